@@ -1,5 +1,6 @@
 #pragma once
-// Macros: stored texts with tag placeholders that a channel window sends.
+// Macros: stored texts with tag placeholders that a channel window sends,
+// and the macro definitions file "PSK31 Brevio Macros v2.txt".
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -7,11 +8,13 @@
 
 class CMacro {
 public:
-    // Flags of a macro.
+    // Flags of a macro; only these survive loading or copying.
     static constexpr int kEraseFirst = 0x01;
     static constexpr int kSendNow = 0x02;
     static constexpr int kAlwaysPrompt = 0x08;
+    static constexpr int kSuperBrowserOnly = 0x20;
     static constexpr int kOwnStationOnly = 0x40;
+    static constexpr int kKnownFlags = kEraseFirst | kSendNow | kAlwaysPrompt | kSuperBrowserOnly | kOwnStationOnly;
 
     CMacro() = default;
     CMacro(const QString& strTitle, const QStringList& lines, int nFlags)
@@ -19,6 +22,9 @@ public:
     {
     }
     virtual ~CMacro() = default;
+
+    // Empty titles, no lines, no flags, enabled.
+    void Reset();
 
     const QString& GetTitle() const { return m_strTitle; }
     // The full title is the macro's identity; the short one labels it in lists.
@@ -28,8 +34,17 @@ public:
     int GetFlags() const { return m_nFlags; }
     void SetFlags(int nFlags) { m_nFlags = nFlags; }
     int IsEnabled() const { return m_bEnabled; }
+    void SetEnabled(int bEnabled) { m_bEnabled = bEnabled; }
+    bool IsEraseFirst() const { return m_nFlags & kEraseFirst; }
+    bool IsSendNow() const { return m_nFlags & kSendNow; }
+    bool IsAlwaysPrompt() const { return m_nFlags & kAlwaysPrompt; }
+    bool IsSuperBrowserOnly() const { return m_nFlags & kSuperBrowserOnly; }
+    bool IsLeaveHisInfoEmpty() const { return m_nFlags & kOwnStationOnly; }
     // The leave-his-info mode (0x40) for the next send.
     void SetLeaveHisInfoEmpty(bool bOn) { m_nFlags = bOn ? (m_nFlags | kOwnStationOnly) : (m_nFlags & ~kOwnStationOnly); }
+
+    // The flags word of the five switches.
+    static int MakeFlags(bool bErase, bool bAlwaysPrompt, bool bSendNow, bool bSuperBrowserOnly, bool bLeaveHisInfo);
 
     QString m_strTitle;
     QString m_strShortTitle;
@@ -40,30 +55,55 @@ public:
 
 class CMacroStore {
 public:
+    static constexpr int kFileKind = 1;
+    static QString DefaultFileName() { return QStringLiteral("PSK31 Brevio Macros v2.txt"); }
+    static QString DefaultPath();
+
     CMacroStore() = default;
     virtual ~CMacroStore() = default;
     CMacroStore(const CMacroStore&) = delete;
     CMacroStore& operator=(const CMacroStore&) = delete;
 
     int GetCount() const { return int(m_macros.size()); }
+    // nullptr outside the store.
     CMacro* GetAt(int nIndex) const
     {
         return nIndex >= 0 && nIndex < GetCount() ? m_macros[size_t(nIndex)].get() : nullptr;
     }
-    CMacro* Add(const QString& strTitle, const QStringList& lines, int nFlags)
-    {
-        m_macros.push_back(std::make_unique<CMacro>(strTitle, lines, nFlags));
-        return m_macros.back().get();
-    }
-    void Clear() { m_macros.clear(); }
     // First macro whose full title equals the text exactly, or none.
-    CMacro* FindByTitle(const QString& strTitle) const
-    {
-        for (const auto& macro : m_macros)
-            if (macro->m_strTitle == strTitle)
-                return macro.get();
-        return nullptr;
-    }
+    CMacro* FindByTitle(const QString& strTitle) const;
+    int IndexOf(const QString& strTitle) const;
+
+    CMacro* Add(const QString& strFullTitle, const QString& strShortTitle, const QStringList& lines, bool bErase,
+                bool bAlwaysPrompt, bool bSendNow, bool bSuperBrowserOnly, int nEnabled, bool bLeaveHisInfo);
+    // A macro with only a title, its lines and flags (enabled, no short title).
+    CMacro* Add(const QString& strTitle, const QStringList& lines, int nFlags);
+    // Overwrites every field of the first macro with the key title; nothing
+    // when none has it.
+    void Update(const QString& strKeyTitle, const QString& strFullTitle, const QString& strShortTitle,
+                const QStringList& lines, bool bErase, bool bAlwaysPrompt, bool bSendNow, bool bSuperBrowserOnly,
+                int nEnabled, bool bLeaveHisInfo);
+    void DeleteByTitle(const QString& strTitle);
+    void RemoveAll();
+    void Clear() { RemoveAll(); }
+    // A deep copy of the other store; answers the count.
+    int CopyFrom(const CMacroStore& other);
+    int GetTitles(QStringList& titles) const;
+    // Byte order of the full titles (upper case before lower case); equal
+    // titles keep their order.
+    void SortByTitle();
+    void Swap(int a, int b);
+
+    // A missing file leaves the store empty and says nothing; other file
+    // errors are shown by the text file.
+    void Load(const QString& strPath);
+    void Save(const QString& strPath) const;
+    // The record lines Save writes, without the comment block around them.
+    QStringList RecordLines() const;
+    // Reads the record lines of a file (comment lines are skipped).
+    void ReadLines(const QStringList& lines);
+    void LoadDefault();
+    void SaveDefault() const;
 
 private:
     std::vector<std::unique_ptr<CMacro>> m_macros;
