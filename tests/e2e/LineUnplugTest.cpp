@@ -1,0 +1,55 @@
+// FT-817 Corvane as a process when the radio's USB adapter is pulled out
+// and plugged back in: the program says the radio is lost, a command tried
+// meanwhile changes nothing, and once the device is back under its name the
+// program opens it again and polls by itself.
+#include "CorvaneProcess.h"
+
+#include "support/Simulator.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+bool Poll(const std::function<bool()>& condition, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > ms)
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+} // namespace
+
+TEST(LineUnplugged, AdapterPulledOutAndPluggedBackIsSurvived)
+{
+    // The radio by a name of its own, as udev names an adapter.
+    testsupport::Simulator sim;
+    ASSERT_TRUE(sim.isRunning()) << sim.errorText().toStdString();
+    CorvaneProcess corvane(sim.portPath());
+    ASSERT_TRUE(corvane.WaitUntilServing()) << corvane.Diagnostics().toStdString();
+    const QByteArray before = sim.eeprom();
+
+    ASSERT_TRUE(sim.unplug());
+    // Remote commands are still answered; a front-panel command meanwhile
+    // (noise blanker on) reaches nothing.
+    QThread::msleep(500);
+    EXPECT_TRUE(CorvaneProcess::Send(2, 0, 3000).has_value());
+    EXPECT_TRUE(CorvaneProcess::Send(12, 0x10, 3000).has_value());
+    QThread::msleep(2500);  // several poll attempts on the vanished device
+    ASSERT_TRUE(corvane.IsRunning()) << corvane.Diagnostics().toStdString();
+
+    ASSERT_TRUE(sim.plugBack());
+    const QByteArray readFrequency = QByteArray::fromHex("0000000003");
+    const qsizetype polls = sim.frames().count(readFrequency);
+    EXPECT_TRUE(Poll([&] { return sim.frames().count(readFrequency) >= polls + 3; }, 20000))
+        << "the radio is back under its name but the program does not poll it: "
+        << corvane.Diagnostics().toStdString();
+    EXPECT_EQ(CorvaneProcess::Send(2, 0, 2000), std::optional<uint32_t>(14070000u));
+    EXPECT_EQ(sim.eeprom(), before) << "nothing of the command was stored";
+    EXPECT_TRUE(corvane.IsRunning());
+}
