@@ -1,0 +1,61 @@
+// The keyboard after a dialog closes, with real keys in the running program:
+// the Memory Manager left with Escape and "n" to its "Save now?" question
+// gives the keys back to the main window, every time.
+#include "GuiTest.h"
+
+#include <QByteArray>
+#include <QString>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class FocusAfterDialog : public GuiTest {
+protected:
+    QString Ask(const QString& question) { return CorvaneProbe().Ask(question); }
+    bool Shows(const QString& cls)
+    {
+        for (const Window& w : ParseGeometry(Ask(QStringLiteral("geometry"))))
+            if (w.className == cls && w.state != QLatin1String("hidden"))
+                return true;
+        return false;
+    }
+    // The title of the window that has the keyboard.
+    QString ActiveTitle() { return Ask(QStringLiteral("focus")).section(QLatin1Char('|'), 2, 2); }
+};
+
+// The failure came one time in three: enough rounds to meet it.
+constexpr int kRounds = 12;
+
+} // namespace
+
+TEST_F(FocusAfterDialog, MemoryManagerLeftWithoutSavingGivesTheKeysBackToTheMainWindow)
+{
+    ASSERT_TRUE(StartCorvane());
+    // The question at each Escape, answered below with a real "n".
+    ExpectBox(CorvaneProbe(), QStringLiteral("Changes"));
+    for (int round = 1; round <= kRounds + 1; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        // The keys reach the main window: its key opens the Memory Manager.
+        ASSERT_TRUE(Input().Key(QStringLiteral("alt+g")));
+        ASSERT_TRUE(WaitFor([&] { return ActiveTitle().startsWith(QLatin1String("Memory Manager")); }))
+            << "alt+g went nowhere after the Memory Manager closed: focus " << Ask(QStringLiteral("focus")).toStdString();
+        if (round > kRounds) {
+            ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+            break;
+        }
+        // A change: channel 2 disabled through its context menu.
+        ASSERT_TRUE(WaitFor([&] { return ParseRect(Ask(QStringLiteral("locate item:7.030.000"))).isValid(); }));
+        ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("item:7.030.000"), XInput::kRight));
+        ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("action:Disable")));
+        ASSERT_TRUE(WaitFor([&] { return ActiveTitle().endsWith(QLatin1String("(save needed)")); }))
+            << Ask(QStringLiteral("focus")).toStdString();
+        // Escape asks whether to save; "n" leaves without saving.
+        ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+        ASSERT_TRUE(WaitFor([&] { return ActiveTitle() == QLatin1String("Changes"); })) << Ask(QStringLiteral("focus")).toStdString();
+        ASSERT_TRUE(Input().Key(QStringLiteral("n")));
+        ASSERT_TRUE(WaitFor([&] { return !Shows(QStringLiteral("CMemoryManagerDialog")); })) << Ask(QStringLiteral("geometry")).toStdString();
+    }
+    EXPECT_TRUE(WaitFor([&] { return !Shows(QStringLiteral("CMemoryManagerDialog")); }));
+}
