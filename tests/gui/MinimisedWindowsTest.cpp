@@ -1,7 +1,9 @@
 // The minimised I/O log and logbook of FT-817 Corvane beside its maximised
 // front panel, in the running program on the operator's two screens: their
-// title bars lie along the bottom of the window area, reachable, and none
-// covers a control of the panel.
+// title bars lie along the bottom of the window area, each reachable by a
+// real double click that restores it, none covers a control of the panel,
+// and a window brought up from the View menu goes down again at the first
+// click on its minimise button.
 #include "GuiTest.h"
 
 #include <QList>
@@ -11,6 +13,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -65,7 +68,41 @@ protected:
                 return true;
         return false;
     }
+    std::optional<Window> Find(const QString& cls)
+    {
+        for (const Window& w : ParseGeometry(Ask(QStringLiteral("geometry"))))
+            if (w.className == cls)
+                return w;
+        return std::nullopt;
+    }
+    bool InState(const QString& cls, const QString& state)
+    {
+        const std::optional<Window> w = Find(cls);
+        return w && w->state == state;
+    }
+    // A double click on the title of the window's icon, as on a desktop;
+    // true once that restored it.
+    bool RestoreFromIcon(const QString& cls)
+    {
+        const std::optional<Window> icon = Find(cls);
+        if (!icon || icon->state != QLatin1String("min") || !WaitUntilActive(CorvaneProbe()))
+            return false;
+        return Input().Click(QPoint(icon->rect.x() + icon->rect.width() * 2 / 5, icon->rect.center().y()),
+                             XInput::kLeft, 2) &&
+               WaitFor([&] { return InState(cls, QStringLiteral("normal")); });
+    }
+    // One click on the minimise button of its title bar; true once that
+    // minimised it.
+    bool MinimiseByButton(const QString& cls)
+    {
+        const QRect button = ParseRect(Ask(QStringLiteral("locate titlebutton:%1/min").arg(cls)));
+        return button.isValid() && Input().Click(button.center()) &&
+               WaitFor([&] { return InState(cls, QStringLiteral("min")); });
+    }
 };
+
+const QString kIoLog = QStringLiteral("CIOLogFrame");
+const QString kLogbook = QStringLiteral("CLogbookFrame");
 
 } // namespace
 
@@ -83,6 +120,61 @@ TEST_P(MinimisedWindows, LieAlongTheBottomWithoutCoveringThePanel)
     for (const Window& icon : Minimised())
         EXPECT_TRUE(area.contains(icon.rect)) << icon.title.toStdString() << " lies outside the window area";
 
+}
+
+TEST_P(MinimisedWindows, EachKeepsATitleBarThatRestoresIt)
+{
+    ASSERT_TRUE(StartCorvane());
+    // The I/O log starts minimised; the logbook opens so beside it.
+    ASSERT_TRUE(InState(kIoLog, QStringLiteral("min"))) << Ask(QStringLiteral("geometry")).toStdString();
+    ASSERT_TRUE(Choose(QStringLiteral("alt+v"), QStringLiteral("Logbook Display")));
+    ASSERT_TRUE(WaitFor([&] { return HasIcon(kLogbook) && HasIcon(kIoLog); })) << Ask(QStringLiteral("geometry")).toStdString();
+    EXPECT_TRUE(RestoreFromIcon(kIoLog)) << "the I/O log's title bar, minimised first: " << Ask(QStringLiteral("geometry")).toStdString();
+    EXPECT_TRUE(RestoreFromIcon(kLogbook)) << Ask(QStringLiteral("geometry")).toStdString();
+
+    // Both down again by their buttons, the one on top first, and up again
+    // from their icons, the one that went first first: each keeps a title
+    // bar of its own, whichever went last.
+    QStringList order{kLogbook, kIoLog};
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(order.join(QStringLiteral(", ")).toStdString() + " minimised in turn");
+        for (const QString& cls : order)
+            ASSERT_TRUE(MinimiseByButton(cls)) << cls.toStdString() << ": " << Ask(QStringLiteral("geometry")).toStdString();
+        for (const QString& cls : order)
+            EXPECT_TRUE(RestoreFromIcon(cls)) << cls.toStdString() << ": " << Ask(QStringLiteral("geometry")).toStdString();
+        order = QStringList{order[1], order[0]};
+    }
+}
+
+TEST_P(MinimisedWindows, WindowBroughtUpFromTheViewMenuMinimisesAtTheFirstClick)
+{
+    ASSERT_TRUE(StartCorvane());
+    // Each chosen with its key, so the pointer stays where the last click
+    // left it: on the minimise button of a window of the same place.
+    const struct {
+        QString item;
+        QString key;
+        QString cls;
+    } windows[] = {{QStringLiteral("Logbook Display"), QStringLiteral("o"), kLogbook},
+                   {QStringLiteral("I/O Logfile Display"), QStringLiteral("i"), kIoLog}};
+    // The logbook opens minimised, as the I/O log starts.
+    ASSERT_TRUE(Choose(QStringLiteral("alt+v"), QStringLiteral("Logbook Display")));
+    ASSERT_TRUE(WaitFor([&] { return HasIcon(kLogbook) && HasIcon(kIoLog); })) << Ask(QStringLiteral("geometry")).toStdString();
+    // The failure came three times in four: enough rounds to meet it.
+    for (int round = 1; round <= 4; ++round) {
+        for (const auto& w : windows) {
+            SCOPED_TRACE(w.item.toStdString() + ", round " + std::to_string(round));
+            ASSERT_TRUE(WaitUntilActive(CorvaneProbe()));
+            ASSERT_TRUE(Input().Key(QStringLiteral("alt+v")));
+            ASSERT_TRUE(WaitFor([&] { return ParseRect(Ask(QStringLiteral("locate action:") + w.item)).isValid(); }));
+            ASSERT_TRUE(Input().Key(w.key));
+            ASSERT_TRUE(WaitFor([&] { return InState(w.cls, QStringLiteral("normal")); })) << Ask(QStringLiteral("geometry")).toStdString();
+            EXPECT_TRUE(MinimiseByButton(w.cls)) << "the first click on its minimise button: "
+                                                 << Ask(QStringLiteral("geometry")).toStdString();
+            if (!InState(w.cls, QStringLiteral("min")))
+                ASSERT_TRUE(MinimiseByButton(w.cls));
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, MinimisedWindows, ::testing::Values(QSize(1024, 768), QSize(1600, 1000)),

@@ -5,12 +5,29 @@
 #include <QChildEvent>
 #include <QMdiArea>
 #include <QEvent>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QShowEvent>
 #include <QWindowStateChangeEvent>
 #include <algorithm>
+#include <utility>
 
 namespace {
 QPointer<CMDIFrameWnd> g_mainFrame;
+
+// The part of a frame's title bar at a point, as its style draws the bar.
+QStyle::SubControl TitleBarPart(const QMdiSubWindow* pFrame, const QPoint& at)
+{
+    QStyleOptionTitleBar option;
+    option.initFrom(pFrame);
+    option.subControls = QStyle::SC_All;
+    option.titleBarFlags = pFrame->windowFlags();
+    option.titleBarState = uint(pFrame->windowState());
+    option.rect = QRect(0, 0, pFrame->width(),
+                        pFrame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, pFrame));
+    return pFrame->style()->hitTestComplexControl(QStyle::CC_TitleBar, &option, at, pFrame);
+}
 } // namespace
 
 // ---------------------------------------------------------------- view
@@ -107,7 +124,7 @@ void CMDIChildWnd::showEvent(QShowEvent* event)
     showMinimized();
     if (previous)
         area->setActiveSubWindow(previous);
-    // Its title shows over a maximised panel until that is used again.
+    // Its title shows over a maximised panel.
     raise();
     if (area)
         area->viewport()->update();
@@ -134,6 +151,41 @@ void CMDIChildWnd::changeEvent(QEvent* event)
     r.moveTop(std::clamp(r.top(), 0, room.height() - r.height()));
     if (r != geometry())
         setGeometry(r);
+}
+
+void CMDIChildWnd::SeePointer(const QMouseEvent* event)
+{
+    // Twice: a move ends a move of the frame it thinks is under way, and
+    // only one that starts with none looks at the part under the pointer.
+    for (int i = 0; i < 2; ++i) {
+        QMouseEvent move(QEvent::MouseMove, event->position(), event->scenePosition(), event->globalPosition(),
+                         Qt::NoButton, Qt::NoButton, event->modifiers());
+        QMdiSubWindow::mouseMoveEvent(&move);
+    }
+}
+
+void CMDIChildWnd::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        SeePointer(event);
+    QMdiSubWindow::mousePressEvent(event);
+}
+
+void CMDIChildWnd::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    switch (event->button() == Qt::LeftButton ? TitleBarPart(this, event->position().toPoint()) : QStyle::SC_None) {
+    case QStyle::SC_TitleBarMinButton:
+    case QStyle::SC_TitleBarMaxButton:
+    case QStyle::SC_TitleBarNormalButton:
+    case QStyle::SC_TitleBarCloseButton:
+    case QStyle::SC_TitleBarShadeButton:
+    case QStyle::SC_TitleBarUnshadeButton:
+    case QStyle::SC_TitleBarContextHelpButton:
+        mousePressEvent(event);
+        return;
+    default:
+        QMdiSubWindow::mouseDoubleClickEvent(event);
+    }
 }
 
 bool CMDIChildWnd::OnCreateClient(CView* pView)
@@ -174,6 +226,32 @@ int CMdiIconWatcher::IconBand(const QMdiArea* pArea, const QRect& rect, const QM
     return band;
 }
 
+void CMdiIconWatcher::RaiseIcons(QMdiArea* pArea)
+{
+    // Raising an icon tells the watchers it was raised.
+    static bool raising = false;
+    if (!pArea || raising)
+        return;
+    QList<QMdiSubWindow*> icons;
+    bool covered = false;
+    // The viewport's children lie bottom first.
+    for (QObject* child : pArea->viewport()->children()) {
+        auto* w = qobject_cast<QMdiSubWindow*>(child);
+        if (!w || !w->isVisible())
+            continue;
+        if (w->isMinimized())
+            icons << w;
+        else if (!icons.isEmpty())
+            covered = true;
+    }
+    if (!covered)
+        return;
+    raising = true;
+    for (QMdiSubWindow* icon : std::as_const(icons))
+        icon->raise();
+    raising = false;
+}
+
 bool CMdiIconWatcher::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
@@ -190,6 +268,7 @@ bool CMdiIconWatcher::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Hide:
     case QEvent::Move:
     case QEvent::Resize:
+    case QEvent::ZOrderChange:
         if (qobject_cast<QMdiSubWindow*>(watched))
             m_changed();
         break;
@@ -261,6 +340,10 @@ CMDIFrameWnd::CMDIFrameWnd(QWidget* parent) : QMainWindow(parent), m_pMdiArea(ne
     // stays maximised while another window shows over it, instead of
     // shrinking to whatever size it had before it was maximised.
     m_pMdiArea->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    // The area raises the frame it activates over all others, the icons of
+    // minimised frames too: one under a maximised front panel would be gone
+    // until its View command.
+    new CMdiIconWatcher(m_pMdiArea, [area = m_pMdiArea] { CMdiIconWatcher::RaiseIcons(area); }, this);
     setCentralWidget(m_pMdiArea);
 }
 

@@ -14,6 +14,7 @@
 #include <functional>
 
 class QMdiArea;
+class QMouseEvent;
 class CDocument;
 class CMDIFrameWnd;
 class CMultiDocTemplate;
@@ -83,8 +84,20 @@ protected:
     // A frame restored from minimised fits in the area as it is now: the
     // first time at its normal size, later where it was, held inside.
     void changeEvent(QEvent* event) override;
+    // A press acts on the part of the title bar under the pointer now.
+    void mousePressEvent(QMouseEvent* event) override;
+    // A second click soon after one at the same place is a double click,
+    // also when the first went to another frame: on a title bar button it
+    // is still a click on that button.
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    // The frame's idea of what lies under the pointer brought up to date:
+    // it comes from the last move, and a frame that came up, or was
+    // uncovered, under a pointer that has not moved since has none, or an
+    // old one (its first click on a button would do nothing).
+    void SeePointer(const QMouseEvent* event);
+
     QPointer<CView> m_pView;
     bool m_bStartMinimised = false;
     bool m_bShown = false;
@@ -94,7 +107,7 @@ private:
 // The icons of the minimised frames of an MDI area, which lie along its
 // bottom edge: how far they reach into a rectangle, and a call whenever
 // they may have changed (a frame minimised, restored, shown, hidden, moved,
-// added or gone).
+// raised, added or gone).
 class CMdiIconWatcher : public QObject {
 public:
     CMdiIconWatcher(QMdiArea* pArea, std::function<void()> changed, QObject* pParent);
@@ -102,6 +115,9 @@ public:
     // How far up from the bottom of rect (in the area's viewport) the icons
     // of frames other than pExcept reach; 0 when none lies in it.
     static int IconBand(const QMdiArea* pArea, const QRect& rect, const QMdiSubWindow* pExcept);
+    // The icons over every other frame, in the order they lie, so that each
+    // shows its title bar.
+    static void RaiseIcons(QMdiArea* pArea);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QList>
 #include <QMainWindow>
+#include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -23,6 +24,8 @@
 #include <QRect>
 #include <QRegularExpression>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QStringList>
 #include <QTextEdit>
 #include <QToolBar>
@@ -292,6 +295,28 @@ QRect FindButtonRect(const QString& text)
     return {};
 }
 
+// A button of an MDI child's title bar ("SPEC/min", "/max", "/restore",
+// "/close"), in screen coordinates, where the child's style draws it.
+QRect FindTitleButton(const QString& spec)
+{
+    static const QMap<QString, QStyle::SubControl> kinds{{QStringLiteral("min"), QStyle::SC_TitleBarMinButton},
+                                                         {QStringLiteral("max"), QStyle::SC_TitleBarMaxButton},
+                                                         {QStringLiteral("restore"), QStyle::SC_TitleBarNormalButton},
+                                                         {QStringLiteral("close"), QStyle::SC_TitleBarCloseButton}};
+    const qsizetype slash = spec.lastIndexOf(QLatin1Char('/'));
+    auto* sub = qobject_cast<QMdiSubWindow*>(FindWidget(spec.left(slash)));
+    if (slash < 0 || !sub || !kinds.contains(spec.mid(slash + 1)))
+        return {};
+    QStyleOptionTitleBar option;
+    option.initFrom(sub);
+    option.subControls = QStyle::SC_All;
+    option.titleBarFlags = sub->windowFlags();
+    option.titleBarState = uint(sub->windowState());
+    option.rect = QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, sub));
+    const QRect r = sub->style()->subControlRect(QStyle::CC_TitleBar, &option, kinds.value(spec.mid(slash + 1)), sub);
+    return r.isValid() ? r.translated(sub->mapToGlobal(QPoint(0, 0))) : QRect();
+}
+
 QString StatusText(const QStatusBar* bar)
 {
     QStringList parts{bar->currentMessage()};
@@ -378,6 +403,8 @@ QString Locate(const QString& spec)
         r = FindItemRect(spec.mid(5));
     } else if (spec.startsWith(QLatin1String("button:"))) {
         r = FindButtonRect(spec.mid(7));
+    } else if (spec.startsWith(QLatin1String("titlebutton:"))) {
+        r = FindTitleButton(spec.mid(12));
     } else if (QWidget* w = FindWidget(spec)) {
         r = ScreenRect(w);
     }
