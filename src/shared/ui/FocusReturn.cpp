@@ -79,8 +79,11 @@ bool CFocusReturn::eventFilter(QObject* watched, QEvent* event)
             break;
         auto* window = static_cast<QWidget*>(watched);
         // The window loses the keyboard as it hides, before this: the one
-        // that had it last is the one that closes with it.
-        if (!window->isWindow() || !IsOrdinaryWindow(window) || window != m_lastActive)
+        // that had it last is the one that closes with it. A window the
+        // window manager minimises (or moves to another desktop) is still
+        // shown: where the keys go then is the window manager's choice.
+        if (!window->isWindow() || !IsOrdinaryWindow(window) || window != m_lastActive || event->spontaneous() ||
+            window->isVisible())
             break;
         m_lastActive.clear();
         // Once the closing is over: the owner may be closing in the same go

@@ -5,7 +5,7 @@
 // closes right after its message box can leave the program with no window
 // that takes keys until the operator clicks one. Watches every window of the
 // application; a window that did not have the keyboard when it closed takes
-// nothing from anybody.
+// nothing from anybody, nor does one that is only minimised.
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
