@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -45,18 +46,28 @@ protected:
                 icons << w;
         return icons;
     }
-    // The controls an icon lies over, or that do not show; empty when all
-    // show clear of the icons.
+    // The controls an icon lies over where the panel shows them, or that do
+    // not show, or that lie out of the panel's view with no scroll bar clear
+    // of the icons to reach them; empty when all show clear of the icons.
     QStringList Covered()
     {
         QStringList covered;
         const QList<Window> icons = Minimised();
+        const QRect view = ParseRect(Ask(QStringLiteral("locate CDisplayView>QScrollArea>qt_scrollarea_viewport")));
+        const QRect scroll = ParseRect(Ask(QStringLiteral("locate CDisplayView>QScrollArea>qt_scrollarea_vcontainer")));
+        if (!view.isValid())
+            return {QStringLiteral("the panel does not show")};
+        for (const Window& icon : icons)
+            if (scroll.intersects(icon.rect))
+                covered << QStringLiteral("%1 covers the panel's scroll bar").arg(icon.title);
         for (unsigned id : kBottomControls) {
             const QRect control = ParseRect(Ask(QStringLiteral("control %1").arg(id)));
             if (!control.isValid())
                 covered << QStringLiteral("control %1 does not show").arg(id);
+            else if (!view.contains(control) && !scroll.isValid())
+                covered << QStringLiteral("control %1 lies out of the panel's view, which does not scroll").arg(id);
             for (const Window& icon : icons)
-                if (control.intersects(icon.rect))
+                if (control.intersected(view).intersects(icon.rect))
                     covered << QStringLiteral("%1 covers control %2").arg(icon.title).arg(id);
         }
         return covered;
@@ -120,6 +131,44 @@ TEST_P(MinimisedWindows, LieAlongTheBottomWithoutCoveringThePanel)
     for (const Window& icon : Minimised())
         EXPECT_TRUE(area.contains(icon.rect)) << icon.title.toStdString() << " lies outside the window area";
 
+}
+
+TEST_P(MinimisedWindows, ThePanelWithLessRoomAboveTheIconsThanItsFormScrollsClearOfThem)
+{
+    ASSERT_TRUE(StartCorvane());
+    ASSERT_TRUE(Choose(QStringLiteral("alt+v"), QStringLiteral("Logbook Display")));
+    ASSERT_TRUE(WaitFor([&] { return HasIcon(kLogbook) && HasIcon(kIoLog); })) << Ask(QStringLiteral("geometry")).toStdString();
+    const QSize form = [](const QString& answer) {
+        return QSize(answer.section(QLatin1Char('x'), 0, 0).toInt(), answer.section(QLatin1Char('x'), 1, 1).toInt());
+    }(Ask(QStringLiteral("panel-form")));
+    ASSERT_GT(form.height(), 0) << Ask(QStringLiteral("panel-form")).toStdString();
+    const QRect area = ParseRect(Ask(QStringLiteral("locate QMdiArea")));
+    int band = 0;
+    for (const Window& icon : Minimised())
+        band = std::max(band, area.bottom() - icon.rect.top() + 1);
+    ASSERT_GT(band, 0) << Ask(QStringLiteral("geometry")).toStdString();
+
+    // The main window made so high that the panel's window has room for its
+    // form, but not above the icons too.
+    const qulonglong window = Input().WaitForWindow(Corvane().Pid(), QStringLiteral("^FT-817 Corvane"));
+    ASSERT_NE(window, 0u) << Input().ErrorText().toStdString();
+    ASSERT_TRUE(Input().Maximise(window, false)) << Input().ErrorText().toStdString();
+    const auto panelHeight = [&] { return ParseRect(Ask(QStringLiteral("locate CDisplayView"))).height(); };
+    const auto mainRect = [&] { return ParseGeometry(Ask(QStringLiteral("main"))).value(0).rect; };
+    ASSERT_TRUE(WaitFor([&] { return ParseGeometry(Ask(QStringLiteral("main"))).value(0).state == QLatin1String("normal"); }));
+    const int wanted = form.height() + band / 2;
+    int height = 0;
+    // The window manager may round a size; a few goes to meet it.
+    for (int go = 0; go < 3 && (height = panelHeight()) != wanted; ++go) {
+        const QRect main = mainRect();
+        ASSERT_TRUE(Input().Resize(window, QSize(main.width(), main.height() + wanted - height))) << Input().ErrorText().toStdString();
+        WaitFor([&] { return panelHeight() == wanted; });
+    }
+    ASSERT_TRUE(height > form.height() && height - band < form.height())
+        << "the panel's window " << height << " high, its form " << form.height() << ", the icons " << band;
+
+    QStringList covered;
+    EXPECT_TRUE(WaitFor([&] { return (covered = Covered()).isEmpty(); })) << covered.join(QStringLiteral("; ")).toStdString();
 }
 
 TEST_P(MinimisedWindows, EachKeepsATitleBarThatRestoresIt)

@@ -40,6 +40,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -456,6 +457,9 @@ void CDisplayView::ApplyFaceplateColours()
     m_pScroll->setPalette(viewPalette);
     m_pScroll->viewport()->setAutoFillBackground(true);
     m_pScroll->viewport()->setPalette(viewPalette);
+    // The strip left to the icons of minimised windows below the panel.
+    setPalette(viewPalette);
+    setAutoFillBackground(true);
     QPalette text = m_pClarifierText->palette();
     text.setColor(QPalette::WindowText, toQColor(s.m_colDspForeground));
     m_pClarifierText->setPalette(text);
@@ -904,18 +908,25 @@ int CDisplayView::IconBand() const
     const QMdiArea* area = frame ? frame->mdiArea() : nullptr;
     if (!area)
         return 0;
-    const QWidget* viewport = m_pScroll->viewport();
-    const QRect rect(viewport->mapTo(area->viewport(), QPoint(0, 0)), viewport->size());
+    // The whole view: the panel above the icons leaves room under itself.
+    const QRect rect(mapTo(area->viewport(), QPoint(0, 0)), size());
     return CMdiIconWatcher::IconBand(area, rect, frame);
 }
 
 void CDisplayView::Relayout()
 {
     m_layoutTimer.stop();
-    QSize client = m_pScroll->viewport()->size();
     // The icons of minimised windows (the I/O log, the logbook) lie along
-    // the area's bottom edge: the controls stay clear of them.
-    client.setHeight(std::max(0, client.height() - IconBand()));
+    // the area's bottom edge: the panel, its scroll bars too, ends above
+    // them, and a panel with less room than its form scrolls.
+    if (QLayout* box = layout()) {
+        const int band = IconBand();
+        if (box->contentsMargins().bottom() != band) {
+            box->setContentsMargins(0, 0, 0, band);
+            box->activate();
+        }
+    }
+    const QSize client = m_pScroll->viewport()->size();
     const QSize extra = CFormLayout::ExtraSpace(client, m_layout.FormSize());
     m_form->resize(QSize(std::max(client.width(), m_layout.FormSize().width()),
                          std::max(client.height(), m_layout.FormSize().height())));

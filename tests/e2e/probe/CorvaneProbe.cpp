@@ -18,6 +18,7 @@
 //   clone-restore PATH       -> Clone Load: restore the file, then close; failed=N progress=<last text>
 //   front-panel              -> what the panel shows: digits=<the frequency display's digit row, '_'
 //                               for a blank digit> receiving=0|1 smeter=N power=N bars=ALC,MOD,SWR
+//   panel-form               -> the front panel's form at its template size: WxH, or none
 //   stress-test              -> Tools > Stress Test at its shortest delay: Start, a few pictures,
 //                               Stop, Cancel; ticks=N during <front-panel while it ran>
 //   dial                     -> the front panel's tuning dial: title=<its title> differing=N, N the
@@ -542,6 +543,11 @@ QString Handle(const QString& line)
         return CloneRestore(argument);
     if (command == QLatin1String("front-panel"))
         return FrontPanel();
+    if (command == QLatin1String("panel-form")) {
+        const CDisplayView* view = GetDisplayView();
+        return view ? QStringLiteral("%1x%2").arg(view->FormSize().width()).arg(view->FormSize().height())
+                    : QStringLiteral("none");
+    }
     if (command == QLatin1String("stress-test"))
         return StressTest();
     if (command == QLatin1String("dial"))
