@@ -118,6 +118,11 @@ protected:
         platform::Sleeper::setInstance(nullptr);
     }
 
+    // Until the panel's own poll has read the radio, which starts on 14.070 MHz.
+    bool radioRead()
+    {
+        return QTest::qWaitFor([this] { return view->GetFrequency() == 14070000u; }, testsupport::longestWaitMs() / 2);
+    }
     // Stops the panel's own polls so that only the test's frames go out.
     void quietPanel()
     {
@@ -210,7 +215,7 @@ TEST_F(ProgramTest, MainWindowCarriesItsBarsMenusAndTheIoLog)
 
 TEST_F(ProgramTest, RemoteCommandsFromAnotherProgram)
 {
-    QTest::qWait(300);
+    ASSERT_TRUE(radioRead());
     quietPanel();
     // Read, tune by an offset (set, then one poll), set a frequency (no poll).
     const QStringList replies = remote({"2", "0", "0", "200", "10", "7035005", "3", "0"});
@@ -247,7 +252,7 @@ TEST_F(ProgramTest, CancelledCloseLeavesTheProgramRunningAndAnsweringRemoteComma
     EXPECT_FALSE(frame->close());
     EXPECT_TRUE(frame->isVisible());
     EXPECT_FALSE(frame->IsClosing());
-    QTest::qWait(300);
+    ASSERT_TRUE(radioRead());
     quietPanel();
     EXPECT_EQ(remote({"2", "0"}), QStringList({"14070000"}));
 }
@@ -311,7 +316,7 @@ TEST_F(ProgramTest, TransverterWindowFollowsThePollsAndToggles)
 
 TEST_F(ProgramTest, LockFstAndStopScanningWriteTheRadioAndPause)
 {
-    QTest::qWait(300);
+    ASSERT_TRUE(radioRead());
     quietPanel();
     ASSERT_FALSE(view->IsLocked());
     const int64_t slept = sleeper.m_totalMs;
@@ -375,7 +380,7 @@ TEST_F(ProgramTest, DesktopIconScreenSaverAndMessages)
 
 TEST_F(ProgramTest, StressTestPaintsTheFrontPanelWithoutRadioTrafficAndRestoresTheColours)
 {
-    QTest::qWait(300);
+    ASSERT_TRUE(radioRead());
     GetSettings().Save();
     const CSettings stored = GetSettings();
     quietPanel();
@@ -402,7 +407,7 @@ TEST_F(ProgramTest, StressTestPaintsTheFrontPanelWithoutRadioTrafficAndRestoresT
 
 TEST_F(ProgramTest, EndedStressTestLeavesThePanelShowingTheRadio)
 {
-    QTest::qWait(500);
+    ASSERT_TRUE(radioRead());
     ASSERT_FALSE(view->Panel().LastPollFailed());
     const uint32_t radioFrequency = view->GetRadioState()->GetFrequency();
     const QString radioText = view->GetRadioState()->GetFrequencyText();
@@ -452,7 +457,7 @@ TEST_F(ProgramTest, AmateurBandTestFollowsTheBandPlanOptions)
 
 TEST_F(ProgramTest, FrontPanelCommandsOnTheToolbarsReachThePanel)
 {
-    QTest::qWaitFor([this] { return view->GetFrequency() == 14070000u; }, testsupport::longestWaitMs() / 2);
+    ASSERT_TRUE(radioRead());
     ASSERT_EQ(view->GetFrequency(), 14070000u);
     // Save to location 1 from the Quick Save toolbar.
     EXPECT_TRUE(frame->OnCommand(33009));
@@ -615,7 +620,7 @@ TEST_F(ProgramTest, TuningDialHighlightsTheBandThePollFindsTheRadioIn)
 // leave the status bar alone.
 TEST_F(ProgramTest, AFrequencyTheRadioDidNotTakeIsToldInTheStatusBar)
 {
-    QTest::qWait(300);
+    ASSERT_TRUE(radioRead());
     quietPanel();
     QStatusBar* status = frame->statusBar();
     const QString ready = CMainFrame::IdleMessage();
