@@ -10,6 +10,7 @@
 // transmission, the Super Browser as it opens):
 //   CORVANE_SCREENSHOT_DIR=$PWD/docs build/tests/gui_tests --gtest_filter='BrevioWindows.*'
 #include "GuiTest.h"
+#include "support/MacroFiles.h"
 
 #include <QColor>
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QTemporaryDir>
+#include <QVariant>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -490,4 +492,99 @@ TEST_F(BrevioWindows, ChannelMarksFollowTheWindowShownAlsoWithAnotherProgramInFr
     EXPECT_EQ(marks(), QStringLiteral("0010")) << "with FT-817 Corvane in front; " << probe.Ask(QStringLiteral("geometry")).toStdString();
     EXPECT_TRUE(probe.Ask(QStringLiteral("action Transmit")).startsWith(QLatin1String("enabled=1")))
         << "Tx > Transmit with FT-817 Corvane in front: " << probe.Ask(QStringLiteral("action Transmit")).toStdString();
+}
+
+namespace {
+
+// The fill of a marker box on the waterfall: dark red for the active
+// channel, grey for the others.
+const QColor kActiveMark(128, 0, 0);
+const QColor kOtherMark(128, 128, 128);
+
+// Which of the two fills the box shows most of: 'a' active, 'o' other, '?'.
+char MarkOf(const QImage& image, const QRect& box)
+{
+    int active = 0, other = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const QColor c(image.pixel(x, y));
+            active += c == kActiveMark;
+            other += c == kOtherMark;
+        }
+    return active > other ? 'a' : other > active ? 'o' : '?';
+}
+
+} // namespace
+
+// Channel windows 1 to 3 open, channel 3 in front, then FT-817 Corvane made
+// the active program: the waterfall still marks channel 3 as the active
+// channel, and what the operator then does in PSK31 Brevio's bars goes to
+// channel 3: a macro clicked in the macros bar, a step of the AFC toolbar's
+// value. Closed from outside then, it remembers its windows maximised.
+TEST_F(BrevioWindows, BarsAndWaterfallFollowTheChannelInFrontAlsoWithAnotherProgramInFront)
+{
+    ASSERT_TRUE(testsupport::WriteMacros(BrevioDataFolder(), 2, QStringLiteral("qm%1q")));
+    ASSERT_TRUE(StartCorvane());
+    const QList<qulonglong> corvane = Input().Windows(Corvane().Pid(), QStringLiteral("^FT-817 Corvane"));
+    ASSERT_FALSE(corvane.isEmpty());
+    // In front, it leaves the left of the screen free: the bars, and the
+    // waterfall's marks around 1000 Hz.
+    ASSERT_TRUE(Input().Maximise(corvane.first(), false) && Input().Resize(corvane.first(), QSize(500, 400)) &&
+                Input().Move(corvane.first(), QPoint(ScreenSize().width() / 2 + 60, 0)))
+        << Input().ErrorText().toStdString();
+    ASSERT_TRUE(StartBrevio());
+    ProbeClient& probe = BrevioProbe();
+    const auto maximised = [&](int n) {
+        const auto w = Find(probe, QStringLiteral("CFrameRx"), QStringLiteral("Ch %1").arg(n));
+        return w && w->state == QLatin1String("max");
+    };
+    ASSERT_TRUE(FocusOn(probe, kTxPane));
+    for (int n : {2, 3}) {
+        ASSERT_TRUE(Input().KeyDigit(n, QStringLiteral("alt"))) << Input().ErrorText().toStdString();
+        ASSERT_TRUE(WaitFor([&] { return maximised(n); })) << probe.Ask(QStringLiteral("geometry")).toStdString();
+    }
+    // The marks of channels 1 to 3 as the waterfall draws them.
+    const auto marks = [&] {
+        QString seen;
+        const QImage display = Display();
+        for (int n = 1; n <= 3; ++n) {
+            const QRect box = ParseRect(probe.Ask(QStringLiteral("marker %1").arg(n)));
+            seen += box.isValid() && !display.isNull() ? QChar(QLatin1Char(MarkOf(display, box))) : QChar(u'-');
+        }
+        return seen;
+    };
+    ASSERT_TRUE(WaitFor([&] { return marks() == QLatin1String("ooa"); })) << "marks: " << marks().toStdString();
+
+    const auto corvaneInFront = [&] {
+        return Input().Activate(corvane.first()) &&
+               WaitFor([&] { return probe.Ask(QStringLiteral("main")).endsWith(QLatin1String("|active=0")); });
+    };
+    ASSERT_TRUE(corvaneInFront()) << probe.Ask(QStringLiteral("main")).toStdString();
+    // The waterfall draws anew with every block of samples.
+    EXPECT_TRUE(WaitFor([&] { return marks() == QLatin1String("ooa"); }))
+        << "marks with FT-817 Corvane in front: " << marks().toStdString();
+
+    const QString channel3 = QStringLiteral("CFrameRx~^Ch 3:.*$>CTxTextWindow");
+    ASSERT_TRUE(ClickOn(probe, QStringLiteral("item:[1] M1")));
+    EXPECT_TRUE(WaitFor([&] { return probe.Ask(QStringLiteral("text ") + channel3).contains(QLatin1String("qm1q")); }))
+        << "channel 3's transmit pane: " << probe.Ask(QStringLiteral("text ") + channel3).toStdString();
+
+    ASSERT_TRUE(corvaneInFront()) << probe.Ask(QStringLiteral("main")).toStdString();
+    const QString afc3 = QStringLiteral("00000089-CFormRx::m_lAFC-00000002");
+    const QString afc1 = QStringLiteral("00000089-CFormRx::m_lAFC-00000000");
+    const QVariant before1 = Brevio().StoredValue(afc1);
+    const QRect spin = ParseRect(probe.Ask(QStringLiteral("locate CAfcBar>#1479")));
+    ASSERT_TRUE(spin.isValid()) << probe.Ask(QStringLiteral("geometry")).toStdString();
+    // The spin's upper arrow: from channel 3's 25 Hz up to 30 Hz.
+    ASSERT_TRUE(Input().Click(QPoint(spin.center().x(), spin.top() + spin.height() / 4)));
+    EXPECT_TRUE(WaitFor([&] { return Brevio().StoredValue(afc3).toInt() == 30; }))
+        << "channel 3's AFC limit: " << Brevio().StoredValue(afc3).toString().toStdString();
+    EXPECT_EQ(Brevio().StoredValue(afc1), before1);
+
+    // Closed from outside while FT-817 Corvane is in front, it remembers the
+    // channel windows as the operator left them: maximised.
+    ASSERT_TRUE(corvaneInFront()) << probe.Ask(QStringLiteral("main")).toStdString();
+    ASSERT_TRUE(ProgramProcess::RequestClose(QString::fromLatin1(kBrevioIdentifier)));
+    ASSERT_TRUE(Brevio().WaitForExit(StartMs()));
+    EXPECT_EQ(Brevio().StoredValue(QStringLiteral("Views - Maximised")).toInt(), 1);
 }

@@ -469,7 +469,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     CurrentSettings().Save();
     SaveWindowPlacement();
     if (s.m_bBrowserToolbarStates && m_pMdiArea && TheApp().GetSuperFrame() &&
-        m_pMdiArea->activeSubWindow() == TheApp().GetSuperFrame())
+        GetActiveChild() == TheApp().GetSuperFrame())
         m_layoutChannels.Restore(this, m_pMacrosBar, m_pTagsBar, m_pDisplayBar);
     CRegistry().WriteString(QStringLiteral("Control Bar State"), QString::fromLatin1(saveState().toBase64()));
     CBarLayout::SaveBarState(this, m_pDisplayBar, QStringLiteral("DisplayBar"));

@@ -20,6 +20,7 @@ class QAction;
 class QDockWidget;
 class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 class QTimer;
 class QToolBar;
@@ -184,6 +185,10 @@ public:
 
     QAction* GetCommandAction(int nCommand) const { return m_commands.value(nCommand); }
     const QList<ACCEL>& GetAcceleratorTable() const { return m_accelTable; }
+    // The child window the operator has in front: the MDI area's current
+    // one, which it keeps while another program is in front (its active one
+    // is none then). Every "active channel" is read from here.
+    QMdiSubWindow* GetActiveChild() const;
     // The channel window of the active MDI child, or none.
     CFormRx* GetActiveChannel() const;
 

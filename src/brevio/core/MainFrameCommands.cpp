@@ -83,13 +83,6 @@ int FavouriteIndex(int nCommand)
     return index;
 }
 
-// The active child window as the operator knows it: the MDI area reports
-// none while another program is in front, but keeps it as its current one.
-QMdiSubWindow* ActiveChild(const QMdiArea* area)
-{
-    return area ? area->currentSubWindow() : nullptr;
-}
-
 CHtmlHelp Guide()
 {
     return CHtmlHelp(GetProgramFolders().GetProgramFolder() + CMainFrame::GuideFileName());
@@ -443,9 +436,17 @@ void CMainFrame::LogLocator(const QString& strLocator, const QString& strDistanc
         log->AddEntry(strLocator, strDistance, strHeading, strFrequency);
 }
 
+QMdiSubWindow* CMainFrame::GetActiveChild() const
+{
+    QMdiSubWindow* child = m_pMdiArea ? m_pMdiArea->currentSubWindow() : nullptr;
+    // While the program is in the background the area names the child
+    // activated last, even one closed (hidden) since.
+    return child && !child->isHidden() ? child : nullptr;
+}
+
 CFormRx* CMainFrame::GetActiveChannel() const
 {
-    QMdiSubWindow* active = ActiveChild(m_pMdiArea);
+    QMdiSubWindow* active = GetActiveChild();
     return active ? qobject_cast<CFormRx*>(active->widget()) : nullptr;
 }
 
@@ -469,7 +470,7 @@ void CMainFrame::OnFullScreen()
             m_pFullScreenDlg->hide();
     }
     update();
-    if (QMdiSubWindow* active = m_pMdiArea->activeSubWindow())
+    if (QMdiSubWindow* active = GetActiveChild())
         active->update();
 }
 
@@ -500,7 +501,7 @@ void CMainFrame::UpdateStatusPanes()
 QString CMainFrame::GetPaneText(int nPane) const
 {
     const CPSK31Settings& s = CurrentSettings();
-    QMdiSubWindow* active = ActiveChild(m_pMdiArea);
+    QMdiSubWindow* active = GetActiveChild();
     auto askActive = [active](uint32_t msg, int& value) {
         int valid = 0;
         if (active && active->widget())
@@ -571,7 +572,7 @@ ISuperView* CMainFrame::CommandSuperView(int nCommand) const
     // commands reach it while its window is the active one.
     const bool browserMenu = (nCommand >= 33491 && nCommand <= 33501) || nCommand == 33535 || nCommand == 33536 ||
                              (nCommand >= 33539 && nCommand <= 33541);
-    const bool active = TheApp().GetSuperFrame() && ActiveChild(m_pMdiArea) == TheApp().GetSuperFrame();
+    const bool active = TheApp().GetSuperFrame() && GetActiveChild() == TheApp().GetSuperFrame();
     return browserMenu || active ? super : nullptr;
 }
 
@@ -630,7 +631,7 @@ bool CMainFrame::IsCommandEnabled(int nCommand)
         return macros && macros->HasSelectedMacro();
     }
     case 33626:
-        return ActiveChild(m_pMdiArea) && ActiveChild(m_pMdiArea)->isVisible();
+        return GetActiveChild() && GetActiveChild()->isVisible();
     case 33472:
         return TheApp().GetLogView() != nullptr;
     case 33564:
@@ -667,7 +668,7 @@ bool CMainFrame::IsCommandChecked(int nCommand)
     auto viewChecked = [this](QMdiSubWindow* frame) {
         if (!frame)
             return false;
-        QMdiSubWindow* active = ActiveChild(m_pMdiArea);
+        QMdiSubWindow* active = GetActiveChild();
         if (active && active->isMaximized())
             return frame == active && frame->isVisible();
         return frame->isVisible();
@@ -1010,7 +1011,7 @@ void CMainFrame::OnCommand(int nCommand)
         PskComponents().runFavouritesManager(this);
         break;
     case 33626: {
-        QMdiSubWindow* child = ActiveChild(m_pMdiArea);
+        QMdiSubWindow* child = GetActiveChild();
         if (!child)
             break;
         const QRect r = m_pMdiArea->viewport()->rect();

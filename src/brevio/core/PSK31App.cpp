@@ -244,8 +244,8 @@ void CPSK31App::ShowStartViews()
         else
             ToggleView(m_pChannelFrames[0]);
     }
-    if (m_nStartMode != 2 && m_pMainFrame->GetMdiArea()->activeSubWindow())
-        m_pMainFrame->GetMdiArea()->activeSubWindow()->showMaximized();
+    if (m_nStartMode != 2 && m_pMainFrame->GetActiveChild())
+        m_pMainFrame->GetActiveChild()->showMaximized();
 }
 
 void CPSK31App::ExitInstance()
@@ -274,7 +274,7 @@ void CPSK31App::ActivateView(int n, int nShowCommand)
     if (!frame || !m_pMainFrame)
         return;
     QMdiArea* mdi = m_pMainFrame->GetMdiArea();
-    if (mdi->activeSubWindow() != frame) {
+    if (m_pMainFrame->GetActiveChild() != frame) {
         frame->show();
         mdi->setActiveSubWindow(frame);
         if (frame->isMinimized())
@@ -294,7 +294,7 @@ void CPSK31App::ToggleView(QMdiSubWindow* pFrame)
     if (!pFrame || !m_pMainFrame)
         return;
     QMdiArea* mdi = m_pMainFrame->GetMdiArea();
-    QMdiSubWindow* active = mdi->activeSubWindow();
+    QMdiSubWindow* active = m_pMainFrame->GetActiveChild();
     if (active && active->isMaximized() && active->isVisible()) {
         if (pFrame != active) {
             pFrame->show();
@@ -325,7 +325,7 @@ void CPSK31App::HideView(QMdiSubWindow* pFrame)
         return;
     }
     QMdiArea* mdi = m_pMainFrame->GetMdiArea();
-    if (mdi->activeSubWindow() == pFrame) {
+    if (m_pMainFrame->GetActiveChild() == pFrame) {
         // The window the operator had in front before this one comes back
         // as it was, taking over a maximised frame's state as MDI windows
         // do, never minimised: it keeps the keyboard and its commands.
@@ -344,7 +344,7 @@ void CPSK31App::SaveViewState()
 {
     if (!m_pMainFrame)
         return;
-    QMdiSubWindow* active = m_pMainFrame->GetMdiArea()->activeSubWindow();
+    QMdiSubWindow* active = m_pMainFrame->GetActiveChild();
     CRegistry registry;
     registry.WriteBool(QStringLiteral("Views - Maximised"), active && active->isMaximized() ? 1 : 0);
     QList<uint32_t> visible;

@@ -18,7 +18,6 @@
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLocale>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 
 namespace {
@@ -51,7 +50,7 @@ void CCentreFrequencyStatic::SetText(const QString& strText)
         SaveAndBroadcastSettings();
     } else if (m_bAFC) {
         CMainFrame* frame = GetMainFrame();
-        QMdiSubWindow* active = frame && frame->GetMdiArea() ? frame->GetMdiArea()->activeSubWindow() : nullptr;
+        QMdiSubWindow* active = frame ? frame->GetActiveChild() : nullptr;
         if (active)
             for (QObject* child : active->children())
                 if (child->isWidgetType())

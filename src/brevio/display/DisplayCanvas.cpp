@@ -44,8 +44,7 @@ void SendToChildren(QWidget* pFrame, uint32_t nMsg, uintptr_t wParam, intptr_t l
 
 QMdiSubWindow* ActiveMdiChild()
 {
-    QMdiArea* area = Services().GetMdiArea();
-    return area ? area->activeSubWindow() : nullptr;
+    return Services().GetActiveChild();
 }
 
 // The receive channel (0-3) whose frame this is, or -1.

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class QMdiArea;
+class QMdiSubWindow;
 class QObject;
 class QWidget;
 
@@ -28,6 +29,9 @@ public:
     virtual bool HasMainWindow() const { return false; }
     // The main frame's MDI client, whose sub-windows are the channel frames.
     virtual QMdiArea* GetMdiArea() const { return nullptr; }
+    // The child window the operator has in front (also while another
+    // program is in front), or none.
+    virtual QMdiSubWindow* GetActiveChild() const { return nullptr; }
 
     // Receive channels 0 to 3.
     virtual QWidget* GetChannelFrame(int n) const { return nullptr; }

@@ -32,16 +32,15 @@ public:
         const QWidget* frame = TheApp().GetChannelFrame(n);
         return frame && frame->isVisible();
     }
+    QMdiSubWindow* GetActiveChild() const override { return GetMainFrame() ? GetMainFrame()->GetActiveChild() : nullptr; }
     bool IsChannelActive(int n) const override
     {
-        QMdiArea* area = GetMdiArea();
-        return area && TheApp().GetChannelFrame(n) && area->activeSubWindow() == TheApp().GetChannelFrame(n);
+        return TheApp().GetChannelFrame(n) && GetActiveChild() == TheApp().GetChannelFrame(n);
     }
     void ActivateView(int n, int nShowCommand) override
     {
         QMdiSubWindow* frame = TheApp().GetChannelFrame(n);
-        QMdiArea* area = GetMdiArea();
-        const bool bWasActive = frame && area && area->activeSubWindow() == frame && frame->isVisible() &&
+        const bool bWasActive = frame && GetActiveChild() == frame && frame->isVisible() &&
                                 !frame->isMinimized() && !frame->isMaximized();
         TheApp().ActivateView(n, nShowCommand);
         // The show command applies to the window that already was the active one.

@@ -9,7 +9,6 @@
 #include <QDockWidget>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -284,7 +283,7 @@ void CEditableListCtrl::mouseDoubleClickEvent(QMouseEvent* event)
             SendRegisteredMessage(frame->GetTagsBar(), RegisteredMessage::nMsgTag, 0, -1);
         } else {
             // The value goes into the transmit text of the channel window on top.
-            QMdiSubWindow* active = frame->GetMdiArea() ? frame->GetMdiArea()->activeSubWindow() : nullptr;
+            QMdiSubWindow* active = frame->GetActiveChild();
             if (active && active->isVisible()) {
                 SendMessageToDescendants(active, RegisteredMessage::nMsgTag, 0, row, true);
                 active->setFocus();

@@ -23,7 +23,6 @@
 #include <QHelpEvent>
 #include <QListWidget>
 #include <QMainWindow>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -45,7 +44,7 @@ const bool kIncludeDefaults[CMacrosBar::IncCount] = {false, true, false, false, 
 QMdiSubWindow* ActiveChannelWindow()
 {
     CMainFrame* frame = GetMainFrame();
-    return frame && frame->GetMdiArea() ? frame->GetMdiArea()->activeSubWindow() : nullptr;
+    return frame ? frame->GetActiveChild() : nullptr;
 }
 
 CTagsBar* MainTagsBar()

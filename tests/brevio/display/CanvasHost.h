@@ -85,6 +85,7 @@ public:
 
     bool HasMainWindow() const override { return true; }
     QMdiArea* GetMdiArea() const override { return m_pArea; }
+    QMdiSubWindow* GetActiveChild() const override { return m_pArea->activeSubWindow(); }
     QWidget* GetChannelFrame(int n) const override { return n >= 0 && n < 4 ? m_frames[n] : nullptr; }
     bool IsChannelVisible(int n) const override { return m_frames[n]->isVisible(); }
     bool IsChannelActive(int n) const override { return m_pArea->activeSubWindow() == m_frames[n]; }

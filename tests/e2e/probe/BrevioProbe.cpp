@@ -30,6 +30,8 @@
 //   browser-point HZ   -> the screen point "x y" of the Super Browser's waterfall where a click
 //                         tunes the transmit panel's channel to HZ (the nearest the canvas has),
 //                         or "none" while the waterfall does not show
+//   marker N           -> the screen rectangle "x y w h" of channel N's (1-4) marker box on the
+//                         waterfall of the Display window, or "none" while it draws none
 //   browser-held       -> 1 while the Super Browser's receive window keeps its place for a navigation
 //                         key it believes held, else 0
 // and the questions both probes answer (geometry, main, locate, focus without
@@ -63,6 +65,7 @@
 #include <QLocalSocket>
 #include <QMdiArea>
 #include <QPointer>
+#include <QRect>
 #include <QTest>
 #include <QTimer>
 #include <cstdlib>
@@ -316,6 +319,24 @@ QString BrowserPoint(int frequency)
     return QStringLiteral("%1 %2").arg(screen.x()).arg(screen.y());
 }
 
+QString Marker(int n)
+{
+    CMainFrame* frame = TheApp().GetMainFrame();
+    const QWidget* bar = frame ? frame->GetDisplayBar() : nullptr;
+    if (!bar || n < 1 || n > 4)
+        return QStringLiteral("none");
+    for (const CDisplayCanvas* canvas : bar->findChildren<CDisplayCanvas*>()) {
+        if (canvas->IsBrowserMode() || !canvas->isVisible())
+            continue;
+        const QRect box = canvas->GetMarkers().GetBox(n - 1);
+        if (box.isEmpty())
+            return QStringLiteral("none");
+        const QPoint at = canvas->mapToGlobal(box.topLeft());
+        return QStringLiteral("%1 %2 %3 %4").arg(at.x()).arg(at.y()).arg(box.width()).arg(box.height());
+    }
+    return QStringLiteral("none");
+}
+
 QString Handle(const QString& line)
 {
     const QString command = line.section(QLatin1Char(' '), 0, 0);
@@ -348,6 +369,8 @@ QString Handle(const QString& line)
     }
     if (command == QLatin1String("browser-point"))
         return BrowserPoint(argument.toInt());
+    if (command == QLatin1String("marker"))
+        return Marker(argument.toInt());
     if (command == QLatin1String("browser-held")) {
         auto* view = dynamic_cast<CSuperView*>(TheApp().GetSuperView());
         return view ? QString::number(int(view->IsNavigationKeyHeld())) : QStringLiteral("failed: no Super Browser");
