@@ -118,25 +118,15 @@ protected:
 
     QString Ask(const QString& question) { return BrevioProbe().Ask(question); }
 
-    // Channel n's window as the probe lists it: titled "n" while hidden,
-    // "Ch n: ..." while shown.
-    std::optional<Window> Channel(int n)
-    {
-        const QRegularExpression title(QStringLiteral("^(%1|Ch %1:.*)$").arg(n));
-        for (const Window& w : ParseGeometry(Ask(QStringLiteral("geometry"))))
-            if (w.className == QLatin1String("CFrameRx") && title.match(w.title).hasMatch())
-                return w;
-        return std::nullopt;
-    }
     bool ChannelShown(int n)
     {
-        const std::optional<Window> w = Channel(n);
+        const std::optional<Window> w = BrevioChannel(n);
         return w && w->state != QLatin1String("hidden");
     }
     // Channel 1's receive frequency from its title ("Ch 1: 1004Hz"), or -1.
     int Frequency()
     {
-        const std::optional<Window> w = Channel(1);
+        const std::optional<Window> w = BrevioChannel(1);
         const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^Ch 1: (\\d+)Hz")).match(w ? w->title : QString());
         return m.hasMatch() ? m.captured(1).toInt() : -1;
     }

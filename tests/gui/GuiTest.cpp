@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 #include <QUrl>
 
@@ -129,10 +130,17 @@ QString GuiTest::DemoRecording(QString* error)
 ProgramProcess& GuiTest::Brevio()
 {
     if (!m_brevio) {
-        m_brevio = std::make_unique<ProgramProcess>(QString::fromUtf8(BREVIO_PROBED_PROGRAM),
-                                                    QStringLiteral("PSK31 Brevio"), QStringLiteral("BREVIO_DATA_DIR"));
+        NewBrevio();
         m_brevio->SetStoredValue(kTxPaneShown, 1);
     }
+    return *m_brevio;
+}
+
+ProgramProcess& GuiTest::NewBrevio()
+{
+    if (!m_brevio)
+        m_brevio = std::make_unique<ProgramProcess>(QString::fromUtf8(BREVIO_PROBED_PROGRAM),
+                                                    QStringLiteral("PSK31 Brevio"), QStringLiteral("BREVIO_DATA_DIR"));
     return *m_brevio;
 }
 
@@ -169,6 +177,15 @@ bool GuiTest::LaunchBrevio(const QStringList& arguments, const QString& recordin
         return false;
     }
     return true;
+}
+
+std::optional<GuiTest::Window> GuiTest::BrevioChannel(int n)
+{
+    const QRegularExpression title(QStringLiteral("^(%1|Ch %1:.*)$").arg(n));
+    for (const Window& w : ParseGeometry(m_brevioProbe.Ask(QStringLiteral("geometry"))))
+        if (w.className == QLatin1String("CFrameRx") && title.match(w.title).hasMatch())
+            return w;
+    return std::nullopt;
 }
 
 testsupport::Simulator& GuiTest::Radio()

@@ -110,6 +110,10 @@ protected:
     // PSK31 Brevio, probed, not yet started, so that a test can store
     // settings or put files into its data folder first.
     ProgramProcess& Brevio();
+    // The same as on its operator's very first start: nothing stored, where
+    // Brevio() stores channel 1's transmit pane open, as an operator leaves
+    // it once used. Called before Brevio().
+    ProgramProcess& NewBrevio();
     QString BrevioDataFolder() { return Brevio().Folder() + QStringLiteral("/data"); }
     // Starts it on the demonstration recording (or on the recording given)
     // and waits until its main window shows and is active, channel 1's
@@ -119,6 +123,9 @@ protected:
     // box on the way (AnswerBox, then WaitUntilActive).
     bool LaunchBrevio(const QStringList& arguments = {}, const QString& recording = {});
     ProbeClient& BrevioProbe() { return m_brevioProbe; }
+    // Its channel window n (1-4) as the probe lists it: titled "n" while
+    // hidden, "Ch n: ..." once shown; nullopt while there is none.
+    std::optional<Window> BrevioChannel(int n);
 
     // FT-817 Corvane, probed, on a simulator of its own.
     testsupport::Simulator& Radio();

@@ -183,6 +183,12 @@ bool CFormRx::IsTxPaneShown() const
     return b && b->IsToggledOn();
 }
 
+void CFormRx::TakeKeyboard()
+{
+    QWidget* text = IsTxPaneShown() ? static_cast<QWidget*>(m_pTxWindow) : m_pRxWindow;
+    text->setFocus(Qt::OtherFocusReason);
+}
+
 void CFormRx::OnInitialUpdate()
 {
     // Rich edits and splitter take the width change (their heights follow the

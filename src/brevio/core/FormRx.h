@@ -82,6 +82,9 @@ public:
     int GetTxFrequency() const { return m_nTxFrequency; }
     bool IsSettling() const { return m_bSettling; }
     bool IsTxPaneShown() const;
+    // The keyboard into the channel's text: the transmit pane when it shows,
+    // else the receive pane, which passes typing on to it.
+    void TakeKeyboard();
     int GetResizeRx() const { return m_nResizeRx; }
     int GetResizeTx() const { return m_nResizeTx; }
     const QList<int>& GetUndoDial() const { return m_undoDial; }

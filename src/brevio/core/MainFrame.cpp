@@ -76,6 +76,10 @@ CMainFrame::CMainFrame()
 
 CMainFrame::~CMainFrame()
 {
+    // The area goes with the frame's children, after this frame's members:
+    // what it reports on its way out must not reach them.
+    if (m_pMdiArea)
+        disconnect(m_pMdiArea, nullptr, this, nullptr);
     // From here on the engine's posts are dropped.
     CDspMessageSink::Instance().SetReceiver(nullptr);
     CurrentSettings().Save();
@@ -100,6 +104,7 @@ bool CMainFrame::OnCreate()
     m_pMdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_pMdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_pMdiArea);
+    connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::OnChildActivated);
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks);
 
     // Status bar: message pane, then clock error, autosave, PTT, overload/AFC,
@@ -312,6 +317,20 @@ void CMainFrame::SetChannelWindow(CFormRx* pView, int n)
 {
     if (n >= 0 && n < 4)
         m_pFormRx[n] = pView;
+}
+
+void CMainFrame::OnChildActivated(QMdiSubWindow* pChild)
+{
+    // The same child again, as the program comes back to the front: the keys
+    // stay where the operator left them (a tags value, a toolbar list).
+    if (!pChild || pChild == m_pFrontChild)
+        return;
+    m_pFrontChild = pChild;
+    // A channel brought to the front takes the keyboard into its text, so
+    // that what the operator types next goes on air; without this the window
+    // system gives it to the first control that takes keys, a toolbar list.
+    if (auto* form = qobject_cast<CFormRx*>(pChild->widget()))
+        form->TakeKeyboard();
 }
 
 ISuperView* CMainFrame::SuperView() const

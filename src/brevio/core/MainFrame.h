@@ -198,6 +198,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    void OnChildActivated(QMdiSubWindow* pChild);
     void HandleDspEvent(const CDspEvent& e);
     void EndTxDelay();
     bool HandleRegistered(CRegisteredEvent* e);
@@ -224,6 +225,8 @@ private:
     class ISuperView* CommandSuperView(int nCommand) const;
 
     QMdiArea* m_pMdiArea = nullptr;
+    // The child that last came to the front, as the keyboard last followed it.
+    QPointer<QMdiSubWindow> m_pFrontChild;
     QMap<int, QToolBar*> m_toolBars;
     CRadioToolBar* m_pRadioBar = nullptr;
     CModeToolBar* m_pModeBar = nullptr;
