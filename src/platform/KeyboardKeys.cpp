@@ -38,6 +38,31 @@ int digitRowKey(const QKeyEvent& event)
     return event.key() - Qt::Key_0;
 }
 
+bool keyTypesItsText(const QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    if (!(modifiers & Qt::ControlModifier))
+        return true;
+#if defined(Q_OS_WIN)
+    // AltGr: the sign is the layout's own when the key gives another one
+    // without it (the same key with Shift alone, or with nothing).
+    if (!(modifiers & Qt::AltModifier) || event.text().isEmpty() || event.nativeVirtualKey() == 0)
+        return false;
+    BYTE state[256] = {};
+    if (modifiers & Qt::ShiftModifier)
+        state[VK_SHIFT] = 0x80;
+    if (GetKeyState(VK_CAPITAL) & 1)
+        state[VK_CAPITAL] = 0x01;
+    wchar_t plain[8] = {};
+    // Flag 4 leaves the keyboard's dead-key state as it is.
+    const int n = ToUnicodeEx(UINT(event.nativeVirtualKey()), UINT(event.nativeScanCode()), state, plain, 8, 4,
+                              GetKeyboardLayout(0));
+    return n <= 0 || event.text() != QString::fromWCharArray(plain, n);
+#else
+    return false;
+#endif
+}
+
 namespace {
 
 #if defined(PLATFORM_HAVE_XCB) && !defined(Q_OS_WIN)

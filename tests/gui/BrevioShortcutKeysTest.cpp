@@ -2,8 +2,10 @@
 // the running program, on the US layout and on the French one (whose digit
 // row gives "&", "é", '"'... and the digits only with Shift): the program's
 // shortcut rows with Alt, and the macros bar's Ctrl+digit (macros 0-9) and
-// Ctrl+Shift+digit (10-19) in a channel's transmit and receive panes. A
-// digit key is the key of the digit row, whatever the layout prints on it.
+// Ctrl+Shift+digit (10-19) in a channel's transmit and receive panes, and
+// Ctrl+Alt with a digit key, which types nothing in a transmit pane or the
+// Super Browser's transmit panel while AltGr still types its sign. A digit
+// key is the key of the digit row, whatever the layout prints on it.
 #include "GuiTest.h"
 #include "support/MacroFiles.h"
 
@@ -371,3 +373,59 @@ TEST_P(BrevioKeys, CtrlDigitAndCtrlShiftDigitSendTheirMacros)
 
 INSTANTIATE_TEST_SUITE_P(Layout, BrevioKeys, ::testing::Values("us", "fr"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+namespace {
+
+// A chord on a digit-row key and what it types there: nothing for Ctrl+Alt,
+// which on X11 only carries the plain key's sign ("0", or the French "à");
+// the sign of AltGr (a key of its own on X11) on the French layout.
+struct DigitChord {
+    const char* layout;
+    int digit;
+    const char* modifiers;
+    const char* types;
+};
+
+const DigitChord kDigitChords[] = {
+    {"us", 0, "ctrl+alt", ""},
+    {"us", 1, "ctrl+alt", ""},
+    {"us", 9, "ctrl+alt", ""},
+    {"fr", 0, "ctrl+alt", ""},
+    {"fr", 1, "ctrl+alt", ""},
+    {"fr", 0, "ISO_Level3_Shift", "@"},
+};
+
+} // namespace
+
+TEST_P(BrevioKeys, CtrlAltWithADigitKeyTypesNothingAndAltGrItsSign)
+{
+    const struct {
+        const char* name;
+        QString pane;
+    } panes[] = {{"channel 1's transmit pane", kTxPane}, {"the Super Browser's transmit panel", QStringLiteral("CSuperView>CTxTextWindow")}};
+    for (const auto& pane : panes) {
+        SCOPED_TRACE(pane.name);
+        if (pane.pane != kTxPane)
+            ASSERT_TRUE(OpenSuperBrowser(true));
+        ASSERT_TRUE(FocusOn(BrevioProbe(), pane.pane)) << Ask(QStringLiteral("focus")).toStdString();
+        const auto text = [&] { return Unescape(Ask(QStringLiteral("text ") + pane.pane)); };
+        for (const DigitChord& chord : kDigitChords) {
+            if (QLatin1String(chord.layout) != QLatin1String(GetParam()))
+                continue;
+            const std::string name = std::string(chord.modifiers) + " with the digit key " + std::to_string(chord.digit);
+            SCOPED_TRACE(name);
+            // The chord, then a marker: once the marker shows, the chord has
+            // done all it does (a macro's text, too, would be there).
+            const QString before = text();
+            const QString expected = before + QString::fromUtf8(chord.types) + QStringLiteral("x");
+            ASSERT_TRUE(Input().KeyDigit(chord.digit, QString::fromLatin1(chord.modifiers)) &&
+                        Input().Type(QStringLiteral("x")))
+                << Input().ErrorText().toStdString();
+            EXPECT_TRUE(WaitFor([&] { return text().endsWith(QLatin1Char('x')) && text().size() > before.size(); }))
+                << "the marker did not arrive: " << text().toStdString() << "; the keyboard is in "
+                << Ask(QStringLiteral("focus")).toStdString();
+            EXPECT_EQ(text(), expected);
+            ASSERT_TRUE(WaitUntilActive(BrevioProbe()));
+        }
+    }
+}

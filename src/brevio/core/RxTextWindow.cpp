@@ -9,6 +9,7 @@
 #include "brevio/core/RegisteredMessages.h"
 #include "brevio/core/TagStore.h"
 #include "brevio/core/TxTextWindow.h"
+#include "platform/KeyboardKeys.h"
 #include "shared/RegisteredEvent.h"
 
 #include <QApplication>
@@ -169,7 +170,7 @@ void CRxTextWindow::keyPressEvent(QKeyEvent* event)
 {
     // Navigation and copying stay here; typing goes to the transmit window.
     const QString text = event->text();
-    const bool typing = !text.isEmpty() && !(event->modifiers() & Qt::ControlModifier) &&
+    const bool typing = !text.isEmpty() && platform::keyTypesItsText(*event) &&
                         (text[0].isPrint() || text[0] == QLatin1Char('\r') || text[0] == QLatin1Char('\b'));
     if (typing && m_pTxWindow) {
         m_pTxWindow->setFocus();

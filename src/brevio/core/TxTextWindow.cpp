@@ -5,6 +5,7 @@
 #include "brevio/core/MainFrame.h"
 #include "brevio/core/PSK31App.h"
 #include "brevio/core/PSK31Settings.h"
+#include "platform/KeyboardKeys.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -253,6 +254,12 @@ void CTxTextWindow::keyPressEvent(QKeyEvent* event)
     const QString text = event->text();
     const bool typing = !text.isEmpty() && (text[0].isPrint() || text[0] == QLatin1Char('\r') ||
                                             text[0] == QLatin1Char('\n') || text[0] == QLatin1Char('\t'));
+    if (typing && !platform::keyTypesItsText(*event)) {
+        // Ctrl+Alt+0 on X11 carries the "0" of the plain key: not a sign of
+        // its own, so nothing is typed (and it is no macro key either).
+        event->ignore();
+        return;
+    }
     if (typing) {
         if (s < sent) {
             Refuse();
