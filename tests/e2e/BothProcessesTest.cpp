@@ -2,6 +2,7 @@
 // starts them: FT-817 Corvane connects to the simulated radio by itself,
 // PSK31 Brevio takes its stored choices (PTT through FT-817 Corvane) and
 // hears a recording in place of a sound card.
+#include "support/BrevioPtt.h"
 #include "support/CorvaneProcess.h"
 #include "support/ProgramProcess.h"
 
@@ -16,7 +17,8 @@
 namespace {
 
 constexpr const char* kBrevioIdentifier = "PSK31-Brevio-QT9XVK-Application";
-const QString kPttThroughCorvane = QStringLiteral("PSK31Options 2.2 PSK31 m_bPTTFT817 .............:");
+using testsupport::kPttOff;
+using testsupport::kPttThroughCorvane;
 
 template <typename F>
 bool Poll(F condition, int ms)
@@ -51,15 +53,14 @@ TEST(BothProcesses, BrevioComesUpByItselfAndUnkeysTheRadioThroughCorvaneAsItClos
     ASSERT_TRUE(Poll([&] { return brevio.StoredValue(QStringLiteral("Started at least once")).toInt() == 1; }, 30000))
         << brevio.Diagnostics().toStdString();
     EXPECT_TRUE(brevio.IsRunning());
-    const QByteArray pttOff = QByteArray::fromHex("0000000088");
-    EXPECT_EQ(sim.frames().count(pttOff), 0);
+    EXPECT_EQ(sim.frames().count(kPttOff), 0);
 
     // Closing, it unkeys the radio through FT-817 Corvane: it was linked.
     ASSERT_TRUE(Poll([&] {
         ProgramProcess::RequestClose(QString::fromLatin1(kBrevioIdentifier));
         return brevio.WaitForExit(500);
     }, 20000)) << brevio.Diagnostics().toStdString();
-    EXPECT_TRUE(Poll([&] { return sim.frames().count(pttOff) == 1; }, 5000));
+    EXPECT_TRUE(Poll([&] { return sim.frames().count(kPttOff) == 1; }, 5000));
     EXPECT_EQ(brevio.StoredValue(kPttThroughCorvane).toInt(), 1);
     EXPECT_TRUE(corvane.IsRunning());
 }

@@ -6,6 +6,7 @@
 // bar of the main window; Escape in an open dialog only closes the dialog.
 // And once the radio stops answering FT-817 Corvane, F1 keys nothing, and
 // PSK31 Brevio says so instead of going on as if it were sending.
+#include "support/BrevioPtt.h"
 #include "support/CorvaneProcess.h"
 #include "support/ProbeClient.h"
 #include "support/ProgramProcess.h"
@@ -23,13 +24,14 @@
 
 namespace {
 
+using testsupport::kPttOff;
+using testsupport::kPttOn;
+using testsupport::kPttThroughCorvane;
+using testsupport::kTxDelay;
+
 const QString kProbe = QStringLiteral("brevio-keys-probe");
-const QString kPttThroughCorvane = QStringLiteral("PSK31Options 2.2 PSK31 m_bPTTFT817 .............:");
-const QString kTxDelay = QStringLiteral("PSK31Options 2.2 PSK31 m_nTxDelay ..............:");
 // Channel 1's transmit pane (control 1056 of form 137) open, as the operator left it.
 const QString kTxPaneShown = QStringLiteral("00000089 00000420 00000000");
-const QByteArray kPttOn = QByteArray::fromHex("0000000008");
-const QByteArray kPttOff = QByteArray::fromHex("0000000088");
 const QString kAllSent = QStringLiteral("All text sent, press Escape to stop");
 
 bool Poll(const std::function<bool()>& condition, int ms)

@@ -10,6 +10,7 @@
 // transmission, the Super Browser as it opens):
 //   CORVANE_SCREENSHOT_DIR=$PWD/docs build/tests/gui_tests --gtest_filter='BrevioWindows.*'
 #include "GuiTest.h"
+#include "support/BrevioPtt.h"
 #include "support/MacroFiles.h"
 
 #include <QColor>
@@ -27,8 +28,8 @@
 
 namespace {
 
-const QString kPttThroughCorvane = QStringLiteral("PSK31Options 2.2 PSK31 m_bPTTFT817 .............:");
-const QString kTxDelay = QStringLiteral("PSK31Options 2.2 PSK31 m_nTxDelay ..............:");
+using testsupport::kPttThroughCorvane;
+using testsupport::kTxDelay;
 const QString kTxPane = QStringLiteral("CFrameRx:1>CTxTextWindow");
 // What the simulated radio's S-meter reads on 14.070 MHz, where it starts.
 constexpr int kSMeter = 6;

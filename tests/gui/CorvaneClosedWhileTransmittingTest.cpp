@@ -10,6 +10,7 @@
 // window and from the Super Browser's transmit panel, which share the
 // transmit control.
 #include "GuiTest.h"
+#include "support/BrevioPtt.h"
 
 #include <QByteArray>
 #include <QList>
@@ -23,12 +24,13 @@
 
 namespace {
 
-const QString kPttThroughCorvane = QStringLiteral("PSK31Options 2.2 PSK31 m_bPTTFT817 .............:");
-const QString kTxDelay = QStringLiteral("PSK31Options 2.2 PSK31 m_nTxDelay ..............:");
+using testsupport::kPttOff;
+using testsupport::kPttOn;
+using testsupport::kPttThroughCorvane;
+using testsupport::kTxDelay;
+
 const QString kChannelTx = QStringLiteral("CFrameRx:1>CTxTextWindow");
 const QString kBrowserTx = QStringLiteral("CSuperView>CTxTextWindow");
-const QByteArray kPttOn = QByteArray::fromHex("0000000008");
-const QByteArray kPttOff = QByteArray::fromHex("0000000088");
 // Long enough to be still on its way when Corvane is closed.
 const QString kText = QStringLiteral("cq cq cq de qt9xvk qt9xvk qt9xvk pse k cq cq cq de qt9xvk qt9xvk qt9xvk pse k");
 const QString kNote = QStringLiteral("Transmission stopped: the link to FT-817 Corvane was lost");
