@@ -23,6 +23,8 @@ public:
             std::this_thread::yield();
         m_mutex.lock();
     }
+    // A caller has asked for the lock and not got it yet.
+    bool callerWaiting() const { return m_waiting.load(std::memory_order_acquire) > 0; }
 
 private:
     std::mutex m_mutex;
