@@ -141,6 +141,13 @@ int WaveInput::percent() const
     return int(std::min<long long>(100, m_position * 100 / m_frames));
 }
 
+void WaveOutput::keepHeaderTrue(SNDFILE* file)
+{
+    // Otherwise the header counts no samples until the file is closed, and
+    // a file read while the program runs, or after it was killed, looks empty.
+    sf_command(file, SFC_SET_UPDATE_HEADER_AUTO, nullptr, SF_TRUE);
+}
+
 int WaveOutput::open(const std::string& path, bool append, std::string* error)
 {
     close();
@@ -163,6 +170,7 @@ int WaveOutput::open(const std::string& path, bool append, std::string* error)
             return 41;
         }
         sf_seek(f, 0, SEEK_END);
+        keepHeaderTrue(f);
         m_file = f;
         return 0;
     }
@@ -174,6 +182,7 @@ int WaveOutput::open(const std::string& path, bool append, std::string* error)
         *error = statusText(41) + ": " + path + ": " + sf_strerror(nullptr);
         return 41;
     }
+    keepHeaderTrue(f);
     m_file = f;
     return 0;
 }

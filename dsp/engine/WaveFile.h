@@ -46,6 +46,7 @@ public:
     int write(const float* in, int n);
 
 private:
+    static void keepHeaderTrue(SNDFILE* file);
     SNDFILE* m_file = nullptr;
 };
 

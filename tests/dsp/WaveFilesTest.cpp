@@ -57,6 +57,33 @@ TEST(WaveFiles, OutputStopsAtItsTimeLimitWithProgressAndAppends)
     }
 }
 
+TEST(WaveFiles, TheOutputFileReadsWholeWhileTheEngineStillWritesIt)
+{
+    // Another program reading the file (or one left by a killed program)
+    // goes by its header; kept true, it counts every sample written.
+    const std::string in = scratchPath("header-in.wav"), out = scratchPath("header-out.wav");
+    writeSilence(in, 30.0);
+    MessageLog log;
+    pskdsp::Modem modem;
+    modem.setFileSpeed(0);
+    int length;
+    ASSERT_EQ(modem.setInputWavePath(in.c_str(), &length, 0), 0);
+    ASSERT_EQ(modem.setOutputWavePath(out.c_str(), 0, 0), 0);
+    ASSERT_EQ(modem.sendTxString("header test"), 0);
+    ASSERT_EQ(modem.startSoundCard(log.sink(), -1, 50, 0x0F), 0);
+    ASSERT_EQ(modem.startTx(0), 0);
+    modem.stopTx();
+    ASSERT_TRUE(log.waitStatus(0));
+    // Still running: what the file holds by its header, decoded.
+    const std::vector<float> written = readWave(out);
+    const std::string copy = scratchPath("header-copy.wav");
+    writeWave(copy, written);
+    modem.stopSoundCard();
+    MessageLog rx;
+    receiveFile(copy, {RxChannel{0, 0, 1000, 25, 0}}, rx);
+    EXPECT_EQ(rx.text(0), "header test");
+}
+
 TEST(WaveFiles, InputStartsAtItsOffsetAndRewindsToIt)
 {
     const std::string in = scratchPath("steps.wav"), out = scratchPath("steps-out.wav");
