@@ -141,6 +141,7 @@ int Modem::startSoundCard(const PskMessageSink* sink, int card, int channels, in
     }
     m_rewind = false;
     m_stop = false;
+    m_outputSamples = 0;
     m_thread = std::thread(&Modem::run, this);
     return ok();
 }
@@ -249,18 +250,30 @@ void Modem::run()
             }
         }
 
-        if (m_sink && m_sink->post)
-            for (const Message& m : messages)
-                m_sink->post(m_sink->context, m.message, m.wParam, m.lParam);
-
+        const bool playTx = !(m_mode & (PSK_START_OUTPUT_FILE | PSK_START_OUTPUT_FILE2)) || !(m_mode & PSK_START_NO_OUTPUT_ECHO);
         if (m_deviceOut) {
-            const bool playTx = !(m_mode & (PSK_START_OUTPUT_FILE | PSK_START_OUTPUT_FILE2)) || !(m_mode & PSK_START_NO_OUTPUT_ECHO);
             for (int i = 0; i < kBlock; ++i)
                 dev[i] = (playTx ? out[i] : 0.0f) + (inFile && (m_mode & PSK_START_ECHO_INPUT) ? in[i] : 0.0f);
             const int r = m_device.write(dev.data(), kBlock);
-            if (r != 0 && m_sink && m_sink->post)
-                m_sink->post(m_sink->context, PSK_MSG_STATUS, uintptr_t(r), 0);
+            if (r != 0)
+                status(r);
         }
+        m_outputSamples += kBlock;
+        // The file has it once written; the card once it left the card's buffer.
+        long long gone = m_outputSamples;
+        if (m_deviceOut) {
+            const long long played = m_device.played();
+            if (playTx)
+                gone = std::min(gone, played);
+        }
+        {
+            std::lock_guard<CallerFirstMutex> lock(m_mutex);
+            releaseTxReports(gone, messages);
+        }
+
+        if (m_sink && m_sink->post)
+            for (const Message& m : messages)
+                m_sink->post(m_sink->context, m.message, m.wParam, m.lParam);
 
         if (!m_deviceIn && !m_deviceOut) {
             // Only files: our own clock sets the pace.
@@ -274,11 +287,16 @@ void Modem::run()
         }
     }
 
-    // A transmission cut off by the stop still ends in receive.
+    // A transmission cut off by the stop still ends in receive; what it
+    // still held in the card's buffer never plays.
     messages.clear();
     {
         std::lock_guard<CallerFirstMutex> lock(m_mutex);
-        if (m_tx.active()) {
+        bool ended = m_tx.active();
+        for (const TxReport& r : m_txReports)
+            ended = ended || r.kind == TxEvents::Receiving;
+        m_txReports.clear();
+        if (ended) {
             m_tx.reset();
             messages.push_back({PSK_MSG_STATUS, uintptr_t(kStatusReceive), 0});
         }
@@ -313,22 +331,31 @@ void Modem::processBlock(const float* in, float* out, std::vector<Message>& mess
     TxEvents tx;
     m_tx.execute(out, kBlock, m_txQueue, tx);
     for (const auto& e : tx.events) {
+        Message m{PSK_MSG_STATUS, 0, 0};
         switch (e.kind) {
-        case TxEvents::Transmitting:
-            key(true);
-            messages.push_back({PSK_MSG_STATUS, uintptr_t(kStatusTransmit), 0});
-            break;
-        case TxEvents::Echo:
-            messages.push_back({PSK_MSG_CHARACTER, uintptr_t(e.value & 0xFF), -1});
-            break;
-        case TxEvents::Completed:
-            messages.push_back({PSK_MSG_STATUS, uintptr_t(kStatusTxComplete), 0});
-            break;
-        case TxEvents::Receiving:
-            key(false);
-            messages.push_back({PSK_MSG_STATUS, uintptr_t(kStatusReceive), 0});
-            break;
+        case TxEvents::Transmitting: m.wParam = uintptr_t(kStatusTransmit); break;
+        case TxEvents::Echo: m = {PSK_MSG_CHARACTER, uintptr_t(e.value & 0xFF), -1}; break;
+        case TxEvents::Completed: m.wParam = uintptr_t(kStatusTxComplete); break;
+        case TxEvents::Receiving: m.wParam = uintptr_t(kStatusReceive); break;
         }
+        m_txReports.push_back({m_outputSamples + e.sample, e.kind, m});
+    }
+}
+
+void Modem::releaseTxReports(long long gone, std::vector<Message>& messages)
+{
+    while (!m_txReports.empty()) {
+        const TxReport& r = m_txReports.front();
+        // The radio is keyed as the audio starts on its way, not once it
+        // has come out; after everything reported before, though.
+        if (r.kind != TxEvents::Transmitting && r.sample > gone)
+            break;
+        if (r.kind == TxEvents::Transmitting)
+            key(true);
+        else if (r.kind == TxEvents::Receiving)
+            key(false);
+        messages.push_back(r.message);
+        m_txReports.pop_front();
     }
 }
 

@@ -93,12 +93,21 @@ private:
         PskReceiver rx;
         bool enabled = false;
     };
+    // What the transmitter reported, held until the audio before it has
+    // left: an echo tells that the character went on air.
+    struct TxReport {
+        long long sample; // of the output since the start
+        TxEvents::Kind kind;
+        Message message;
+    };
 
     int ok();
     int fail(int code, const std::string& text);
     bool checkChannel(int channel);
     void run();
     void processBlock(const float* in, float* out, std::vector<Message>& messages);
+    // Moves the reports whose audio has left (samples before gone) to messages.
+    void releaseTxReports(long long gone, std::vector<Message>& messages);
     void key(bool on);
     double effectiveRate() const { return kRate * (1.0 + m_clockPpm * 1e-6); }
 
@@ -135,6 +144,8 @@ private:
     bool m_useDevice = false, m_deviceIn = false, m_deviceOut = false;
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
+    long long m_outputSamples = 0; // made since the start
+    std::deque<TxReport> m_txReports; // under m_mutex
     double m_fileSpeed = 1.0;
 
     std::mutex m_errorMutex;

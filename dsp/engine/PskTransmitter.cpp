@@ -157,7 +157,7 @@ int PskTransmitter::nextBit(std::deque<uint8_t>& queue, TxEvents& events)
             return m_bits[m_bitIndex++] == '1' ? 1 : 0;
         if (m_charInFlight) {
             // Its last symbol has been generated: it has gone out.
-            events.events.push_back({TxEvents::Echo, m_char});
+            event(events, TxEvents::Echo, m_char);
             m_charInFlight = false;
         }
         if (!queue.empty()) {
@@ -170,7 +170,7 @@ int PskTransmitter::nextBit(std::deque<uint8_t>& queue, TxEvents& events)
         }
         if (!m_stopRequested)
             return 0; // idle reversals
-        events.events.push_back({TxEvents::Completed, 0});
+        event(events, TxEvents::Completed);
         m_state = State::Postamble;
         m_count = kPostambleSymbols;
     }
@@ -218,7 +218,7 @@ void PskTransmitter::finish(TxEvents& events)
     m_state = State::Off;
     m_charInFlight = false;
     m_prev = m_cur = 0;
-    events.events.push_back({TxEvents::Receiving, 0});
+    event(events, TxEvents::Receiving);
     m_started = false;
 }
 
@@ -228,15 +228,17 @@ void PskTransmitter::execute(float* out, int n, std::deque<uint8_t>& queue, TxEv
         out[i] = 0.0f;
     if (m_state == State::Off)
         return;
+    m_sample = 0;
     if (!m_started) {
         m_started = true;
-        events.events.push_back({TxEvents::Transmitting, 0});
+        event(events, TxEvents::Transmitting);
     }
     const double carrierStep = 2.0 * M_PI * m_frequency / m_rate;
     if (m_mode.cw || (m_state == State::Aborting && m_mode.cw)) {
         const double unitsPerSample = 1.0 / (kCwDotSeconds * std::max(1, m_cwSpeed) * m_rate);
         const double edgeStep = 1.0 / (kCwEdgeSeconds * m_rate);
         for (int i = 0; i < n && m_state != State::Off; ++i) {
+            m_sample = i;
             if (m_state == State::Aborting) {
                 m_fade -= m_fadeStep;
                 if (m_fade <= 0) {
@@ -256,7 +258,8 @@ void PskTransmitter::execute(float* out, int n, std::deque<uint8_t>& queue, TxEv
                 if (unit < m_cwUnits.size())
                     m_cwPos += unitsPerSample;
                 else if (m_stopRequested) {
-                    events.events.push_back({TxEvents::Completed, 0});
+                    m_sample = i + 1;
+                    event(events, TxEvents::Completed);
                     finish(events);
                 }
             }
@@ -265,6 +268,7 @@ void PskTransmitter::execute(float* out, int n, std::deque<uint8_t>& queue, TxEv
     }
     const double symbolStep = m_mode.symbolRate / m_rate;
     for (int i = 0; i < n && m_state != State::Off; ++i) {
+        m_sample = i;
         if (m_state == State::Aborting) {
             m_fade -= m_fadeStep;
             if (m_fade <= 0) {

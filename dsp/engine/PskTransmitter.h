@@ -14,7 +14,8 @@ struct TxEvents {
     enum Kind { Transmitting, Completed, Receiving, Echo };
     struct Event {
         Kind kind;
-        int value; // the echoed byte
+        int value;  // the echoed byte
+        int sample; // where in the block it happened: its audio ends before this sample
     };
     std::vector<Event> events;
     void clear() { events.clear(); }
@@ -67,6 +68,7 @@ private:
     void nextSymbol(std::deque<uint8_t>& queue, TxEvents& events);
     void buildCw();
     void finish(TxEvents& events);
+    void event(TxEvents& events, TxEvents::Kind kind, int value = 0) { events.events.push_back({kind, value, m_sample}); }
 
     double m_rate = 8000.0;
     double m_frequency = 1000.0;
@@ -89,6 +91,7 @@ private:
     std::complex<double> m_prev, m_cur;
     double m_fade = 1.0;
     double m_fadeStep = 0;
+    int m_sample = 0;         // inside the block being filled
 
     // Identification: key-down flags per dot unit, and where we are.
     std::vector<uint8_t> m_cwUnits;

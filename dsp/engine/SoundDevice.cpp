@@ -5,6 +5,7 @@
 #include <portaudio.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <thread>
 
@@ -93,6 +94,15 @@ int SoundDevice::open(int card, bool input, bool output, std::string* error)
     m_stream = stream;
     m_input = input;
     m_output = output;
+    m_written = 0;
+    if (output) {
+        // Empty now, so all of it is free; the latency the stream reports
+        // covers the buffer too, should the host have primed it.
+        const PaStreamInfo* info = Pa_GetStreamInfo(stream);
+        m_capacity = std::max(0L, Pa_GetStreamWriteAvailable(stream));
+        if (info)
+            m_capacity = std::max(m_capacity, long(std::ceil(info->outputLatency * m_rate)));
+    }
     m_down.create(m_rate, 8000.0);
     m_up.create(8000.0, m_rate);
     m_inPending.clear();
@@ -105,11 +115,19 @@ int SoundDevice::openRecording(const char* path, bool input, bool output, std::s
     const int code = m_recording.open(path, 0, error);
     if (code)
         return code;
+    if (const char* played = std::getenv("PSKMODEM117_SOUNDCARD_OUTPUT"); output && played && *played) {
+        const int failed = m_standInOutput.open(played, false, error);
+        if (failed) {
+            m_recording.close();
+            return failed;
+        }
+    }
     m_fromRecording = true;
     m_input = input;
     m_output = output;
     m_started = std::chrono::steady_clock::now();
     m_paced = 0;
+    m_written = 0;
     return 0;
 }
 
@@ -123,6 +141,11 @@ void SoundDevice::pace(int samples)
 void SoundDevice::close()
 {
     m_recording.close();
+    m_standInOutput.close();
+    m_standInQueued.clear();
+    m_standInPlayed = 0;
+    m_written = 0;
+    m_capacity = 0;
     m_fromRecording = false;
     if (m_stream) {
         Pa_AbortStream(static_cast<PaStream*>(m_stream));
@@ -180,12 +203,17 @@ int SoundDevice::write(const float* in, int n)
     if (m_fromRecording) {
         if (!m_output)
             return kErrNoOutputDevice;
+        m_written += n;
+        if (m_standInOutput.isOpen())
+            m_standInQueued.insert(m_standInQueued.end(), in, in + n);
         if (!m_input)
             pace(n);
         return 0;
     }
     if (!m_stream || !m_output)
         return kErrNoOutputDevice;
+    // Counted even when the write fails: what was lost never plays.
+    m_written += n;
     m_up.execute(in, n, m_outPending);
     const unsigned long frames = (unsigned long)m_outPending.size();
     if (frames == 0)
@@ -195,6 +223,31 @@ int SoundDevice::write(const float* in, int n)
     if (err == paOutputUnderflowed)
         return kStatusCpuTooSlow;
     return err == paNoError ? 0 : 15;
+}
+
+long long SoundDevice::played()
+{
+    if (m_fromRecording) {
+        const auto elapsed = std::chrono::steady_clock::now() - m_started;
+        const long long due = std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count() * 8 / 1000 - kStandInDelay;
+        const long long now = std::clamp(due, m_standInPlayed, m_written);
+        if (m_standInOutput.isOpen() && now > m_standInPlayed) {
+            const size_t count = size_t(now - m_standInPlayed);
+            const std::vector<float> out(m_standInQueued.begin(), m_standInQueued.begin() + long(count));
+            m_standInQueued.erase(m_standInQueued.begin(), m_standInQueued.begin() + long(count));
+            m_standInOutput.write(out.data(), int(count));
+        }
+        m_standInPlayed = now;
+        return now;
+    }
+    if (!m_stream || !m_output)
+        return m_written;
+    const long available = Pa_GetStreamWriteAvailable(static_cast<PaStream*>(m_stream));
+    if (available < 0)
+        return m_written;
+    m_capacity = std::max(m_capacity, available);
+    const long long queued = std::llround(double(m_capacity - available) * 8000.0 / m_rate);
+    return std::max(0LL, m_written - queued);
 }
 
 } // namespace pskdsp

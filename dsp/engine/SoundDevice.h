@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,9 @@ namespace pskdsp {
 //
 // A machine without a sound card can be given a recording in its place: with
 // PSKMODEM117_SOUNDCARD_FILE naming a wave file, the card hears that file
-// over and over at real time, and what it plays goes nowhere.
+// over and over at real time. It plays what it is given kStandInDelay
+// samples behind its own clock, as a card does from its buffer, into nowhere
+// or into the wave file PSKMODEM117_SOUNDCARD_OUTPUT names.
 class SoundDevice {
 public:
     ~SoundDevice() { close(); }
@@ -24,6 +27,11 @@ public:
     // 0; 2 when samples were lost (the stream goes on); another code on failure.
     int read(float* out, int n);
     int write(const float* in, int n);
+    // Of the samples written so far, how many have left for the speaker:
+    // those no longer waiting in the device's buffer.
+    long long played();
+
+    static constexpr int kStandInDelay = 1600;
 
 private:
     int openRecording(const char* path, bool input, bool output, std::string* error);
@@ -36,6 +44,11 @@ private:
     long long m_paced = 0;
     bool m_input = false, m_output = false;
     bool m_initialised = false;
+    long long m_written = 0;  // at 8000 Hz
+    long m_capacity = 0;      // the device's buffer, in its own frames
+    WaveOutput m_standInOutput;
+    std::deque<float> m_standInQueued;
+    long long m_standInPlayed = 0;
     double m_rate = 8000;
     Resampler m_down, m_up;
     std::vector<float> m_inPending, m_outPending, m_scratch;

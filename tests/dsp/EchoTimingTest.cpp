@@ -1,0 +1,144 @@
+// A transmitted character is echoed once its audio has left the engine:
+// written into the output wave file, or played out of the sound card's
+// buffer. Whatever had left when an echo came (as another program reads
+// the file) decodes to every character echoed so far.
+#include "EngineHarness.h"
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace dsptest;
+
+namespace {
+
+// Frames the wave file holds by its header, as another program reads it.
+long long framesOf(const std::string& path)
+{
+    SF_INFO info{};
+    SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
+    if (!f)
+        return -1;
+    sf_close(f);
+    return info.frames;
+}
+
+// Each echo with the frames the file of what left held as it came. The
+// modem posts from its processing thread, after it has written.
+class EchoRecorder {
+public:
+    explicit EchoRecorder(std::string path) : m_path(std::move(path))
+    {
+        m_sink.context = this;
+        m_sink.post = [](void* ctx, unsigned int msg, uintptr_t w, intptr_t l) {
+            auto* self = static_cast<EchoRecorder*>(ctx);
+            if (msg == PSK_MSG_CHARACTER && l < 0)
+                self->m_echoes.push_back({char(w & 0xFF), framesOf(self->m_path)});
+            self->m_log.add({msg, intptr_t(w), l});
+        };
+    }
+    PskMessageSink* sink() { return &m_sink; }
+    MessageLog& log() { return m_log; }
+    // Read once the modem has stopped.
+    const std::vector<std::pair<char, long long>>& echoes() const { return m_echoes; }
+
+private:
+    std::string m_path;
+    PskMessageSink m_sink{};
+    MessageLog m_log;
+    std::vector<std::pair<char, long long>> m_echoes;
+};
+
+// What the receiver makes of the first n samples of the file, the signal
+// going on from there as a steady carrier: no more phase reversals, so the
+// two that end a character must lie within those samples. (Silence would
+// read as reversals.) The carrier of 1000 Hz repeats every 8 samples.
+std::string decodePrefix(const std::vector<float>& samples, long long n, int mode, const std::string& name)
+{
+    std::vector<float> prefix(samples.begin(), samples.begin() + std::min<long long>(n, static_cast<long long>(samples.size())));
+    const std::vector<float> period(prefix.end() - std::min<size_t>(8, prefix.size()), prefix.end());
+    for (int i = 0; i < 2000 && period.size() == 8; ++i)
+        prefix.push_back(period[size_t(i % 8)]);
+    prefix.resize(prefix.size() + 4000, 0.0f);
+    const std::string path = scratchPath(name);
+    writeWave(path, prefix);
+    MessageLog rx;
+    receiveFile(path, {RxChannel{0, mode, 1000, 25, 0}}, rx);
+    return rx.text(0);
+}
+
+struct Sink {
+    const char* name;
+    bool card;  // the sound card (a recording stands in for it), else the output file
+    int mode;   // PSK31 or PSK63
+};
+
+const Sink kSinks[] = {{"OutputFile", false, 0}, {"SoundCard", true, 8}};
+
+void PrintTo(const Sink& sink, std::ostream* os)
+{
+    *os << sink.name;
+}
+
+class EchoTiming : public ::testing::TestWithParam<Sink> {
+protected:
+    void TearDown() override
+    {
+        unsetenv("PSKMODEM117_SOUNDCARD_FILE");
+        unsetenv("PSKMODEM117_SOUNDCARD_OUTPUT");
+    }
+};
+
+TEST_P(EchoTiming, EachEchoFollowsTheAudioOfItsCharacter)
+{
+    const Sink& sink = GetParam();
+    const std::string text = "echo 73 qt9xvk";
+    const std::string silence = scratchPath("echo-timing-in.wav");
+    const std::string out = scratchPath(std::string("echo-timing-") + sink.name + ".wav");
+    writeSilence(silence, sink.card ? 1.0 : 30.0);
+
+    EchoRecorder recorder(out);
+    pskdsp::Modem modem;
+    modem.setFileSpeed(0);
+    int mode = 0;
+    if (sink.card) {
+        setenv("PSKMODEM117_SOUNDCARD_FILE", silence.c_str(), 1);
+        setenv("PSKMODEM117_SOUNDCARD_OUTPUT", out.c_str(), 1);
+        mode = PSK_START_NO_OUTPUT_ECHO;
+    } else {
+        int length = 0;
+        ASSERT_EQ(modem.setInputWavePath(silence.c_str(), &length, 0), 0) << modem.errorString();
+        ASSERT_EQ(modem.setOutputWavePath(out.c_str(), 0, 0), 0) << modem.errorString();
+        mode = PSK_START_INPUT_FILE | PSK_START_OUTPUT_FILE | PSK_START_OUTPUT_FILE2 | PSK_START_NO_OUTPUT_ECHO;
+    }
+    ASSERT_EQ(modem.sendTxString(text.c_str()), 0);
+    ASSERT_EQ(modem.startSoundCard(recorder.sink(), -1, 50, mode), 0) << modem.errorString();
+    ASSERT_EQ(modem.startTx(sink.mode), 0) << modem.errorString();
+    modem.stopTx();
+    ASSERT_TRUE(recorder.log().waitStatus(0)) << "no return to receive";
+
+    modem.stopSoundCard();
+    const std::vector<float> samples = readWave(out);
+
+    const auto& echoes = recorder.echoes();
+    ASSERT_EQ(echoes.size(), text.size());
+    std::string echoed;
+    for (const auto& [character, frames] : echoes) {
+        echoed.push_back(character);
+        SCOPED_TRACE("echo of \"" + echoed + "\" with " + std::to_string(frames) + " samples gone");
+        ASSERT_GT(frames, 0);
+        const std::string decoded = decodePrefix(samples, frames, sink.mode, "echo-timing-prefix.wav");
+        EXPECT_EQ(decoded.substr(0, echoed.size()), echoed) << "decoded \"" << decoded << "\"";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sinks, EchoTiming, ::testing::ValuesIn(kSinks),
+                         [](const ::testing::TestParamInfo<Sink>& info) { return std::string(info.param.name); });
+
+} // namespace
