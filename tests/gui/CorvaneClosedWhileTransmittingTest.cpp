@@ -10,7 +10,9 @@
 // window and from the Super Browser's transmit panel, which share the
 // transmit control.
 #include "GuiTest.h"
+#include "support/BrevioPanes.h"
 #include "support/BrevioPtt.h"
+#include "support/WaveDecoder.h"
 
 #include <QByteArray>
 #include <QList>
@@ -29,8 +31,6 @@ using testsupport::kPttOn;
 using testsupport::kPttThroughCorvane;
 using testsupport::kTxDelay;
 
-const QString kChannelTx = QStringLiteral("CFrameRx:1>CTxTextWindow");
-const QString kBrowserTx = QStringLiteral("CSuperView>CTxTextWindow");
 // Long enough to be still on its way when Corvane is closed.
 const QString kText = QStringLiteral("cq cq cq de qt9xvk qt9xvk qt9xvk pse k cq cq cq de qt9xvk qt9xvk qt9xvk pse k");
 const QString kNote = QStringLiteral("Transmission stopped: the link to FT-817 Corvane was lost");
@@ -60,15 +60,24 @@ void PrintTo(const Row& row, std::ostream* os)
     *os << row.name;
 }
 
-class CorvaneClosedWhileTransmitting : public GuiTest, public ::testing::WithParamInterface<Row> {
+class CorvaneClosedWhileTransmitting : public testsupport::BrevioPanes<GuiTest>,
+                                       public ::testing::WithParamInterface<Row> {
 protected:
-    QString Ask(const QString& command) { return BrevioProbe().Ask(command); }
     QString State() { return Ask(QStringLiteral("state")); }
     bool Transmitting() { return State().startsWith(QLatin1String("tx=1 ")); }
     QString RadioShown() { return ProbeClient::Field(State(), QStringLiteral("radio")); }
     QString StatusMessage() { return Unescape(Ask(QStringLiteral("status"))).section(QLatin1Char('|'), 0, 0); }
-    QString TxPane() const { return GetParam().browser ? kBrowserTx : kChannelTx; }
+    QString TxPane() const { return GetParam().browser ? kBrowserTx : kTx; }
     QString TxText() { return Unescape(Ask(QStringLiteral("text ") + TxPane())); }
+    QString Struck() { return BrevioPanes::Struck(TxPane()); }
+    // What went on air, from the wave file the output is recorded into.
+    QString OnAir()
+    {
+        QString error;
+        const QString text = testsupport::DecodeWaveFile(m_output, &error);
+        EXPECT_FALSE(text.isNull()) << error.toStdString();
+        return text;
+    }
     int Count(const QByteArray& frame) { return int(Radio().frames().count(frame)); }
     // What the radio was last told: keyed or not.
     bool RadioKeyed()
@@ -108,6 +117,8 @@ protected:
         }
         ASSERT_TRUE(FocusOn(BrevioProbe(), TxPane()));
     }
+
+    QString m_output;
 };
 
 } // namespace
@@ -118,6 +129,8 @@ TEST_P(CorvaneClosedWhileTransmitting, BrevioStopsSaysWhyAndKeysTheRadioAgainOnl
     ASSERT_TRUE(StartCorvane(CorvaneSettings()));
     Brevio().SetStoredValue(kPttThroughCorvane, 1);
     Brevio().SetStoredValue(kTxDelay, 0);
+    m_output = Brevio().Folder() + QStringLiteral("/on-air.wav");
+    testsupport::RecordOutput(Brevio(), m_output);
     ASSERT_TRUE(StartBrevio());
     ASSERT_TRUE(WaitFor([&] { return RadioShown() == QLatin1String("14.070.000"); })) << State().toStdString();
 
@@ -129,6 +142,7 @@ TEST_P(CorvaneClosedWhileTransmitting, BrevioStopsSaysWhyAndKeysTheRadioAgainOnl
     ASSERT_TRUE(WaitFor([&] { return TxText() == kText; })) << TxText().toStdString();
     ASSERT_TRUE(Input().Key(QStringLiteral("F1")));
     ASSERT_TRUE(WaitFor([&] { return Transmitting() && RadioKeyed(); })) << State().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return !Struck().isEmpty(); })) << "nothing went on air";
     ASSERT_EQ(Count(kPttOn), 1);
     const int offs = Count(kPttOff);
 
@@ -157,6 +171,13 @@ TEST_P(CorvaneClosedWhileTransmitting, BrevioStopsSaysWhyAndKeysTheRadioAgainOnl
     EXPECT_TRUE(WaitFor([&] { return !Transmitting(); })) << "still transmitting, unkeyed: " << State().toStdString();
     EXPECT_EQ(StatusMessage(), kNote);
     EXPECT_EQ(TxText(), kText);
+    // What it marks sent went on air, give or take the character on air as
+    // it stopped; the rest goes with the next transmission.
+    const QString sent = Struck();
+    const QString onAir = OnAir();
+    EXPECT_TRUE(kText.startsWith(sent)) << sent.toStdString();
+    EXPECT_TRUE(testsupport::SameButTheLastCharacter(sent, onAir))
+        << "marked sent \"" << sent.toStdString() << "\", on air \"" << onAir.toStdString() << "\"";
     if (!row.browser) {
         const QString state = State();
         const int sent = ProbeClient::Field(state, QStringLiteral("sent")).toInt();

@@ -1,6 +1,6 @@
 # The running programs on an X server of the test's own, driven by real keys
 # and clicks (XServer, XInput, GuiTest), read through their probes.
-if(TARGET corvane-probed AND TARGET brevio-probed AND TARGET pskdemo AND TARGET ft817-sim AND TARGET pskmodem_engine)
+if(TARGET corvane-probed AND TARGET brevio-probed AND TARGET pskdemo AND TARGET ft817-sim AND TARGET wave_testsupport)
   # xshot: a picture of a whole X display, for a failing check and for tests
   # that look at pixels.
   add_executable(xshot ${CMAKE_CURRENT_LIST_DIR}/xshot.cpp)
@@ -9,8 +9,7 @@ if(TARGET corvane-probed AND TARGET brevio-probed AND TARGET pskdemo AND TARGET 
 
   file(GLOB gui_tests_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp ${CMAKE_CURRENT_LIST_DIR}/*.h)
   list(REMOVE_ITEM gui_tests_sources ${CMAKE_CURRENT_LIST_DIR}/xshot.cpp)
-  # The engine decodes what the program put on air (OnAirText).
-  corvane_test(gui_tests SOURCES ${gui_tests_sources} LIBS pskmodem_engine)
+  corvane_test(gui_tests SOURCES ${gui_tests_sources} LIBS wave_testsupport)
   corvane_test_paths(gui_tests CORVANE_PROBED_PROGRAM corvane-probed BREVIO_PROBED_PROGRAM brevio-probed
     PSKDEMO_PROGRAM pskdemo XSHOT_PROGRAM xshot)
 endif()

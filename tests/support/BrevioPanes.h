@@ -1,8 +1,8 @@
 #pragma once
 // What the tests of PSK31 Brevio's text panes ask its probe: where channel
 // 1's panes and the Super Browser's transmit pane are, how much channel 1's
-// receive pane shows and holds back, where the keyboard is, and whether a
-// menu is open. Mixed into the base of the tests that drive the running
+// receive pane shows and holds back, what a transmit pane marks sent, where
+// the keyboard is, and whether a menu is open. Mixed into the base of the tests that drive the running
 // program (tests/gui/GuiTest.h):
 //
 //   class HeldKeys : public testsupport::BrevioPanes<GuiTest> {};
@@ -25,6 +25,13 @@ protected:
     static inline const QString kChannelOneFrequency = QStringLiteral("00000089 000003EE 00000000");
 
     QString Ask(const QString& command) { return this->BrevioProbe().Ask(command); }
+    // What the pane shows struck through from its start: the text marked sent.
+    QString Struck(const QString& pane)
+    {
+        const QString answer = Ask(QStringLiteral("struck ") + pane);
+        // The answer's trailing blanks are lost on the way; its count keeps them.
+        return Base::Unescape(answer.section(QLatin1Char('|'), 1)).leftJustified(answer.section(QLatin1Char('|'), 0, 0).toInt());
+    }
     int RxLength() { return ProbeClient::Field(Ask(QStringLiteral("rx")), QStringLiteral("length")).toInt(); }
     int RxQueued() { return ProbeClient::Field(Ask(QStringLiteral("rx")), QStringLiteral("queued")).toInt(); }
     // Until the keyboard is in a widget of the class.

@@ -146,17 +146,21 @@ void CMainFrame::OnDspChar(uintptr_t wParam, intptr_t lParam)
     if (channel >= 0)
         return;  // 4-9 and anything above 49 belong to nobody
 
-    // The echo of a character just sent pulls the next one.
+    // The echo of a character just sent: it went on air, and it pulls the next one.
     if (m_nTxChannel >= 0 && m_nTxChannel <= 3) {
         CFormRx* form = m_pFormRx[m_nTxChannel];
         if (!form)
             return;
         PostRegisteredMessage(form, RegisteredMessage::nMsgCharRdy, uintptr_t(character), 1);
+        if (CTxTextWindow* tx = form->GetTxWindow())
+            tx->OnEcho();
         // The transmit window sends CR and LF together, so an LF echo pulls nothing.
         if (m_bTransmitting && character != '\n')
             PumpEcho(form->GetTxWindow(), form->IsAutoStop());
     } else if (m_nTxChannel >= 10) {
         ISuperView* super = SuperView();
+        if (super && super->GetTxWindow())
+            super->GetTxWindow()->OnEcho();
         if (super && m_bTransmitting && character != '\n')
             PumpEcho(super->GetTxWindow(), super->IsAutoStop());
     }
@@ -176,11 +180,15 @@ void CMainFrame::OnDspStatus(uintptr_t wParam, intptr_t lParam)
         for (CFormRx* form : m_pFormRx) {
             if (!form)
                 continue;
+            if (form->GetTxWindow())
+                form->GetTxWindow()->OnReceive();
             form->SetTxState(false, false);
             if (form->GetTxWindow())
                 form->GetTxWindow()->SkipStop();
         }
         if (ISuperView* super = SuperView()) {
+            if (super->GetTxWindow())
+                super->GetTxWindow()->OnReceive();
             super->OnDspStatus(0);
             if (super->GetTxWindow())
                 super->GetTxWindow()->SkipStop();

@@ -7,6 +7,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
+
 namespace {
 const QString kStop = QStringLiteral("[stop]");
 const QString kCWIdOn = QStringLiteral("[cw-id-on]");
@@ -70,10 +72,63 @@ void CTxTextSender::Format(int nFrom, int nTo, const QTextCharFormat& format)
     cursor.setCharFormat(format);
 }
 
-void CTxTextSender::MarkSent(int nCount)
+void CTxTextSender::MarkSent(int nCount, int nBytes)
 {
-    Format(m_nSent, m_nSent + nCount, m_sentFormat);
     m_nSent += nCount;
+    Handed(nBytes, nCount);
+}
+
+void CTxTextSender::Handed(int nBytes, int nCharacters)
+{
+    m_inEngine.push_back({nBytes, nCharacters});
+    Settle();
+}
+
+void CTxTextSender::OnEcho()
+{
+    if (m_inEngine.empty())
+        return;
+    --m_inEngine.front().nBytes;
+    Settle();
+}
+
+void CTxTextSender::Settle()
+{
+    // What needs no echo follows what was echoed before it at once.
+    while (!m_inEngine.empty() && m_inEngine.front().nBytes <= 0) {
+        m_nOnAir += m_inEngine.front().nCharacters;
+        m_inEngine.pop_front();
+    }
+    ShowOnAir();
+}
+
+void CTxTextSender::ShowOnAir()
+{
+    const int shown = std::clamp(std::min(m_nOnAir, m_nSent), 0, Length());
+    if (shown > m_nShown)
+        Format(m_nShown, shown, m_sentFormat);
+    else if (shown < m_nShown)
+        Format(shown, m_nShown, m_unsentFormat);
+    m_nShown = shown;
+}
+
+void CTxTextSender::ForgetEngine()
+{
+    m_inEngine.clear();
+    m_nOnAir = m_nSent;
+    ShowOnAir();
+}
+
+void CTxTextSender::OnReceive()
+{
+    // What the engine still held when it stopped (Escape, a lost radio)
+    // never went on air: it goes with the next transmission. Echoes that
+    // came in after the stop handed the engine more: it must not lead the
+    // next one.
+    if (!m_inEngine.empty())
+        fnClearTXBuffer();
+    m_nSent = std::min(m_nSent, m_nOnAir);
+    ForgetEngine();
 }
 
 void CTxTextSender::SkipStop()
@@ -102,7 +157,10 @@ void CTxTextSender::StartStop(int nState)
         cursor.setPosition(0);
         cursor.setPosition(std::min(m_nSent, Length()), QTextCursor::KeepAnchor);
         cursor.removeSelectedText();
+        // What the engine still holds goes on air, but is no longer here.
         m_nSent = 0;
+        m_nShown = 0;
+        ForgetEngine();
     }
 }
 
@@ -172,7 +230,7 @@ int CTxTextSender::SendNext()
         }
 
         const QChar ch = m_pDocument->characterAt(m_nSent);
-        MarkSent(1);
+        MarkSent(1, IsLineEnd(ch) ? 2 : 1);
         if (IsLineEnd(ch)) {
             fnSendTXCharacter('\r', 0);
             fnSendTXCharacter('\n', 0);
@@ -217,6 +275,8 @@ void CTxTextSender::AddText(const QString& strText, bool bLineEndAfter, bool bOn
 void CTxTextSender::Clear()
 {
     m_nSent = 0;
+    m_nShown = 0;
+    ForgetEngine();
     fnClearTXBuffer();
     if (m_pDocument)
         m_pDocument->clear();
@@ -225,6 +285,8 @@ void CTxTextSender::Clear()
 void CTxTextSender::MarkAllUnsent()
 {
     m_nSent = 0;
+    m_nShown = 0;
+    ForgetEngine();
     Format(0, Length(), m_unsentFormat);
     Pump();
 }
@@ -258,11 +320,25 @@ CTxTextSender::EditResult CTxTextSender::CheckBackspace(int nStart, int nEnd)
     if (nStart == nEnd && nStart == m_nSent && nStart > 0 && m_pHost && m_pHost->IsMainTransmitting() &&
         s.m_bTxBackspace) {
         // The last character on air is taken back: a backspace follows it.
+        const int at = m_nSent - 1;
         QTextCursor cursor(m_pDocument);
-        cursor.setPosition(m_nSent - 1);
+        cursor.setPosition(at);
         cursor.setPosition(m_nSent, QTextCursor::KeepAnchor);
         cursor.removeSelectedText();
         m_nSent -= 1;
+        if (at < m_nShown)
+            --m_nShown;
+        if (at < m_nOnAir) {
+            --m_nOnAir;
+        } else {
+            // Still in the engine: its echo now stands for nothing here.
+            for (auto it = m_inEngine.rbegin(); it != m_inEngine.rend(); ++it)
+                if (it->nCharacters > 0) {
+                    --it->nCharacters;
+                    break;
+                }
+        }
+        Handed(1, 0);
         fnSendTXCharacter(8, 0);
         Pump();
         return TakenBack;
@@ -284,11 +360,11 @@ void CTxTextSender::SetFormats(const QTextCharFormat& sent, const QTextCharForma
 
 void CTxTextSender::ApplyFormats()
 {
-    Format(0, std::min(m_nSent, Length()), m_sentFormat);
+    Format(0, std::min(m_nShown, Length()), m_sentFormat);
     FormatUnsentPart();
 }
 
 void CTxTextSender::FormatUnsentPart()
 {
-    Format(m_nSent, Length(), m_unsentFormat);
+    Format(m_nShown, Length(), m_unsentFormat);
 }

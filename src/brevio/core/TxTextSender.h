@@ -5,11 +5,18 @@
 // ("[stop]", "[cw-id-on]", "[cw-id-off]", "[date]", "[time]"), the three send
 // modes, and which edits the sent part allows.
 //
+// The sent format marks only what went on air: a character handed over is
+// marked once the engine echoes it, which it does as its audio leaves. When
+// the transmission ends, what the engine still held (Escape, a lost radio)
+// is unsent again and goes with the next one.
+//
 // Works on the transmit window's document; a line end is one character of
 // the document and goes on air as CR LF.
 #include <QDateTime>
 #include <QString>
 #include <QTextCharFormat>
+
+#include <deque>
 
 class QTextDocument;
 
@@ -30,6 +37,10 @@ public:
     void StartStop(int nState);
     // One step: 1 when characters went to the engine, else 0.
     int SendNext();
+    // The engine echoed the next byte handed over: its audio has left.
+    void OnEcho();
+    // The engine is back in receive.
+    void OnReceive();
     // Tops the engine's queue up to two characters while sending.
     void Pump();
     void AddText(const QString& strText, bool bLineEndAfter, bool bOnNewLine);
@@ -38,6 +49,8 @@ public:
     bool HasUnsent() const { return m_nSent < Length(); }
     int GetUnsentCount() const { return Length() - m_nSent; }
     int GetSentCount() const { return m_nSent; }
+    // Characters at the start marked sent: those on air.
+    int GetOnAirCount() const { return m_nShown; }
     bool NextIsStop() const;
     // Marks a "[stop]" at the boundary sent. Reached while sending, it ends
     // what this window hands over: the text after it waits for the next start.
@@ -71,14 +84,30 @@ public:
     static constexpr int kEngineQueue = 2;
 
 private:
+    // Bytes handed to the engine and not yet echoed, and the characters of
+    // the text they stand for: a line end is two bytes, a command written in
+    // the text none, a backspace takes one character back.
+    struct InEngine {
+        int nBytes;
+        int nCharacters;
+    };
+
     bool UnsentStartsWith(const QString& strCommand) const;
-    void MarkSent(int nCount);
+    // nCount characters at the boundary go to the engine as nBytes bytes.
+    void MarkSent(int nCount, int nBytes = 0);
+    void Handed(int nBytes, int nCharacters);
+    void Settle();
+    void ShowOnAir();
+    void ForgetEngine();
     void Format(int nFrom, int nTo, const QTextCharFormat& format);
     void Status(const QString& strText);
 
     QTextDocument* m_pDocument;
     Host* m_pHost;
     int m_nSent = 0;
+    std::deque<InEngine> m_inEngine;
+    int m_nOnAir = 0;  // characters whose bytes were all echoed
+    int m_nShown = 0;  // characters shown in the sent format
     bool m_bSending = false;
     bool m_bWaiting = false;
     bool m_bStopping = false;

@@ -1,9 +1,9 @@
 #pragma once
 // The transmit text of a channel window (or of the Super Browser): typed
 // text, macros, files and tag values waiting to go on air. The part already
-// handed to the engine (the sent part) shows in its own format and takes no
-// edit; the engine is fed one step per echo (SendNext) and after each edit
-// (Pump).
+// handed to the engine (the sent part) takes no edit, and shows in its own
+// format once on air; the engine is fed one step per echo (SendNext) and
+// after each edit (Pump).
 #include "brevio/core/TxTextSender.h"
 
 #include <QTextEdit>
@@ -20,6 +20,10 @@ public:
     void StartStop(int nState);
     // 1 when a step went to the engine, else 0.
     virtual int SendNext();
+    // The engine echoed a byte it was handed, as its audio left.
+    void OnEcho() { m_sender.OnEcho(); }
+    // The engine is back in receive: what it held is unsent again.
+    void OnReceive() { m_sender.OnReceive(); }
     void Pump() { m_sender.Pump(); }
     void AddText(const QString& strText, bool bLineEndAfter, bool bOnNewLine);
     void Clear();

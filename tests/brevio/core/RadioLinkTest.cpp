@@ -399,6 +399,7 @@ TEST(RadioLink, ALinkLostDuringATransmissionEndsItAndSaysWhy)
         f.Engine(CMainFrame::WM_DSP_STATUS, 1, 0);  // held while the transmit delay runs
         ASSERT_EQ(f.frame->IsTransmitting(), !c.txDelay);
         f.dsp.Clear();
+        f.Engine(CMainFrame::WM_DSP_CHAR, 'C', -1);  // the first character on air
 
         radio.m_frequency = 0;  // closing, or gone
         f.frame->OnTimer(104);
@@ -434,7 +435,7 @@ TEST(RadioLink, ALinkLostDuringATransmissionEndsItAndSaysWhy)
             return qsizetype(-1);
         };
         EXPECT_LT(lastCall("fnSendTXCharacter"), lastCall("fnAbortTX")) << "nothing handed over after the stop";
-        EXPECT_EQ(tx->GetSentCount(), sent);
+        EXPECT_EQ(tx->GetSentCount(), 1) << "what the engine held went nowhere: it goes with the next transmission";
         EXPECT_EQ(tx->toPlainText(), QStringLiteral("CQ CQ DE QT9XVK"));
         EXPECT_EQ(Commands(radio.Requests()).last(), 4u);
         EXPECT_EQ(f.frame->statusBar()->currentMessage(), QString::fromLatin1(c.note)) << "the word stays";
@@ -443,9 +444,12 @@ TEST(RadioLink, ALinkLostDuringATransmissionEndsItAndSaysWhy)
         radio.m_frequency = 14070150;
         f.frame->OnTimer(102);
         ASSERT_TRUE(f.frame->IsRadioLinked());
+        f.dsp.Clear();
         form->ToggleTransmit();
         EXPECT_EQ(Commands(radio.Requests()).last(), 3u);
         EXPECT_EQ(f.dsp.Calls(QStringLiteral("fnStartTX")).size(), 1);
+        EXPECT_EQ(f.dsp.Calls(QStringLiteral("fnSendTXCharacter")).value(0), QStringLiteral("fnSendTXCharacter(81, 0)"))
+            << "on from the character after the one on air";
         EXPECT_TRUE(f.frame->statusBar()->currentMessage().isEmpty());
     }
 }

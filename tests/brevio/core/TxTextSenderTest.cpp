@@ -4,6 +4,7 @@
 #include "brevio/core/PSK31Settings.h"
 #include "brevio/core/TxTextSender.h"
 
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTimeZone>
 #include <gtest/gtest.h>
@@ -38,6 +39,25 @@ protected:
                                                                                              : QString(QChar(uint8_t(c)));
         }
         return s;
+    }
+
+    // The text shown in the sent format, from the start.
+    QString Struck() const
+    {
+        QString struck;
+        for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+            if (block != doc.begin()) {
+                if (block.begin().atEnd() || !block.begin().fragment().charFormat().fontStrikeOut())
+                    break;
+                struck += QLatin1Char('\n');
+            }
+            for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+                if (!it.fragment().charFormat().fontStrikeOut())
+                    return struck;
+                struck += it.fragment().text();
+            }
+        }
+        return struck;
     }
 
     testsupport::RecordingDsp dsp;
@@ -181,6 +201,94 @@ TEST_F(TxTextSenderTest, BackspaceAtTheBoundaryTakesTheLastSentCharacterBack)
     EXPECT_FALSE(sender.CanReplace(0, 1));
     EXPECT_FALSE(sender.CanDelete(sender.GetSentCount() - 1, sender.GetSentCount()));
     EXPECT_TRUE(sender.CanDelete(sender.GetSentCount(), sender.GetSentCount()));
+}
+
+TEST_F(TxTextSenderTest, OnlyWhatTheEngineEchoedIsMarkedSentAndTheRestGoesNextTime)
+{
+    QTextCharFormat struck;
+    struck.setFontStrikeOut(true);
+    sender.SetFormats(struck, QTextCharFormat());
+    sender.AddText(QStringLiteral("ab\r\ncd[stop]ef gh"), false, false);
+    dsp.SetResult("fnGetTXCharsRemaining", 2);
+    sender.StartStop(1);
+    EXPECT_EQ(OnAir(), QStringLiteral("ab"));
+    EXPECT_EQ(Struck(), QString());
+    // Each echo marks its character; a line end once both its bytes came
+    // back; the "[stop]" never goes, and is marked with what went before it.
+    const struct {
+        const char* step;
+        int sentBefore;  // SendNext calls before the echo
+        int onAir;
+        const char* struck;
+    } echoes[] = {{"a", 0, 1, "a"}, {"b", 1, 2, "ab"}, {"CR", 0, 2, "ab"},
+                  {"LF", 2, 3, "ab"}, {"c", 0, 4, "ab\nc"}, {"d", 0, 11, "ab\ncd[stop]"}};
+    for (const auto& e : echoes) {
+        SCOPED_TRACE(e.step);
+        for (int i = 0; i < e.sentBefore; ++i)
+            sender.SendNext();
+        if (sender.NextIsStop())
+            sender.SkipStop();
+        sender.OnEcho();
+        EXPECT_EQ(sender.GetOnAirCount(), e.onAir);
+        EXPECT_EQ(Struck(), QString::fromLatin1(e.struck));
+    }
+    EXPECT_EQ(OnAir(), QStringLiteral("ab<CR><LF>cd"));
+    EXPECT_EQ(sender.GetSentCount(), 11);
+
+    // The next transmission, stopped at once (Escape) with 'f' on air and
+    // "ef" in the engine: 'f' is unsent again, the engine drops it as
+    // well, and it leads the transmission after.
+    sender.StartStop(1);
+    sender.OnEcho();
+    EXPECT_EQ(Struck(), QStringLiteral("ab\ncd[stop]e"));
+    dsp.Clear();
+    sender.OnReceive();
+    EXPECT_EQ(dsp.Calls(QStringLiteral("fnClearTXBuffer")).size(), 1);
+    EXPECT_EQ(sender.GetSentCount(), 12);
+    EXPECT_EQ(Struck(), QStringLiteral("ab\ncd[stop]e"));
+    sender.StartStop(0);
+    dsp.Clear();
+    sender.StartStop(1);
+    EXPECT_EQ(OnAir(), QStringLiteral("f "));
+    // Nothing left in the engine at the end: it is told nothing.
+    sender.OnEcho();
+    sender.OnEcho();
+    dsp.Clear();
+    sender.OnReceive();
+    EXPECT_TRUE(dsp.Calls(QStringLiteral("fnClearTXBuffer")).isEmpty());
+    EXPECT_EQ(sender.GetSentCount(), 14);
+    EXPECT_EQ(Struck(), QStringLiteral("ab\ncd[stop]ef "));
+}
+
+TEST_F(TxTextSenderTest, ATakenBackCharacterIsMarkedOnlyWhileOnAir)
+{
+    CurrentSettings().m_bTxBackspace = 1;
+    QTextCharFormat struck;
+    struck.setFontStrikeOut(true);
+    sender.SetFormats(struck, QTextCharFormat());
+    sender.AddText(QStringLiteral("abcd"), false, false);
+    dsp.SetResult("fnGetTXCharsRemaining", 2);
+    sender.StartStop(1);  // "ab" handed over
+    sender.OnEcho();      // 'a' on air
+    // 'b' taken back while still in the engine: its echo and that of the
+    // backspace mark nothing.
+    EXPECT_EQ(sender.CheckBackspace(2, 2), CTxTextSender::TakenBack);
+    sender.OnEcho();
+    EXPECT_EQ(Struck(), QStringLiteral("a"));
+    sender.OnEcho();
+    EXPECT_EQ(Struck(), QStringLiteral("a"));
+    EXPECT_EQ(sender.GetOnAirCount(), 1);
+    // 'c' taken back once on air: unmarked at once.
+    sender.SendNext();
+    sender.OnEcho();
+    EXPECT_EQ(Struck(), QStringLiteral("ac"));
+    EXPECT_EQ(sender.CheckBackspace(2, 2), CTxTextSender::TakenBack);
+    EXPECT_EQ(Struck(), QStringLiteral("a"));
+    sender.OnEcho();
+    sender.SendNext();
+    sender.OnEcho();
+    EXPECT_EQ(Struck(), QStringLiteral("ad"));
+    EXPECT_EQ(OnAir(), QStringLiteral("ab<BS>c<BS>d"));
 }
 
 TEST_F(TxTextSenderTest, ClearTextOptionRemovesTheSentPartAtTheEnd)

@@ -667,7 +667,7 @@ protected:
         case CFormRx::IDC_MARK_UNSENT:
             // Part of the text went out.
             GoOnAir(QString::fromLatin1(kTxText));
-            WaitFor([&] { return tx->GetSentCount() > 0; }, 5000);
+            WaitFor([&] { return tx->Sender().GetOnAirCount() > 0; }, 5000);
             Form()->OnAbort();
             WaitFor([&] { return !m_frame->IsTransmitting() && !tx->IsSending(); }, 5000);
             break;

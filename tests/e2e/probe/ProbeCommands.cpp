@@ -27,6 +27,8 @@
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QStringList>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QWidget>
@@ -426,6 +428,29 @@ QString Text(const QString& spec)
     return w ? Escaped(TextOf(w)) : QStringLiteral("none");
 }
 
+QString Struck(const QString& spec)
+{
+    const auto* edit = qobject_cast<const QTextEdit*>(FindWidget(spec));
+    if (!edit)
+        return QStringLiteral("none");
+    QString struck;
+    for (QTextBlock block = edit->document()->begin(); block.isValid(); block = block.next()) {
+        if (block != edit->document()->begin()) {
+            // A line end counts with the line after it.
+            const QTextBlock::iterator first = block.begin();
+            if (first.atEnd() || !first.fragment().charFormat().fontStrikeOut())
+                break;
+            struck += QLatin1Char('\n');
+        }
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            if (!it.fragment().charFormat().fontStrikeOut())
+                return QString::number(struck.size()) + QLatin1Char('|') + Escaped(struck);
+            struck += it.fragment().text();
+        }
+    }
+    return QString::number(struck.size()) + QLatin1Char('|') + Escaped(struck);
+}
+
 QString Status()
 {
     auto* main = qobject_cast<QMainWindow*>(GetMainWindow());
@@ -478,6 +503,8 @@ QString AnswerCommon(const QString& command, const QString& argument)
         return Focus();
     if (command == QLatin1String("text"))
         return Text(argument);
+    if (command == QLatin1String("struck"))
+        return Struck(argument);
     if (command == QLatin1String("status"))
         return Status();
     if (command == QLatin1String("action"))

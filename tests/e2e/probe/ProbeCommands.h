@@ -38,6 +38,10 @@
 //                current text, a status bar's message and panes (as status), a
 //                list's or table's rows (\n between, \t between columns), another
 //                widget's window title; "none" when no widget matches
+//   struck SPEC  what the text edit SPEC shows struck through from its start, up
+//                to the first character that is not: how many characters, "|",
+//                and the characters (escaped as text; so trailing blanks tell
+//                only in the count); "none" without such an edit
 //   status       the main window's status bar: its message, then each pane's text
 //                ("" for a hidden or disabled pane), "|" between
 //   modal        class|title of the active modal window (a message box, a

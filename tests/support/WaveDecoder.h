@@ -1,0 +1,25 @@
+#pragma once
+// What went on air, read back from the wave file PSK31 Brevio recorded its
+// output into: the file as another program reads it (libsndfile, by what its
+// header says), decoded by the DSP engine as a receive channel would.
+#include <QString>
+
+class ProgramProcess;
+
+namespace testsupport {
+
+// PSK31 Brevio, before it starts, set to record its output into the wave
+// file as the Wave Files page sets it: enabled, the path, no time limit.
+void RecordOutput(ProgramProcess& brevio, const QString& path);
+
+// The text of the PSK31 (BPSK) signal in the file, found where it is; a
+// null string, with the reason in *error, when the file cannot be read,
+// holds no signal, or decoding does not come to its end.
+QString DecodeWaveFile(const QString& path, QString* error = nullptr);
+
+// The same text but for the last character of one of them: what a pane
+// marks sent against what went on air, the character on air as the
+// transmission broke off decoded or not.
+bool SameButTheLastCharacter(const QString& a, const QString& b);
+
+} // namespace testsupport
