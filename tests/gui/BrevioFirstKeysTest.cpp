@@ -5,8 +5,9 @@
 // transmit panes still hidden). What went on air is read back from the
 // output wave file, decoded by the DSP engine.
 #include "GuiTest.h"
-#include "OnAirText.h"
+#include "support/WaveDecoder.h"
 
+#include <QList>
 #include <QRegularExpression>
 #include <QString>
 #include <gtest/gtest.h>
@@ -14,10 +15,6 @@
 #include <optional>
 
 namespace {
-
-const QString kOutputEnable = QStringLiteral("PSK31Options 2.2 PSK31 m_bOutputEnable .........:");
-const QString kOutputFile = QStringLiteral("PSK31Options 2.2 PSK31 m_strOutputWaveFile .....:");
-const QString kOutputLimit = QStringLiteral("PSK31Options 2.2 PSK31 m_nOutputLimit ..........:");
 
 class BrevioFirstKeys : public GuiTest {
 protected:
@@ -70,9 +67,7 @@ TEST_F(BrevioFirstKeys, TypingWithoutAClickGoesOnAirFromTheChannelInFront)
     // Nothing stored but where what goes on air is written.
     ProgramProcess& brevio = NewBrevio();
     const QString onAir = BrevioDataFolder() + QStringLiteral("/on-air.wav");
-    brevio.SetStoredValue(kOutputEnable, 1);
-    brevio.SetStoredValue(kOutputFile, onAir);
-    brevio.SetStoredValue(kOutputLimit, 0);
+    testsupport::RecordOutput(brevio, onAir);
     ASSERT_TRUE(StartBrevio());
     // Up as the operator sees it: channel 1 shows the frequency it listens on.
     ASSERT_TRUE(WaitFor([&] { return Shown(1); })) << Ask(QStringLiteral("geometry")).toStdString();
@@ -110,7 +105,7 @@ TEST_F(BrevioFirstKeys, TypingWithoutAClickGoesOnAirFromTheChannelInFront)
     ASSERT_GT(hz2, 0);
     QString error;
     const QList<int> frequencies{hz1, hz3, hz2};
-    const QStringList heard = DecodeOnAir(onAir, frequencies, &error);
+    const QStringList heard = testsupport::DecodeWaveFile(onAir, frequencies, &error);
     ASSERT_EQ(heard.size(), 3) << error.toStdString();
     const QString sent[] = {first, third, second};
     for (int i = 0; i < 3; ++i)

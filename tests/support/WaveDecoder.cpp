@@ -23,9 +23,10 @@ namespace testsupport {
 
 namespace {
 
+// The characters each channel heard, until the end of the file was reported.
 class Receiver {
 public:
-    Receiver() : m_sink{this, &Receiver::Post} {}
+    explicit Receiver(int channels) : m_sink{this, &Receiver::Post}, m_text(size_t(channels)) {}
     PskMessageSink* Sink() { return &m_sink; }
     // Until the end of the file was reported, at most ms.
     bool WaitForEnd(int ms)
@@ -33,10 +34,13 @@ public:
         std::unique_lock<std::mutex> lock(m_mutex);
         return m_ended.wait_for(lock, std::chrono::milliseconds(ms), [&] { return m_end; });
     }
-    std::string Text()
+    QStringList Texts()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        return m_text;
+        QStringList texts;
+        for (const std::string& t : m_text)
+            texts << QString::fromLatin1(t.data(), qsizetype(t.size()));
+        return texts;
     }
 
 private:
@@ -44,8 +48,9 @@ private:
     {
         auto* self = static_cast<Receiver*>(context);
         std::lock_guard<std::mutex> lock(self->m_mutex);
-        if (message == PSK_MSG_CHARACTER && lParam == 0)
-            self->m_text.push_back(char(wParam & 0xFF));
+        if (message == PSK_MSG_CHARACTER && lParam >= 0 && size_t(lParam) < self->m_text.size())
+            self->m_text[size_t(lParam)].push_back(char(wParam & 0xFF));
+        // Status 4: the input file has been read to its end.
         if (message == PSK_MSG_STATUS && wParam == 4) {
             self->m_end = true;
             self->m_ended.notify_all();
@@ -55,7 +60,7 @@ private:
     PskMessageSink m_sink;
     std::mutex m_mutex;
     std::condition_variable m_ended;
-    std::string m_text;
+    std::vector<std::string> m_text;
     bool m_end = false;
 };
 
@@ -106,29 +111,30 @@ bool SameButTheLastCharacter(const QString& a, const QString& b)
     return a.startsWith(allButLast(b)) && b.startsWith(allButLast(a));
 }
 
-QString DecodeWaveFile(const QString& path, QString* error)
+QStringList DecodeWaveFile(const QString& path, const QList<int>& frequencies, QString* error)
 {
     auto fail = [&](const std::string& why) {
         if (error)
             *error = QString::fromStdString(why);
-        return QString();
+        return QStringList();
     };
-    const int hz = CarrierOf(path);
-    if (hz == 0)
-        return fail("no signal in " + path.toStdString());
     pskdsp::Modem modem;
     modem.setFileSpeed(0);
     int length = 0;
     if (modem.setInputWavePath(QFile::encodeName(path).constData(), &length, 0) != 0)
         return fail(modem.errorString());
+    // Files only: no sound card is opened.
     QDir().mkpath(dataFolder());
     const QByteArray scratch = QFile::encodeName(dataFolder() + QStringLiteral("/decoder-output.wav"));
     if (modem.setOutputWavePath(scratch.constData(), 0, 0) != 0)
         return fail(modem.errorString());
-    if (modem.setRxMode(0, 0) != 0 || modem.setRxFrequency(hz, 0) != 0 || modem.setAfcLimit(25, 0) != 0 ||
-        modem.setSquelch(50, 0, 0) != 0 || modem.enableRxChannel(0, 1) != 0)
-        return fail(modem.errorString());
-    Receiver receiver;
+    for (int channel = 0; channel < frequencies.size(); ++channel) {
+        if (modem.setRxMode(0, channel) != 0 || modem.setRxFrequency(frequencies[channel], channel) != 0 ||
+            modem.setAfcLimit(25, channel) != 0 || modem.setSquelch(50, 0, channel) != 0 ||
+            modem.enableRxChannel(channel, 1) != 0)
+            return fail(modem.errorString());
+    }
+    Receiver receiver(int(frequencies.size()));
     if (modem.startSoundCard(receiver.Sink(), -1, 50, PSK_START_INPUT_FILE | PSK_START_OUTPUT_FILE |
                                                            PSK_START_OUTPUT_FILE2 | PSK_START_NO_OUTPUT_ECHO) != 0)
         return fail(modem.errorString());
@@ -136,7 +142,19 @@ QString DecodeWaveFile(const QString& path, QString* error)
     modem.stopSoundCard();
     if (!ended)
         return fail("decoding did not reach the end of " + path.toStdString());
-    return QString::fromLatin1(receiver.Text());
+    return receiver.Texts();
+}
+
+QString DecodeWaveFile(const QString& path, QString* error)
+{
+    const int hz = CarrierOf(path);
+    if (hz == 0) {
+        if (error)
+            *error = QStringLiteral("no signal in ") + path;
+        return QString();
+    }
+    const QStringList texts = DecodeWaveFile(path, {hz}, error);
+    return texts.isEmpty() ? QString() : texts.first();
 }
 
 } // namespace testsupport

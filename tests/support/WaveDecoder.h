@@ -2,7 +2,9 @@
 // What went on air, read back from the wave file PSK31 Brevio recorded its
 // output into: the file as another program reads it (libsndfile, by what its
 // header says), decoded by the DSP engine as a receive channel would.
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 class ProgramProcess;
 
@@ -16,6 +18,11 @@ void RecordOutput(ProgramProcess& brevio, const QString& path);
 // null string, with the reason in *error, when the file cannot be read,
 // holds no signal, or decoding does not come to its end.
 QString DecodeWaveFile(const QString& path, QString* error = nullptr);
+
+// The texts of the BPSK signals in the file at each audio frequency given
+// (several channels' overs, each where its channel listened), in that order;
+// an empty list, with the reason in *error, as above.
+QStringList DecodeWaveFile(const QString& path, const QList<int>& frequencies, QString* error = nullptr);
 
 // The same text but for the last character of one of them: what a pane
 // marks sent against what went on air, the character on air as the
