@@ -1,6 +1,7 @@
 #include "corvane/core/CatLink.h"
 
 #include "corvane/core/RadioApp.h"
+#include "corvane/core/ReceiverCoverage.h"
 #include "corvane/core/Settings.h"
 #include "platform/SerialPort.h"
 #include "platform/Sleeper.h"
@@ -252,12 +253,29 @@ void CCatLink::SetLock(bool bOn)
     SetCommand(0, 0, 0, 0, bOn ? 0x00 : 0x80, QStringLiteral("Set lock"));
 }
 
-bool CCatLink::SetFrequency(uint32_t nTenHz)
+bool CCatLink::Receivable(uint32_t nTenHz)
 {
     if (nTenHz >= kBcdLimit) {
         CRadioApp::Log(QStringLiteral("Set frequency refused: %1 Hz is 1 GHz or more").arg(uint64_t(nTenHz) * 10));
         return false;
     }
+    const uint32_t hz = nTenHz * 10;
+    if (CReceiverCoverage::Contains(hz))
+        return true;
+    // The radio acknowledges such a frequency and stays where it is; the
+    // operator is told instead, whichever path it came by.
+    CRadioApp::Log(QStringLiteral("Set frequency refused: %1 Hz is outside what the FT-817 receives (%2)")
+                       .arg(hz)
+                       .arg(CReceiverCoverage::LimitsText()));
+    if (m_onRefused)
+        m_onRefused(hz);
+    return false;
+}
+
+bool CCatLink::SetFrequency(uint32_t nTenHz)
+{
+    if (!Receivable(nTenHz))
+        return false;
     if (m_bClarifierOn)
         SetClarifier(false);
     uint8_t bcd[4];
@@ -276,8 +294,9 @@ bool CCatLink::SetFrequencyHz(uint32_t nHz)
 
 bool CCatLink::SetOtherVfoFrequency(uint32_t nHz)
 {
-    if (nHz / 10 >= kBcdLimit)
-        return SetFrequency(nHz / 10);  // refused and logged; the VFO is left alone
+    // Refused before the VFO is touched.
+    if (!Receivable(nHz / 10))
+        return false;
     ToggleVfo();
     const bool ok = SetFrequency(nHz / 10);
     ToggleVfo();
@@ -294,8 +313,9 @@ bool CCatLink::TakeSentFrequency(uint32_t& nTenHz)
 
 bool CCatLink::SetFrequencyInMode(uint32_t nHz, uint8_t nMode)
 {
-    if (nHz / 10 >= kBcdLimit)
-        return SetFrequency(nHz / 10);
+    // Refused before the mode changes.
+    if (!Receivable(nHz / 10))
+        return false;
     SetMode(nMode);
     const bool ok = SetFrequency(nHz / 10);
     SetMode(nMode);

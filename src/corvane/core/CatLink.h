@@ -2,7 +2,9 @@
 #include <QString>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <utility>
 
 class QThread;
 
@@ -70,6 +72,9 @@ public:
     void SetClarifierFlag(bool bOn) { m_bClarifierOn = bOn; }
     bool GetClarifierFlag() const { return m_bClarifierOn; }
 
+    // Told (Hz) of every frequency refused as one the radio cannot receive.
+    void SetRefusalListener(std::function<void(uint32_t nHz)> listener) { m_onRefused = std::move(listener); }
+
     // The link's neighbours; either may be absent.
     void SetPanelState(const CPanelState* pPanel) { m_pPanel = pPanel; }
     void SetMemoryListHooks(CMemoryListHooks* pHooks) { m_pMemoryHooks = pHooks; }
@@ -83,9 +88,14 @@ public:
     bool ReadTxMeter(uint8_t& nFirst, uint8_t& nSecond);
 
     void SetLock(bool bOn);
-    // Frequency in 10 Hz units, below 1 GHz; FALSE when refused or not sent.
+    // Frequency in 10 Hz units. One the radio cannot receive
+    // (CReceiverCoverage) is refused: nothing is sent, the refusal is logged
+    // and told to the listener. FALSE when refused or not sent.
     bool SetFrequency(uint32_t nTenHz);
     bool SetFrequencyHz(uint32_t nHz);
+    // TRUE for a frequency (Hz) the radio can receive; otherwise the refusal
+    // is logged and told as the set commands tell it, and nothing is sent.
+    bool CheckFrequency(uint32_t nHz) { return Receivable(nHz / 10); }
     bool SetOtherVfoFrequency(uint32_t nHz);
     bool SetFrequencyInMode(uint32_t nHz, uint8_t nMode);
     // The frequency (10 Hz units) last sent to the VFO in use, once: the
@@ -188,6 +198,7 @@ private:
         int channel = CPanelState::kNoChannel;
     };
     bool CurrentPlace(RadioPlace& place);
+    bool Receivable(uint32_t nTenHz);
     bool SetCommand(uint8_t p1, uint8_t p2, uint8_t p3, uint8_t p4, uint8_t opcode, const QString& strDescription);
     bool WriteEepromBitsOnce(uint16_t nAddress, uint8_t nMask, uint8_t nValue, const QString& strDescription,
                              bool& bReadFailed);
@@ -205,6 +216,7 @@ private:
     const std::atomic<bool>* m_pInterrupt = nullptr;
     const CPanelState* m_pPanel = nullptr;
     CMemoryListHooks* m_pMemoryHooks = nullptr;
+    std::function<void(uint32_t)> m_onRefused;
 };
 
 // Packs a value of at most eight decimal digits as four BCD bytes, most

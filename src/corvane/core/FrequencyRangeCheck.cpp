@@ -59,9 +59,24 @@ bool CFrequencyRangeCheck::CheckReceivable(QWidget* pOwner, uint32_t nFrequency,
     return false;
 }
 
-bool CFrequencyRangeCheck::CheckReceivable(QWidget* pOwner, const CFrequencyEdit& edit, const QString& strCaption)
+bool CFrequencyRangeCheck::CheckReceivable(QWidget* pOwner, CFrequencyEdit& edit, const QString& strCaption)
 {
     return CheckReceivable(pOwner, edit.GetFrequency(), ValueText(edit), strCaption);
+}
+
+bool CFrequencyRangeCheck::CheckRangeReceivable(QWidget* pOwner, const QString& strName, CFrequencyEdit& low,
+                                                CFrequencyEdit& high, const QString& strCaption)
+{
+    low.Validate();
+    high.Validate();
+    if (CReceiverCoverage::ContainsRange(low.GetFrequency(), high.GetFrequency()))
+        return true;
+    platform::messageBox(pOwner, CReceiverCoverage::RangeRefusedText(strName, ValueText(low), ValueText(high)),
+                         strCaption, platform::MB_ICONERROR);
+    CFrequencyEdit* outside = CReceiverCoverage::Contains(low.GetFrequency()) ? &high : &low;
+    outside->setFocus();
+    outside->selectAll();
+    return false;
 }
 
 bool CFrequencyRangeCheck::Check(QWidget* pOwner, uint32_t nFrequency, const QString& strText, bool bTx,
@@ -92,22 +107,22 @@ bool CFrequencyRangeCheck::Check(QWidget* pOwner, uint32_t nFrequency, const QSt
     return false;
 }
 
-bool CFrequencyRangeCheck::CheckRx(QWidget* pOwner, const CFrequencyEdit& edit)
+bool CFrequencyRangeCheck::CheckRx(QWidget* pOwner, CFrequencyEdit& edit)
 {
     return Check(pOwner, edit.GetFrequency(), ValueText(edit), false, -1);
 }
 
-bool CFrequencyRangeCheck::CheckRxInRange(QWidget* pOwner, const CFrequencyEdit& edit, int nExpected)
+bool CFrequencyRangeCheck::CheckRxInRange(QWidget* pOwner, CFrequencyEdit& edit, int nExpected)
 {
     return Check(pOwner, edit.GetFrequency(), ValueText(edit), false, nExpected);
 }
 
-bool CFrequencyRangeCheck::CheckTx(QWidget* pOwner, const CFrequencyEdit& edit)
+bool CFrequencyRangeCheck::CheckTx(QWidget* pOwner, CFrequencyEdit& edit)
 {
     return Check(pOwner, edit.GetFrequency(), ValueText(edit), true, -1);
 }
 
-bool CFrequencyRangeCheck::CheckSameRange(QWidget* pOwner, const CFrequencyEdit& first, const CFrequencyEdit& second)
+bool CFrequencyRangeCheck::CheckSameRange(QWidget* pOwner, CFrequencyEdit& first, CFrequencyEdit& second)
 {
     if (!CheckRx(pOwner, first))
         return false;

@@ -19,17 +19,23 @@ public:
     // prompt characters of places left empty.
     static QString ValueText(const CFrequencyEdit& edit);
 
-    bool CheckRx(QWidget* pOwner, const CFrequencyEdit& edit);
-    bool CheckRxInRange(QWidget* pOwner, const CFrequencyEdit& edit, int nExpected);
-    bool CheckTx(QWidget* pOwner, const CFrequencyEdit& edit);
-    bool CheckSameRange(QWidget* pOwner, const CFrequencyEdit& first, const CFrequencyEdit& second);
+    bool CheckRx(QWidget* pOwner, CFrequencyEdit& edit);
+    bool CheckRxInRange(QWidget* pOwner, CFrequencyEdit& edit, int nExpected);
+    bool CheckTx(QWidget* pOwner, CFrequencyEdit& edit);
+    bool CheckSameRange(QWidget* pOwner, CFrequencyEdit& first, CFrequencyEdit& second);
 
     // A frequency the radio cannot receive: tells the operator the radio's
     // limits (under the caption given) and returns FALSE.
     static bool CheckReceivable(QWidget* pOwner, uint32_t nFrequency, const QString& strText,
                                 const QString& strCaption);
     // The same for a frequency edit, with the edit's text in the message.
-    static bool CheckReceivable(QWidget* pOwner, const CFrequencyEdit& edit, const QString& strCaption);
+    static bool CheckReceivable(QWidget* pOwner, CFrequencyEdit& edit, const QString& strCaption);
+    // A range (a receive range, a band of the dial) whose every frequency the
+    // radio must receive: otherwise the message names the range, its edges
+    // and the radio's limits, the edge outside them takes the keyboard, and
+    // FALSE. The edges are checked in the order given (low first).
+    static bool CheckRangeReceivable(QWidget* pOwner, const QString& strName, CFrequencyEdit& low,
+                                     CFrequencyEdit& high, const QString& strCaption);
 
     // The same checks on a frequency and the text it was typed as.
     bool Check(QWidget* pOwner, uint32_t nFrequency, const QString& strText, bool bTx, int nExpected);

@@ -80,6 +80,12 @@ void CMainFrame::ApplyPrompts()
     }
 }
 
+void CMainFrame::ShowNotice(const QString& strText)
+{
+    if (CMainFrame* frame = GetMainFrame())
+        frame->statusBar()->showMessage(strText);
+}
+
 bool CMainFrame::event(QEvent* event)
 {
     if (event->type() == QEvent::StatusTip) {

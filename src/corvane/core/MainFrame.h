@@ -56,6 +56,9 @@ public:
     void ApplyPrompts();
     // The status bar's text while no prompt shows.
     static QString IdleMessage() { return QStringLiteral("Ready"); }
+    // Tells the operator, in the program's main window's status bar (when
+    // there is one), what the radio did not take or was not sent.
+    static void ShowNotice(const QString& strText);
 
     // The close sequence; FALSE when the operator cancelled it.
     bool OnClose();

@@ -27,4 +27,12 @@ public:
     static bool ContainsRange(uint32_t nLow, uint32_t nHigh);
     // The segments as the operator reads them: "0.1-56, 76-154 and 420-470 MHz".
     static QString LimitsText();
+    // A frequency in MHz as the front panel writes it: "60.000.000", "0.050.000".
+    static QString MhzText(uint32_t nHz);
+    // What the operator is told of a frequency refused on its way to the
+    // radio: "The FT-817 cannot receive 60.000.000 MHz: it receives ...".
+    static QString RefusedText(uint32_t nHz);
+    // The refusal of a range that holds frequencies the radio cannot receive,
+    // with the range's name and its edges as typed.
+    static QString RangeRefusedText(const QString& strName, const QString& strLow, const QString& strHigh);
 };

@@ -11,6 +11,7 @@
 #include "corvane/frontpanel/IndicatorStatic.h"
 #include "corvane/frontpanel/PanelFrameServices.h"
 #include "corvane/core/DisplaySize.h"
+#include "corvane/core/MemoryChannel.h"
 #include "corvane/core/MemoryChannelList.h"
 #include "corvane/core/SpeechText.h"
 #include "corvane/frontpanel/RadioMemoryAdapter.h"
@@ -661,8 +662,7 @@ void CDisplayView::FrequencyNotTaken(uint32_t nSentHz, uint32_t nReadHz)
 {
     // The display stays on the old frequency; without a word the operator
     // would take the radio as tuned.
-    if (CMainFrame* frame = GetMainFrame())
-        frame->statusBar()->showMessage(CRadioPanel::NotTakenText(nSentHz, nReadHz));
+    CMainFrame::ShowNotice(CRadioPanel::NotTakenText(nSentHz, nReadHz));
 }
 
 void CDisplayView::TuningSizeChanged(int)
@@ -970,6 +970,13 @@ bool CDisplayView::event(QEvent* event)
     }
     if (auto* m = CRegisteredEvent::As(event, RegisteredMessage::nMsgFavourite)) {
         // The entry belongs to the favourites collection: not deleted here.
+        // A favourite the radio cannot receive (stored before such were
+        // refused) changes nothing.
+        const auto* entry = reinterpret_cast<const CMemoryChannel*>(m->lParam());
+        if (entry && !m_pLink->CheckFrequency(entry->GetRxFrequency())) {
+            m->SetResult(0);
+            return true;
+        }
         PushUndo(GetFrequency(), GetMode());
         if (GetSettings().m_bTuningDialSwitchVFO && (IsMemoryMode() || IsMemoryTune())) {
             BeginWaitCursor();

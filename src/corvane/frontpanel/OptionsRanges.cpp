@@ -96,18 +96,10 @@ bool COptionsRanges::CheckRanges(QWidget* pOwner)
         if (low->GetFrequency() <= high->GetFrequency()) {
             // A range is where typed frequencies are taken: all of it must be
             // what the radio receives.
-            if (CReceiverCoverage::ContainsRange(low->GetFrequency(), high->GetFrequency()))
-                continue;
-            platform::messageBox(pOwner,
-                                 QStringLiteral("The %1 range (%2 to %3) holds frequencies the FT-817 cannot "
-                                                "receive.\n \nIt receives %4.")
-                                     .arg(QString::fromLatin1(kRangeNames[r]), CFrequencyRangeCheck::ValueText(*low),
-                                          CFrequencyRangeCheck::ValueText(*high), CReceiverCoverage::LimitsText()),
-                                 windowTitle(), platform::MB_ICONERROR);
-            CFrequencyEdit* outside = CReceiverCoverage::Contains(low->GetFrequency()) ? high : low;
-            outside->setFocus();
-            outside->selectAll();
-            return false;
+            if (!CFrequencyRangeCheck::CheckRangeReceivable(pOwner, QString::fromLatin1(kRangeNames[r]), *low, *high,
+                                                            windowTitle()))
+                return false;
+            continue;
         }
         platform::messageBox(pOwner,
                              QStringLiteral("The %1 range starts above its end (%2 to %3).\n \n"

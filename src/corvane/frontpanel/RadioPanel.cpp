@@ -237,6 +237,9 @@ void CRadioPanel::OnReadOutTimer()
 
 void CRadioPanel::SetFrequency(uint32_t nHz)
 {
+    // A frequency the link refuses leaves nothing to undo.
+    if (!m_link.CheckFrequency(nHz))
+        return;
     m_pHost->PushUndo(m_model.GetFrequency(), m_model.GetMode());
     m_link.SetFrequencyHz(nHz);
 }
@@ -251,12 +254,16 @@ void CRadioPanel::LeaveMemoryIfConfigured()
 
 void CRadioPanel::TuneFromDial(uint32_t nHz)
 {
+    if (!m_link.CheckFrequency(nHz))
+        return;
     LeaveMemoryIfConfigured();
     SetFrequency(nHz);
 }
 
 void CRadioPanel::SetFrequencyAndMode(uint32_t nHz, uint8_t nMode, bool bLeaveMemory)
 {
+    if (!m_link.CheckFrequency(nHz))
+        return;
     m_pHost->PushUndo(m_model.GetFrequency(), m_model.GetMode());
     if (bLeaveMemory && (m_model.IsMemoryMode() || m_model.IsMemoryTune())) {
         WaitCursor wait(m_pHost);
@@ -315,6 +322,9 @@ void CRadioPanel::StepFrequency(int nStep, bool bUp, int nCount)
     }
     // The radio takes eight BCD digits of 10 Hz and nothing below zero.
     if (next < 0 || next >= kTenHzLimit)
+        return;
+    // Stepping past the radio's coverage goes nowhere.
+    if (!m_link.CheckFrequency(uint32_t(next) * 10))
         return;
     LeaveMemoryIfConfigured();
     m_link.SetFrequency(uint32_t(next));

@@ -93,13 +93,12 @@ void CDefineBandDialog::OnOK()
         refuse(QStringLiteral("The From: and To: frequencies cannot be the same."));
         return;
     }
-    // A band the dial tunes across: its edges must be frequencies the radio takes.
-    for (CFrequencyEdit* edge : {m_pFrom, m_pTo}) {
-        if (!CFrequencyRangeCheck::CheckReceivable(this, *edge, windowTitle())) {
-            edge->setFocus();
-            return;
-        }
-    }
+    // A band the dial tunes across: every frequency of it must be one the
+    // radio receives, as for a receive range of the options.
+    CFrequencyEdit* low = from <= to ? m_pFrom : m_pTo;
+    CFrequencyEdit* high = low == m_pFrom ? m_pTo : m_pFrom;
+    if (!CFrequencyRangeCheck::CheckRangeReceivable(this, title, *low, *high, windowTitle()))
+        return;
     m_strTitle = title;
     m_nFrom = from;
     m_nTo = to;

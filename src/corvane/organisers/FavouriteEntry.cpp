@@ -59,6 +59,10 @@ void CFavouriteEntry::ApplyToRadio() const
 
 void CFavouriteEntry::ApplyToRadio(const CMemoryChannel& record, CCatLink& link)
 {
+    // A favourite the radio cannot receive tunes nothing, and its repeater
+    // settings would land on the channel the radio stays on.
+    if (!link.CheckFrequency(record.GetRxFrequency()))
+        return;
     // Only the low nibble is a CAT mode; the high bits are flags of ours.
     link.SetFrequencyInMode(record.GetRxFrequency(), uint8_t(record.GetMode() & 0x0F));
     const QString settings = record.GetRepeaterSettings();

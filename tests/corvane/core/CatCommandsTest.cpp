@@ -1,6 +1,8 @@
 // The exact frames of the CAT commands, against the FT-817 simulator.
 #include "CatLinkTestSupport.h"
 
+#include "corvane/core/ReceiverCoverage.h"
+
 #include <functional>
 #include <QThread>
 
@@ -102,10 +104,62 @@ TEST_F(CatCommands, OutOfRangeValuesAreRefusedWithALogLine)
     EXPECT_EQ(log.rows[0].text, QStringLiteral("Set frequency refused: 1000000000 Hz is 1 GHz or more"));
     EXPECT_EQ(log.rows[4].text, QStringLiteral("Set clarifier frequency refused: 10000 Hz is beyond 9.99 kHz"));
     EXPECT_EQ(log.rows[6].text, QStringLiteral("Set repeater shift refused: 1000000000 Hz is 1 GHz or more"));
-    // The largest values that fit are sent.
+    // The edges of what the radio receives are sent.
     link->SetClarifierFlag(false);
-    EXPECT_TRUE(link->SetFrequency(99999999));
-    EXPECT_EQ(newFrames(), hexList({"99 99 99 99 01"}));
+    EXPECT_TRUE(link->SetFrequency(47000000));
+    EXPECT_TRUE(link->SetFrequencyHz(100000));
+    EXPECT_EQ(newFrames(), hexList({"47 00 00 00 01", "00 01 00 00 01"}));
+}
+
+// A frequency the radio cannot receive is acknowledged by the radio and
+// ignored: the link sends none, by whichever command, and tells its
+// listener. Nothing of the command goes out: no mode, no change of VFO.
+TEST_F(CatCommands, FrequenciesOutsideTheReceiverAreRefusedBeforeAnythingIsSent)
+{
+    start();
+    QList<uint32_t> told;
+    link->SetRefusalListener([&](uint32_t hz) { told << hz; });
+    const struct {
+        const char* name;
+        std::function<bool(CCatLink&)> send;
+        uint32_t hz;
+    } cases[] = {
+        {"set frequency", [](CCatLink& l) { return l.SetFrequency(6000000); }, 60000000},
+        {"in Hz", [](CCatLink& l) { return l.SetFrequencyHz(470000010); }, 470000010},
+        {"in a mode", [](CCatLink& l) { return l.SetFrequencyInMode(99990, 0x01); }, 99990},
+        {"other VFO", [](CCatLink& l) { return l.SetOtherVfoFrequency(154000010); }, 154000010},
+        {"the gap's lower side", [](CCatLink& l) { return l.SetFrequencyHz(56000010); }, 56000010},
+        {"the gap's upper side", [](CCatLink& l) { return l.SetFrequencyHz(75999990); }, 75999990},
+        {"below 70 cm", [](CCatLink& l) { return l.CheckFrequency(419999990); }, 419999990},
+    };
+    for (const auto& c : cases) {
+        told.clear();
+        log.rows.clear();
+        EXPECT_FALSE(c.send(*link)) << c.name;
+        EXPECT_EQ(told, QList<uint32_t>({c.hz - c.hz % 10})) << c.name;
+        ASSERT_EQ(log.rows.size(), 1) << c.name;
+        EXPECT_EQ(log.rows[0].text,
+                  QStringLiteral("Set frequency refused: %1 Hz is outside what the FT-817 receives (0.1-56, 76-154 and "
+                                 "420-470 MHz)")
+                      .arg(c.hz - c.hz % 10))
+            << c.name;
+    }
+    QThread::msleep(100);
+    EXPECT_TRUE(newFrames().isEmpty()) << "refused frequencies reached the radio";
+    uint32_t sent = 0;
+    EXPECT_FALSE(link->TakeSentFrequency(sent)) << "nothing for the poll to look for";
+
+    // Each edge of the coverage goes.
+    told.clear();
+    for (uint32_t hz : {56000000u, 76000000u, 154000000u, 420000000u})
+        EXPECT_TRUE(link->CheckFrequency(hz)) << hz;
+    EXPECT_TRUE(link->SetFrequencyInMode(76000000, 0x08));
+    EXPECT_EQ(newFrames(), hexList({"08 00 00 00 07", "07 60 00 00 01", "08 00 00 00 07"}));
+    EXPECT_TRUE(told.isEmpty());
+    EXPECT_EQ(CReceiverCoverage::RefusedText(60000000),
+              "The FT-817 cannot receive 60.000.000 MHz: it receives 0.1-56, 76-154 and 420-470 MHz.");
+    EXPECT_EQ(CReceiverCoverage::RefusedText(50000), "The FT-817 cannot receive 0.050.000 MHz: it receives 0.1-56, "
+                                                      "76-154 and 420-470 MHz.");
 }
 
 TEST_F(CatCommands, ReadCommands)

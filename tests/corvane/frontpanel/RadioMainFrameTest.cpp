@@ -614,10 +614,10 @@ TEST_F(ProgramTest, TuningDialHighlightsTheBandThePollFindsTheRadioIn)
     EXPECT_EQ(dial->GetMarkerEntry(), dial->GetDrawing().nHighlighted);
 }
 
-// A frequency the radio does not take (one it cannot receive, or a frame it
-// did not hear) is told in the status bar once the next poll finds the
-// radio where it was; one it takes, and a poll after nothing was sent,
-// leave the status bar alone.
+// A frequency the radio does not take (a frame it did not hear) is told in
+// the status bar once the next poll finds the radio where it was; one it
+// takes, and a poll after nothing was sent, leave the status bar alone. One
+// it cannot receive is not sent at all, and told at once.
 TEST_F(ProgramTest, AFrequencyTheRadioDidNotTakeIsToldInTheStatusBar)
 {
     ASSERT_TRUE(radioRead());
@@ -630,19 +630,22 @@ TEST_F(ProgramTest, AFrequencyTheRadioDidNotTakeIsToldInTheStatusBar)
     ASSERT_EQ(view->GetFrequency(), 7050000u);
     EXPECT_EQ(status->currentMessage(), ready);
 
-    // A favourite or a remote program may still send what the radio cannot receive.
+    // A favourite or a remote program may still ask for what the radio cannot receive.
+    newFrames();
     view->SetFrequency(999000000);
-    EXPECT_TRUE(newFrames().contains(hex("99 90 00 00 01")));
-    view->PollRadio(false);
-    EXPECT_EQ(view->GetFrequency(), 7050000u);
-    EXPECT_EQ(status->currentMessage(), "The FT-817 did not take 999.000.000 MHz: it stays on 7.050.000 MHz.");
-
+    EXPECT_TRUE(newFrames().isEmpty());
+    EXPECT_EQ(status->currentMessage(),
+              "The FT-817 cannot receive 999.000.000 MHz: it receives 0.1-56, 76-154 and 420-470 MHz.");
     status->showMessage(ready);
     view->PollRadio(false);
-    EXPECT_EQ(status->currentMessage(), ready) << "said once, for the poll after the frequency was sent";
+    EXPECT_EQ(view->GetFrequency(), 7050000u);
+    EXPECT_EQ(status->currentMessage(), ready) << "nothing was sent, so nothing was not taken";
 
     ASSERT_TRUE(sim->setFaultsArmed(true));
     view->SetFrequency(14200000);
     view->PollRadio(false);
     EXPECT_EQ(status->currentMessage(), "The FT-817 did not take 14.200.000 MHz: it stays on 7.050.000 MHz.");
+    status->showMessage(ready);
+    view->PollRadio(false);
+    EXPECT_EQ(status->currentMessage(), ready) << "said once, for the poll after the frequency was sent";
 }

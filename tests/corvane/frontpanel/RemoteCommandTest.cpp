@@ -133,9 +133,12 @@ TEST_F(RemoteCommandTest, FrequenciesTheRadioCannotTakeSendNothing)
     EXPECT_TRUE(newFrames().isEmpty());
     EXPECT_TRUE(panel->undo.isEmpty());
 
-    // The highest frequency the radio encodes still goes.
+    // Nor one it encodes but cannot receive; its highest one goes.
     handler->Handle(CRemoteCommand::REMOTE_SET_FREQUENCY, 999999999);
-    EXPECT_EQ(newFrames(), hexList({"99 99 99 99 01"}));
+    handler->Handle(CRemoteCommand::REMOTE_SET_FREQUENCY, 60000000);
+    EXPECT_TRUE(newFrames().isEmpty());
+    handler->Handle(CRemoteCommand::REMOTE_SET_FREQUENCY, 470000000);
+    EXPECT_EQ(newFrames(), hexList({"47 00 00 00 01"}));
     EXPECT_EQ(CRemoteCommand::TunedFrequency(4000000000u, INT32_MIN), -1);
     EXPECT_EQ(CRemoteCommand::TunedFrequency(1000, -2000), -1);
     EXPECT_EQ(CRemoteCommand::TunedFrequency(999999000, 999), 999999999);

@@ -98,8 +98,12 @@ TEST_F(BandDialogs, DefineBandRefusesUntilTheEntryIsComplete)
         {QStringLiteral("   "), 7000000, 7100000, "The title must be entered."},
         {QStringLiteral("40m"), 0, 7100000, "The From: and To: frequencies cannot be empty."},
         {QStringLiteral("40m"), 7000000, 7000000, "The From: and To: frequencies cannot be the same."},
-        {QStringLiteral("40m"), 7000000, 999000000, "The FT-817 cannot receive 999.000.00 MHz.\n \nIt receives 0.1-56, 76-154 and 420-470 MHz."},
-        {QStringLiteral("40m"), 60000000, 7100000, "The FT-817 cannot receive 60.000.00 MHz.\n \nIt receives 0.1-56, 76-154 and 420-470 MHz."},
+        // A band the radio cannot receive all of is refused as the Rx Ranges
+        // page refuses such a range, its edges low first.
+        {QStringLiteral("40m"), 7000000, 999000000, "The 40m range (7.000.00 MHz to 999.000.00 MHz) holds frequencies the FT-817 cannot receive.\n \nIt receives 0.1-56, 76-154 and 420-470 MHz."},
+        {QStringLiteral("40m"), 60000000, 7100000, "The 40m range (7.100.00 MHz to 60.000.00 MHz) holds frequencies the FT-817 cannot receive.\n \nIt receives 0.1-56, 76-154 and 420-470 MHz."},
+        {QStringLiteral("Gap"), 50000000, 80000000, "The Gap range (50.000.00 MHz to 80.000.00 MHz) holds frequencies the FT-817 cannot receive.\n \nIt receives 0.1-56, 76-154 and 420-470 MHz."},
+        {QStringLiteral("Gap"), 80000000, 50000000, "The Gap range (50.000.00 MHz to 80.000.00 MHz) holds frequencies the FT-817 cannot receive.\n \nIt receives 0.1-56, 76-154 and 420-470 MHz."},
     };
     for (const Step& s : steps) {
         testsupport::prompter().clear();
