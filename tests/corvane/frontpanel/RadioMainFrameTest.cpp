@@ -649,3 +649,58 @@ TEST_F(ProgramTest, AFrequencyTheRadioDidNotTakeIsToldInTheStatusBar)
     view->PollRadio(false);
     EXPECT_EQ(status->currentMessage(), ready) << "said once, for the poll after the frequency was sent";
 }
+
+// The poll after a frequency was sent finds the radio elsewhere, yet the
+// radio took it: the frequency went to the VFO not in use, the radio scans
+// on from it, or it transmits on the other VFO (split). None of these is a
+// refusal to tell.
+TEST_F(ProgramTest, APollThatReadsAnotherFrequencyIsNoRefusalWhenTheRadioWentOn)
+{
+    QTest::qWait(300);
+    quietPanel();
+    CCatLink& link = app->GetCatLink();
+    QStatusBar* status = frame->statusBar();
+    const QString ready = CMainFrame::IdleMessage();
+    auto sentThenPolled = [&](const std::function<void()>& send) {
+        status->showMessage(ready);
+        send();
+        view->PollRadio(false);
+        return status->currentMessage();
+    };
+    view->SetFrequency(7050000);
+    view->PollRadio(false);
+    ASSERT_EQ(view->GetFrequency(), 7050000u);
+
+    // To the other VFO (Enter Frequency's "Sub VFO"): the poll reads VFO A.
+    EXPECT_EQ(sentThenPolled([&] { link.SetOtherVfoFrequency(7100000); }), ready);
+    EXPECT_EQ(view->GetFrequency(), 7050000u);
+
+    // Transmitting split: the poll reads the transmit frequency on VFO B.
+    ASSERT_TRUE(link.SetSplit(true));
+    ASSERT_TRUE(link.SetPtt(true));
+    view->PollRadio(false);
+    ASSERT_TRUE(view->GetStatusRecord().m_bTransmitting);
+    EXPECT_EQ(sentThenPolled([&] { view->SetFrequency(7060000); }), ready);
+    EXPECT_EQ(view->GetFrequency(), 7100000u) << "the poll read VFO B's frequency";
+    link.SetPtt(false);
+    link.SetSplit(false);
+    view->PollRadio(false);
+    ASSERT_EQ(view->GetFrequency(), 7060000u) << "VFO A took it";
+
+    // Scanning: the radio steps on from the frequency it was given.
+    link.StartScanningUp();
+    view->PollRadio(false);
+    ASSERT_TRUE(view->IsScanning());
+    EXPECT_EQ(sentThenPolled([&] { view->SetFrequency(7070000); }), ready);
+    EXPECT_GT(view->GetFrequency(), 7070000u);
+    link.StopScanning();
+    view->PollRadio(false);
+    ASSERT_FALSE(view->IsScanning());
+
+    // The same poll after a frequency to the VFO in use that the radio did
+    // not hear is told.
+    ASSERT_TRUE(sim->setFaultsArmed(true));
+    const uint32_t before = view->GetFrequency();
+    EXPECT_EQ(sentThenPolled([&] { view->SetFrequency(14200000); }),
+              CRadioPanel::NotTakenText(14200000, before));
+}
