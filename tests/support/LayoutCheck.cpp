@@ -49,8 +49,9 @@ bool opaque(const QWidget* w)
            qobject_cast<const QAbstractButton*>(w) || w->layout() != nullptr;
 }
 
-// A list with columns: every column but the last shows its shown rows
-// whole (the last one runs on to the edge and may be cut there).
+// A list with columns: every column shows its shown rows whole; the last one
+// may be cut only where it runs on to the list's edge, not where it stops
+// short of it with room to spare.
 void checkColumns(QAbstractItemView* view, QStringList& problems)
 {
     QHeaderView* header = nullptr;
@@ -66,7 +67,9 @@ void checkColumns(QAbstractItemView* view, QStringList& problems)
             (last < 0 || header->visualIndex(c) > header->visualIndex(last)))
             last = c;
     for (int c = 0; c < header->count(); ++c) {
-        if (c == last || header->isSectionHidden(c) || header->sectionSize(c) == 0)
+        if (header->isSectionHidden(c) || header->sectionSize(c) == 0)
+            continue;
+        if (c == last && header->sectionViewportPosition(c) + header->sectionSize(c) >= view->viewport()->width())
             continue;
         const int need = view->sizeHintForColumn(c);
         if (need > header->sectionSize(c))

@@ -61,6 +61,7 @@ bool CFrequencyRangeCheck::CheckReceivable(QWidget* pOwner, uint32_t nFrequency,
 
 bool CFrequencyRangeCheck::CheckReceivable(QWidget* pOwner, CFrequencyEdit& edit, const QString& strCaption)
 {
+    edit.Validate();
     return CheckReceivable(pOwner, edit.GetFrequency(), ValueText(edit), strCaption);
 }
 
@@ -109,16 +110,19 @@ bool CFrequencyRangeCheck::Check(QWidget* pOwner, uint32_t nFrequency, const QSt
 
 bool CFrequencyRangeCheck::CheckRx(QWidget* pOwner, CFrequencyEdit& edit)
 {
+    edit.Validate();
     return Check(pOwner, edit.GetFrequency(), ValueText(edit), false, -1);
 }
 
 bool CFrequencyRangeCheck::CheckRxInRange(QWidget* pOwner, CFrequencyEdit& edit, int nExpected)
 {
+    edit.Validate();
     return Check(pOwner, edit.GetFrequency(), ValueText(edit), false, nExpected);
 }
 
 bool CFrequencyRangeCheck::CheckTx(QWidget* pOwner, CFrequencyEdit& edit)
 {
+    edit.Validate();
     return Check(pOwner, edit.GetFrequency(), ValueText(edit), true, -1);
 }
 

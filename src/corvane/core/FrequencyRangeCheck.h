@@ -6,7 +6,10 @@ class CFrequencyEdit;
 class QWidget;
 
 // Checks a typed frequency against the six receive ranges of the options
-// and tells the operator, in the program's words, what is wrong.
+// and tells the operator, in the program's words, what is wrong. An edit is
+// validated first: a number typed into an empty field ("999" in
+// "___.___.__") is read and quoted as the field shows it once the operator
+// leaves it ("999.000.00"), not as the digits typed so far.
 class CFrequencyRangeCheck {
 public:
     CFrequencyRangeCheck() = default;

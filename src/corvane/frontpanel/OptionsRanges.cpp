@@ -93,6 +93,8 @@ bool COptionsRanges::CheckRanges(QWidget* pOwner)
     for (int r = 0; r < kRanges; ++r) {
         CFrequencyEdit* low = m_pEdits[r];
         CFrequencyEdit* high = m_pEdits[r + kRanges];
+        low->Validate();
+        high->Validate();
         if (low->GetFrequency() <= high->GetFrequency()) {
             // A range is where typed frequencies are taken: all of it must be
             // what the radio receives.

@@ -362,6 +362,9 @@ bool CMemoryChannelEditorDialog::Store()
     CMemoryChannel* entry = m_pList ? m_pList->GetChannel(m_nIndex) : nullptr;
     if (!entry)
         return false;
+    // A number typed into a field counts as the field shows it once left.
+    m_pOffset->Validate();
+    m_pTx->Validate();
     CFrequencyRangeCheck check;
     if (!check.CheckRx(this, *m_pRx)) {
         m_pRx->setFocus();

@@ -99,6 +99,8 @@ void CCustomBandsEditorDialog::SetRow(int nRow, int bEnabled, uint32_t nFrom, ui
     m_pList->SetItemText(nRow, 1, strTitle);
     m_pList->SetItemText(nRow, 2, EdgeText(nFrom));
     m_pList->SetItemText(nRow, 3, EdgeText(nTo));
+    // Columns fitted to the rows there were grow for a wider one.
+    m_pList->AutoSizeColumns(true);
 }
 
 int CCustomBandsEditorDialog::AppendRow(int bEnabled, uint32_t nFrom, uint32_t nTo, const QString& strTitle)

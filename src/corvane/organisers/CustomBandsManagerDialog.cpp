@@ -80,6 +80,8 @@ void CCustomBandsManagerDialog::SetRow(int nRow, const CBandSet& set)
     m_pList->SetItemImage(nRow, set.GetEnabled() ? CCustomBandsEditorDialog::kImageEnabled
                                                  : CCustomBandsEditorDialog::kImageDisabled);
     m_pList->SetItemText(nRow, 1, set.GetTitle());
+    // A longer title than those the columns were fitted to shows whole.
+    m_pList->AutoSizeColumns(true);
 }
 
 void CCustomBandsManagerDialog::FillRows()

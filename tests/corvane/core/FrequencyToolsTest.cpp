@@ -140,7 +140,7 @@ TEST(RangeCheck, RangesAndTheirMessages)
     const auto& boxes = testsupport::prompter().m_boxes;
     ASSERT_EQ(boxes.size(), 2);
     EXPECT_EQ(boxes[0].caption, "Rx Frequency Out of Range");
-    EXPECT_EQ(boxes[0].text, "The value " + edit.text() +
+    EXPECT_EQ(boxes[0].text, "The value " + CFrequencyRangeCheck::ValueText(edit) +
                                  " is out of range.\n \nTo define valid Rx frequency ranges, select Program "
                                  "Options (F8).");
     EXPECT_EQ(boxes[0].style & 0xF0, platform::MB_ICONERROR);

@@ -163,7 +163,7 @@ TEST_F(Editor, RxFrequencyIsCheckedAndStoredInTenHertzUnits)
     ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
     EXPECT_EQ(testsupport::prompter().m_boxes[0].caption, "Rx Frequency Out of Range");
     EXPECT_EQ(testsupport::prompter().m_boxes[0].text,
-              "The value 060.000.00 MHz is out of range.\n \nTo define valid Rx frequency ranges, select Program "
+              "The value 60.000.00 MHz is out of range.\n \nTo define valid Rx frequency ranges, select Program "
               "Options (F8).");
 
     typeFrequency(control<CFrequencyEdit>(editor, E::IDC_RX), 700000);
@@ -176,6 +176,23 @@ TEST_F(Editor, RxFrequencyIsCheckedAndStoredInTenHertzUnits)
     EXPECT_TRUE(c.HasFrequency());
     EXPECT_TRUE(waitFor([&] { return !parent.updates.isEmpty(); }));
     EXPECT_EQ(parent.updates.first(), (QPair<int, int>(9, 0)));
+}
+
+// A number typed into a field's empty leading places ("145" in
+// "___.___.__", "6" in "__.___.__") is what the field shows once left
+// (145.000.00 MHz, 6.000.00 MHz), not the digits read as they stand.
+TEST_F(Editor, ANumberTypedIntoAnEmptyFieldIsTakenAsTheFieldShowsIt)
+{
+    E editor(&parent, &list, 9, false);
+    control<CFrequencyEdit>(editor, E::IDC_RX)->SetInputText(QStringLiteral("145_____"), 0, true);
+    control<CFrequencyEdit>(editor, E::IDC_OFFSET)->SetInputText(QStringLiteral("6______"), 0, true);
+    ASSERT_TRUE(editor.Store()) << (testsupport::prompter().m_boxes.isEmpty()
+                                        ? std::string()
+                                        : testsupport::prompter().m_boxes[0].text.toStdString());
+    const CMemoryChannel& c = *list.GetChannel(9);
+    EXPECT_EQ(c.GetWord32(10), 14500000u);
+    EXPECT_EQ(c.GetOffset(), 600000u);
+    EXPECT_EQ(control<CFrequencyEdit>(editor, E::IDC_RX)->text(), "145.000.00 MHz");
 }
 
 TEST_F(Editor, NextAndPreviousWrapRoundTheEntriesWithData)
