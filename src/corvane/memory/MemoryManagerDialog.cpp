@@ -416,7 +416,7 @@ void CMemoryManagerDialog::OnInitialise()
     {
         WaitCursor wait;
         repaint();
-        LoadLive(true, true);
+        LoadLive(true);
         RefreshArchive(true);
     }
     if (m_bSaveToMemory)
@@ -425,7 +425,7 @@ void CMemoryManagerDialog::OnInitialise()
 
 // ---------------------------------------------------------------- lists
 
-void CMemoryManagerDialog::LoadLive(bool bRead, bool bFitColumns)
+void CMemoryManagerDialog::LoadLive(bool bRead)
 {
     CRadioMemoryList& live = m_model.Live();
     if (bRead) {
@@ -450,8 +450,9 @@ void CMemoryManagerDialog::LoadLive(bool bRead, bool bFitColumns)
     while (m_pLive->GetItemCount() > live.GetCount())
         m_pLive->DeleteItem(m_pLive->GetItemCount() - 1);
     RefreshLiveRows();
-    if (bFitColumns)
-        m_pLive->AutoSizeColumns();
+    // Whatever the rows now hold (read from the radio, a file or the archive)
+    // shows whole.
+    m_pLive->AutoSizeColumns();
     repaint();
     if (bRead)
         m_pProgress->hide();
@@ -828,7 +829,7 @@ void CMemoryManagerDialog::MoveLive(bool bUp)
 void CMemoryManagerDialog::RemoveLiveDuplicates()
 {
     if (m_model.RemoveLiveDuplicates() > 0) {
-        LoadLive(false, false);
+        LoadLive(false);
         UpdateTitle();
     }
 }
@@ -840,7 +841,7 @@ void CMemoryManagerDialog::SortLive()
         return;
     CMemorySort::SortLive(m_model.Live(), dialog.GetChoice());
     m_model.SetLiveModified(true);
-    LoadLive(false, false);
+    LoadLive(false);
 }
 
 void CMemoryManagerDialog::ReloadLive()
@@ -849,8 +850,7 @@ void CMemoryManagerDialog::ReloadLive()
         box(this, QStringLiteral("You have outstanding Memory changes which will be lost.\n \nContinue ?"),
             QStringLiteral("Reload"), platform::MB_YESNO) != platform::IDYES)
         return;
-    // The radio's texts may be longer than those the columns were fitted to.
-    LoadLive(true, true);
+    LoadLive(true);
     m_model.SetLiveModified(false);
     UpdateTitle();
 }
@@ -884,11 +884,11 @@ void CMemoryManagerDialog::LoadLiveFromFile()
     if (!AcceptArchiveRecords(path))
         return;
     if (m_model.IsLiveModified())
-        LoadLive(true, false);
+        LoadLive(true);
     if (!LiveCommandsAllowed())
         return;
     m_model.LoadLiveFrom(file);
-    LoadLive(false, false);
+    LoadLive(false);
 }
 
 void CMemoryManagerDialog::SaveToMemory()
@@ -1018,7 +1018,7 @@ void CMemoryManagerDialog::OnFromArchive()
             QStringLiteral("Copy from Archive"), platform::MB_ICONERROR);
         return;
     }
-    LoadLive(false, false);
+    LoadLive(false);
 }
 
 // ---------------------------------------------------------------- saving and closing
@@ -1048,7 +1048,7 @@ void CMemoryManagerDialog::AfterMemoryWrite()
     const QList<int> failed = CMemoryTransfer::GetFailedChannels();
     if (failed.isEmpty()) {
         m_model.SetLiveModified(false);
-        LoadLive(true, true);
+        LoadLive(true);
         return;
     }
     // Reading the radio now would throw away what it did not take.

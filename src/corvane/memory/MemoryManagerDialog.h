@@ -46,7 +46,9 @@ public:
 
     // The first-show work: read the radio, load the archive file.
     void OnInitialise();
-    void LoadLive(bool bRead, bool bFitColumns);
+    // Shows the live list (read from the radio first with bRead), its
+    // columns fitted to what it holds.
+    void LoadLive(bool bRead);
     void RefreshArchive(bool bReload);
     void UpdateTitle();
     void UpdateCopyButtons();

@@ -25,6 +25,7 @@
 #include "shared/TaggedLines.h"
 
 #include <QFile>
+#include <functional>
 #include <QTest>
 
 using namespace memtest;
@@ -313,21 +314,56 @@ TEST_F(Manager, AnUnreadMemoryCannotBeChanged)
     EXPECT_FALSE(dialog->GetButton(D::IDC_ALL_TO_ARCHIVE)->IsEnabled());
 }
 
-// Labels changed on the radio while the manager is open (longer than any it
-// showed) come with Reload, and the columns make room for them.
-TEST_F(Manager, ReloadFitsTheColumnsToWhatItRead)
+// A label longer than any the manager showed as it opened, brought into the
+// live list by each way of reading channels into it (Reload after the radio
+// was programmed, Load from file, "<" from the archive): the columns make
+// room for it.
+TEST_F(Manager, EveryReadingFitsTheColumnsToWhatItBrought)
 {
-    start();
-    open();
-    EXPECT_EQ(testsupport::layoutProblems(dialog.get()).join(" || "), QString()) << "as it opens";
-    // Channel 1's label, bytes 18 to 25 of its record, programmed on the radio.
     const QByteArray label("WWWWWWWW");
-    for (int i = 0; i < label.size(); ++i)
-        ASSERT_TRUE(app->GetCatLink().WriteEepromByte(uint16_t(0x0484 + 18 + i), uint8_t(label[i])));
-
-    dialog->OnCommand(D::ID_MEMORY_RELOAD);
-    ASSERT_EQ(liveText(0, 2).trimmed(), QString::fromLatin1(label));
-    EXPECT_EQ(testsupport::layoutProblems(dialog.get()).join(" || "), QString());
+    CRadioMemoryList file;
+    while (file.GetCount() > 1)
+        file.RemoveAt(file.GetCount() - 1);
+    makeRecord(*file.GetChannel(0), QString::fromLatin1(label), 7074000);
+    const QString path = testsupport::dataFolder() + "/wide.txt";
+    ASSERT_TRUE(file.SaveRaw(5, path));
+    const struct {
+        const char* reading;
+        std::function<void()> bring;
+    } readings[] = {
+        {"Load from file",
+         [&] {
+             testsupport::prompter().m_files = {path};
+             dialog->OnCommand(D::ID_MEMORY_LOAD_FILE);
+         }},
+        {"Copy from Archive",
+         [&] {
+             testsupport::prompter().m_files = {path};
+             dialog->OnCommand(D::ID_ARCHIVE_LOAD_FILE);
+             select({0});
+             dialog->GetArchiveList()->SelectItem(0, true);
+             dialog->OnFromArchive();
+         }},
+        {"Reload",
+         [&] {
+             // Channel 1's label, bytes 18 to 25 of its record, programmed on the radio.
+             for (int i = 0; i < label.size(); ++i)
+                 ASSERT_TRUE(app->GetCatLink().WriteEepromByte(uint16_t(0x0484 + 18 + i), uint8_t(label[i])));
+             dialog->OnCommand(D::ID_MEMORY_RELOAD);
+         }},
+    };
+    start();
+    for (const auto& r : readings) {
+        SCOPED_TRACE(r.reading);
+        dialog.reset();
+        open();
+        EXPECT_EQ(testsupport::layoutProblems(dialog.get()).join(" || "), QString()) << "as it opens";
+        testsupport::prompter().m_boxes.clear();
+        r.bring();
+        ASSERT_TRUE(testsupport::prompter().m_boxes.isEmpty()) << testsupport::prompter().m_boxes[0].text.toStdString();
+        ASSERT_EQ(liveText(0, 2).trimmed(), QString::fromLatin1(label));
+        EXPECT_EQ(testsupport::layoutProblems(dialog.get()).join(" || "), QString());
+    }
 }
 
 namespace {
