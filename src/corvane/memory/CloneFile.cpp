@@ -1,5 +1,11 @@
 #include "corvane/memory/CloneFile.h"
 
+#include "corvane/core/MemoryChannel.h"
+#include "corvane/core/MemoryChannelList.h"
+#include "corvane/memory/MemoryArchiveCheck.h"
+
+#include <QHash>
+
 namespace CloneFile {
 
 namespace {
@@ -17,6 +23,38 @@ bool hexField(const QString& field, uint32_t nLimit, uint32_t& value)
     bool ok = false;
     value = field.toUInt(&ok, 16);
     return ok && !field.startsWith(QLatin1Char('+')) && !field.startsWith(QLatin1Char('-')) && value <= nLimit;
+}
+// The first memory channel in use of the lines whose record fails the
+// frequency check, with why; empty when there is none. Channels the lines do
+// not mark in use, or hold only in part, are not written as records.
+QString channelProblem(const QList<Line>& lines)
+{
+    QHash<uint32_t, uint8_t> bytes;
+    for (const Line& line : lines) {
+        if (line.nSection != MEMORY)
+            continue;
+        bytes.insert(line.nAddress, line.nFirst);
+        if (line.bSecond)
+            bytes.insert(line.nAddress + 1, line.nSecond);
+    }
+    const int channels = CRadioMemoryList::kScanUpperLimit + 1;
+    for (int channel = 0; channel < channels; ++channel) {
+        const uint32_t used = MemoryGeometry::UsedByteAddress(channel);
+        if (!bytes.contains(used) || !((bytes.value(used) >> MemoryGeometry::UsedBit(channel)) & 1))
+            continue;
+        const uint32_t address = MemoryGeometry::ChannelAddress(channel);
+        QByteArray raw(int(CMemoryChannel::kRecordSize), '\xFF');
+        bool whole = true;
+        for (int i = 0; i < raw.size() && whole; ++i) {
+            whole = bytes.contains(address + uint32_t(i));
+            raw[i] = char(bytes.value(address + uint32_t(i)));
+        }
+        if (!whole)
+            continue;
+        if (const QString problem = CMemoryArchiveCheck::CheckFrequencies(raw); !problem.isEmpty())
+            return QStringLiteral("channel %1: %2").arg(CRadioMemoryList::ChannelName(channel), problem);
+    }
+    return {};
 }
 } // namespace
 
@@ -88,11 +126,21 @@ Contents Parse(const QStringList& lines)
         }
         contents.lines << line;
     }
+    contents.strChannelProblem = channelProblem(contents.lines);
+    if (!contents.strChannelProblem.isEmpty()) {
+        Contents refused;
+        refused.bValid = false;
+        refused.strChannelProblem = contents.strChannelProblem;
+        return refused;
+    }
     return contents;
 }
 
 QString InvalidFileText(const Contents& contents)
 {
+    if (!contents.strChannelProblem.isEmpty())
+        return QStringLiteral("Invalid file contents, memory ") + contents.strChannelProblem + QStringLiteral(".\n") +
+               QStringLiteral("\n") + QStringLiteral("File cannot be loaded");
     return QString::asprintf("Invalid file contents, error on line %d:\n", contents.nErrorLine) + QStringLiteral("\n") +
            contents.strErrorLine + QStringLiteral("\n") + QStringLiteral("File cannot be loaded");
 }

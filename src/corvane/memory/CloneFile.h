@@ -53,11 +53,16 @@ struct Contents {
     bool bValid = true;
     int nErrorLine = 0;
     QString strErrorLine;
+    // A memory channel the file would put into the radio with a frequency it
+    // cannot receive: why, as "channel A-003: its receive frequency ...".
+    QString strChannelProblem;
     bool found[kSectionCount] = {false, false, false};
     QList<Line> lines;
 
     bool Any() const { return found[0] || found[1] || found[2]; }
 };
+// A file whose lines are all valid is checked further: every memory channel
+// it marks in use and holds whole must hold frequencies the radio receives.
 Contents Parse(const QStringList& lines);
 
 // The message for a file that failed the checks.

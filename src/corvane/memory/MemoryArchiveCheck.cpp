@@ -25,11 +25,13 @@ uint8_t bits(const QByteArray& raw, int at, int shift, int width)
 
 QString frequencyProblem(const char* what, uint32_t tenHz)
 {
-    if (tenHz >= CMemoryArchiveCheck::kLowestFrequency && tenHz <= CMemoryArchiveCheck::kHighestFrequency)
+    const uint64_t hz = uint64_t(tenHz) * 10;
+    if (hz <= CReceiverCoverage::kHighest && CReceiverCoverage::Contains(uint32_t(hz)))
         return {};
-    return QStringLiteral("its %1 frequency %2 Hz is outside 100 kHz to 470 MHz")
+    return QStringLiteral("its %1 frequency %2 Hz is outside what the FT-817 receives, %3")
         .arg(QLatin1String(what))
-        .arg(quint64(tenHz) * 10);
+        .arg(hz)
+        .arg(CReceiverCoverage::LimitsText());
 }
 } // namespace
 
@@ -37,13 +39,9 @@ QString CMemoryArchiveCheck::CheckBytes(const QByteArray& raw)
 {
     if (raw.size() < kRecordSize)
         return QStringLiteral("it holds %1 bytes, not %2").arg(raw.size()).arg(kRecordSize);
-    const uint32_t rx = word32(raw, 10);
-    if (rx == kNoData)
+    if (word32(raw, 10) == kNoData)
         return {};
-    QString problem = frequencyProblem("receive", rx);
-    if (problem.isEmpty() && bits(raw, 1, 6, 2) == CMemoryChannel::kShiftSplit)
-        problem = frequencyProblem("transmit", word32(raw, 14));
-    if (!problem.isEmpty())
+    if (const QString problem = CheckFrequencies(raw); !problem.isEmpty())
         return problem;
     // A label the radio shows must be one it can show.
     if (bits(raw, 0, 7, 1)) {
@@ -56,6 +54,16 @@ QString CMemoryArchiveCheck::CheckBytes(const QByteArray& raw)
         }
     }
     return {};
+}
+
+QString CMemoryArchiveCheck::CheckFrequencies(const QByteArray& raw)
+{
+    if (raw.size() < kRecordSize || word32(raw, 10) == kNoData)
+        return {};
+    QString problem = frequencyProblem("receive", word32(raw, 10));
+    if (problem.isEmpty() && bits(raw, 1, 6, 2) == CMemoryChannel::kShiftSplit)
+        problem = frequencyProblem("transmit", word32(raw, 14));
+    return problem;
 }
 
 QString CMemoryArchiveCheck::CheckRecord(const QString& strRaw, const QString& strUsed, bool* pCutShort)

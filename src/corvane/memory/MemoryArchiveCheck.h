@@ -11,15 +11,12 @@
 
 class CMemoryArchiveCheck {
 public:
-    // The radio's receive coverage in the record's 10 Hz units.
-    static constexpr uint32_t kLowestFrequency = CReceiverCoverage::kLowest / 10;
-    static constexpr uint32_t kHighestFrequency = CReceiverCoverage::kHighest / 10;
-
     // Empty when every record of the file's lines is one and the file is
     // whole; otherwise why not, as a sentence without its full stop: "The
     // file holds something other than memory channels (record 2: its
-    // receive frequency 0 Hz is outside 100 kHz to 470 MHz)", "The file is
-    // cut short: record 88 ends before its end line".
+    // receive frequency 60000000 Hz is outside what the FT-817 receives,
+    // 0.1-56, 76-154 and 420-470 MHz)", "The file is cut short: record 88
+    // ends before its end line".
     static QString Check(const QStringList& lines);
     // The same for a file (read quietly: a file that cannot be read has
     // already been reported by the list's own load).
@@ -32,7 +29,10 @@ public:
     // The 26 bytes of a record: why they are no memory channel, or empty. A
     // record without data (receive frequency FF FF FF FF) has no fields to
     // check. Codes the program has no name for are the radio's to hold (they
-    // show as "? n"); a frequency outside all it receives, or a label it
-    // cannot show, it never holds.
+    // show as "? n"); a frequency it cannot receive (CReceiverCoverage), or a
+    // label it cannot show, it never holds.
     static QString CheckBytes(const QByteArray& raw);
+    // Of the same bytes only the frequencies: the receive frequency, and the
+    // transmit frequency of a split record.
+    static QString CheckFrequencies(const QByteArray& raw);
 };

@@ -3,6 +3,7 @@
 #include "corvane/core/MainFrame.h"
 #include "corvane/core/RadioApp.h"
 #include "corvane/core/DisplayViewHooks.h"
+#include "corvane/core/MemoryChannelList.h"
 #include "corvane/core/RegisteredMessages.h"
 #include "corvane/memory/BarMeterProgress.h"
 #include "corvane/memory/MemoryArchiveCheck.h"
@@ -12,6 +13,7 @@
 #include "corvane/memory/SaveChangesDialog.h"
 #include "platform/DataFolder.h"
 #include "platform/Prompter.h"
+#include "shared/TextFile.h"
 #include "shared/ImageList.h"
 #include "shared/ImageListBuilder.h"
 #include "shared/RegisteredEvent.h"
@@ -490,9 +492,19 @@ void CMemoryManagerDialog::RefreshArchive(bool bReload)
     CRadioMemoryList& archive = m_model.Archive();
     if (bReload) {
         archive.RemoveAll();
-        archive.LoadKind(kArchiveKind);
-        // A memory list saved whole holds every empty channel too.
-        m_model.DropEmptyArchiveEntries();
+        // The archive file passes the checks of every memory list file: what
+        // it holds may go to the radio with "<".
+        const QString problem = CMemoryArchiveCheck::CheckFile(CMemoryChannelList::KindPath(kArchiveKind));
+        if (problem.isEmpty()) {
+            archive.LoadKind(kArchiveKind);
+            // A memory list saved whole holds every empty channel too.
+            m_model.DropEmptyArchiveEntries();
+        } else {
+            box(this,
+                QStringLiteral("The archive \"%1\" was not loaded.\n \n%2.")
+                    .arg(CTextFile::FileName(kArchiveKind), problem),
+                QStringLiteral("Memory Manager"), platform::MB_ICONERROR);
+        }
     }
     while (m_pArchive->GetItemCount() < archive.GetCount())
         m_pArchive->InsertItem(m_pArchive->GetItemCount(), QString(), 2);

@@ -2,11 +2,18 @@
 
 #include "corvane/core/EepromImage.h"
 #include "corvane/core/MemoryChannelList.h"
+#include "corvane/memory/MemoryArchiveCheck.h"
 
 #include <QStringList>
 
 namespace {
 QList<int>& failed()
+{
+    static QList<int> channels;
+    return channels;
+}
+
+QList<int>& refused()
 {
     static QList<int> channels;
     return channels;
@@ -24,6 +31,11 @@ const QList<int>& CMemoryTransfer::GetFailedChannels()
     return failed();
 }
 
+const QList<int>& CMemoryTransfer::GetRefusedChannels()
+{
+    return refused();
+}
+
 bool CMemoryTransfer::BitmapRead()
 {
     return bitmapRead();
@@ -31,8 +43,13 @@ bool CMemoryTransfer::BitmapRead()
 
 QString CMemoryTransfer::FailedChannelNames()
 {
+    return ChannelNames(failed());
+}
+
+QString CMemoryTransfer::ChannelNames(const QList<int>& channels)
+{
     QStringList names;
-    for (int channel : failed())
+    for (int channel : channels)
         names << CRadioMemoryList::ChannelName(channel);
     return names.join(QStringLiteral(", "));
 }
@@ -66,6 +83,7 @@ bool CMemoryTransfer::LoadAll(CRadioMemoryList& list, bool bForce, CMemoryProgre
 bool CMemoryTransfer::WriteChanged(CRadioMemoryList& list, CMemoryProgress* pProgress)
 {
     failed().clear();
+    refused().clear();
     const int count = list.GetCount();
     // The radio needs channel 1 in use and holding a frequency.
     if (CMemoryChannel* first = list.GetChannel(0)) {
@@ -87,6 +105,12 @@ bool CMemoryTransfer::WriteChanged(CRadioMemoryList& list, CMemoryProgress* pPro
         CMemoryChannel& c = *list.GetChannel(i);
         if (!c.IsModified())
             continue;
+        // A record the radio could not tune to is not put into its memory.
+        if (c.HasFrequency() && !CMemoryArchiveCheck::CheckFrequencies(c.GetRawBytes()).isEmpty()) {
+            refused() << i;
+            failed() << i;
+            continue;
+        }
         // An erased channel has no frequency but must still go out (as FF).
         const bool hadFrequency = c.HasFrequency();
         c.SetHasFrequency(true);

@@ -29,14 +29,19 @@ public:
 
     // Channel 1 put right first (in use, holding a frequency), then every
     // modified channel written: "Saving memory... %u / %u". An erased
-    // channel goes out as FF with its used bit cleared. FALSE when some
-    // channel did not take (listed in the failed channels).
+    // channel goes out as FF with its used bit cleared; one holding a
+    // frequency the radio cannot receive does not go out at all. FALSE when
+    // some channel did not take or was refused (listed in the failed
+    // channels, the refused ones also on their own).
     static bool WriteChanged(CRadioMemoryList& list, CMemoryProgress* pProgress);
 
     // The channels of the last LoadAll or WriteChanged that failed.
     static const QList<int>& GetFailedChannels();
-    // "A-003, B-021" of the failed channels.
+    // Those the last WriteChanged did not write for their frequencies.
+    static const QList<int>& GetRefusedChannels();
+    // "A-003, B-021" of the failed channels, and of any channels.
     static QString FailedChannelNames();
+    static QString ChannelNames(const QList<int>& channels);
     // Whether the last LoadAll could read the used bitmap.
     static bool BitmapRead();
 };

@@ -4,6 +4,7 @@
 #include "corvane/core/DisplayViewHooks.h"
 #include "corvane/core/MemoryChannelList.h"
 #include "corvane/core/RadioApp.h"
+#include "corvane/core/ReceiverCoverage.h"
 #include "corvane/memory/BarMeterProgress.h"
 #include "corvane/memory/MemoryTransfer.h"
 #include "platform/Prompter.h"
@@ -16,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStringList>
 #include <QVBoxLayout>
 
 namespace {
@@ -153,11 +155,21 @@ void CSaveChangesDialog::OnSave()
             ShowProgress(QStringLiteral("Memory Saved"));
         } else {
             ShowProgress(QStringLiteral("Memory not saved"));
-            platform::messageBox(this,
-                                 QStringLiteral("The FT-817 did not store these memory channels: %1.\n \n")
-                                         .arg(CMemoryTransfer::FailedChannelNames()) +
-                                     QStringLiteral("Check the connection to the radio, then save them again."),
-                                 QStringLiteral("Save Memory"), platform::MB_ICONERROR);
+            QList<int> lost = CMemoryTransfer::GetFailedChannels();
+            const QList<int>& refused = CMemoryTransfer::GetRefusedChannels();
+            for (int channel : refused)
+                lost.removeAll(channel);
+            QStringList parts;
+            if (!refused.isEmpty())
+                parts << QStringLiteral("These memory channels hold frequencies the FT-817 cannot receive and were "
+                                        "not written: %1.\n \nIt receives %2.")
+                             .arg(CMemoryTransfer::ChannelNames(refused), CReceiverCoverage::LimitsText());
+            if (!lost.isEmpty())
+                parts << QStringLiteral("The FT-817 did not store these memory channels: %1.\n \n")
+                                 .arg(CMemoryTransfer::ChannelNames(lost)) +
+                             QStringLiteral("Check the connection to the radio, then save them again.");
+            platform::messageBox(this, parts.join(QStringLiteral("\n \n")), QStringLiteral("Save Memory"),
+                                 platform::MB_ICONERROR);
         }
         platform::sleepMs(kResultPauseMs);
     }

@@ -312,3 +312,55 @@ TEST_F(Clone, TheProgressBarMakesRoomForItself)
     check();
     testsupport::withLargerFont(check);
 }
+
+namespace {
+const QString kReceived = QStringLiteral("0.1-56, 76-154 and 420-470 MHz");
+} // namespace
+
+// A clone file whose memory section holds a channel in use at 60 MHz is
+// refused as it is chosen: nothing of it can be restored.
+TEST_F(Clone, ACloneFileWithSuchAChannelIsRefused)
+{
+    start();
+    const QByteArray eeprom = sim->eeprom();
+    ASSERT_EQ(eeprom.size(), 8192);
+    QByteArray memory = eeprom;
+    // Channel 4 (index 3), in use in the radio's image, moved to 60 MHz.
+    const int address = int(MemoryGeometry::ChannelAddress(3));
+    ASSERT_TRUE((uint8_t(memory[int(MemoryGeometry::UsedByteAddress(3))]) >> MemoryGeometry::UsedBit(3)) & 1);
+    const QByteArray bcd = QByteArray::fromHex("005B8D80");  // 6000000 in 10 Hz units
+    memory.replace(address + 10, 4, bcd);
+    const CloneFile::Section& section = CloneFile::GetSection(CloneFile::MEMORY);
+    auto fileOf = [&](const QByteArray& image) {
+        QStringList lines = CloneFile::HeaderLines(section);
+        for (uint32_t a = section.nFirst; a <= section.nLast; a += 2)
+            lines << CloneFile::DataLine(section, uint16_t(a), uint8_t(image[int(a)]), uint8_t(image[int(a) + 1]));
+        return lines;
+    };
+    const CloneFile::Contents refused = CloneFile::Parse(fileOf(memory));
+    EXPECT_FALSE(refused.bValid);
+    EXPECT_TRUE(refused.lines.isEmpty());
+    EXPECT_EQ(CloneFile::InvalidFileText(refused),
+              QStringLiteral("Invalid file contents, memory channel A-004: its receive frequency 60000000 Hz is "
+                             "outside what the FT-817 receives, %1.\n\nFile cannot be loaded")
+                  .arg(kReceived));
+    EXPECT_TRUE(CloneFile::Parse(fileOf(eeprom)).bValid) << "the radio's own memory";
+
+    // In the dialog: the file is not kept, Load stays off, the radio unwritten.
+    const QString path = this->path("gapclone.txt");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(fileOf(memory).join("\r\n").toLatin1());
+    }
+    CCloneLoadDialog load;
+    testsupport::prompter().m_files.push_back(path);
+    load.ParseFile();
+    ASSERT_FALSE(testsupport::prompter().m_boxes.isEmpty());
+    EXPECT_EQ(testsupport::prompter().m_boxes.last().caption, "Error");
+    EXPECT_TRUE(testsupport::prompter().m_boxes.last().text.contains("channel A-004"));
+    EXPECT_TRUE(load.GetPath().isEmpty());
+    load.OnOK();
+    EXPECT_TRUE(recordWrites(newFrames()).isEmpty());
+    EXPECT_EQ(sim->eeprom().mid(address + 10, 4), eeprom.mid(address + 10, 4));
+}

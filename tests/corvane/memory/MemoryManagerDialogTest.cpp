@@ -702,3 +702,121 @@ TEST_F(Manager, TheArchiveShowsNoEmptyRecords)
     EXPECT_TRUE(dialog->Model().Live().GetChannel(3)->HasFrequency());
     EXPECT_FALSE(dialog->Model().Live().GetChannel(3)->IsModified());
 }
+
+// Memory records the FT-817 cannot receive: from an archive file, the memory
+// list file, the archive loaded as the manager opens, or a record already in
+// the live list, none is written into the radio's memory (the simulator's
+// journal holds no write of such a record), and the operator is told the
+// radio's limits.
+namespace {
+const QString kReceived = QStringLiteral("0.1-56, 76-154 and 420-470 MHz");
+
+// A list of one record at the frequency (Hz), split to the second when given.
+QString saveOne(const QString& name, uint32_t hz, uint32_t txHz = 0)
+{
+    CRadioMemoryList list;
+    while (list.GetCount() > 1)
+        list.RemoveAt(list.GetCount() - 1);
+    makeRecord(*list.GetChannel(0), QStringLiteral("GAP"), hz, 1, txHz);
+    const QString path = testsupport::dataFolder() + QLatin1Char('/') + name;
+    return list.SaveRaw(5, path) ? path : QString();
+}
+
+} // namespace
+
+// The operator's case: an archive record at 60 MHz loaded, "<" into a
+// channel, Save. It is refused as it loads, naming the radio's limits, and
+// the radio's memory is not written.
+TEST_F(Manager, ArchiveAndMemoryFilesWithSuchARecordAreRefused)
+{
+    start();
+    open();
+    const struct {
+        const char* what;
+        uint32_t hz, txHz;
+        const char* reason;
+    } files[] = {
+        {"60 MHz", 60000000, 0, "record 1: its receive frequency 60000000 Hz is outside what the FT-817 receives"},
+        {"a split to 470.01 MHz", 435000000, 470010000,
+         "record 1: its transmit frequency 470010000 Hz is outside what the FT-817 receives"},
+        {"154.5 MHz", 154500000, 0, "its receive frequency 154500000 Hz"},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.what);
+        const QString path = saveOne(QStringLiteral("gap.txt"), f.hz, f.txHz);
+        ASSERT_FALSE(path.isEmpty());
+        for (unsigned command : {unsigned(D::ID_ARCHIVE_LOAD_FILE), unsigned(D::ID_MEMORY_LOAD_FILE)}) {
+            testsupport::prompter().m_boxes.clear();
+            testsupport::prompter().m_files = {path};
+            dialog->OnCommand(command);
+            ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+            const auto& box = testsupport::prompter().m_boxes[0];
+            EXPECT_EQ(box.caption, "Error");
+            EXPECT_TRUE(box.text.contains(QLatin1String(f.reason))) << box.text.toStdString();
+            EXPECT_TRUE(box.text.endsWith(kReceived + QStringLiteral(")."))) << box.text.toStdString();
+        }
+        EXPECT_EQ(dialog->GetArchiveList()->GetItemCount(), 0);
+        EXPECT_EQ(dialog->GetLiveList()->GetItemText(0, 3), "14.070.000");
+    }
+    // Nothing to copy, nothing to save: the radio's memory is as it was.
+    dialog->GetArchiveList()->SelectItem(0, true);
+    dialog->OnFromArchive();
+    EXPECT_FALSE(dialog->Model().IsLiveModified());
+    EXPECT_TRUE(recordWrites(newFrames()).isEmpty());
+}
+
+// The archive file the manager loads as it opens passes the same checks.
+TEST_F(Manager, TheArchiveLoadedAtOpeningIsCheckedToo)
+{
+    start();
+    const QString path = saveOne(QStringLiteral("FT-817 Memory Archive.txt"), 60000000);
+    ASSERT_EQ(path, CMemoryChannelList::KindPath(5));
+    open();
+    ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+    const auto& box = testsupport::prompter().m_boxes[0];
+    EXPECT_EQ(box.caption, "Memory Manager");
+    EXPECT_EQ(box.text, QStringLiteral("The archive \"FT-817 Memory Archive.txt\" was not loaded.\n \nThe file holds "
+                                       "something other than memory channels (record 1: its receive frequency "
+                                       "60000000 Hz is outside what the FT-817 receives, %1).")
+                            .arg(kReceived));
+    EXPECT_EQ(dialog->GetArchiveList()->GetItemCount(), 0);
+    EXPECT_TRUE(QFile::exists(path)) << "the file is left as it is";
+
+    // A file of channels it receives loads without a word.
+    testsupport::prompter().m_boxes.clear();
+    dialog.reset();
+    ASSERT_FALSE(saveOne(QStringLiteral("FT-817 Memory Archive.txt"), 56000000).isEmpty());
+    open();
+    EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty()) << testsupport::prompter().m_boxes[0].text.toStdString();
+    EXPECT_EQ(dialog->GetArchiveList()->GetItemCount(), 1);
+}
+
+// A record already in the live list (as another program may have left in
+// the radio, then changed here) is not written back: Save tells which
+// channel and why, and keeps it to be put right.
+TEST_F(Manager, SaveWritesNoRecordTheRadioCannotReceive)
+{
+    start();
+    open();
+    CMemoryChannel& channel = *dialog->Model().Live().GetChannel(8);
+    makeRecord(channel, QStringLiteral("GAP"), 60000000);
+    channel.SetModified(true);
+    CMemoryChannel& good = *dialog->Model().Live().GetChannel(9);
+    makeRecord(good, QStringLiteral("SIX"), 50100000);
+    good.SetModified(true);
+    dialog->Model().SetLiveModified(true);
+    saveMemory(*dialog);
+    ASSERT_FALSE(testsupport::prompter().m_boxes.isEmpty());
+    const auto& box = testsupport::prompter().m_boxes.last();
+    EXPECT_EQ(box.caption, "Save Memory");
+    EXPECT_EQ(box.text, QStringLiteral("These memory channels hold frequencies the FT-817 cannot receive and were not "
+                                       "written: A-009.\n \nIt receives %1.")
+                            .arg(kReceived));
+    for (const QByteArray& w : recordWrites(sim->frames())) {
+        const uint32_t address = uint32_t(uint8_t(QByteArray::fromHex(w)[0])) << 8 | uint8_t(QByteArray::fromHex(w)[1]);
+        EXPECT_FALSE(address >= MemoryGeometry::ChannelAddress(8) && address < MemoryGeometry::ChannelAddress(9))
+            << w.toStdString() << " wrote channel 9";
+    }
+    EXPECT_EQ(radioRecord(9).mid(18, 3), "SIX") << "the other channel went";
+    EXPECT_TRUE(dialog->Model().Live().GetChannel(8)->IsModified()) << "kept to be put right";
+}

@@ -16,6 +16,18 @@
 
 namespace memtest {
 
+// EEPROM writes (0xBC) of the radio's memory records, as hex text.
+inline QList<QByteArray> recordWrites(const QList<QByteArray>& frames)
+{
+    QList<QByteArray> writes;
+    for (const QByteArray& f : frames) {
+        const uint32_t address = uint32_t(uint8_t(f[0])) << 8 | uint8_t(f[1]);
+        if (f.size() == 5 && uint8_t(f[4]) == 0xBC && address >= MemoryGeometry::ChannelAddress(0))
+            writes << f.toHex(' ');
+    }
+    return writes;
+}
+
 inline QByteArray readFrame(uint32_t address)
 {
     return QByteArray::fromHex(QString::asprintf("%04X0000BB", address).toLatin1());
