@@ -4,6 +4,7 @@
 #include "corvane/core/DisplaySize.h"
 #include "corvane/core/RadioApp.h"
 #include "corvane/core/RegisteredMessages.h"
+#include "corvane/core/SettingWrites.h"
 #include "corvane/core/Settings.h"
 #include "corvane/frontpanel/DisplayFrame.h"
 #include "corvane/frontpanel/DisplayView.h"
@@ -694,7 +695,7 @@ bool CRadioMainFrame::OnCommand(unsigned nId)
     case ID_FST:
         if (view) {
             WaitCursor wait;
-            Link().SetFst(!view->IsFstOn());
+            CSettingWrites::WriteOne(&Link(), QStringLiteral("FST"), [&] { Link().SetFst(!view->IsFstOn()); });
             // The next poll then shows the change.
             platform::sleepMs(250);
         }

@@ -3,6 +3,7 @@
 #include "corvane/core/FrequencyText.h"
 #include "corvane/core/RegisteredMessages.h"
 #include "corvane/core/Settings.h"
+#include "corvane/core/SettingWrites.h"
 #include "corvane/frontpanel/PanelForm.h"
 #include "corvane/frontpanel/PanelMemoryList.h"
 #include "corvane/frontpanel/SMeterChartSettings.h"
@@ -465,6 +466,36 @@ void CRadioPanel::OnCommand(int nId)
         SetTuningSize(nId - PanelId::Step1MHz);
         return;
     }
+    // A button that changes a setting the radio keeps in its EEPROM: one the
+    // radio did not take is told (the next poll shows what it holds).
+    if (const QString setting = EepromSettingName(nId); !setting.isEmpty()) {
+        CSettingWrites::WriteOne(&m_link, setting, [this, nId] { RunCommand(nId); });
+        return;
+    }
+    RunCommand(nId);
+}
+
+QString CRadioPanel::EepromSettingName(int nId)
+{
+    switch (nId) {
+    case PanelId::AB: return QStringLiteral("A / B");
+    case PanelId::VM: return QStringLiteral("V / M");
+    case PanelId::Agc: return QStringLiteral("AGC");
+    case PanelId::RfSql: return QStringLiteral("the RF / SQL knob");
+    case PanelId::Antenna: return QStringLiteral("the antenna connector");
+    case PanelId::Power: return QStringLiteral("the transmit power");
+    case PanelId::Att: return QStringLiteral("ATT");
+    case PanelId::Ipo: return QStringLiteral("IPO");
+    case PanelId::Nb: return QStringLiteral("NB");
+    case PanelId::Nar: return QStringLiteral("NAR");
+    case PanelId::DualWatch: return QStringLiteral("DW");
+    case PanelId::Priority: return QStringLiteral("PRI");
+    default: return QString();
+    }
+}
+
+void CRadioPanel::RunCommand(int nId)
+{
     const CPanelModel& m = m_model;
     switch (nId) {
     case PanelId::AB: {

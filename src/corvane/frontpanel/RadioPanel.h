@@ -127,6 +127,9 @@ public:
 
     // --- Commands ---
     void OnCommand(int nId);
+    // What the status bar calls the setting a button changes in the radio's
+    // EEPROM; empty for the other buttons.
+    static QString EepromSettingName(int nId);
     void OnFreqDigit(int nDirection, int nDigit);
     void OnFreqButton(int nCode);
     // Key handling: bPanelFocus when the focus is in the panel; bShift with Shift down.
@@ -160,6 +163,7 @@ public:
 
 private:
     void ReadOutChecks(uint32_t f0, uint8_t m0);
+    void RunCommand(int nId);
     void CheckSentFrequency(const CRadioStatus& status, bool bRendered);
     void BandCheck(uint32_t nHz);
     void LeaveMemoryIfConfigured();

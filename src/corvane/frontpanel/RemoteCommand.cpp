@@ -1,6 +1,7 @@
 #include "corvane/frontpanel/RemoteCommand.h"
 
 #include "corvane/core/CatLink.h"
+#include "corvane/core/SettingWrites.h"
 
 CRemoteCommand::CRemoteCommand(CCatLink& link, Hooks hooks) : m_link(link), m_hooks(std::move(hooks)) {}
 
@@ -91,12 +92,17 @@ uint32_t CRemoteCommand::Handle(uint32_t wParam, int32_t lParam)
         // These write the current band record, which only the panel's last
         // poll can locate: without a panel nothing is written.
         if (panel) {
-            if (wParam == REMOTE_SET_ATT)
-                m_link.SetAttenuator((lParam & 0x02) != 0);
-            else if (wParam == REMOTE_SET_IPO)
-                m_link.SetIpo((lParam & 0x04) != 0);
-            else
-                m_link.SetNarrow(false, (lParam & 0x08) != 0);
+            const QString setting = wParam == REMOTE_SET_ATT   ? QStringLiteral("ATT")
+                                    : wParam == REMOTE_SET_IPO ? QStringLiteral("IPO")
+                                                               : QStringLiteral("NAR");
+            CSettingWrites::WriteOne(&m_link, setting, [&] {
+                if (wParam == REMOTE_SET_ATT)
+                    m_link.SetAttenuator((lParam & 0x02) != 0);
+                else if (wParam == REMOTE_SET_IPO)
+                    m_link.SetIpo((lParam & 0x04) != 0);
+                else
+                    m_link.SetNarrow(false, (lParam & 0x08) != 0);
+            });
         }
         bStatus = true;
         break;
@@ -110,13 +116,13 @@ uint32_t CRemoteCommand::Handle(uint32_t wParam, int32_t lParam)
         break;
     }
     case REMOTE_SET_NB:
-        m_link.SetNoiseBlanker((lParam & 0x10) != 0);
+        CSettingWrites::WriteOne(&m_link, QStringLiteral("NB"), [&] { m_link.SetNoiseBlanker((lParam & 0x10) != 0); });
         bStatus = true;
         break;
     case REMOTE_SET_AGC:
         // Only the four codes the radio knows; anything else is ignored.
         if (lParam >= 0 && lParam <= 3)
-            m_link.SetAgc(lParam);
+            CSettingWrites::WriteOne(&m_link, QStringLiteral("AGC"), [&] { m_link.SetAgc(lParam); });
         break;
     case REMOTE_SET_DIG:
         m_link.SetMode(CCatLink::MODE_DIG);

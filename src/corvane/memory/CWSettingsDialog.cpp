@@ -1,5 +1,6 @@
 #include "corvane/memory/CWSettingsDialog.h"
 
+#include "corvane/core/SettingWrites.h"
 #include "corvane/memory/CWSettingsForm.h"
 #include "corvane/memory/ToolSupport.h"
 #include "shared/buttons/OXBitmapButton.h"
@@ -51,5 +52,10 @@ void CCWSettingsDialog::OnReload()
 void CCWSettingsDialog::OnChanged(int nSetting)
 {
     const CWaitCursor wait;
-    m_pForm->WriteOne(m_fields, CCWSettingsForm::Setting(nSetting));
+    const auto setting = CCWSettingsForm::Setting(nSetting);
+    CSettingWrites writes(m_fields.Link());
+    // A change the radio did not take must not stay on show.
+    if (!m_pForm->WriteOne(m_fields, setting, writes))
+        m_pForm->ReadOne(m_fields, setting);
+    writes.Report();
 }

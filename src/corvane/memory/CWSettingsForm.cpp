@@ -1,5 +1,6 @@
 #include "corvane/memory/CWSettingsForm.h"
 
+#include "corvane/core/SettingWrites.h"
 #include "corvane/memory/EepromFields.h"
 #include "shared/ui/OwnSpinButtonCtrl.h"
 
@@ -90,36 +91,49 @@ MenuControls::CSpinEdit* CCWSettingsForm::Spin(Setting nSetting) const
     return nSetting >= DELAY && nSetting < SETTING_COUNT ? m_spins[size_t(nSetting - DELAY)].get() : nullptr;
 }
 
+QString CCWSettingsForm::NameOf(Setting nSetting)
+{
+    static const char* const names[SETTING_COUNT] = {
+        "semi break-in", "the ARTS identifier", "the electronic keyer", "the paddle polarity", "the CW delay",
+        "the CW pitch",  "the CW speed",        "the CW volume",        "the CW weight"};
+    return nSetting >= 0 && nSetting < SETTING_COUNT ? QString::fromLatin1(names[nSetting]) : QString();
+}
+
 void CCWSettingsForm::Read(const CEepromFields& fields)
 {
-    for (int i = 0; i < SETTING_COUNT; ++i) {
-        const auto setting = Setting(i);
-        const Place place = PlaceOf(setting);
-        const int raw = fields.GetField(place.nAddress, place.nShift, place.nWidth);
-        m_raw[size_t(i)] = raw;
-        m_touched[size_t(i)] = false;
-        if (setting < DELAY)
-            // Paddle polarity: checked is normal, which the radio keeps as a clear bit.
-            m_checks[size_t(i)]->setChecked(setting == PADDLE ? raw == 0 : raw != 0);
-        else
-            Spin(setting)->Show(raw);
-    }
+    for (int i = 0; i < SETTING_COUNT; ++i)
+        ReadOne(fields, Setting(i));
 }
 
-void CCWSettingsForm::WriteOne(const CEepromFields& fields, Setting nSetting) const
+void CCWSettingsForm::ReadOne(const CEepromFields& fields, Setting nSetting)
 {
     const Place place = PlaceOf(nSetting);
-    if (nSetting < DELAY) {
-        const bool checked = m_checks[size_t(nSetting)]->isChecked();
-        fields.SetBit(place.nAddress, place.nShift, nSetting == PADDLE ? !checked : checked);
-        return;
-    }
-    const int value = m_touched[size_t(nSetting)] ? Spin(nSetting)->Position() : m_raw[size_t(nSetting)];
-    fields.SetField(place.nAddress, place.nShift, place.nWidth, uint8_t(value));
+    const int raw = fields.GetField(place.nAddress, place.nShift, place.nWidth);
+    m_raw[size_t(nSetting)] = raw;
+    m_touched[size_t(nSetting)] = false;
+    if (nSetting < DELAY)
+        // Paddle polarity: checked is normal, which the radio keeps as a clear bit.
+        m_checks[size_t(nSetting)]->setChecked(nSetting == PADDLE ? raw == 0 : raw != 0);
+    else
+        Spin(nSetting)->Show(raw);
 }
 
-void CCWSettingsForm::Write(const CEepromFields& fields) const
+bool CCWSettingsForm::WriteOne(const CEepromFields& fields, Setting nSetting, CSettingWrites& writes) const
+{
+    const Place place = PlaceOf(nSetting);
+    return writes.Write(NameOf(nSetting), [&] {
+        if (nSetting < DELAY) {
+            const bool checked = m_checks[size_t(nSetting)]->isChecked();
+            fields.SetBit(place.nAddress, place.nShift, nSetting == PADDLE ? !checked : checked);
+            return;
+        }
+        const int value = m_touched[size_t(nSetting)] ? Spin(nSetting)->Position() : m_raw[size_t(nSetting)];
+        fields.SetField(place.nAddress, place.nShift, place.nWidth, uint8_t(value));
+    });
+}
+
+void CCWSettingsForm::Write(const CEepromFields& fields, CSettingWrites& writes) const
 {
     for (int i = 0; i < SETTING_COUNT; ++i)
-        WriteOne(fields, Setting(i));
+        WriteOne(fields, Setting(i), writes);
 }

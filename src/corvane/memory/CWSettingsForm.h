@@ -10,6 +10,7 @@
 #include <memory>
 
 class CEepromFields;
+class CSettingWrites;
 class QCheckBox;
 class QLayout;
 
@@ -32,10 +33,15 @@ public:
 
     // Every setting from the radio, in the table order, into the controls.
     void Read(const CEepromFields& fields);
+    void ReadOne(const CEepromFields& fields, Setting nSetting);
     // Every setting to the radio in the same order; each costs a read and,
-    // when the radio holds another value, one verified write.
-    void Write(const CEepromFields& fields) const;
-    void WriteOne(const CEepromFields& fields, Setting nSetting) const;
+    // when the radio holds another value, one verified write. Those the
+    // radio does not take are kept by the collection.
+    void Write(const CEepromFields& fields, CSettingWrites& writes) const;
+    // One setting; FALSE (and told) when the radio did not take it.
+    bool WriteOne(const CEepromFields& fields, Setting nSetting, CSettingWrites& writes) const;
+    // What the operator is told the setting is: "the CW speed".
+    static QString NameOf(Setting nSetting);
 
     // EEPROM place of each setting.
     struct Place {

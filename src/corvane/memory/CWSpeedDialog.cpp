@@ -1,6 +1,7 @@
 #include "corvane/memory/CWSpeedDialog.h"
 
 #include "corvane/core/CatLink.h"
+#include "corvane/core/SettingWrites.h"
 #include "corvane/memory/ToolSupport.h"
 #include "shared/buttons/OXBitmapButton.h"
 
@@ -83,9 +84,14 @@ void CCWSpeedDialog::OnTimer(int nTimer)
         m_markTimer.stop();
         m_markTimer.start(kDelayMs, this);
         const int speed = m_pSlider->value();
-        if (m_pLink)
+        const bool taken = CSettingWrites::WriteOne(m_pLink, QStringLiteral("the CW speed"), [this, speed] {
             m_pLink->WriteEepromBits(kSpeedAddress, 0x3F, uint8_t(speed - kSpeedOffset), QString());
-        m_nSpeedInRadio = speed;
+        });
+        // The slider goes back to the speed the radio kept.
+        if (m_pLink && !taken)
+            ReadSpeed();
+        else
+            m_nSpeedInRadio = speed;
     } else if (nTimer == kMarkTimer) {
         m_markTimer.stop();
         ShowTitle(false);

@@ -1,5 +1,6 @@
 #include "corvane/memory/MenuManager.h"
 
+#include "corvane/core/SettingWrites.h"
 #include "corvane/core/RegisteredMessages.h"
 #include "corvane/core/CatLink.h"
 #include "corvane/memory/MenuPages.h"
@@ -106,13 +107,16 @@ void CMenuManager::ReadPage(CMenuPage* pPage)
 void CMenuManager::OnApplyNow()
 {
     const CWaitCursor wait;
-    CCatLink* link = m_pLink;
-    const int unconfirmed = link ? link->GetUnconfirmedWrites() : 0;
+    CSettingWrites notTaken(m_pLink);
     bool written = false;
     for (int i = 0; i < GetPageCount(); ++i) {
         CMenuPage* page = GetMenuPage(i);
         if (page->IsModified()) {
+            page->Writes().Clear();
             page->WriteToRadio();
+            // Named with the page they are on: "HF (Antenna)".
+            for (const QString& setting : page->Writes().NotTaken())
+                notTaken.Add({QStringLiteral("%1 (%2)").arg(setting, page->windowTitle())});
             written = true;
         }
     }
@@ -127,10 +131,11 @@ void CMenuManager::OnApplyNow()
             ReadPage(page);
     }
     // A change the radio did not confirm must not look applied.
-    if (link && link->GetUnconfirmedWrites() != unconfirmed)
+    if (!notTaken.Report())
         platform::messageBox(this,
                              QStringLiteral("The FT-817 did not confirm every change. The pages now show "
-                                            "what the radio holds."),
+                                            "what the radio holds.\n \n") +
+                                 CSettingWrites::NotTakenText(notTaken.NotTaken()),
                              QStringLiteral("FT-817 Manager"), platform::MB_ICONWARNING);
 }
 

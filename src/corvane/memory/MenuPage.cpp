@@ -6,9 +6,22 @@
 #include "shared/ui/OwnComboBox.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <memory>
 
-CMenuPage::CMenuPage(unsigned nIDTemplate, CCatLink* pLink) : CPropertyPage(nIDTemplate), m_fields(pLink) {}
+namespace {
+// A control's text as the operator reads it: without its underline marks.
+QString plainText(QString text)
+{
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&'));
+    return text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+}
+} // namespace
+
+CMenuPage::CMenuPage(unsigned nIDTemplate, CCatLink* pLink)
+    : CPropertyPage(nIDTemplate), m_fields(pLink), m_writes(m_fields.Link())
+{
+}
 
 CMenuPage::~CMenuPage() = default;
 
@@ -18,33 +31,37 @@ void CMenuPage::OnShowWindow(bool bShow)
         PostRegisteredMessage(GetSheet(), RegisteredMessage::nMsgSelect, 0, 0);
 }
 
-void CMenuPage::Bind(std::function<void()> read, std::function<void()> write)
+void CMenuPage::Bind(const QString& strName, std::function<void()> read, std::function<void()> write)
 {
-    m_bindings.push_back({std::move(read), std::move(write)});
+    m_bindings.push_back({strName, std::move(read), std::move(write)});
 }
 
 void CMenuPage::BindCheck(QCheckBox* pCheck, uint16_t nAddress, int nBit, bool bInverted)
 {
     QObject::connect(pCheck, &QCheckBox::clicked, this, [this] { Changed(); });
-    Bind([this, pCheck, nAddress, nBit, bInverted] { pCheck->setChecked(GetBit(nAddress, nBit) != bInverted); },
+    Bind(plainText(pCheck->text()),
+         [this, pCheck, nAddress, nBit, bInverted] { pCheck->setChecked(GetBit(nAddress, nBit) != bInverted); },
          [this, pCheck, nAddress, nBit, bInverted] { SetBit(nAddress, nBit, pCheck->isChecked() != bInverted); });
 }
 
-void CMenuPage::BindGroup(MenuControls::CRadioGroup& group, uint16_t nAddress, int nShift, int nWidth)
+void CMenuPage::BindGroup(MenuControls::CRadioGroup& group, uint16_t nAddress, int nShift, int nWidth,
+                          const QString& strName)
 {
     group.OnClicked([this] { Changed(); });
     MenuControls::CRadioGroup* g = &group;
-    Bind([this, g, nAddress, nShift, nWidth] { g->Set(GetField(nAddress, nShift, nWidth)); },
+    Bind(strName.isEmpty() ? plainText(group.Box()->title()) : strName,
+         [this, g, nAddress, nShift, nWidth] { g->Set(GetField(nAddress, nShift, nWidth)); },
          [this, g, nAddress, nShift, nWidth] {
              if (g->Get() >= 0)
                  SetField(nAddress, nShift, nWidth, uint8_t(g->Get()));
          });
 }
 
-void CMenuPage::BindList(COwnComboBox* pList, uint16_t nAddress, int nShift, int nWidth, bool bBand)
+void CMenuPage::BindList(const QString& strName, COwnComboBox* pList, uint16_t nAddress, int nShift, int nWidth,
+                         bool bBand)
 {
     QObject::connect(pList, &QComboBox::activated, this, [this](int) { Changed(); });
-    Bind(
+    Bind(strName,
         [this, pList, nAddress, nShift, nWidth, bBand] {
             const int value = bBand ? GetBandField(nAddress, nShift, nWidth) : GetField(nAddress, nShift, nWidth);
             pList->SetCurSel(value < pList->count() ? value : -1);
@@ -60,8 +77,8 @@ void CMenuPage::BindList(COwnComboBox* pList, uint16_t nAddress, int nShift, int
         });
 }
 
-void CMenuPage::BindSpinField(MenuControls::CSpinEdit& spin, uint16_t nAddress, int nShift, int nWidth, int nBias,
-                              bool bSigned)
+void CMenuPage::BindSpinField(const QString& strName, MenuControls::CSpinEdit& spin, uint16_t nAddress, int nShift,
+                              int nWidth, int nBias, bool bSigned)
 {
     struct State {
         int raw = 0;
@@ -74,6 +91,7 @@ void CMenuPage::BindSpinField(MenuControls::CSpinEdit& spin, uint16_t nAddress, 
         Changed();
     });
     Bind(
+        strName,
         [this, s, state, nAddress, nShift, nWidth, nBias, bSigned] {
             int value = GetField(nAddress, nShift, nWidth);
             if (bSigned && nWidth == 8 && value >= 0x80)
@@ -97,5 +115,5 @@ void CMenuPage::ReadBindings()
 void CMenuPage::WriteBindings()
 {
     for (const Binding& b : m_bindings)
-        b.write();
+        m_writes.Write(b.name, b.write);
 }

@@ -3,6 +3,7 @@
 // settings kept in its EEPROM. The page reads them into its controls, marks
 // itself modified when the operator changes one, and writes them back one
 // bit or field at a time, sending only what differs from the radio.
+#include "corvane/core/SettingWrites.h"
 #include "corvane/memory/EepromFields.h"
 #include "shared/ui/PropertySheet.h"
 
@@ -55,6 +56,9 @@ public:
     // The modified flag; the sheet's Apply follows it.
     void SetModifiedFlag(bool bModified) { SetModified(bModified); }
     const CEepromFields& Fields() const { return m_fields; }
+    // The settings the radio did not take since the collection was cleared:
+    // every write of WriteToRadio goes through it, under the setting's name.
+    CSettingWrites& Writes() { return m_writes; }
 
 protected:
     // Shown: the sheet's selector list follows (RegisteredMessage::nMsgSelect).
@@ -62,29 +66,34 @@ protected:
     // What every operator change of a control calls.
     void Changed() { SetModifiedFlag(true); }
 
-    // Settings bound to controls: read and written in the order bound. A
-    // group or list that shows no choice (the radio holds a value it has no
-    // entry for) is not written: the radio keeps its value until the
+    // Settings bound to controls, by name: read and written in the order
+    // bound. A group or list that shows no choice (the radio holds a value it
+    // has no entry for) is not written: the radio keeps its value until the
     // operator chooses one. Each binding also marks the page changed when
-    // the operator changes its control.
-    void Bind(std::function<void()> read, std::function<void()> write);
+    // the operator changes its control. A check box is named by its text, a
+    // group by its title unless a name is given.
+    void Bind(const QString& strName, std::function<void()> read, std::function<void()> write);
     void BindCheck(QCheckBox* pCheck, uint16_t nAddress, int nBit, bool bInverted = false);
-    void BindGroup(MenuControls::CRadioGroup& group, uint16_t nAddress, int nShift, int nWidth);
+    void BindGroup(MenuControls::CRadioGroup& group, uint16_t nAddress, int nShift, int nWidth,
+                   const QString& strName = QString());
     // A list whose index is the raw value; in the active VFO's band record
     // when bBand is set (the address is then the record offset).
-    void BindList(COwnComboBox* pList, uint16_t nAddress, int nShift, int nWidth, bool bBand = false);
+    void BindList(const QString& strName, COwnComboBox* pList, uint16_t nAddress, int nShift, int nWidth,
+                  bool bBand = false);
     // A spin whose position is the raw value plus the bias; a raw value
     // beyond the spin's range stays as it is until the operator moves it.
-    void BindSpinField(MenuControls::CSpinEdit& spin, uint16_t nAddress, int nShift, int nWidth, int nBias = 0,
-                       bool bSigned = false);
+    void BindSpinField(const QString& strName, MenuControls::CSpinEdit& spin, uint16_t nAddress, int nShift,
+                       int nWidth, int nBias = 0, bool bSigned = false);
     void ReadBindings();
     void WriteBindings();
 
 private:
     struct Binding {
+        QString name;
         std::function<void()> read;
         std::function<void()> write;
     };
     CEepromFields m_fields;
+    CSettingWrites m_writes;
     std::vector<Binding> m_bindings;
 };

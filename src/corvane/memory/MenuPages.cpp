@@ -105,7 +105,8 @@ CMenuBattery::CMenuBattery(CCatLink* pLink) : CMenuPage(272, pLink)
     BindGroup(*m_pCharge, 0x62, 6, 2);
     BindGroup(*m_pPowerOff, 0x65, 0, 3);
     // Shown only: the radio sets it while charging.
-    Bind([this, status] { status->setText(QString::asprintf("Current charge mode: %u hours", GetField(0x7B, 0, 4))); },
+    Bind(QString(),
+         [this, status] { status->setText(QString::asprintf("Current charge mode: %u hours", GetField(0x7B, 0, 4))); },
          [] {});
 }
 
@@ -140,7 +141,7 @@ void CMenuCW::ReadFromRadio()
 
 void CMenuCW::WriteToRadio()
 {
-    m_pForm->Write(Fields());
+    m_pForm->Write(Fields(), Writes());
 }
 
 // ---------------------------------------------------------------- DIG / PKT
@@ -174,13 +175,13 @@ CMenuDigPkt::CMenuDigPkt(CCatLink* pLink) : CMenuPage(280, pLink)
 
     BindGroup(*m_pRate, 0x5D, 2, 1);
     BindGroup(*m_pMode, 0x65, 5, 3);
-    BindOffset(*m_pCarrier, 0x6D);
-    BindOffset(*m_pDisplay, 0x6F);
+    BindOffset(QStringLiteral("DIG carrier offset"), *m_pCarrier, 0x6D);
+    BindOffset(QStringLiteral("DIG display offset"), *m_pDisplay, 0x6F);
 }
 
 CMenuDigPkt::~CMenuDigPkt() = default;
 
-void CMenuDigPkt::BindOffset(CSpinEdit& spin, uint16_t nAddress)
+void CMenuDigPkt::BindOffset(const QString& strName, CSpinEdit& spin, uint16_t nAddress)
 {
     struct State {
         int16_t raw = 0;
@@ -193,6 +194,7 @@ void CMenuDigPkt::BindOffset(CSpinEdit& spin, uint16_t nAddress)
         Changed();
     });
     Bind(
+        strName,
         [this, s, state, nAddress] {
             // A signed word of 10 Hz units.
             state->raw = int16_t(GetWord(nAddress));
@@ -251,6 +253,7 @@ CMenuDisplay::CMenuDisplay(CCatLink* pLink) : CMenuPage(271, pLink)
     BindGroup(*m_pColour, 0x5B, 4, 1);
     BindGroup(*m_pBacklight, 0x5B, 6, 2);
     Bind(
+        QStringLiteral("Contrast"),
         [this] {
             m_nContrast = GetField(0x5B, 0, 4);
             const QSignalBlocker blocker(m_pContrast);
@@ -346,7 +349,8 @@ void CMenuMicrophone::ReadGain(int nIndex)
 void CMenuMicrophone::WriteGain(int nIndex)
 {
     const int value = RegistryAtol(m_gains[nIndex]->Edit()->text().toLatin1());
-    SetField(kGains[nIndex].address, 0, 7, uint8_t(value));
+    Writes().Write(QString::fromLatin1(kGains[nIndex].caption).chopped(1),
+                   [&] { SetField(kGains[nIndex].address, 0, 7, uint8_t(value)); });
 }
 
 void CMenuMicrophone::ReadFromRadio()
@@ -365,13 +369,16 @@ void CMenuMicrophone::WriteToRadio()
 {
     for (int i = 0; i < 7; ++i)
         WriteGain(i);
-    SetField(0x64, 0, 5, uint8_t(m_bVoxDelayTouched ? m_pVoxDelay->Position() : m_nVoxDelayRaw));
-    SetBit(0x58, 7, m_pVox->isChecked());
+    Writes().Write(QStringLiteral("VOX delay"), [this] {
+        SetField(0x64, 0, 5, uint8_t(m_bVoxDelayTouched ? m_pVoxDelay->Position() : m_nVoxDelayRaw));
+    });
+    Writes().Write(QStringLiteral("VOX"), [this] { SetBit(0x58, 7, m_pVox->isChecked()); });
     const int keys = m_pUpDown->Get();
-    if (keys >= 0) {
-        SetBit(0x68, 7, keys == 1);
-        SetBit(0x69, 7, keys == 2);
-    }
+    if (keys >= 0)
+        Writes().Write(QStringLiteral("Up / Down Keys"), [this, keys] {
+            SetBit(0x68, 7, keys == 1);
+            SetBit(0x69, 7, keys == 2);
+        });
 }
 
 // -------------------------------------------------------------- SSB Carrier
@@ -394,7 +401,7 @@ CMenuSSBCarrier::CMenuSSBCarrier(CCatLink* pLink) : CMenuPage(282, pLink)
         m_offsets[i]->SetUp(0, 60, 10, -30);
         m_offsets[i]->Show(30);
         addSpinRow(grid, this, rows[i].caption, *m_offsets[i], QStringLiteral("Hz"));
-        BindSpinField(*m_offsets[i], rows[i].address, 0, 8, 30, true);
+        BindSpinField(QString::fromLatin1(rows[i].caption).chopped(1), *m_offsets[i], rows[i].address, 0, 8, 30, true);
     }
     grid->setColumnStretch(2, 1);
     auto* layout = new QVBoxLayout(this);
@@ -440,7 +447,7 @@ CMenuTx::CMenuTx(CCatLink* pLink) : CMenuPage(275, pLink)
 
     BindGroup(*m_pMeter, 0x58, 0, 2);
     BindGroup(*m_pPower, 0x79, 0, 2);
-    BindList(list, 0x66, 0, 5);
+    BindList(QStringLiteral("FM time-out timer"), list, 0x66, 0, 5);
 }
 
 void CMenuTx::GetKeywords(QStringList& keywords)
@@ -493,10 +500,10 @@ CMenuTuning::CMenuTuning(CCatLink* pLink) : CMenuPage(278, pLink)
 
     // Enabled is the bit clear.
     BindCheck(enable, 0x63, 7, true);
-    BindList(fm, 3, 0, 3, true);
-    BindList(am, 3, 3, 3, true);
-    BindList(ssb, 3, 6, 2, true);
-    BindGroup(*m_pMainStep, 0x5D, 5, 1);
+    BindList(QStringLiteral("FM tuning step"), fm, 3, 0, 3, true);
+    BindList(QStringLiteral("AM tuning step"), am, 3, 3, 3, true);
+    BindList(QStringLiteral("SSB tuning step"), ssb, 3, 6, 2, true);
+    BindGroup(*m_pMainStep, 0x5D, 5, 1, QStringLiteral("Main step"));
 }
 
 void CMenuTuning::GetKeywords(QStringList& keywords)
@@ -548,7 +555,7 @@ CMenuVarious::CMenuVarious(CCatLink* pLink) : CMenuPage(281, pLink)
     BindCheck(emergency, 0x64, 5);
     BindCheck(grouping, 0x65, 4);
     BindGroup(*m_pKnob, 0x5F, 7, 1);
-    BindSpinField(*m_pBeepVolume, 0x5C, 0, 7);
+    BindSpinField(QStringLiteral("Beep volume"), *m_pBeepVolume, 0x5C, 0, 7);
 }
 
 CMenuVarious::~CMenuVarious() = default;

@@ -59,7 +59,7 @@ public:
     MenuControls::CSpinEdit& DisplayOffset() { return *m_pDisplay; }
 
 private:
-    void BindOffset(MenuControls::CSpinEdit& spin, uint16_t nAddress);
+    void BindOffset(const QString& strName, MenuControls::CSpinEdit& spin, uint16_t nAddress);
     std::unique_ptr<MenuControls::CRadioGroup> m_pRate;
     std::unique_ptr<MenuControls::CRadioGroup> m_pMode;
     std::unique_ptr<MenuControls::CSpinEdit> m_pCarrier;

@@ -1,6 +1,7 @@
 #include "corvane/memory/RepeaterSheet.h"
 
 #include "corvane/core/CatLink.h"
+#include "corvane/core/SettingWrites.h"
 #include "corvane/memory/MenuControls.h"
 #include "corvane/memory/RepeaterControls.h"
 #include "corvane/memory/RepeaterPanel.h"
@@ -130,7 +131,9 @@ void CRepeaterPageGeneral::OnShift()
     const CWaitCursor wait;
     TakeControls();
     if (m_pLink && m_nShift >= 0)
-        m_pLink->WriteBandRecordBits(1, 0xC0, uint8_t(m_nShift << 6), QStringLiteral("Setting repeater offset"));
+        CSettingWrites::WriteOne(m_pLink, QStringLiteral("the repeater shift"), [this] {
+            m_pLink->WriteBandRecordBits(1, 0xC0, uint8_t(m_nShift << 6), QStringLiteral("Setting repeater offset"));
+        });
     ReadPage(false);
 }
 
@@ -139,7 +142,9 @@ void CRepeaterPageGeneral::OnToneMode()
     const CWaitCursor wait;
     TakeControls();
     if (m_pLink && m_nToneMode >= 0)
-        m_pLink->WriteBandRecordBits(4, 0x03, uint8_t(m_nToneMode), QStringLiteral("Setting repeater tone"));
+        CSettingWrites::WriteOne(m_pLink, QStringLiteral("the tone mode"), [this] {
+            m_pLink->WriteBandRecordBits(4, 0x03, uint8_t(m_nToneMode), QStringLiteral("Setting repeater tone"));
+        });
     ReadPage(false);
 }
 
@@ -147,12 +152,14 @@ void CRepeaterPageGeneral::OnArs(bool b144)
 {
     const CWaitCursor wait;
     TakeControls();
-    if (m_pLink) {
-        if (b144)
-            m_pLink->SetEepromBit(0x5F, 6, m_bArs144, QStringLiteral("144 MHz ARS"));
-        else
-            m_pLink->SetEepromBit(0x5F, 5, m_bArs430, QStringLiteral("430 MHz ARS"));
-    }
+    if (m_pLink)
+        CSettingWrites::WriteOne(m_pLink, b144 ? QStringLiteral("144 MHz ARS") : QStringLiteral("430 MHz ARS"),
+                                 [this, b144] {
+                                     if (b144)
+                                         m_pLink->SetEepromBit(0x5F, 6, m_bArs144, QStringLiteral("144 MHz ARS"));
+                                     else
+                                         m_pLink->SetEepromBit(0x5F, 5, m_bArs430, QStringLiteral("430 MHz ARS"));
+                                 });
     ReadPage(false);
 }
 
@@ -204,12 +211,14 @@ void CRepeaterPageTones::OnSelChange()
 {
     const CWaitCursor wait;
     const int index = m_pList->currentRow();
-    if (m_pLink && index >= 0) {
-        if (m_bDcs)
-            m_pLink->WriteDcsCodeIndex(index);
-        else
-            m_pLink->WriteCtcssToneIndex(index);
-    }
+    if (m_pLink && index >= 0)
+        CSettingWrites::WriteOne(m_pLink, m_bDcs ? QStringLiteral("the DCS code") : QStringLiteral("the CTCSS tone"),
+                                 [this, index] {
+                                     if (m_bDcs)
+                                         m_pLink->WriteDcsCodeIndex(index);
+                                     else
+                                         m_pLink->WriteCtcssToneIndex(index);
+                                 });
     ReadPage();
 }
 

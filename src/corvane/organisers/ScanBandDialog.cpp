@@ -4,6 +4,7 @@
 #include "corvane/core/FrequencyRangeCheck.h"
 #include "corvane/core/RadioApp.h"
 #include "corvane/core/RegisteredMessages.h"
+#include "corvane/core/SettingWrites.h"
 #include "corvane/frontpanel/DisplayView.h"
 #include "corvane/organisers/OrganiserCursor.h"
 #include "corvane/organisers/OrganiserModal.h"
@@ -51,6 +52,21 @@ void FillResumeList(COwnComboBox* pList)
     pList->AddItem(QStringLiteral("3 secs"), 1);
     pList->AddItem(QStringLiteral("5 secs"), 2);
     pList->AddItem(QStringLiteral("10 secs"), 3);
+}
+
+void ShowRadioResume(CCatLink& link, COwnComboBox* pList)
+{
+    uint8_t resume = 0, unused = 0;
+    // Shown here, the value may be written back as it stands: read for certain.
+    if (link.ReadEepromConfirmed(0x005D, resume, unused))
+        pList->SelectByData(resume & 0x03);
+}
+
+void WriteResume(CCatLink& link, COwnComboBox* pList, const std::function<void(uint8_t nResume)>& write)
+{
+    const uint8_t resume = uint8_t(pList->GetSelectedData());
+    if (!CSettingWrites::WriteOne(&link, QStringLiteral("the scan resume"), [&] { write(resume); }))
+        ShowRadioResume(link, pList);
 }
 
 void FillScanModeList(COwnComboBox* pList)
@@ -171,10 +187,7 @@ void CScanBandDialog::SetStopBitmap(int nBitmap)
 
 void CScanBandDialog::RefreshFromRadio()
 {
-    uint8_t resume = 0, unused = 0;
-    // Shown here, the value may be written back as it stands: read for certain.
-    if (m_link.ReadEepromConfirmed(0x005D, resume, unused))
-        m_pResume->SelectByData(resume & 0x03);
+    ShowRadioResume(m_link, m_pResume);
     m_pMode->SelectByData(m_panel.GetMode() & 0x0F);
 }
 
@@ -222,7 +235,7 @@ void CScanBandDialog::StartFromChecks()
 void CScanBandDialog::SetResume()
 {
     OrganiserCursor wait;
-    m_scanner->SetResume(uint8_t(m_pResume->GetSelectedData()));
+    WriteResume(m_link, m_pResume, [this](uint8_t nResume) { m_scanner->SetResume(nResume); });
 }
 
 void CScanBandDialog::LoadDefinition(const CScanDefinition& definition)
@@ -262,7 +275,8 @@ void CScanBandDialog::OnSave()
 void CScanBandDialog::OnFst()
 {
     OrganiserCursor wait;
-    m_link.SetFst(m_pFst->IsToggledOn());
+    // The button follows the radio's flag a moment later, taken or not.
+    CSettingWrites::WriteOne(&m_link, QStringLiteral("FST"), [this] { m_link.SetFst(m_pFst->IsToggledOn()); });
 }
 
 void CScanBandDialog::ShowProgress(const QString& strCaption)

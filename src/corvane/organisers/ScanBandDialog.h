@@ -7,6 +7,7 @@
 #include "shared/ui/BaseDialog.h"
 
 #include <QBasicTimer>
+#include <functional>
 #include <memory>
 
 class CCatLink;
@@ -105,3 +106,8 @@ private:
 // The Resume and Mode lists of both scan windows.
 void FillResumeList(COwnComboBox* pList);
 void FillScanModeList(COwnComboBox* pList);
+// The Resume list shows the setting the radio holds (when it reads for certain).
+void ShowRadioResume(CCatLink& link, COwnComboBox* pList);
+// The Resume list's choice (the data of its item) to the radio by write;
+// one the radio did not take is told and the list shows the radio's again.
+void WriteResume(CCatLink& link, COwnComboBox* pList, const std::function<void(uint8_t nResume)>& write);

@@ -4,6 +4,7 @@
 #include "corvane/core/MemoryChannelList.h"
 #include "corvane/core/RadioApp.h"
 #include "corvane/core/RegisteredMessages.h"
+#include "corvane/core/SettingWrites.h"
 #include "corvane/frontpanel/DisplayView.h"
 #include "corvane/memory/LoadingMemoryDialog.h"
 #include "corvane/memory/MemoryManagerDialog.h"
@@ -182,10 +183,7 @@ void CScanMemoryDialog::FillMemoryList()
         m_checkStates << row.bChecked;
     }
     m_pList->AutoSizeColumns();
-    uint8_t resume = 0, unused = 0;
-    // Shown here, the value may be written back as it stands: read for certain.
-    if (m_link.ReadEepromConfirmed(0x005D, resume, unused))
-        m_pResume->SelectByData(resume & 0x03);
+    ShowRadioResume(m_link, m_pResume);
     m_bRefreshing = false;
 }
 
@@ -221,13 +219,24 @@ void CScanMemoryDialog::OnItemChanged(int nRow)
     const QString caption = windowTitle();
     setWindowTitle(caption + QStringLiteral(" *"));
     const int channel = int(m_pList->GetItemData(nRow));
-    if (CMemoryChannel* record = Memories().GetChannel(channel)) {
-        record->SetSkip(channel, !checked);
-    } else {
-        const uint32_t address = 0x484 + uint32_t(channel) * 26 + 2;
-        m_link.SetEepromBit(uint16_t(address), 7, checked ? 0 : 1, QStringLiteral("Setting memory skip"));
-    }
+    const QString setting = QStringLiteral("the skip of %1").arg(CRadioMemoryList::ChannelName(channel));
+    const bool taken = CSettingWrites::WriteOne(&m_link, setting, [&] {
+        if (CMemoryChannel* record = Memories().GetChannel(channel)) {
+            record->SetSkip(channel, !checked);
+        } else {
+            const uint32_t address = 0x484 + uint32_t(channel) * 26 + 2;
+            m_link.SetEepromBit(uint16_t(address), 7, checked ? 0 : 1, QStringLiteral("Setting memory skip"));
+        }
+    });
     setWindowTitle(caption);
+    if (!taken) {
+        // The box shows what the radio kept.
+        const bool refreshing = m_bRefreshing;
+        m_bRefreshing = true;
+        m_pList->SetCheck(nRow, m_checkStates[nRow]);
+        m_bRefreshing = refreshing;
+        return;
+    }
     m_checkStates[nRow] = checked;
 }
 
@@ -259,7 +268,9 @@ void CScanMemoryDialog::StopScan()
 void CScanMemoryDialog::SetResume()
 {
     OrganiserCursor wait;
-    m_link.WriteEepromBits(0x5D, 0x03, uint8_t(m_pResume->GetSelectedData()), QStringLiteral("Setting resume"));
+    WriteResume(m_link, m_pResume, [this](uint8_t nResume) {
+        m_link.WriteEepromBits(0x5D, 0x03, nResume, QStringLiteral("Setting resume"));
+    });
 }
 
 void CScanMemoryDialog::UpdateScanState(int nState)

@@ -76,6 +76,7 @@ protected:
         platform::Sleeper::setInstance(&sleeper);
         testsupport::Simulator::Options o;
         o.sMeter = 7;
+        SimulatorOptions(o);
         sim = std::make_unique<testsupport::Simulator>(o);
         ASSERT_TRUE(sim->isRunning()) << sim->errorText().toStdString();
         qputenv("CORVANE_EXTRA_PORTS", sim->portPath().toLocal8Bit());
@@ -116,6 +117,8 @@ protected:
         qunsetenv("CORVANE_EXTRA_PORTS");
         platform::Sleeper::setInstance(nullptr);
     }
+    // A test's own faults of the radio, before it starts.
+    virtual void SimulatorOptions(testsupport::Simulator::Options& options) {}
     QMap<unsigned, MenuItem> menuItems() const
     {
         QMap<unsigned, MenuItem> items;

@@ -1,0 +1,38 @@
+#pragma once
+// Changes the operator makes to settings the FT-817 keeps in its EEPROM. The
+// link's verified write gives up after its attempts without a word (and a
+// write whose reads cannot be confirmed is not even tried); a control must
+// not then show the change as made. Every control that writes a setting runs
+// the write through Write(): FALSE when the radio did not take it, so that
+// the control shows what the radio holds again, and Report() names in the
+// main window's status bar the settings the radio did not take.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class CCatLink;
+
+class CSettingWrites {
+public:
+    // Without a link nothing is written and nothing is told.
+    explicit CSettingWrites(const CCatLink* pLink);
+
+    // Runs the writes of one setting; FALSE (the name kept for Report) when
+    // the link gave up one of them.
+    bool Write(const QString& strSetting, const std::function<void()>& write);
+    // Settings of another collection, in their order.
+    void Add(const QStringList& notTaken) { m_notTaken << notTaken; }
+    const QStringList& NotTaken() const { return m_notTaken; }
+    void Clear() { m_notTaken.clear(); }
+    // The status bar names the settings not taken; TRUE when there were none.
+    bool Report() const;
+
+    // One setting written and told at once; TRUE when the radio took it.
+    static bool WriteOne(const CCatLink* pLink, const QString& strSetting, const std::function<void()>& write);
+    // "The FT-817 did not take the change to CW speed; it keeps its setting."
+    static QString NotTakenText(const QStringList& settings);
+
+private:
+    const CCatLink* m_pLink;
+    QStringList m_notTaken;
+};
