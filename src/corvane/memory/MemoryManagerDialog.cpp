@@ -3,7 +3,6 @@
 #include "corvane/core/MainFrame.h"
 #include "corvane/core/RadioApp.h"
 #include "corvane/core/DisplayViewHooks.h"
-#include "corvane/core/MemoryChannelList.h"
 #include "corvane/core/RegisteredMessages.h"
 #include "corvane/memory/BarMeterProgress.h"
 #include "corvane/memory/MemoryArchiveCheck.h"
@@ -13,7 +12,6 @@
 #include "corvane/memory/SaveChangesDialog.h"
 #include "platform/DataFolder.h"
 #include "platform/Prompter.h"
-#include "shared/TextFile.h"
 #include "shared/ImageList.h"
 #include "shared/ImageListBuilder.h"
 #include "shared/RegisteredEvent.h"
@@ -492,19 +490,13 @@ void CMemoryManagerDialog::RefreshArchive(bool bReload)
     CRadioMemoryList& archive = m_model.Archive();
     if (bReload) {
         archive.RemoveAll();
-        // The archive file passes the checks of every memory list file: what
-        // it holds may go to the radio with "<".
-        const QString problem = CMemoryArchiveCheck::CheckFile(CMemoryChannelList::KindPath(kArchiveKind));
-        if (problem.isEmpty()) {
-            archive.LoadKind(kArchiveKind);
-            // A memory list saved whole holds every empty channel too.
-            m_model.DropEmptyArchiveEntries();
-        } else {
-            box(this,
-                QStringLiteral("The archive \"%1\" was not loaded.\n \n%2.")
-                    .arg(CTextFile::FileName(kArchiveKind), problem),
-                QStringLiteral("Memory Manager"), platform::MB_ICONERROR);
-        }
+        // The operator's own store loads as it is: refusing it for one record
+        // would hide the rest, and the next save of the archive would write
+        // over them. What it holds reaches the radio only through Save, which
+        // writes no record the radio cannot receive.
+        archive.LoadKind(kArchiveKind);
+        // A memory list saved whole holds every empty channel too.
+        m_model.DropEmptyArchiveEntries();
     }
     while (m_pArchive->GetItemCount() < archive.GetCount())
         m_pArchive->InsertItem(m_pArchive->GetItemCount(), QString(), 2);

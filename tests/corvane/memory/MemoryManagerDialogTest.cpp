@@ -765,30 +765,39 @@ TEST_F(Manager, ArchiveAndMemoryFilesWithSuchARecordAreRefused)
     EXPECT_TRUE(recordWrites(newFrames()).isEmpty());
 }
 
-// The archive file the manager loads as it opens passes the same checks.
-TEST_F(Manager, TheArchiveLoadedAtOpeningIsCheckedToo)
+// The archive file the manager loads as it opens is the operator's own store:
+// a record the radio cannot receive there hides none of the others and is lost
+// by no save of the archive, and "<" and Save still put it into no channel.
+TEST_F(Manager, TheArchiveLoadedAtOpeningKeepsSuchARecordButNeverWritesIt)
 {
     start();
     const QString path = saveOne(QStringLiteral("FT-817 Memory Archive.txt"), 60000000);
     ASSERT_EQ(path, CMemoryChannelList::KindPath(5));
     open();
-    ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
-    const auto& box = testsupport::prompter().m_boxes[0];
-    EXPECT_EQ(box.caption, "Memory Manager");
-    EXPECT_EQ(box.text, QStringLiteral("The archive \"FT-817 Memory Archive.txt\" was not loaded.\n \nThe file holds "
-                                       "something other than memory channels (record 1: its receive frequency "
-                                       "60000000 Hz is outside what the FT-817 receives, %1).")
-                            .arg(kReceived));
-    EXPECT_EQ(dialog->GetArchiveList()->GetItemCount(), 0);
-    EXPECT_TRUE(QFile::exists(path)) << "the file is left as it is";
-
-    // A file of channels it receives loads without a word.
-    testsupport::prompter().m_boxes.clear();
-    dialog.reset();
-    ASSERT_FALSE(saveOne(QStringLiteral("FT-817 Memory Archive.txt"), 56000000).isEmpty());
-    open();
     EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty()) << testsupport::prompter().m_boxes[0].text.toStdString();
-    EXPECT_EQ(dialog->GetArchiveList()->GetItemCount(), 1);
+    ASSERT_EQ(dialog->GetArchiveList()->GetItemCount(), 1);
+    EXPECT_EQ(dialog->GetArchiveList()->GetItemText(0, 2), "60.000.000");
+
+    dialog->GetLiveList()->DeselectAll();
+    dialog->GetLiveList()->SelectItem(8, true);
+    dialog->GetArchiveList()->SelectItem(0, true);
+    dialog->OnFromArchive();
+    ASSERT_TRUE(dialog->Model().IsLiveModified());
+    saveMemory(*dialog);
+    ASSERT_FALSE(testsupport::prompter().m_boxes.isEmpty());
+    EXPECT_EQ(testsupport::prompter().m_boxes.last().caption, "Save Memory");
+    EXPECT_TRUE(testsupport::prompter().m_boxes.last().text.contains(QLatin1String("A-009")))
+        << testsupport::prompter().m_boxes.last().text.toStdString();
+    EXPECT_TRUE(recordWrites(sim->frames()).isEmpty());
+
+    // Saved again, the archive still holds it.
+    ASSERT_TRUE(dialog->Model().Archive().SaveRawKind(5));
+    CRadioMemoryList again;
+    again.Load(5, path);
+    bool kept = false;
+    for (int i = 0; i < again.GetCount(); ++i)
+        kept = kept || (again.GetChannel(i)->HasFrequency() && again.GetChannel(i)->GetTag().startsWith("GAP"));
+    EXPECT_TRUE(kept);
 }
 
 // A record already in the live list (as another program may have left in
