@@ -4,12 +4,16 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QKeySequence>
+#include <QList>
 #include <QLabel>
 #include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
+#include <QString>
 #include <QWidget>
+
+#include <utility>
 
 namespace testsupport {
 
@@ -97,7 +101,47 @@ void menuTitlesOf(QWidget* window, Claims& claims)
     }
 }
 
+void menuTree(QMenu* menu, QList<QMenu*>& menus)
+{
+    if (!menu || menus.contains(menu))
+        return;
+    menus << menu;
+    for (QAction* item : menu->actions())
+        menuTree(item->menu(), menus);
+}
+
 } // namespace
+
+QStringList menuClashes(QWidget* window)
+{
+    QList<QMenu*> menus;
+    for (QMenuBar* bar : window->findChildren<QMenuBar*>())
+        if (bar->window() == window)
+            for (QAction* title : bar->actions())
+                menuTree(title->menu(), menus);
+    // Menus the window keeps for itself (context menus, a child window's
+    // system menu, a button's menu).
+    for (QMenu* menu : window->findChildren<QMenu*>())
+        if (menu->parentWidget() && windowOf(menu) == window)
+            menuTree(menu, menus);
+    QStringList clashes;
+    for (const QMenu* menu : std::as_const(menus)) {
+        QMap<QString, QStringList> items;
+        for (const QAction* item : menu->actions()) {
+            if (item->isSeparator() || !item->isVisible())
+                continue;
+            const QKeySequence key = QKeySequence::mnemonic(item->text());
+            if (!key.isEmpty())
+                items[QString(QChar(key[0].key()))] << item->text();
+        }
+        const QString title = menu->menuAction()->text().isEmpty() ? QString::fromLatin1(menu->metaObject()->className())
+                                                                    : menu->menuAction()->text();
+        for (auto it = items.cbegin(); it != items.cend(); ++it)
+            if (it.value().size() >= 2)
+                clashes << QStringLiteral("%1 in menu \"%2\": %3").arg(it.key(), title, it.value().join(QStringLiteral(", ")));
+    }
+    return clashes;
+}
 
 QStringList shortcutClashes(QWidget* window)
 {
@@ -141,7 +185,7 @@ QStringList shortcutClashes(QWidget* window)
         if (commands.size() >= 2 || (!commands.isEmpty() && !mnemonics.isEmpty()))
             clashes << QStringLiteral("%1: %2").arg(key, (commands + mnemonics).join(QStringLiteral(", ")));
     }
-    return clashes;
+    return clashes + menuClashes(window);
 }
 
 } // namespace testsupport

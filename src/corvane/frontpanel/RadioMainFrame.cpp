@@ -311,7 +311,7 @@ void CRadioMainFrame::CreateMenus()
     QMenu* favourites = AddMenu(QStringLiteral("Favo&urites"));
     Command(favourites, ID_FAVOURITES_ADD, QStringLiteral("&Add"));
     Command(favourites, CRadioApp::ID_FAVOURITES_MANAGER, QStringLiteral("&Manager"));
-    Command(favourites, ID_FAVOURITES_MARKERS, QStringLiteral("Show &Markers"), true);
+    Command(favourites, ID_FAVOURITES_MARKERS, QStringLiteral("&Show Markers"), true);
     Command(favourites, ID_FAVOURITES_DISPLAY, QStringLiteral("Displa&y"));
     QMenu* bands = AddMenu(QStringLiteral("&Bands"));
     Command(bands, ID_BANDS_DISPLAY, QStringLiteral("Displa&y"));
@@ -330,11 +330,11 @@ void CRadioMainFrame::CreateMenus()
 
     if (tools) {
         tools->addSeparator();
-        Command(tools, ID_DESKTOP_ICON, QStringLiteral("Add &Desktop Icon"));
+        Command(tools, ID_DESKTOP_ICON, QStringLiteral("Add Des&ktop Icon"));
         Command(tools, ID_CALIBRATION, QStringLiteral("&Calibration..."));
         Command(tools, CRadioApp::ID_COMMAND_ENTRY, QStringLiteral("Command Entr&y"));
         if (IsAvailable(ID_CLONE_SAVE) || IsAvailable(ID_CLONE_LOAD)) {
-            QMenu* clone = tools->addMenu(QStringLiteral("Cl&one"));
+            QMenu* clone = tools->addMenu(QStringLiteral("Clo&ne"));
             Command(clone, ID_CLONE_SAVE, QStringLiteral("&Save to File"));
             Command(clone, ID_CLONE_LOAD, QStringLiteral("&Load from File"));
         }
@@ -346,9 +346,9 @@ void CRadioMainFrame::CreateMenus()
         Command(tools, ID_LOCK, QStringLiteral("Lock Front &Panel"), true);
         Command(tools, ID_PSK31, QStringLiteral("PSK31 &Brevio"));
         Command(tools, ID_REPEATER, QStringLiteral("&Repeater Settings"));
-        Command(tools, ID_TRANSMIT, QStringLiteral("T&ransmit..."));
-        Command(tools, ID_TRANSVERTER, QStringLiteral("Trans&verter Display"), true);
-        Command(tools, ID_VOLUME, QStringLiteral("V&olume Control"), true);
+        Command(tools, ID_TRANSMIT, QStringLiteral("Transm&it..."));
+        Command(tools, ID_TRANSVERTER, QStringLiteral("Tr&ansverter Display"), true);
+        Command(tools, ID_VOLUME, QStringLiteral("Vo&lume Control"), true);
         Command(tools, ID_MENU_MANAGER, QStringLiteral("FT-817 &Manager"));
         Command(tools, ID_PROGRAM_OPTIONS, QStringLiteral("Program &Options..."));
         Command(tools, CRadioApp::ID_STRESS_TEST, QStringLiteral("&Stress Test"));

@@ -41,6 +41,7 @@
 #include "shared/ui/PropertySheet.h"
 #include "shared/ui/OwnListCtrl.h"
 #include "support/LayoutCheck.h"
+#include "support/ShortcutCheck.h"
 #include "support/MnemonicGuard.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
@@ -339,6 +340,8 @@ TEST_F(OperatorToolsInTheProgram, EveryDialogOfTheMenusShowsItsTextsWhole)
         for (const QString& text : testsupport::literalMnemonics(w))
             found << QStringLiteral("%1 (%2): shows '&' in %3")
                          .arg(QString::fromLatin1(w->metaObject()->className()), command, text);
+        for (const QString& clash : testsupport::menuClashes(w))
+            found << QStringLiteral("%1 (%2): %3").arg(QString::fromLatin1(w->metaObject()->className()), command, clash);
     };
     auto walk = [&] {
         QList<QPair<QString, QAction*>> actions;

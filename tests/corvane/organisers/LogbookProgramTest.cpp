@@ -19,6 +19,7 @@
 #include "shared/ui/OwnComboBox.h"
 #include "shared/ui/OwnListCtrl.h"
 #include "support/LayoutCheck.h"
+#include "support/ShortcutCheck.h"
 #include "support/MnemonicGuard.h"
 #include "support/ScriptedPrompter.h"
 
@@ -70,7 +71,7 @@ TEST_F(LogbookProgram, TheMenuBarFollowsItsTables)
         {"&View", 33032, "&I/O Logfile Display", ""},
         {"Favo&urites", 32776, "&Add", "Alt+A"},
         {"Favo&urites", 32779, "&Manager", "Alt+O"},
-        {"Favo&urites", 33063, "Show &Markers", "Alt+Y"},
+        {"Favo&urites", 33063, "&Show Markers", "Alt+Y"},
         {"Favo&urites", 32938, "Displa&y", ""},
         {"&Bands", 32939, "Displa&y", ""},
         {"&Bands", 32925, "&Manager...", "Ctrl+B"},
@@ -85,11 +86,11 @@ TEST_F(LogbookProgram, TheMenuBarFollowsItsTables)
         {"Scann&ing", 33022, "&Stop", ""},
         {"&Tools", 33100, "&VFO && Memory Analyzer", ""},
         {"&Tools", 33020, "&Trace All Comms", ""},
-        {"&Tools", 32987, "Add &Desktop Icon", ""},
+        {"&Tools", 32987, "Add Des&ktop Icon", ""},
         {"&Tools", 32790, "&Calibration...", "Alt+C"},
         {"&Tools", 32878, "Command Entr&y", ""},
-        {"&Tools > Cl&one", 33061, "&Save to File", ""},
-        {"&Tools > Cl&one", 33062, "&Load from File", ""},
+        {"&Tools > Clo&ne", 33061, "&Save to File", ""},
+        {"&Tools > Clo&ne", 33062, "&Load from File", ""},
         {"&Tools", 32912, "C&W Settings", "Ctrl+W"},
         {"&Tools", 32993, "CW Spee&d", ""},
         {"&Tools", 32994, "DX Cl&uster", ""},
@@ -98,9 +99,9 @@ TEST_F(LogbookProgram, TheMenuBarFollowsItsTables)
         {"&Tools", 32876, "Lock Front &Panel", "Alt+L"},
         {"&Tools", 33041, "PSK31 &Brevio", "Alt+P"},
         {"&Tools", 32898, "&Repeater Settings", "Alt+R"},
-        {"&Tools", 32877, "T&ransmit...", "Alt+X"},
-        {"&Tools", 32992, "Trans&verter Display", ""},
-        {"&Tools", 32910, "V&olume Control", "Ctrl+L"},
+        {"&Tools", 32877, "Transm&it...", "Alt+X"},
+        {"&Tools", 32992, "Tr&ansverter Display", ""},
+        {"&Tools", 32910, "Vo&lume Control", "Ctrl+L"},
         {"&Tools", 32802, "FT-817 &Manager", "F7"},
         {"&Tools", 32809, "Program &Options...", "F8"},
         {"&Tools", 32857, "&Stress Test", ""},
@@ -387,6 +388,8 @@ TEST_F(LogbookProgram, EveryDialogOfTheMenusShowsItsTextsWhole)
             found << QStringLiteral("%1 (%2): %3").arg(QString::fromLatin1(w->metaObject()->className()), command, problem);
         for (const QString& text : testsupport::literalMnemonics(w))
             found << QStringLiteral("%1 (%2): %3").arg(QString::fromLatin1(w->metaObject()->className()), command, text);
+        for (const QString& clash : testsupport::menuClashes(w))
+            found << QStringLiteral("%1 (%2): %3").arg(QString::fromLatin1(w->metaObject()->className()), command, clash);
     };
     auto walk = [&] {
         const QMap<unsigned, MenuItem> items = menuItems();

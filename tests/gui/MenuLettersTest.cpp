@@ -1,0 +1,208 @@
+// The underlined letters inside the menus, pressed on a real keyboard in the
+// running programs: with the menu open, each letter runs its own item (a
+// window opens, a tick changes, a box tells what was done, a submenu opens)
+// rather than moving the highlight between two items that underline it.
+#include "GuiTest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+enum class Does { Window, Ticks, Box, Submenu };
+
+struct Letter {
+    const char* menu;    // the keys that open the menu (xdotool's names)
+    const char* letter;  // then pressed in the open menu
+    const char* item;    // the menu item, as the probe finds it in the open menu
+    Does does;
+    const char* what;    // the window's class, the item ticked, the box's caption, an item of the submenu
+};
+
+// FT-817 Corvane's Tools menu, every item but two: Volume Control, disabled
+// without a sound-card mixer, and PSK31 Brevio, which needs the other
+// program running (below). Favourites > Show Markers shared its letter with
+// Manager.
+const Letter kCorvane[] = {
+    {"alt+t", "v", "VFO & Memory Analyzer", Does::Window, "CVfoMemoryAnalyzerDialog"},
+    {"alt+t", "t", "Trace All Comms", Does::Ticks, "Trace All Comms"},
+    {"alt+t", "k", "Add Desktop Icon", Does::Box, "Add Icon"},
+    {"alt+t", "c", "Calibration...", Does::Window, "CCalibrationDialog"},
+    {"alt+t", "y", "Command Entry", Does::Window, "CCommandEntryDialog"},
+    {"alt+t", "n", "Clone", Does::Submenu, "Save to File"},
+    {"alt+t", "w", "CW Settings", Does::Window, "CCWSettingsDialog"},
+    {"alt+t", "d", "CW Speed", Does::Window, "CCWSpeedDialog"},
+    {"alt+t", "u", "DX Cluster", Does::Window, "CDxClusterDialog"},
+    {"alt+t", "e", "Enter Frequency", Does::Window, "CFrequencyEntryDialog"},
+    {"alt+t", "f", "FST Mode", Does::Ticks, "FST Mode"},
+    {"alt+t", "p", "Lock Front Panel", Does::Ticks, "Lock Front Panel"},
+    {"alt+t", "r", "Repeater Settings", Does::Window, "CRepeaterSheet"},
+    {"alt+t", "i", "Transmit...", Does::Window, "CTransmitDialog"},
+    {"alt+t", "a", "Transverter Display", Does::Window, "CTransverterDisplay"},
+    {"alt+t", "m", "FT-817 Manager", Does::Window, "CMenuManager"},
+    {"alt+t", "o", "Program Options...", Does::Window, "COptionsSheet"},
+    {"alt+t", "s", "Stress Test", Does::Window, "CStressTestDialog"},
+    {"alt+u", "s", "Show Markers", Does::Ticks, "Show Markers"},
+};
+
+// PSK31 Brevio's View > Toolbars, where Tx/Rx and Tags shared a letter.
+const Letter kBrevio[] = {
+    {"alt+v Right", "x", "Tx/Rx", Does::Ticks, "Tx/Rx"},
+    {"alt+v Right", "t", "Tags", Does::Ticks, "Tags"},
+};
+
+class MenuLetters : public GuiTest {
+protected:
+    ProbeClient* m_probe = nullptr;
+    QString Ask(const QString& question) { return m_probe->Ask(question); }
+    bool Shows(const QString& cls)
+    {
+        for (const Window& w : ParseGeometry(Ask(QStringLiteral("geometry"))))
+            if (w.className == cls && w.state != QLatin1String("hidden"))
+                return true;
+        return false;
+    }
+    bool MenuOpen() { return Shows(QStringLiteral("QMenu")); }
+    // Whatever menu a row left open goes, so that the next row starts from
+    // the window.
+    void CloseMenus()
+    {
+        for (int i = 0; i < 4 && MenuOpen(); ++i) {
+            Input().Key(QStringLiteral("Escape"));
+            WaitFor([&] { return !MenuOpen(); }, 1000);
+        }
+    }
+    bool Ticked(const QString& item) { return Ask(QStringLiteral("action ") + item).endsWith(QLatin1String("checked=1")); }
+    QString Located(const QString& item) { return Ask(QStringLiteral("locate action:") + item); }
+
+    // The menu opened with its keys, then the letter pressed in it.
+    bool Press(const Letter& row, QString* detail)
+    {
+        const QString item = QString::fromLatin1(row.item);
+        const QString closed = Located(item);
+        if (!Input().Key(QString::fromLatin1(row.menu))) {
+            *detail = Input().ErrorText();
+            return false;
+        }
+        if (!WaitFor([&] { return Located(item) != closed; })) {
+            *detail = QStringLiteral("the menu with %1 did not open").arg(item);
+            return false;
+        }
+        return Input().Key(QString::fromLatin1(row.letter));
+    }
+
+    void Run(const Letter& row)
+    {
+        const std::string name = std::string(row.menu) + " " + row.letter + " (" + row.item + ")";
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(WaitUntilActive(*m_probe)) << Ask(QStringLiteral("geometry")).toStdString();
+        const QString what = QString::fromLatin1(row.what);
+        bool passed = false;
+        QString detail;
+        switch (row.does) {
+        case Does::Window: {
+            ASSERT_FALSE(Shows(what));
+            if (!Press(row, &detail))
+                break;
+            passed = WaitFor([&] { return Shows(what); }, RowWaitMs(nullptr));
+            detail = QStringLiteral("no %1 among %2").arg(what, Ask(QStringLiteral("geometry")));
+            // Closed again (or the menu, when the letter left it open).
+            ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+            if (passed && !WaitFor([&] { return !Shows(what); })) {
+                passed = false;
+                detail = QStringLiteral("%1 stays open").arg(what);
+            }
+            break;
+        }
+        case Does::Ticks: {
+            // Twice: the tick changes and comes back.
+            const bool before = Ticked(what);
+            if (!Press(row, &detail))
+                break;
+            const bool changed = WaitFor([&] { return Ticked(what) != before; });
+            bool back = false;
+            CloseMenus();
+            if (changed && WaitUntilActive(*m_probe) && Press(row, &detail))
+                back = WaitFor([&] { return Ticked(what) == before; });
+            passed = changed && back;
+            detail = QStringLiteral("%1 was %2, %3").arg(what, before ? QStringLiteral("ticked") : QStringLiteral("clear"),
+                                                       changed ? QStringLiteral("did not come back") : QStringLiteral("did not change"));
+            break;
+        }
+        case Does::Box: {
+            if (!Press(row, &detail))
+                break;
+            const std::optional<Box> box = AnswerBox(*m_probe, what);
+            passed = box.has_value();
+            detail = QStringLiteral("no box \"%1\"").arg(what);
+            break;
+        }
+        case Does::Submenu: {
+            const QString inner = QStringLiteral("locate action:") + what;
+            if (!Press(row, &detail))
+                break;
+            passed = WaitFor([&] { return Ask(inner) != QLatin1String("none"); });
+            detail = QStringLiteral("no submenu with %1 opened").arg(what);
+            break;
+        }
+        }
+        ExpectRow(name, passed, detail, nullptr);
+        CloseMenus();
+    }
+};
+
+} // namespace
+
+TEST_F(MenuLetters, EachLetterOfCorvanesMenusRunsItsOwnItem)
+{
+    ASSERT_TRUE(StartCorvane());
+    // The desktop folder the Add Desktop Icon row writes to is the test's
+    // (the desktop's folders are read afresh at every use).
+    const QString desktop = Corvane().Folder() + QStringLiteral("/desktop");
+    ASSERT_TRUE(QDir().mkpath(desktop));
+    ASSERT_TRUE(QDir().mkpath(Corvane().Folder() + QStringLiteral("/settings")));
+    QFile dirs(Corvane().Folder() + QStringLiteral("/settings/user-dirs.dirs"));
+    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+    dirs.write(QStringLiteral("XDG_DESKTOP_DIR=\"%1\"\n").arg(desktop).toUtf8());
+    dirs.close();
+    m_probe = &CorvaneProbe();
+    for (const Letter& row : kCorvane) {
+        Run(row);
+        if (HasFatalFailure())
+            return;
+    }
+    EXPECT_TRUE(QFile::exists(desktop + QStringLiteral("/FT-817 Corvane.desktop")));
+}
+
+TEST_F(MenuLetters, EachLetterOfBreviosToolbarsMenuRunsItsOwnItem)
+{
+    ASSERT_TRUE(StartBrevio());
+    m_probe = &BrevioProbe();
+    for (const Letter& row : kBrevio) {
+        Run(row);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+// Tools > PSK31 Brevio by its letter, with PSK31 Brevio running: its window
+// comes to the front and takes the keyboard.
+TEST_F(MenuLetters, CorvanesToolsLetterBBringsBrevioForward)
+{
+    ASSERT_TRUE(StartCorvane());
+    ASSERT_TRUE(StartBrevio());
+    const qulonglong corvane = Input().WaitForWindow(Corvane().Pid(), QStringLiteral("^FT-817 Corvane"));
+    ASSERT_NE(corvane, 0u) << Input().ErrorText().toStdString();
+    ASSERT_TRUE(Input().Activate(corvane)) << Input().ErrorText().toStdString();
+    ASSERT_TRUE(WaitUntilActive(CorvaneProbe())) << CorvaneProbe().Ask(QStringLiteral("main")).toStdString();
+    ASSERT_TRUE(WaitFor([&] { return BrevioProbe().Ask(QStringLiteral("main")).endsWith(QLatin1String("|active=0")); }));
+    m_probe = &CorvaneProbe();
+    QString detail;
+    ASSERT_TRUE(Press({"alt+t", "b", "PSK31 Brevio", Does::Window, nullptr}, &detail)) << detail.toStdString();
+    EXPECT_TRUE(WaitUntilActive(BrevioProbe())) << BrevioProbe().Ask(QStringLiteral("main")).toStdString();
+}
