@@ -4,9 +4,11 @@
 // opened; and a rectangle stored larger than the screen opens inside it.
 #include "GuiTest.h"
 
+#include <QElapsedTimer>
 #include <QMargins>
 #include <QRect>
 #include <QSize>
+#include <QStringList>
 #include <QString>
 #include <gtest/gtest.h>
 
@@ -208,3 +210,91 @@ TEST_F(RememberedOnASmallScreen, RectangleLargerThanTheScreenOpensInsideIt)
     // As large as the screen lets it be.
     EXPECT_EQ(outer.size(), Screen().size()) << Describe(outer).toStdString();
 }
+
+namespace {
+
+// Windows that remember nothing yet (a fresh settings folder) or nothing at
+// all: each opens centred on the main window with the room its layout asks
+// for, stays where it first shows (the window manager's frame, known before
+// the window shows, moves nothing after it, where the operator may already
+// point), and comes back at the same rectangle when opened again.
+const Group kCentred[] = {
+    {"CorvaneCwSpeedDxCluster", true,
+     {{"CCWSpeedDialog", "alt+t", "CW Speed"}, {"CDxClusterDialog", "alt+t", "DX Cluster"}}},
+    {"BrevioDistanceCalculatorSummary", false,
+     {{"CDistanceCalculator", "alt+s", "Distance Calculator"},
+      {"CGridSquareSummaryDialog", "alt+s", "Grid Square Summary"}}},
+};
+
+class CentredWindow : public RememberedWindows, public ::testing::WithParamInterface<Group> {
+protected:
+    // The main window's outer rectangle.
+    QRect MainOuter()
+    {
+        const QStringList main = Ask(QStringLiteral("main")).split(QLatin1Char('|'));
+        const qulonglong window = Input().WaitForWindow(Pid(), m_bCorvane ? QStringLiteral("^FT-817 Corvane") : QStringLiteral("^PSK31 Brevio"));
+        if (main.size() < 3 || !window)
+            return {};
+        const QStringList r = main[2].split(QLatin1Char(','));
+        if (r.size() != 4)
+            return {};
+        return QRect(r[0].toInt(), r[1].toInt(), r[2].toInt(), r[3].toInt()).marginsAdded(Input().FrameExtents(window));
+    }
+    // Whether the window keeps the rectangle for a while.
+    bool Holds(const QString& cls, const QRect& rect, QRect* moved)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 1500) {
+            const std::optional<Window> w = Find(cls);
+            if (!w || w->rect != rect) {
+                *moved = w ? w->rect : QRect();
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+TEST_P(CentredWindow, OpensCentredAtItsLayoutSizeAndStaysThere)
+{
+    m_bCorvane = GetParam().corvane;
+    ASSERT_TRUE(m_bCorvane ? StartCorvane() : StartBrevio());
+    const QRect main = MainOuter();
+    ASSERT_TRUE(main.isValid());
+    for (const Remembered& w : GetParam().windows) {
+        SCOPED_TRACE(w.cls);
+        const QString cls = QLatin1String(w.cls);
+        ASSERT_TRUE(WaitUntilActive(Probe()));
+        ASSERT_TRUE(Open(w));
+        QMargins frame;
+        const std::optional<QRect> first = Opened(w, &frame);
+        ASSERT_TRUE(first.has_value());
+        QRect moved;
+        EXPECT_TRUE(Holds(cls, *first, &moved)) << "shows at " << Describe(*first).toStdString() << ", then moves to "
+                                                 << Describe(moved).toStdString();
+        const QRect outer = first->marginsAdded(frame);
+        EXPECT_LE((outer.center() - main.center()).manhattanLength(), 2)
+            << "at " << Describe(outer).toStdString() << " with its frame, the main window at " << Describe(main).toStdString();
+        // A window laid out by a layout has the room it asks for (a dialog
+        // may give itself more).
+        const QRect hint = ParseRect(QStringLiteral("0 0 ") + Ask(QStringLiteral("hint ") + cls));
+        if (hint.isValid() && !hint.isEmpty())
+            EXPECT_TRUE(first->width() >= hint.width() && first->height() >= hint.height())
+                << Describe(*first).toStdString() << ", its layout asks for " << hint.width() << "x" << hint.height();
+        ASSERT_TRUE(Close(w));
+        ASSERT_TRUE(Open(w));
+        QRect again;
+        EXPECT_TRUE(WaitFor([&] {
+            const std::optional<Window> shown = Find(cls);
+            again = shown ? shown->rect : QRect();
+            return again == *first;
+        })) << "opens again at " << Describe(again).toStdString() << ", first at " << Describe(*first).toStdString();
+        ASSERT_TRUE(Close(w));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, CentredWindow, ::testing::ValuesIn(kCentred),
+                         [](const ::testing::TestParamInfo<Group>& info) { return std::string(info.param.name); });

@@ -145,12 +145,8 @@ bool CGridCalculator::OnInitDialog()
 void CGridCalculator::showEvent(QShowEvent* event)
 {
     CBaseDialog::showEvent(event);
-    if (QWidget* owner = parentWidget()) {
-        const QRect area = owner->window()->frameGeometry();
-        QRect r = frameGeometry();
-        r.moveCenter(area.center());
-        move(r.topLeft());
-    }
+    // Centred every time it shows, not only the first.
+    CentreOnOwner();
 }
 
 void CGridCalculator::OnOK()

@@ -1,6 +1,7 @@
 #include "shared/ui/BaseDialog.h"
 
 #include "platform/Prompter.h"
+#include "platform/WindowFrame.h"
 #include "shared/RegisteredEvent.h"
 #include "shared/Registry.h"
 #include "shared/artwork/ToolbarIcons.h"
@@ -8,10 +9,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMap>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimerEvent>
+#include <QWindow>
+
+#include <optional>
 
 using namespace DialogGeometry;
 
@@ -158,15 +163,21 @@ QWidget* CBaseDialog::GetDlgItem(unsigned nId) const
     return nullptr;
 }
 
-namespace {
+// Where a dialog opens. As it first shows, one of:
+//  1. the rectangle it was last closed at, when it remembers its geometry
+//     and one is stored: exactly there, frame included, brought inside the
+//     screen's available area (a resizable dialog takes the stored size, a
+//     fixed one keeps its own);
+//  2. otherwise centred on its owner window (on the screen when the owner
+//     is hidden or there is none), at the size its layout gives it, unless
+//     the dialog placed itself before showing.
+// Shown again, it comes back where it was: Qt keeps the place and size of a
+// hidden window. The frame is asked of the window manager before the first
+// showing, so the window is placed once and never moves after it shows;
+// only where the window manager cannot tell is the owner's frame assumed,
+// and a stored rectangle then corrected once the window's own frame is known.
 
-// The frame the window manager last gave a dialog of this program: dialogs
-// are framed alike, so a new one is placed with it before it has its own.
-QMargins& LastFrame()
-{
-    static QMargins margins;
-    return margins;
-}
+namespace {
 
 QMargins MarginsOf(const QWidget* w)
 {
@@ -176,7 +187,11 @@ QMargins MarginsOf(const QWidget* w)
                     outer.bottom() - inner.bottom());
 }
 
-// How long after showing a window waits for the window manager's frame.
+// How long the window manager may take to tell the frame before a window
+// first shows (it answers at once as a rule).
+constexpr int kFrameAskMs = 250;
+// Where it does not, how often and how long a window just shown is looked
+// at for its frame.
 constexpr int kFrameCheckMs = 25;
 constexpr int kFrameChecks = 80;
 // No window manager draws a wider edge or a taller title bar than this.
@@ -195,18 +210,29 @@ bool CBaseDialog::HasKnownFrame() const
     return plausible(m.left()) && plausible(m.top()) && plausible(m.right()) && plausible(m.bottom());
 }
 
-QMargins CBaseDialog::FrameMargins() const
+QMargins CBaseDialog::FrameMargins() const { return HasKnownFrame() ? MarginsOf(this) : m_frame; }
+
+void CBaseDialog::KnowFrame()
 {
-    if (HasKnownFrame()) {
-        LastFrame() = MarginsOf(this);
-        return LastFrame();
+    if (m_bFrameAsked)
+        return;
+    m_bFrameAsked = true;
+    if (const std::optional<QMargins> frame = platform::frameBeforeShowing(windowHandle(), kFrameAskMs)) {
+        m_frame = *frame;
+        m_bFrameKnown = true;
+        return;
     }
-    if (!LastFrame().isNull())
-        return LastFrame();
+    // A window system that frames windows itself knows it already.
+    if (const QWindow* window = windowHandle(); window && !window->frameMargins().isNull()) {
+        m_frame = window->frameMargins();
+        m_bFrameKnown = true;
+        return;
+    }
+    // Dialogs are framed like their owner, unless that is maximised (no
+    // edges) or not framed yet.
     const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
     if (owner && owner->isVisible() && !owner->isMaximized() && owner->frameGeometry() != owner->geometry())
-        return MarginsOf(owner);
-    return {};
+        m_frame = MarginsOf(owner);
 }
 
 RECT CBaseDialog::WindowRect() const
@@ -220,30 +246,28 @@ void CBaseDialog::showEvent(QShowEvent* event)
     if (!m_bInitialised) {
         m_bInitialised = true;
         OnInitDialog();
+    } else {
+        FollowLayoutMinimum();
     }
     QDialog::showEvent(event);
-    if (m_bPlacePending) {
-        // The window manager frames the window only once it shows.
-        m_nFrameChecks = 0;
-        m_frameCheck.start(kFrameCheckMs, this);
-    }
 }
 
 void CBaseDialog::CheckFrame()
 {
     if (!HasKnownFrame()) {
-        if (++m_nFrameChecks >= kFrameChecks || !isVisible()) {
+        if (++m_nFrameChecks >= kFrameChecks || !isVisible())
             m_frameCheck.stop();
-            m_bPlacePending = false;
-        }
         return;
     }
     m_frameCheck.stop();
-    m_bPlacePending = false;
-    if (isMaximized() || isMinimized() || FrameMargins() == m_placedMargins)
-        return;
-    PlaceWindow(m_placedRect, m_bPlacedSize);
-    SaveGeometry();
+    const QMargins frame = MarginsOf(this);
+    const bool moved = frame != m_frame;
+    m_frame = frame;
+    m_bFrameKnown = true;
+    if (moved && !isMaximized() && !isMinimized()) {
+        PlaceWindow(m_placedRect, m_bPlacedSize, false);
+        SaveGeometry();
+    }
 }
 
 bool CBaseDialog::OnInitDialog()
@@ -257,8 +281,10 @@ bool CBaseDialog::OnInitDialog()
     RecordControlRects(true);
     if (!m_bResizable)
         setFixedSize(size());
-    if (m_bRestoreAtOpen)
+    if (m_bRestoreAtOpen && m_bPersistGeometry)
         SaveRestoreGeometry(1);
+    else if (!testAttribute(Qt::WA_Moved))
+        CentreOnOwner();
     return true;
 }
 
@@ -343,23 +369,22 @@ void CBaseDialog::RepositionControls()
 
 void CBaseDialog::PlaceWindow(const RECT& rect, bool bSize, bool bExact)
 {
-    const QMargins m = FrameMargins();
+    KnowFrame();
+    const QMargins m = m_frame;
     QRect client(QPoint(rect.left + m.left(), rect.top + m.top()), size());
     if (bSize)
         client.setSize(QSize(rect.right - rect.left - m.left() - m.right(), rect.bottom - rect.top - m.top() - m.bottom()));
     // The client rectangle, not a position of the frame: a frame position
     // given before the window manager has framed the window leaves the
-    // program with a client area other than the one on the screen. A
-    // dialog whose size is not given still takes the one its layout asks.
-    const bool sized = testAttribute(Qt::WA_Resized);
+    // program with a client area other than the one on the screen.
     setGeometry(client);
-    if (!bSize && !sized)
-        setAttribute(Qt::WA_Resized, false);
     raise();
     m_placedRect = rect;
     m_bPlacedSize = bSize;
-    m_placedMargins = m;
-    m_bPlacePending = bExact && !HasKnownFrame();
+    if (bExact && !m_bFrameKnown && !HasKnownFrame()) {
+        m_nFrameChecks = 0;
+        m_frameCheck.start(kFrameCheckMs, this);
+    }
 }
 
 namespace {
@@ -371,6 +396,27 @@ QList<QRect> AvailableAreas()
     return areas;
 }
 } // namespace
+
+void CBaseDialog::CentreOnOwner()
+{
+    KnowFrame();
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    QRect area;
+    if (owner && owner->isVisible())
+        area = owner->frameGeometry();
+    else if (const QScreen* screen = (owner ? owner->screen() : QGuiApplication::primaryScreen()))
+        area = screen->availableGeometry();
+    if (area.isEmpty())
+        return;
+    QRect r(QPoint(0, 0), size().grownBy(FrameMargins()));
+    r.moveCenter(area.center());
+    const RECT fitted = FitOnScreens(RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()},
+                                     AvailableAreas(), m_bResizable);
+    const bool shrunk = fitted.right - fitted.left != r.width() || fitted.bottom - fitted.top != r.height();
+    // Centred: a frame other than the one assumed moves nothing after it
+    // shows, where the operator may already point at it.
+    PlaceWindow(fitted, shrunk, false);
+}
 
 void CBaseDialog::SaveRestoreGeometry(int nMode)
 {
@@ -386,28 +432,29 @@ void CBaseDialog::SaveRestoreGeometry(int nMode)
     }
     QList<uint32_t> values;
     registry.GetIntArray(name, values);
+    KnowFrame();
     const RestoreResult result = Restored(values, WindowRect(), m_bResizable);
-    if (result.action == Restore::Centre) {
-        const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
-        QRect area;
-        if (owner && owner->isVisible())
-            area = owner->frameGeometry();
-        else if (const QScreen* screen = (owner ? owner->screen() : QGuiApplication::primaryScreen()))
-            area = screen->availableGeometry();
-        if (!area.isEmpty()) {
-            QRect r(QPoint(0, 0), geometry().marginsAdded(FrameMargins()).size());
-            r.moveCenter(area.center());
-            const RECT centred{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
-            const RECT fitted = FitOnScreens(centred, AvailableAreas(), m_bResizable);
-            // A dialog that fits keeps the size its layout gives it.
-            const bool shrunk = fitted.right - fitted.left != r.width() || fitted.bottom - fitted.top != r.height();
-            // Centred: a frame other than assumed moves nothing after showing.
-            PlaceWindow(fitted, shrunk, false);
-        }
-    } else if (result.action == Restore::Place) {
-        PlaceWindow(FitOnScreens(result.rect, AvailableAreas(), m_bResizable), m_bResizable);
-    }
+    if (result.action == Restore::Centre)
+        CentreOnOwner();
+    else if (result.action == Restore::Place)
+        PlaceWindow(FitOnScreens(result.rect, AvailableAreas(), m_bResizable), m_bResizable, true);
     m_bGeometryLoaded = true;
+}
+
+void CBaseDialog::FollowLayoutMinimum()
+{
+    const QLayout* l = layout();
+    if (!l || !m_bMeasured)
+        return;
+    const QSize least = QSize(m_nMinWidth, m_nMinHeight).expandedTo(l->totalMinimumSize());
+    if (least == QSize(m_nMinWidth, m_nMinHeight))
+        return;
+    m_nMinWidth = least.width();
+    m_nMinHeight = least.height();
+    if (m_bResizable)
+        setMinimumSize(least);
+    else
+        setFixedSize(size().expandedTo(least));
 }
 
 bool CBaseDialog::ConfirmCancel()
@@ -572,5 +619,9 @@ bool CBaseDialog::event(QEvent* event)
 {
     if (event->type() == QEvent::Show && !m_heartbeat.isActive() && m_bInitialised)
         m_heartbeat.start(250, this);
-    return QDialog::event(event);
+    const bool handled = QDialog::event(event);
+    // The layout has just taken a new font or new texts.
+    if (event->type() == QEvent::LayoutRequest && isVisible())
+        FollowLayoutMinimum();
+    return handled;
 }

@@ -148,24 +148,35 @@ protected:
     void SendIdleUpdate();
     void UpdateMenuCmdUI();
 
+protected:
+    // Centred on its owner window (on the screen when the owner is hidden or
+    // there is none), frame included, at the size its layout gives it (made
+    // smaller only where the screen is smaller).
+    void CentreOnOwner();
+
 private:
     // The outer rectangle: the client area with the window manager's frame
-    // around it, as far as it is known (see FrameMargins).
+    // around it.
     RECT WindowRect() const;
     RECT ClientRect() const;
     QSize ClientSize() const { return size(); }
-    // What the window manager adds around the client area: this window's own
-    // frame once the window manager has given it one, until then the frame
-    // last seen around a dialog of the program or around its owner.
+    // What the window manager puts around the client area: this window's own
+    // frame once it shows framed, until then the frame as far as known
+    // (KnowFrame).
     QMargins FrameMargins() const;
     bool HasKnownFrame() const;
+    // Before the window first shows: the frame asked of the window manager,
+    // or, where it does not answer, the owner window's frame as a guess.
+    void KnowFrame();
     // Puts the window's outer rectangle at rect (keeping the client size
-    // unless bSize). The client area is what is placed, so the window system
-    // and the program agree on where it is; a frame that turns out other
-    // than assumed is allowed for once it is known (CheckFrame) when the
-    // place must be exact (bExact: a stored rectangle).
-    void PlaceWindow(const RECT& rect, bool bSize, bool bExact = true);
+    // unless bSize) by placing its client area inside the frame. A stored
+    // rectangle placed with a guessed frame (bExact) is corrected once the
+    // window's own frame is known (CheckFrame).
+    void PlaceWindow(const RECT& rect, bool bSize, bool bExact);
     void CheckFrame();
+    // A dialog laid out by a layout is never smaller than the layout needs
+    // at the font of the day, also when it keeps a size it was given.
+    void FollowLayoutMinimum();
     bool CreateToolbar(unsigned nResourceId, bool bBottomBorder, bool bGrowStyle);
     void ShiftControl(unsigned nId, bool bWhole);
 
@@ -196,8 +207,9 @@ private:
     QBasicTimer m_moveSave;  // the design's timer 1002
     QBasicTimer m_frameCheck;
     int m_nFrameChecks = 0;
+    QMargins m_frame;          // see FrameMargins
+    bool m_bFrameAsked = false;
+    bool m_bFrameKnown = false; // m_frame is the window manager's, not a guess
     RECT m_placedRect;
     bool m_bPlacedSize = false;
-    QMargins m_placedMargins;
-    bool m_bPlacePending = false;
 };

@@ -413,6 +413,16 @@ QString Locate(const QString& spec)
     return r.isValid() ? RectText(r, QLatin1Char(' ')) : QStringLiteral("none");
 }
 
+// The size its layout asks for, at the font of the day.
+QString Hint(const QString& spec)
+{
+    const QWidget* w = FindWidget(spec);
+    if (!w)
+        return QStringLiteral("none");
+    const QSize hint = w->sizeHint();
+    return QStringLiteral("%1 %2").arg(hint.width()).arg(hint.height());
+}
+
 QString Focus()
 {
     const QWidget* focus = QApplication::focusWidget();
@@ -505,6 +515,8 @@ QString AnswerCommon(const QString& command, const QString& argument)
         return Text(argument);
     if (command == QLatin1String("struck"))
         return Struck(argument);
+    if (command == QLatin1String("hint"))
+        return Hint(argument);
     if (command == QLatin1String("status"))
         return Status();
     if (command == QLatin1String("action"))

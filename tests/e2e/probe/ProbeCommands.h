@@ -42,6 +42,8 @@
 //                to the first character that is not: how many characters, "|",
 //                and the characters (escaped as text; so trailing blanks tell
 //                only in the count); "none" without such an edit
+//   hint SPEC    the size "w h" that the layout of the widget SPEC asks for
+//                (its size hint, at the font of the day), or "none"
 //   status       the main window's status bar: its message, then each pane's text
 //                ("" for a hidden or disabled pane), "|" between
 //   modal        class|title of the active modal window (a message box, a

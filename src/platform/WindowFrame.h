@@ -1,0 +1,20 @@
+#pragma once
+// What the window manager draws around a top-level window (title bar and
+// edges), known before the window shows: a window placed by the outer
+// rectangle a program remembered lands there at once, instead of moving by
+// the frame once the window manager has framed it.
+#include <QMargins>
+#include <optional>
+
+class QWindow;
+
+namespace platform {
+
+// The frame the window manager gives `window` (created, not yet shown:
+// its type and size limits already set, as they decide the frame), asked of
+// the window manager and waited for at most timeoutMs. nullopt where that
+// cannot be asked (a window manager without the request, a window system
+// other than X11).
+std::optional<QMargins> frameBeforeShowing(QWindow* window, int timeoutMs);
+
+} // namespace platform
