@@ -298,3 +298,36 @@ TEST_P(CentredWindow, OpensCentredAtItsLayoutSizeAndStaysThere)
 
 INSTANTIATE_TEST_SUITE_P(Programs, CentredWindow, ::testing::ValuesIn(kCentred),
                          [](const ::testing::TestParamInfo<Group>& info) { return std::string(info.param.name); });
+
+namespace {
+class FixedSizeWindow : public RememberedWindows {};
+} // namespace
+
+// CW Settings moves nothing when its size changes: the window manager cannot
+// size it, and it comes back at the same rectangle.
+TEST_F(FixedSizeWindow, CwSettingsKeepsItsSize)
+{
+    ASSERT_TRUE(StartCorvane());
+    const Remembered settings{"CCWSettingsDialog", "ctrl+w", nullptr};
+    ASSERT_TRUE(Open(settings));
+    QMargins frame;
+    ASSERT_TRUE(Opened(settings, &frame).has_value());
+    const QRect opened = Steady(QLatin1String(settings.cls));
+    const qulonglong window = Input().WaitForWindow(Corvane().Pid(), QStringLiteral("^CW Settings"));
+    ASSERT_NE(window, 0u) << Input().ErrorText().toStdString();
+    // Waits for the new size, and gives up (false) when none comes.
+    Input().Resize(window, opened.size() + QSize(120, 90));
+    QRect now;
+    WaitFor(
+        [&] {
+            const std::optional<Window> w = Find(QLatin1String(settings.cls));
+            now = w ? w->rect : QRect();
+            return now.size() != opened.size();
+        },
+        3000);
+    EXPECT_EQ(now.size(), opened.size()) << "sized to " << Describe(now).toStdString();
+    ASSERT_TRUE(Close(settings));
+    ASSERT_TRUE(Open(settings));
+    ASSERT_TRUE(Opened(settings, &frame).has_value());
+    EXPECT_EQ(Steady(QLatin1String(settings.cls)), opened);
+}

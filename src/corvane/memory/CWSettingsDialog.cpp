@@ -13,6 +13,9 @@
 CCWSettingsDialog::CCWSettingsDialog(QWidget* pParent, CCatLink* pLink)
     : CBaseDialog(kTemplateId, pParent), m_fields(pLink)
 {
+    // It anchors no control, so a change of size would move nothing in it:
+    // it keeps the size it opens at, and remembers only its place.
+    SetFixedFrame();
     setWindowTitle(QStringLiteral("CW Settings"));
     auto* form = new QWidget(this);
     m_pForm = new CCWSettingsForm(form);
