@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QSize>
 #include <QStringList>
+#include <QVariant>
 #include <QString>
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@ struct Remembered {
     const char* keys;  // the keys that open it, or that open its menu
     const char* item;  // the menu item then chosen, or none
     bool toggled = false;  // closed by its command again, not by Escape
+    const char* clicks = nullptr;  // then clicked in turn ('|' between; the probe's specs)
 };
 
 struct Group {
@@ -37,9 +39,9 @@ void PrintTo(const Group& g, std::ostream* os)
     *os << g.name;
 }
 
-// Every window of FT-817 Corvane's menus and keys that stores its geometry,
-// a few to a test so that each test stays short, and PSK31 Brevio's, whose
-// windows keep theirs the same way.
+// Every window of FT-817 Corvane's menus, keys and front panel that stores
+// its geometry, and every one of PSK31 Brevio's menus, a few to a test so
+// that each test stays short.
 const Group kGroups[] = {
     {"MemoryManagerFavouritesDxCluster", true,
      {{"CMemoryManagerDialog", "alt+g", nullptr},
@@ -63,10 +65,18 @@ const Group kGroups[] = {
       {"CMemoryBrowserDialog", "alt+m", "Memory Browser"},
       // It leaves the keyboard with the enlarged main window.
       {"CFullScreenDialog", "alt+v", "Full Screen", true}}},
+    {"BandsLogbookAdd", true,
+     {{"CBandsDialog", nullptr, nullptr, false, "#1394"},
+      {"CLogbookAdd", "alt+v", "Logbook Display", false, "action:Toggle Add"}}},
     {"BrevioAlarmsMacrosAbout", false,
      {{"CAlarmsDlg", "alt+b", "Define Alarms"},
       {"CMacrosManagerDialog", "alt+m", "Manager"},
       {"CAboutDialog", "alt+h", "About PSK31 Brevio..."}}},
+    {"BrevioTagsFavouritesBeacon", false,
+     {{"CTagsManagerDialog", "alt+g", "Manager"},
+      {"CFavouritesManagerDialog", "alt+a", "Manager"},
+      {"CBeaconDlg", "alt+t", "Beacon"}}},
+    {"BrevioSummary", false, {{"CGridSquareSummaryDialog", "alt+s", "Grid Square Summary"}}},
 };
 
 constexpr int kOpenings = 5;
@@ -93,11 +103,17 @@ protected:
     // the item.
     bool Open(const Remembered& w)
     {
-        if (!Input().Key(QString::fromLatin1(w.keys))) {
+        if (w.keys && !Input().Key(QString::fromLatin1(w.keys))) {
             ADD_FAILURE() << Input().ErrorText().toStdString();
             return false;
         }
-        return !w.item || ClickOn(Probe(), QStringLiteral("action:") + QLatin1String(w.item));
+        if (w.item && !ClickOn(Probe(), QStringLiteral("action:") + QLatin1String(w.item)))
+            return false;
+        if (w.clicks)
+            for (const QString& spec : QString::fromLatin1(w.clicks).split(QLatin1Char('|')))
+                if (!ClickOn(Probe(), spec))
+                    return false;
+        return true;
     }
     // Shown and framed by the window manager; its client rectangle.
     std::optional<QRect> Opened(const Remembered& w, QMargins* frame)
@@ -331,3 +347,87 @@ TEST_F(FixedSizeWindow, CwSettingsKeepsItsSize)
     ASSERT_TRUE(Opened(settings, &frame).has_value());
     EXPECT_EQ(Steady(QLatin1String(settings.cls)), opened);
 }
+
+namespace {
+
+struct AfterRestart {
+    const char* name;
+    bool corvane;
+    Remembered window;
+    const char* value;  // where the program keeps its rectangle
+};
+
+void PrintTo(const AfterRestart& r, std::ostream* os)
+{
+    *os << r.name;
+}
+
+const AfterRestart kRestarts[] = {
+    {"CorvaneDxCluster", true, {"CDxClusterDialog", "alt+t", "DX Cluster"}, "Window Geometry 00000159 00000000"},
+    {"BrevioAlarms", false, {"CAlarmsDlg", "alt+b", "Define Alarms"}, nullptr},
+};
+
+class RememberedAcrossARestart : public RememberedWindows, public ::testing::WithParamInterface<AfterRestart> {};
+
+} // namespace
+
+// Dragged by its title bar to another place and closed there, the window
+// opens at that rectangle in the program's next run too: its first opening
+// there already knows the window manager's frame.
+TEST_P(RememberedAcrossARestart, ComesBackWhereItWasClosed)
+{
+    const AfterRestart& row = GetParam();
+    const Remembered& w = row.window;
+    const QString cls = QLatin1String(w.cls);
+    m_bCorvane = row.corvane;
+    ASSERT_TRUE(m_bCorvane ? StartCorvane() : StartBrevio());
+    ASSERT_TRUE(Open(w));
+    QMargins frame;
+    const std::optional<QRect> opened = Opened(w, &frame);
+    ASSERT_TRUE(opened.has_value());
+    const QRect first = Steady(cls);
+    // The title bar, dragged 60 right and 45 down.
+    const QPoint grip(first.left() + 40, first.top() - frame.top() / 2);
+    ASSERT_TRUE(Input().Press(grip)) << Input().ErrorText().toStdString();
+    for (int step = 1; step <= 5; ++step)
+        ASSERT_TRUE(Input().MoveMouse(grip + QPoint(12 * step, 9 * step)));
+    ASSERT_TRUE(Input().Release());
+    ASSERT_TRUE(WaitFor([&] {
+        const std::optional<Window> shown = Find(cls);
+        return shown && shown->rect != first;
+    })) << "the drag did not move it";
+    const QRect closedAt = Steady(cls);
+    ASSERT_TRUE(Close(w));
+
+    if (m_bCorvane) {
+        ASSERT_TRUE(WaitFor([&] { return Corvane().StoredValue(QLatin1String(row.value)).isValid(); }));
+        const QVariant stored = Corvane().StoredValue(QLatin1String(row.value));
+        // File > Exit, and Continue in its closing box.
+        ASSERT_TRUE(WaitUntilActive(CorvaneProbe()));
+        ASSERT_TRUE(Input().Key(QStringLiteral("alt+f x")));
+        ASSERT_NE(Input().WaitForWindow(Corvane().Pid(), QStringLiteral("^Closing\\.\\.\\.$")), 0u);
+        ASSERT_TRUE(WaitFor([&] {
+            return CorvaneProbe().Ask(QStringLiteral("focus")).section(QLatin1Char('|'), 2, 2) == QLatin1String("Closing...");
+        }));
+        ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
+        ASSERT_TRUE(Corvane().WaitForExit(StartMs())) << Corvane().Diagnostics().toStdString();
+        ASSERT_TRUE(StartCorvane({{QLatin1String(row.value), stored}}));
+    } else {
+        ASSERT_TRUE(ProgramProcess::RequestClose(QString::fromLatin1(kBrevioIdentifier)));
+        ASSERT_TRUE(Brevio().WaitForExit(WaitMs())) << Brevio().Diagnostics().toStdString();
+        ASSERT_TRUE(StartBrevio());
+    }
+    ASSERT_TRUE(Open(w));
+    ASSERT_TRUE(Opened(w, &frame).has_value());
+    QRect now;
+    EXPECT_TRUE(WaitFor([&] {
+        const std::optional<Window> shown = Find(cls);
+        now = shown ? shown->rect : QRect();
+        return now == closedAt;
+    })) << "opens at " << Describe(now).toStdString() << " after the restart, was closed at " << Describe(closedAt).toStdString();
+    // And stays there.
+    EXPECT_EQ(Steady(cls), closedAt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, RememberedAcrossARestart, ::testing::ValuesIn(kRestarts),
+                         [](const ::testing::TestParamInfo<AfterRestart>& info) { return std::string(info.param.name); });
