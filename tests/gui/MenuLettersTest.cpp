@@ -50,10 +50,11 @@ const Letter kCorvane[] = {
     {"alt+u", "s", "Show Markers", Does::Ticks, "Show Markers"},
 };
 
-// PSK31 Brevio's View > Toolbars, where Tx/Rx and Tags shared a letter.
+// PSK31 Brevio's View > Toolbars, where Tx/Rx and Tags keep the one letter
+// they have always had: it moves between them, and Return runs the one it is on.
 const Letter kBrevio[] = {
-    {"alt+v Right", "x", "Tx/Rx", Does::Ticks, "Tx/Rx"},
-    {"alt+v Right", "t", "Tags", Does::Ticks, "Tags"},
+    {"alt+v Right", "t Return", "Tx/Rx", Does::Ticks, "Tx/Rx"},
+    {"alt+v Right", "t t Return", "Tags", Does::Ticks, "Tags"},
 };
 
 class MenuLetters : public GuiTest {

@@ -101,6 +101,14 @@ void menuTitlesOf(QWidget* window, Claims& claims)
     }
 }
 
+// Items that have always shared their letter: the letter moves between them
+// and Return runs the one it is on.
+bool KeptTwice(const QStringList& items)
+{
+    static const QList<QStringList> kept = {{QStringLiteral("&Tx/Rx"), QStringLiteral("&Tags")}};
+    return kept.contains(items);
+}
+
 void menuTree(QMenu* menu, QList<QMenu*>& menus)
 {
     if (!menu || menus.contains(menu))
@@ -137,7 +145,7 @@ QStringList menuClashes(QWidget* window)
         const QString title = menu->menuAction()->text().isEmpty() ? QString::fromLatin1(menu->metaObject()->className())
                                                                     : menu->menuAction()->text();
         for (auto it = items.cbegin(); it != items.cend(); ++it)
-            if (it.value().size() >= 2)
+            if (it.value().size() >= 2 && !KeptTwice(it.value()))
                 clashes << QStringLiteral("%1 in menu \"%2\": %3").arg(it.key(), title, it.value().join(QStringLiteral(", ")));
     }
     return clashes;

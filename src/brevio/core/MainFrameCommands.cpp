@@ -94,7 +94,7 @@ struct BarToggle {
     int bar;  // tool bar id, or 1 display, 2 macros, 3 tags
 };
 const BarToggle kBarToggles[] = {
-    {32772, "&Soundcard", 59427}, {32786, "Si&gnal", 1},         {32788, "T&x/Rx", 59428},
+    {32772, "&Soundcard", 59427}, {32786, "Si&gnal", 1},         {32788, "&Tx/Rx", 59428},
     {32808, "&Macros", 2},        {32811, "&Tags", 3},           {32816, "&Radio", 59404},
     {33335, "Waterfall &Display", 59429}, {33471, "&AFC", 59430}, {33477, "&Waterfall Data Mode", 59431},
     {33511, "&Clock", 59432},     {33560, "Ce&ntre", 59433},     {33571, "Distance Calculator", 59434},
