@@ -5,12 +5,10 @@
 // the definition; Enter presses OK in the Macro Bulk Editor; the Distance
 // Calculator computes when Tab takes the focus out of a grid square.
 #include "GuiTest.h"
+#include "support/MacroFiles.h"
 
-#include <QDir>
-#include <QFile>
 #include <QRect>
 #include <QString>
-#include <QStringList>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -19,22 +17,6 @@ namespace {
 
 const QString kManager = QStringLiteral("CMacrosManagerDialog");
 const QString kManagerList = QStringLiteral("CMacrosManagerDialog>COwnListCtrl");
-
-// Three macros, "Macro 1" to "Macro 3", each sending "text N". (The same
-// kind of file as the shortcut tests write; kept here until the tests share
-// one.)
-bool WriteMacros(const QString& folder)
-{
-    QStringList lines{QStringLiteral("# Macro definitions")};
-    for (int n = 1; n <= 3; ++n)
-        lines << QStringLiteral("#") << QStringLiteral("100 Macro %1").arg(n) << QStringLiteral("104 M%1").arg(n)
-              << QStringLiteral("102 0") << QStringLiteral("103 1") << QStringLiteral("101 text %1").arg(n)
-              << QStringLiteral("-@-");
-    lines << QStringLiteral("#") << QStringLiteral("#@filetype=1");
-    QDir().mkpath(folder);
-    QFile file(folder + QStringLiteral("/PSK31 Brevio Macros v2.txt"));
-    return file.open(QIODevice::WriteOnly) && file.write(lines.join(QStringLiteral("\r\n")).toLatin1()) > 0;
-}
 
 class BrevioMacroDialogs : public GuiTest {
 protected:
@@ -71,7 +53,8 @@ protected:
 
     void StartWithMacros()
     {
-        ASSERT_TRUE(WriteMacros(BrevioDataFolder()));
+        // "Macro 0" to "Macro 2", each sending "text N".
+        ASSERT_TRUE(testsupport::WriteMacros(BrevioDataFolder(), 3, QStringLiteral("text %1")));
         ASSERT_TRUE(StartBrevio());
     }
     void OpenManager()

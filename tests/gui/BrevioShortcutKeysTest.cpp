@@ -6,7 +6,7 @@
 // Ctrl+Alt with a digit key, which types nothing in a transmit pane or the
 // Super Browser's transmit panel while AltGr still types its sign. A digit
 // key is the key of the digit row, whatever the layout prints on it.
-#include "GuiTest.h"
+#include "KeyboardLayouts.h"
 #include "support/MacroFiles.h"
 
 #include "support/TestEnvironment.h"
@@ -86,14 +86,13 @@ bool WriteWithCarriers(const QString& demo, const QString& path)
     return file.open(QIODevice::WriteOnly) && file.write(header + samples) == header.size() + samples.size();
 }
 
-class BrevioKeys : public GuiTest, public ::testing::WithParamInterface<const char*> {
+class BrevioKeys : public KeyboardLayoutTest {
 protected:
     void SetUp() override
     {
-        GuiTest::SetUp();
+        KeyboardLayoutTest::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(X().SetLayout(QString::fromLatin1(GetParam()))) << X().ErrorText().toStdString();
         // Twenty enabled macros, the n-th sending its token.
         ASSERT_TRUE(testsupport::WriteMacros(BrevioDataFolder(), 20, kToken));
         // Stations that never pause, and channel 1 without AFC: it stays
@@ -106,8 +105,6 @@ protected:
         Brevio().SetStoredValue(QStringLiteral("00000089-CFormRx::m_lAFC-00000000"), 0);
         ASSERT_TRUE(StartBrevio({}, carriers));
     }
-
-    bool French() const { return QLatin1String(GetParam()) == QLatin1String("fr"); }
 
     // A key with its modifiers ("alt", "ctrl+shift"): a digit as the digit
     // row's key, anything else by its name.
@@ -371,8 +368,6 @@ TEST_P(BrevioKeys, CtrlDigitAndCtrlShiftDigitSendTheirMacros)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Layout, BrevioKeys, ::testing::Values("us", "fr"),
-                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 namespace {
 
@@ -429,3 +424,5 @@ TEST_P(BrevioKeys, CtrlAltWithADigitKeyTypesNothingAndAltGrItsSign)
         }
     }
 }
+
+INSTANTIATE_ON_KEYBOARD_LAYOUTS(BrevioKeys);

@@ -8,9 +8,8 @@
 #include "GuiTest.h"
 #include "support/BrevioPanes.h"
 #include "support/MacroFiles.h"
+#include "support/TagFiles.h"
 
-#include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QRegularExpression>
 #include <QString>
@@ -319,21 +318,10 @@ TEST_F(BrevioText, TagsBarValueColumnFillsTheBarAlsoAfterAResumedSession)
 // bar, and the bar's heading says the values are not in the file.
 TEST_F(BrevioText, ATagsFileThatCannotBeReadIsKeptThroughEditsAndTheEnd)
 {
-    QDir().mkpath(BrevioDataFolder());
     const QString path = BrevioDataFolder() + QStringLiteral("/PSK31 Brevio Tags v2.txt");
-    const QByteArray latin1 = "#\r\n100 Rig\r\n102 1\r\n103 1\r\n104 0\r\n106 FT-817 5 W\r\n-@-\r\n#@filetype=0";
-    QByteArray utf16("\xFF\xFE", 2);
-    for (char c : latin1)
-        utf16 += QByteArray(1, c) + QByteArray(1, '\0');
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(utf16);
-    }
-    const auto fileBytes = [&] {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    };
+    ASSERT_TRUE(testsupport::WriteUtf16TagsFile(path));
+    const QByteArray utf16 = testsupport::Utf16TagsFile();
+    const auto fileBytes = [&] { return testsupport::FileBytes(path); };
     // Told before the main window shows; the operator takes the box away.
     ASSERT_TRUE(LaunchBrevio());
     EXPECT_TRUE(AnswerBox(BrevioProbe(), QStringLiteral("Error"), QStringLiteral("is not a tag definitions file: it holds no tags.")));

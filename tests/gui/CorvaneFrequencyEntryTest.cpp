@@ -2,24 +2,21 @@
 // the French layout, in the running program on the simulator: the comma of
 // a keyboard whose decimal sign it is separates the groups as the point
 // does.
-#include "GuiTest.h"
+#include "KeyboardLayouts.h"
 
 #include <QByteArray>
 #include <QString>
 #include <gtest/gtest.h>
 
-#include <string>
-
 namespace {
 
-class CorvaneFrequencyEntry : public GuiTest, public ::testing::WithParamInterface<const char*> {
+class CorvaneFrequencyEntry : public KeyboardLayoutTest {
 protected:
     void SetUp() override
     {
-        GuiTest::SetUp();
+        KeyboardLayoutTest::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(X().SetLayout(QString::fromLatin1(GetParam()))) << X().ErrorText().toStdString();
         ASSERT_TRUE(StartCorvane());
         ASSERT_TRUE(WaitFor([&] { return Control(1378).isValid(); })) << Ask(QStringLiteral("geometry")).toStdString();
     }
@@ -80,5 +77,4 @@ TEST_P(CorvaneFrequencyEntry, ACommaSeparatesTheGroupsAsThePointDoes)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Layout, CorvaneFrequencyEntry, ::testing::Values("us", "fr"),
-                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+INSTANTIATE_ON_KEYBOARD_LAYOUTS(CorvaneFrequencyEntry);

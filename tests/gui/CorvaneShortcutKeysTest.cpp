@@ -5,7 +5,7 @@
 // window opens (and closes again where the command toggles it), a tick
 // changes and comes back, or the radio gets the command's frame. Alt+P
 // brings PSK31 Brevio forward. A menu title's key opens its menu.
-#include "GuiTest.h"
+#include "KeyboardLayouts.h"
 
 #include <QByteArray>
 #include <QRegularExpression>
@@ -44,14 +44,13 @@ const CorvaneKey kKeys[] = {
     {"alt+i", "Scanning", Does::Menu, "Band", nullptr},
 };
 
-class CorvaneKeys : public GuiTest, public ::testing::WithParamInterface<const char*> {
+class CorvaneKeys : public KeyboardLayoutTest {
 protected:
     void SetUp() override
     {
-        GuiTest::SetUp();
+        KeyboardLayoutTest::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(X().SetLayout(QString::fromLatin1(GetParam()))) << X().ErrorText().toStdString();
         ASSERT_TRUE(StartCorvane());
     }
 
@@ -156,8 +155,7 @@ TEST_P(CorvaneKeys, KeysDoWhatTheirMenuItemsDo)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Layout, CorvaneKeys, ::testing::Values("us", "fr"),
-                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+INSTANTIATE_ON_KEYBOARD_LAYOUTS(CorvaneKeys);
 
 namespace {
 class CorvaneBringsBrevio : public GuiTest {};

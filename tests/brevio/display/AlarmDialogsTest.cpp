@@ -14,11 +14,11 @@
 #include "support/LayoutCheck.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
+#include "support/WaveFiles.h"
 
 #include <QApplication>
 #include <QScreen>
 #include <QCheckBox>
-#include <QDataStream>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -292,19 +292,7 @@ TEST_F(AlarmDialogs, SpeakAndPlayButtons)
 
     // A real wave file plays.
     const QString wave = testsupport::dataFolder() + QStringLiteral("/ding.wav");
-    QFile w(wave);
-    ASSERT_TRUE(w.open(QIODevice::WriteOnly));
-    QDataStream s(&w);
-    s.setByteOrder(QDataStream::LittleEndian);
-    s.writeRawData("RIFF", 4);
-    s << quint32(36 + 16);
-    s.writeRawData("WAVEfmt ", 8);
-    s << quint32(16) << quint16(1) << quint16(1) << quint32(8000) << quint32(16000) << quint16(2) << quint16(16);
-    s.writeRawData("data", 4);
-    s << quint32(16);
-    for (int i = 0; i < 8; ++i)
-        s << qint16(0);
-    w.close();
+    ASSERT_TRUE(testsupport::WriteSilence(wave, 8));
     testsupport::prompter().m_files = {wave};
     dialog.OnBrowse();
     EXPECT_EQ(m_heard.m_calls.last(), QStringLiteral("play ") + wave);

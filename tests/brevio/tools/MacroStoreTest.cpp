@@ -4,6 +4,7 @@
 #include "brevio/core/MacroStore.h"
 
 #include "support/ScriptedPrompter.h"
+#include "support/TagFiles.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -244,9 +245,7 @@ TEST(MacroStore, ADefaultFileThatCannotBeReadIsToldAndNeverOverwritten)
     // by an editor as UTF-16. The folder is replaced by that file, so from
     // here on an overwrite would succeed if it were tried.
     const QByteArray latin1 = "#\r\n100 CQ\r\n101 CQ CQ de QT9XVK\r\n-@-\r\n#@filetype=1";
-    QByteArray utf16("\xFF\xFE", 2);
-    for (char c : latin1)
-        utf16 += QByteArray(1, c) + QByteArray(1, '\0');
+    const QByteArray utf16 = testsupport::InUtf16(latin1);
     WriteRaw(path, utf16);
     testsupport::prompter().clear();
     CMacroStore unread;

@@ -24,6 +24,7 @@
 #include "shared/Registry.h"
 #include "shared/ui/OwnListCtrl.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TagFiles.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -159,19 +160,7 @@ TEST_F(ProgramTools, StartWithMacrosAndTagsItCannotReadShowsOneBoxNamingBoth)
     const QString tagsPath = CTagStore::DefaultPath();
     QFile::remove(macrosPath);
     ASSERT_TRUE(QDir().mkpath(macrosPath));
-    const QByteArray latin1 = "#\r\n100 Rig\r\n102 1\r\n103 1\r\n104 0\r\n106 FT-817 5 W\r\n-@-\r\n#@filetype=0";
-    QByteArray utf16("\xFF\xFE", 2);
-    for (char c : latin1)
-        utf16 += QByteArray(1, c) + QByteArray(1, '\0');
-    {
-        QFile file(tagsPath);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(utf16);
-    }
-    const auto tagsBytes = [&] {
-        QFile file(tagsPath);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    };
+    ASSERT_TRUE(testsupport::WriteUtf16TagsFile(tagsPath));
 
     testsupport::ScriptedDsp dsp(DSP_SCRIPTED);
     ASSERT_TRUE(dsp.IsLoaded());
@@ -205,7 +194,7 @@ TEST_F(ProgramTools, StartWithMacrosAndTagsItCannotReadShowsOneBoxNamingBoth)
     EXPECT_FALSE(Tags().SaveDefault());
     EXPECT_EQ(boxes.size(), 2);
     EXPECT_TRUE(QFileInfo(macrosPath).isDir());
-    EXPECT_EQ(tagsBytes(), utf16);
+    EXPECT_EQ(testsupport::FileBytes(tagsPath), testsupport::Utf16TagsFile());
     ASSERT_TRUE(QDir().rmdir(macrosPath));
     QFile::remove(tagsPath);
 }

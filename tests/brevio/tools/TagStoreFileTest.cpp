@@ -3,6 +3,7 @@
 #include "brevio/core/TagStore.h"
 
 #include "support/ScriptedPrompter.h"
+#include "support/TagFiles.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
@@ -102,9 +103,7 @@ TEST(TagStoreFile, ADefaultFileThatCannotBeReadIsToldAndNeverOverwritten)
     ASSERT_TRUE(QDir().rmdir(path));
 
     // The tags saved by an editor as UTF-16: bytes, but no tag the program can read.
-    QByteArray utf16("\xFF\xFE", 2);
-    for (char c : kTagFile)
-        utf16 += QByteArray(1, c) + QByteArray(1, '\0');
+    const QByteArray utf16 = testsupport::InUtf16(kTagFile);
     WriteRaw(path, utf16);
     testsupport::prompter().clear();
     CTagStore unread;
