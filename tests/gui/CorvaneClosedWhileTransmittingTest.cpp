@@ -8,7 +8,8 @@
 // Brevio finds it, keys nothing by itself, and the operator's next
 // transmission keys the radio again and Escape unkeys it. From a channel
 // window and from the Super Browser's transmit panel, which share the
-// transmit control.
+// transmit control. The radio's line unplugged instead, with Corvane
+// running on, is told as the radio no longer answering Corvane.
 #include "GuiTest.h"
 #include "support/BrevioPanes.h"
 #include "support/BrevioPtt.h"
@@ -60,16 +61,13 @@ void PrintTo(const Row& row, std::ostream* os)
     *os << row.name;
 }
 
-class CorvaneClosedWhileTransmitting : public testsupport::BrevioPanes<GuiTest>,
-                                       public ::testing::WithParamInterface<Row> {
+// PSK31 Brevio transmitting through FT-817 Corvane on the simulated radio.
+class ThroughCorvane : public testsupport::BrevioPanes<GuiTest> {
 protected:
     QString State() { return Ask(QStringLiteral("state")); }
     bool Transmitting() { return State().startsWith(QLatin1String("tx=1 ")); }
     QString RadioShown() { return ProbeClient::Field(State(), QStringLiteral("radio")); }
     QString StatusMessage() { return Unescape(Ask(QStringLiteral("status"))).section(QLatin1Char('|'), 0, 0); }
-    QString TxPane() const { return GetParam().browser ? kBrowserTx : kTx; }
-    QString TxText() { return Unescape(Ask(QStringLiteral("text ") + TxPane())); }
-    QString Struck() { return BrevioPanes::Struck(TxPane()); }
     // What went on air, from the wave file the output is recorded into.
     QString OnAir()
     {
@@ -89,6 +87,18 @@ protected:
         return false;
     }
     QMap<QString, QVariant> CorvaneSettings() const { return {{PowerDownSetting(), 1}}; }
+    // Both programs up, Brevio keying the radio through Corvane at once and
+    // its output recorded.
+    void StartBoth()
+    {
+        ASSERT_TRUE(StartCorvane(CorvaneSettings()));
+        Brevio().SetStoredValue(kPttThroughCorvane, 1);
+        Brevio().SetStoredValue(kTxDelay, 0);
+        m_output = Brevio().Folder() + QStringLiteral("/on-air.wav");
+        testsupport::RecordOutput(Brevio(), m_output);
+        ASSERT_TRUE(StartBrevio());
+        ASSERT_TRUE(WaitFor([&] { return RadioShown() == QLatin1String("14.070.000"); })) << State().toStdString();
+    }
 
     qulonglong WindowOf(ProgramProcess& program, const QString& title)
     {
@@ -108,6 +118,15 @@ protected:
     }
     bool BrevioForward() { return BringForward(Brevio(), QStringLiteral("^PSK31 Brevio"), BrevioProbe()); }
 
+    QString m_output;
+};
+
+class CorvaneClosedWhileTransmitting : public ThroughCorvane, public ::testing::WithParamInterface<Row> {
+protected:
+    QString TxPane() const { return GetParam().browser ? kBrowserTx : kTx; }
+    QString TxText() { return Unescape(Ask(QStringLiteral("text ") + TxPane())); }
+    QString Struck() { return BrevioPanes::Struck(TxPane()); }
+
     // The keyboard into the transmit pane of the row.
     void FocusTxPane()
     {
@@ -117,8 +136,6 @@ protected:
         }
         ASSERT_TRUE(FocusOn(BrevioProbe(), TxPane()));
     }
-
-    QString m_output;
 };
 
 } // namespace
@@ -126,13 +143,9 @@ protected:
 TEST_P(CorvaneClosedWhileTransmitting, BrevioStopsSaysWhyAndKeysTheRadioAgainOnlyWhenAsked)
 {
     const Row& row = GetParam();
-    ASSERT_TRUE(StartCorvane(CorvaneSettings()));
-    Brevio().SetStoredValue(kPttThroughCorvane, 1);
-    Brevio().SetStoredValue(kTxDelay, 0);
-    m_output = Brevio().Folder() + QStringLiteral("/on-air.wav");
-    testsupport::RecordOutput(Brevio(), m_output);
-    ASSERT_TRUE(StartBrevio());
-    ASSERT_TRUE(WaitFor([&] { return RadioShown() == QLatin1String("14.070.000"); })) << State().toStdString();
+    StartBoth();
+    if (HasFatalFailure())
+        return;
 
     // On the air through FT-817 Corvane.
     FocusTxPane();
@@ -213,3 +226,24 @@ TEST_P(CorvaneClosedWhileTransmitting, BrevioStopsSaysWhyAndKeysTheRadioAgainOnl
 
 INSTANTIATE_TEST_SUITE_P(Answers, CorvaneClosedWhileTransmitting, ::testing::ValuesIn(kRows),
                          [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+
+// The radio's line unplugged while FT-817 Corvane, still running, keys it
+// for PSK31 Brevio: Corvane goes on answering but has no radio to read,
+// and Brevio stops the transmission saying that the radio stopped
+// answering Corvane, not that Corvane is gone.
+TEST_F(ThroughCorvane, ARadioThatStopsAnsweringCorvaneStopsTheTransmissionAndIsNamed)
+{
+    StartBoth();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
+    ASSERT_TRUE(Input().Type(kText)) << Input().ErrorText().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return Unescape(Ask(QStringLiteral("text ") + kTx)) == kText; }));
+    ASSERT_TRUE(Input().Key(QStringLiteral("F1")));
+    ASSERT_TRUE(WaitFor([&] { return Transmitting() && RadioKeyed(); })) << State().toStdString();
+
+    ASSERT_TRUE(Radio().unplug()) << Radio().errorText().toStdString();
+    EXPECT_TRUE(WaitFor([&] { return !Transmitting(); })) << "still transmitting: " << State().toStdString();
+    EXPECT_EQ(StatusMessage(), QStringLiteral("Transmission stopped: the radio stopped answering FT-817 Corvane"));
+    EXPECT_TRUE(Corvane().IsRunning());
+}

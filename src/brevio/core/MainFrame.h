@@ -212,10 +212,13 @@ private:
     void ToggleBar(QWidget* pBar);
     void ToggleToolWindow(QWidget* pWindow);
     void ApplyDecodedStatus(uint32_t nWord);
-    void LoseRadioLink();
+    // bAnswered: the program answered the command nCommand, with 0.
+    void LoseRadioLink(bool bAnswered, int nCommand);
     static QString RadioProgramName(int nProgram);
-    // A transmission keyed through a radio program whose link was lost.
-    void StopTransmissionWithoutRadio();
+    // A transmission keyed through a radio program whose link was lost;
+    // bRadioSilent: the program still serves, but the radio no longer
+    // answers it.
+    void StopTransmissionWithoutRadio(bool bRadioSilent);
     // The status bar's word on such a stop goes once the next transmission starts.
     void ClearTxStopNote();
     std::optional<uint32_t> SendRemote(const QString& strClass, uint32_t nCommand, int32_t nArgument);

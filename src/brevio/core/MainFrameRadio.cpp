@@ -71,8 +71,37 @@ void CMainFrame::ApplyDecodedStatus(uint32_t nWord)
     }
 }
 
-void CMainFrame::LoseRadioLink()
+namespace {
+// Commands answered with the status word, which is never 0 while the
+// program serves.
+bool IsStatusCommand(int nCommand)
 {
+    switch (nCommand) {
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 12:
+    case 15:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
+void CMainFrame::LoseRadioLink(bool bAnswered, int nCommand)
+{
+    // A frequency of 0 again, from a program that still gives its status
+    // word: it runs and serves, but its radio has stopped answering it. Once
+    // closing it answers 0 to everything, once gone nothing, and after a
+    // close that was cancelled one 0 (it released the radio) and then the
+    // frequency again.
+    bool radioSilent = false;
+    if (m_nPttProgram && bAnswered && !IsStatusCommand(nCommand)) {
+        const QString cls = m_nPttProgram == 1 ? RadioProgramClass() : RavelinClass();
+        radioSilent = SendRemote(cls, 2, 0) == std::optional<uint32_t>(0) && SendRemote(cls, 9, 0).value_or(0) != 0;
+    }
     m_bRadioAtt = false;
     m_bRadioPreamp = false;
     m_bRadioLinked = false;
@@ -83,7 +112,7 @@ void CMainFrame::LoseRadioLink()
         m_pRadioBar->SetAgc(-1);
     }
     if (m_nPttProgram)
-        StopTransmissionWithoutRadio();
+        StopTransmissionWithoutRadio(radioSilent);
 }
 
 QString CMainFrame::RadioProgramName(int nProgram)
@@ -91,10 +120,11 @@ QString CMainFrame::RadioProgramName(int nProgram)
     return nProgram == 1 ? QStringLiteral("FT-817 Corvane") : QStringLiteral("Ravelin");
 }
 
-void CMainFrame::StopTransmissionWithoutRadio()
+void CMainFrame::StopTransmissionWithoutRadio(bool bRadioSilent)
 {
     // The program that keyed the radio is gone or closing (it unkeys the
-    // radio itself then): going on would only pretend to transmit. Ended as
+    // radio itself then), or its radio no longer answers it: going on would
+    // only pretend to transmit. Ended as
     // Escape ends it; the unsent text stays, and the end of the transmission
     // still asks that program to unkey. What the engine reported during the
     // transmit delay came before its stop, and may have ended it already.
@@ -105,7 +135,9 @@ void CMainFrame::StopTransmissionWithoutRadio()
     m_bCWIdPending = false;
     fnAbortTX();
     fnClearTXBuffer();
-    m_strTxStopNote = QStringLiteral("Transmission stopped: the link to %1 was lost").arg(RadioProgramName(program));
+    m_strTxStopNote = bRadioSilent
+                          ? QStringLiteral("Transmission stopped: the radio stopped answering %1").arg(RadioProgramName(program))
+                          : QStringLiteral("Transmission stopped: the link to %1 was lost").arg(RadioProgramName(program));
     CPSK31App::LogPrintf("%s", m_strTxStopNote.toLocal8Bit().constData());
     statusBar()->showMessage(m_strTxStopNote);
 }
@@ -122,25 +154,16 @@ void CMainFrame::RadioCommand(int nCommand, int nArgument)
     if (!m_bRadioLinked)
         return;
     const QString cls = m_nRadioProgram == 1 ? RadioProgramClass() : RavelinClass();
-    const uint32_t reply = SendRemote(cls, uint32_t(nCommand), nArgument).value_or(0);
+    const std::optional<uint32_t> answer = SendRemote(cls, uint32_t(nCommand), nArgument);
+    const uint32_t reply = answer.value_or(0);
     if (reply == 0) {
-        LoseRadioLink();
+        LoseRadioLink(answer.has_value(), nCommand);
         return;
     }
-    switch (nCommand) {
-    case 6:
-    case 7:
-    case 8:
-    case 9:
-    case 12:
-    case 15:
+    if (IsStatusCommand(nCommand))
         ApplyDecodedStatus(reply);
-        break;
-    default:
-        if (m_pRadioBar)
-            m_pRadioBar->SetFrequency(int(reply));
-        break;
-    }
+    else if (m_pRadioBar)
+        m_pRadioBar->SetFrequency(int(reply));
 }
 
 bool CMainFrame::KeyRadioForTransmit()

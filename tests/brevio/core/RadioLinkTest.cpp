@@ -53,6 +53,9 @@ public:
     std::atomic<uint32_t> m_frequency{14070150};
     std::atomic<uint32_t> m_status{0x20523};
     std::atomic<bool> m_hang{false};
+    // Requests answered 0 before the others are answered again (a program
+    // whose close was cancelled).
+    std::atomic<int> m_zeroReplies{0};
 
 protected:
     void run() override
@@ -69,6 +72,10 @@ protected:
             {
                 QMutexLocker lock(&m_mutex);
                 m_requests.append({message, wParam, lParam});
+            }
+            if (const int zero = m_zeroReplies.load(); zero > 0) {
+                m_zeroReplies = zero - 1;
+                return 0u;
             }
             if (m_hang.load()) {
                 QThread::msleep(2600);  // longer than a sender waits
@@ -349,34 +356,48 @@ TEST(RadioLink, ALinkLostWhileKeyedStillUnkeysTheRadio)
     f.frame->ProbeRadioProgram();
     ASSERT_TRUE(f.frame->StartTransmit(true));
     f.Engine(CMainFrame::WM_DSP_STATUS, 1, 0);
-    // A poll answered 0 drops the link during the transmission.
+    // A poll answered 0 drops the link during the transmission (the status
+    // asked for tells whether the program still serves).
     radio.m_frequency = 0;
+    radio.m_status = 0;
     f.frame->RadioCommand(2, 0);
     ASSERT_FALSE(f.frame->IsRadioLinked());
     f.Engine(CMainFrame::WM_DSP_STATUS, 0, 0);
-    EXPECT_EQ(Commands(radio.Requests()).mid(1), (QList<uint32_t>{3, 2, 4}));
+    EXPECT_EQ(Commands(radio.Requests()).mid(1), (QList<uint32_t>{3, 2, 2, 9, 4}));
     // Once unkeyed, a later end of transmission sends nothing more.
     f.Engine(CMainFrame::WM_DSP_STATUS, 0, 0);
     EXPECT_EQ(Commands(radio.Requests()).count(4u), 1);
 }
 
 // The radio program that keyed the radio goes away (or starts closing, and
-// answers 0) while the text is being sent: the transmission ends as Escape
-// ends it, the text not yet sent stays, and the status bar says why. A
-// transmission the COM port keys does not depend on the link and goes on.
+// answers 0 to everything; or has its close cancelled, and answers one 0
+// for the radio it released), or its radio stops answering it (it answers 0
+// for the frequency but still gives its status word), while the text is
+// being sent: the transmission ends as Escape ends it, the text not yet sent
+// stays, and the status bar says which happened. A transmission the COM
+// port keys does not depend on the link and goes on.
 TEST(RadioLink, ALinkLostDuringATransmissionEndsItAndSaysWhy)
 {
+    enum class Loss { Closing, Cancelled, RadioSilent };
     const struct {
         const char* name;
         bool ravelin;       // PTT through Ravelin instead of FT-817 Corvane
         bool comPortOnly;   // PTT through the COM port; the link only reads the radio
+        Loss loss;
         int txDelay;        // lost while the transmit delay runs, before the engine reports transmit
         const char* note;   // the status bar's word, or nullptr: the transmission goes on
     } cases[] = {
-        {"FT-817 Corvane", false, false, 0, "Transmission stopped: the link to FT-817 Corvane was lost"},
-        {"Ravelin", true, false, 0, "Transmission stopped: the link to Ravelin was lost"},
-        {"in the transmit delay", false, false, 1000, "Transmission stopped: the link to FT-817 Corvane was lost"},
-        {"PTT by the COM port", false, true, 0, nullptr},
+        {"FT-817 Corvane", false, false, Loss::Closing, 0, "Transmission stopped: the link to FT-817 Corvane was lost"},
+        {"Ravelin", true, false, Loss::Closing, 0, "Transmission stopped: the link to Ravelin was lost"},
+        {"in the transmit delay", false, false, Loss::Closing, 1000,
+         "Transmission stopped: the link to FT-817 Corvane was lost"},
+        {"a close cancelled", false, false, Loss::Cancelled, 0,
+         "Transmission stopped: the link to FT-817 Corvane was lost"},
+        {"the radio silent to FT-817 Corvane", false, false, Loss::RadioSilent, 0,
+         "Transmission stopped: the radio stopped answering FT-817 Corvane"},
+        {"the radio silent to Ravelin", true, false, Loss::RadioSilent, 0,
+         "Transmission stopped: the radio stopped answering Ravelin"},
+        {"PTT by the COM port", false, true, Loss::Closing, 0, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -401,7 +422,13 @@ TEST(RadioLink, ALinkLostDuringATransmissionEndsItAndSaysWhy)
         f.dsp.Clear();
         f.Engine(CMainFrame::WM_DSP_CHAR, 'C', -1);  // the first character on air
 
-        radio.m_frequency = 0;  // closing, or gone
+        if (c.loss == Loss::Cancelled) {
+            radio.m_zeroReplies = 1;
+        } else {
+            radio.m_frequency = 0;
+            if (c.loss == Loss::Closing)
+                radio.m_status = 0;
+        }
         f.frame->OnTimer(104);
         ASSERT_FALSE(f.frame->IsRadioLinked());
         const QString message = f.frame->statusBar()->currentMessage();
@@ -442,6 +469,7 @@ TEST(RadioLink, ALinkLostDuringATransmissionEndsItAndSaysWhy)
 
         // Back again: the next transmission keys the radio, and the word goes.
         radio.m_frequency = 14070150;
+        radio.m_status = 0x20523;
         f.frame->OnTimer(102);
         ASSERT_TRUE(f.frame->IsRadioLinked());
         f.dsp.Clear();
