@@ -2,12 +2,18 @@
 // and keys: the Macros Manager shows its menu bar above its toolbar and the
 // list right below, at every opening; Escape in a manager with unsaved
 // changes asks first; in the Macro Editor Tab goes from the short title to
-// the definition; Enter presses OK in the Macro Bulk Editor; the Distance
-// Calculator computes when Tab takes the focus out of a grid square.
+// the definition; Enter presses OK in the Macro Bulk Editor; the manager
+// made larger keeps its buttons in its corner and gives the room to its
+// Value column; the Distance Calculator computes when Tab takes the focus
+// out of a grid square, and shows the result of the squares it comes back
+// with.
 #include "GuiTest.h"
 #include "support/MacroFiles.h"
 
+#include <QList>
+#include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <gtest/gtest.h>
 
@@ -221,5 +227,63 @@ TEST_F(BrevioMacroDialogs, DistanceCalculatorComputesWhenTabLeavesASquare)
     EXPECT_TRUE(WaitFor([&] { return !Text(kilometres).isEmpty(); })) << "nothing computed";
     EXPECT_EQ(Text(square1), QStringLiteral("JO01AA"));
     EXPECT_EQ(Text(square2), QStringLiteral("IO91WM"));
+    EXPECT_EQ(Boxes(), QString());
+}
+
+// The manager made larger by the operator: Save, OK and Cancel stay in its
+// bottom right-hand corner, and the Value column (the definitions) takes
+// what the other columns leave of the list.
+TEST_F(BrevioMacroDialogs, ManagerMadeLargerKeepsItsButtonsInTheCornerAndWidensTheValues)
+{
+    if (!StartInTheManager())
+        return;
+    const std::optional<Window> before = Shown(kManager);
+    ASSERT_TRUE(before.has_value());
+    // The manager is the active window: its buttons are found first.
+    const char* const buttons[] = {"Save", "OK", "Cancel"};
+    QList<QPoint> fromCorner;
+    for (const char* button : buttons) {
+        const QRect r = Rect(QStringLiteral("button:") + QLatin1String(button));
+        ASSERT_TRUE(r.isValid()) << button;
+        fromCorner << before->rect.bottomRight() - r.bottomRight();
+    }
+
+    const qulonglong window = Input().WaitForWindow(Brevio().Pid(), QStringLiteral("^Macros Manager"));
+    ASSERT_NE(window, 0u) << Input().ErrorText().toStdString();
+    ASSERT_TRUE(Input().Resize(window, before->rect.size() + QSize(300, 160))) << Input().ErrorText().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return Shown(kManager).value_or(Window{}).rect.width() >= before->rect.width() + 280; }));
+    const QRect after = Shown(kManager).value_or(Window{}).rect;
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(buttons[i]);
+        QPoint offset;
+        EXPECT_TRUE(WaitFor([&] {
+            offset = after.bottomRight() - Rect(QStringLiteral("button:") + QLatin1String(buttons[i])).bottomRight();
+            return (offset - fromCorner[i]).manhattanLength() <= 2;
+        })) << "from the corner " << offset.x() << "," << offset.y() << ", before " << fromCorner[i].x() << ","
+            << fromCorner[i].y();
+    }
+    const QRect list = Rect(kManagerList);
+    QRect value;
+    EXPECT_TRUE(WaitFor([&] {
+        value = Rect(kManager + QStringLiteral(">item:text 1"));
+        return value.isValid() && value.right() >= list.right() - 8;
+    })) << "value column " << value.x() << "-" << value.right() << ", list to " << list.right();
+}
+
+// Squares computed once are there, with their result, when the calculator
+// comes up in the next session: no Tab or OK asked of the operator.
+TEST_F(BrevioMacroDialogs, DistanceCalculatorShowsTheResultOfItsStoredSquares)
+{
+    Brevio().SetStoredValue(QStringLiteral("CDistanceCalculator::m_strSquare1"), QStringLiteral("JO01AA"));
+    Brevio().SetStoredValue(QStringLiteral("CDistanceCalculator::m_strSquare2"), QStringLiteral("IO91WM"));
+    ASSERT_TRUE(StartBrevio());
+    ASSERT_TRUE(Choose(QStringLiteral("Tools > Distance Calculator")));
+    const QString calculator = QStringLiteral("CDistanceCalculator");
+    ASSERT_TRUE(WaitFor([&] { return Shown(calculator).has_value(); }));
+    EXPECT_EQ(Text(calculator + QStringLiteral(">QLineEdit")), QStringLiteral("JO01AA"));
+    EXPECT_EQ(Text(calculator + QStringLiteral(">QLineEdit:2")), QStringLiteral("IO91WM"));
+    EXPECT_EQ(Text(calculator + QStringLiteral(">QLabel:2")), QStringLiteral("51.0208 N, 0.0417 E"));
+    EXPECT_FALSE(Text(calculator + QStringLiteral(">QLineEdit:3")).isEmpty()) << "no heading";
+    EXPECT_FALSE(Text(calculator + QStringLiteral(">QLineEdit:4")).isEmpty()) << "no kilometres";
     EXPECT_EQ(Boxes(), QString());
 }

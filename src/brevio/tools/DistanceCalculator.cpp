@@ -121,6 +121,11 @@ bool CDistanceCalculator::OnInitDialog()
     const CRegistry registry;
     m_strSquare1 = registry.GetString(kSquare1);
     m_strSquare2 = registry.GetString(kSquare2);
+    // The pair computed last time comes back with its result, not as a
+    // question the operator has to ask again.
+    const Result r = Compute(m_strSquare1, m_strSquare2);
+    if (r.bBothValid)
+        TakeResult(r);
     const QImage icon = artwork::icon(221);
     if (!icon.isNull())
         setWindowIcon(QIcon(QPixmap::fromImage(icon)));
@@ -139,9 +144,8 @@ void CDistanceCalculator::ShowFields()
     qobject_cast<QLabel*>(GetDlgItem(IDC_POSITION2))->setText(m_strPosition2);
 }
 
-void CDistanceCalculator::OnOK()
+void CDistanceCalculator::TakeResult(const Result& r)
 {
-    const Result r = Compute(Edit(IDC_SQUARE1)->text(), Edit(IDC_SQUARE2)->text());
     m_strSquare1 = r.square1;
     m_strSquare2 = r.square2;
     m_strPosition1 = r.position1;
@@ -149,6 +153,12 @@ void CDistanceCalculator::OnOK()
     m_strHeading = r.heading;
     m_strKilometres = r.kilometres;
     m_strMiles = r.miles;
+}
+
+void CDistanceCalculator::OnOK()
+{
+    const Result r = Compute(Edit(IDC_SQUARE1)->text(), Edit(IDC_SQUARE2)->text());
+    TakeResult(r);
     if (r.bBothValid) {
         const CRegistry registry;
         registry.WriteString(kSquare1, m_strSquare1);

@@ -41,5 +41,6 @@ public:
     QString FieldText(int nId) const;
 
 private:
+    void TakeResult(const Result& r);
     void ShowFields();
 };

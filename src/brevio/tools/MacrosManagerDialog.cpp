@@ -9,6 +9,7 @@
 #include "shared/ui/OwnFileDialog.h"
 #include "shared/ui/OwnListCtrl.h"
 
+#include <QEvent>
 #include <QMenuBar>
 
 namespace {
@@ -78,13 +79,35 @@ CMacrosManagerDialog::CMacrosManagerDialog(QWidget* pParent, const CMacroStore& 
         if (m_pList->HasSingleSelection())
             OnEdit();
     });
+    // The buttons stay in the bottom right-hand corner where they were laid out.
     static const DialogGeometry::AnchorRow anchors[] = {
         {IDC_LIST, 2, 2, 0, 0},
-        {IDC_SAVE, 0, 0, 0, 2},
-        {1, 0, 0, 0, 2},
-        {2, 0, 0, 0, 2},
+        {IDC_SAVE, 0, 0, 2, 2},
+        {1, 0, 0, 2, 2},
+        {2, 0, 0, 2, 2},
     };
     SetAnchors(anchors, int(std::size(anchors)));
+    m_pList->viewport()->installEventFilter(this);
+}
+
+bool CMacrosManagerDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_pList->viewport() && event->type() == QEvent::Resize)
+        SizeValueColumn();
+    return CBaseDialog::eventFilter(watched, event);
+}
+
+void CMacrosManagerDialog::SizeValueColumn()
+{
+    // The definitions are the longest texts: their column takes what the
+    // others leave of the list, and no less than they need.
+    if (m_pList->GetColumnCount() < 4)
+        return;
+    m_pList->AutoSizeColumn(3);
+    const int rest = m_pList->viewport()->width() - m_pList->columnWidth(0) - m_pList->columnWidth(1) -
+                     m_pList->columnWidth(2);
+    if (rest > m_pList->columnWidth(3))
+        m_pList->setColumnWidth(3, rest);
 }
 
 CMacrosManagerDialog::~CMacrosManagerDialog() = default;
@@ -159,6 +182,7 @@ void CMacrosManagerDialog::Refill(const QString& strSelect)
         m_pList->SetItemText(i, 3, macro->GetLines().join(QStringLiteral(", ")));
     }
     m_pList->AutoSizeColumns();
+    SizeValueColumn();
     m_pList->DeselectAll();
     if (!strSelect.isEmpty())
         m_pList->SelectText(strSelect, 1);

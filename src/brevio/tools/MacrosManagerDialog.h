@@ -62,8 +62,12 @@ public:
     // Whether a command is enabled now (the toolbar and menu states).
     bool IsCommandEnabled(unsigned nId) const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void BuildMenus();
+    void SizeValueColumn();
     void ApplyChecks();
     void OnItemChanged(int nRow, int nColumn);
 
