@@ -286,10 +286,13 @@ void CSuperView::OnInitialUpdate()
         {IDC_START_AUTOSTOP, 0, 0, 0, 4},
         {IDC_STOP, 0, 0, 0, 4},
         {IDC_MARK_UNSENT, 0, 0, 0, 4},
-        {IDC_RX, 4, 0, 0, 4},
-        {IDC_TX, 4, 0, 0, 4},
-        {IDC_MACROS, 0, 0, 4, 4},
-        {IDC_TAGS, 0, 0, 4, 4},
+        // The text column takes half of a wider view, the macros and tags
+        // lists a quarter each: at the template's widths the tags list has
+        // room for little more than the tag names.
+        {IDC_RX, 2, 0, 0, 4},
+        {IDC_TX, 2, 0, 0, 4},
+        {IDC_MACROS, 1, 0, 2, 4},
+        {IDC_TAGS, 1, 0, 3, 4},
     };
     const QSize current = size();
     resize(GetDesignSize());

@@ -167,6 +167,9 @@ public:
     void FillMacroList();
     void FillTagList();
     void StoreTagValues();
+    // Values typed into the tags list that timer 105 has not yet stored.
+    void StorePendingTagValues();
+    void SizeTagValueColumn();
     void WatchTagEdits();
     void AddToLogbook();
     void UpdatePanelButtons();

@@ -156,6 +156,10 @@ void CSuperView::SelectChannel(int nIndex)
 {
     if (nIndex < 0 || nIndex >= CSuperBrowserEngine::kSlots)
         return;
+    // Values still being typed belong to the channel selected until now.
+    if (CInPlaceEdit* edit = m_pTags->GetEditor())
+        edit->Finish();
+    StorePendingTagValues();
     m_nSelected = nIndex;
     m_engine.SetTxPanel(m_bTxPanel, m_nSelected);
     m_pRxWindow->clear();
@@ -461,6 +465,7 @@ void CSuperView::EditMacro()
 
 void CSuperView::FillTagList()
 {
+    StorePendingTagValues();
     const bool perChannel = CurrentSettings().m_bTagsPerChannel != 0;
     m_pTags->setUpdatesEnabled(false);
     m_pTags->DeleteAllItems();
@@ -474,8 +479,21 @@ void CSuperView::FillTagList()
         m_pTags->SetItemData(row, uintptr_t(i));
     }
     m_pTags->AutoSizeColumn(0);
-    m_pTags->setColumnWidth(1, std::max(10, m_pTags->viewport()->width() - m_pTags->columnWidth(0) - 2));
+    SizeTagValueColumn();
     m_pTags->setUpdatesEnabled(true);
+}
+
+void CSuperView::SizeTagValueColumn()
+{
+    m_pTags->setColumnWidth(1, std::max(10, m_pTags->viewport()->width() - m_pTags->columnWidth(0) - 2));
+}
+
+void CSuperView::StorePendingTagValues()
+{
+    if (!IsTimerActive(105))
+        return;
+    StopTimer(105);
+    StoreTagValues();
 }
 
 void CSuperView::StoreTagValues()
@@ -651,7 +669,7 @@ void CSuperView::LayoutLowerPanel(bool bRedraw)
     m_pMacros->setGeometry(QRect(macrosLeft, macros.top(), widthMacros, macros.height()));
     const QRect tags = m_pTags->geometry();
     m_pTags->setGeometry(QRect(macrosLeft + widthMacros + m_nColumnGap, tags.top(), widthTags, tags.height()));
-    m_pTags->setColumnWidth(1, std::max(10, m_pTags->viewport()->width() - m_pTags->columnWidth(0) - 2));
+    SizeTagValueColumn();
     if (bRedraw) {
         update();
         for (QWidget* child : findChildren<QWidget*>())
@@ -802,6 +820,11 @@ bool CSuperView::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::FocusOut:
         m_navigationKeys.Forget();
+        break;
+    case QEvent::Resize:
+        // The value column takes what the tag names leave, whatever resized the list.
+        if (watched == m_pTags->viewport())
+            SizeTagValueColumn();
         break;
     case QEvent::ContextMenu: {
         auto* e = static_cast<QContextMenuEvent*>(event);

@@ -211,6 +211,9 @@ void CTagsBar::SaveIfNeeded()
     bool saved = true;
     if (m_bSavePending) {
         StoreListedValues();
+        // Values handed over at once (Macro Input, the start-up dialog) come
+        // this way, not by typing: the browser's tags must show them too.
+        ShowValuesInSuperBrowser();
         saved = Tags().SaveDefault(false);
         m_bSavePending = false;
     }
@@ -223,6 +226,11 @@ void CTagsBar::OnNewValue()
 {
     PostRegisteredMessage(this, RegisteredMessage::nMsgSaveNeeded, 0, 0);
     StoreListedValues();
+    ShowValuesInSuperBrowser();
+}
+
+void CTagsBar::ShowValuesInSuperBrowser()
+{
     if (ISuperView* super = TheApp().GetSuperView())
         SendRegisteredMessage(super->GetWidget(), RegisteredMessage::nMsgReloadTags, 0, 0);
 }
@@ -261,6 +269,7 @@ void CTagsBar::SetTagValue(const QString& strTitle, const QString& strValue)
             SendRegisteredMessage(frame, RegisteredMessage::nMsgLocator, 0, reinterpret_cast<intptr_t>(&LocatorBuffer()));
     }
     RefreshValues();
+    ShowValuesInSuperBrowser();
     // An own-station value lives in the tags file: without this it would be
     // lost when the program ends before any other edit.
     const CTag* tag = Tags().FindByTitle(strTitle);

@@ -84,6 +84,8 @@ private:
     void OnSaveNeeded();
     // The listed values into the store for the channel shown.
     void StoreListedValues();
+    // The Super Browser's tags list refilled from the store.
+    void ShowValuesInSuperBrowser();
 
     CEditableListCtrl* m_pList = nullptr;
     bool m_bShowOwn = false;

@@ -318,6 +318,40 @@ TEST_F(PanelFixture, TagsListEditsGoToTheStore)
     EXPECT_EQ(tags->GetItemText(3, 1), QStringLiteral("JO01AA"));
 }
 
+// Values typed into the tags list are stored after a short pause. Within
+// it, a refill from the store (the Tags bar announcing values entered in
+// Macro Input) or the choice of another channel must not lose them: they
+// are stored first, for the channel they were typed for.
+TEST_F(PanelFixture, TagsTypedJustBeforeARefillOrAChannelChangeAreKept)
+{
+    CurrentSettings().m_bTagsPerChannel = 1;
+    CSuperView* view = CreateWithPanel();
+    CEditableListCtrl* tags = view->GetTagList();
+    CInPlaceEdit* name = tags->EditSubLabel(1, 1);
+    ASSERT_NE(name, nullptr);
+    QTest::keyClicks(name, QStringLiteral("Ann"));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(view->IsTimerActive(105));
+    SendRegisteredMessage(view, RegisteredMessage::nMsgReloadTags, 0, 0);
+    EXPECT_EQ(tags->GetItemText(1, 1), QStringLiteral("Ann"));
+    EXPECT_EQ(Tags().GetValue(QStringLiteral("Name"), 12), QStringLiteral("Ann"));
+    name->Finish();
+
+    CInPlaceEdit* qth = tags->EditSubLabel(2, 1);
+    ASSERT_NE(qth, nullptr);
+    QTest::keyClicks(qth, QStringLiteral("Leeds"));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(view->IsTimerActive(105));
+    view->SelectChannel(5);
+    QCoreApplication::processEvents();
+    view->OnTimer(105);
+    EXPECT_EQ(Tags().GetValue(QStringLiteral("QTH"), 12), QStringLiteral("Leeds"));
+    EXPECT_TRUE(Tags().GetValue(QStringLiteral("QTH"), 15).isEmpty());
+    EXPECT_TRUE(tags->GetItemText(2, 1).isEmpty()) << "channel 15's own value shows";
+    view->SelectChannel(2);
+    EXPECT_EQ(tags->GetItemText(2, 1), QStringLiteral("Leeds"));
+}
+
 TEST_F(PanelFixture, LogbookEntryGoesToEveryConfiguredFile)
 {
     CSuperView* view = CreateWithPanel();

@@ -251,8 +251,9 @@ QModelIndex FindItem(const QAbstractItemModel* model, const QModelIndex& parent,
     return {};
 }
 
-// A cell of a shown item view, "TEXT" or "TEXT/N" (N columns to the right).
-QRect FindItemRect(const QString& spec)
+// A cell of a shown item view below the roots, "TEXT" or "TEXT/N" (N
+// columns to the right).
+QRect FindItemRect(const QString& spec, const QList<QWidget*>& roots)
 {
     QString text = spec;
     int shift = 0;
@@ -265,7 +266,7 @@ QRect FindItemRect(const QString& spec)
             shift = n;
         }
     }
-    for (QWidget* top : SearchOrder()) {
+    for (QWidget* top : roots) {
         QList<QWidget*> candidates{top};
         candidates += top->findChildren<QWidget*>();
         for (QWidget* w : std::as_const(candidates)) {
@@ -402,7 +403,10 @@ QString Locate(const QString& spec)
     if (spec.startsWith(QLatin1String("action:"))) {
         r = FindAction(spec.mid(7));
     } else if (spec.startsWith(QLatin1String("item:"))) {
-        r = FindItemRect(spec.mid(5));
+        r = FindItemRect(spec.mid(5), SearchOrder());
+    } else if (const qsizetype at = spec.indexOf(QLatin1String(">item:")); at > 0) {
+        if (QWidget* within = FindWidget(spec.left(at)))
+            r = FindItemRect(spec.mid(at + 6), {within});
     } else if (spec.startsWith(QLatin1String("button:"))) {
         r = FindButtonRect(spec.mid(7));
     } else if (spec.startsWith(QLatin1String("titlebutton:"))) {

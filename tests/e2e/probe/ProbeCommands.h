@@ -27,7 +27,8 @@
 //                              button of the title bar of the MDI child SPEC
 //                  item:TEXT   the cell of a list, table or tree that shows TEXT
 //                              (scrolled into view first); item:TEXT/N the cell N
-//                              columns to its right in the same row
+//                              columns to its right in the same row;
+//                              A>item:TEXT such a cell inside the widget A
 //                The search looks at an open popup menu first, then the active
 //                modal window, the active window, the main window, the others.
 //   focus        class|objectName of the focus widget ("none|" without one),

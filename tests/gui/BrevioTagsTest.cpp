@@ -1,0 +1,108 @@
+// PSK31 Brevio's lists of tag values under real clicks and keys, on a
+// 1600 x 1000 screen: the Tags bar and the Super Browser's tags show the
+// same values after a change in either and after Macro Input, the browser's
+// Value column has the room its panel has.
+#include "GuiTest.h"
+#include "support/BrevioPanes.h"
+#include "support/MacroFiles.h"
+
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kBrowserTags = QStringLiteral("CSuperView>CEditableListCtrl");
+const QString kMacroInput = QStringLiteral("CMacroInputDialog");
+
+class BrevioTags : public testsupport::BrevioPanes<GuiTest> {
+protected:
+    QSize ScreenSize() const override { return QSize(1600, 1000); }
+
+    QString Text(const QString& spec) { return Unescape(Ask(QStringLiteral("text ") + spec)); }
+    QRect Rect(const QString& spec) { return ParseRect(Ask(QStringLiteral("locate ") + spec)); }
+    bool Shown(const QString& cls)
+    {
+        for (const Window& w : ParseGeometry(Ask(QStringLiteral("geometry"))))
+            if (w.className == cls && w.state != QLatin1String("hidden"))
+                return true;
+        return false;
+    }
+    // The Tags bar's value of a tag, and where it is typed.
+    QString BarValue(const QString& title) { return Ask(QStringLiteral("tag ") + title).section(QLatin1Char('|'), 1); }
+    QRect BarCell(const QString& title) { return ParseRect(Ask(QStringLiteral("tag ") + title).section(QLatin1Char('|'), 0, 0)); }
+    // The Super Browser's value of a tag ("none" without such a row).
+    QString BrowserValue(const QString& title)
+    {
+        for (const QString& row : Text(kBrowserTags).split(QLatin1Char('\n')))
+            if (row.section(QLatin1Char('\t'), 0, 0) == title)
+                return row.section(QLatin1Char('\t'), 1);
+        return QStringLiteral("none");
+    }
+    // Both lists show the value.
+    bool BothShow(const QString& title, const QString& value)
+    {
+        return WaitFor([&] { return BarValue(title) == value && BrowserValue(title) == value; });
+    }
+    QString Values(const QString& title) { return BarValue(title) + QStringLiteral(" | ") + BrowserValue(title); }
+    // A value typed into a cell clicked once; the edit ends as the operator
+    // goes on in the Super Browser's transmit pane.
+    bool TypeInto(const QPoint& cell, const QString& value)
+    {
+        return Input().Click(cell) && Focused("CInPlaceEdit") && Input().Type(value) && ClickOn(BrevioProbe(), kBrowserTx) &&
+               Focused("CTxTextWindow");
+    }
+};
+
+} // namespace
+
+// A macro sent from the Super Browser asks for Callsign and Locator in
+// Macro Input; what is entered there, then typed into the browser's tags,
+// then into the Tags bar, shows in both lists. The browser's Value column
+// takes the room its list is given, wide enough for these values.
+TEST_F(BrevioTags, BothTagListsShowTheSameValuesAfterEveryChange)
+{
+    ASSERT_TRUE(testsupport::WriteMacros(BrevioDataFolder(), 1, QStringLiteral("<Callsign> <Locator> de qt9xvk pse k%1")));
+    ASSERT_TRUE(StartBrevio());
+    ASSERT_TRUE(OpenSuperBrowser());
+    ASSERT_TRUE(WaitFor([&] { return BrowserValue(QStringLiteral("Callsign")) == QString(); })) << Text(kBrowserTags).toStdString();
+
+    // Macro Input.
+    ASSERT_TRUE(ClickOn(BrevioProbe(), QStringLiteral("CSuperView>item:[0] M0")));
+    ASSERT_TRUE(WaitFor([&] { return Shown(kMacroInput); })) << Ask(QStringLiteral("geometry")).toStdString();
+    ASSERT_TRUE(ClickOn(BrevioProbe(), kMacroInput + QStringLiteral(">item:Callsign/1")));
+    ASSERT_TRUE(Focused("CInPlaceEdit")) << Ask(QStringLiteral("focus")).toStdString();
+    ASSERT_TRUE(Input().Type(QStringLiteral("ok1xyz")));
+    ASSERT_TRUE(ClickOn(BrevioProbe(), kMacroInput + QStringLiteral(">item:Locator/1")));
+    ASSERT_TRUE(Focused("CInPlaceEdit")) << Ask(QStringLiteral("focus")).toStdString();
+    ASSERT_TRUE(Input().Type(QStringLiteral("jo01aa")));
+    ASSERT_TRUE(ClickOn(BrevioProbe(), QStringLiteral("button:OK")));
+    ASSERT_TRUE(WaitFor([&] { return !Shown(kMacroInput); }));
+    EXPECT_TRUE(WaitFor([&] { return Text(kBrowserTx).startsWith(QLatin1String("ok1xyz JO01AA de qt9xvk")); }))
+        << Text(kBrowserTx).toStdString();
+    EXPECT_TRUE(BothShow(QStringLiteral("Callsign"), QStringLiteral("ok1xyz"))) << Values(QStringLiteral("Callsign")).toStdString();
+    EXPECT_TRUE(BothShow(QStringLiteral("Locator"), QStringLiteral("JO01AA"))) << Values(QStringLiteral("Locator")).toStdString();
+
+    // Typed into the browser's tags.
+    const QRect name = Rect(kBrowserTags + QStringLiteral(">item:Name/1"));
+    ASSERT_TRUE(name.isValid()) << Text(kBrowserTags).toStdString();
+    ASSERT_TRUE(TypeInto(name.center(), QStringLiteral("Ann")));
+    EXPECT_TRUE(BothShow(QStringLiteral("Name"), QStringLiteral("Ann"))) << Values(QStringLiteral("Name")).toStdString();
+
+    // Typed into the Tags bar.
+    const QRect qth = BarCell(QStringLiteral("QTH"));
+    ASSERT_TRUE(qth.isValid()) << Ask(QStringLiteral("tag QTH")).toStdString();
+    ASSERT_TRUE(TypeInto(qth.center(), QStringLiteral("Lyon")));
+    EXPECT_TRUE(BothShow(QStringLiteral("QTH"), QStringLiteral("Lyon"))) << Values(QStringLiteral("QTH")).toStdString();
+
+    // The browser's Value column: more than the few characters of "ok..."
+    // or "JO01..." and as far as its list reaches.
+    const QRect list = Rect(kBrowserTags);
+    const QRect value = Rect(kBrowserTags + QStringLiteral(">item:Callsign/1"));
+    ASSERT_TRUE(list.isValid() && value.isValid());
+    EXPECT_GE(value.width(), 100) << "the list is " << list.width() << " wide";
+    EXPECT_GE(value.right(), list.right() - 8) << "value column " << value.x() << "-" << value.right() << ", list to "
+                                               << list.right();
+}
