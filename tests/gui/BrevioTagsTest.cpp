@@ -1,7 +1,8 @@
 // PSK31 Brevio's lists of tag values under real clicks and keys, on a
 // 1600 x 1000 screen: the Tags bar and the Super Browser's tags show the
 // same values after a change in either and after Macro Input, the browser's
-// Value column has the room its panel has.
+// Value column has the room its panel has; a refused locator's word in the
+// status bar goes once a value is taken.
 #include "GuiTest.h"
 #include "support/BrevioPanes.h"
 #include "support/MacroFiles.h"
@@ -54,6 +55,8 @@ protected:
         return Input().Click(cell) && Focused("CInPlaceEdit") && Input().Type(value) && ClickOn(BrevioProbe(), kBrowserTx) &&
                Focused("CTxTextWindow");
     }
+    // The status bar's message.
+    QString Message() { return Unescape(Ask(QStringLiteral("status"))).section(QLatin1Char('|'), 0, 0); }
 };
 
 } // namespace
@@ -105,4 +108,23 @@ TEST_F(BrevioTags, BothTagListsShowTheSameValuesAfterEveryChange)
     EXPECT_GE(value.width(), 100) << "the list is " << list.width() << " wide";
     EXPECT_GE(value.right(), list.right() - 8) << "value column " << value.x() << "-" << value.right() << ", list to "
                                                << list.right();
+}
+
+// Something that is no locator typed into the Tags bar is refused with a
+// word in the status bar; a value taken next, in another row, ends it.
+TEST_F(BrevioTags, ARefusedLocatorsWordGoesOnceAValueIsTaken)
+{
+    ASSERT_TRUE(StartBrevio());
+    const QString refusal = QStringLiteral("\"jx\" is not a locator");
+    const QRect locator = BarCell(QStringLiteral("Locator"));
+    ASSERT_TRUE(locator.isValid()) << Ask(QStringLiteral("tag Locator")).toStdString();
+    ASSERT_TRUE(Input().Click(locator.center()) && Focused("CInPlaceEdit") && Input().Type(QStringLiteral("jx")));
+    ASSERT_TRUE(ClickOn(BrevioProbe(), kTx) && Focused("CTxTextWindow"));
+    ASSERT_TRUE(WaitFor([&] { return Message().startsWith(refusal); })) << Message().toStdString();
+
+    const QRect name = BarCell(QStringLiteral("Name"));
+    ASSERT_TRUE(Input().Click(name.center()) && Focused("CInPlaceEdit") && Input().Type(QStringLiteral("Ann")));
+    ASSERT_TRUE(ClickOn(BrevioProbe(), kTx) && Focused("CTxTextWindow"));
+    ASSERT_TRUE(WaitFor([&] { return BarValue(QStringLiteral("Name")) == QLatin1String("Ann"); }));
+    EXPECT_TRUE(WaitFor([&] { return !Message().startsWith(refusal); })) << Message().toStdString();
 }

@@ -15,6 +15,7 @@
 
 #include <QMap>
 #include <QPointer>
+#include <QString>
 #include <QTimer>
 #include <functional>
 
@@ -253,6 +254,7 @@ private:
     bool m_bAutoStop = false;
     bool m_bTxLocked = false;
     int m_nLockedFrequency = 0;
+    QString m_strTagRefusal;  // the status pane's word on the last refused tag value
 
     int m_nHeightRx = -1;
     int m_nWidthMacros = -1;

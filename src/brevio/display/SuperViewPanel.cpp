@@ -515,8 +515,17 @@ void CSuperView::WatchTagEdits()
     });
     connect(keeper, &CTagValueKeeper::Taken, this,
             [this] { PostRegisteredMessage(this, RegisteredMessage::nMsgNewValue, 0, 0); });
-    // Told where it does not take the keyboard away.
-    connect(keeper, &CTagValueKeeper::Refused, this, [this](const QString& strText) { SetStatusText(strText); });
+    // Told where it does not take the keyboard away, until the next value is taken.
+    connect(keeper, &CTagValueKeeper::Refused, this, [this](const QString& strText) {
+        SetStatusText(strText);
+        m_strTagRefusal = strText;
+    });
+    connect(keeper, &CTagValueKeeper::Accepted, this, [this] {
+        const CSuperFrame* frame = GetFrame();
+        if (frame && !m_strTagRefusal.isEmpty() && frame->GetStatusText() == m_strTagRefusal)
+            SetStatusText(QString());
+        m_strTagRefusal.clear();
+    });
 }
 
 void CSuperView::SetTagValue(const QString& strTitle, const QString& strValue)

@@ -25,8 +25,10 @@ void CTagValueKeeper::Keep(int nRow, int nColumn, bool bEditEnded)
     if (nColumn != 1 || nRow < 0 || nRow >= m_pList->GetItemCount())
         return;
     CTag* tag = Tags().FindByTitle(m_pList->GetItemText(nRow, 0));
-    if (!tag)
+    if (!tag) {
+        emit Accepted();
         return;
+    }
     const int channel = m_channel();
     const QString typed = m_pList->GetItemText(nRow, 1);
     QString value = typed;
@@ -36,6 +38,8 @@ void CTagValueKeeper::Keep(int nRow, int nColumn, bool bEditEnded)
             return;
         value = tag->Value(channel);
         emit Refused(LocatorRefusal(typed));
+    } else {
+        emit Accepted();
     }
     if (value != typed) {
         m_pList->SetItemText(nRow, 1, value);

@@ -26,6 +26,9 @@ signals:
     void Taken();
     // A value was refused; what the operator is told.
     void Refused(const QString& strText);
+    // An edit ended, or was kept, with a value its tag takes: what was said
+    // of an earlier refusal is over.
+    void Accepted();
 
 private:
     void Keep(int nRow, int nColumn, bool bEditEnded);

@@ -6,6 +6,7 @@
 #include "brevio/core/Components.h"
 #include "shared/sizingbar/SizingControlBarG.h"
 
+#include <QString>
 #include <QTimer>
 
 class CEditableListCtrl;
@@ -86,6 +87,8 @@ private:
     void StoreListedValues();
     // The Super Browser's tags list refilled from the store.
     void ShowValuesInSuperBrowser();
+    // The status bar's word on a refused value goes once one is taken.
+    void ForgetRefusal();
 
     CEditableListCtrl* m_pList = nullptr;
     bool m_bShowOwn = false;
@@ -93,5 +96,6 @@ private:
     bool m_bSavePending = false;
     bool m_bSwitching = false;
     bool m_bCreated = false;
+    QString m_strRefusal;  // the status bar's word on the last refused value
     QTimer m_saveTimer;
 };

@@ -292,6 +292,8 @@ TEST_F(PanelFixture, TagsListEditsGoToTheStore)
     view->OnTimer(105);
     EXPECT_EQ(tags->GetItemText(3, 1), QStringLiteral("JO01AA"));
     EXPECT_EQ(Tags().GetValue(QStringLiteral("Locator"), 12), QStringLiteral("JO01AA"));
+    // The word on the refusal went with it.
+    EXPECT_TRUE(view->GetFrame()->GetStatusText().isEmpty()) << view->GetFrame()->GetStatusText().toStdString();
     // Kept with Enter, then something that is no locator typed over it: the
     // edit's end gives back the one kept.
     locator = tags->EditSubLabel(3, 1);
