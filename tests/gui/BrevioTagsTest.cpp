@@ -1,11 +1,13 @@
 // PSK31 Brevio's lists of tag values under real clicks and keys, on a
 // 1600 x 1000 screen: the Tags bar and the Super Browser's tags show the
 // same values after a change in either and after Macro Input, the browser's
-// Value column has the room its panel has; a refused locator's word in the
-// status bar goes once a value is taken.
+// Value column has the room its panel has; the My Station list of the
+// start-up dialog opens its editor on one click and drops nothing typed; a
+// refused locator's word in the status bar goes once a value is taken.
 #include "GuiTest.h"
 #include "support/BrevioPanes.h"
 #include "support/MacroFiles.h"
+#include "support/TagFiles.h"
 
 #include <QRect>
 #include <QSize>
@@ -17,6 +19,7 @@ namespace {
 
 const QString kBrowserTags = QStringLiteral("CSuperView>CEditableListCtrl");
 const QString kMacroInput = QStringLiteral("CMacroInputDialog");
+const QString kStartUp = QStringLiteral("CCustomiseDialog");
 
 class BrevioTags : public testsupport::BrevioPanes<GuiTest> {
 protected:
@@ -57,6 +60,20 @@ protected:
     }
     // The status bar's message.
     QString Message() { return Unescape(Ask(QStringLiteral("status"))).section(QLatin1Char('|'), 0, 0); }
+    // The data folder's tags file, as text.
+    QString TagsFile()
+    {
+        return QString::fromLatin1(testsupport::FileBytes(BrevioDataFolder() + QStringLiteral("/PSK31 Brevio Tags v2.txt")));
+    }
+    // The file's value of an own-station tag ("106 " and the value).
+    bool FileHolds(const QString& title, const QString& value)
+    {
+        return WaitFor([&] {
+            const QStringList lines = TagsFile().split(QStringLiteral("\r\n"));
+            const qsizetype at = lines.indexOf(QStringLiteral("100 ") + title);
+            return at >= 0 && lines.mid(at, 6).contains(QStringLiteral("106 ") + value);
+        });
+    }
 };
 
 } // namespace
@@ -108,6 +125,37 @@ TEST_F(BrevioTags, BothTagListsShowTheSameValuesAfterEveryChange)
     EXPECT_GE(value.width(), 100) << "the list is " << list.width() << " wide";
     EXPECT_GE(value.right(), list.right() - 8) << "value column " << value.x() << "-" << value.right() << ", list to "
                                                << list.right();
+}
+
+// One click on a value of My Station opens its editor; what is typed there
+// goes with Start, also from an editor still open; a value its tag cannot
+// take keeps the dialog open with a box that says why, and the editor on it.
+TEST_F(BrevioTags, StartUpDialogEditsMyStationOnOneClickAndDropsNothingTyped)
+{
+    ASSERT_TRUE(LaunchBrevioAtItsStartUpDialog());
+    ASSERT_TRUE(WaitFor([&] { return Rect(kStartUp + QStringLiteral(">item:My Callsign/1")).isValid(); }))
+        << Ask(QStringLiteral("geometry")).toStdString();
+    ASSERT_TRUE(ClickOn(BrevioProbe(), kStartUp + QStringLiteral(">item:My Callsign/1")));
+    ASSERT_TRUE(Focused("CInPlaceEdit")) << "one click opened no editor: " << Ask(QStringLiteral("focus")).toStdString();
+    ASSERT_TRUE(Input().Type(QStringLiteral("qt9xvk")));
+    ASSERT_TRUE(ClickOn(BrevioProbe(), kStartUp + QStringLiteral(">item:My Locator/1")));
+    ASSERT_TRUE(Focused("CInPlaceEdit")) << Ask(QStringLiteral("focus")).toStdString();
+    ASSERT_TRUE(Input().Type(QStringLiteral("hello")));
+
+    // Start with "hello" in the editor: refused, the dialog stays.
+    ASSERT_TRUE(Input().Key(QStringLiteral("alt+s")));
+    const std::optional<Box> refused = AnswerBox(BrevioProbe(), QStringLiteral("Tags"), QStringLiteral("\"hello\" is not a locator"));
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_TRUE(Shown(kStartUp));
+    ASSERT_TRUE(Focused("CInPlaceEdit")) << "the editor is not back on the value: " << Ask(QStringLiteral("focus")).toStdString();
+    EXPECT_EQ(Text(QStringLiteral("CInPlaceEdit")), QStringLiteral("hello"));
+
+    // Mended, and Start with the editor still open.
+    ASSERT_TRUE(Input().Key(QStringLiteral("ctrl+a")) && Input().Type(QStringLiteral("jo01aa")));
+    ASSERT_TRUE(ClickOn(BrevioProbe(), QStringLiteral("button:Start")));
+    ASSERT_TRUE(WaitUntilActive(BrevioProbe(), StartMs())) << Ask(QStringLiteral("main")).toStdString();
+    EXPECT_TRUE(FileHolds(QStringLiteral("My Callsign"), QStringLiteral("qt9xvk"))) << TagsFile().toStdString();
+    EXPECT_TRUE(FileHolds(QStringLiteral("My Locator"), QStringLiteral("JO01AA"))) << TagsFile().toStdString();
 }
 
 // Something that is no locator typed into the Tags bar is refused with a

@@ -158,6 +158,23 @@ bool GuiTest::StartBrevio(const QStringList& arguments, const QString& recording
 
 bool GuiTest::LaunchBrevio(const QStringList& arguments, const QString& recording)
 {
+    return LaunchBrevio(arguments, recording, true);
+}
+
+bool GuiTest::LaunchBrevioAtItsStartUpDialog()
+{
+    if (!LaunchBrevio({}, {}, false))
+        return false;
+    if (Input().WaitForWindow(Brevio().Pid(), QStringLiteral("^PSK31 Brevio v")) == 0) {
+        ADD_FAILURE() << "PSK31 Brevio's start-up dialog did not come up: " << Input().ErrorText().toStdString()
+                      << "\n" << Brevio().Diagnostics().toStdString();
+        return false;
+    }
+    return true;
+}
+
+bool GuiTest::LaunchBrevio(const QStringList& arguments, const QString& recording, bool bAutostart)
+{
     QString error;
     const QString sound = recording.isEmpty() ? DemoRecording(&error) : recording;
     if (sound.isEmpty()) {
@@ -167,7 +184,7 @@ bool GuiTest::LaunchBrevio(const QStringList& arguments, const QString& recordin
     ProgramProcess& brevio = Brevio();
     if (!brevio.Start({{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")},
                        {QStringLiteral("DISPLAY"), m_x->Display()},
-                       {QStringLiteral("BREVIO_AUTOSTART"), QStringLiteral("1")},
+                       {QStringLiteral("BREVIO_AUTOSTART"), bAutostart ? QStringLiteral("1") : QStringLiteral("0")},
                        {QStringLiteral("PSKMODEM117_SOUNDCARD_FILE"), sound},
                        {QStringLiteral("BREVIO_PROBE"), m_brevioProbe.Name()},
                        {QStringLiteral("PROBE_SHOW_BOXES"), QStringLiteral("1")},

@@ -122,6 +122,9 @@ protected:
     // The same, without waiting for the main window: for a test that meets a
     // box on the way (AnswerBox, then WaitUntilActive).
     bool LaunchBrevio(const QStringList& arguments = {}, const QString& recording = {});
+    // Started on the demonstration recording with its start-up dialog left
+    // to the operator: true once the dialog shows.
+    bool LaunchBrevioAtItsStartUpDialog();
     ProbeClient& BrevioProbe() { return m_brevioProbe; }
     // Its channel window n (1-4) as the probe lists it: titled "n" while
     // hidden, "Ch n: ..." once shown; nullopt while there is none.
@@ -199,6 +202,7 @@ protected:
 
 private:
     friend class GuiFailureShots;
+    bool LaunchBrevio(const QStringList& arguments, const QString& recording, bool bAutostart);
     void ShootFailure();
     QString BoxLog(const ProbeClient& probe) const;
     bool Expected(const ProbeClient& probe, const Box& box) const;

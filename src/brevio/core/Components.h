@@ -13,6 +13,7 @@ class QToolBar;
 class QWidget;
 class CFormRx;
 class CMacro;
+class COwnListCtrl;
 class CTxTextWindow;
 
 // The waterfall and spectrum canvas.
@@ -136,6 +137,9 @@ struct CPskComponents {
     std::function<QToolBar*(QWidget* parent)> createDistanceBar;
     std::function<IOptionsSheet*(QWidget* parent)> createOptionsSheet;
     std::function<ISuperView*(QWidget* parent)> createSuperView;
+    // A list of tag titles and values whose values are typed in place, as in
+    // the tags bar (one click on a value opens its editor).
+    std::function<COwnListCtrl*(QWidget* parent)> createTagValueList;
     // Alarms, macros and tags from their files (or their defaults).
     std::function<void()> loadStores;
 

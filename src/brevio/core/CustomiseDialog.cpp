@@ -12,6 +12,7 @@
 #include "shared/Registry.h"
 #include "shared/SupportMail.h"
 #include "shared/VersionInfo.h"
+#include "shared/ui/OwnListCtrl.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -93,10 +94,17 @@ CCustomiseDialog::CCustomiseDialog(QWidget* pParent) : QDialog(pParent)
     layout->addWidget(startBox, 0, 0, 1, 2);
 
     layout->addWidget(SectionLabel(QStringLiteral("-  My Station  -"), 1059, this), 1, 0, 1, 2);
-    m_pTagList = new QTreeWidget(this);
+    // The values are typed in place as in every other list of tags.
+    if (PskComponents().createTagValueList)
+        m_pTagList = PskComponents().createTagValueList(this);
+    if (!m_pTagList) {
+        m_pTagList = new COwnListCtrl(this);
+        m_pTagList->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    }
     m_pTagList->setObjectName(QStringLiteral("110"));
-    m_pTagList->setHeaderLabels({QStringLiteral("Tag"), QStringLiteral("Value")});
-    m_pTagList->setRootIsDecorated(false);
+    m_pTagList->SetColumns({{QStringLiteral("Tag"), LVCFMT_LEFT}, {QStringLiteral("Value"), LVCFMT_LEFT}});
+    m_pTagList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_pTagList->EnableGridLines();
     m_pTagList->header()->setStretchLastSection(true);
     layout->addWidget(m_pTagList, 2, 0, 1, 2);
     FillTagList();
@@ -211,10 +219,26 @@ void CCustomiseDialog::FillTagList()
     if (ITagsBar* tags = TagsBar(parentWidget()))
         tags->GetOwnTags(names, values);
     for (int i = 0; i < names.size(); ++i) {
-        auto* item = new QTreeWidgetItem(m_pTagList, {names[i], values.value(i)});
+        const int row = m_pTagList->InsertItem(i, names[i]);
+        m_pTagList->SetItemText(row, 1, values.value(i));
+        QTreeWidgetItem* item = m_pTagList->topLevelItem(row);
         item->setFlags(item->flags() | Qt::ItemIsEditable);
         item->setData(1, kShownValue, values.value(i));
     }
+}
+
+QTreeWidget* CCustomiseDialog::TagList() const
+{
+    return m_pTagList;
+}
+
+void CCustomiseDialog::EndTagEdit()
+{
+    // An editor still open gives up the keyboard, which ends its edit with
+    // what was typed in the cell.
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus && focus != m_pTagList && m_pTagList->isAncestorOf(focus))
+        m_pTagList->setFocus();
 }
 
 bool CCustomiseDialog::TakeTagEntries()
@@ -250,6 +274,7 @@ void CCustomiseDialog::UpdateControls()
 
 void CCustomiseDialog::accept()
 {
+    EndTagEdit();
     // Nothing is taken while an own-station value cannot be.
     if (!TakeTagEntries())
         return;

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 
+class COwnListCtrl;
 class QButtonGroup;
 class QComboBox;
 class QLabel;
@@ -26,7 +27,7 @@ public:
     QRadioButton* StartModeButton(int n) const;
     QComboBox* PortCombo() const { return m_pPortCombo; }
     QLabel* Description() const { return m_pDescription; }
-    QTreeWidget* TagList() const { return m_pTagList; }
+    QTreeWidget* TagList() const;
     bool IsComGroupEnabled() const;
 
     static QString StartModeDescription(int nMode);
@@ -43,13 +44,14 @@ private:
     // with the operator told and the value to mend in edit, for one that
     // its tag cannot take.
     bool TakeTagEntries();
+    void EndTagEdit();
 
     QButtonGroup* m_pPtt = nullptr;
     QButtonGroup* m_pComMode = nullptr;
     QButtonGroup* m_pStartMode = nullptr;
     QComboBox* m_pPortCombo = nullptr;
     QLabel* m_pDescription = nullptr;
-    QTreeWidget* m_pTagList = nullptr;
+    COwnListCtrl* m_pTagList = nullptr;
     QList<QWidget*> m_comGroup;
     int m_nLayout = 2;
 };

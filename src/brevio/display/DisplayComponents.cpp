@@ -7,6 +7,7 @@
 #include "brevio/core/SettingToolbars.h"
 #include "brevio/display/DisplayCanvasBar.h"
 #include "brevio/display/DisplayCanvasServices.h"
+#include "brevio/display/EditableListCtrl.h"
 #include "brevio/display/AlarmList.h"
 #include "brevio/display/PaletteDesigner.h"
 #include "brevio/display/SuperView.h"
@@ -134,6 +135,9 @@ void InstallDisplayComponents()
         auto* view = new CSuperView(parent);
         view->OnInitialUpdate();
         return view;
+    };
+    PskComponents().createTagValueList = [](QWidget* parent) -> COwnListCtrl* {
+        return new CEditableListCtrl(QString(), parent);
     };
     PskComponents().runPaletteDesigner = [](QWidget* parent) {
         CPaletteDesigner designer(parent);

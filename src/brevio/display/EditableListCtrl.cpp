@@ -265,6 +265,13 @@ int CEditableListCtrl::EditingRow() const
     return m_pEditor && !m_pEditor->IsFinished() ? m_pEditor->GetRow() : -1;
 }
 
+bool CEditableListCtrl::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    if (trigger == AllEditTriggers)
+        return index.isValid() && EditSubLabel(index.row(), index.column()) != nullptr;
+    return COwnListCtrl::edit(index, trigger, event);
+}
+
 void CEditableListCtrl::scrollContentsBy(int dx, int dy)
 {
     // Scrolling ends an edit first: the box would stay behind otherwise.

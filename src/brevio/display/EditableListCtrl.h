@@ -78,6 +78,8 @@ signals:
     void ValueKept(int nRow, int nColumn);
 
 protected:
+    // Editing asked for by code (editItem) opens the in-place box, as a click does.
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
