@@ -167,13 +167,8 @@ TEST_F(CorvaneBringsBrevio, AltPActivatesTheRunningDigitalModeProgram)
 {
     ASSERT_TRUE(StartCorvane());
     ASSERT_TRUE(StartBrevio());
-    // The operator goes back to FT-817 Corvane's window (as from a task bar).
-    const qulonglong corvane = Input().WaitForWindow(Corvane().Pid(), QStringLiteral("^FT-817 Corvane"));
-    ASSERT_NE(corvane, 0u) << Input().ErrorText().toStdString();
-    ASSERT_TRUE(Input().Activate(corvane)) << Input().ErrorText().toStdString();
-    ASSERT_TRUE(WaitUntilActive(CorvaneProbe())) << CorvaneProbe().Ask(QStringLiteral("main")).toStdString();
-    ASSERT_TRUE(WaitFor([&] { return BrevioProbe().Ask(QStringLiteral("main")).endsWith(QLatin1String("|active=0")); }))
-        << BrevioProbe().Ask(QStringLiteral("main")).toStdString();
+    QString why;
+    ASSERT_TRUE(ActivateCorvane(&why)) << why.toStdString();
 
     ASSERT_TRUE(Input().Key(QStringLiteral("alt+p")));
     EXPECT_TRUE(WaitUntilActive(BrevioProbe())) << BrevioProbe().Ask(QStringLiteral("main")).toStdString();

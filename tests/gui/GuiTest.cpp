@@ -252,6 +252,24 @@ bool GuiTest::WaitFor(const std::function<bool()>& condition, int ms)
     return true;
 }
 
+bool GuiTest::ActivateCorvane(QString* why)
+{
+    const qulonglong corvane = Input().WaitForWindow(Corvane().Pid(), QStringLiteral("^FT-817 Corvane"));
+    if (corvane == 0 || !Input().Activate(corvane)) {
+        *why = Input().ErrorText();
+        return false;
+    }
+    if (!WaitUntilActive(CorvaneProbe())) {
+        *why = QStringLiteral("FT-817 Corvane not active: ") + CorvaneProbe().Ask(QStringLiteral("main"));
+        return false;
+    }
+    if (!WaitFor([&] { return BrevioProbe().Ask(QStringLiteral("main")).endsWith(QLatin1String("|active=0")); })) {
+        *why = QStringLiteral("PSK31 Brevio still active: ") + BrevioProbe().Ask(QStringLiteral("main"));
+        return false;
+    }
+    return true;
+}
+
 bool GuiTest::WaitUntilActive(ProbeClient& probe, int ms)
 {
     return WaitFor([&] {

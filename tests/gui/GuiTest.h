@@ -136,6 +136,10 @@ protected:
     // radio's frequency and its main window is active.
     bool StartCorvane(const QMap<QString, QVariant>& stored = {});
     CorvaneProcess& Corvane() { return *m_corvane; }
+    // With both programs running, the operator goes back to FT-817 Corvane's
+    // window (as from a task bar): true once it is active and PSK31 Brevio's
+    // is not; the reason in *why otherwise.
+    bool ActivateCorvane(QString* why);
     ProbeClient& CorvaneProbe() { return m_corvaneProbe; }
 
     // Boxes. Every box the program behind the probe has shown in this test

@@ -197,11 +197,8 @@ TEST_F(MenuLetters, CorvanesToolsLetterBBringsBrevioForward)
 {
     ASSERT_TRUE(StartCorvane());
     ASSERT_TRUE(StartBrevio());
-    const qulonglong corvane = Input().WaitForWindow(Corvane().Pid(), QStringLiteral("^FT-817 Corvane"));
-    ASSERT_NE(corvane, 0u) << Input().ErrorText().toStdString();
-    ASSERT_TRUE(Input().Activate(corvane)) << Input().ErrorText().toStdString();
-    ASSERT_TRUE(WaitUntilActive(CorvaneProbe())) << CorvaneProbe().Ask(QStringLiteral("main")).toStdString();
-    ASSERT_TRUE(WaitFor([&] { return BrevioProbe().Ask(QStringLiteral("main")).endsWith(QLatin1String("|active=0")); }));
+    QString why;
+    ASSERT_TRUE(ActivateCorvane(&why)) << why.toStdString();
     m_probe = &CorvaneProbe();
     QString detail;
     ASSERT_TRUE(Press({"alt+t", "b", "PSK31 Brevio", Does::Window, nullptr}, &detail)) << detail.toStdString();
