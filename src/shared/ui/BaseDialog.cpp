@@ -1,7 +1,6 @@
 #include "shared/ui/BaseDialog.h"
 
 #include "platform/Prompter.h"
-#include "platform/WindowFrame.h"
 #include "shared/RegisteredEvent.h"
 #include "shared/Registry.h"
 #include "shared/artwork/ToolbarIcons.h"
@@ -12,11 +11,7 @@
 #include <QLayout>
 #include <QMap>
 #include <QMenuBar>
-#include <QScreen>
 #include <QTimerEvent>
-#include <QWindow>
-
-#include <optional>
 
 using namespace DialogGeometry;
 
@@ -118,9 +113,12 @@ void CBaseDialogToolBar::OnUpdateCmdUI(CBaseDialog* pTarget)
 
 // ---------------------------------------------------------------------------
 
-CBaseDialog::CBaseDialog(unsigned nIDTemplate, QWidget* pParent) : QDialog(pParent), m_nIDTemplate(nIDTemplate)
+CBaseDialog::CBaseDialog(unsigned nIDTemplate, QWidget* pParent)
+    : QDialog(pParent), m_nIDTemplate(nIDTemplate), m_pPlacement(new CWindowPlacement(this))
 {
     setProperty("dialogId", nIDTemplate);
+    // A stored rectangle reached only once the real frame was known.
+    connect(m_pPlacement, &CWindowPlacement::frameCorrected, this, [this] { SaveGeometry(); });
 }
 
 CBaseDialog::~CBaseDialog()
@@ -172,74 +170,9 @@ QWidget* CBaseDialog::GetDlgItem(unsigned nId) const
 //     is hidden or there is none), at the size its layout gives it, unless
 //     the dialog placed itself before showing.
 // Shown again, it comes back where it was: Qt keeps the place and size of a
-// hidden window. The frame is asked of the window manager before the first
-// showing, so the window is placed once and never moves after it shows;
-// only where the window manager cannot tell is the owner's frame assumed,
-// and a stored rectangle then corrected once the window's own frame is known.
-
-namespace {
-
-QMargins MarginsOf(const QWidget* w)
-{
-    const QRect outer = w->frameGeometry();
-    const QRect inner = w->geometry();
-    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                    outer.bottom() - inner.bottom());
-}
-
-// How long the window manager may take to tell the frame before a window
-// first shows (it answers at once as a rule).
-constexpr int kFrameAskMs = 250;
-// Where it does not, how often and how long a window just shown is looked
-// at for its frame.
-constexpr int kFrameCheckMs = 25;
-constexpr int kFrameChecks = 80;
-// No window manager draws a wider edge or a taller title bar than this.
-constexpr int kMostFrame = 100;
-
-} // namespace
-
-bool CBaseDialog::HasKnownFrame() const
-{
-    if (!isVisible() || frameGeometry() == geometry())
-        return false;
-    // While the window manager is still building the frame, the window
-    // system can report one of no size around the client area.
-    const QMargins m = MarginsOf(this);
-    const auto plausible = [](int side) { return side >= 0 && side <= kMostFrame; };
-    return plausible(m.left()) && plausible(m.top()) && plausible(m.right()) && plausible(m.bottom());
-}
-
-QMargins CBaseDialog::FrameMargins() const { return HasKnownFrame() ? MarginsOf(this) : m_frame; }
-
-void CBaseDialog::KnowFrame()
-{
-    if (m_bFrameAsked)
-        return;
-    m_bFrameAsked = true;
-    if (const std::optional<QMargins> frame = platform::frameBeforeShowing(windowHandle(), kFrameAskMs)) {
-        m_frame = *frame;
-        m_bFrameKnown = true;
-        return;
-    }
-    // A window system that frames windows itself knows it already.
-    if (const QWindow* window = windowHandle(); window && !window->frameMargins().isNull()) {
-        m_frame = window->frameMargins();
-        m_bFrameKnown = true;
-        return;
-    }
-    // Dialogs are framed like their owner, unless that is maximised (no
-    // edges) or not framed yet.
-    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
-    if (owner && owner->isVisible() && !owner->isMaximized() && owner->frameGeometry() != owner->geometry())
-        m_frame = MarginsOf(owner);
-}
-
-RECT CBaseDialog::WindowRect() const
-{
-    const QRect r = geometry().marginsAdded(FrameMargins());
-    return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
-}
+// hidden window. The placing itself (CWindowPlacement) knows the window
+// manager's frame before the first showing, so the window is placed once and
+// never moves after it shows.
 
 void CBaseDialog::showEvent(QShowEvent* event)
 {
@@ -250,24 +183,6 @@ void CBaseDialog::showEvent(QShowEvent* event)
         FollowLayoutMinimum();
     }
     QDialog::showEvent(event);
-}
-
-void CBaseDialog::CheckFrame()
-{
-    if (!HasKnownFrame()) {
-        if (++m_nFrameChecks >= kFrameChecks || !isVisible())
-            m_frameCheck.stop();
-        return;
-    }
-    m_frameCheck.stop();
-    const QMargins frame = MarginsOf(this);
-    const bool moved = frame != m_frame;
-    m_frame = frame;
-    m_bFrameKnown = true;
-    if (moved && !isMaximized() && !isMinimized()) {
-        PlaceWindow(m_placedRect, m_bPlacedSize, false);
-        SaveGeometry();
-    }
 }
 
 bool CBaseDialog::OnInitDialog()
@@ -367,56 +282,7 @@ void CBaseDialog::RepositionControls()
     SaveRestoreGeometry(0);
 }
 
-void CBaseDialog::PlaceWindow(const RECT& rect, bool bSize, bool bExact)
-{
-    KnowFrame();
-    const QMargins m = m_frame;
-    QRect client(QPoint(rect.left + m.left(), rect.top + m.top()), size());
-    if (bSize)
-        client.setSize(QSize(rect.right - rect.left - m.left() - m.right(), rect.bottom - rect.top - m.top() - m.bottom()));
-    // The client rectangle, not a position of the frame: a frame position
-    // given before the window manager has framed the window leaves the
-    // program with a client area other than the one on the screen.
-    setGeometry(client);
-    raise();
-    m_placedRect = rect;
-    m_bPlacedSize = bSize;
-    if (bExact && !m_bFrameKnown && !HasKnownFrame()) {
-        m_nFrameChecks = 0;
-        m_frameCheck.start(kFrameCheckMs, this);
-    }
-}
-
-namespace {
-QList<QRect> AvailableAreas()
-{
-    QList<QRect> areas;
-    for (const QScreen* screen : QGuiApplication::screens())
-        areas << screen->availableGeometry();
-    return areas;
-}
-} // namespace
-
-void CBaseDialog::CentreOnOwner()
-{
-    KnowFrame();
-    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
-    QRect area;
-    if (owner && owner->isVisible())
-        area = owner->frameGeometry();
-    else if (const QScreen* screen = (owner ? owner->screen() : QGuiApplication::primaryScreen()))
-        area = screen->availableGeometry();
-    if (area.isEmpty())
-        return;
-    QRect r(QPoint(0, 0), size().grownBy(FrameMargins()));
-    r.moveCenter(area.center());
-    const RECT fitted = FitOnScreens(RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()},
-                                     AvailableAreas(), m_bResizable);
-    const bool shrunk = fitted.right - fitted.left != r.width() || fitted.bottom - fitted.top != r.height();
-    // Centred: a frame other than the one assumed moves nothing after it
-    // shows, where the operator may already point at it.
-    PlaceWindow(fitted, shrunk, false);
-}
+void CBaseDialog::CentreOnOwner() { m_pPlacement->CentreOnOwner(m_bResizable); }
 
 void CBaseDialog::SaveRestoreGeometry(int nMode)
 {
@@ -427,17 +293,18 @@ void CBaseDialog::SaveRestoreGeometry(int nMode)
     if (nMode == 0) {
         if (!m_bGeometryLoaded)
             return;
-        registry.WriteIntArray(name, SavedValues(WindowRect(), isMaximized(), isMinimized()));
+        registry.WriteIntArray(name, SavedValues(m_pPlacement->WindowRect(), isMaximized(), isMinimized()));
         return;
     }
     QList<uint32_t> values;
     registry.GetIntArray(name, values);
-    KnowFrame();
-    const RestoreResult result = Restored(values, WindowRect(), m_bResizable);
+    m_pPlacement->KnowFrame();
+    const RestoreResult result = Restored(values, m_pPlacement->WindowRect(), m_bResizable);
     if (result.action == Restore::Centre)
         CentreOnOwner();
     else if (result.action == Restore::Place)
-        PlaceWindow(FitOnScreens(result.rect, AvailableAreas(), m_bResizable), m_bResizable, true);
+        m_pPlacement->PlaceWindow(FitOnScreens(result.rect, CWindowPlacement::AvailableAreas(), m_bResizable),
+                                  m_bResizable, true);
     m_bGeometryLoaded = true;
 }
 
@@ -580,10 +447,6 @@ void CBaseDialog::timerEvent(QTimerEvent* event)
 {
     if (event->timerId() == m_heartbeat.timerId()) {
         Heartbeat();
-        return;
-    }
-    if (event->timerId() == m_frameCheck.timerId()) {
-        CheckFrame();
         return;
     }
     if (event->timerId() == m_moveSave.timerId()) {

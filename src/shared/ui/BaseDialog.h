@@ -5,12 +5,12 @@
 // states and can post a message of the dialog's choice, and small services
 // (help on F1, the discard-changes question, pseudo-disabled buttons).
 #include "shared/ui/DialogGeometry.h"
+#include "shared/ui/WindowPlacement.h"
 
 #include <QBasicTimer>
 #include <QDialog>
 #include <QImage>
 #include <QList>
-#include <QMargins>
 #include <QPointer>
 #include <QToolBar>
 #include <functional>
@@ -155,25 +155,8 @@ protected:
     void CentreOnOwner();
 
 private:
-    // The outer rectangle: the client area with the window manager's frame
-    // around it.
-    RECT WindowRect() const;
     RECT ClientRect() const;
     QSize ClientSize() const { return size(); }
-    // What the window manager puts around the client area: this window's own
-    // frame once it shows framed, until then the frame as far as known
-    // (KnowFrame).
-    QMargins FrameMargins() const;
-    bool HasKnownFrame() const;
-    // Before the window first shows: the frame asked of the window manager,
-    // or, where it does not answer, the owner window's frame as a guess.
-    void KnowFrame();
-    // Puts the window's outer rectangle at rect (keeping the client size
-    // unless bSize) by placing its client area inside the frame. A stored
-    // rectangle placed with a guessed frame (bExact) is corrected once the
-    // window's own frame is known (CheckFrame).
-    void PlaceWindow(const RECT& rect, bool bSize, bool bExact);
-    void CheckFrame();
     // A dialog laid out by a layout is never smaller than the layout needs
     // at the font of the day, also when it keeps a size it was given.
     void FollowLayoutMinimum();
@@ -205,11 +188,5 @@ private:
     unsigned m_nPeriodicMessage = 0;
     QBasicTimer m_heartbeat; // the design's timer 1003
     QBasicTimer m_moveSave;  // the design's timer 1002
-    QBasicTimer m_frameCheck;
-    int m_nFrameChecks = 0;
-    QMargins m_frame;          // see FrameMargins
-    bool m_bFrameAsked = false;
-    bool m_bFrameKnown = false; // m_frame is the window manager's, not a guess
-    RECT m_placedRect;
-    bool m_bPlacedSize = false;
+    CWindowPlacement* m_pPlacement;
 };
