@@ -25,7 +25,10 @@ struct Remembered {
     const char* keys;  // the keys that open it, or that open its menu
     const char* item;  // the menu item then chosen, or none
     bool toggled = false;  // closed by its command again, not by Escape
-    const char* clicks = nullptr;  // then clicked in turn ('|' between; the probe's specs)
+    // Then clicked in turn, '|' between: the probe's specs (locate), or
+    // after "ask:" a question whose answer is the rectangle to click (the
+    // items the navigator bar draws itself).
+    const char* clicks = nullptr;
 };
 
 struct Group {
@@ -68,6 +71,9 @@ const Group kGroups[] = {
     {"BandsLogbookAdd", true,
      {{"CBandsDialog", nullptr, nullptr, false, "#1394"},
       {"CLogbookAdd", "alt+v", "Logbook Display", false, "action:Toggle Add"}}},
+    // The navigator's Scanning group, then its "Manager" item.
+    {"ScanManager", true,
+     {{"CScanManagerDialog", nullptr, nullptr, false, "ask:navigator-group Scanning|ask:navigator-item Manager"}}},
     {"BrevioAlarmsMacrosAbout", false,
      {{"CAlarmsDlg", "alt+b", "Define Alarms"},
       {"CMacrosManagerDialog", "alt+m", "Manager"},
@@ -111,8 +117,27 @@ protected:
             return false;
         if (w.clicks)
             for (const QString& spec : QString::fromLatin1(w.clicks).split(QLatin1Char('|')))
-                if (!ClickOn(Probe(), spec))
+                if (!(spec.startsWith(QLatin1String("ask:")) ? ClickAsked(spec.mid(4)) : ClickOn(Probe(), spec)))
                     return false;
+        return true;
+    }
+    // A click on the rectangle the probe answers to the question, once it
+    // shows.
+    bool ClickAsked(const QString& question)
+    {
+        QRect r;
+        WaitFor([&] {
+            r = ParseRect(Ask(question));
+            return r.isValid();
+        });
+        if (!r.isValid()) {
+            ADD_FAILURE() << "nothing on the screen answers " << question.toStdString();
+            return false;
+        }
+        if (!Input().Click(r.center())) {
+            ADD_FAILURE() << Input().ErrorText().toStdString();
+            return false;
+        }
         return true;
     }
     // Shown and framed by the window manager; its client rectangle.

@@ -28,6 +28,8 @@
 //   navigator-item TEXT      -> the screen rectangle "x y w h" of the item reading TEXT in the open
 //                               group of the main window's navigator bar (a list of the shortcut
 //                               bar, drawn by itself rather than a Qt item view), or "none"
+//   navigator-group TEXT     -> the screen rectangle of the header of the navigator bar's group
+//                               reading TEXT (as the shortcut bar lays its headers out), or "none"
 //   control ID               -> the screen rectangle of the shown control with that id in the
 //                               active window (then in the main window, then the others), or "none"
 //   layout [panel]           -> what the layout check finds cut off or misplaced in the active
@@ -69,6 +71,7 @@
 #include "ProbeCommands.h"
 #include "platform/Prompter.h"
 #include "shared/shortcutbar/OXSHBListCtrl.h"
+#include "shared/shortcutbar/OXShortcutBar.h"
 #include "shared/buttons/OXBitmapButton.h"
 #include "shared/edit/FrequencyEdit.h"
 #include "shared/ui/BarMeter.h"
@@ -479,6 +482,22 @@ QString NavigatorItem(const QString& text)
     return QStringLiteral("none");
 }
 
+QString NavigatorGroup(const QString& text)
+{
+    CMainFrame* frame = GetMainFrame();
+    if (!frame)
+        return QStringLiteral("none");
+    for (COXShortcutBar* bar : frame->findChildren<COXShortcutBar*>()) {
+        if (!Shown(bar))
+            continue;
+        QRect r;
+        const SHBGROUPID group = bar->FindGroupByText(text);
+        if (group && bar->GetGroupHeaderRect(group, &r))
+            return Rect(QRect(bar->mapToGlobal(r.topLeft()), r.size()));
+    }
+    return QStringLiteral("none");
+}
+
 QString Control(unsigned id)
 {
     for (QWidget* window : SearchWindows())
@@ -554,6 +573,8 @@ QString Handle(const QString& line)
         return Dial();
     if (command == QLatin1String("navigator-item"))
         return NavigatorItem(argument);
+    if (command == QLatin1String("navigator-group"))
+        return NavigatorGroup(argument);
     if (command == QLatin1String("control"))
         return Control(argument.toUInt());
     if (command == QLatin1String("layout"))
