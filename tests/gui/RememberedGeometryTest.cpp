@@ -83,6 +83,7 @@ const Group kGroups[] = {
       {"CFavouritesManagerDialog", "alt+a", "Manager"},
       {"CBeaconDlg", "alt+t", "Beacon"}}},
     {"BrevioSummary", false, {{"CGridSquareSummaryDialog", "alt+s", "Grid Square Summary"}}},
+    {"BrevioOptions", false, {{"CPSK31Options", "alt+s", "Options"}}},
 };
 
 constexpr int kOpenings = 5;
@@ -177,6 +178,15 @@ protected:
         });
         return last;
     }
+    // Whether the window shows at the rectangle (in time); where it shows.
+    bool ShowsAt(const QString& cls, const QRect& rect, QRect* now)
+    {
+        return WaitFor([&] {
+            const std::optional<Window> shown = Find(cls);
+            *now = shown ? shown->rect : QRect();
+            return *now == rect;
+        });
+    }
     bool Close(const Remembered& w)
     {
         if (w.toggled ? !Open(w) : !Input().Key(QStringLiteral("Escape")))
@@ -208,11 +218,8 @@ TEST_P(EveryRememberedWindow, ComesBackAtTheRectangleItWasClosedAt)
             if (opening == 1) {
                 now = Steady(QLatin1String(w.cls));
             } else {
-                EXPECT_TRUE(WaitFor([&] {
-                    const std::optional<Window> shown = Find(QLatin1String(w.cls));
-                    now = shown ? shown->rect : QRect();
-                    return now == closedAt;
-                })) << "opens at " << Describe(now).toStdString() << ", was closed at " << Describe(closedAt).toStdString();
+                EXPECT_TRUE(ShowsAt(QLatin1String(w.cls), closedAt, &now))
+                    << "opens at " << Describe(now).toStdString() << ", was closed at " << Describe(closedAt).toStdString();
             }
             EXPECT_TRUE(Screen().contains(now.marginsAdded(frame)))
                 << "with its frame at " << Describe(now.marginsAdded(frame)).toStdString() << " it is not on the screen";
@@ -328,11 +335,8 @@ TEST_P(CentredWindow, OpensCentredAtItsLayoutSizeAndStaysThere)
         ASSERT_TRUE(Close(w));
         ASSERT_TRUE(Open(w));
         QRect again;
-        EXPECT_TRUE(WaitFor([&] {
-            const std::optional<Window> shown = Find(cls);
-            again = shown ? shown->rect : QRect();
-            return again == *first;
-        })) << "opens again at " << Describe(again).toStdString() << ", first at " << Describe(*first).toStdString();
+        EXPECT_TRUE(ShowsAt(cls, *first, &again))
+            << "opens again at " << Describe(again).toStdString() << ", first at " << Describe(*first).toStdString();
         ASSERT_TRUE(Close(w));
     }
 }
@@ -390,6 +394,7 @@ void PrintTo(const AfterRestart& r, std::ostream* os)
 const AfterRestart kRestarts[] = {
     {"CorvaneDxCluster", true, {"CDxClusterDialog", "alt+t", "DX Cluster"}, "Window Geometry 00000159 00000000"},
     {"BrevioAlarms", false, {"CAlarmsDlg", "alt+b", "Define Alarms"}, nullptr},
+    {"BrevioOptions", false, {"CPSK31Options", "alt+s", "Options"}, nullptr},
 };
 
 class RememberedAcrossARestart : public RememberedWindows, public ::testing::WithParamInterface<AfterRestart> {};
@@ -397,8 +402,8 @@ class RememberedAcrossARestart : public RememberedWindows, public ::testing::Wit
 } // namespace
 
 // Dragged by its title bar to another place and closed there, the window
-// opens at that rectangle in the program's next run too: its first opening
-// there already knows the window manager's frame.
+// opens at that rectangle when opened again, and in the program's next run
+// too: its first opening there already knows the window manager's frame.
 TEST_P(RememberedAcrossARestart, ComesBackWhereItWasClosed)
 {
     const AfterRestart& row = GetParam();
@@ -423,6 +428,13 @@ TEST_P(RememberedAcrossARestart, ComesBackWhereItWasClosed)
     })) << "the drag did not move it";
     const QRect closedAt = Steady(cls);
     ASSERT_TRUE(Close(w));
+    ASSERT_TRUE(WaitUntilActive(Probe()));
+    ASSERT_TRUE(Open(w));
+    ASSERT_TRUE(Opened(w, &frame).has_value());
+    QRect reopened;
+    EXPECT_TRUE(ShowsAt(cls, closedAt, &reopened))
+        << "opens again at " << Describe(reopened).toStdString() << ", was closed at " << Describe(closedAt).toStdString();
+    ASSERT_TRUE(Close(w));
 
     if (m_bCorvane) {
         ASSERT_TRUE(WaitFor([&] { return Corvane().StoredValue(QLatin1String(row.value)).isValid(); }));
@@ -445,11 +457,8 @@ TEST_P(RememberedAcrossARestart, ComesBackWhereItWasClosed)
     ASSERT_TRUE(Open(w));
     ASSERT_TRUE(Opened(w, &frame).has_value());
     QRect now;
-    EXPECT_TRUE(WaitFor([&] {
-        const std::optional<Window> shown = Find(cls);
-        now = shown ? shown->rect : QRect();
-        return now == closedAt;
-    })) << "opens at " << Describe(now).toStdString() << " after the restart, was closed at " << Describe(closedAt).toStdString();
+    EXPECT_TRUE(ShowsAt(cls, closedAt, &now)) << "opens at " << Describe(now).toStdString()
+                                              << " after the restart, was closed at " << Describe(closedAt).toStdString();
     // And stays there.
     EXPECT_EQ(Steady(cls), closedAt);
 }

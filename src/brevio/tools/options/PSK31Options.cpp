@@ -25,11 +25,13 @@
 #include "shared/ui/BaseDialog.h"
 #include "shared/ui/DialogGeometry.h"
 #include "shared/ui/PageSelectorList.h"
+#include "shared/ui/WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>
-#include <QGuiApplication>
-#include <QScreen>
+#include <QList>
+#include <QRect>
+#include <QSize>
 #include <QTabWidget>
 
 CPSK31Options::CPSK31Options(const QString& strCaption, QWidget* pParent, unsigned iSelectPage)
@@ -49,7 +51,8 @@ CPSK31Options::CPSK31Options(const QString& strCaption, QWidget* pParent, unsign
       m_pSoundcard(new CPSK31PageSoundcard),
       m_pBrowser(new CPSK31PageBrowser),
       m_pBrowserMore(new CPSK31PageBrowserMore),
-      m_pWavefiles(new CPSK31PageWavefiles)
+      m_pWavefiles(new CPSK31PageWavefiles),
+      m_pPlacement(new CWindowPlacement(this))
 {
     SetNoButtons();
     setWindowFlag(Qt::WindowContextHelpButtonHint, true);
@@ -162,16 +165,16 @@ void CPSK31Options::PlaceRemembered()
     const RECT stored = GetRegistry().GetRect(GeometryValue(), none);
     if (stored.right - stored.left == 0 || stored.bottom - stored.top == 0)
         return;
+    // The stored place at the sheet's own size.
+    const QSize outer = size().grownBy(m_pPlacement->FrameMargins());
     RECT rect{std::max(0, int(stored.left)), std::max(0, int(stored.top)), 0, 0};
-    rect.right = rect.left + width();
-    rect.bottom = rect.top + height();
+    rect.right = rect.left + outer.width();
+    rect.bottom = rect.top + outer.height();
     // A position on a monitor since unplugged comes back onto a screen.
-    QList<QRect> screens;
-    for (QScreen* screen : QGuiApplication::screens())
-        screens.append(screen->availableGeometry());
+    const QList<QRect> screens = CWindowPlacement::AvailableAreas();
     if (!screens.isEmpty())
         rect = DialogGeometry::BringOntoScreens(rect, screens);
-    move(int(rect.left), int(rect.top));
+    m_pPlacement->PlaceWindow(rect, false, true);
     m_bPlaced = true;
 }
 
@@ -182,9 +185,7 @@ void CPSK31Options::WriteRemembered()
     GetRegistry().WriteInt(SelectPageValue(), GetActiveIndex());
     if (!m_bPlaced)
         return;
-    const QRect frame = frameGeometry();
-    const RECT rect{frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()};
-    GetRegistry().WriteRect(GeometryValue(), rect);
+    GetRegistry().WriteRect(GeometryValue(), m_pPlacement->WindowRect());
 }
 
 void CPSK31Options::LoadAllPages()
@@ -259,6 +260,10 @@ void CPSK31Options::OnShowWindow(bool bShow)
 {
     if (!bShow)
         return;
+    // Placed once: Qt would centre a window never placed anew each time it
+    // shows, wherever the operator had put it.
+    if (!m_bPlaced)
+        m_pPlacement->CentreOnOwner(false);
     m_bPlaced = true;
     if (!m_pList)
         return;

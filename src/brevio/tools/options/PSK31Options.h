@@ -11,6 +11,7 @@
 #include <QList>
 
 class CPageSelectorList;
+class CWindowPlacement;
 class CPSK31OptionsPage;
 class CPSK31PageAutosave;
 class CPSK31PageCW;
@@ -130,6 +131,7 @@ private:
     CPSK31PageBrowser* m_pBrowser;
     CPSK31PageBrowserMore* m_pBrowserMore;
     CPSK31PageWavefiles* m_pWavefiles;
+    CWindowPlacement* m_pPlacement;
 
     CPageSelectorList* m_pList = nullptr;  // made at initialisation
     int m_bInitialised = 0;
@@ -137,6 +139,7 @@ private:
     bool m_bApplying = false;
     bool m_bApplyAgain = false;
     // Only a sheet that has been on screen (or was placed from the stored
-    // rectangle) has a position worth remembering.
+    // rectangle) has a position worth remembering; one not placed yet is
+    // centred on the main window as it first shows.
     bool m_bPlaced = false;
 };
