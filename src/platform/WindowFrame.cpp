@@ -81,8 +81,9 @@ std::optional<QMargins> frameBeforeShowing(QWindow* window, int timeoutMs)
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     if (!screen)
         return std::nullopt;
-    const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");
-    const xcb_atom_t request = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    // Asked of the X server once: the program keeps its one connection.
+    static const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");
+    static const xcb_atom_t request = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
     // A window shown before has its frame already.
     if (const std::optional<QMargins> known = Extents(connection, id, extents))
         return known;

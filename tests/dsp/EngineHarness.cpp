@@ -86,7 +86,7 @@ void transmitToFile(const std::string& path, const TxRequest& r, MessageLog* ext
     writeWave(path, y);
 }
 
-void receiveFile(const std::string& path, const std::vector<RxChannel>& channels, MessageLog& log)
+void receiveFile(const std::string& path, const std::vector<RxChannel>& channels, MessageLog& log, int ms)
 {
     pskdsp::Modem modem;
     modem.setFileSpeed(0);
@@ -102,7 +102,7 @@ void receiveFile(const std::string& path, const std::vector<RxChannel>& channels
         ASSERT_EQ(modem.enableRxChannel(c.channel, 1), 0);
     }
     ASSERT_EQ(modem.startSoundCard(log.sink(), -1, 50, 0x0F), 0) << modem.errorString();
-    EXPECT_TRUE(log.waitStatus(4)) << "the input file never ended";
+    EXPECT_TRUE(log.waitStatus(4, ms)) << "the input file never ended";
     modem.stopSoundCard();
 }
 

@@ -102,7 +102,8 @@ struct RxChannel {
     int squelch = 0;
 };
 
-// Plays a wave file into the given channels and returns what the modem posted.
-void receiveFile(const std::string& path, const std::vector<RxChannel>& channels, MessageLog& log);
+// Plays a wave file into the given channels and returns what the modem
+// posted; the end of the file is waited for at most ms.
+void receiveFile(const std::string& path, const std::vector<RxChannel>& channels, MessageLog& log, int ms = 20000);
 
 } // namespace dsptest

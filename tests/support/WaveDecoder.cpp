@@ -1,68 +1,24 @@
 #include "support/WaveDecoder.h"
 
-#include "PskModemApi.h"
+#include "dsp/EngineHarness.h"
 #include "engine/Fft.h"
-#include "engine/Modem.h"
 #include "support/ProgramProcess.h"
 #include "support/TestEnvironment.h"
 
-#include <QDir>
 #include <QFile>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <condition_variable>
-#include <mutex>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include <sndfile.h>
 
 namespace testsupport {
 
 namespace {
-
-// The characters each channel heard, until the end of the file was reported.
-class Receiver {
-public:
-    explicit Receiver(int channels) : m_sink{this, &Receiver::Post}, m_text(size_t(channels)) {}
-    PskMessageSink* Sink() { return &m_sink; }
-    // Until the end of the file was reported, at most ms.
-    bool WaitForEnd(int ms)
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        return m_ended.wait_for(lock, std::chrono::milliseconds(ms), [&] { return m_end; });
-    }
-    QStringList Texts()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        QStringList texts;
-        for (const std::string& t : m_text)
-            texts << QString::fromLatin1(t.data(), qsizetype(t.size()));
-        return texts;
-    }
-
-private:
-    static void Post(void* context, unsigned int message, uintptr_t wParam, intptr_t lParam)
-    {
-        auto* self = static_cast<Receiver*>(context);
-        std::lock_guard<std::mutex> lock(self->m_mutex);
-        if (message == PSK_MSG_CHARACTER && lParam >= 0 && size_t(lParam) < self->m_text.size())
-            self->m_text[size_t(lParam)].push_back(char(wParam & 0xFF));
-        // Status 4: the input file has been read to its end.
-        if (message == PSK_MSG_STATUS && wParam == 4) {
-            self->m_end = true;
-            self->m_ended.notify_all();
-        }
-    }
-
-    PskMessageSink m_sink;
-    std::mutex m_mutex;
-    std::condition_variable m_ended;
-    std::vector<std::string> m_text;
-    bool m_end = false;
-};
 
 // The carrier of the signal in the file, the only one there: the middle of
 // its spectrum, which PSK spreads evenly to both sides.
@@ -113,36 +69,23 @@ bool SameButTheLastCharacter(const QString& a, const QString& b)
 
 QStringList DecodeWaveFile(const QString& path, const QList<int>& frequencies, QString* error)
 {
-    auto fail = [&](const std::string& why) {
+    std::vector<dsptest::RxChannel> channels;
+    for (int channel = 0; channel < frequencies.size(); ++channel)
+        channels.push_back({channel, 0, frequencies[channel], 25, 50});
+    dsptest::MessageLog log;
+    const bool failedBefore = ::testing::Test::HasFailure();
+    dsptest::receiveFile(QFile::encodeName(path).toStdString(), channels, log, longestWaitMs() / 4);
+    if (::testing::Test::HasFailure() && !failedBefore) {
         if (error)
-            *error = QString::fromStdString(why);
-        return QStringList();
-    };
-    pskdsp::Modem modem;
-    modem.setFileSpeed(0);
-    int length = 0;
-    if (modem.setInputWavePath(QFile::encodeName(path).constData(), &length, 0) != 0)
-        return fail(modem.errorString());
-    // Files only: no sound card is opened.
-    QDir().mkpath(dataFolder());
-    const QByteArray scratch = QFile::encodeName(dataFolder() + QStringLiteral("/decoder-output.wav"));
-    if (modem.setOutputWavePath(scratch.constData(), 0, 0) != 0)
-        return fail(modem.errorString());
-    for (int channel = 0; channel < frequencies.size(); ++channel) {
-        if (modem.setRxMode(0, channel) != 0 || modem.setRxFrequency(frequencies[channel], channel) != 0 ||
-            modem.setAfcLimit(25, channel) != 0 || modem.setSquelch(50, 0, channel) != 0 ||
-            modem.enableRxChannel(channel, 1) != 0)
-            return fail(modem.errorString());
+            *error = QStringLiteral("decoding %1 failed (see above)").arg(path);
+        return {};
     }
-    Receiver receiver(int(frequencies.size()));
-    if (modem.startSoundCard(receiver.Sink(), -1, 50, PSK_START_INPUT_FILE | PSK_START_OUTPUT_FILE |
-                                                           PSK_START_OUTPUT_FILE2 | PSK_START_NO_OUTPUT_ECHO) != 0)
-        return fail(modem.errorString());
-    const bool ended = receiver.WaitForEnd(longestWaitMs() / 4);
-    modem.stopSoundCard();
-    if (!ended)
-        return fail("decoding did not reach the end of " + path.toStdString());
-    return receiver.Texts();
+    QStringList texts;
+    for (int channel = 0; channel < frequencies.size(); ++channel) {
+        const std::string text = log.text(channel);
+        texts << QString::fromLatin1(text.data(), qsizetype(text.size()));
+    }
+    return texts;
 }
 
 QString DecodeWaveFile(const QString& path, QString* error)

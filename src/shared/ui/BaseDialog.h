@@ -147,8 +147,6 @@ protected:
     void RecordControlRects(bool bTakeWindowRect);
     void SendIdleUpdate();
     void UpdateMenuCmdUI();
-
-protected:
     // Centred on its owner window (on the screen when the owner is hidden or
     // there is none), frame included, at the size its layout gives it (made
     // smaller only where the screen is smaller).
