@@ -254,7 +254,6 @@ private:
     bool m_bAutoStop = false;
     bool m_bTxLocked = false;
     int m_nLockedFrequency = 0;
-    QString m_strTagRefusal;  // the status pane's word on the last refused tag value
 
     int m_nHeightRx = -1;
     int m_nWidthMacros = -1;

@@ -45,6 +45,7 @@
 #include <QTextBlock>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -510,22 +511,18 @@ void CSuperView::StoreTagValues()
 
 void CSuperView::WatchTagEdits()
 {
-    auto* keeper = new CTagValueKeeper(m_pTags, [this] {
-        return CurrentSettings().m_bTagsPerChannel ? m_nSelected + CSuperBrowserEngine::kFirstDspId : -1;
-    });
+    // Told where it does not take the keyboard away.
+    CTagValueKeeper::StatusLine status{[this](const QString& strText) { SetStatusText(strText); },
+                                       [this] {
+                                           const CSuperFrame* frame = GetFrame();
+                                           return frame ? frame->GetStatusText() : QString();
+                                       }};
+    auto* keeper = new CTagValueKeeper(
+        m_pTags,
+        [this] { return CurrentSettings().m_bTagsPerChannel ? m_nSelected + CSuperBrowserEngine::kFirstDspId : -1; },
+        std::move(status));
     connect(keeper, &CTagValueKeeper::Taken, this,
             [this] { PostRegisteredMessage(this, RegisteredMessage::nMsgNewValue, 0, 0); });
-    // Told where it does not take the keyboard away, until the next value is taken.
-    connect(keeper, &CTagValueKeeper::Refused, this, [this](const QString& strText) {
-        SetStatusText(strText);
-        m_strTagRefusal = strText;
-    });
-    connect(keeper, &CTagValueKeeper::Accepted, this, [this] {
-        const CSuperFrame* frame = GetFrame();
-        if (frame && !m_strTagRefusal.isEmpty() && frame->GetStatusText() == m_strTagRefusal)
-            SetStatusText(QString());
-        m_strTagRefusal.clear();
-    });
 }
 
 void CSuperView::SetTagValue(const QString& strTitle, const QString& strValue)

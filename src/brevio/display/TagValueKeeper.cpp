@@ -4,8 +4,10 @@
 #include "brevio/core/TagStore.h"
 #include "brevio/display/EditableListCtrl.h"
 
-CTagValueKeeper::CTagValueKeeper(CEditableListCtrl* pList, std::function<int()> channel)
-    : QObject(pList), m_pList(pList), m_channel(std::move(channel))
+#include <utility>
+
+CTagValueKeeper::CTagValueKeeper(CEditableListCtrl* pList, std::function<int()> channel, StatusLine status)
+    : QObject(pList), m_pList(pList), m_channel(std::move(channel)), m_status(std::move(status))
 {
     connect(pList, &CEditableListCtrl::ValueKept, this, [this](int nRow, int nColumn) { Keep(nRow, nColumn, false); });
     connect(pList, &CEditableListCtrl::EditEnded, this,
@@ -26,7 +28,7 @@ void CTagValueKeeper::Keep(int nRow, int nColumn, bool bEditEnded)
         return;
     CTag* tag = Tags().FindByTitle(m_pList->GetItemText(nRow, 0));
     if (!tag) {
-        emit Accepted();
+        Accept();
         return;
     }
     const int channel = m_channel();
@@ -37,9 +39,9 @@ void CTagValueKeeper::Keep(int nRow, int nColumn, bool bEditEnded)
         if (!bEditEnded)
             return;
         value = tag->Value(channel);
-        emit Refused(LocatorRefusal(typed));
+        Refuse(LocatorRefusal(typed));
     } else {
-        emit Accepted();
+        Accept();
     }
     if (value != typed) {
         m_pList->SetItemText(nRow, 1, value);
@@ -50,4 +52,20 @@ void CTagValueKeeper::Keep(int nRow, int nColumn, bool bEditEnded)
         return;
     tag->Value(channel) = value;
     emit Taken();
+}
+
+void CTagValueKeeper::Refuse(const QString& strText)
+{
+    m_strRefusal = strText;
+    if (m_status.show)
+        m_status.show(strText);
+}
+
+void CTagValueKeeper::Accept()
+{
+    // What was said of an earlier refusal is over, unless the line says
+    // something else by now.
+    if (!m_strRefusal.isEmpty() && m_status.shown && m_status.show && m_status.shown() == m_strRefusal)
+        m_status.show(QString());
+    m_strRefusal.clear();
 }

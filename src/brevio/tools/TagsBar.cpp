@@ -19,6 +19,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QStatusBar>
+#include <utility>
 
 namespace {
 CTagsBar::MenuRunner g_menuRunner;
@@ -74,17 +75,18 @@ int CTagsBar::OnCreate()
     m_pList = new CEditableListCtrl(QString(), this);
     m_pList->setProperty("controlId", kListId);
     m_pList->SetNotifyWindow(this);
-    auto* keeper = new CTagValueKeeper(m_pList, [this] { return StoreChannel(); });
+    // Told where it does not take the keyboard away.
+    CTagValueKeeper::StatusLine status{[](const QString& strText) {
+                                           if (CMainFrame* frame = GetMainFrame())
+                                               frame->statusBar()->showMessage(strText);
+                                       },
+                                       [] {
+                                           CMainFrame* frame = GetMainFrame();
+                                           return frame ? frame->statusBar()->currentMessage() : QString();
+                                       }};
+    auto* keeper = new CTagValueKeeper(m_pList, [this] { return StoreChannel(); }, std::move(status));
     connect(keeper, &CTagValueKeeper::Taken, this,
             [this] { PostRegisteredMessage(this, RegisteredMessage::nMsgNewValue, 0, 0); });
-    // Told where it does not take the keyboard away, until the next value is taken.
-    connect(keeper, &CTagValueKeeper::Refused, this, [this](const QString& strText) {
-        if (CMainFrame* frame = GetMainFrame()) {
-            frame->statusBar()->showMessage(strText);
-            m_strRefusal = strText;
-        }
-    });
-    connect(keeper, &CTagValueKeeper::Accepted, this, [this] { ForgetRefusal(); });
     m_pList->SetColumns({{QStringLiteral("Tag"), LVCFMT_LEFT}, {QStringLiteral("Value"), LVCFMT_LEFT}});
     m_pList->setSelectionMode(QAbstractItemView::SingleSelection);
     m_pList->SetFullRowSelect();
@@ -256,14 +258,6 @@ void CTagsBar::OnSaveNeeded()
     m_bSavePending = true;
     if (m_pList)
         m_pList->headerItem()->setText(1, QStringLiteral("Value *"));
-}
-
-void CTagsBar::ForgetRefusal()
-{
-    CMainFrame* frame = GetMainFrame();
-    if (frame && !m_strRefusal.isEmpty() && frame->statusBar()->currentMessage() == m_strRefusal)
-        frame->statusBar()->clearMessage();
-    m_strRefusal.clear();
 }
 
 void CTagsBar::SetTagValue(const QString& strTitle, const QString& strValue)

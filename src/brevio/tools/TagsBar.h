@@ -87,8 +87,6 @@ private:
     void StoreListedValues();
     // The Super Browser's tags list refilled from the store.
     void ShowValuesInSuperBrowser();
-    // The status bar's word on a refused value goes once one is taken.
-    void ForgetRefusal();
 
     CEditableListCtrl* m_pList = nullptr;
     bool m_bShowOwn = false;
@@ -96,6 +94,5 @@ private:
     bool m_bSavePending = false;
     bool m_bSwitching = false;
     bool m_bCreated = false;
-    QString m_strRefusal;  // the status bar's word on the last refused value
     QTimer m_saveTimer;
 };
