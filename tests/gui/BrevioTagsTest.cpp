@@ -127,6 +127,25 @@ TEST_F(BrevioTags, BothTagListsShowTheSameValuesAfterEveryChange)
                                                << list.right();
 }
 
+// The browser's macros list, wider than the labels since the view grew,
+// shows each label whole: its column reaches across the list.
+TEST_F(BrevioTags, TheBrowsersMacroListShowsItsLabelsWhole)
+{
+    ASSERT_TRUE(testsupport::WriteMacros(BrevioDataFolder(), 2, QStringLiteral("cq de qt9xvk %1")));
+    ASSERT_TRUE(StartBrevio());
+    ASSERT_TRUE(OpenSuperBrowser());
+    const QString macros = QStringLiteral("CSuperView>COwnListCtrl");
+    ASSERT_TRUE(WaitFor([&] { return Rect(macros + QStringLiteral(">item:[1] M1")).isValid(); }))
+        << Text(macros).toStdString();
+    const QRect list = Rect(macros);
+    for (const QString label : {QStringLiteral("[0] M0"), QStringLiteral("[1] M1")}) {
+        const QRect cell = Rect(macros + QStringLiteral(">item:") + label);
+        ASSERT_TRUE(list.isValid() && cell.isValid());
+        EXPECT_GE(cell.right(), list.right() - 8) << label.toStdString() << " at " << cell.x() << "-" << cell.right()
+                                                  << ", list to " << list.right();
+    }
+}
+
 // One click on a value of My Station opens its editor; what is typed there
 // goes with Start, also from an editor still open; a value its tag cannot
 // take keeps the dialog open with a box that says why, and the editor on it.

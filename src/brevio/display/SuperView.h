@@ -166,6 +166,7 @@ public:
     QString MacroTip(int nItem) const;
     void EditMacro();
     void FillMacroList();
+    void SizeMacroColumn();
     void FillTagList();
     void StoreTagValues();
     // Values typed into the tags list that timer 105 has not yet stored.

@@ -404,7 +404,6 @@ void CSuperView::FillMacroList()
     }
     m_pMacros->SetImageList(images);
     int number = 0;
-    int widest = 0;
     for (int i = 0; i < Macros().GetCount(); ++i) {
         const CMacro* macro = Macros().GetAt(i);
         if (!macro->IsEnabled())
@@ -413,10 +412,16 @@ void CSuperView::FillMacroList()
         const int row = m_pMacros->InsertItem(m_pMacros->GetItemCount(), label,
                                               (macro->GetFlags() & CMacro::kSendNow) ? 2 : 0);
         m_pMacros->SetItemData(row, uintptr_t(i));
-        widest = std::max(widest, m_pMacros->fontMetrics().horizontalAdvance(label));
     }
-    m_pMacros->setColumnWidth(0, widest + 16 + 8);
+    SizeMacroColumn();
     m_pMacros->setUpdatesEnabled(true);
+}
+
+void CSuperView::SizeMacroColumn()
+{
+    // Across the list, and no narrower than its longest label with its icon.
+    m_pMacros->resizeColumnToContents(0);
+    m_pMacros->setColumnWidth(0, std::max(m_pMacros->columnWidth(0), m_pMacros->viewport()->width()));
 }
 
 QString CSuperView::MacroTip(int nItem) const
@@ -828,9 +833,12 @@ bool CSuperView::eventFilter(QObject* watched, QEvent* event)
         m_navigationKeys.Forget();
         break;
     case QEvent::Resize:
-        // The value column takes what the tag names leave, whatever resized the list.
+        // The value column takes what the tag names leave, and the macros
+        // their list, whatever resized it.
         if (watched == m_pTags->viewport())
             SizeTagValueColumn();
+        else if (watched == m_pMacros->viewport())
+            SizeMacroColumn();
         break;
     case QEvent::ContextMenu: {
         auto* e = static_cast<QContextMenuEvent*>(event);
