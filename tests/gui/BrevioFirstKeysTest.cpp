@@ -5,6 +5,7 @@
 // transmit panes still hidden). What went on air is read back from the
 // output wave file, decoded by the DSP engine.
 #include "GuiTest.h"
+#include "support/BrevioPanes.h"
 #include "support/WaveDecoder.h"
 
 #include <QList>
@@ -16,10 +17,8 @@
 
 namespace {
 
-class BrevioFirstKeys : public GuiTest {
+class BrevioFirstKeys : public testsupport::BrevioPanes<GuiTest> {
 protected:
-    QString Ask(const QString& question) { return BrevioProbe().Ask(question); }
-
     // While channel n transmits its title reads "Ch n: 1003Hz [Tx]": the
     // audio frequency it transmits on; 0 while it does not.
     int TxFrequency(int n)
@@ -35,7 +34,6 @@ protected:
         const std::optional<Window> w = BrevioChannel(n);
         return w && w->state != QLatin1String("hidden") && w->title.startsWith(QStringLiteral("Ch %1:").arg(n));
     }
-    bool Transmitting() { return Ask(QStringLiteral("state")).startsWith(QLatin1String("tx=1 ")); }
 
     // An over as the operator sends it in the channel in front: the text
     // typed, F1, and once all of it went out, F1 again, which ends the

@@ -27,8 +27,8 @@ const QString kManagerList = QStringLiteral("CMacrosManagerDialog>COwnListCtrl")
 class BrevioMacroDialogs : public GuiTest {
 protected:
     QString Ask(const QString& question) { return BrevioProbe().Ask(question); }
-    QString Text(const QString& spec) { return Unescape(Ask(QStringLiteral("text ") + spec)); }
-    QRect Rect(const QString& spec) { return ParseRect(Ask(QStringLiteral("locate ") + spec)); }
+    QString Text(const QString& target) { return Unescape(Ask(QStringLiteral("text ") + target)); }
+    QRect Rect(const QString& target) { return ParseRect(Ask(QStringLiteral("locate ") + target)); }
     std::optional<Window> Shown(const QString& cls)
     {
         for (const Window& w : ParseGeometry(Ask(QStringLiteral("geometry"))))

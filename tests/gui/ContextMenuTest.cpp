@@ -27,7 +27,7 @@ enum class Pane { Receive, Transmit, Waterfall, Macros, Tags, FrontPanel };
 struct MenuPane {
     Pane pane;
     const char* name;
-    const char* spec;    // where the right-click goes
+    const char* target;    // where the right-click goes
     const char* choice;  // the item chosen the second time
     const char* defect;  // a known defect that makes both rows fail
 };
@@ -75,7 +75,7 @@ protected:
         return false;
     }
     bool Ticked(const QString& item) { return Ask(QStringLiteral("action ") + item).endsWith(QLatin1String("checked=1")); }
-    QString Text(const QString& spec) { return Unescape(Ask(QStringLiteral("text ") + spec)); }
+    QString Text(const QString& target) { return Unescape(Ask(QStringLiteral("text ") + target)); }
     // Channel 1's receive frequency from its title ("Ch 1: 1500Hz"), or -1.
     int Frequency()
     {
@@ -278,7 +278,7 @@ TEST_P(ContextMenus, ClosedWithEscapeOrAChoiceThePaneStillWorks)
         if (HasFatalFailure())
             return;
         ASSERT_FALSE(MenuShown());
-        ASSERT_TRUE(ClickOn(Probe(), QString::fromLatin1(p.spec), XInput::kRight));
+        ASSERT_TRUE(ClickOn(Probe(), QString::fromLatin1(p.target), XInput::kRight));
         ASSERT_TRUE(WaitFor([&] { return MenuShown(); })) << "no menu opened: " << Ask(QStringLiteral("geometry")).toStdString();
         if (choose)
             ASSERT_TRUE(ClickOn(Probe(), QStringLiteral("action:") + QLatin1String(p.choice)));

@@ -65,17 +65,8 @@ void PrintTo(const Row& row, std::ostream* os)
 class ThroughCorvane : public testsupport::BrevioPanes<GuiTest> {
 protected:
     QString State() { return Ask(QStringLiteral("state")); }
-    bool Transmitting() { return State().startsWith(QLatin1String("tx=1 ")); }
     QString RadioShown() { return ProbeClient::Field(State(), QStringLiteral("radio")); }
     QString StatusMessage() { return Unescape(Ask(QStringLiteral("status"))).section(QLatin1Char('|'), 0, 0); }
-    // What went on air, from the wave file the output is recorded into.
-    QString OnAir()
-    {
-        QString error;
-        const QString text = testsupport::DecodeWaveFile(m_output, &error);
-        EXPECT_FALSE(text.isNull()) << error.toStdString();
-        return text;
-    }
     int Count(const QByteArray& frame) { return int(Radio().frames().count(frame)); }
     // What the radio was last told: keyed or not.
     bool RadioKeyed()
@@ -187,7 +178,7 @@ TEST_P(CorvaneClosedWhileTransmitting, BrevioStopsSaysWhyAndKeysTheRadioAgainOnl
     // What it marks sent went on air, give or take the character on air as
     // it stopped; the rest goes with the next transmission.
     const QString sent = Struck();
-    const QString onAir = OnAir();
+    const QString onAir = OnAir(m_output);
     EXPECT_TRUE(kText.startsWith(sent)) << sent.toStdString();
     EXPECT_TRUE(testsupport::SameButTheLastCharacter(sent, onAir))
         << "marked sent \"" << sent.toStdString() << "\", on air \"" << onAir.toStdString() << "\"";

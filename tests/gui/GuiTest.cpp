@@ -278,20 +278,20 @@ bool GuiTest::WaitUntilActive(ProbeClient& probe, int ms)
     }, ms);
 }
 
-QPoint GuiTest::CentreOf(ProbeClient& probe, const QString& spec)
+QPoint GuiTest::CentreOf(ProbeClient& probe, const QString& target)
 {
     // What the operator goes for may still be on its way to the screen.
     QRect r;
     WaitFor([&] {
-        r = ParseRect(probe.Ask(QStringLiteral("locate ") + spec));
+        r = ParseRect(probe.Ask(QStringLiteral("locate ") + target));
         return r.isValid();
     });
     return r.isValid() ? r.center() : QPoint();
 }
 
-bool GuiTest::HasFocus(ProbeClient& probe, const QString& spec)
+bool GuiTest::HasFocus(ProbeClient& probe, const QString& target)
 {
-    const QRect widget = ParseRect(probe.Ask(QStringLiteral("locate ") + spec));
+    const QRect widget = ParseRect(probe.Ask(QStringLiteral("locate ") + target));
     const QStringList focus = probe.Ask(QStringLiteral("focus")).split(QLatin1Char('|'));
     if (!widget.isValid() || focus.size() < 4)
         return false;
@@ -299,25 +299,25 @@ bool GuiTest::HasFocus(ProbeClient& probe, const QString& spec)
     return r.size() == 4 && QRect(r[0].toInt(), r[1].toInt(), r[2].toInt(), r[3].toInt()) == widget;
 }
 
-bool GuiTest::FocusOn(ProbeClient& probe, const QString& spec)
+bool GuiTest::FocusOn(ProbeClient& probe, const QString& target)
 {
-    if (HasFocus(probe, spec))
+    if (HasFocus(probe, target))
         return true;
-    if (!ClickOn(probe, spec))
+    if (!ClickOn(probe, target))
         return false;
-    if (!WaitFor([&] { return HasFocus(probe, spec); })) {
-        ADD_FAILURE() << "a click on " << spec.toStdString() << " did not give it the keyboard; the focus is on "
+    if (!WaitFor([&] { return HasFocus(probe, target); })) {
+        ADD_FAILURE() << "a click on " << target.toStdString() << " did not give it the keyboard; the focus is on "
                       << probe.Ask(QStringLiteral("focus")).toStdString();
         return false;
     }
     return true;
 }
 
-bool GuiTest::ClickOn(ProbeClient& probe, const QString& spec, int button, int count)
+bool GuiTest::ClickOn(ProbeClient& probe, const QString& target, int button, int count)
 {
-    const QPoint at = CentreOf(probe, spec);
+    const QPoint at = CentreOf(probe, target);
     if (at.isNull()) {
-        ADD_FAILURE() << "nothing on the screen matches " << spec.toStdString();
+        ADD_FAILURE() << "nothing on the screen matches " << target.toStdString();
         return false;
     }
     if (!m_input->Click(at, button, count)) {

@@ -177,15 +177,15 @@ protected:
     // Until the probe's main window is shown and active.
     bool WaitUntilActive(ProbeClient& probe, int ms = WaitMs());
 
-    // The centre of the widget the probe locates by SPEC (locate), once it
+    // The centre of the widget the probe locates by TARGET (locate), once it
     // shows (a null point if it does not); and a click there.
-    QPoint CentreOf(ProbeClient& probe, const QString& spec);
-    // Whether the keyboard focus is in the widget the probe locates by SPEC.
-    bool HasFocus(ProbeClient& probe, const QString& spec);
+    QPoint CentreOf(ProbeClient& probe, const QString& target);
+    // Whether the keyboard focus is in the widget the probe locates by TARGET.
+    bool HasFocus(ProbeClient& probe, const QString& target);
     // The keyboard into that widget: a click there unless it has the
     // keyboard already (two clicks in a row would make a double click).
-    bool FocusOn(ProbeClient& probe, const QString& spec);
-    bool ClickOn(ProbeClient& probe, const QString& spec, int button = XInput::kLeft, int count = 1);
+    bool FocusOn(ProbeClient& probe, const QString& target);
+    bool ClickOn(ProbeClient& probe, const QString& target, int button = XInput::kLeft, int count = 1);
     // Menu items clicked in turn ("Help > QT9XVK on the Web"), each once the
     // menu before it shows, so that an item is not taken for a toolbar
     // button of the same text.

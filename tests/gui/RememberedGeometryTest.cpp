@@ -25,7 +25,7 @@ struct Remembered {
     const char* keys;  // the keys that open it, or that open its menu
     const char* item;  // the menu item then chosen, or none
     bool toggled = false;  // closed by its command again, not by Escape
-    // Then clicked in turn, '|' between: the probe's specs (locate), or
+    // Then clicked in turn, '|' between: the probe's targets (locate), or
     // after "ask:" a question whose answer is the rectangle to click (the
     // items the navigator bar draws itself).
     const char* clicks = nullptr;
@@ -117,8 +117,8 @@ protected:
         if (w.item && !ClickOn(Probe(), QStringLiteral("action:") + QLatin1String(w.item)))
             return false;
         if (w.clicks)
-            for (const QString& spec : QString::fromLatin1(w.clicks).split(QLatin1Char('|')))
-                if (!(spec.startsWith(QLatin1String("ask:")) ? ClickAsked(spec.mid(4)) : ClickOn(Probe(), spec)))
+            for (const QString& target : QString::fromLatin1(w.clicks).split(QLatin1Char('|')))
+                if (!(target.startsWith(QLatin1String("ask:")) ? ClickAsked(target.mid(4)) : ClickOn(Probe(), target)))
                     return false;
         return true;
     }

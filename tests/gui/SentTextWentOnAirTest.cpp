@@ -45,14 +45,6 @@ protected:
     QString Pane() const { return GetParam().browser ? kBrowserTx : kTx; }
     QString Struck() { return BrevioPanes::Struck(Pane()); }
     QString PaneText() { return Unescape(Ask(QStringLiteral("text ") + Pane())); }
-    bool Transmitting() { return Ask(QStringLiteral("state")).startsWith(QLatin1String("tx=1 ")); }
-    QString OnAir()
-    {
-        QString error;
-        const QString text = testsupport::DecodeWaveFile(m_output, &error);
-        EXPECT_FALSE(text.isNull()) << error.toStdString();
-        return text;
-    }
 
     // A transmission of what the pane holds unsent, with F1, until Escape
     // once the pane marks sent what `until` says.
@@ -90,7 +82,7 @@ TEST_P(SentTextWentOnAir, WhatThePaneMarksSentIsWhatTheFileHolds)
     if (HasFatalFailure())
         return;
     const QString sent = Struck();
-    const QString first = OnAir();
+    const QString first = OnAir(m_output);
     EXPECT_TRUE(kText.startsWith(sent)) << sent.toStdString();
     EXPECT_LT(sent.size(), kText.size()) << "Escape came too late to leave anything unsent";
     EXPECT_TRUE(testsupport::SameButTheLastCharacter(sent, first))
@@ -101,14 +93,14 @@ TEST_P(SentTextWentOnAir, WhatThePaneMarksSentIsWhatTheFileHolds)
     Transmit([&] { return Struck() == kText; });
     if (HasFatalFailure())
         return;
-    const QString whole = OnAir();
+    const QString whole = OnAir(m_output);
     EXPECT_TRUE(whole.startsWith(first) && whole.endsWith(kText.mid(sent.size())))
         << "first \"" << first.toStdString() << "\", then \"" << whole.toStdString() << "\"";
 
     // A program killed leaves the file as it was.
     ASSERT_EQ(::kill(pid_t(Brevio().Pid()), SIGKILL), 0);
     ASSERT_TRUE(Brevio().WaitForExit(WaitMs()));
-    EXPECT_EQ(OnAir(), whole);
+    EXPECT_EQ(OnAir(m_output), whole);
 }
 
 INSTANTIATE_TEST_SUITE_P(Panes, SentTextWentOnAir, ::testing::ValuesIn(kRows),

@@ -2,15 +2,18 @@
 // What the tests of PSK31 Brevio's text panes ask its probe: where channel
 // 1's panes and the Super Browser's transmit pane are, how much channel 1's
 // receive pane shows and holds back, what a transmit pane marks sent, where
-// the keyboard is, and whether a menu is open. Mixed into the base of the tests that drive the running
+// the keyboard is, whether a menu is open, whether it transmits, and what
+// went on air. Mixed into the base of the tests that drive the running
 // program (tests/gui/GuiTest.h):
 //
 //   class HeldKeys : public testsupport::BrevioPanes<GuiTest> {};
 #include "support/ProbeClient.h"
+#include "support/WaveDecoder.h"
 
 #include <QLatin1Char>
 #include <QLatin1String>
 #include <QString>
+#include <gtest/gtest.h>
 
 namespace testsupport {
 
@@ -31,6 +34,15 @@ protected:
         const QString answer = Ask(QStringLiteral("struck ") + pane);
         // The answer's trailing blanks are lost on the way; its count keeps them.
         return Base::Unescape(answer.section(QLatin1Char('|'), 1)).leftJustified(answer.section(QLatin1Char('|'), 0, 0).toInt());
+    }
+    bool Transmitting() { return Ask(QStringLiteral("state")).startsWith(QLatin1String("tx=1 ")); }
+    // What went on air, decoded from the wave file the output is recorded into.
+    QString OnAir(const QString& wave)
+    {
+        QString error;
+        const QString text = DecodeWaveFile(wave, &error);
+        EXPECT_FALSE(text.isNull()) << error.toStdString();
+        return text;
     }
     int RxLength() { return ProbeClient::Field(Ask(QStringLiteral("rx")), QStringLiteral("length")).toInt(); }
     int RxQueued() { return ProbeClient::Field(Ask(QStringLiteral("rx")), QStringLiteral("queued")).toInt(); }

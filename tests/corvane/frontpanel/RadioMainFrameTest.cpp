@@ -656,7 +656,7 @@ TEST_F(ProgramTest, AFrequencyTheRadioDidNotTakeIsToldInTheStatusBar)
 // refusal to tell.
 TEST_F(ProgramTest, APollThatReadsAnotherFrequencyIsNoRefusalWhenTheRadioWentOn)
 {
-    QTest::qWait(300);
+    ASSERT_TRUE(radioRead());
     quietPanel();
     CCatLink& link = app->GetCatLink();
     QStatusBar* status = frame->statusBar();

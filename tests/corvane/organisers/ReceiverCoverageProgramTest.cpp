@@ -16,6 +16,7 @@
 #include "corvane/organisers/FavouriteEntry.h"
 #include "corvane/organisers/FavouritesCollection.h"
 #include "shared/RegisteredEvent.h"
+#include "support/TestEnvironment.h"
 
 #include <QStatusBar>
 #include <functional>
@@ -50,6 +51,18 @@ protected:
                 sent << frameHz(f);
         m_seen = int(all.size());
         return sent;
+    }
+    // Until the panel has read the radio's frequency again after journal
+    // entry `from`: whatever a request set off has reached the radio by then.
+    bool polledSince(int from)
+    {
+        return QTest::qWaitFor([&] {
+            const QList<QByteArray> all = sim->frames();
+            for (int i = from; i < all.size(); ++i)
+                if (all[i].size() == 5 && uint8_t(all[i][4]) == 0x03)
+                    return true;
+            return false;
+        }, testsupport::longestWaitMs() / 2);
     }
     // A band set of one range, chosen as the dial's tuning range.
     void dialOn(uint32_t nFrom, uint32_t nTo)
@@ -108,7 +121,6 @@ TEST_F(ReceiverCoverageProgram, NoPathSendsAFrequencyTheRadioCannotReceive)
              record->SetRepeaterSettings(CFavouriteEntry::FormatRepeaterSettings(1, 600000, 8, 0, 1, 2));
              CFavouriteEntry* entry = GetFavourites().Add(std::move(record));
              PostRegisteredMessage(view, RegisteredMessage::nMsgFavourite, 0, intptr_t(entry));
-             QTest::qWait(100);
          },
          60000000},
         {"a quick-save slot holding 600 MHz",
@@ -145,7 +157,10 @@ TEST_F(ReceiverCoverageProgram, NoPathSendsAFrequencyTheRadioCannotReceive)
         const QString ready = CMainFrame::IdleMessage();
         frame->statusBar()->showMessage(ready);
         p.ask();
-        QTest::qWait(300);  // a poll or two after the request
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame->statusBar()->currentMessage() != ready; },
+                                    testsupport::longestWaitMs() / 2))
+            << "nothing said";
+        ASSERT_TRUE(polledSince(int(sim->frames().size())));
         for (uint32_t hz : newFrequencies())
             EXPECT_TRUE(CReceiverCoverage::Contains(hz)) << hz << " Hz reached the radio";
         const QString told = frame->statusBar()->currentMessage();
@@ -161,6 +176,10 @@ TEST_F(ReceiverCoverageProgram, NoPathSendsAFrequencyTheRadioCannotReceive)
     view->TuningDialKey(CRadioPanel::VK_END);
     app->GetQuickSave(3).Save(145500000, 8);
     view->OnCommand(33003);
-    QTest::qWait(100);
-    EXPECT_EQ(newFrequencies(), QList<uint32_t>({54000000, 145500000}));
+    QList<uint32_t> sent;
+    QTest::qWaitFor([&] {
+        sent << newFrequencies();
+        return sent.size() >= 2;
+    }, testsupport::longestWaitMs() / 2);
+    EXPECT_EQ(sent, QList<uint32_t>({54000000, 145500000}));
 }

@@ -120,13 +120,13 @@ QList<QWidget*> SearchOrder()
     return order;
 }
 
-bool Matches(const QWidget* w, const QString& spec)
+bool Matches(const QWidget* w, const QString& step)
 {
-    const qsizetype mark = spec.indexOf(QRegularExpression(QStringLiteral("[=~]")));
-    const QString name = mark < 0 ? spec : spec.left(mark);
+    const qsizetype mark = step.indexOf(QRegularExpression(QStringLiteral("[=~]")));
+    const QString name = mark < 0 ? step : step.left(mark);
     if (mark >= 0) {
-        const QString title = spec.mid(mark + 1);
-        const bool matches = spec[mark] == QLatin1Char('=')
+        const QString title = step.mid(mark + 1);
+        const bool matches = step[mark] == QLatin1Char('=')
                                  ? w->windowTitle().startsWith(title)
                                  : QRegularExpression(title).match(w->windowTitle()).hasMatch();
         if (!matches)
@@ -143,19 +143,19 @@ bool Shown(const QWidget* w)
 }
 
 // "Name" or "Name:N" into the name and the 1-based index.
-std::pair<QString, int> NameAndIndex(const QString& spec)
+std::pair<QString, int> NameAndIndex(const QString& step)
 {
-    const qsizetype colon = spec.lastIndexOf(QLatin1Char(':'));
+    const qsizetype colon = step.lastIndexOf(QLatin1Char(':'));
     if (colon > 0) {
         bool number = false;
-        const int n = spec.mid(colon + 1).toInt(&number);
+        const int n = step.mid(colon + 1).toInt(&number);
         if (number && n >= 1)
-            return {spec.left(colon), n};
+            return {step.left(colon), n};
     }
-    return {spec, 1};
+    return {step, 1};
 }
 
-// The N-th shown widget matching one part of a SPEC, below the given roots.
+// The N-th shown widget matching one step of a PATH, below the given roots.
 QWidget* FindIn(const QList<QWidget*>& roots, const QString& part)
 {
     const auto [name, index] = NameAndIndex(part);
@@ -173,11 +173,11 @@ QWidget* FindIn(const QList<QWidget*>& roots, const QString& part)
     return nullptr;
 }
 
-QWidget* FindWidget(const QString& spec)
+QWidget* FindWidget(const QString& path)
 {
     QList<QWidget*> roots = SearchOrder();
     QWidget* found = nullptr;
-    for (const QString& part : spec.split(QLatin1Char('>'))) {
+    for (const QString& part : path.split(QLatin1Char('>'))) {
         found = FindIn(roots, part.trimmed());
         if (!found)
             return nullptr;
@@ -253,16 +253,16 @@ QModelIndex FindItem(const QAbstractItemModel* model, const QModelIndex& parent,
 
 // A cell of a shown item view below the roots, "TEXT" or "TEXT/N" (N
 // columns to the right).
-QRect FindItemRect(const QString& spec, const QList<QWidget*>& roots)
+QRect FindItemRect(const QString& item, const QList<QWidget*>& roots)
 {
-    QString text = spec;
+    QString text = item;
     int shift = 0;
-    const qsizetype slash = spec.lastIndexOf(QLatin1Char('/'));
+    const qsizetype slash = item.lastIndexOf(QLatin1Char('/'));
     if (slash > 0) {
         bool number = false;
-        const int n = spec.mid(slash + 1).toInt(&number);
+        const int n = item.mid(slash + 1).toInt(&number);
         if (number) {
-            text = spec.left(slash);
+            text = item.left(slash);
             shift = n;
         }
     }
@@ -298,17 +298,17 @@ QRect FindButtonRect(const QString& text)
     return {};
 }
 
-// A button of an MDI child's title bar ("SPEC/min", "/max", "/restore",
+// A button of an MDI child's title bar ("PATH/min", "/max", "/restore",
 // "/close"), in screen coordinates, where the child's style draws it.
-QRect FindTitleButton(const QString& spec)
+QRect FindTitleButton(const QString& path)
 {
     static const QMap<QString, QStyle::SubControl> kinds{{QStringLiteral("min"), QStyle::SC_TitleBarMinButton},
                                                          {QStringLiteral("max"), QStyle::SC_TitleBarMaxButton},
                                                          {QStringLiteral("restore"), QStyle::SC_TitleBarNormalButton},
                                                          {QStringLiteral("close"), QStyle::SC_TitleBarCloseButton}};
-    const qsizetype slash = spec.lastIndexOf(QLatin1Char('/'));
-    auto* sub = qobject_cast<QMdiSubWindow*>(FindWidget(spec.left(slash)));
-    if (slash < 0 || !sub || !kinds.contains(spec.mid(slash + 1)))
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    auto* sub = qobject_cast<QMdiSubWindow*>(FindWidget(path.left(slash)));
+    if (slash < 0 || !sub || !kinds.contains(path.mid(slash + 1)))
         return {};
     QStyleOptionTitleBar option;
     option.initFrom(sub);
@@ -316,7 +316,7 @@ QRect FindTitleButton(const QString& spec)
     option.titleBarFlags = sub->windowFlags();
     option.titleBarState = uint(sub->windowState());
     option.rect = QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, sub));
-    const QRect r = sub->style()->subControlRect(QStyle::CC_TitleBar, &option, kinds.value(spec.mid(slash + 1)), sub);
+    const QRect r = sub->style()->subControlRect(QStyle::CC_TitleBar, &option, kinds.value(path.mid(slash + 1)), sub);
     return r.isValid() ? r.translated(sub->mapToGlobal(QPoint(0, 0))) : QRect();
 }
 
@@ -397,30 +397,30 @@ QString Main()
     return Entry(main) + QStringLiteral("|active=%1").arg(int(QApplication::activeWindow() == main));
 }
 
-QString Locate(const QString& spec)
+QString Locate(const QString& target)
 {
     QRect r;
-    if (spec.startsWith(QLatin1String("action:"))) {
-        r = FindAction(spec.mid(7));
-    } else if (spec.startsWith(QLatin1String("item:"))) {
-        r = FindItemRect(spec.mid(5), SearchOrder());
-    } else if (const qsizetype at = spec.indexOf(QLatin1String(">item:")); at > 0) {
-        if (QWidget* within = FindWidget(spec.left(at)))
-            r = FindItemRect(spec.mid(at + 6), {within});
-    } else if (spec.startsWith(QLatin1String("button:"))) {
-        r = FindButtonRect(spec.mid(7));
-    } else if (spec.startsWith(QLatin1String("titlebutton:"))) {
-        r = FindTitleButton(spec.mid(12));
-    } else if (QWidget* w = FindWidget(spec)) {
+    if (target.startsWith(QLatin1String("action:"))) {
+        r = FindAction(target.mid(7));
+    } else if (target.startsWith(QLatin1String("item:"))) {
+        r = FindItemRect(target.mid(5), SearchOrder());
+    } else if (const qsizetype at = target.indexOf(QLatin1String(">item:")); at > 0) {
+        if (QWidget* within = FindWidget(target.left(at)))
+            r = FindItemRect(target.mid(at + 6), {within});
+    } else if (target.startsWith(QLatin1String("button:"))) {
+        r = FindButtonRect(target.mid(7));
+    } else if (target.startsWith(QLatin1String("titlebutton:"))) {
+        r = FindTitleButton(target.mid(12));
+    } else if (QWidget* w = FindWidget(target)) {
         r = ScreenRect(w);
     }
     return r.isValid() ? RectText(r, QLatin1Char(' ')) : QStringLiteral("none");
 }
 
 // The size its layout asks for, at the font of the day.
-QString Hint(const QString& spec)
+QString Hint(const QString& target)
 {
-    const QWidget* w = FindWidget(spec);
+    const QWidget* w = FindWidget(target);
     if (!w)
         return QStringLiteral("none");
     const QSize hint = w->sizeHint();
@@ -436,15 +436,15 @@ QString Focus()
            (focus ? RectText(ScreenRect(focus), QLatin1Char(',')) : QString());
 }
 
-QString Text(const QString& spec)
+QString Text(const QString& path)
 {
-    const QWidget* w = FindWidget(spec);
+    const QWidget* w = FindWidget(path);
     return w ? Escaped(TextOf(w)) : QStringLiteral("none");
 }
 
-QString Struck(const QString& spec)
+QString Struck(const QString& path)
 {
-    const auto* edit = qobject_cast<const QTextEdit*>(FindWidget(spec));
+    const auto* edit = qobject_cast<const QTextEdit*>(FindWidget(path));
     if (!edit)
         return QStringLiteral("none");
     QString struck;

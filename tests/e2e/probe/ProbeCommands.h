@@ -8,8 +8,9 @@
 //                class|title|x,y,w,h|state, x,y in screen coordinates, state one
 //                of min, max, full, normal, hidden
 //   main         the main window: class|title|x,y,w,h|state|active=0|1
-//   locate SPEC  the screen rectangle "x y w h" of the first visible widget that
-//                SPEC names, or "none":
+//   locate TARGET  the screen rectangle "x y w h" of the first visible widget
+//                or item that TARGET names, or "none"; TARGET is a widget PATH
+//                or one of the forms below it:
 //                  Class       an instance of the class (or of a subclass)
 //                  name        a widget of that objectName
 //                  #ID         a widget of that control id (a dialog's or form's
@@ -18,13 +19,14 @@
 //                  Class~RE    such a widget whose window title matches the
 //                              regular expression RE (without '>')
 //                  ...:N       the N-th such widget (1 is the first)
-//                  A>B         the first B inside the first A (each side as above)
+//                  A>B         the first B inside the first A (each side as
+//                              above): a PATH
 //                  action:TEXT an item of an open menu, the menu bar or a toolbar
 //                              whose text (without '&' and the key after a tab)
 //                              is TEXT
 //                  button:TEXT a button whose text (without '&') is TEXT
-//                  titlebutton:SPEC/KIND  the min, max, restore or close
-//                              button of the title bar of the MDI child SPEC
+//                  titlebutton:PATH/KIND  the min, max, restore or close
+//                              button of the title bar of the MDI child PATH
 //                  item:TEXT   the cell of a list, table or tree that shows TEXT
 //                              (scrolled into view first); item:TEXT/N the cell N
 //                              columns to its right in the same row;
@@ -34,16 +36,16 @@
 //   focus        class|objectName of the focus widget ("none|" without one),
 //                then |title of the active window, then |x,y,w,h of the focus
 //                widget on the screen (empty without one)
-//   text SPEC    what the widget SPEC shows, on one line (\n, \t, \\ escaped):
+//   text PATH    what the widget PATH shows, on one line (\n, \t, \\ escaped):
 //                an edit's plain text, a label's or button's text, a combo box's
 //                current text, a status bar's message and panes (as status), a
 //                list's or table's rows (\n between, \t between columns), another
 //                widget's window title; "none" when no widget matches
-//   struck SPEC  what the text edit SPEC shows struck through from its start, up
+//   struck PATH  what the text edit PATH shows struck through from its start, up
 //                to the first character that is not: how many characters, "|",
 //                and the characters (escaped as text; so trailing blanks tell
 //                only in the count); "none" without such an edit
-//   hint SPEC    the size "w h" that the layout of the widget SPEC asks for
+//   hint TARGET  the size "w h" that the layout of the widget TARGET asks for
 //                (its size hint, at the font of the day), or "none"
 //   status       the main window's status bar: its message, then each pane's text
 //                ("" for a hidden or disabled pane), "|" between
