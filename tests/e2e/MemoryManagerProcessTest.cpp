@@ -1,8 +1,9 @@
 // FT-817 Corvane as a process of its own on the simulator, its Memory
 // Manager open across the test's steps through the probe: an edit the radio
 // does not keep stays for the next Save, a file that is not a memory archive
-// changes nothing, and a memory list saved whole shows no empty records in
-// the archive, so "<" cannot carry one into the radio.
+// changes nothing, a memory list saved whole shows no empty records in the
+// archive, so "<" cannot carry one into the radio, and a file with a record
+// the radio cannot receive loads whole with that record marked.
 #include "support/CorvaneProcess.h"
 #include "support/ProbeClient.h"
 #include "support/Simulator.h"
@@ -168,5 +169,66 @@ TEST_F(MemoryManagerProcess, ASavedMemoryListShowsNoEmptyRecordsInTheArchive)
         EXPECT_FALSE(row.section('|', 3, 3).isEmpty()) << row.toStdString();
     }
     EXPECT_EQ(copied, 8);
+    EXPECT_EQ(probe.Ask(QStringLiteral("memory-close")), "ok");
+}
+
+// A memory list file with one record the FT-817 cannot receive (channel 3
+// moved to 60 MHz in the file): the archive opened with it and the memory
+// list loaded from it keep every record, mark that one (not with the in-use
+// tick) and name it once; Save writes every other channel and not that one.
+TEST_F(MemoryManagerProcess, AFileWithARecordTheRadioCannotReceiveLoadsWithItMarked)
+{
+    Start();
+    if (HasFatalFailure())
+        return;
+    OpenManager();
+    const QString archive = corvane->Folder() + QStringLiteral("/data/FT-817 Memory Archive.txt");
+    EXPECT_EQ(probe.Ask(QStringLiteral("memory-save-file ") + archive), "ok");
+    EXPECT_EQ(probe.Ask(QStringLiteral("memory-close")), "ok");
+    ASSERT_TRUE(Poll([&] { return probe.Ask(QStringLiteral("memory-ready")) == "not open"; }, 5000));
+    // Record 3's receive frequency (bytes 10 to 13, three digits each):
+    // 6 000 000 in 10 Hz units.
+    QByteArray text;
+    {
+        QFile f(archive);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        text = f.readAll();
+    }
+    int at = -1;
+    for (int record = 0; record < 3; ++record)
+        at = int(text.indexOf("\r\n119 ", at + 1));
+    ASSERT_GT(at, 0);
+    text.replace(at + 6 + 30, 12, "000091141128");
+    {
+        QFile f(archive);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    }
+    const QByteArray before = RadioRecord(2);
+
+    // The archive as the manager opens.
+    OpenManager();
+    const QStringList entries = Rows("archive");
+    ASSERT_EQ(entries.size(), 8) << entries.join("\n").toStdString();
+    EXPECT_TRUE(entries[2].startsWith("6|CALL 2M |60.000.000|")) << entries[2].toStdString();
+    for (int i : {0, 1, 3, 4, 5, 6, 7})
+        EXPECT_TRUE(entries[i].startsWith("0|")) << entries[i].toStdString();
+    Boxes();
+
+    // The memory list loaded from the same file.
+    EXPECT_EQ(probe.Ask(QStringLiteral("memory-load ") + archive), "title=Memory Manager (save needed)");
+    const QString told = Boxes();
+    EXPECT_EQ(told.count(" || "), 0) << told.toStdString();
+    EXPECT_TRUE(told.contains("These memory channels hold frequencies the FT-817 cannot receive: A-003 (60.000.000 "
+                              "MHz)."))
+        << told.toStdString();
+    const QStringList live = Rows("live");
+    EXPECT_TRUE(live.value(2).startsWith("6|*  A-003|CALL 2M |60.000.000|")) << live.value(2).toStdString();
+    EXPECT_TRUE(live.value(3).startsWith("0|")) << live.value(3).toStdString();
+
+    // Save: channel 3 is not written, and the operator is told.
+    EXPECT_EQ(probe.Ask(QStringLiteral("memory-save")).left(20), "title=Memory Manager");
+    EXPECT_TRUE(Boxes().contains("were not written: A-003."));
+    EXPECT_EQ(RadioRecord(2), before);
     EXPECT_EQ(probe.Ask(QStringLiteral("memory-close")), "ok");
 }

@@ -4,6 +4,7 @@
 #include "corvane/frontpanel/DisplayView.h"
 #include "corvane/frontpanel/RadioMainFrame.h"
 #include "corvane/frontpanel/RadioStatus.h"
+#include "corvane/frontpanel/SelectionBar.h"
 #include "corvane/memory/CWSettingsDialog.h"
 #include "corvane/memory/CWSpeedDialog.h"
 #include "corvane/memory/CalibrationDialog.h"
@@ -78,9 +79,12 @@ void InstallMemoryTools()
     Frame::RegisterModalCommand(Frame::ID_MEMORY_MANAGER,
                                 [](Frame* f) { MemoryCommands::RunMemoryManager(f, false); });
     Frame::RegisterModalCommand(Frame::ID_MEMORY_SAVE, [](Frame* f) { MemoryCommands::RunMemoryManager(f, true); });
-    // The navigator's memory group is refilled by the navigator itself once
-    // the organisers bring one.
-    Frame::RegisterModalCommand(Frame::ID_MEMORY_RELOAD, [](Frame* f) { MemoryCommands::ReloadMemory(f); });
+    // The navigator's memory group shows the channels as read again.
+    Frame::RegisterModalCommand(Frame::ID_MEMORY_RELOAD, [](Frame* f) {
+        MemoryCommands::ReloadMemory(f);
+        if (CSelectionBar* bar = f->GetNavigatorBar())
+            bar->FillMemories();
+    });
     Frame::RegisterModalCommand(Frame::ID_CALIBRATION, runModal<CCalibrationDialog>);
     Frame::RegisterModalCommand(Frame::ID_CLONE_SAVE, runModal<CCloneSaveDialog>);
     Frame::RegisterModalCommand(Frame::ID_CLONE_LOAD, runModal<CCloneLoadDialog>);

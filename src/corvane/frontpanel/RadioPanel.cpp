@@ -614,6 +614,10 @@ void CRadioPanel::CopyMemoryToVfo(bool bToA)
     WaitCursor wait(m_pHost);
     const uint32_t frequency = m_model.GetFrequency();
     const uint8_t mode = m_model.GetMode();
+    // A channel the radio cannot tune to is refused before it leaves memory
+    // mode: half a copy would leave it on a VFO the operator did not ask for.
+    if (!m_link.CheckFrequency(frequency))
+        return;
     OnCommand(PanelId::AB);
     platform::sleepMs(100);
     PollRadio(false);

@@ -5,6 +5,8 @@
 #include "corvane/memory/MemoryArchiveCheck.h"
 
 #include <QHash>
+#include <QRegularExpression>
+#include <QSet>
 
 namespace CloneFile {
 
@@ -56,6 +58,44 @@ QString channelProblem(const QList<Line>& lines)
     }
     return {};
 }
+// A header line naming an address range, and where it stands.
+struct NamedRange {
+    int nLine = 0;
+    QString strLine;
+    uint32_t nFirst = 0;
+    uint32_t nLast = 0;
+};
+
+bool namedRange(const QString& text, NamedRange& range)
+{
+    static const QRegularExpression header(
+        QStringLiteral("^#\\s*Address range is ([0-9A-Fa-f]{1,4}) to ([0-9A-Fa-f]{1,4})\\s*$"));
+    const QRegularExpressionMatch match = header.match(text);
+    if (!match.hasMatch())
+        return false;
+    range.nFirst = match.captured(1).toUInt(nullptr, 16);
+    range.nLast = match.captured(2).toUInt(nullptr, 16);
+    range.strLine = text;
+    return range.nFirst <= range.nLast;
+}
+
+// Empty when a data line stands for every pair of the range; otherwise the
+// first run of pairs without one.
+QString missingPairs(const NamedRange& range, const QSet<uint32_t>& addresses)
+{
+    uint32_t address = range.nFirst;
+    while (address <= range.nLast && addresses.contains(address))
+        address += 2;
+    if (address > range.nLast)
+        return {};
+    const uint32_t from = address;
+    uint32_t to = address;
+    while (to + 2 <= range.nLast && !addresses.contains(to + 2))
+        to += 2;
+    if (from == to)
+        return QString::asprintf("No line for address %04X.", from);
+    return QString::asprintf("No lines for addresses %04X to %04X.", from, to);
+}
 } // namespace
 
 const Section& GetSection(int nIndex)
@@ -92,8 +132,14 @@ QString DataLine(const Section& section, uint16_t nAddress, uint8_t nFirst, uint
 Contents Parse(const QStringList& lines)
 {
     Contents contents;
+    QList<NamedRange> ranges;
+    QSet<uint32_t> addresses;
     for (int i = 0; i < lines.size(); ++i) {
         const QString& text = lines[i];
+        if (NamedRange range; namedRange(text, range)) {
+            range.nLine = i + 1;
+            ranges << range;
+        }
         if (text.isEmpty() || text.startsWith(QLatin1Char('#')))
             continue;
         const QStringList fields = text.split(QLatin1Char(' '));
@@ -125,6 +171,17 @@ Contents Parse(const QStringList& lines)
             return invalid;
         }
         contents.lines << line;
+        addresses.insert(line.nAddress);
+    }
+    for (const NamedRange& range : ranges) {
+        if (const QString missing = missingPairs(range, addresses); !missing.isEmpty()) {
+            Contents cut;
+            cut.bValid = false;
+            cut.nErrorLine = range.nLine;
+            cut.strErrorLine = range.strLine;
+            cut.strErrorReason = missing;
+            return cut;
+        }
     }
     contents.strChannelProblem = channelProblem(contents.lines);
     if (!contents.strChannelProblem.isEmpty()) {
@@ -141,8 +198,11 @@ QString InvalidFileText(const Contents& contents)
     if (!contents.strChannelProblem.isEmpty())
         return QStringLiteral("Invalid file contents, memory ") + contents.strChannelProblem + QStringLiteral(".\n") +
                QStringLiteral("\n") + QStringLiteral("File cannot be loaded");
+    QString reason;
+    if (!contents.strErrorReason.isEmpty())
+        reason = contents.strErrorReason + QStringLiteral("\n");
     return QString::asprintf("Invalid file contents, error on line %d:\n", contents.nErrorLine) + QStringLiteral("\n") +
-           contents.strErrorLine + QStringLiteral("\n") + QStringLiteral("File cannot be loaded");
+           contents.strErrorLine + QStringLiteral("\n") + reason + QStringLiteral("File cannot be loaded");
 }
 
 } // namespace CloneFile

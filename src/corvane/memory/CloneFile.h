@@ -53,6 +53,9 @@ struct Contents {
     bool bValid = true;
     int nErrorLine = 0;
     QString strErrorLine;
+    // Why the line is wrong when the line alone does not say it (a header
+    // naming a range the lines do not cover).
+    QString strErrorReason;
     // A memory channel the file would put into the radio with a frequency it
     // cannot receive: why, as "channel A-003: its receive frequency ...".
     QString strChannelProblem;
@@ -61,8 +64,11 @@ struct Contents {
 
     bool Any() const { return found[0] || found[1] || found[2]; }
 };
-// A file whose lines are all valid is checked further: every memory channel
-// it marks in use and holds whole must hold frequencies the radio receives.
+// A file whose lines are all valid is checked further: a header line naming
+// an address range ("#   Address range is 0450 to 1907") needs a data line
+// for every pair of that range, or the file was cut short and would restore
+// only part of what it claims; and every memory channel it marks in use and
+// holds whole must hold frequencies the radio receives.
 Contents Parse(const QStringList& lines);
 
 // The message for a file that failed the checks.

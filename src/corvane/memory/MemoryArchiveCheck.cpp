@@ -23,15 +23,37 @@ uint8_t bits(const QByteArray& raw, int at, int shift, int width)
     return uint8_t((uint8_t(raw[at]) >> shift) & ((1u << width) - 1));
 }
 
-QString frequencyProblem(const char* what, uint32_t tenHz)
+// Eight digits of 10 Hz, as the radio's frequencies are written.
+constexpr uint32_t kTenHzLimit = 100000000;
+
+bool receivable(uint32_t tenHz)
 {
     const uint64_t hz = uint64_t(tenHz) * 10;
-    if (hz <= CReceiverCoverage::kHighest && CReceiverCoverage::Contains(uint32_t(hz)))
+    return hz <= CReceiverCoverage::kHighest && CReceiverCoverage::Contains(uint32_t(hz));
+}
+
+QString frequencyProblem(const char* what, uint32_t tenHz)
+{
+    if (receivable(tenHz))
         return {};
     return QStringLiteral("its %1 frequency %2 Hz is outside what the FT-817 receives, %3")
         .arg(QLatin1String(what))
-        .arg(hz)
+        .arg(uint64_t(tenHz) * 10)
         .arg(CReceiverCoverage::LimitsText());
+}
+
+bool isSplit(const QByteArray& raw)
+{
+    return bits(raw, 1, 6, 2) == CMemoryChannel::kShiftSplit;
+}
+
+// A frequency no memory channel holds at all, as opposed to one the radio
+// holds but cannot receive.
+QString implausibleFrequency(const char* what, uint32_t tenHz)
+{
+    if (tenHz > 0 && tenHz < kTenHzLimit)
+        return {};
+    return frequencyProblem(what, tenHz);
 }
 } // namespace
 
@@ -41,7 +63,10 @@ QString CMemoryArchiveCheck::CheckBytes(const QByteArray& raw)
         return QStringLiteral("it holds %1 bytes, not %2").arg(raw.size()).arg(kRecordSize);
     if (word32(raw, 10) == kNoData)
         return {};
-    if (const QString problem = CheckFrequencies(raw); !problem.isEmpty())
+    QString problem = implausibleFrequency("receive", word32(raw, 10));
+    if (problem.isEmpty() && isSplit(raw))
+        problem = implausibleFrequency("transmit", word32(raw, 14));
+    if (!problem.isEmpty())
         return problem;
     // A label the radio shows must be one it can show.
     if (bits(raw, 0, 7, 1)) {
@@ -61,9 +86,24 @@ QString CMemoryArchiveCheck::CheckFrequencies(const QByteArray& raw)
     if (raw.size() < kRecordSize || word32(raw, 10) == kNoData)
         return {};
     QString problem = frequencyProblem("receive", word32(raw, 10));
-    if (problem.isEmpty() && bits(raw, 1, 6, 2) == CMemoryChannel::kShiftSplit)
+    if (problem.isEmpty() && isSplit(raw))
         problem = frequencyProblem("transmit", word32(raw, 14));
     return problem;
+}
+
+bool CMemoryArchiveCheck::FindUnreceivable(const QByteArray& raw, uint64_t& nHz)
+{
+    if (raw.size() < kRecordSize || word32(raw, 10) == kNoData)
+        return false;
+    for (int at : {10, 14}) {
+        if (at == 14 && !isSplit(raw))
+            break;
+        if (!receivable(word32(raw, at))) {
+            nHz = uint64_t(word32(raw, at)) * 10;
+            return true;
+        }
+    }
+    return false;
 }
 
 QString CMemoryArchiveCheck::CheckRecord(const QString& strRaw, const QString& strUsed, bool* pCutShort)

@@ -8,15 +8,16 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 
 class CMemoryArchiveCheck {
 public:
     // Empty when every record of the file's lines is one and the file is
     // whole; otherwise why not, as a sentence without its full stop: "The
     // file holds something other than memory channels (record 2: its
-    // receive frequency 60000000 Hz is outside what the FT-817 receives,
-    // 0.1-56, 76-154 and 420-470 MHz)", "The file is cut short: record 88
-    // ends before its end line".
+    // receive frequency 0 Hz is outside what the FT-817 receives, 0.1-56,
+    // 76-154 and 420-470 MHz)", "The file is cut short: record 88 ends
+    // before its end line".
     static QString Check(const QStringList& lines);
     // The same for a file (read quietly: a file that cannot be read has
     // already been reported by the list's own load).
@@ -29,10 +30,16 @@ public:
     // The 26 bytes of a record: why they are no memory channel, or empty. A
     // record without data (receive frequency FF FF FF FF) has no fields to
     // check. Codes the program has no name for are the radio's to hold (they
-    // show as "? n"); a frequency it cannot receive (CReceiverCoverage), or a
-    // label it cannot show, it never holds.
+    // show as "? n"), and so is a frequency it cannot receive: such a record
+    // loads, marked, and is never written into the radio. A frequency of
+    // 0 Hz, or one beyond the radio's eight digits, or a label it cannot
+    // show, no memory channel holds.
     static QString CheckBytes(const QByteArray& raw);
     // Of the same bytes only the frequencies: the receive frequency, and the
-    // transmit frequency of a split record.
+    // transmit frequency of a split record; empty when the radio receives
+    // both.
     static QString CheckFrequencies(const QByteArray& raw);
+    // The first of those frequencies (Hz) the radio cannot receive; FALSE
+    // when there is none or the record holds no data.
+    static bool FindUnreceivable(const QByteArray& raw, uint64_t& nHz);
 };

@@ -3,6 +3,7 @@
 #include "corvane/core/MainFrame.h"
 #include "corvane/core/RadioApp.h"
 #include "corvane/core/DisplayViewHooks.h"
+#include "corvane/core/ReceiverCoverage.h"
 #include "corvane/core/RegisteredMessages.h"
 #include "corvane/memory/BarMeterProgress.h"
 #include "corvane/memory/MemoryArchiveCheck.h"
@@ -15,6 +16,7 @@
 #include "shared/ImageList.h"
 #include "shared/ImageListBuilder.h"
 #include "shared/RegisteredEvent.h"
+#include "shared/artwork/Artwork.h"
 #include "shared/buttons/OXBitmapButton.h"
 #include "shared/ui/BarMeter.h"
 #include "shared/ui/ColourStatic.h"
@@ -27,12 +29,16 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QResizeEvent>
 
 namespace {
 constexpr int kArchiveKind = 5;
 constexpr COLORREF kMagenta = RGB(255, 0, 255);
+// After the three pictures of the bitmap strips, each twice: a record at a
+// frequency the radio cannot receive.
+constexpr int kUnreceivableImage = 6;
 const char* const kCommandId = "commandId";
 
 enum LiveColumn { LIVE_IMAGE, LIVE_CHANNEL, LIVE_LABEL, LIVE_RX, LIVE_TX, LIVE_MODE };
@@ -146,6 +152,20 @@ public:
 int box(QWidget* parent, const QString& text, const QString& caption, int style)
 {
     return platform::messageBox(parent, text, caption, style);
+}
+
+// The one word about the records of a load or a copy that the radio cannot
+// receive; nothing when there are none.
+void tellUnreceivable(QWidget* parent, const QString& strWhat, const QString& strNames, const QString& strDone,
+                      const QString& strCaption)
+{
+    if (strNames.isEmpty())
+        return;
+    box(parent,
+        QStringLiteral("%1 frequencies the FT-817 cannot receive: %2.\n \n%3 Save does not write them into the "
+                       "radio. It receives %4.")
+            .arg(strWhat, strNames, strDone, CReceiverCoverage::LimitsText()),
+        strCaption, platform::MB_ICONINFORMATION);
 }
 } // namespace
 
@@ -348,6 +368,9 @@ bool CMemoryManagerDialog::OnInitDialog()
         const CImageList* list = images.GetImageList();
         for (int i = 0; i < list->GetImageCount(); ++i)
             pictures << list->GetImage(i);
+        while (pictures.size() < kUnreceivableImage)
+            pictures << QPixmap();
+        pictures << QPixmap::fromImage(artwork::bitmap(QStringLiteral("memory-unreceivable")));
         m_pLive->SetImageList(pictures);
         m_pArchive->SetImageList(pictures);
     }
@@ -473,7 +496,9 @@ void CMemoryManagerDialog::RefreshLiveRow(int nChannel)
         return;
     m_pLive->SetItemText(nChannel, LIVE_CHANNEL, m_model.LiveChannelText(nChannel));
     m_pLive->SetItemData(nChannel, c->HasFrequency() ? 1 : 0);
-    m_pLive->SetItemImage(nChannel, m_model.LiveImage(nChannel));
+    const QString unreceivable = CMemoryManagerModel::UnreceivableTip(*c);
+    m_pLive->SetItemImage(nChannel, unreceivable.isEmpty() ? m_model.LiveImage(nChannel) : kUnreceivableImage);
+    m_pLive->topLevelItem(nChannel)->setToolTip(0, unreceivable);
     if (c->HasFrequency()) {
         m_pLive->SetItemText(nChannel, LIVE_LABEL, c->IsTagOn() ? c->GetTag() : QString());
         m_pLive->SetItemText(nChannel, LIVE_RX, c->GetRxFrequencyText());
@@ -518,11 +543,14 @@ void CMemoryManagerDialog::RefreshArchiveRow(int nIndex)
     if (!c->HasFrequency()) {
         // As in the live list: an entry without data shows nothing.
         m_pArchive->SetItemImage(nIndex, 4);
+        m_pArchive->topLevelItem(nIndex)->setToolTip(0, QString());
         for (int column : {ARCHIVE_LABEL, ARCHIVE_RX, ARCHIVE_TX, ARCHIVE_MODE})
             m_pArchive->SetItemText(nIndex, column, QString());
         return;
     }
-    m_pArchive->SetItemImage(nIndex, c->IsUsed() ? 0 : 2);
+    const QString unreceivable = CMemoryManagerModel::UnreceivableTip(*c);
+    m_pArchive->SetItemImage(nIndex, unreceivable.isEmpty() ? (c->IsUsed() ? 0 : 2) : kUnreceivableImage);
+    m_pArchive->topLevelItem(nIndex)->setToolTip(0, unreceivable);
     m_pArchive->SetItemText(nIndex, ARCHIVE_LABEL, c->GetTag());
     m_pArchive->SetItemText(nIndex, ARCHIVE_RX, c->GetRxFrequencyText());
     m_pArchive->SetItemText(nIndex, ARCHIVE_TX, c->GetTxFrequencyText());
@@ -893,6 +921,11 @@ void CMemoryManagerDialog::LoadLiveFromFile()
         return;
     m_model.LoadLiveFrom(file);
     LoadLive(false);
+    QList<int> loaded;
+    for (int i = 0; i < file.GetCount() && i < m_model.Live().GetCount(); ++i)
+        loaded << i;
+    tellUnreceivable(this, QStringLiteral("These memory channels hold"), m_model.UnreceivableLiveNames(loaded),
+                     QStringLiteral("They are loaded and marked;"), QStringLiteral("Load Memory Definitions"));
 }
 
 void CMemoryManagerDialog::SaveToMemory()
@@ -980,6 +1013,8 @@ void CMemoryManagerDialog::LoadArchiveFromFile()
         return;
     m_model.LoadArchiveFrom(file);
     RefreshArchive(false);
+    tellUnreceivable(this, QStringLiteral("These archive entries hold"), m_model.UnreceivableArchiveNames(),
+                     QStringLiteral("They are loaded and marked;"), QStringLiteral("Load Memory Definitions"));
 }
 
 bool CMemoryManagerDialog::AcceptArchiveRecords(const QString& strPath)
@@ -1017,12 +1052,16 @@ void CMemoryManagerDialog::OnFromArchive()
 {
     if (!LiveCommandsAllowed() || !m_pArchive->HasSelection())
         return;
-    if (m_model.CopyFromArchive(ArchiveSelection(), LiveSelection()) == CMemoryManagerModel::REFUSED_NO_TARGETS) {
+    QList<int> copied;
+    if (m_model.CopyFromArchive(ArchiveSelection(), LiveSelection(), &copied) ==
+        CMemoryManagerModel::REFUSED_NO_TARGETS) {
         box(this, QStringLiteral("You must select the memory channels to be loaded (there are no free channels)."),
             QStringLiteral("Copy from Archive"), platform::MB_ICONERROR);
         return;
     }
     LoadLive(false);
+    tellUnreceivable(this, QStringLiteral("These memory channels now hold"), m_model.UnreceivableLiveNames(copied),
+                     QStringLiteral("They are marked;"), QStringLiteral("Copy from Archive"));
 }
 
 // ---------------------------------------------------------------- saving and closing

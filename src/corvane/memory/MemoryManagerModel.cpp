@@ -3,7 +3,11 @@
 #include "corvane/core/CatLink.h"
 #include "corvane/core/FieldDecoders.h"
 #include "corvane/core/RadioApp.h"
+#include "corvane/core/ReceiverCoverage.h"
+#include "corvane/memory/MemoryArchiveCheck.h"
 #include "corvane/memory/MemorySort.h"
+
+#include <QStringList>
 
 #include <algorithm>
 
@@ -214,7 +218,8 @@ int CMemoryManagerModel::CopyToArchive(const QList<int>& channels)
 }
 
 CMemoryManagerModel::Refusal CMemoryManagerModel::CopyFromArchive(const QList<int>& archiveSelection,
-                                                                  const QList<int>& liveSelection)
+                                                                  const QList<int>& liveSelection,
+                                                                  QList<int>* pCopied)
 {
     QList<int> targets = liveSelection;
     if (targets.isEmpty())
@@ -232,6 +237,8 @@ CMemoryManagerModel::Refusal CMemoryManagerModel::CopyFromArchive(const QList<in
             continue;
         target->CopyFrom(*entry);  // in use as the entry is
         MarkLive(targets[k]);
+        if (pCopied)
+            *pCopied << targets[k];
     }
     return REFUSED_NONE;
 }
@@ -365,4 +372,53 @@ bool CMemoryManagerModel::StoreVfo(int nTarget, const VfoState& state, uint32_t 
     target->BuildTexts();
     m_bLiveModified = true;
     return true;
+}
+
+bool CMemoryManagerModel::FindUnreceivable(const CMemoryChannel& c, uint64_t& nHz)
+{
+    return c.HasFrequency() && CMemoryArchiveCheck::FindUnreceivable(c.GetRawBytes(), nHz);
+}
+
+namespace {
+// As the front panel writes frequencies, with its unit.
+QString frequencyText(uint64_t nHz)
+{
+    if (nHz > UINT32_MAX)
+        return QStringLiteral("%1 Hz").arg(nHz);
+    return CReceiverCoverage::MhzText(uint32_t(nHz)) + QStringLiteral(" MHz");
+}
+} // namespace
+
+QString CMemoryManagerModel::UnreceivableTip(const CMemoryChannel& c)
+{
+    uint64_t hz = 0;
+    if (!FindUnreceivable(c, hz))
+        return {};
+    return QStringLiteral("The FT-817 cannot receive %1.").arg(frequencyText(hz));
+}
+
+QString CMemoryManagerModel::UnreceivableLiveNames(const QList<int>& channels) const
+{
+    QStringList names;
+    for (int i : channels) {
+        uint64_t hz = 0;
+        if (const CMemoryChannel* c = m_live.GetChannel(i); c && FindUnreceivable(*c, hz))
+            names << QStringLiteral("%1 (%2)").arg(CRadioMemoryList::ChannelName(i), frequencyText(hz));
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+QString CMemoryManagerModel::UnreceivableArchiveNames() const
+{
+    QStringList names;
+    for (int i = 0; i < m_archive.GetCount(); ++i) {
+        const CMemoryChannel* c = m_archive.GetChannel(i);
+        uint64_t hz = 0;
+        if (!c || !FindUnreceivable(*c, hz))
+            continue;
+        const QString label = c->GetTag().trimmed();
+        names << QStringLiteral("%1 (%2)").arg(label.isEmpty() ? QStringLiteral("entry %1").arg(i + 1) : label,
+                                               frequencyText(hz));
+    }
+    return names.join(QStringLiteral(", "));
 }

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <cstdint>
 
 class CMemoryManagerModel {
 public:
@@ -75,8 +76,10 @@ public:
     // The live channels that hold data, each appended to the archive.
     int CopyToArchive(const QList<int>& channels);
     // "<": the k-th selected archive entry into the k-th target (the
-    // selected live channels, or every channel without data).
-    Refusal CopyFromArchive(const QList<int>& archiveSelection, const QList<int>& liveSelection);
+    // selected live channels, or every channel without data); the channels
+    // that took an entry go to pCopied.
+    Refusal CopyFromArchive(const QList<int>& archiveSelection, const QList<int>& liveSelection,
+                            QList<int>* pCopied = nullptr);
     // The first selected channel, or the first without data; -1.
     int FindSaveTarget(const QList<int>& selection, bool& bSelect) const;
     // After a write that some channels did not take: the channels written
@@ -110,6 +113,20 @@ public:
     // The record forms a manager list takes from a file: entries with raw
     // bytes. FALSE when the file holds entries but none of that form.
     static bool HoldsRadioRecords(const CMemoryChannelList& file);
+
+    // --- Records the FT-817 cannot receive ---
+    // Such a record stays in the lists, marked, and Save never writes it.
+    // The frequency (Hz) that makes it one: the receive frequency, else a
+    // split's transmit frequency; FALSE for any other record.
+    static bool FindUnreceivable(const CMemoryChannel& c, uint64_t& nHz);
+    // "The FT-817 cannot receive 60.000.000 MHz.": the mark's explanation;
+    // empty for a record the radio receives.
+    static QString UnreceivableTip(const CMemoryChannel& c);
+    // The live channels among those given, as "A-009 (60.000.000 MHz)"; the
+    // archive entries by label, or "entry 3" without one. Joined by ", ";
+    // empty when none is such a record.
+    QString UnreceivableLiveNames(const QList<int>& channels) const;
+    QString UnreceivableArchiveNames() const;
 
 private:
     void MarkLive(int nChannel);

@@ -330,6 +330,42 @@ TEST_F(RadioPanelTest, CopyVfoAToB)
     EXPECT_EQ(panel->Model().OtherVfoFrequencyField(), 1407000u);
 }
 
+// M -> A from a memory channel: one the radio can receive leaves memory mode
+// and goes to VFO A; one it cannot receive (60 MHz, as another program may
+// have stored) is refused before anything is sent, the radio left in memory
+// mode on that channel.
+TEST_F(RadioPanelTest, MemoryToVfoChecksTheFrequencyBeforeLeavingMemoryMode)
+{
+    const struct {
+        const char* what;
+        std::initializer_list<const char*> pokes;
+        bool copied;
+    } cases[] = {
+        {"channel 3 at 145.5 MHz FM", {"0055=C0", "044F=02"}, true},
+        // 6 000 000 in 10 Hz units, channel 3's receive frequency.
+        {"channel 3 moved to 60 MHz", {"0055=C0", "044F=02", "04C2=005B8D80"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        open(withPokes(c.pokes));
+        panel->PollRadio(false);
+        ASSERT_TRUE(panel->Model().IsMemoryMode());
+        newFrames();
+        panel->CopyMemoryToVfo(true);
+        const QStringList sent = hexTexts(newFrames());
+        if (c.copied) {
+            EXPECT_TRUE(sent.contains("00 55 80 00 BC")) << sent.join(", ").toStdString();
+            EXPECT_TRUE(sent.contains("14 55 00 00 01")) << sent.join(", ").toStdString();
+        } else {
+            EXPECT_EQ(sent, QStringList()) << "nothing at all is sent";
+            EXPECT_EQ(sim->eepromByte(0x55), 0xC0) << "still in memory mode";
+        }
+        panel.reset();
+        memory.reset();
+        SimFixture::TearDown();
+    }
+}
+
 TEST_F(RadioPanelTest, MemoryChannelsStepThroughUsedOnesAndWrap)
 {
     // Memory mode on channel 6 (the highest used below 9).

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 
 using namespace memtest;
 
@@ -363,4 +364,73 @@ TEST_F(Clone, ACloneFileWithSuchAChannelIsRefused)
     load.OnOK();
     EXPECT_TRUE(recordWrites(newFrames()).isEmpty());
     EXPECT_EQ(sim->eeprom().mid(address + 10, 4), eeprom.mid(address + 10, 4));
+}
+
+// A file whose lines stop short of the range its header names (cut at a
+// line boundary, or with lines missing inside) is refused as it is chosen,
+// naming the header's line and the pairs it lacks: restoring it would leave
+// the rest of the radio's area as it is and still end "Finished".
+TEST_F(Clone, AFileThatDoesNotCoverItsHeadersRangeIsRefused)
+{
+    start();
+    const QString mem = path("mem.txt");
+    save(CloneFile::MEMORY, mem);
+    QStringList saved;
+    CTextFile(mem, true).ReadLines(saved);
+    const int header = int(saved.indexOf("#   Address range is 0450 to 1907"));
+    ASSERT_EQ(header, 3);
+    auto lineOf = [&](const char* address) {
+        return int(saved.indexOf(QRegularExpression(QStringLiteral("CLONE_MEM> %1 .*").arg(address))));
+    };
+    ASSERT_GT(lineOf("0C10"), 0);
+    // Channel 1's label changed in every file, so that a restore would write.
+    const int label = lineOf("049A");
+    ASSERT_GT(label, 0);
+    saved[label] = "CLONE_MEM> 049A 5A 5A";
+
+    const struct {
+        const char* what;
+        QStringList lines;
+        const char* reason;
+    } files[] = {
+        {"cut after the line of 0C10", saved.mid(0, lineOf("0C10") + 1), "No lines for addresses 0C12 to 1906."},
+        {"cut after 0C10, its last empty line kept", saved.mid(0, lineOf("0C10") + 1) << QString(),
+         "No lines for addresses 0C12 to 1906."},
+        {"without the lines of 0800 to 0804",
+         saved.mid(0, lineOf("0800")) + saved.mid(lineOf("0804") + 1), "No lines for addresses 0800 to 0804."},
+        {"without the line of 1906", saved.mid(0, lineOf("1906")), "No line for address 1906."},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.what);
+        const QString cut = path("cut.txt");
+        writeFile(cut, f.lines.join("\r\n").toLatin1());
+        CCloneLoadDialog dialog;
+        testsupport::prompter().m_boxes.clear();
+        choose(dialog, cut);
+        ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+        EXPECT_EQ(testsupport::prompter().m_boxes[0].caption, "Error");
+        EXPECT_EQ(testsupport::prompter().m_boxes[0].text,
+                  QStringLiteral("Invalid file contents, error on line 4:\n\n#   Address range is 0450 to 1907\n%1\n"
+                                 "File cannot be loaded")
+                      .arg(QLatin1String(f.reason)));
+        EXPECT_FALSE(dialog.GetLoadButton()->isEnabled());
+        EXPECT_FALSE(dialog.IsFound(CloneFile::MEMORY));
+        EXPECT_TRUE(dialog.GetLines().isEmpty());
+        newFrames();
+        dialog.OnOK();
+        EXPECT_TRUE(newFrames().isEmpty()) << "nothing of it reached the radio";
+        EXPECT_TRUE(dialog.GetProgressHistory().isEmpty());
+    }
+
+    // The whole file restores (the changed label is written).
+    CCloneLoadDialog::SetMemoryReloader([](QWidget*) {});
+    CCloneLoadDialog dialog;
+    const QString whole = path("whole.txt");
+    writeFile(whole, saved.join("\r\n").toLatin1());
+    choose(dialog, whole);
+    EXPECT_TRUE(dialog.GetLoadButton()->isEnabled());
+    newFrames();
+    dialog.OnOK();
+    EXPECT_EQ(writes(newFrames()), 1);
+    EXPECT_EQ(sim->eepromByte(0x49A), 0x5A);
 }

@@ -724,45 +724,106 @@ QString saveOne(const QString& name, uint32_t hz, uint32_t txHz = 0)
 
 } // namespace
 
-// The operator's case: an archive record at 60 MHz loaded, "<" into a
-// channel, Save. It is refused as it loads, naming the radio's limits, and
-// the radio's memory is not written.
-TEST_F(Manager, ArchiveAndMemoryFilesWithSuchARecordAreRefused)
+// The operator's case: a memory list file whose second record is at 60 MHz.
+// Load from file of the archive and of the memory list takes every record
+// (the good ones are not lost for it), marks such records in both lists
+// (not with the in-use tick) and names them in one message, with the
+// frequency as the program writes it; "<" copies one into a channel and says
+// so; Save never writes one into the radio.
+TEST_F(Manager, ArchiveAndMemoryFilesWithSuchARecordLoadWithItMarked)
 {
     start();
     open();
-    const struct {
-        const char* what;
-        uint32_t hz, txHz;
-        const char* reason;
-    } files[] = {
-        {"60 MHz", 60000000, 0, "record 1: its receive frequency 60000000 Hz is outside what the FT-817 receives"},
-        {"a split to 470.01 MHz", 435000000, 470010000,
-         "record 1: its transmit frequency 470010000 Hz is outside what the FT-817 receives"},
-        {"154.5 MHz", 154500000, 0, "its receive frequency 154500000 Hz"},
-    };
-    for (const auto& f : files) {
-        SCOPED_TRACE(f.what);
-        const QString path = saveOne(QStringLiteral("gap.txt"), f.hz, f.txHz);
-        ASSERT_FALSE(path.isEmpty());
-        for (unsigned command : {unsigned(D::ID_ARCHIVE_LOAD_FILE), unsigned(D::ID_MEMORY_LOAD_FILE)}) {
-            testsupport::prompter().m_boxes.clear();
-            testsupport::prompter().m_files = {path};
-            dialog->OnCommand(command);
-            ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
-            const auto& box = testsupport::prompter().m_boxes[0];
-            EXPECT_EQ(box.caption, "Error");
-            EXPECT_TRUE(box.text.contains(QLatin1String(f.reason))) << box.text.toStdString();
-            EXPECT_TRUE(box.text.endsWith(kReceived + QStringLiteral(")."))) << box.text.toStdString();
-        }
-        EXPECT_EQ(dialog->GetArchiveList()->GetItemCount(), 0);
-        EXPECT_EQ(dialog->GetLiveList()->GetItemText(0, 3), "14.070.000");
-    }
-    // Nothing to copy, nothing to save: the radio's memory is as it was.
-    dialog->GetArchiveList()->SelectItem(0, true);
+    constexpr int kUnreceivable = 6;
+    CRadioMemoryList file;
+    while (file.GetCount() > 5)
+        file.RemoveAt(file.GetCount() - 1);
+    makeRecord(*file.GetChannel(0), QStringLiteral("ONE"), 3573000);
+    makeRecord(*file.GetChannel(1), QStringLiteral("GAP"), 60000000);
+    makeRecord(*file.GetChannel(2), QStringLiteral("SPL"), 435000000, 5, 470010000);
+    makeRecord(*file.GetChannel(3), QString(), 154500000, 5);
+    makeRecord(*file.GetChannel(4), QStringLiteral("FIVE"), 7074000);
+    const QString path = testsupport::dataFolder() + "/gap.txt";
+    ASSERT_TRUE(file.SaveRaw(5, path));
+
+    // The archive.
+    testsupport::prompter().m_boxes.clear();
+    testsupport::prompter().m_files = {path};
+    dialog->OnCommand(D::ID_ARCHIVE_LOAD_FILE);
+    ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+    EXPECT_EQ(testsupport::prompter().m_boxes[0].caption, "Load Memory Definitions");
+    EXPECT_EQ(testsupport::prompter().m_boxes[0].style, platform::MB_ICONINFORMATION);
+    EXPECT_EQ(testsupport::prompter().m_boxes[0].text,
+              QStringLiteral("These archive entries hold frequencies the FT-817 cannot receive: GAP (60.000.000 MHz), "
+                             "SPL (470.010.000 MHz), entry 4 (154.500.000 MHz).\n \nThey are loaded and marked; Save "
+                             "does not write them into the radio. It receives %1.")
+                  .arg(kReceived));
+    COwnListCtrl* archive = dialog->GetArchiveList();
+    ASSERT_EQ(archive->GetItemCount(), 5);
+    const int archiveImages[] = {0, kUnreceivable, kUnreceivable, kUnreceivable, 0};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(archive->GetItemImage(i), archiveImages[i]) << i;
+    EXPECT_EQ(archive->GetItemText(1, 2), "60.000.000");
+    EXPECT_EQ(archive->topLevelItem(1)->toolTip(0), "The FT-817 cannot receive 60.000.000 MHz.");
+    EXPECT_EQ(archive->topLevelItem(0)->toolTip(0), "");
+
+    // The memory list: channels 1 to 5 from the file, the rest erased.
+    testsupport::prompter().m_boxes.clear();
+    testsupport::prompter().m_files = {path};
+    dialog->OnCommand(D::ID_MEMORY_LOAD_FILE);
+    ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+    EXPECT_EQ(testsupport::prompter().m_boxes[0].caption, "Load Memory Definitions");
+    EXPECT_EQ(testsupport::prompter().m_boxes[0].text,
+              QStringLiteral("These memory channels hold frequencies the FT-817 cannot receive: A-002 (60.000.000 "
+                             "MHz), A-003 (470.010.000 MHz), A-004 (154.500.000 MHz).\n \nThey are loaded and marked; "
+                             "Save does not write them into the radio. It receives %1.")
+                  .arg(kReceived));
+    const int liveImages[] = {0, kUnreceivable, kUnreceivable, kUnreceivable, 0, 4};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(dialog->GetLiveList()->GetItemImage(i), liveImages[i]) << i;
+    EXPECT_EQ(liveText(1, 2), "GAP     ");
+    EXPECT_EQ(liveText(1, 3), "60.000.000");
+    EXPECT_EQ(liveText(4, 2), "FIVE    ");
+
+    // "<" of the 60 MHz entry into channel 9: marked there too, and said.
+    select({8});
+    archive->DeselectAll();
+    archive->SelectItem(1, true);
+    testsupport::prompter().m_boxes.clear();
     dialog->OnFromArchive();
-    EXPECT_FALSE(dialog->Model().IsLiveModified());
-    EXPECT_TRUE(recordWrites(newFrames()).isEmpty());
+    ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+    EXPECT_EQ(testsupport::prompter().m_boxes[0].caption, "Copy from Archive");
+    EXPECT_EQ(testsupport::prompter().m_boxes[0].text,
+              QStringLiteral("These memory channels now hold frequencies the FT-817 cannot receive: A-009 (60.000.000 "
+                             "MHz).\n \nThey are marked; Save does not write them into the radio. It receives %1.")
+                  .arg(kReceived));
+    EXPECT_EQ(dialog->GetLiveList()->GetItemImage(8), kUnreceivable);
+    // A good entry copies without a word.
+    select({10});
+    archive->DeselectAll();
+    archive->SelectItem(4, true);
+    testsupport::prompter().m_boxes.clear();
+    dialog->OnFromArchive();
+    EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty());
+    EXPECT_EQ(dialog->GetLiveList()->GetItemImage(10), 0);
+
+    // Save writes the good channels and none of the others.
+    newFrames();
+    saveMemory(*dialog);
+    ASSERT_FALSE(testsupport::prompter().m_boxes.isEmpty());
+    EXPECT_EQ(testsupport::prompter().m_boxes.last().caption, "Save Memory");
+    EXPECT_TRUE(testsupport::prompter().m_boxes.last().text.contains("A-002, A-003, A-004, A-009"))
+        << testsupport::prompter().m_boxes.last().text.toStdString();
+    for (const QByteArray& w : recordWrites(newFrames())) {
+        const QByteArray frame = QByteArray::fromHex(w);
+        const uint32_t address = uint32_t(uint8_t(frame[0])) << 8 | uint8_t(frame[1]);
+        for (int channel : {1, 2, 3, 8})
+            EXPECT_FALSE(address >= MemoryGeometry::ChannelAddress(channel) &&
+                         address < MemoryGeometry::ChannelAddress(channel + 1))
+                << w.toStdString() << " wrote channel " << channel + 1;
+    }
+    EXPECT_EQ(label(radioRecord(4)), "FIVE    ") << "the good records went";
+    EXPECT_EQ(label(radioRecord(10)), "FIVE    ");
 }
 
 // The archive file the manager loads as it opens is the operator's own store:
@@ -777,6 +838,7 @@ TEST_F(Manager, TheArchiveLoadedAtOpeningKeepsSuchARecordButNeverWritesIt)
     EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty()) << testsupport::prompter().m_boxes[0].text.toStdString();
     ASSERT_EQ(dialog->GetArchiveList()->GetItemCount(), 1);
     EXPECT_EQ(dialog->GetArchiveList()->GetItemText(0, 2), "60.000.000");
+    EXPECT_EQ(dialog->GetArchiveList()->GetItemImage(0), 6) << "marked, not ticked as in use";
 
     dialog->GetLiveList()->DeselectAll();
     dialog->GetLiveList()->SelectItem(8, true);
@@ -798,6 +860,23 @@ TEST_F(Manager, TheArchiveLoadedAtOpeningKeepsSuchARecordButNeverWritesIt)
     for (int i = 0; i < again.GetCount(); ++i)
         kept = kept || (again.GetChannel(i)->HasFrequency() && again.GetChannel(i)->GetTag().startsWith("GAP"));
     EXPECT_TRUE(kept);
+}
+
+// A channel the radio holds at such a frequency (another program stored it)
+// is marked in the live list as it is read.
+TEST_F(Manager, AChannelReadFromTheRadioAtSuchAFrequencyIsMarked)
+{
+    // Channel 3's receive frequency, 6 000 000 in 10 Hz units.
+    start({}, {QStringLiteral("04C2=005B8D80")});
+    open();
+    EXPECT_EQ(liveText(2, 3), "60.000.000");
+    EXPECT_EQ(dialog->GetLiveList()->GetItemImage(2), 6);
+    EXPECT_EQ(dialog->GetLiveList()->topLevelItem(2)->toolTip(0), "The FT-817 cannot receive 60.000.000 MHz.");
+    EXPECT_EQ(dialog->GetLiveList()->GetItemImage(1), 0);
+    // Disabling and enabling it still follow its in-use state.
+    select({2});
+    EXPECT_TRUE(dialog->IsCommandEnabled(D::ID_MEMORY_DISABLE));
+    EXPECT_FALSE(dialog->IsCommandEnabled(D::ID_MEMORY_ENABLE));
 }
 
 // A record already in the live list (as another program may have left in
