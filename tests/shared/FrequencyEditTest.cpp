@@ -94,6 +94,92 @@ TEST(FrequencyEdit, DotJumpsToTheNextGroupAndTheLeadingGroupIsRightAligned)
     EXPECT_EQ(e->GetFrequency(), 7100000u);
 }
 
+// What the operator types from where the field leaves the caret, the field
+// showing the frequency given; then Enter (the dialogs validate the field
+// before they read it).
+TEST(FrequencyEdit, ATypedFrequencyIsTheFrequencyReadWhateverTheFieldShowed)
+{
+    const QString kCommaFavourite = QStringLiteral("###.###.## MHz"); // points shown as the locale's sign
+    const struct Case {
+        const char* name;
+        QString mask;
+        QChar decimal;
+        int multiplier;
+        const char* shown; // the input places as the dialog fills them
+        const char* keys;
+        const char* result;
+        uint32_t hz;
+    } cases[] = {
+        {"over 7.030", kMask, QLatin1Char('.'), 10, "00703000", "14.074", "_14.074.00", 14074000},
+        {"over 3.500", kMask, QLatin1Char('.'), 10, "00350000", "14.074", "_14.074.00", 14074000},
+        {"comma as the point", kMask, QLatin1Char('.'), 10, "00703000", "7,1", "__7.100.00", 7100000},
+        {"three MHz digits", kMask, QLatin1Char('.'), 10, "00703000", "145.5", "145.500.00", 145500000},
+        {"MHz only", kMask, QLatin1Char('.'), 10, "14550000", "14", "_14.000.00", 14000000},
+        {"point first", kMask, QLatin1Char('.'), 10, "00703000", ".5", "___.500.00", 500000},
+        {"comma locale, comma typed", kCommaFavourite, QLatin1Char(','), 10, "00703000", "7,1", "__7,100,00 MHz",
+         7100000},
+        {"comma locale, point typed", kCommaFavourite, QLatin1Char(','), 10, "00703000", "14.074", "_14,074,00 MHz",
+         14074000},
+        {"kHz field", QStringLiteral("###\\.### MHz"), QLatin1Char('.'), 1000, "014000", "14.1", "_14.100 MHz",
+         14100000},
+        {"offset field", QStringLiteral("##\\.###\\.## MHz"), QLatin1Char('.'), 10, "0060000", "1.6",
+         "_1.600.00 MHz", 1600000},
+        // The caret moved by the operator: what is typed overwrites that place.
+        {"kHz place edited", kMask, QLatin1Char('.'), 10, "00703000", "{RIGHT}{RIGHT}{RIGHT}{RIGHT}5", "__7.050.00",
+         7050000},
+        {"first place edited", kMask, QLatin1Char('.'), 10, "14550000", "{RIGHT}{LEFT}4", "445.500.00", 445500000},
+        {"first place after Home", kMask, QLatin1Char('.'), 10, "14550000", "{END}{HOME}4", "445.500.00",
+         445500000},
+        {"first place after backspace", kMask, QLatin1Char('.'), 10, "14550000", "{RIGHT}{BS}4", "445.500.00",
+         445500000},
+    };
+    Window w;
+    CFrequencyEdit* e = w.edit;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        e->SetSeparators(c.decimal, c.decimal == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(','),
+                         QLatin1Char(':'), QLatin1Char('/'));
+        e->SetMask(c.mask);
+        e->SetMultiplier(c.multiplier);
+        e->SetInputText(QString::fromLatin1(c.shown), 0, true);
+        e->Validate();
+        ASSERT_EQ(e->cursorPosition(), 0);
+        testsupport::typeKeys(e, QString::fromLatin1(c.keys));
+        e->Validate();
+        EXPECT_EQ(e->text().toStdString(), c.result);
+        EXPECT_EQ(e->GetFrequency(), c.hz);
+    }
+}
+
+// Tabbing back into a field that was being edited in place leaves the caret
+// on its first place, where a new frequency begins again.
+TEST(FrequencyEdit, TabbingInBeginsANewFrequency)
+{
+    QWidget window;
+    auto* first = new CFrequencyEdit(&window);
+    auto* second = new CFrequencyEdit(&window);
+    second->move(0, 40);
+    for (CFrequencyEdit* e : {first, second}) {
+        prepare(*e);
+        e->SetFrequency(7030000);
+        e->Validate();
+    }
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    first->setFocus(Qt::MouseFocusReason);
+    testsupport::typeKeys(first, QStringLiteral("{RIGHT}{LEFT}"));
+    QTest::keyClick(first, Qt::Key_Tab);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return second->hasFocus(); }, 1000));
+    QTest::keyClick(second, Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first->hasFocus(); }, 1000));
+    ASSERT_EQ(first->cursorPosition(), 0);
+    testsupport::typeKeys(first, QStringLiteral("14.074"));
+    first->Validate();
+    EXPECT_EQ(first->text().toStdString(), "_14.074.00");
+    EXPECT_EQ(first->GetFrequency(), 14074000u);
+}
+
 TEST(FrequencyEdit, DotRightAfterADotIsIgnored)
 {
     Window w;

@@ -2,7 +2,9 @@
 
 #include "shared/RegisteredEvent.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 namespace {
 // The same number as the program's RegisteredMessage::nMsgUpdate: a
@@ -82,7 +84,7 @@ bool CFrequencyEdit::Validate()
 
     // A number typed into the leading group is right-aligned: 7 in the first
     // of three places becomes 007.
-    const int n = GetFormattedText().indexOf(QLatin1Char('.'));
+    const int n = NextGroupPoint(0);
     if (n > 0 && n <= input.size()) {
         QString lead = input.left(n);
         bool any = false;
@@ -102,10 +104,62 @@ bool CFrequencyEdit::Validate()
         input[i] = prompt;
 
     if (input != original) {
+        // Tidying what is there is no new text: the entry goes on as it was.
+        m_bValidating = true;
         SetInputText(input, 0, true);
+        m_bValidating = false;
         setCursorPosition(qBound(0, caret, text().size()));
     }
     return true;
+}
+
+bool CFrequencyEdit::IsGroupPoint(int position) const
+{
+    const MaskModel& model = Model();
+    if (position < 0 || position >= model.Count() || model.IsInputPosition(position))
+        return false;
+    const CMaskData& d = model.At(position);
+    return d.m_nType == CMaskData::Decimal || d.m_cChar == QLatin1Char('.');
+}
+
+int CFrequencyEdit::NextGroupPoint(int position) const
+{
+    for (int p = qMax(0, position); p < Model().Count(); ++p)
+        if (IsGroupPoint(p))
+            return p;
+    return -1;
+}
+
+bool CFrequencyEdit::StartsNewEntry(QChar c) const
+{
+    if (!m_nReformat || m_bEditInPlace || isReadOnly() || hasSelectedText() || NextGroupPoint(0) < 0)
+        return false;
+    if (!c.isDigit() && c != QLatin1Char('.'))
+        return false;
+    return cursorPosition() == Model().NextInputPosition(0);
+}
+
+void CFrequencyEdit::OnInputSet()
+{
+    if (!m_bValidating)
+        m_bEditInPlace = false;
+}
+
+void CFrequencyEdit::focusInEvent(QFocusEvent* event)
+{
+    // Tabbing in leaves the caret on the first place, ready for a new
+    // frequency; coming back to the window leaves it where it was.
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason
+        || reason == Qt::OtherFocusReason)
+        m_bEditInPlace = false;
+    COXMaskedEdit::focusInEvent(event);
+}
+
+void CFrequencyEdit::mousePressEvent(QMouseEvent* event)
+{
+    m_bEditInPlace = true;
+    COXMaskedEdit::mousePressEvent(event);
 }
 
 void CFrequencyEdit::PostUpdate() { PostRegisteredMessage(this, updateMessage(), 0, 0); }
@@ -133,14 +187,24 @@ void CFrequencyEdit::OnChar(QChar c)
     // dropping it would run the groups together (7,1 read as 71).
     if (m_nReformat && c == QLatin1Char(','))
         c = QLatin1Char('.');
+    if (StartsNewEntry(c)) {
+        // Nothing of the frequency shown stays: the places typed hold what
+        // was typed, the others are read as zeros.
+        EditableModel().ClearInput();
+        UpdateWindowText(-1);
+        setCursorPosition(Model().NextInputPosition(0));
+        m_bEditInPlace = true;
+    }
     const bool selection = hasSelectedText();
     const int caret = cursorPosition();
     const QString shown = text();
 
+    if (c.unicode() == 8)
+        m_bEditInPlace = true;
     if (m_nReformat && c.unicode() == 8 && !selection && caret > 0) {
         // Backspace blanks the digit before the caret and steps over a dot.
         const int before = caret - 1;
-        if (shown.at(before) != QLatin1Char('.') && EditableModel().IsInputPosition(before)
+        if (!IsGroupPoint(before) && EditableModel().IsInputPosition(before)
             && shown.at(before) != GetPromptChar()) {
             EditableModel().ReplaceChar(GetPromptChar(), before);
             UpdateWindowText(-1);
@@ -150,9 +214,9 @@ void CFrequencyEdit::OnChar(QChar c)
     }
 
     if (m_nReformat && c == QLatin1Char('.') && !selection) {
-        if (caret > 0 && shown.at(caret - 1) == QLatin1Char('.'))
+        if (IsGroupPoint(caret - 1))
             return;
-        const int dot = shown.indexOf(QLatin1Char('.'), caret);
+        const int dot = NextGroupPoint(caret);
         if (dot >= 0) {
             // The dot has done its work by moving the caret into the next
             // group: passing it on would only be refused with a beep.
@@ -166,12 +230,13 @@ void CFrequencyEdit::OnChar(QChar c)
 
 void CFrequencyEdit::OnKeyDown(QKeyEvent* event)
 {
+    if (event->key() != Qt::Key_Insert)
+        m_bEditInPlace = true;
     COXMaskedEdit::OnKeyDown(event);
     if (!m_nReformat || !HasMask())
         return;
     const int caret = cursorPosition();
-    const QString shown = text();
-    if ((event->key() == Qt::Key_Right && caret > 0 && shown.at(caret - 1) == QLatin1Char('.'))
-        || (event->key() == Qt::Key_Left && caret < shown.size() && shown.at(caret) == QLatin1Char('.')))
+    if ((event->key() == Qt::Key_Right && IsGroupPoint(caret - 1))
+        || (event->key() == Qt::Key_Left && IsGroupPoint(caret)))
         PostUpdate();
 }

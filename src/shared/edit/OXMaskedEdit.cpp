@@ -34,6 +34,7 @@ void COXMaskedEdit::SetMask(const QString& mask)
     setAcceptDrops(!m_model.HasMask());
     if (m_model.HasMask())
         UpdateWindowText(0);
+    OnInputSet();
 }
 
 QString COXMaskedEdit::GetMask() const { return m_model.GetMask(); }
@@ -60,6 +61,7 @@ bool COXMaskedEdit::SetInputText(const QString& text, int start, bool raw)
 {
     const bool ok = m_model.SetInputText(text, start, raw);
     UpdateWindowText(0);
+    OnInputSet();
     return ok;
 }
 
@@ -70,6 +72,7 @@ void COXMaskedEdit::ClearInput(bool keepMask)
     if (keepMask && m_model.HasMask()) {
         m_model.ClearInput();
         UpdateWindowText(0);
+        OnInputSet();
         return;
     }
     m_model.RemoveMask();
@@ -80,6 +83,7 @@ void COXMaskedEdit::ClearInput(bool keepMask)
     emit editUpdate();
     if (m_bNotifyChange)
         emit editChange();
+    OnInputSet();
 }
 
 bool COXMaskedEdit::IsInputEmpty() const
@@ -112,6 +116,7 @@ void COXMaskedEdit::SetWindowText(const QString& given)
     m_model.SetInputText(m_model.StripLiterals(given), 0, true);
     UpdateWindowText(0);
     m_bNotifyChange = true;
+    OnInputSet();
 }
 
 bool COXMaskedEdit::Validate() { return true; }

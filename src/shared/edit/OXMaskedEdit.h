@@ -89,6 +89,10 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
 
+    // The whole input has just been given by the program (a mask, a text, a
+    // cleared field), not typed.
+    virtual void OnInputSet() {}
+
     // Shows the formatted text; a caret position of 0 or more is then placed
     // by the caret rules.
     void UpdateWindowText(int caret);

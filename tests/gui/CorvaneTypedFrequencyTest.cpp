@@ -1,0 +1,295 @@
+// FT-817 Corvane's frequency fields as an operator meets them, typed into
+// with real keys in the running program on the simulator: from where the
+// field leaves the caret (opened, or tabbed into), the digits before the
+// first point are the megahertz whatever the field showed, and what the
+// radio is sent is what was typed; a place reached with the arrow keys is
+// overwritten in place. On both screen sizes.
+#include "GuiTest.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kMemoryBase = 0x0484;
+constexpr int kRecordSize = 26;
+
+class CorvaneTypedFrequency : public GuiTest, public ::testing::WithParamInterface<QSize> {
+protected:
+    QSize ScreenSize() const override { return GetParam(); }
+
+    QString Ask(const QString& question) { return CorvaneProbe().Ask(question); }
+    QString ActiveTitle() { return Ask(QStringLiteral("focus")).section(QLatin1Char('|'), 2, 2); }
+    bool WaitForActive(const QString& title)
+    {
+        if (WaitFor([&] { return ActiveTitle() == title; }))
+            return true;
+        ADD_FAILURE() << title.toStdString() << " is not active: " << Ask(QStringLiteral("focus")).toStdString();
+        return false;
+    }
+    QString Text(const QString& field) { return Ask(QStringLiteral("text ") + field); }
+    // The keyboard moved on with Tab, as the operator does, until it is in
+    // the field; at most once round the dialog.
+    bool TabInto(const QString& field)
+    {
+        for (int i = 0; i < 20; ++i) {
+            if (HasFocus(CorvaneProbe(), field))
+                return true;
+            const QString before = Ask(QStringLiteral("focus"));
+            if (!Input().Key(QStringLiteral("Tab"))
+                || !WaitFor([&] { return Ask(QStringLiteral("focus")) != before; }))
+                break;
+        }
+        ADD_FAILURE() << "Tab does not reach " << field.toStdString() << "; the focus is on "
+                      << Ask(QStringLiteral("focus")).toStdString();
+        return false;
+    }
+    // Frames with the opcode the radio got from the first one on, as hex.
+    QList<QByteArray> Frames(uint8_t opcode, qsizetype from)
+    {
+        QList<QByteArray> frames;
+        for (const QByteArray& f : Radio().frames().mid(from))
+            if (f.size() == 5 && uint8_t(f[4]) == opcode)
+                frames << f.toHex(' ');
+        return frames;
+    }
+    QList<QByteArray> FrequencyFrames(qsizetype from) { return Frames(0x01, from); }
+    // The front panel has read the radio twice since the first frame: it
+    // shows what the radio holds now.
+    bool WaitForPanelPolls(qsizetype from)
+    {
+        if (WaitFor([&] { return Frames(0x03, from).size() >= 2; }))
+            return true;
+        ADD_FAILURE() << "the front panel does not poll the radio";
+        return false;
+    }
+    // Enter Frequency opened with Return in the main window, the keyboard
+    // in its field where the dialog leaves it.
+    bool OpenFrequency()
+    {
+        if (!Input().Click(ParseRect(Ask(QStringLiteral("control 1378"))).center()) || !WaitUntilActive(CorvaneProbe()))
+            return false;
+        if (!Input().Key(QStringLiteral("Return")) || !WaitForActive(QStringLiteral("Frequency")))
+            return false;
+        if (WaitFor([&] { return HasFocus(CorvaneProbe(), kFrequencyField); }))
+            return true;
+        ADD_FAILURE() << "the field does not have the keyboard: " << Ask(QStringLiteral("focus")).toStdString();
+        return false;
+    }
+    uint32_t RadioChannelHz(int channel)
+    {
+        const QByteArray r = Radio().eeprom().mid(kMemoryBase + channel * kRecordSize, kRecordSize);
+        if (r.size() < 14)
+            return 0;
+        return ((uint32_t(uint8_t(r[10])) << 24) | (uint32_t(uint8_t(r[11])) << 16) | (uint32_t(uint8_t(r[12])) << 8)
+                | uint32_t(uint8_t(r[13])))
+               * 10;
+    }
+
+    static inline const QString kFrequencyField = QStringLiteral("CFrequencyEntryDialog>#1082");
+};
+
+} // namespace
+
+TEST_P(CorvaneTypedFrequency, EnterFrequencySendsWhatWasTyped)
+{
+    ASSERT_TRUE(StartCorvane());
+    // The radio on 7.030 MHz, the field's whole text replaced.
+    qsizetype before = Radio().frames().size();
+    ASSERT_TRUE(OpenFrequency());
+    ASSERT_TRUE(Input().Key(QStringLiteral("End shift+Home")));
+    ASSERT_TRUE(Input().Type(QStringLiteral("7.03")));
+    ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
+    ASSERT_TRUE(WaitFor([&] { return !FrequencyFrames(before).isEmpty(); }));
+    ASSERT_EQ(FrequencyFrames(before), QList<QByteArray>{"00 70 30 00 01"});
+    ASSERT_TRUE(WaitForPanelPolls(before));
+    ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+
+    const struct {
+        const char* shown;  // what the field shows as it opens
+        const char* keys;   // xdotool's key names
+        const char* typed;  // then typed
+        const char* frame;  // what the radio gets
+    } cases[] = {
+        {"__7.030.00", "", "14.074", "01 40 74 00 01"},
+        // A place of the frequency shown, reached with the arrow keys.
+        {"_14.074.00", "Right Right Right Right", "5", "01 40 54 00 01"},
+        {"_14.054.00", "", "145.5", "14 55 00 00 01"},
+        {"145.500.00", "Right Left", "4", "44 55 00 00 01"},
+        {"445.500.00", "", "7,1", "00 71 00 00 01"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.keys) + " " + c.typed);
+        before = Radio().frames().size();
+        ASSERT_TRUE(OpenFrequency());
+        ASSERT_EQ(Text(kFrequencyField), QString::fromLatin1(c.shown));
+        if (*c.keys)
+            ASSERT_TRUE(Input().Key(QString::fromLatin1(c.keys)));
+        ASSERT_TRUE(Input().Type(QString::fromLatin1(c.typed))) << Input().ErrorText().toStdString();
+        ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
+        EXPECT_TRUE(WaitFor([&] { return !FrequencyFrames(before).isEmpty(); }))
+            << "nothing sent; the field shows " << Text(kFrequencyField).toStdString();
+        EXPECT_EQ(FrequencyFrames(before), QList<QByteArray>{QByteArray(c.frame)})
+            << "the field shows " << Text(kFrequencyField).toStdString();
+        ASSERT_TRUE(WaitForPanelPolls(before));
+        ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+    }
+}
+
+TEST_P(CorvaneTypedFrequency, EnterFrequencyForTheOtherVfoSendsWhatWasTyped)
+{
+    ASSERT_TRUE(StartCorvane());
+    const qsizetype before = Radio().frames().size();
+    // A double click on the other VFO's display opens the dialog for it.
+    ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("CVfoStatic"), XInput::kLeft, 2));
+    ASSERT_TRUE(WaitForActive(QStringLiteral("Frequency")));
+    ASSERT_TRUE(WaitFor([&] { return HasFocus(CorvaneProbe(), kFrequencyField); })) << Ask(QStringLiteral("focus")).toStdString();
+    ASSERT_TRUE(Input().Type(QStringLiteral("14.074")));
+    ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
+    EXPECT_TRUE(WaitFor([&] { return !FrequencyFrames(before).isEmpty(); }))
+        << "nothing sent; the field shows " << Text(kFrequencyField).toStdString();
+    EXPECT_EQ(FrequencyFrames(before), QList<QByteArray>{"01 40 74 00 01"})
+        << "the field shows " << Text(kFrequencyField).toStdString();
+    ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+}
+
+TEST_P(CorvaneTypedFrequency, ScanBandStartsAtTheFrequencyTyped)
+{
+    ASSERT_TRUE(StartCorvane());
+    ASSERT_TRUE(ChooseMenu(CorvaneProbe(), QStringLiteral("Scanning > Band")));
+    ASSERT_TRUE(WaitForActive(QStringLiteral("Scan Band")));
+    const QString from = QStringLiteral("CScanBandDialog>#1416");
+    const QString to = QStringLiteral("CScanBandDialog>#1083");
+    ASSERT_TRUE(TabInto(from));
+    ASSERT_TRUE(Input().Type(QStringLiteral("14.1")));
+    ASSERT_TRUE(Input().Key(QStringLiteral("Tab")));
+    ASSERT_TRUE(WaitFor([&] { return HasFocus(CorvaneProbe(), to); }));
+    ASSERT_TRUE(Input().Type(QStringLiteral("14.12")));
+    ASSERT_TRUE(Input().Key(QStringLiteral("Tab")));
+    EXPECT_TRUE(WaitFor([&] { return Text(to) == QStringLiteral("_14.120 MHz"); })) << Text(to).toStdString();
+    EXPECT_EQ(Text(from), QStringLiteral("_14.100 MHz"));
+
+    const qsizetype before = Radio().frames().size();
+    ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("CScanBandDialog>#1126")));
+    EXPECT_TRUE(WaitFor([&] { return !FrequencyFrames(before).isEmpty(); })) << "the scan did not start";
+    const QList<QByteArray> frames = FrequencyFrames(before);
+    ASSERT_FALSE(frames.isEmpty());
+    EXPECT_EQ(frames.first(), QByteArray("01 41 00 00 01")) << "the scan starts at what was typed";
+    ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+}
+
+TEST_P(CorvaneTypedFrequency, AFavouriteTunesToTheFrequencyTyped)
+{
+    ASSERT_TRUE(StartCorvane());
+    ASSERT_TRUE(ChooseMenu(CorvaneProbe(), QStringLiteral("Favourites > Add")));
+    ASSERT_TRUE(WaitForActive(QStringLiteral("Add Favourite")));
+    const QString title = QStringLiteral("CAddFavouriteDialog>#1099");
+    const QString field = QStringLiteral("CAddFavouriteDialog>#1084");
+    ASSERT_TRUE(TabInto(title));
+    ASSERT_TRUE(Input().Key(QStringLiteral("End shift+Home")));
+    ASSERT_TRUE(Input().Type(QStringLiteral("FT8 twenty")));
+    ASSERT_TRUE(Input().Key(QStringLiteral("Tab")));
+    ASSERT_TRUE(WaitFor([&] { return HasFocus(CorvaneProbe(), field); })) << Ask(QStringLiteral("focus")).toStdString();
+    ASSERT_TRUE(Input().Type(QStringLiteral("14.074")));
+    EXPECT_TRUE(WaitFor([&] { return Text(field) == QStringLiteral("_14.074.00 MHz"); })) << Text(field).toStdString();
+    ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
+    ASSERT_TRUE(WaitUntilActive(CorvaneProbe()));
+
+    // Chosen from the navigator's favourites, it tunes the radio.
+    const qsizetype before = Radio().frames().size();
+    const QRect group = ParseRect(Ask(QStringLiteral("navigator-group Favourites")));
+    ASSERT_TRUE(group.isValid()) << "no Favourites group in the navigator";
+    ASSERT_TRUE(Input().Click(group.center()));
+    ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("CFavouritesTree>item:FT8 twenty")));
+    EXPECT_TRUE(WaitFor([&] { return !FrequencyFrames(before).isEmpty(); })) << "the favourite tuned nothing";
+    EXPECT_EQ(FrequencyFrames(before).value(0), QByteArray("01 40 74 00 01"));
+}
+
+TEST_P(CorvaneTypedFrequency, TheMemoryEditorStoresTheFrequencyTyped)
+{
+    ASSERT_TRUE(StartCorvane());
+    ASSERT_TRUE(ChooseMenu(CorvaneProbe(), QStringLiteral("Memory > Manager...")));
+    ASSERT_TRUE(WaitFor([&] { return Ask(QStringLiteral("memory-ready")).startsWith(QStringLiteral("title=")); }))
+        << "the Memory Manager did not read the radio";
+    ASSERT_TRUE(WaitForActive(QStringLiteral("Memory Manager")));
+    // Channel 2, "QRP CW" on 7.030 MHz: its editor by a double click.
+    ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("item:7.030.000"), XInput::kLeft, 2));
+    ASSERT_TRUE(WaitForActive(QStringLiteral("Memory Channel Editor")));
+    const QString rx = QStringLiteral("CMemoryChannelEditorDialog>#1184");
+    ASSERT_TRUE(TabInto(rx));
+    ASSERT_TRUE(Input().Type(QStringLiteral("14.074")));
+    EXPECT_TRUE(WaitFor([&] { return Text(rx) == QStringLiteral("_14.074.00 MHz"); })) << Text(rx).toStdString();
+    ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("button:OK")));
+    ASSERT_TRUE(WaitForActive(QStringLiteral("Memory Manager (save needed)")));
+    EXPECT_TRUE(Ask(QStringLiteral("memory-list live")).split(QLatin1Char(';')).value(1).contains(QStringLiteral("14.074.000")))
+        << Ask(QStringLiteral("memory-list live")).toStdString();
+
+    ASSERT_EQ(Ask(QStringLiteral("memory-save")), QStringLiteral("title=Memory Manager"));
+    EXPECT_EQ(RadioChannelHz(1), 14074000u) << "what the radio holds in channel 2";
+    ASSERT_EQ(Ask(QStringLiteral("memory-close")), QStringLiteral("ok"));
+}
+
+TEST_P(CorvaneTypedFrequency, ABandRangeHoldsTheFrequenciesTyped)
+{
+    ASSERT_TRUE(StartCorvane());
+    ASSERT_TRUE(Input().Key(QStringLiteral("ctrl+b")));
+    ASSERT_TRUE(WaitForActive(QStringLiteral("Custom Bands Manager")));
+    ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("action:New")));
+    ASSERT_TRUE(WaitForActive(QStringLiteral("Custom Bands Editor")));
+    const QString name = QStringLiteral("CDefineBandDialog>#1140");
+    const QString from = QStringLiteral("CDefineBandDialog>#1355");
+    const QString to = QStringLiteral("CDefineBandDialog>#1085");
+    const QString list = QStringLiteral("CCustomBandsEditorDialog>COwnListCtrl");
+
+    // A new band, and then the same band changed: its edges typed over the
+    // ones it shows.
+    const struct {
+        const char* fromTyped;
+        const char* toTyped;
+        const char* fromShown;
+        const char* toShown;
+        const char* fromRow;
+        const char* toRow;
+    } edits[] = {
+        {"14.07", "14,35", "_14.070.00 MHz", "_14.350.00 MHz", "14.070.000", "14.350.000"},
+        {"14.1", "14,2", "_14.100.00 MHz", "_14.200.00 MHz", "14.100.000", "14.200.000"},
+    };
+    bool first = true;
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.fromTyped);
+        if (first)
+            ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("action:New")));
+        else
+            ASSERT_TRUE(ClickOn(CorvaneProbe(), list + QStringLiteral(">item:Twenty"), XInput::kLeft, 2));
+        ASSERT_TRUE(WaitForActive(QStringLiteral("Define Band")));
+        if (first) {
+            ASSERT_TRUE(TabInto(name));
+            ASSERT_TRUE(Input().Key(QStringLiteral("End shift+Home")));
+            ASSERT_TRUE(Input().Type(QStringLiteral("Twenty")));
+        }
+        first = false;
+        ASSERT_TRUE(TabInto(from));
+        ASSERT_TRUE(Input().Type(QString::fromLatin1(e.fromTyped)));
+        ASSERT_TRUE(TabInto(to));
+        ASSERT_TRUE(Input().Type(QString::fromLatin1(e.toTyped)));
+        EXPECT_TRUE(WaitFor([&] { return Text(from) == QLatin1String(e.fromShown); })) << Text(from).toStdString();
+        EXPECT_EQ(Text(to), QLatin1String(e.toShown));
+        ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
+        ASSERT_TRUE(WaitForActive(QStringLiteral("Custom Bands Editor")));
+        const QString rows = Text(list);
+        EXPECT_TRUE(rows.contains(QLatin1String(e.fromRow)) && rows.contains(QLatin1String(e.toRow))) << rows.toStdString();
+    }
+    ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+    ASSERT_TRUE(WaitForActive(QStringLiteral("Custom Bands Manager")));
+    ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CorvaneTypedFrequency, ::testing::Values(QSize(1024, 768), QSize(1600, 1000)),
+                         [](const ::testing::TestParamInfo<QSize>& info) {
+                             return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+                         });
