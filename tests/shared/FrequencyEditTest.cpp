@@ -180,6 +180,40 @@ TEST(FrequencyEdit, TabbingInBeginsANewFrequency)
     EXPECT_EQ(first->GetFrequency(), 14074000u);
 }
 
+// A click puts the caret where it lands: on the first place typing begins a
+// new frequency, even after an edit in place; on another place it edits that place.
+TEST(FrequencyEdit, AClickOnTheFirstPlaceBeginsANewFrequency)
+{
+    QWidget window;
+    auto* e = new CFrequencyEdit(&window);
+    prepare(*e);
+    e->SetFrequency(7030000);
+    e->Validate();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    e->setFocus(Qt::MouseFocusReason);
+    auto placeX = [&](int position) {
+        e->setCursorPosition(position);
+        return e->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x() + 2;
+    };
+    const int y = e->height() / 2;
+
+    testsupport::typeKeys(e, QStringLiteral("{RIGHT}{RIGHT}{LEFT}{LEFT}"));
+    QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(placeX(0), y));
+    ASSERT_EQ(e->cursorPosition(), 0);
+    testsupport::typeKeys(e, QStringLiteral("14.074"));
+    e->Validate();
+    EXPECT_EQ(e->text().toStdString(), "_14.074.00");
+    EXPECT_EQ(e->GetFrequency(), 14074000u);
+
+    QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(placeX(5), y));
+    ASSERT_EQ(e->cursorPosition(), 5);
+    testsupport::typeKeys(e, QStringLiteral("5"));
+    e->Validate();
+    EXPECT_EQ(e->text().toStdString(), "_14.054.00");
+}
+
 TEST(FrequencyEdit, DotRightAfterADotIsIgnored)
 {
     Window w;

@@ -158,7 +158,9 @@ void CFrequencyEdit::focusInEvent(QFocusEvent* event)
 
 void CFrequencyEdit::mousePressEvent(QMouseEvent* event)
 {
-    m_bEditInPlace = true;
+    // A click on the first place is how a new operator gets into the field
+    // to type a frequency; a click on any other place edits that place.
+    m_bEditInPlace = false;
     COXMaskedEdit::mousePressEvent(event);
 }
 
