@@ -1,12 +1,12 @@
 // FT-817 Corvane on a simulated radio that acknowledges EEPROM writes and
 // keeps nothing: every control that writes a setting of the radio's EEPROM
 // (CW Settings, CW Speed, the FT-817 Manager, the repeater sheet, the front
-// panel's buttons and memory channel steps, the other program's switches, a
-// scan window's Resume, a favourite's tone and code, a calibration value)
-// tries its verified write three times, as the journal shows, then shows what
-// the radio holds, and the status bar names the setting the radio did not
-// take. The polls are held off meanwhile: what a control shows is its own
-// doing, not the next poll's.
+// panel's buttons and memory channel steps, the navigator's memory channels,
+// the other program's switches, a scan window's Resume, a favourite's tone
+// and code, a calibration value) tries its verified write three times, as
+// the journal shows, then shows what the radio holds, and the status bar
+// names the setting the radio did not take. The polls are held off
+// meanwhile: what a control shows is its own doing, not the next poll's.
 #include "ProgramFixture.h"
 
 #include "corvane/core/MemoryChannelList.h"
@@ -19,6 +19,7 @@
 #include "corvane/memory/CWSettingsForm.h"
 #include "corvane/memory/CWSpeedDialog.h"
 #include "corvane/memory/MenuControls.h"
+#include "corvane/memory/MemoryTreeCtrl.h"
 #include "corvane/memory/MenuManager.h"
 #include "corvane/memory/MenuPages.h"
 #include "corvane/memory/RepeaterSheet.h"
@@ -36,6 +37,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QStatusBar>
+#include <QTreeWidgetItemIterator>
 #include <functional>
 
 using namespace orgtest;
@@ -203,6 +205,14 @@ TEST_F(SettingWritesProgram, AGivenUpWriteLeavesTheControlOnWhatTheRadioHoldsAnd
              view->OnCommand(PanelId::VM);
              view->PollRadio(false);
              ASSERT_TRUE(panel().IsMemoryMode());
+         }},
+        {"the navigator's memory channel", {CRadioPanel::MemoryChannelSetting()}, [] { return uint16_t(0x44F); },
+         nullptr,  // the list shows the channel clicked; the panel shows the radio's at the next poll
+         [&] {
+             for (CMemoryTreeCtrl* tree : frame->findChildren<CMemoryTreeCtrl*>())
+                 for (QTreeWidgetItemIterator it(tree); *it; ++it)
+                     if (CMemoryTreeCtrl::GetItemData(*it) == CMemoryTreeCtrl::DATA_FIRST_CHANNEL + 2)
+                         tree->ActOnItem(*it);
          }},
     };
     view->Panel().StopTimers();
