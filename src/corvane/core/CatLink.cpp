@@ -662,8 +662,11 @@ bool CCatLink::WriteBandRecordBits(int nOffset, uint8_t nMask, uint8_t nValue, c
         if (place.memoryTune) {
             base = settings.GetMemoryTuneAddress();
         } else {
-            if (place.channel == CPanelState::kNoChannel)
+            // No record to write to: given up, never taken.
+            if (place.channel == CPanelState::kNoChannel) {
+                ++m_nUnconfirmedWrites;
                 return false;
+            }
             base = settings.GetMemoryBase() + uint32_t(place.channel) * settings.GetMemoryRecordSize();
         }
     } else {

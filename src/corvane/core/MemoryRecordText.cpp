@@ -27,7 +27,8 @@ void CMemoryRecordText::DecodeBytes()
     m_bFmNarrow = IsBitSet(1, 3);
     m_bCwNarrow = IsBitSet(1, 4);
     m_nShift = uint8_t(GetBits(1, 6, 2));
-    m_nToneMode = uint8_t(GetBits(2, 0, 2));
+    // Where the memory record, the repeater settings and the editor keep it.
+    m_nToneMode = uint8_t(GetBits(4, 0, 2));
     m_bAtt = IsBitSet(2, 4);
     m_bIpo = IsBitSet(2, 5);
     m_nSkip = uint8_t(GetBits(2, 7, 1));

@@ -178,7 +178,7 @@ QList<CVfoMemoryAnalyzerDialog::FieldRow> CVfoMemoryAnalyzerDialog::Rows(const C
         {"Narrow on/off (CW, CWR, DIG)", 1, "4", "0 = Off, 1 = On", false, r.GetCwNarrowText()},
         {"Repeater mode", 1, "6-7", "00 = Simplex, 01 = Minus, 10 = Plus, 11 = Nonstandard split", false,
          r.GetShiftText()},
-        {"Tone/DCS select", 2, "0-1", "00 = Off, 01 = Tone (tx), 10 = Tone + Tone squelch, 11 = DCS", false,
+        {"Tone/DCS select", 4, "0-1", "00 = Off, 01 = Tone (tx), 10 = Tone + Tone squelch, 11 = DCS", false,
          r.GetToneModeText()},
         {"Att on/off", 2, "4", "0 = off, 1 = on", false, r.GetAttText()},
         {"IPO on/off", 2, "5", "0 = off, 1 = on", false, r.GetIpoText()},

@@ -629,14 +629,36 @@ void CRadioPanel::CopyMemoryToVfo(bool bToA)
     m_link.SetFrequencyInMode(frequency, mode);
 }
 
+QString CRadioPanel::MemoryChannelSetting()
+{
+    return QStringLiteral("the memory channel");
+}
+
+bool CRadioPanel::SwitchToMemoryFromVfo()
+{
+    if (m_model.IsMemoryMode())
+        return false;
+    CSettingWrites::WriteOne(&m_link, MemoryChannelSetting(), [this] { m_link.SwitchToMemoryMode(); });
+    return true;
+}
+
+void CRadioPanel::SelectSteppedChannel(int nChannel)
+{
+    // The panel shows the channel only once the radio has taken it; the
+    // next poll would otherwise be the first to tell a refusal.
+    const bool taken = CSettingWrites::WriteOne(&m_link, MemoryChannelSetting(), [this, nChannel] {
+        if (m_model.IsMemoryTune())
+            m_link.SwitchMTuneOff();
+        m_link.SelectMemoryChannel(nChannel);
+    });
+    if (taken)
+        m_model.SetMemoryChannel(nChannel);
+}
+
 void CRadioPanel::NextMemoryChannel()
 {
-    if (!m_model.IsMemoryMode()) {
-        m_link.SwitchToMemoryMode();
+    if (SwitchToMemoryFromVfo())
         return;
-    }
-    if (m_model.IsMemoryTune())
-        m_link.SwitchMTuneOff();
     const int current = m_model.GetMemoryChannel();
     const int count = m_pMemoryList ? m_pMemoryList->GetCount() : m_settings.GetMemoryChannelCount();
     int channel = 0;
@@ -647,18 +669,13 @@ void CRadioPanel::NextMemoryChannel()
                 break;
             }
     }
-    m_link.SelectMemoryChannel(channel);
-    m_model.SetMemoryChannel(channel);
+    SelectSteppedChannel(channel);
 }
 
 void CRadioPanel::PreviousMemoryChannel()
 {
-    if (!m_model.IsMemoryMode()) {
-        m_link.SwitchToMemoryMode();
+    if (SwitchToMemoryFromVfo())
         return;
-    }
-    if (m_model.IsMemoryTune())
-        m_link.SwitchMTuneOff();
     const int current = m_model.GetMemoryChannel();
     const int count = m_pMemoryList ? m_pMemoryList->GetCount() : m_settings.GetMemoryChannelCount();
     auto used = [this](int c) { return m_pMemoryList && m_pMemoryList->IsUsed(c); };
@@ -677,8 +694,7 @@ void CRadioPanel::PreviousMemoryChannel()
                 break;
             }
     }
-    m_link.SelectMemoryChannel(channel);
-    m_model.SetMemoryChannel(channel);
+    SelectSteppedChannel(channel);
 }
 
 void CRadioPanel::RepeaterShift(bool bUp)

@@ -143,6 +143,8 @@ public:
     void CopyMemoryToVfo(bool bToA);
     void NextMemoryChannel();
     void PreviousMemoryChannel();
+    // How a memory channel the radio did not take is named to the operator.
+    static QString MemoryChannelSetting();
     void RepeaterShift(bool bUp);
     // A clarifier spin moved by delta (1307 fine, 1309 coarse); returns the new offset (10 Hz units).
     int OnClarifierSpin(int nId, int nDelta);
@@ -167,6 +169,9 @@ private:
     void CheckSentFrequency(const CRadioStatus& status, bool bRendered);
     void BandCheck(uint32_t nHz);
     void LeaveMemoryIfConfigured();
+    // TRUE when the radio was in VFO mode: the step only switched to memory mode.
+    bool SwitchToMemoryFromVfo();
+    void SelectSteppedChannel(int nChannel);
     uint32_t CurrentTenHz(bool& bKnown) const;
 
     class WaitCursor {

@@ -2,6 +2,7 @@
 
 #include "corvane/core/CatLink.h"
 #include "corvane/core/RegisteredMessages.h"
+#include "corvane/core/SettingWrites.h"
 #include "corvane/memory/CalibrationTable.h"
 #include "corvane/memory/ToolSupport.h"
 #include "platform/DataFolder.h"
@@ -225,7 +226,7 @@ void CCalibrationDialog::UpdateButtons()
 CCalibrationValueDialog::CCalibrationValueDialog(QWidget* pParent, const QString& strName,
                                                  const QString& strDescription, unsigned nAddress, uint8_t nValue,
                                                  CCatLink* pLink)
-    : QDialog(pParent), m_pLink(ToolSupport::Link(pLink)), m_nAddress(nAddress), m_nValue(nValue)
+    : QDialog(pParent), m_pLink(ToolSupport::Link(pLink)), m_strName(strName), m_nAddress(nAddress), m_nValue(nValue)
 {
     SetDlgCtrlID(this, kTemplateId);
     setWindowTitle(QStringLiteral("Calibration"));
@@ -319,11 +320,20 @@ void CCalibrationValueDialog::OnApply()
     if (!m_pValue->hasAcceptableInput())
         return;
     m_bWritten = 1;
+    const uint8_t value = uint8_t(m_pValue->text().toUInt());
+    bool taken = true;
     {
         const CWaitCursor wait;
-        const uint8_t value = uint8_t(m_pValue->text().toUInt());
         if (m_pLink)
-            m_pLink->WriteEepromByte(uint16_t(m_nAddress), value);
+            taken = CSettingWrites::WriteOne(m_pLink, m_strName,
+                                             [this, value] { m_pLink->WriteEepromByte(uint16_t(m_nAddress), value); });
+    }
+    // A value the radio did not take is not left showing as if it had.
+    if (taken) {
+        m_nValue = value;
+    } else {
+        m_pValue->setText(QString::asprintf("%u", m_nValue));
+        m_pSpin->SetPos(m_nValue);
     }
     m_pApply->setEnabled(false);
     m_pOk->setEnabled(false);

@@ -5,6 +5,7 @@
 #include "shared/ui/BaseDialog.h"
 
 #include <QDialog>
+#include <QString>
 
 class CAnimatedButton;
 class CBarMeter;
@@ -103,6 +104,7 @@ private:
     void OnValueChanged();
 
     CCatLink* m_pLink;
+    QString m_strName;
     CAnimatedButton* m_pAnimation;
     QPushButton* m_pApply;
     QPushButton* m_pOk;

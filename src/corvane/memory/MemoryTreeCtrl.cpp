@@ -5,6 +5,7 @@
 #include "corvane/core/MainFrame.h"
 #include "corvane/core/MemoryChannelList.h"
 #include "corvane/core/RadioApp.h"
+#include "corvane/core/SettingWrites.h"
 #include "shared/RegisteredEvent.h"
 
 #include <QApplication>
@@ -220,9 +221,12 @@ void CMemoryTreeCtrl::ActOnItem(QTreeWidgetItem* pItem)
         return;
     CCatLink& link = app->GetCatLink();
     const CDisplayViewHooks* view = app->GetDisplayView();
-    if (view && view->IsMemoryTune())
-        link.SetEepromBit(CCatLink::EE_VFO_FLAGS, 5, 0, QStringLiteral("Switch M-Tune Off"));
-    link.SelectMemoryChannel(channel);
+    // The same refusal as a channel stepped on the front panel.
+    CSettingWrites::WriteOne(&link, QStringLiteral("the memory channel"), [&] {
+        if (view && view->IsMemoryTune())
+            link.SetEepromBit(CCatLink::EE_VFO_FLAGS, 5, 0, QStringLiteral("Switch M-Tune Off"));
+        link.SelectMemoryChannel(channel);
+    });
     if (m_pOwner)
         SendRegisteredMessage(m_pOwner, m_nMessage, uintptr_t(channel), 0);
 }

@@ -2,6 +2,7 @@
 
 #include "corvane/core/CatLink.h"
 #include "corvane/core/RadioApp.h"
+#include "corvane/core/SettingWrites.h"
 #include "corvane/organisers/OrganiserCursor.h"
 
 #include <QStringList>
@@ -69,9 +70,13 @@ void CFavouriteEntry::ApplyToRadio(const CMemoryChannel& record, CCatLink& link)
     if (RepeaterSetting(settings, SETTING_VALID) == 0)
         return;
     OrganiserCursor wait;
-    // The tone and code indexes live in the current band or memory record.
-    link.WriteCtcssToneIndex(int(RepeaterSetting(settings, SETTING_CTCSS) & 0x3F));
-    link.WriteDcsCodeIndex(int(RepeaterSetting(settings, SETTING_DCS) & 0x7F));
+    // The tone and code indexes live in the current band or memory record:
+    // EEPROM writes, which the radio may not take.
+    CSettingWrites writes(&link);
+    writes.Write(QStringLiteral("the CTCSS tone"),
+                 [&] { link.WriteCtcssToneIndex(int(RepeaterSetting(settings, SETTING_CTCSS) & 0x3F)); });
+    writes.Write(QStringLiteral("the DCS code"),
+                 [&] { link.WriteDcsCodeIndex(int(RepeaterSetting(settings, SETTING_DCS) & 0x7F)); });
     const uint32_t direction = RepeaterSetting(settings, SETTING_OFFSET);
     if (direction <= 2)
         link.SetRepeaterShift(int(direction));
@@ -79,4 +84,5 @@ void CFavouriteEntry::ApplyToRadio(const CMemoryChannel& record, CCatLink& link)
     if (toneMode <= 3)
         link.SetToneMode(int(toneMode));
     link.SetRepeaterOffset(RepeaterSetting(settings, SETTING_SHIFT));
+    writes.Report();
 }

@@ -1,6 +1,7 @@
 // The VFO and memory record analyser against the simulator's EEPROM.
 #include "CatLinkTestSupport.h"
 
+#include "corvane/core/MemoryChannel.h"
 #include "corvane/core/MemoryRecordText.h"
 #include "corvane/core/VfoMemoryAnalyzerDialog.h"
 #include "shared/ui/OwnListCtrl.h"
@@ -136,4 +137,30 @@ TEST_F(Analyzer, LabelEndsAtTheFirstFfByte)
     // One CAT read per two bytes of the record.
     EXPECT_EQ(sim->frames().size(), 13);
     EXPECT_EQ(sim->frames().first(), cattest::hex("05 88 00 00 BB"));
+}
+
+TEST_F(Analyzer, ToneModeIsReadWhereTheRecordKeepsIt)
+{
+    // VFO-A #1 (record 0x007D): byte 2 bits 0-1 set, byte 4 says tone and
+    // squelch; memory 4 is the simulator's repeater channel with a tone.
+    start({QStringLiteral("007F=03"), QStringLiteral("0081=82")});
+    CVfoMemoryAnalyzerDialog dialog;
+    dialog.show();
+    COwnListCtrl* list = dialog.GetList();
+    EXPECT_EQ(values(list)["Tone/DCS select"], "Tone + squelch");
+    for (int i = 0; i < list->GetItemCount(); ++i)
+        if (list->GetItemText(i, 0) == "Tone/DCS select") {
+            EXPECT_EQ(list->GetItemText(i, 2), "04");
+            EXPECT_EQ(list->GetItemText(i, 3), "0-1");
+        }
+
+    dialog.GetNumberEdit(CVfoMemoryAnalyzerDialog::SEL_MEMORY)->setText("4");
+    dialog.SetSelection(CVfoMemoryAnalyzerDialog::SEL_MEMORY);
+    EXPECT_EQ(dialog.GetStatusText(), "Memory #4: Base address: 04D2 (hex)");
+    // What the memory record of the same channel decodes.
+    CMemoryChannel channel;
+    channel.ReadFromRadio(0x04D2, 26);
+    channel.Decode();
+    EXPECT_EQ(values(list)["Tone/DCS select"], channel.GetText(CMemoryChannel::TEXT_TONE_MODE));
+    EXPECT_EQ(values(list)["Tone/DCS select"], "Tone (tx)");
 }

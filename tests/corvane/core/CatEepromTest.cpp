@@ -1,6 +1,7 @@
 // EEPROM reads and the verified masked write, against the FT-817 simulator.
 #include "CatLinkTestSupport.h"
 
+#include "corvane/core/SettingWrites.h"
 #include "corvane/core/Settings.h"
 
 using namespace cattest;
@@ -288,9 +289,17 @@ TEST_F(CatEeprom, BandRecordWritesFollowThePanel)
     Panel panel;
     link->SetPanelState(&panel);
 
-    // Memory mode without a known channel: nothing is written.
+    // Memory mode without a known channel: nothing is written, and the
+    // write counts as given up, so that no control reports it as taken.
     panel.memory = true;
+    const int givenUp = link->GetUnconfirmedWrites();
     link->SetAttenuator(true);
+    EXPECT_TRUE(newFrames().isEmpty());
+    EXPECT_EQ(link->GetUnconfirmedWrites(), givenUp + 1);
+    CSettingWrites writes(link.get());
+    EXPECT_FALSE(writes.Write(QStringLiteral("the tone mode"),
+                              [&] { link->WriteBandRecordBits(4, 0x03, 1, QStringLiteral("Setting repeater tone")); }));
+    EXPECT_EQ(writes.NotTaken(), QStringList({QStringLiteral("the tone mode")}));
     EXPECT_TRUE(newFrames().isEmpty());
 
     // Memory channel 3: 0x484 + 3 x 26 + 2 = 0x04D4.

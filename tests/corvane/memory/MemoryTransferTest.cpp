@@ -6,15 +6,19 @@
 
 #include "corvane/core/EepromImage.h"
 #include "corvane/memory/LoadingMemoryDialog.h"
+#include "corvane/memory/MemoryChannelEditorDialog.h"
 #include "corvane/memory/MemoryTransfer.h"
 #include "corvane/memory/SaveChangesDialog.h"
 #include "platform/DataFolder.h"
 #include "shared/TaggedLines.h"
+#include "shared/edit/FrequencyEdit.h"
 #include "shared/ui/BarMeter.h"
 
 #include <QCheckBox>
 #include <QFile>
 #include <QPushButton>
+#include <QTest>
+#include <QWidget>
 
 using namespace memtest;
 
@@ -122,6 +126,39 @@ TEST_F(SaveChanges, ChangedChannelsAreWrittenAndChannelOneIsPutRight)
             EXPECT_TRUE(channel == 0 || channel == 3 || channel == 5) << channel;
         }
     }
+}
+
+TEST_F(SaveChanges, ALabelEditWritesTheLabelAndWhatTheRecordsEncodingSets)
+{
+    start();
+    readLive();
+    // Channel 5, "UHF S", simplex FM, holds 00 in byte 5: where the record
+    // keeps the TX mode, which for a record that is not split is its mode.
+    ASSERT_EQ(radioRecord(4).left(6).toHex(' '), "85 0d 00 4b 80 00");
+    QWidget parent;
+    const auto relabel = [&](const char* letter) {
+        CMemoryChannelEditorDialog editor(&parent, &live, 4, true);
+        editor.show();
+        auto* label = qobject_cast<CFrequencyEdit*>(editor.Control(CMemoryChannelEditorDialog::IDC_LABEL));
+        ASSERT_NE(label, nullptr);
+        label->setFocus();
+        label->setCursorPosition(4);
+        QTest::keyClicks(label, letter);
+        ASSERT_TRUE(editor.Store());
+        CSaveChangesDialog save(nullptr, false, true, &archive, &live);
+        save.GetMemoryCheck()->click();
+        save.OnSave();
+        ASSERT_TRUE(save.WasMemoryWritten());
+    };
+    // Byte 4 keeps 80; byte 5 gets the TX mode FM (5 << 3), as the record is
+    // encoded; the label changes in its fifth letter.
+    relabel("X");
+    EXPECT_EQ(recordWrites(newFrames()), QList<QByteArray>({"04 f0 80 28 bc", "05 02 58 20 bc"}));
+    EXPECT_EQ(radioRecord(4).mid(18, 8), QByteArray("UHF X   "));
+    // The record now holds what its encoding gives: the label alone is written.
+    relabel("Y");
+    EXPECT_EQ(recordWrites(newFrames()), QList<QByteArray>({"05 02 59 20 bc"}));
+    EXPECT_EQ(radioRecord(4).mid(18, 8), QByteArray("UHF Y   "));
 }
 
 TEST_F(SaveChanges, AnErasedChannelLeavesTheRadioEmpty)

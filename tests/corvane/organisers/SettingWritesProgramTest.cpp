@@ -1,9 +1,12 @@
 // FT-817 Corvane on a simulated radio that acknowledges EEPROM writes and
 // keeps nothing: every control that writes a setting of the radio's EEPROM
 // (CW Settings, CW Speed, the FT-817 Manager, the repeater sheet, the front
-// panel's buttons, the other program's switches, a scan window's Resume) tries its verified write three
-// times, as the journal shows, then shows what the radio holds, and the
-// status bar names the setting the radio did not take.
+// panel's buttons and memory channel steps, the navigator's memory channels,
+// the other program's switches, a scan window's Resume, a favourite's tone
+// and code, a calibration value) tries its verified write three times, as
+// the journal shows, then shows what the radio holds, and the status bar
+// names the setting the radio did not take. The polls are held off
+// meanwhile: what a control shows is its own doing, not the next poll's.
 #include "ProgramFixture.h"
 
 #include "corvane/core/MemoryChannelList.h"
@@ -12,15 +15,19 @@
 #include "corvane/frontpanel/RadioPanel.h"
 #include "corvane/frontpanel/RemoteCommand.h"
 #include "corvane/memory/CWSettingsDialog.h"
+#include "corvane/memory/CalibrationDialog.h"
 #include "corvane/memory/CWSettingsForm.h"
 #include "corvane/memory/CWSpeedDialog.h"
 #include "corvane/memory/MenuControls.h"
+#include "corvane/memory/MemoryTreeCtrl.h"
 #include "corvane/memory/MenuManager.h"
 #include "corvane/memory/MenuPages.h"
 #include "corvane/memory/RepeaterSheet.h"
+#include "corvane/organisers/FavouriteEntry.h"
 #include "corvane/organisers/ScanBandDialog.h"
 #include "shared/ui/BaseDialog.h"
 #include "shared/ui/OwnComboBox.h"
+#include "shared/ui/OwnListCtrl.h"
 #include "shared/ui/OwnSpinButtonCtrl.h"
 
 #include <QApplication>
@@ -30,6 +37,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QStatusBar>
+#include <QTreeWidgetItemIterator>
 #include <functional>
 
 using namespace orgtest;
@@ -93,75 +101,128 @@ TEST_F(SettingWritesProgram, AGivenUpWriteLeavesTheControlOnWhatTheRadioHoldsAnd
             resume = list;
     ASSERT_NE(resume, nullptr);
 
+    // What the modal windows showed when they were left.
+    // Antenna HF checked is the front connector, a clear bit 0 of 0x7A.
+    QString antennaShown = QString::number(~sim->eepromByte(0x7A) & 1);
+    QString calibrationShown = QString::number(sim->eepromByte(0x0D));
+    const auto panel = [&]() -> const CPanelModel& { return view->Panel().Model(); };
+
     const struct {
         const char* control;
-        QString setting;
+        QStringList settings;
         std::function<uint16_t()> address;
-        std::function<QString()> shown;  // what the control shows
+        std::function<QString()> shown;  // what the control shows, read from the control alone
         std::function<void()> change;
+        std::function<void()> prepare = {};  // on a radio that keeps what it is sent
     } rows[] = {
-        {"CW Settings' Semi break-in", QStringLiteral("semi break-in"), [] { return uint16_t(0x58); },
+        {"CW Settings' Semi break-in", {QStringLiteral("semi break-in")}, [] { return uint16_t(0x58); },
          [&] { return QString::number(form->Check(CCWSettingsForm::SEMI_BREAK_IN)->isChecked()); },
          [&] { form->Check(CCWSettingsForm::SEMI_BREAK_IN)->click(); }},
-        {"CW Settings' pitch", QStringLiteral("the CW pitch"), [] { return uint16_t(0x5E); },
+        {"CW Settings' pitch", {QStringLiteral("the CW pitch")}, [] { return uint16_t(0x5E); },
          [&] { return form->Spin(CCWSettingsForm::PITCH)->Edit()->text(); },
          [&] { form->Spin(CCWSettingsForm::PITCH)->Spin()->Step(true); }},
-        {"CW Speed's slider", QStringLiteral("the CW speed"), [] { return uint16_t(0x62); },
+        {"CW Speed's slider", {QStringLiteral("the CW speed")}, [] { return uint16_t(0x62); },
          [&] { return QString::number(speed->GetSlider()->value()); },
          [&] {
              speed->GetSlider()->setValue(speed->GetSlider()->value() + 8);
              ASSERT_TRUE(QTest::qWaitFor([&] { return !speed->IsWritePending(); }, 5000));
          }},
-        {"the FT-817 Manager's Antenna HF, applied", QStringLiteral("HF (Antenna)"), [] { return uint16_t(0x7A); },
-         [&] { return QString::number(sim->eepromByte(0x7A) & 1); },
+        {"the FT-817 Manager's Antenna HF, applied", {QStringLiteral("HF (Antenna)")}, [] { return uint16_t(0x7A); },
+         [&] { return antennaShown; },
          [&] {
-             whenModal<CMenuManager>([](CMenuManager* sheet) {
+             whenModal<CMenuManager>([&](CMenuManager* sheet) {
                  for (int i = 0; i < sheet->GetPageCount(); ++i)
                      if (auto* antenna = qobject_cast<CMenuAntenna*>(sheet->GetPage(i))) {
                          sheet->SetActivePage(antenna);
                          for (QCheckBox* box : antenna->findChildren<QCheckBox*>())
                              if (GetDlgCtrlID(box) == 1251) {
-                                 const bool before = box->isChecked();
                                  box->click();
                                  sheet->GetApplyButton()->click();
-                                 EXPECT_EQ(box->isChecked(), before) << "the page shows what the radio holds";
+                                 antennaShown = QString::number(box->isChecked());
                              }
                      }
                  sheet->OnCancel();
              });
              frame->OnCommand(CRadioMainFrame::ID_MENU_MANAGER);
          }},
-        {"the repeater sheet's Minus", QStringLiteral("the repeater shift"), [&] { return uint16_t(bandRecord() + 1); },
+        {"the repeater sheet's Minus", {QStringLiteral("the repeater shift")}, [&] { return uint16_t(bandRecord() + 1); },
          [&] { return QString::number(repeater->GetGeneralPage()->Shift().Get()); },
          [&] { repeater->GetGeneralPage()->Shift().Button(1)->click(); }},
-        {"the front panel's ATT", QStringLiteral("ATT"), [&] { return uint16_t(bandRecord() + 2); },
-         [&] {
-             view->PollRadio(false);
-             return QString::number(view->Panel().Model().IsAttenuatorOn());
-         },
+        {"the front panel's ATT", {QStringLiteral("ATT")}, [&] { return uint16_t(bandRecord() + 2); },
+         [&] { return QString::number(panel().IsAttenuatorOn()); },
          [&] { view->OnCommand(PanelId::Att); }},
-        {"NB asked for by the other program", QStringLiteral("NB"), [] { return uint16_t(0x57); },
-         [&] {
-             view->PollRadio(false);
-             return QString::number(view->Panel().Model().IsNoiseBlankerOn());
-         },
+        {"NB asked for by the other program", {QStringLiteral("NB")}, [] { return uint16_t(0x57); },
+         [&] { return QString::number(panel().IsNoiseBlankerOn()); },
          [&] {
              const bool on = view->Panel().Model().IsNoiseBlankerOn();
              frame->OnRemoteCommand(CRemoteCommand::REMOTE_SET_NB, on ? 0 : 0x10);
          }},
-        {"Scan Band's Resume", QStringLiteral("the scan resume"), [] { return uint16_t(0x5D); },
+        {"Scan Band's Resume", {QStringLiteral("the scan resume")}, [] { return uint16_t(0x5D); },
          [&] { return resume->currentText(); },
          [&] {
              // As the operator's choice in the list arrives.
              resume->setCurrentIndex((resume->currentIndex() + 1) % resume->count());
              emit resume->activated(resume->currentIndex());
          }},
+        {"Calibration's Apply", {QStringLiteral("SSB S9 Signal Strength")}, [] { return uint16_t(0x0D); },
+         [&] { return calibrationShown; },
+         [&] {
+             CCalibrationDialog::SetValueDialogRunner([&](CCalibrationValueDialog& value) {
+                 value.GetValueEdit()->clear();
+                 QTest::keyClicks(value.GetValueEdit(), QString::number((sim->eepromByte(0x0D) + 1) % 256));
+                 value.GetApplyButton()->click();
+                 calibrationShown = value.GetValueEdit()->text();
+                 value.reject();
+             });
+             whenModal<CCalibrationDialog>([&](CCalibrationDialog* calibration) {
+                 ASSERT_TRUE(QTest::qWaitFor([&] { return calibration->GetReloadCount() == 1; }, 10000));
+                 for (int i = 0; i < calibration->GetList()->GetItemCount(); ++i)
+                     if (calibration->GetList()->GetItemData(i) == 0x0D)
+                         calibration->GetList()->SelectItem(i, true);
+                 calibration->OnChange();
+                 calibration->OnCancel();
+             });
+             frame->OnCommand(CRadioMainFrame::ID_CALIBRATION);
+             CCalibrationDialog::SetValueDialogRunner({});
+         }},
+        {"a favourite's CTCSS tone and DCS code", {QStringLiteral("the CTCSS tone"), QStringLiteral("the DCS code")},
+         [&] { return uint16_t(bandRecord() + 6); },
+         nullptr,  // no control shows what a favourite writes: the next poll does
+         [&] {
+             // On VFO A's band, so that the tone lands in the record watched.
+             CFavouriteEntry entry;
+             entry.SetRxFrequency(14070000);
+             entry.SetMode(1);
+             entry.SetRepeaterSettings(CFavouriteEntry::FormatRepeaterSettings(
+                 1, 0, (sim->eepromByte(bandRecord() + 6) + 1) % 50, (sim->eepromByte(bandRecord() + 7) + 1) % 104, 0,
+                 0));
+             entry.ApplyToRadio();
+         }},
+        {"the front panel's next memory channel", {CRadioPanel::MemoryChannelSetting()}, [] { return uint16_t(0x44F); },
+         [&] { return QString::number(panel().GetMemoryChannel()); },
+         [&] { view->Panel().NextMemoryChannel(); },
+         [&] {
+             view->OnCommand(PanelId::VM);
+             view->PollRadio(false);
+             ASSERT_TRUE(panel().IsMemoryMode());
+         }},
+        {"the navigator's memory channel", {CRadioPanel::MemoryChannelSetting()}, [] { return uint16_t(0x44F); },
+         nullptr,  // the list shows the channel clicked; the panel shows the radio's at the next poll
+         [&] {
+             for (CMemoryTreeCtrl* tree : frame->findChildren<CMemoryTreeCtrl*>())
+                 for (QTreeWidgetItemIterator it(tree); *it; ++it)
+                     if (CMemoryTreeCtrl::GetItemData(*it) == CMemoryTreeCtrl::DATA_FIRST_CHANNEL + 2)
+                         tree->ActOnItem(*it);
+         }},
     };
+    view->Panel().StopTimers();
     for (const auto& r : rows) {
         SCOPED_TRACE(r.control);
+        if (r.prepare)
+            r.prepare();
         const uint16_t address = r.address();
         const uint8_t held = sim->eepromByte(address);
-        const QString before = r.shown();
+        const QString before = r.shown ? r.shown() : QString();
         frame->statusBar()->showMessage(CMainFrame::IdleMessage());
         newWritesAt(address);
         ASSERT_TRUE(sim->setFaultsArmed(true));
@@ -169,10 +230,12 @@ TEST_F(SettingWritesProgram, AGivenUpWriteLeavesTheControlOnWhatTheRadioHoldsAnd
         ASSERT_TRUE(sim->setFaultsArmed(false));
         EXPECT_EQ(newWritesAt(address), 3) << "the verified write's three attempts";
         EXPECT_EQ(sim->eepromByte(address), held);
-        EXPECT_EQ(r.shown(), before) << "the control shows what the radio holds";
+        if (r.shown)
+            EXPECT_EQ(r.shown(), before) << "the control shows what the radio holds";
         EXPECT_EQ(frame->statusBar()->currentMessage().toStdString(),
-                  CSettingWrites::NotTakenText({r.setting}).toStdString());
+                  CSettingWrites::NotTakenText(r.settings).toStdString());
     }
+    view->Panel().StartTimers();
     EXPECT_EQ(CSettingWrites::NotTakenText({"the CW speed"}),
               "The FT-817 did not take the change to the CW speed; it keeps its setting.");
 
