@@ -397,20 +397,8 @@ void CFormRx::OnLogbookEntry()
         PskComponents().runAddToLogfile(this, record) != 1)
         return;
     const QString received = PlainText(m_pRxWindow->document());
-    QString error;
-    bool written = false;
-    for (const CLogbookFile& file : files) {
-        SetFrameMessage(QStringLiteral("Logbook: ") + file.m_strPath);
-        QString reason;
-        if (CLogbookFile::Append(file.m_strPath, CLogbookFile::EntryBytes(record, file.m_bInclude, received), &reason)) {
-            written = true;
-            SetFrameMessage(QStringLiteral("Logbook: updated"));
-        } else {
-            error = QStringLiteral("Logbook error: ") + file.m_strPath;
-        }
-    }
-    if (!error.isEmpty())
-        SetFrameMessage(error);
+    const bool written =
+        CLogbookFile::AppendToAll(this, files, record, received, [this](const QString& text) { SetFrameMessage(text); });
     if (written && frame)
         frame->NotifyExternalLogbook();
 }
