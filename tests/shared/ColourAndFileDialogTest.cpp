@@ -64,22 +64,33 @@ TEST(FileChoosers, DefaultExtensions)
         Chooser chooser;
         const char* typed;
         const char* result;
+        const char* selected;  // the filter the operator left selected, nullptr: the chooser does not tell
     };
     const Case cases[] = {
-        {ChooseAdifFileToSave, "log", "log.txt"}, // whatever filter is selected
-        {ChooseAdifFileToSave, "log.adi", "log.adi"},
-        {ChooseBitmapFileToSave, "shot", "shot.bmp"},
-        {ChooseMapPlotFileToSave, "plot", "plot.pnt"},
-        {ChooseColourFileToSave, "mine", "mine.pbr_pal"},
-        {ChooseRtfFileToSave, "rx.text", "rx.text"},
+        {ChooseAdifFileToSave, "log", "log.ADF", nullptr},  // the first filter, as the chooser opens
+        {ChooseAdifFileToSave, "log", "log.ADF", "ADIF Files (*.ADF *.adf)"},
+        {ChooseAdifFileToSave, "log", "log.ADI", "ADIF Files (*.ADI *.adi)"},
+        {ChooseAdifFileToSave, "log", "log.txt", "Text Files (*.TXT *.txt)"},
+        {ChooseAdifFileToSave, "log", "log.txt", "All Files (*)"},
+        {ChooseAdifFileToSave, "log.adi", "log.adi", nullptr},
+        {ChooseBitmapFileToSave, "shot", "shot.bmp", nullptr},
+        {ChooseBitmapFileToSave, "shot", "shot.bmp", "Bitmap Files (*.BMP *.bmp)"},
+        {ChooseMapPlotFileToSave, "plot", "plot.pnt", nullptr},
+        {ChooseColourFileToSave, "mine", "mine.pbr_pal", nullptr},
+        {ChooseRtfFileToSave, "rx.text", "rx.text", nullptr},
+        {ChooseTextFileToOpen, "notes", "notes.txt", "Text Files (*.TXT *.txt)"},
     };
     auto& prompter = testsupport::prompter();
+    Touch(dir + "/notes.txt");
     for (const Case& c : cases) {
         prompter.clear();
         prompter.m_files = {dir + QLatin1Char('/') + QString::fromLatin1(c.typed)};
+        if (c.selected)
+            prompter.m_selectedFilters = {QString::fromLatin1(c.selected)};
         QString path;
         EXPECT_TRUE(c.chooser(nullptr, path, QString()));
-        EXPECT_EQ(path, dir + QLatin1Char('/') + QString::fromLatin1(c.result)) << c.typed;
+        EXPECT_EQ(path, dir + QLatin1Char('/') + QString::fromLatin1(c.result))
+            << c.typed << " under " << (c.selected ? c.selected : "(not told)");
     }
 }
 

@@ -24,11 +24,16 @@ int ScriptedPrompter::messageBox(QWidget*, const QString& text, const QString& c
 }
 
 QString ScriptedPrompter::openFileName(QWidget*, const QString& caption, const QString& folder, const QString& filter,
-                                       QString*)
+                                       QString* selectedFilter)
 {
     m_chooserCaptions << caption;
     m_chooserPaths << folder;
     m_chooserFilters << filter;
+    if (!m_selectedFilters.empty()) {
+        if (selectedFilter)
+            *selectedFilter = m_selectedFilters.front();
+        m_selectedFilters.pop_front();
+    }
     if (m_files.empty())
         return {};
     const QString f = m_files.front();
@@ -78,6 +83,7 @@ void ScriptedPrompter::clear()
 {
     m_answers.clear();
     m_files.clear();
+    m_selectedFilters.clear();
     m_colours.clear();
     m_fonts.clear();
     m_boxes.clear();

@@ -34,6 +34,9 @@ public:
     // first button (IDOK / IDYES / IDABORT / IDRETRY) and choosers cancel.
     std::deque<int> m_answers;
     std::deque<QString> m_files;
+    // The filter each chooser ends with, as the operator left it selected;
+    // with none left the chooser does not tell it.
+    std::deque<QString> m_selectedFilters;
     std::deque<std::optional<QColor>> m_colours;
     std::deque<std::optional<QFont>> m_fonts;
 

@@ -34,11 +34,32 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QStandardPaths>
+#include <QStringDecoder>
+#include <QStringList>
 #include <QVBoxLayout>
 
 namespace {
 constexpr int kSelectMacroFirst = 33575;
 constexpr int kSelectMacroLast = 33625;
+
+// Text files on this system are written in UTF-8; the lines come as
+// single-byte text, so a file that is valid UTF-8 is decoded again as such.
+// Any other file keeps its single-byte reading.
+void DecodeUtf8WhenValid(QStringList& lines)
+{
+    QStringList decoded;
+    decoded.reserve(lines.size());
+    for (const QString& line : lines) {
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        QString text = utf8.decode(line.toLatin1());
+        if (utf8.hasError())
+            return;
+        decoded << text;
+    }
+    if (!decoded.isEmpty() && decoded.first().startsWith(QChar(0xFEFF)))
+        decoded.first().remove(0, 1);
+    lines = decoded;
+}
 
 class WaitCursor {
 public:
@@ -288,6 +309,7 @@ void CFormRx::OnOpenFile()
     file.ReadLines(lines);
     if (!file.IsOk())
         return;
+    DecodeUtf8WhenValid(lines);
     for (int i = 0; i < lines.size(); ++i)
         m_pTxWindow->AddText(lines[i], i + 1 < lines.size(), true);
 }
@@ -397,20 +419,8 @@ void CFormRx::OnLogbookEntry()
         PskComponents().runAddToLogfile(this, record) != 1)
         return;
     const QString received = PlainText(m_pRxWindow->document());
-    QString error;
-    bool written = false;
-    for (const CLogbookFile& file : files) {
-        SetFrameMessage(QStringLiteral("Logbook: ") + file.m_strPath);
-        QString reason;
-        if (CLogbookFile::Append(file.m_strPath, CLogbookFile::EntryBytes(record, file.m_bInclude, received), &reason)) {
-            written = true;
-            SetFrameMessage(QStringLiteral("Logbook: updated"));
-        } else {
-            error = QStringLiteral("Logbook error: ") + file.m_strPath;
-        }
-    }
-    if (!error.isEmpty())
-        SetFrameMessage(error);
+    const bool written =
+        CLogbookFile::AppendToAll(this, files, record, received, [this](const QString& text) { SetFrameMessage(text); });
     if (written && frame)
         frame->NotifyExternalLogbook();
 }

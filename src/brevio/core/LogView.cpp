@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QFontDatabase>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QTime>
 
@@ -39,6 +40,9 @@ void CPSK31BrevioView::OnInitialUpdate()
 
 void CPSK31BrevioView::AppendLine(const QString& strText)
 {
+    // The log follows its end, unless the operator scrolled up to read.
+    QScrollBar* bar = verticalScrollBar();
+    const bool follow = bar->value() >= bar->maximum();
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
     QString added;
@@ -48,6 +52,8 @@ void CPSK31BrevioView::AppendLine(const QString& strText)
         added += QTime::currentTime().toString(QStringLiteral("HH:mm:ss "));
     added += strText;
     cursor.insertText(added);
+    if (follow)
+        bar->setValue(bar->maximum());
     // Characters as the edit control counts them: a line break is CR LF.
     m_nLength += int(added.size()) + (m_nLength > 0 ? 1 : 0);
 }

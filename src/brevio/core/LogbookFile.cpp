@@ -1,10 +1,14 @@
 #include "brevio/core/LogbookFile.h"
 
 #include "platform/DataFolder.h"
+#include "platform/Prompter.h"
 #include "brevio/core/PSK31Settings.h"
 #include "shared/StringEx.h"
 
 #include <QFile>
+#include <QStringList>
+
+#include <utility>
 
 QList<CLogbookFile> CLogbookFile::ConfiguredFiles()
 {
@@ -52,4 +56,30 @@ bool CLogbookFile::Append(const QString& strPath, const QByteArray& entry, QStri
     }
     content += entry;
     return platform::writeFileAtomically(strPath, content, pstrError);
+}
+
+bool CLogbookFile::AppendToAll(QWidget* pParent, const QList<CLogbookFile>& files, const QString& strRecord,
+                               const QString& strReceived, const std::function<void(const QString&)>& setMessage)
+{
+    QList<std::pair<QString, QString>> failures;  // the text and its reason
+    bool written = false;
+    for (const CLogbookFile& file : files) {
+        setMessage(QStringLiteral("Logbook: ") + file.m_strPath);
+        QString reason;
+        if (Append(file.m_strPath, EntryBytes(strRecord, file.m_bInclude, strReceived), &reason)) {
+            written = true;
+            setMessage(QStringLiteral("Logbook: updated"));
+        } else {
+            failures.append({QStringLiteral("Logbook error: ") + file.m_strPath, reason});
+        }
+    }
+    if (failures.isEmpty())
+        return written;
+    setMessage(failures.last().first);
+    // The message pane is hidden with the transmit pane and the next status
+    // replaces it: a contact that missed a logbook is told until the
+    // operator closes the box.
+    for (const auto& [text, reason] : failures)
+        platform::errorBox(pParent, text, reason);
+    return written;
 }

@@ -12,7 +12,6 @@
 #include "brevio/core/RegisteredMessages.h"
 #include "brevio/core/TxTextWindow.h"
 #include "platform/Prompter.h"
-#include "platform/Sleeper.h"
 #include "shared/RegisteredEvent.h"
 #include "shared/Registry.h"
 
@@ -227,10 +226,10 @@ void CMainFrame::OnDspStatus(uintptr_t wParam, intptr_t lParam)
         CPSK31App::LogPrintf("Switching radio to Rx");
         PttOff();
     }
-    if (code == 4 && s.m_bInputRepeat) {
-        platform::sleepMs(500);
-        StartSoundcard();
-    }
+    // The input file plays again by itself: a restart of the card would cut
+    // an over short and begin the output file anew.
+    if (code == 4 && s.m_bInputRepeat)
+        fnRewindInput(99);
 }
 
 void CMainFrame::OnDspImd(uintptr_t wParam, intptr_t lParam)

@@ -68,11 +68,16 @@ int CAlarm::MatchPattern(const QString& strExpression, const QString& strText, Q
     }
 }
 
+int CAlarm::MatchFind(const QString& strFind, const QString& strText, QString& strMatched)
+{
+    return MatchPattern(ToLowerAscii(strFind), strText, strMatched);
+}
+
 bool CAlarm::Match(const QString& strText, QString& strMatched) const
 {
     if (!m_bEnabled)
         return false;
-    return MatchPattern(m_strExpressionLower, strText, strMatched) == 1;
+    return MatchFind(m_strExpression, strText, strMatched) == 1;
 }
 
 QString CAlarm::Phrase(int nChannel, const QString& strMatched) const

@@ -51,6 +51,9 @@ public:
     // slashed zero read as '0'). 1 match, 0 no match, -1 the expression does
     // not compile.
     static int MatchPattern(const QString& strExpression, const QString& strText, QString& strMatched);
+    // A find text tried as an alarm tries it: lowered as its expression is,
+    // then as MatchPattern. The answer of Match and of the test dialog alike.
+    static int MatchFind(const QString& strFind, const QString& strText, QString& strMatched);
 
     // The alarm's actions for a match on Super Browser channel n (1-40).
     void Fire(int nChannel, const QString& strMatched) const;

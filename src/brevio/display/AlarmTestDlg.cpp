@@ -69,7 +69,7 @@ bool CAlarmTestDlg::OnInitDialog()
 QString CAlarmTestDlg::Evaluate(const QString& strFind, const QString& strIn)
 {
     QString matched;
-    switch (CAlarm::MatchPattern(strFind, strIn, matched)) {
+    switch (CAlarm::MatchFind(strFind, strIn, matched)) {
     case 1:
         return matched;
     case -1:

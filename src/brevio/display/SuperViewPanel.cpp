@@ -570,21 +570,8 @@ void CSuperView::AddToLogbook()
         PskComponents().runAddToLogfile(this, record) != 1)
         return;
     const QString received = m_pRxWindow->toPlainText();
-    QString error;
-    bool written = false;
-    for (const CLogbookFile& file : files) {
-        SetStatusText(QStringLiteral("Logbook: ") + file.m_strPath);
-        QString reason;
-        if (CLogbookFile::Append(file.m_strPath, CLogbookFile::EntryBytes(record, file.m_bInclude, received),
-                                 &reason)) {
-            written = true;
-            SetStatusText(QStringLiteral("Logbook: updated"));
-        } else {
-            error = QStringLiteral("Logbook error: ") + file.m_strPath;
-        }
-    }
-    if (!error.isEmpty())
-        SetStatusText(error);
+    const bool written =
+        CLogbookFile::AppendToAll(this, files, record, received, [this](const QString& text) { SetStatusText(text); });
     if (written && frame)
         frame->NotifyExternalLogbook();
 }

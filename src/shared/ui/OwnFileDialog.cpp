@@ -47,17 +47,50 @@ QString COwnFileDialog::WithDefaultExtension(const QString& strPath, const QStri
     return strPath + (strDefExt.startsWith(QLatin1Char('.')) ? strDefExt : QLatin1Char('.') + strDefExt);
 }
 
+QString COwnFileDialog::FilterExtension(const QString& strQtFilter)
+{
+    // The first pattern of the first filter, when it names one extension.
+    const QString first = strQtFilter.section(QStringLiteral(";;"), 0, 0);
+    const qsizetype open = first.lastIndexOf(QLatin1Char('('));
+    const qsizetype close = first.lastIndexOf(QLatin1Char(')'));
+    if (open < 0 || close < open)
+        return QString();
+    const QString pattern = first.mid(open + 1, close - open - 1).section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+    if (!pattern.startsWith(QLatin1String("*.")) || pattern.size() < 3)
+        return QString();
+    const QString extension = pattern.mid(1);
+    for (const QChar c : extension.mid(1))
+        if (c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('.') || c == QLatin1Char('['))
+            return QString();
+    return extension;
+}
+
+QString COwnFileDialog::SaveExtension(const QString& strSelectedFilter, const QString& strQtFilter,
+                                      const QString& strDefExt)
+{
+    // The extension of the filter the operator saves under, as that filter
+    // names it; the default one where the filter names none, or names it too.
+    const QString extension = FilterExtension(strSelectedFilter.isEmpty() ? strQtFilter : strSelectedFilter);
+    const QString defExt = strDefExt.isEmpty() || strDefExt.startsWith(QLatin1Char('.')) ? strDefExt
+                                                                                         : QLatin1Char('.') + strDefExt;
+    if (extension.isEmpty() || strDefExt.isEmpty() || extension.compare(defExt, Qt::CaseInsensitive) == 0)
+        return strDefExt;
+    return extension;
+}
+
 int COwnFileDialog::DoModal()
 {
     platform::Prompter& prompter = platform::Prompter::instance();
     const QString filter = QtFilter(m_strFilter);
     QString start = m_strFileName;
     for (;;) {
-        const QString chosen = m_bOpen ? prompter.openFileName(m_pParent, m_strTitle, start, filter)
-                                       : prompter.saveFileName(m_pParent, m_strTitle, start, filter);
+        QString selected;
+        const QString chosen = m_bOpen ? prompter.openFileName(m_pParent, m_strTitle, start, filter, &selected)
+                                       : prompter.saveFileName(m_pParent, m_strTitle, start, filter, &selected);
         if (chosen.isEmpty())
             return platform::IDCANCEL;
-        const QString path = WithDefaultExtension(chosen, m_strDefExt);
+        const QString path =
+            WithDefaultExtension(chosen, m_bOpen ? m_strDefExt : SaveExtension(selected, filter, m_strDefExt));
         const QString caption = !m_strTitle.isEmpty() ? m_strTitle
                                 : m_bOpen            ? QStringLiteral("Open")
                                                      : QStringLiteral("Save As");

@@ -32,6 +32,14 @@ public:
     static QString QtFilter(const QString& strFilter);
     // The name with the default extension added when it has none.
     static QString WithDefaultExtension(const QString& strPath, const QString& strDefExt);
+    // The extension ("." and the letters, as written) that the first filter
+    // of a chooser's filter names by its first pattern; "" for "*" and the like.
+    static QString FilterExtension(const QString& strQtFilter);
+    // What a name saved without an extension gets: the extension of the
+    // filter it was saved under (the first one when none is told), or the
+    // default extension where that filter names none or names the same.
+    static QString SaveExtension(const QString& strSelectedFilter, const QString& strQtFilter,
+                                 const QString& strDefExt);
 
 private:
     bool m_bOpen;

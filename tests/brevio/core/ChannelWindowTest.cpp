@@ -19,12 +19,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QDockWidget>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QStatusBar>
+#include <QStringList>
 #include <QTest>
 #include <QTextBlock>
 #include <gtest/gtest.h>
@@ -484,6 +486,9 @@ TEST(ChannelWindow, LogbookEntryGoesToEveryFileThatTakesIt)
                     .hasMatch())
         << bytes.constData();
     EXPECT_EQ(f.frameRx->GetStatusText(), QStringLiteral("Logbook error: ") + bad);
+    ASSERT_EQ(testsupport::prompter().m_boxes.size(), 2);
+    EXPECT_TRUE(testsupport::prompter().m_boxes[1].text.startsWith(QStringLiteral("Logbook error: ") + bad + " -\n"))
+        << testsupport::prompter().m_boxes[1].text.toStdString();
 
     // Confirmation asked for, but no dialog to ask it in: the record goes as built.
     s.m_bLogbookConfirm = 1;
@@ -497,6 +502,61 @@ TEST(ChannelWindow, LogbookEntryGoesToEveryFileThatTakesIt)
     EXPECT_TRUE(after.startsWith(bytes));
     EXPECT_TRUE(after.endsWith("<EOR>\r\n\r\n"));
     EXPECT_EQ(f.frameRx->GetStatusText(), QStringLiteral("Logbook: updated"));
+    EXPECT_EQ(testsupport::prompter().m_boxes.size(), 2) << "a box with nothing to tell";
+}
+
+// A logbook file whose folder was removed after it was chosen: the others
+// still take the contact, and the one that did not is told in a box that
+// stays until the operator closes it, and in the channel's message pane.
+TEST(ChannelWindow, ALogbookFileThatCannotBeWrittenIsTold)
+{
+    struct Row {
+        const char* name;
+        bool firstGone;
+        bool secondGone;
+    };
+    const Row rows[] = {{"second gone", false, true}, {"first gone", true, false}, {"both gone", true, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ChannelFixture f(1);
+        CPSK31Settings& s = CurrentSettings();
+        const QString folder = testsupport::dataFolder() + QStringLiteral("/logs ") + QString::fromLatin1(row.name);
+        const QString removed = folder + QStringLiteral("/removed");
+        ASSERT_TRUE(QDir().mkpath(removed));
+        const QString paths[2] = {(row.firstGone ? removed : folder) + QStringLiteral("/one.adi"),
+                                  (row.secondGone ? removed : folder) + QStringLiteral("/two.adi")};
+        ASSERT_TRUE(QDir(removed).removeRecursively());
+        s.m_bLogbookEnable1 = 1;
+        s.m_strLogbookFile1 = paths[0];
+        s.m_bLogbookEnable2 = 1;
+        s.m_strLogbookFile2 = paths[1];
+        s.m_bLogbookConfirm = 0;
+        Tags().SetDefaults();
+        Tags().SetValue(QStringLiteral("Callsign"), QStringLiteral("G0ABC"), -1);
+        testsupport::prompter().clear();
+        f.form->OnLogbookEntry();
+
+        const bool gone[2] = {row.firstGone, row.secondGone};
+        QStringList told;
+        for (int i = 0; i < 2; ++i) {
+            QFile file(paths[i]);
+            if (gone[i]) {
+                EXPECT_FALSE(file.exists()) << paths[i].toStdString();
+                told << QStringLiteral("Logbook error: ") + paths[i];
+            } else {
+                ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << paths[i].toStdString();
+                EXPECT_TRUE(file.readAll().contains("<call:5>G0ABC")) << paths[i].toStdString();
+            }
+        }
+        const auto& boxes = testsupport::prompter().m_boxes;
+        ASSERT_EQ(boxes.size(), told.size());
+        for (int i = 0; i < told.size(); ++i) {
+            EXPECT_EQ(boxes[i].caption, QStringLiteral("Error"));
+            EXPECT_TRUE(boxes[i].text.startsWith(told[i] + QStringLiteral(" -\n"))) << boxes[i].text.toStdString();
+        }
+        EXPECT_EQ(f.frameRx->GetStatusText(), told.last());
+    }
+    CurrentSettings().SetDefaults();
 }
 
 TEST(ChannelWindow, AutosaveWritesWhatWasInsertedAndErasingSavesFirst)

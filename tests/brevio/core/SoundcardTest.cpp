@@ -1,6 +1,5 @@
 #include "FrameFixture.h"
 #include "support/ScriptedPrompter.h"
-#include "platform/Sleeper.h"
 
 #include <gtest/gtest.h>
 
@@ -163,19 +162,20 @@ TEST(Soundcard, UnrelatedChangeAfterApplyingWaveInputDoesNotRestartTheCard)
     EXPECT_TRUE(f.dsp.Calls(QStringLiteral("fnStartSoundCardEx")).isEmpty());
 }
 
-TEST(Soundcard, InputRepeatRestartsTheCardAtTheEndOfTheFile)
+TEST(Soundcard, InputRepeatRewindsTheInputAloneAtTheEndOfTheFile)
 {
     FrameFixture f;
-    platform::FakeSleeper sleeper;
-    platform::Sleeper::setInstance(&sleeper);
     f.Engine(CMainFrame::WM_DSP_STATUS, 4, 0);
-    EXPECT_TRUE(f.dsp.Calls(QStringLiteral("fnStartSoundCardEx")).isEmpty());
+    EXPECT_TRUE(f.dsp.Calls(QStringLiteral("fnRewindInput")).isEmpty());
     CurrentSettings().m_bInputRepeat = 1;
     f.Engine(CMainFrame::WM_DSP_STATUS, 4, 0);
-    EXPECT_EQ(sleeper.m_totalMs, 500);
-    EXPECT_EQ(f.dsp.Calls(QStringLiteral("fnStartSoundCardEx")).size(), 1);
+    EXPECT_EQ(f.dsp.Calls(QStringLiteral("fnRewindInput")).size(), 1);
+    // The card, the transmitter and the output file are left as they are.
+    EXPECT_TRUE(f.dsp.Calls(QStringLiteral("fnStartSoundCardEx")).isEmpty());
+    EXPECT_TRUE(f.dsp.Calls(QStringLiteral("fnStopSoundCard")).isEmpty());
+    EXPECT_TRUE(f.dsp.Calls(QStringLiteral("fnSetOutputWavePath")).isEmpty());
+    EXPECT_TRUE(f.dsp.Calls(QStringLiteral("fnAbortTX")).isEmpty());
     EXPECT_TRUE(f.LogLines().contains(QStringLiteral("Status: [4] Input wave file finished reading.")));
-    platform::Sleeper::setInstance(nullptr);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The program on the real engine with wave files in place of a sound card:
 // channel 1 transmits its text into a file, and the program started on that
-// file decodes it into channel 1's window.
+// file decodes it into channel 1's window; an input file that loops while an
+// over goes out leaves the over and its recording whole.
 #include "FrameFixture.h"
 #include "platform/Program.h"
 #include "platform/Sleeper.h"
@@ -9,6 +10,7 @@
 #include "support/BrevioLog.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
+#include "support/WaveDecoder.h"
 #include "support/WaveFiles.h"
 
 #include <QDialog>
@@ -20,24 +22,62 @@
 
 namespace {
 
-TEST(WaveFileEndToEnd, ChannelOneDecodesTheTextOfAWaveFile)
-{
-    qputenv("PSKMODEM117_FILE_SPEED", "0");  // files as fast as the engine can go
-    platform::setProgram(platform::brevioIdentity());
-    platform::FakeSleeper sleeper;
-    platform::Sleeper::setInstance(&sleeper);
-    CurrentSettings().SetDefaults();
-    PreviousSettings().SetDefaults();
-    TheApp().SetDspLibraryPath(QString::fromUtf8(DSP_LIBRARY_REAL));
-    TheApp().SetStartupDialogRunner([](CMainFrame*, int* layout) {
-        *layout = 1;
-        return int(QDialog::Accepted);
-    });
-    ASSERT_TRUE(TheApp().InitInstance({QStringLiteral("brevio")}));
-    CMainFrame* frame = TheApp().GetMainFrame();
-    CFormRx* channel1 = frame->GetChannelWindow(0);
-    ASSERT_TRUE(TheApp().GetChannelFrame(0)->isVisible());
+class WaveFileEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("PSKMODEM117_FILE_SPEED", "0");  // files as fast as the engine can go
+        platform::setProgram(platform::brevioIdentity());
+        platform::Sleeper::setInstance(&m_sleeper);
+        CurrentSettings().SetDefaults();
+        PreviousSettings().SetDefaults();
+        TheApp().SetDspLibraryPath(QString::fromUtf8(DSP_LIBRARY_REAL));
+        TheApp().SetStartupDialogRunner([](CMainFrame*, int* layout) {
+            *layout = 1;
+            return int(QDialog::Accepted);
+        });
+        ASSERT_TRUE(TheApp().InitInstance({QStringLiteral("brevio")}));
+        frame = TheApp().GetMainFrame();
+        channel1 = frame->GetChannelWindow(0);
+        ASSERT_TRUE(TheApp().GetChannelFrame(0)->isVisible());
+    }
 
+    void TearDown() override
+    {
+        if (frame)
+            frame->close();
+        TheApp().DestroyWindows();
+        TheApp().ExitInstance();
+        TheApp().ReleaseMutex();
+        TheApp().SetStartupDialogRunner(nullptr);
+        TheApp().SetDspLibraryPath(QString());
+        ForgetDspLibrary();
+        platform::Sleeper::setInstance(nullptr);
+        platform::setProgram(platform::corvaneIdentity());
+        CurrentSettings().SetDefaults();
+        PreviousSettings().SetDefaults();
+    }
+
+    // Channel 1 sends the text with Autostop; true once it is back in receive.
+    bool Transmit(const QString& text)
+    {
+        CTxTextWindow* tx = channel1->GetTxWindow();
+        tx->setPlainText(text);
+        channel1->SetAutoStop(true);
+        fnSetTXFrequency(1200);  // the channel window's transmit frequency
+        frame->SetTxChannel(0);
+        tx->SendNext();
+        frame->StartTransmit(true);
+        return testsupport::WaitForLog(QStringLiteral("Status: [0] In Receive mode"));
+    }
+
+    platform::FakeSleeper m_sleeper;
+    CMainFrame* frame = nullptr;
+    CFormRx* channel1 = nullptr;
+};
+
+TEST_F(WaveFileEndToEnd, ChannelOneDecodesTheTextOfAWaveFile)
+{
     const QString dir = testsupport::dataFolder();
     const QString silence = dir + QStringLiteral("/silence.wav");
     const QString signal = dir + QStringLiteral("/signal.wav");
@@ -56,15 +96,8 @@ TEST(WaveFileEndToEnd, ChannelOneDecodesTheTextOfAWaveFile)
     ASSERT_TRUE(TheApp().GetLogView()->toPlainText().contains(QStringLiteral("Mode .........: 0F")));
 
     const QString text = QStringLiteral("CQ CQ de QT9XVK pse k");
-    CTxTextWindow* tx = channel1->GetTxWindow();
-    tx->setPlainText(text);
-    channel1->SetAutoStop(true);
-    fnSetTXFrequency(1200);  // the channel window's transmit frequency
-    frame->SetTxChannel(0);
-    tx->SendNext();
-    frame->StartTransmit(true);
-    ASSERT_TRUE(testsupport::WaitForLog(QStringLiteral("Status: [0] In Receive mode")));
-    EXPECT_FALSE(tx->HasUnsent());
+    ASSERT_TRUE(Transmit(text));
+    EXPECT_FALSE(channel1->GetTxWindow()->HasUnsent());
     EXPECT_TRUE(QFile(signal).size() > 44 + 8000);
 
     // Receive: the program reads the file on channel 1 (enabled and tuned
@@ -87,18 +120,45 @@ TEST(WaveFileEndToEnd, ChannelOneDecodesTheTextOfAWaveFile)
             decoded += QChar(char(m.wParam));
     EXPECT_TRUE(decoded.contains(text)) << decoded.toStdString() << "\n" << TheApp().GetLogView()->toPlainText().toStdString();
     EXPECT_TRUE(frame->IsDataFlowing());
+}
 
-    frame->close();
-    TheApp().DestroyWindows();
-    TheApp().ExitInstance();
-    TheApp().ReleaseMutex();
-    TheApp().SetStartupDialogRunner(nullptr);
-    TheApp().SetDspLibraryPath(QString());
-    ForgetDspLibrary();
-    platform::Sleeper::setInstance(nullptr);
-    platform::setProgram(platform::corvaneIdentity());
-    CurrentSettings().SetDefaults();
-    PreviousSettings().SetDefaults();
+TEST_F(WaveFileEndToEnd, AnInputFileThatLoopsLeavesTheOverAndItsRecordingWhole)
+{
+    // Half a second of input, played again and again while the over lasts
+    // many times as long.
+    const QString dir = testsupport::dataFolder();
+    const QString input = dir + QStringLiteral("/short.wav");
+    const QString output = dir + QStringLiteral("/on-air.wav");
+    ASSERT_TRUE(testsupport::WriteSilence(input, 4000));
+    CPSK31Settings& s = CurrentSettings();
+    s.m_nTxDelay = 0;
+    s.m_bInputEnable = 1;
+    s.m_bInputRepeat = 1;
+    s.m_strInputWaveFile = input;
+    s.m_bOutputEnable = 1;
+    s.m_bOutputAppend = 0;
+    s.m_strOutputWaveFile = output;
+    s.m_nOutputLimit = 0;
+    s.m_bSoundcardEchoOutput = 0;
+    SaveAndBroadcastSettings();
+    ASSERT_TRUE(TheApp().GetLogView()->toPlainText().contains(QStringLiteral("Mode .........: 0F")));
+    ASSERT_TRUE(testsupport::WaitForLog(QStringLiteral("Status: [4] Input wave file finished reading.")));
+
+    TheApp().GetLogView()->Erase();
+    const QString text = QStringLiteral("one two three four five six seven eight nine ten eleven twelve thirteen");
+    ASSERT_TRUE(Transmit(text));
+    const QString log = TheApp().GetLogView()->toPlainText();
+    EXPECT_GE(log.count(QStringLiteral("Status: [4] Input wave file finished reading.")), 2)
+        << "the over did not span the input's loops:\n" << log.toStdString();
+    EXPECT_FALSE(channel1->GetTxWindow()->HasUnsent());
+    EXPECT_TRUE(frame->IsDataFlowing());
+
+    // The recording holds the whole over: it went on air whole, and the
+    // file was not begun anew at a loop.
+    QString error;
+    const QString onAir = testsupport::DecodeWaveFile(output, &error);
+    ASSERT_FALSE(onAir.isNull()) << error.toStdString();
+    EXPECT_EQ(onAir, text) << log.toStdString();
 }
 
 } // namespace

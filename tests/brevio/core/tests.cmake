@@ -2,6 +2,10 @@
 file(GLOB_RECURSE pskcore_tests_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp ${CMAKE_CURRENT_LIST_DIR}/*.h)
 if(pskcore_tests_sources AND TARGET brevio_core)
   corvane_test(brevio_core_tests SOURCES ${pskcore_tests_sources} LIBS brevio_core brevio_testsupport)
+  # What went on air, read back from the output wave file.
+  if(TARGET wave_testsupport)
+    target_link_libraries(brevio_core_tests PRIVATE wave_testsupport)
+  endif()
 
   # Stand-in DSP libraries for the binding's failure paths: a complete one and
   # one that lacks two entry points.

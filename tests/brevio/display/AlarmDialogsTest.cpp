@@ -2,6 +2,7 @@
 // commands, one alarm's editor with its title rule, control states and
 // expression menu, and the test dialog.
 #include "brevio/display/AlarmDlg.h"
+#include "brevio/display/Alarm.h"
 #include "brevio/display/AlarmTestDlg.h"
 #include "brevio/display/AlarmsDlg.h"
 
@@ -336,7 +337,7 @@ TEST_F(AlarmDialogs, TestDialogShowsTheMatch)
     };
     const Case cases[] = {
         {"g4[a-z]+", "cq de g4abc k", "g4abc"},
-        {"G4ABC", "cq de g4abc k", "No match"},  // the text is lower case, the find text is not lowered
+        {"G4ABC", "cq de g4abc k", "g4abc"},  // lowered as the alarm lowers its expression
         {"(cq", "cq", "Invalid find string"},
         {"\\s+dx\\s+", "cq  dx  de", "dx"},
     };
@@ -355,6 +356,49 @@ TEST_F(AlarmDialogs, TestDialogShowsTheMatch)
     EXPECT_EQ(dialog.GetResultText(), QStringLiteral("Invalid find string"));
     dialog.OnOK();
     EXPECT_EQ(dialog.GetFindText(), QStringLiteral("de (g4"));
+}
+
+// The test dialog answers as the alarm it tries: a find text that fires on
+// air matches here, one that never fires does not.
+TEST_F(AlarmDialogs, TestDialogAnswersAsTheAlarmDoes)
+{
+    struct Case {
+        const char* find;
+        const char* in;
+        const char* result;  // the test's answer; the alarm matches when it is none of the two below
+    };
+    const Case cases[] = {
+        {"QT9XVK", "cq cq de qt9xvk pse k", "qt9xvk"},
+        {"\\bVP8\\w+", "cq cq de vp8abc pse k", "vp8abc"},
+        {"CQ\\s*DX", "cq  dx de g4abc", "cq  dx"},
+        {"g4[A-Z]+", "cq de g4abc k", "g4abc"},
+        {"\\D+", "rst 599 k", "9"},  // lowered, the not-a-digit class reads as the digit class
+        {"VK3", "cq de g4abc k", "No match"},
+        {"(CQ", "cq", "Invalid find string"},
+    };
+    for (const Case& c : cases) {
+        const QString find = QString::fromLatin1(c.find);
+        const QString in = QString::fromLatin1(c.in);
+        const QString result = QString::fromLatin1(c.result);
+        EXPECT_EQ(CAlarmTestDlg::Evaluate(find, in), result) << c.find;
+
+        CAlarm alarm;
+        alarm.SetExpression(find);
+        alarm.SetEnabled(1);
+        QString matched;
+        const bool fires = alarm.Match(in, matched);
+        const bool matches = result != QLatin1String("No match") && result != QLatin1String("Invalid find string");
+        EXPECT_EQ(fires, matches) << c.find;
+        if (fires)
+            EXPECT_EQ(matched, result) << c.find;
+
+        // Typed into the dialog as the operator types them.
+        CAlarmTestDlg dialog(nullptr, QString());
+        dialog.show();
+        QTest::keyClicks(dialog.FindEdit(), find);
+        QTest::keyClicks(dialog.InEdit(), in);
+        EXPECT_EQ(dialog.GetResultText(), result) << c.find;
+    }
 }
 
 // The alarm editor's lower group holds its three choices whole, and no text

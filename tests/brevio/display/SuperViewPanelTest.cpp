@@ -386,6 +386,11 @@ TEST_F(PanelFixture, LogbookEntryGoesToEveryConfiguredFile)
     EXPECT_TRUE(bytes.contains("<call:5>G4ABC<name:0>"));
     EXPECT_TRUE(bytes.endsWith("<EOR>\r\n\r\n"));
     EXPECT_EQ(m_frame->GetStatusText(), QStringLiteral("Logbook error: ") + bad);
+    // ... and in a box that stays until the operator closes it.
+    ASSERT_EQ(testsupport::prompter().m_boxes.size(), 2);
+    EXPECT_EQ(testsupport::prompter().m_boxes[1].caption, QStringLiteral("Error"));
+    EXPECT_TRUE(testsupport::prompter().m_boxes[1].text.startsWith(QStringLiteral("Logbook error: ") + bad + " -\n"))
+        << testsupport::prompter().m_boxes[1].text.toStdString();
 }
 
 TEST_F(PanelFixture, SplittersStoreTheLowerPanelSizes)

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QRect>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
@@ -427,6 +429,15 @@ QString Hint(const QString& target)
     return QStringLiteral("%1 %2").arg(hint.width()).arg(hint.height());
 }
 
+QString Scroll(const QString& spec)
+{
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(FindWidget(spec));
+    if (!area)
+        return QStringLiteral("none");
+    const QScrollBar* bar = area->verticalScrollBar();
+    return QStringLiteral("%1 %2").arg(bar->value()).arg(bar->maximum());
+}
+
 QString Focus()
 {
     const QWidget* focus = QApplication::focusWidget();
@@ -521,6 +532,8 @@ QString AnswerCommon(const QString& command, const QString& argument)
         return Struck(argument);
     if (command == QLatin1String("hint"))
         return Hint(argument);
+    if (command == QLatin1String("scroll"))
+        return Scroll(argument);
     if (command == QLatin1String("status"))
         return Status();
     if (command == QLatin1String("action"))

@@ -1,0 +1,118 @@
+// PSK31 Brevio's log window in the running program, on the operator's two
+// screens: opened from the Log menu, it shows its newest lines as they come
+// (here the sound card started again from its menu, each start telling once
+// more that the output wave file cannot be opened); scrolled up with the
+// wheel it stays where the operator reads, and scrolled back to its end it
+// follows the new lines again.
+#include "GuiTest.h"
+#include "support/WaveDecoder.h"
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+namespace {
+
+const QString kLog = QStringLiteral("CPSK31BrevioView");
+
+void PrintTo(const QSize& s, std::ostream* os)
+{
+    *os << s.width() << "x" << s.height();
+}
+
+class BrevioLogView : public GuiTest, public ::testing::WithParamInterface<QSize> {
+protected:
+    QSize ScreenSize() const override { return GetParam(); }
+    QString Ask(const QString& question) { return BrevioProbe().Ask(question); }
+    QString LogText() { return Unescape(Ask(QStringLiteral("text ") + kLog)); }
+
+    // The log's vertical scroll bar: its value and its maximum.
+    struct Bar {
+        int value = -1;
+        int maximum = -1;
+        bool AtEnd() const { return value >= 0 && value == maximum; }
+    };
+    Bar Scroll()
+    {
+        const QStringList parts = Ask(QStringLiteral("scroll ") + kLog).split(QLatin1Char(' '));
+        if (parts.size() != 2)
+            return {};
+        return {parts[0].toInt(), parts[1].toInt()};
+    }
+    static std::string Text(const Bar& bar)
+    {
+        return std::to_string(bar.value) + " of " + std::to_string(bar.maximum);
+    }
+
+    // Soundcard > Start from the menu, with real clicks, until the card has
+    // started again and logged its settings, the failing output file among
+    // them (a click stops the card while its data flows, else starts it).
+    bool RestartSoundcard()
+    {
+        const auto starts = [&] { return LogText().count(QStringLiteral("Starting soundcard")); };
+        const qsizetype before = starts();
+        for (int click = 0; click < 4; ++click) {
+            const qsizetype length = LogText().size();
+            if (!ChooseMenu(BrevioProbe(), QStringLiteral("Soundcard > Start")) ||
+                !WaitFor([&] { return LogText().size() > length; }))
+                return false;
+            // The start logs its whole block at once.
+            if (WaitFor([&] { return starts() > before; }, 2000))
+                return true;
+        }
+        return false;
+    }
+    int Failures() { return int(LogText().count(QStringLiteral("Can't open wave file for output"))); }
+};
+
+} // namespace
+
+TEST_P(BrevioLogView, FollowsItsEndUnlessTheOperatorScrolledUp)
+{
+    // Output into a folder that is not there.
+    testsupport::RecordOutput(Brevio(), Brevio().Folder() + QStringLiteral("/removed/on-air.wav"));
+    ASSERT_TRUE(StartBrevio());
+    ASSERT_TRUE(ChooseMenu(BrevioProbe(), QStringLiteral("Log > Display")));
+    ASSERT_TRUE(WaitFor([&] { return ParseRect(Ask(QStringLiteral("locate ") + kLog)).isValid(); }));
+    ASSERT_GE(Failures(), 1) << LogText().toStdString();
+
+    // Lines until the log holds more than it shows; each time its end shows.
+    for (int i = 0; i < 12 && Scroll().maximum <= 3; ++i) {
+        ASSERT_TRUE(RestartSoundcard());
+        ASSERT_TRUE(WaitFor([&] { return Scroll().AtEnd(); })) << "at " << Text(Scroll());
+    }
+    ASSERT_GT(Scroll().maximum, 3) << LogText().toStdString();
+    const int failures = Failures();
+    ASSERT_TRUE(RestartSoundcard());
+    EXPECT_GT(Failures(), failures) << LogText().toStdString();
+    EXPECT_TRUE(WaitFor([&] { return Scroll().AtEnd(); })) << "the new lines are out of view: at " << Text(Scroll());
+
+    // Scrolled up to read, the log stays there while lines come.
+    const QPoint centre = CentreOf(BrevioProbe(), kLog);
+    ASSERT_FALSE(centre.isNull());
+    ASSERT_TRUE(Input().Wheel(centre, 1));
+    ASSERT_TRUE(WaitFor([&] { return Scroll().value >= 0 && !Scroll().AtEnd(); })) << Text(Scroll());
+    const Bar reading = Scroll();
+    ASSERT_TRUE(RestartSoundcard());
+    ASSERT_TRUE(WaitFor([&] { return Scroll().maximum > reading.maximum; })) << Text(Scroll());
+    EXPECT_EQ(Scroll().value, reading.value) << "the view moved away from what the operator reads";
+
+    // Back at the end, it follows again.
+    ASSERT_TRUE(Input().Wheel(centre, -(Scroll().maximum - Scroll().value + 3)));
+    ASSERT_TRUE(WaitFor([&] { return Scroll().AtEnd(); })) << Text(Scroll());
+    const Bar end = Scroll();
+    ASSERT_TRUE(RestartSoundcard());
+    ASSERT_TRUE(WaitFor([&] { return Scroll().maximum > end.maximum; })) << Text(Scroll());
+    EXPECT_TRUE(Scroll().AtEnd()) << "at " << Text(Scroll());
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, BrevioLogView, ::testing::Values(QSize(1024, 768), QSize(1600, 1000)),
+                         [](const ::testing::TestParamInfo<QSize>& info) {
+                             return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+                         });
