@@ -429,9 +429,9 @@ QString Hint(const QString& target)
     return QStringLiteral("%1 %2").arg(hint.width()).arg(hint.height());
 }
 
-QString Scroll(const QString& spec)
+QString Scroll(const QString& path)
 {
-    const auto* area = qobject_cast<const QAbstractScrollArea*>(FindWidget(spec));
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(FindWidget(path));
     if (!area)
         return QStringLiteral("none");
     const QScrollBar* bar = area->verticalScrollBar();

@@ -47,7 +47,7 @@
 //                only in the count); "none" without such an edit
 //   hint TARGET  the size "w h" that the layout of the widget TARGET asks for
 //                (its size hint, at the font of the day), or "none"
-//   scroll SPEC  the vertical scroll bar of the scroll area SPEC (an edit, a
+//   scroll PATH  the vertical scroll bar of the scroll area PATH (an edit, a
 //                list): its value and its maximum, "v max"; "none" without one
 //   status       the main window's status bar: its message, then each pane's text
 //                ("" for a hidden or disabled pane), "|" between
