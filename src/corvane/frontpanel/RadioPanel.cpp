@@ -152,7 +152,9 @@ void CRadioPanel::CheckSentFrequency(const CRadioStatus& status, bool bRendered)
         return;
     // A scanning radio moves on by itself, and one that transmits reads
     // its transmit frequency: neither says anything about the frequency sent.
-    if (!status.m_bReceiving || m_model.IsScanning())
+    // A scan started since the last poll shows first in this one.
+    const bool scanning = (status.Eeprom(0x79) & 0x60) != 0;
+    if (!status.m_bReceiving || scanning || m_model.IsScanning())
         return;
     const uint32_t read = status.FrequencyHz();
     if (read / 10 != sent)
