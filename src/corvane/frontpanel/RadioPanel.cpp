@@ -159,6 +159,8 @@ void CRadioPanel::CheckSentFrequency(const CRadioStatus& status, bool bRendered)
     const uint32_t read = status.FrequencyHz();
     if (read / 10 != sent)
         m_pHost->FrequencyNotTaken(sent * 10, read);
+    else
+        m_pHost->FrequencyTaken();
 }
 
 QString CRadioPanel::NotTakenText(uint32_t nSentHz, uint32_t nReadHz)

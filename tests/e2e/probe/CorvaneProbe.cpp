@@ -34,6 +34,10 @@
 //                               active window (then in the main window, then the others), or "none"
 //   layout [panel]           -> what the layout check finds cut off or misplaced in the active
 //                               window, or with "panel" in the front panel, " || " between; "" for none
+//   digits PATH              -> the digit row of the frequency display PATH names (as locate takes
+//                               it), as front-panel gives it, or "none"
+//   digit-rect PATH N        -> the screen rectangle "x y w h" of digit N (0 the 100 MHz digit, 7 the
+//                               10 Hz digit) of the frequency display PATH names, or "none"
 // The Memory Manager kept open across commands (it runs in the program's own loop):
 //   memory-open              -> Memory > Manager, returning at once: opening
 //   memory-ready             -> title=<its caption> once it has read the radio, or "not ready"
@@ -90,6 +94,7 @@
 #include <QPushButton>
 #include <QRect>
 #include <QScreen>
+#include <QStringList>
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
@@ -360,14 +365,10 @@ QString CloneRestore(const QString& path)
     });
 }
 
-QString FrontPanel()
+// The digit row as drawn: glyph 0 is the dot, 1 the narrow gap, 2 a blank
+// digit, 3 to 12 the digits.
+QString DigitRow(const CFrequencyDisplay* display)
 {
-    CDisplayView* view = GetDisplayView();
-    if (!view)
-        return QStringLiteral("none");
-    const CFrequencyDisplay* display = view->GetRadioState();
-    // The digit row as drawn: glyph 0 is the dot, 1 the narrow gap, 2 a
-    // blank digit, 3 to 12 the digits.
     QString digits;
     for (int id : display->DigitRowIds()) {
         for (int index = 0; index <= 12; ++index) {
@@ -382,8 +383,17 @@ QString FrontPanel()
             break;
         }
     }
+    return digits;
+}
+
+QString FrontPanel()
+{
+    CDisplayView* view = GetDisplayView();
+    if (!view)
+        return QStringLiteral("none");
+    const CFrequencyDisplay* display = view->GetRadioState();
     return QStringLiteral("digits=%1 receiving=%2 smeter=%3 power=%4 bars=%5,%6,%7")
-        .arg(digits)
+        .arg(DigitRow(display))
         .arg(int(display->IsReceiving()))
         .arg(display->GetSMeter())
         .arg(display->GetPowerMeter())
@@ -507,6 +517,21 @@ QString Control(unsigned id)
     return QStringLiteral("none");
 }
 
+QString Digits(const QString& path)
+{
+    const auto* display = qobject_cast<const CFrequencyDisplay*>(probe::WidgetAt(path));
+    return display ? DigitRow(display) : QStringLiteral("none");
+}
+
+QString DigitScreenRect(const QString& argument)
+{
+    const int n = argument.section(QLatin1Char(' '), -1).toInt();
+    const auto* display = qobject_cast<const CFrequencyDisplay*>(probe::WidgetAt(argument.section(QLatin1Char(' '), 0, -2)));
+    if (!display || n < 0 || n > 7 || display->DigitRect(n).isEmpty())
+        return QStringLiteral("none");
+    return Rect(QRect(display->mapToGlobal(display->DigitRect(n).topLeft()), display->DigitRect(n).size()));
+}
+
 QString Layout(const QString& what)
 {
     QWidget* w = QApplication::activeWindow();
@@ -579,6 +604,10 @@ QString Handle(const QString& line)
         return Control(argument.toUInt());
     if (command == QLatin1String("layout"))
         return Layout(argument);
+    if (command == QLatin1String("digits"))
+        return Digits(argument);
+    if (command == QLatin1String("digit-rect"))
+        return DigitScreenRect(argument);
     if (command.startsWith(QLatin1String("memory-")) && command != QLatin1String("memory-erase"))
         return MemoryCommand(command, argument);
     return QStringLiteral("unknown command");
