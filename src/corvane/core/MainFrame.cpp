@@ -82,8 +82,21 @@ void CMainFrame::ApplyPrompts()
 
 void CMainFrame::ShowNotice(const QString& strText)
 {
-    if (CMainFrame* frame = GetMainFrame())
+    if (CMainFrame* frame = GetMainFrame()) {
+        frame->m_strNotice = strText;
         frame->statusBar()->showMessage(strText);
+    }
+}
+
+void CMainFrame::ActionSucceeded()
+{
+    CMainFrame* frame = GetMainFrame();
+    if (!frame || frame->m_strNotice.isEmpty())
+        return;
+    // A prompt or a newer text that took its place stays.
+    if (frame->statusBar()->currentMessage() == frame->m_strNotice)
+        frame->statusBar()->showMessage(IdleMessage());
+    frame->m_strNotice.clear();
 }
 
 bool CMainFrame::event(QEvent* event)

@@ -59,6 +59,9 @@ public:
     // Tells the operator, in the program's main window's status bar (when
     // there is one), what the radio did not take or was not sent.
     static void ShowNotice(const QString& strText);
+    // The operator's next action went through: a notice about an earlier one
+    // would now read as the state of the radio, so it goes.
+    static void ActionSucceeded();
 
     // The close sequence; FALSE when the operator cancelled it.
     bool OnClose();
@@ -95,6 +98,7 @@ private:
     QPointer<CMDIChildWnd> m_pDisplayFrame;
     QPointer<CMDIChildWnd> m_pIoLogFrame;
     QPointer<QWidget> m_pAnalyzer;
+    QString m_strNotice;  // the notice last shown, while it may still show
 };
 
 // The program's main frame, once it exists.

@@ -20,8 +20,10 @@ bool CSettingWrites::Write(const QString& strSetting, const std::function<void()
 
 bool CSettingWrites::Report() const
 {
-    if (m_notTaken.isEmpty())
+    if (m_notTaken.isEmpty()) {
+        CMainFrame::ActionSucceeded();
         return true;
+    }
     CMainFrame::ShowNotice(NotTakenText(m_notTaken));
     return false;
 }

@@ -24,7 +24,8 @@ public:
     void Add(const QStringList& notTaken) { m_notTaken << notTaken; }
     const QStringList& NotTaken() const { return m_notTaken; }
     void Clear() { m_notTaken.clear(); }
-    // The status bar names the settings not taken; TRUE when there were none.
+    // The status bar names the settings not taken; TRUE when there were none
+    // (and then an earlier notice goes).
     bool Report() const;
 
     // One setting written and told at once; TRUE when the radio took it.

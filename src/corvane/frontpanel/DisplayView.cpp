@@ -665,6 +665,11 @@ void CDisplayView::FrequencyNotTaken(uint32_t nSentHz, uint32_t nReadHz)
     CMainFrame::ShowNotice(CRadioPanel::NotTakenText(nSentHz, nReadHz));
 }
 
+void CDisplayView::FrequencyTaken()
+{
+    CMainFrame::ActionSucceeded();
+}
+
 void CDisplayView::TuningSizeChanged(int)
 {
     ApplyLooks();

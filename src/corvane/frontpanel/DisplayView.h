@@ -166,6 +166,7 @@ public:
     void SpeakText(const QString& strText) override;
     void OutOfBandWarning(bool bInBand) override;
     void FrequencyNotTaken(uint32_t nSentHz, uint32_t nReadHz) override;
+    void FrequencyTaken() override;
 
 signals:
     // The dial took another range (GetTuningRange), whoever chose it.

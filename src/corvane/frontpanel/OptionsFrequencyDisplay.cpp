@@ -5,7 +5,6 @@
 #include "corvane/frontpanel/FrequencyDisplay.h"
 #include "corvane/frontpanel/MergeColoursDialog.h"
 #include "corvane/frontpanel/OptionsPageTools.h"
-#include "corvane/frontpanel/RadioStatus.h"
 #include "platform/Prompter.h"
 #include "shared/ui/BaseDialog.h"
 #include "shared/ui/ColourGradient.h"
@@ -26,8 +25,9 @@
 using namespace OptionsPageTools;
 
 namespace {
-// The preview's fixed picture: 220.36 kHz in the display's 10 Hz units, a
-// full S-meter, FM, the rear antenna and a spread of lit indicators.
+// The preview's fixed picture: the display's frequency word 22036 (0x5614,
+// the BCD bytes 14 56 00 00 in reply order: 145.600.00 MHz), a full
+// S-meter, FM, the rear antenna and a spread of lit indicators.
 constexpr uint32_t kPreviewFrequency = 22036;
 constexpr uint8_t kPreviewMode = 8;
 constexpr int kPreviewIndicators[] = {0, 2, 4, 5, 6, 7, 10, 12, 13, 14};
@@ -138,7 +138,7 @@ bool COptionsFrequencyDisplay::OnInitDialog()
     COptionsPage::OnInitDialog();
     m_pDisplay->Build();
     m_pDisplay->SetAntenna(true);
-    m_pDisplay->SetFrequency(CRadioStatus::HzToBcdWord(kPreviewFrequency * 10));
+    m_pDisplay->SetFrequency(kPreviewFrequency);
     m_pDisplay->SetSMeter(15);
     m_pDisplay->SetChannelInfo(0, kPreviewMode, 0, QString());
     for (int bit : kPreviewIndicators)

@@ -152,11 +152,15 @@ void CRadioPanel::CheckSentFrequency(const CRadioStatus& status, bool bRendered)
         return;
     // A scanning radio moves on by itself, and one that transmits reads
     // its transmit frequency: neither says anything about the frequency sent.
-    if (!status.m_bReceiving || m_model.IsScanning())
+    // A scan started since the last poll shows first in this one.
+    const bool scanning = (status.Eeprom(0x79) & 0x60) != 0;
+    if (!status.m_bReceiving || scanning || m_model.IsScanning())
         return;
     const uint32_t read = status.FrequencyHz();
     if (read / 10 != sent)
         m_pHost->FrequencyNotTaken(sent * 10, read);
+    else
+        m_pHost->FrequencyTaken();
 }
 
 QString CRadioPanel::NotTakenText(uint32_t nSentHz, uint32_t nReadHz)

@@ -48,6 +48,8 @@ public:
     // The poll after a frequency was sent found the radio elsewhere: it did
     // not take the frequency (Hz, as sent and as read).
     virtual void FrequencyNotTaken(uint32_t nSentHz, uint32_t nReadHz) {}
+    // ... or found it there: the frequency sent was taken.
+    virtual void FrequencyTaken() {}
 };
 
 // Switches Dual Watch off for its lifetime when it was on.

@@ -15,6 +15,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+
+#include <algorithm>
 
 using namespace OptionsPageTools;
 
@@ -107,6 +111,22 @@ CSMeterChartOptions::CSMeterChartOptions(QWidget* parent)
     m_pPlotType = makeCombo(IDC_PLOT_TYPE);
     m_pSampleRate = makeCombo(IDC_SAMPLE_RATE);
     m_pTimeScale = makeCombo(IDC_TIME_SCALE);
+    // The sheet takes its size before the lists are filled: each list is as
+    // wide as its longest choice from the start.
+    const struct {
+        COwnComboBox* combo;
+        const QList<Choice>& choices;
+    } lists[] = {{m_pPlotType, PlotTypes()}, {m_pSampleRate, SampleRates()}, {m_pTimeScale, TimeScales()}};
+    for (const auto& l : lists) {
+        int widest = 0;
+        for (const Choice& choice : l.choices)
+            widest = std::max(widest, l.combo->fontMetrics().horizontalAdvance(QString::fromLatin1(choice.pText)));
+        QStyleOptionComboBox option;
+        option.initFrom(l.combo);
+        const QSize contents(widest, l.combo->fontMetrics().height());
+        l.combo->setMinimumWidth(
+            l.combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, contents, l.combo).width());
+    }
 
     auto* colours = Group(this, QStringLiteral("Colours and font"));
     auto* background = Button(colours, QStringLiteral("&Background..."), IDC_BACKGROUND);

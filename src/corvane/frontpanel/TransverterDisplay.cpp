@@ -398,6 +398,8 @@ void CTransverterOffsetsDialog::OnAdd()
     m_pList->SetItemData(n, uintptr_t(nMode));
     m_pList->DeselectAll();
     m_pList->SelectItem(n, true);
+    // A first row, or a longer name, needs more than the headings did.
+    m_pList->AutoSizeColumns();
     SaveList();
 }
 
@@ -413,6 +415,7 @@ void CTransverterOffsetsDialog::OnEdit()
     m_pList->SetItemText(n, 0, Transverter::ModeName(nMode));
     m_pList->SetItemText(n, 1, strOffset);
     m_pList->SetItemData(n, uintptr_t(nMode));
+    m_pList->AutoSizeColumns();
     SaveList();
 }
 

@@ -110,6 +110,19 @@ int CTuningDialLayout::AddLabel(Drawing& d, CBandPlanEntry& entry, int x, int y,
     return h;
 }
 
+void CTuningDialLayout::AddTickLabel(Drawing& d, size_t nFirstOfRow, CBandPlanEntry& entry, int x, int y,
+                                     uint32_t f, COLORREF colour, const Metrics& m)
+{
+    const int w = m.textWidth ? m.textWidth(LabelText(f)) : 0;
+    // Room for a blank's worth between two labels.
+    const int gap = std::max(3, m.nScaleTextHeight / 3);
+    const QRect wanted = QRect(x - w / 2, y, w, m.nScaleTextHeight).adjusted(-gap, 0, gap, 0);
+    for (size_t i = nFirstOfRow; i < d.labels.size(); ++i)
+        if (d.labels[i].rect.intersects(wanted))
+            return;
+    AddLabel(d, entry, x, y, f, colour, m);
+}
+
 int CTuningDialLayout::DrawScale(Drawing& d, CBandPlanEntry& entry, int top, int left, int width, int height,
                                  COLORREF colour, const Options& o, const Metrics& m,
                                  const std::vector<DialFavourite>& favourites)
@@ -138,6 +151,7 @@ int CTuningDialLayout::DrawScale(Drawing& d, CBandPlanEntry& entry, int top, int
     entry.AddMark(QPoint(left, top), QPoint(left, top + L), from);
     d.lines.push_back({QPoint(left + width, top), QPoint(left + width, top + L), colour});
     entry.AddMark(QPoint(left + width, top), QPoint(left + width, top + L), to);
+    const size_t firstLabel = d.labels.size();
     int labelHeight = AddLabel(d, entry, left, top + L, from, colour, m);
     AddLabel(d, entry, left + width, top + L, to, colour, m);
 
@@ -157,7 +171,7 @@ int CTuningDialLayout::DrawScale(Drawing& d, CBandPlanEntry& entry, int top, int
             const uint32_t f = uint32_t(int64_t(from) + int64_t(k) * major);
             d.lines.push_back({QPoint(x, top + L / 4), QPoint(x, top + L), colour});
             entry.AddMark(QPoint(x, top + L / 4), QPoint(x, top + L), f);
-            AddLabel(d, entry, x, top + L, f, colour, m);
+            AddTickLabel(d, firstLabel, entry, x, top + L, f, colour, m);
         }
         for (int k = 1;; ++k) {
             const int64_t off = TickOffset(minor, k, width, span);

@@ -125,6 +125,11 @@ private:
                   const Options& options, const Metrics& metrics, const std::vector<DialFavourite>& favourites);
     int AddLabel(Drawing& d, CBandPlanEntry& entry, int x, int y, uint32_t f, COLORREF colour,
                  const Metrics& metrics);
+    // A tick's label, left out where it would run into a label already in
+    // its row (from nFirstOfRow on): a scale too narrow for all its labels
+    // shows every other one, or fewer, rather than a smudge.
+    void AddTickLabel(Drawing& d, size_t nFirstOfRow, CBandPlanEntry& entry, int x, int y, uint32_t f,
+                      COLORREF colour, const Metrics& metrics);
 
     struct FlagHit {
         QRect rect;

@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace MenuControls {
@@ -78,9 +80,13 @@ CSpinEdit::CSpinEdit(QWidget* pParent, unsigned nEditId, unsigned nSpinId)
 {
     SetDlgCtrlID(m_pEdit, nEditId);
     SetDlgCtrlID(m_pSpin, nSpinId);
-    m_pEdit->setReadOnly(true);
     m_pEdit->setMaximumWidth(70);
+    // Numbers only: a value, its sign and decimal point, and a prefix such
+    // as the weight's "1:".
+    m_pEdit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.:+-]{0,10}")), m_pEdit));
     m_pSpin->SetBuddy(m_pEdit);
+    m_pSpin->TakeKeysFromBuddy();
 }
 
 void CSpinEdit::SetUp(int nLower, int nUpper, int nScale, int nOffset, const QString& strPrefix)

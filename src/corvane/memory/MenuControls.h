@@ -1,7 +1,7 @@
 #pragma once
 // Controls of the radio-menu pages and the CW dialogs, made with their ids:
 // check boxes, radio-button groups whose value is the index of the checked
-// button (-1 none), read-only edits with a spin beside them, and lists.
+// button (-1 none), edits with a spin beside them, and lists.
 // Filling a control from the radio never raises the notifications that mark
 // a page changed: only the operator's clicks and choices do.
 #include <QList>
@@ -49,9 +49,9 @@ private:
     QList<QRadioButton*> m_buttons;
 };
 
-// A read-only edit with a spin beside it; the spin writes the edit's text
-// (an own spin: prefix + (position + offset) x scale, or / -scale with one
-// decimal).
+// An edit with a spin beside it; the spin writes the edit's text (an own
+// spin: prefix + (position + offset) x scale, or / -scale with one decimal),
+// and takes a number typed into it or Up and Down pressed in it.
 class CSpinEdit {
 public:
     CSpinEdit(QWidget* pParent, unsigned nEditId, unsigned nSpinId);

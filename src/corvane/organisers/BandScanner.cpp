@@ -125,9 +125,12 @@ void CBandScanner::OnStateTimer()
 void CBandScanner::OnScanning(uintptr_t wParam, intptr_t lParam, bool bVisible)
 {
     const bool scanning = (uint32_t(lParam) & 0x80000000u) != 0;
-    // A message from a poll made before the start tells nothing new.
-    if (!(m_nRadioScanning == kStarted && m_panel.GetRenderedPolls() == m_nPollsAtStart))
-        UpdateScanState(scanning ? 1 : 0);
+    // A message from a poll made before the start tells nothing new, and its
+    // frequency is where the radio was before it was sent to the range: taken
+    // for a reading, it would send the radio to an edge again.
+    if (m_nRadioScanning == kStarted && m_panel.GetRenderedPolls() == m_nPollsAtStart)
+        return;
+    UpdateScanState(scanning ? 1 : 0);
     if (scanning && m_bPlotting && bVisible)
         Plot(uint32_t(wParam), uint8_t(lParam & 0xFF));
 }

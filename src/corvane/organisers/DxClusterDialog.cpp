@@ -233,8 +233,10 @@ void CDxClusterDialog::ParsePage(const CWebPageResult& record)
         // The list is empty now: the next good page must fill it again,
         // even when it is the page last shown.
         m_strLastPage.clear();
+        m_bLastFetchFailed = true;
         return;
     }
+    m_bLastFetchFailed = false;
     const QString text = record.m_lines.join(QLatin1Char(','));
     if (text == m_strLastPage)
         return;
@@ -315,6 +317,10 @@ void CDxClusterDialog::OnRefresh()
         ShowHostState();
         return;
     }
+    // After a failed fetch the operator may correct the server; keeping it
+    // fetches from it again.
+    if (m_bLastFetchFailed)
+        AskForHost();
     m_nCountdown = 0;
     m_timer.stop();
     m_pMeter->SetRange(0, m_nInterval);

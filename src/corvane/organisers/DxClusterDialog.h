@@ -91,6 +91,9 @@ private:
     int m_nInterval = kDefaultInterval;
     int m_nCountdown = -1;
     QString m_strLastPage;
+    // The last fetch failed: the server's name may be mistyped, so the next
+    // refresh offers it for correcting.
+    bool m_bLastFetchFailed = false;
     QFont m_spotFont;
     QBasicTimer m_timer;
     CRequestWorker* m_pWorker = nullptr;

@@ -75,9 +75,50 @@ QString CDxSpotPage::GetCell(const QString& strLine, int nFirst, int nCount)
     return strLine.mid(nFirst, nCount).trimmed();
 }
 
-CDxSpotPage::Spot CDxSpotPage::ParseSpotLine(const QString& strLine)
+QString CDxSpotPage::DecodeEntities(const QString& strLine)
+{
+    static const struct {
+        const char* pName;
+        char16_t c;
+    } kNamed[] = {{"lt", u'<'}, {"gt", u'>'}, {"amp", u'&'}, {"quot", u'"'}, {"apos", u'\''}, {"nbsp", u' '}};
+    QString text;
+    text.reserve(strLine.size());
+    for (qsizetype i = 0; i < strLine.size(); ++i) {
+        const qsizetype end = strLine[i] == QLatin1Char('&') ? strLine.indexOf(QLatin1Char(';'), i + 1) : -1;
+        // A reference is short; a lone '&' further from a ';' is text.
+        if (end < 0 || end - i > 10) {
+            text += strLine[i];
+            continue;
+        }
+        const QString name = strLine.mid(i + 1, end - i - 1);
+        QChar decoded;
+        if (name.startsWith(QLatin1Char('#'))) {
+            bool ok = false;
+            const bool hex = name.size() > 1 && (name[1] == QLatin1Char('x') || name[1] == QLatin1Char('X'));
+            const uint value = name.mid(hex ? 2 : 1).toUInt(&ok, hex ? 16 : 10);
+            if (ok && value > 0 && value < 0xD800)
+                decoded = QChar(char16_t(value));
+        } else {
+            for (const auto& named : kNamed)
+                if (name == QLatin1String(named.pName))
+                    decoded = QChar(named.c);
+        }
+        if (decoded.isNull()) {
+            text += strLine[i];
+            continue;
+        }
+        text += decoded;
+        i = end;
+    }
+    return text;
+}
+
+CDxSpotPage::Spot CDxSpotPage::ParseSpotLine(const QString& strRawLine)
 {
     Spot spot;
+    // The columns are where the page shows its characters, not where its
+    // source holds them.
+    const QString strLine = DecodeEntities(strRawLine);
     const QString head = strLine.left(kHeadLength);
     int split = int(head.lastIndexOf(QLatin1Char(' ')));
     if (split < 0)

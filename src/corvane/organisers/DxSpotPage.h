@@ -38,7 +38,10 @@ public:
     // Up to nCount characters from position nFirst (empty when the line is
     // shorter), blanks trimmed on both sides.
     static QString GetCell(const QString& strLine, int nFirst, int nCount);
-    // The spot of one line of the preformatted block.
+    // The text a line of the page shows: its character references ("&lt;",
+    // "&#38;") made the characters they stand for; one it does not know stays.
+    static QString DecodeEntities(const QString& strLine);
+    // The spot of one line of the preformatted block, as the page shows it.
     static Spot ParseSpotLine(const QString& strLine);
     // The heading and the spots of a page.
     static Parsed ParseLines(const QStringList& lines);

@@ -227,14 +227,21 @@ void CScanGraph::DrawBackground()
             lineTo(p, s.L + 1, y, s.R - 1, y);
         }
         p.setPen(QPen(line, 0));
+        m_frequencyLabels.clear();
         if (s.bHasScale) {
+            // A tick whose label would run into the one before keeps no label:
+            // a narrow graph labels every other tick, or fewer.
+            const int gap = metrics.horizontalAdvance(QLatin1Char(' '));
             for (size_t i = 0; i < s.majorTicks.size(); ++i) {
                 const int x = s.L + 1 + s.majorTicks[i];
                 lineTo(p, x, s.B - 1, x, s.B + 4);
                 const QString label = CScanGraphScale::FrequencyLabel(s.majorFrequencies[i]);
                 const int w = metrics.horizontalAdvance(label);
-                p.drawText(QRect(x - w / 2, s.B + 4, w, m_labelSize.height()), Qt::AlignLeft | Qt::AlignTop,
-                           label);
+                const QRect box(x - w / 2, s.B + 4, w, m_labelSize.height());
+                if (!m_frequencyLabels.empty() && box.left() < m_frequencyLabels.back().first.right() + 1 + gap)
+                    continue;
+                p.drawText(box, Qt::AlignLeft | Qt::AlignTop, label);
+                m_frequencyLabels.emplace_back(box, label);
             }
             for (int x : s.minorTicks)
                 lineTo(p, s.L + 1 + x, s.B - 1, s.L + 1 + x, s.B + 2);

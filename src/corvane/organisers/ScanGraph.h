@@ -7,11 +7,13 @@
 #include "shared/WinTypes.h"
 
 #include <QImage>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 // Where everything of the graph goes for a client rectangle, a label size
@@ -86,6 +88,8 @@ public:
     const QImage& GetDisplayImage() const { return m_display; }
     const CScanGraphScale& Scale() const { return m_scale; }
     QSize GetLabelSize() const { return m_labelSize; }
+    // The frequency labels as last drawn: where, and what.
+    const std::vector<std::pair<QRect, QString>>& GetFrequencyLabels() const { return m_frequencyLabels; }
     const RECT& GetTopCursor() const { return m_topCursor; }
     const RECT& GetBottomCursor() const { return m_bottomCursor; }
     COLORREF GetBackColour() const { return m_colBack; }
@@ -108,6 +112,7 @@ private:
     QImage m_display;
     QImage m_clean;
     QSize m_labelSize;
+    std::vector<std::pair<QRect, QString>> m_frequencyLabels;
     uint32_t m_nLow = 0;
     uint32_t m_nHigh = 0;
     CScanGraphScale m_scale;

@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
 CScanManagerDialog::CScanManagerDialog(QWidget* pParent) : CBaseDialog(IDD, pParent)
 {
     setWindowTitle(QStringLiteral("Scan Manager"));
@@ -19,18 +21,22 @@ CScanManagerDialog::CScanManagerDialog(QWidget* pParent) : CBaseDialog(IDD, pPar
                                            "Scan Memory windows."),
                             this);
     text->setWordWrap(true);
-    text->setGeometry(10, 8, 320, 64);
+    // The help text takes the lines it needs at the font of the day; the
+    // rest of the window moves down by what it takes beyond its place.
+    const int textHeight = std::max(64, text->heightForWidth(320));
+    const int shift = textHeight - 64;
+    text->setGeometry(10, 8, 320, textHeight);
     m_pList = new COwnListCtrl(this);
-    m_pList->setGeometry(10, 78, 230, 200);
+    m_pList->setGeometry(10, 78 + shift, 230, 200);
     m_pDelete = new QPushButton(QStringLiteral("&Delete"), this);
-    m_pDelete->setGeometry(250, 78, 80, 26);
+    m_pDelete->setGeometry(250, 78 + shift, 80, 26);
     m_pRename = new QPushButton(QStringLiteral("&Rename"), this);
-    m_pRename->setGeometry(250, 110, 80, 26);
+    m_pRename->setGeometry(250, 110 + shift, 80, 26);
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setGeometry(250, 220, 80, 26);
+    ok->setGeometry(250, 220 + shift, 80, 26);
     ok->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setGeometry(250, 252, 80, 26);
+    cancel->setGeometry(250, 252 + shift, 80, 26);
     SetDlgCtrlID(m_pList, IDC_LIST);
     SetDlgCtrlID(m_pDelete, IDC_DELETE);
     SetDlgCtrlID(m_pRename, IDC_RENAME);
@@ -41,7 +47,7 @@ CScanManagerDialog::CScanManagerDialog(QWidget* pParent) : CBaseDialog(IDD, pPar
     connect(m_pDelete, &QPushButton::clicked, this, [this] { OnDelete(); });
     connect(m_pRename, &QPushButton::clicked, this, [this] { OnRename(); });
     connect(m_pList, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
-    resize(340, 288);
+    resize(340, 288 + shift);
 }
 
 CScanManagerDialog::~CScanManagerDialog() = default;

@@ -1,5 +1,6 @@
 #include "shared/ui/OwnSpinButtonCtrl.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -7,6 +8,7 @@
 #include <QStyleOption>
 #include <QTimerEvent>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 COwnSpinButtonCtrl::COwnSpinButtonCtrl(QWidget* parent) : QWidget(parent)
@@ -49,6 +51,64 @@ QString COwnSpinButtonCtrl::BuddyText(const QString& strPrefix, int nScale, int 
     if (nScale < 0)
         return QString::asprintf("%s%.1f", strPrefix.toUtf8().constData(), double(value) / std::abs(nScale));
     return QString();
+}
+
+bool COwnSpinButtonCtrl::PosFromText(const QString& strPrefix, int nScale, int nOffset, const QString& strText,
+                                     int& nPos)
+{
+    QString text = strText.trimmed();
+    if (!strPrefix.isEmpty() && text.startsWith(strPrefix))
+        text = text.mid(strPrefix.size()).trimmed();
+    bool ok = false;
+    const double typed = text.toDouble(&ok);
+    if (!ok || nScale == 0 || !std::isfinite(typed) || std::abs(typed) > 1e9)
+        return false;
+    const double value = nScale > 0 ? typed / nScale : typed * std::abs(nScale);
+    nPos = int(std::lround(value)) - nOffset;
+    return true;
+}
+
+void COwnSpinButtonCtrl::TakeKeysFromBuddy()
+{
+    auto* edit = qobject_cast<QLineEdit*>(m_pBuddy.data());
+    if (!edit)
+        return;
+    edit->setReadOnly(false);
+    edit->installEventFilter(this);
+    connect(edit, &QLineEdit::editingFinished, this, &COwnSpinButtonCtrl::TakeTypedText);
+}
+
+void COwnSpinButtonCtrl::TakeTypedText()
+{
+    auto* edit = qobject_cast<QLineEdit*>(m_pBuddy.data());
+    // Only what the operator typed: a text the program wrote stays as it is.
+    if (!edit || !edit->isModified())
+        return;
+    edit->setModified(false);
+    int pos = 0;
+    if (PosFromText(m_strPrefix, m_nScale, m_nOffset, edit->text(), pos)) {
+        pos = Clamp(pos);
+        if (pos != m_nPos) {
+            m_nPos = pos;
+            emit positionChanged(m_nPos);
+        }
+    }
+    // What was taken, as the control writes it (or back to the position).
+    UpdateBuddy(-1, false);
+}
+
+bool COwnSpinButtonCtrl::eventFilter(QObject* pWatched, QEvent* event)
+{
+    if (pWatched == m_pBuddy && event->type() == QEvent::KeyPress && isEnabled()) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            // A number typed and not yet taken counts first.
+            TakeTypedText();
+            Step(key == Qt::Key_Up);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(pWatched, event);
 }
 
 void COwnSpinButtonCtrl::UpdateBuddy(int nPos, bool bFromNotification)

@@ -31,6 +31,14 @@ public:
     void Step(bool bUp);
 
     static QString BuddyText(const QString& strPrefix, int nScale, int nOffset, int nPos);
+    // The position a buddy text stands for (the nearest one its scale
+    // gives); FALSE when it holds no number.
+    static bool PosFromText(const QString& strPrefix, int nScale, int nOffset, const QString& strText, int& nPos);
+
+    // A buddy edit that sets the position from the keyboard too: Up and Down
+    // step as the arrows do, and a number typed into it counts, held within
+    // the range, once Return is pressed or the keyboard leaves it.
+    void TakeKeysFromBuddy();
 
     QSize sizeHint() const override;
 
@@ -39,6 +47,7 @@ signals:
     void positionChanged(int nPos);
 
 protected:
+    bool eventFilter(QObject* pWatched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -46,6 +55,7 @@ protected:
 
 private:
     int Clamp(int nPos) const;
+    void TakeTypedText();
 
     QString m_strPrefix;
     int m_nScale = 1;

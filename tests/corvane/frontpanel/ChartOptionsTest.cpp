@@ -11,10 +11,13 @@
 #include "shared/RegisteredEvent.h"
 #include "shared/Registry.h"
 #include "shared/ui/OwnComboBox.h"
+#include "support/LayoutCheck.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <gtest/gtest.h>
 
 namespace {
@@ -205,4 +208,32 @@ TEST_F(ChartOptions, TheChartOpensTheSheetOverItselfAndTakesItsValues)
     EXPECT_EQ(caption, QStringLiteral("Chart Options"));
     EXPECT_EQ(view.TimeSpan(), 3600);
     CChartView::SetOptionsHandler({});
+}
+
+TEST_F(ChartOptions, EveryChoiceShowsWholeInItsList)
+{
+    // The sheet takes its size before its lists are filled; each choice, the
+    // longest of each list among them, must still show whole.
+    const unsigned lists[] = {CSMeterChartOptions::IDC_PLOT_TYPE, CSMeterChartOptions::IDC_SAMPLE_RATE,
+                              CSMeterChartOptions::IDC_TIME_SCALE};
+    const auto check = [&] {
+        open();
+        for (unsigned id : lists) {
+            COwnComboBox* combo = page()->GetCombo(id);
+            for (int i = 0; i < combo->count(); ++i) {
+                combo->SetCurSel(i);
+                QStyleOptionComboBox option;
+                option.initFrom(combo);
+                option.currentText = combo->currentText();
+                const int room =
+                    combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo).width();
+                EXPECT_LE(combo->fontMetrics().horizontalAdvance(combo->currentText()), room)
+                    << combo->currentText().toStdString();
+            }
+        }
+        EXPECT_EQ(testsupport::layoutProblems(sheet.get()), QStringList());
+        sheet.reset();
+    };
+    check();
+    testsupport::withLargerFont(check);
 }

@@ -249,7 +249,10 @@ TEST_F(OptionPages, ThePreviewLabelNamesTheFavouriteOrShowsTheRxText)
 TEST_F(OptionPages, FrequencyDisplayColoursAndSMeterModeGoThroughThePreview)
 {
     COptionsFrequencyDisplay* page = sheet->GetFrequencyDisplayPage();
-    EXPECT_EQ(CRadioStatus::BcdWordToHz(page->GetDisplay()->GetFrequency()), 220360u);
+    // The frequency word 22036 is the BCD bytes 14 56 00 00: a whole 2 m
+    // frequency, not a fraction of a megahertz the display would show as
+    // ".220.36".
+    EXPECT_EQ(CRadioStatus::BcdWordToHz(page->GetDisplay()->GetFrequency()), 145600000u);
     EXPECT_EQ(page->GetDisplay()->GetIndicators(), 0x74F5u);
     testsupport::prompter().m_colours = {qcolour(0x102030)};
     page->OnColourButton(COptionsFrequencyDisplay::IDC_TEXT);

@@ -8,6 +8,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 // Fixed metrics: every character 6 pixels wide, text 12 high.
 CTuningDialLayout::Metrics fixedMetrics()
@@ -108,6 +111,39 @@ TEST(TuningDialLayout, FortyMetreRowHasTwentyKilohertzLabelsAndFiveKilohertzMino
     o.nMaxDivisions = 8;
     const auto d8 = preview.Layout(plan, QSize(460, 120), 7050000, QString(), o, fixedMetrics(), {});
     EXPECT_EQ(labelTexts(d8), QStringList({"7.0", "7.2", "7.05", "7.1", "7.15"}));
+}
+
+TEST(TuningDialLayout, ANarrowRowLeavesOutTheTickLabelsThatWouldRunTogether)
+{
+    // The Fine Tuning dial's 50 kHz around 14.011 MHz: 5 kHz ticks, 20
+    // pixels apart, under labels six characters (36 pixels) wide.
+    const struct {
+        int width;
+        int labels;  // -1: fewer than the ticks, more than the ends
+    } cases[] = {{260, -1}, {332, -1}, {760, 11}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        CBandPlan plan = singleBand(13990000, 14040000);
+        CTuningDialLayout layout;
+        const auto d = layout.Layout(plan, QSize(c.width, 96), 14011000, QString(), {}, fixedMetrics(), {});
+        const QStringList texts = labelTexts(d);
+        ASSERT_GE(texts.size(), 2);
+        EXPECT_EQ(texts.mid(0, 2), QStringList({"13.99", "14.04"})) << "the ends are always labelled";
+        if (c.labels > 0)
+            EXPECT_EQ(texts.size(), c.labels);
+        else
+            EXPECT_TRUE(texts.size() > 2 && texts.size() < 11) << texts.join(' ').toStdString();
+        for (size_t i = 0; i < d.labels.size(); ++i)
+            for (size_t j = i + 1; j < d.labels.size(); ++j)
+                EXPECT_FALSE(d.labels[i].rect.intersects(d.labels[j].rect))
+                    << d.labels[i].text.toStdString() << " runs into " << d.labels[j].text.toStdString();
+        // A tick without its label still tunes to its frequency.
+        std::vector<uint32_t> marked;
+        for (const CBandRect& m : plan.GetEntry(0)->GetMarks())
+            marked.push_back(m.nFrequency);
+        for (uint32_t f = 13995000; f < 14040000; f += 5000)
+            EXPECT_NE(std::find(marked.begin(), marked.end(), f), marked.end()) << f;
+    }
 }
 
 TEST(TuningDialLayout, WideRowHasOnlyItsEnds)

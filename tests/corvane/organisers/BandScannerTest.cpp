@@ -185,6 +185,29 @@ TEST_F(BandScannerTest, ObservationsOfTheScanningFlag)
     EXPECT_FALSE(scanner->IsTimerArmed());
 }
 
+TEST_F(BandScannerTest, APollMadeBeforeTheStartSendsTheRadioNowhere)
+{
+    startRadio();
+    // The radio still scans an earlier range, above the new one, as the
+    // panel's last poll saw it; its message comes after the start.
+    panel.frequency = 14055000;
+    scanner->BeginScan(14020000, 14050000, 2);
+    const QStringList started = hexTexts(newFrames());
+    EXPECT_EQ(started.count(QStringLiteral("01 40 20 00 01")), 1) << started.join(" | ").toStdString();
+    scanner->OnScanning(14055000, intptr_t(0x80000000u | 6u), true);
+    scanner->OnScanning(14012000, intptr_t(0x80000000u | 6u), true);
+    EXPECT_EQ(hexTexts(newFrames()), QStringList()) << "the start frequency went out again";
+    EXPECT_TRUE(host.readings.isEmpty());
+    EXPECT_EQ(scanner->GetRadioScanning(), CBandScanner::kStarted);
+
+    // A poll made since: its frequency counts.
+    panel.polls = 1;
+    scanner->OnScanning(14021000, intptr_t(0x80000000u | 6u), true);
+    EXPECT_EQ(host.readings.size(), 1);
+    scanner->OnScanning(14051000, intptr_t(0x80000000u | 6u), true);
+    EXPECT_EQ(hexTexts(newFrames()), QStringList({"01 40 20 00 01"}));
+}
+
 TEST_F(BandScannerTest, PauseStopsOnlyAScanAndResumeWritesItsBits)
 {
     startRadio();

@@ -40,6 +40,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -231,6 +232,45 @@ TEST_F(BandsAndScansProgram, ABandScanFollowsTheFrontPanelsPolls)
     EXPECT_EQ(byteAt(0x79) & 0x60, 0);
     QTRY_COMPARE_WITH_TIMEOUT(band->windowTitle(), QStringLiteral("Scan Band"), 3000);
     EXPECT_FALSE(band->Scanner().IsPlotting());
+}
+
+TEST_F(BandsAndScansProgram, AScanStartedAwayFromTheRangeSendsItsStartOnceAndIsNotToldAsRefused)
+{
+    // The radio well below the range, as the front panel's poll shows it.
+    view->SetFrequency(7030000);
+    QTRY_COMPARE_WITH_TIMEOUT(view->GetFrequency(), 7030000u, 3000);
+    frame->OnCommand(CRadioMainFrame::ID_SCAN_BAND);
+    auto* band = qobject_cast<CScanBandDialog*>(frame->GetToolWindow(CRadioMainFrame::ID_SCAN_BAND));
+    ASSERT_NE(band, nullptr);
+    band->FromEdit()->SetFrequency(14020000);
+    band->ToEdit()->SetFrequency(14050000);
+    const qsizetype before = sim->exchanges().size();
+    band->OnOK();
+    QTRY_COMPARE_WITH_TIMEOUT(band->windowTitle(), QStringLiteral("Scan Band (Scanning)"), 3000);
+    // Once round the range and on.
+    const auto readAbove = [&](uint32_t nTenHz) {
+        for (const testsupport::Simulator::Exchange& e : sim->exchanges().mid(before))
+            if (e.frame.size() == 5 && uint8_t(e.frame[4]) == 0x03 && e.reply.size() == 5 &&
+                e.reply.left(4).toHex().toUInt() > nTenHz)
+                return true;
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(readAbove(1405000), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(band->Graph()->GetReadingCount() > 40, 10000);
+
+    // Until the radio first ran past the top, the start went out once.
+    int starts = 0;
+    for (const testsupport::Simulator::Exchange& e : sim->exchanges().mid(before)) {
+        if (e.frame.size() == 5 && uint8_t(e.frame[4]) == 0x03 && e.reply.size() == 5 &&
+            e.reply.left(4).toHex().toUInt() > 1405000)
+            break;
+        starts += e.frame.toHex(' ') == "01 40 20 00 01";
+    }
+    EXPECT_EQ(starts, 1);
+    // The radio took it: nothing says otherwise.
+    const QString shown = frame->statusBar()->currentMessage();
+    EXPECT_FALSE(shown.contains(QLatin1String("did not take"))) << shown.toStdString();
+    frame->OnCommand(CRadioMainFrame::ID_SCAN_STOP);
 }
 
 TEST_F(BandsAndScansProgram, Screenshot)

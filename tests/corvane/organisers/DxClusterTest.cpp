@@ -82,6 +82,36 @@ TEST(DxSpotPage, CutsSpotLinesByColumns)
     EXPECT_EQ(CDxSpotPage::GetCell("ab  cd  ef", 2, 5), "cd");
 }
 
+TEST(DxSpotPage, ShowsTheCharactersOfReferencesWithTheColumnsWhereThePageShowsThem)
+{
+    // The page's source writes "<" as "&lt;": its columns count what the
+    // page shows.
+    const struct {
+        const char* shown;   // the comment as the page shows it
+        const char* source;  // ... and as its source writes it
+    } cases[] = {
+        {"<loud> & clear", "&lt;loud&gt; &amp; clear"},
+        {"\"up 2\" 'qrz'", "&quot;up 2&quot; &apos;qrz&apos;"},
+        {"A&B 599", "A&#38;B&nbsp;599"},
+        {"x<y", "x&#x3C;y"},
+        {"R&R no; &bogus; stays", "R&R no; &bogus; stays"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        QString line = spotLine("G4ABC", "14025.3", "VP8LP", QString::fromLatin1(c.shown), "1203 12 Mar");
+        line.replace(QString::fromLatin1(c.shown), QString::fromLatin1(c.source));
+        const CDxSpotPage::Spot spot = CDxSpotPage::ParseSpotLine(line);
+        EXPECT_EQ(spot.strComment, QString::fromLatin1(c.shown));
+        EXPECT_EQ(spot.strTime, "1203 12 Mar");
+        EXPECT_EQ(spot.strDx, "VP8LP");
+    }
+    // A DX call the source writes with a reference.
+    EXPECT_EQ(CDxSpotPage::ParseSpotLine(spotLine("G4ABC", "14025.3", "K1&AB", "", "1203 12 Mar")
+                                             .replace(QStringLiteral("K1&AB"), QStringLiteral("K1&amp;AB")))
+                  .strDx,
+              "K1&AB");
+}
+
 TEST(DxSpotPage, FindsTheBlockAndTheHeading)
 {
     const QStringList lines = {"<H4>First<b>x</b>", "junk", "<PRE>" + kSpots[0], kSpots[1], "", "</PRE>",
@@ -250,10 +280,59 @@ TEST_F(DxWindow, AFailedFetchEmptiesTheListAndTheNextGoodPageShowsAgain)
     EXPECT_FALSE(dialog->windowTitle().isEmpty());
     EXPECT_NE(dialog->windowTitle(), "DX spots on all bands") << "the worker's error is the caption";
     EXPECT_TRUE(dialog->GetLastPageText().isEmpty());
-    // The same page as before the failure comes back.
+    // The same page as before the failure comes back; the refresh after the
+    // failure offers the server, kept as it was.
     server.behaviour = webtest::LocalHttpServer::Serve;
+    const QString host = GetRegistry().GetString(CDxClusterDialog::HostValueName());
+    int asked = 0;
+    orgtest::whenModal<CDxServerDialog>([&](CDxServerDialog* d) {
+        ++asked;
+        EXPECT_EQ(d->GetEdit()->text(), host);
+        d->GetOkButton()->click();
+    });
     ASSERT_TRUE(fetchAndWait());
+    EXPECT_EQ(asked, 1);
     EXPECT_EQ(dialog->Spots()->GetItemCount(), 3);
+    EXPECT_EQ(dialog->windowTitle(), "DX spots on all bands");
+    // A good fetch asks nothing at the next refresh.
+    ASSERT_TRUE(fetchAndWait());
+    EXPECT_EQ(asked, 1);
+}
+
+TEST_F(DxWindow, AServerThatFailsIsOfferedForCorrectingAtTheNextRefresh)
+{
+    const QString host = GetRegistry().GetString(CDxClusterDialog::HostValueName());
+    const QString mistyped = QStringLiteral("127.0.0.2:%1").arg(host.section(':', -1));
+    GetRegistry().WriteString(CDxClusterDialog::HostValueName(), mistyped);
+    open();
+    ASSERT_TRUE(fetchAndWait());
+    EXPECT_EQ(dialog->Spots()->GetItemCount(), 0);
+    EXPECT_EQ(server.requests(), 0);
+
+    // Cancelled: the stored server stays and is asked again.
+    const struct {
+        const char* answer;
+        QString stored;
+        int spots;
+    } rounds[] = {{"cancel", mistyped, 0}, {"corrected", host, 3}};
+    for (const auto& r : rounds) {
+        SCOPED_TRACE(r.answer);
+        QString offered;
+        orgtest::whenModal<CDxServerDialog>([&](CDxServerDialog* d) {
+            offered = d->GetEdit()->text();
+            if (r.stored == mistyped) {
+                d->reject();
+                return;
+            }
+            d->GetEdit()->selectAll();
+            QTest::keyClicks(d->GetEdit(), host);
+            d->GetOkButton()->click();
+        });
+        ASSERT_TRUE(fetchAndWait());
+        EXPECT_EQ(offered, mistyped) << "the stored server is offered for correcting";
+        EXPECT_EQ(GetRegistry().GetString(CDxClusterDialog::HostValueName()), r.stored);
+        EXPECT_EQ(dialog->Spots()->GetItemCount(), r.spots);
+    }
     EXPECT_EQ(dialog->windowTitle(), "DX spots on all bands");
 }
 

@@ -233,3 +233,37 @@ TEST(ScanGraph, AClickPausesTheOwnerThenTunes)
     EXPECT_EQ(owner.count, 1);
     EXPECT_EQ(tuned, QList<uint32_t>({(700000u + 80u * 10000u / uint32_t(s.W)) * 10u}));
 }
+
+TEST(ScanGraph, FrequencyLabelsKeepApartWhereTheTicksStandClose)
+{
+    // 30 kHz gives a 2 kHz step: sixteen ticks, whose labels a graph of the
+    // Scan Band window's width cannot all hold side by side.
+    const struct {
+        int width;
+        uint32_t low, high;
+        size_t labels;  // 0: fewer than the ticks
+    } cases[] = {
+        {400, 14020000, 14050000, 0},
+        {260, 14020000, 14050000, 0},
+        {1600, 14020000, 14050000, 16},
+        {400, 7000000, 7100000, 11},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        CScanGraph graph;
+        graph.resize(c.width, 200);
+        graph.SetLow(c.low);
+        graph.SetHigh(c.high);
+        graph.Layout();
+        const auto& labels = graph.GetFrequencyLabels();
+        ASSERT_GE(labels.size(), 2u);
+        EXPECT_EQ(labels.front().second, CScanGraphScale::FrequencyLabel(graph.Scale().majorFrequencies.front()));
+        if (c.labels)
+            EXPECT_EQ(labels.size(), c.labels);
+        else
+            EXPECT_LT(labels.size(), graph.Scale().majorTicks.size());
+        for (size_t i = 1; i < labels.size(); ++i)
+            EXPECT_LT(labels[i - 1].first.right(), labels[i].first.left())
+                << labels[i - 1].second.toStdString() << " runs into " << labels[i].second.toStdString();
+    }
+}

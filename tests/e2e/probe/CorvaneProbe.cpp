@@ -32,8 +32,16 @@
 //                               reading TEXT (as the shortcut bar lays its headers out), or "none"
 //   control ID               -> the screen rectangle of the shown control with that id in the
 //                               active window (then in the main window, then the others), or "none"
-//   layout [panel]           -> what the layout check finds cut off or misplaced in the active
-//                               window, or with "panel" in the front panel, " || " between; "" for none
+//   layout [panel|PATH]      -> what the layout check finds cut off or misplaced in the active
+//                               window, or with "panel" in the front panel, or in the widget PATH
+//                               names (a sheet's page, which the window's check does not look
+//                               into), " || " between; "" for none
+//   digits PATH              -> the digit row of the frequency display PATH names (as locate takes
+//                               it), as front-panel gives it, or "none"
+//   digit-rect PATH N        -> the screen rectangle "x y w h" of digit N (0 the 100 MHz digit, 7 the
+//                               10 Hz digit) of the frequency display PATH names, or "none"
+//   labels PATH              -> the texts the scan graph or tuning dial PATH names has drawn on its
+//                               scales, each "text@x,y,w,h" in its own coordinates, ";" between; "none"
 // The Memory Manager kept open across commands (it runs in the program's own loop):
 //   memory-open              -> Memory > Manager, returning at once: opening
 //   memory-ready             -> title=<its caption> once it has read the radio, or "not ready"
@@ -66,6 +74,7 @@
 #include "corvane/memory/MenuManager.h"
 #include "corvane/memory/MenuPages.h"
 #include "corvane/memory/SaveChangesDialog.h"
+#include "corvane/organisers/ScanGraph.h"
 #include "platform/LocalMessaging.h"
 #include "BoxPrompter.h"
 #include "ProbeCommands.h"
@@ -90,6 +99,7 @@
 #include <QPushButton>
 #include <QRect>
 #include <QScreen>
+#include <QStringList>
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
@@ -360,14 +370,10 @@ QString CloneRestore(const QString& path)
     });
 }
 
-QString FrontPanel()
+// The digit row as drawn: glyph 0 is the dot, 1 the narrow gap, 2 a blank
+// digit, 3 to 12 the digits.
+QString DigitRow(const CFrequencyDisplay* display)
 {
-    CDisplayView* view = GetDisplayView();
-    if (!view)
-        return QStringLiteral("none");
-    const CFrequencyDisplay* display = view->GetRadioState();
-    // The digit row as drawn: glyph 0 is the dot, 1 the narrow gap, 2 a
-    // blank digit, 3 to 12 the digits.
     QString digits;
     for (int id : display->DigitRowIds()) {
         for (int index = 0; index <= 12; ++index) {
@@ -382,8 +388,17 @@ QString FrontPanel()
             break;
         }
     }
+    return digits;
+}
+
+QString FrontPanel()
+{
+    CDisplayView* view = GetDisplayView();
+    if (!view)
+        return QStringLiteral("none");
+    const CFrequencyDisplay* display = view->GetRadioState();
     return QStringLiteral("digits=%1 receiving=%2 smeter=%3 power=%4 bars=%5,%6,%7")
-        .arg(digits)
+        .arg(DigitRow(display))
         .arg(int(display->IsReceiving()))
         .arg(display->GetSMeter())
         .arg(display->GetPowerMeter())
@@ -507,12 +522,48 @@ QString Control(unsigned id)
     return QStringLiteral("none");
 }
 
+QString Digits(const QString& path)
+{
+    const auto* display = qobject_cast<const CFrequencyDisplay*>(probe::WidgetAt(path));
+    return display ? DigitRow(display) : QStringLiteral("none");
+}
+
+QString DigitScreenRect(const QString& argument)
+{
+    const int n = argument.section(QLatin1Char(' '), -1).toInt();
+    const auto* display = qobject_cast<const CFrequencyDisplay*>(probe::WidgetAt(argument.section(QLatin1Char(' '), 0, -2)));
+    if (!display || n < 0 || n > 7 || display->DigitRect(n).isEmpty())
+        return QStringLiteral("none");
+    return Rect(QRect(display->mapToGlobal(display->DigitRect(n).topLeft()), display->DigitRect(n).size()));
+}
+
+QString Labels(const QString& path)
+{
+    QWidget* w = probe::WidgetAt(path);
+    QStringList labels;
+    auto add = [&](const QRect& r, const QString& text) {
+        labels << QStringLiteral("%1@%2,%3,%4,%5").arg(text).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    if (const auto* graph = qobject_cast<const CScanGraph*>(w)) {
+        for (const auto& [rect, text] : graph->GetFrequencyLabels())
+            add(rect, text);
+    } else if (const auto* dial = qobject_cast<const CTuningDial*>(w)) {
+        for (const auto& label : dial->GetDrawing().labels)
+            add(label.rect, label.text);
+    } else {
+        return QStringLiteral("none");
+    }
+    return labels.join(QLatin1Char(';'));
+}
+
 QString Layout(const QString& what)
 {
     QWidget* w = QApplication::activeWindow();
     if (what == QLatin1String("panel")) {
         CDisplayView* view = GetDisplayView();
         w = view ? view->Form() : nullptr;
+    } else if (!what.isEmpty()) {
+        w = probe::WidgetAt(what);
     }
     return w ? testsupport::layoutProblems(w).join(QStringLiteral(" || ")) : QStringLiteral("none");
 }
@@ -579,6 +630,12 @@ QString Handle(const QString& line)
         return Control(argument.toUInt());
     if (command == QLatin1String("layout"))
         return Layout(argument);
+    if (command == QLatin1String("digits"))
+        return Digits(argument);
+    if (command == QLatin1String("labels"))
+        return Labels(argument);
+    if (command == QLatin1String("digit-rect"))
+        return DigitScreenRect(argument);
     if (command.startsWith(QLatin1String("memory-")) && command != QLatin1String("memory-erase"))
         return MemoryCommand(command, argument);
     return QStringLiteral("unknown command");

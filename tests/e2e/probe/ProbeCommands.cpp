@@ -545,4 +545,9 @@ QString AnswerCommon(const QString& command, const QString& argument)
     return {};
 }
 
+QWidget* WidgetAt(const QString& path)
+{
+    return FindWidget(path);
+}
+
 } // namespace probe

@@ -63,10 +63,15 @@
 // a second connection meanwhile.
 #include <QString>
 
+class QWidget;
+
 namespace probe {
 
 // The answer to one of the commands above; a null string when the command
 // is not one of them.
 QString AnswerCommon(const QString& command, const QString& argument);
+
+// The first visible widget a path names (as "locate" takes it), or nullptr.
+QWidget* WidgetAt(const QString& path);
 
 } // namespace probe
