@@ -1019,6 +1019,9 @@ void CMainFrame::OnCommand(int nCommand)
             break;
         if (child->isMaximized() || child->isMinimized())
             child->showNormal();
+        // One maximised before it went down comes back maximised first.
+        if (child->isMaximized())
+            child->showNormal();
         child->setGeometry(0, 0, r.width(), r.height());
         break;
     }
