@@ -2,8 +2,13 @@
 #include "platform/Program.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <memory>
 
 namespace platform {
 
@@ -45,6 +50,29 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* 
         return false;
     }
     return true;
+}
+
+QString privateTempFolder(QString* errorText)
+{
+    static std::unique_ptr<QTemporaryDir> folder;
+    if (!folder || !folder->isValid() || !QFileInfo(folder->path()).isDir()) {
+        QString name = program().name;
+        name.replace(QLatin1Char('/'), QLatin1Char('-'));
+        if (name.isEmpty())
+            name = QStringLiteral("program");
+        folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QLatin1Char('/') + name +
+                                                 QStringLiteral("-XXXXXX"));
+        if (!folder->isValid()) {
+            if (errorText)
+                *errorText = folder->errorString();
+            folder.reset();
+            return {};
+        }
+        // No way in for anyone else, whatever the umask says.
+        QFile::setPermissions(folder->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                  QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+    }
+    return folder->path();
 }
 
 } // namespace platform
