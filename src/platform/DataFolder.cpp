@@ -75,4 +75,20 @@ QString privateTempFolder(QString* errorText)
     return folder->path();
 }
 
+QString desktopFolder(QString* errorText)
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (folder.isEmpty()) {
+        if (errorText)
+            *errorText = QStringLiteral("no desktop folder is named");
+        return {};
+    }
+    if (!QDir().mkpath(folder)) {
+        if (errorText)
+            *errorText = QStringLiteral("%1 cannot be made").arg(QDir::toNativeSeparators(folder));
+        return {};
+    }
+    return folder;
+}
+
 } // namespace platform

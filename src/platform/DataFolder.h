@@ -21,4 +21,10 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* 
 // it cannot be made.
 QString privateTempFolder(QString* errorText = nullptr);
 
+// The operator's desktop folder, where the desktop's user folders name it
+// (XDG_DESKTOP_DIR in user-dirs.dirs, else Desktop in the home folder); made
+// when it is not there yet, as on an account no desktop has run on. Empty
+// (with the reason) when there is none and it cannot be made.
+QString desktopFolder(QString* errorText = nullptr);
+
 } // namespace platform
