@@ -2,8 +2,13 @@
 #include "platform/Program.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <memory>
 
 namespace platform {
 
@@ -45,6 +50,45 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* 
         return false;
     }
     return true;
+}
+
+QString privateTempFolder(QString* errorText)
+{
+    static std::unique_ptr<QTemporaryDir> folder;
+    if (!folder || !folder->isValid() || !QFileInfo(folder->path()).isDir()) {
+        QString name = program().name;
+        name.replace(QLatin1Char('/'), QLatin1Char('-'));
+        if (name.isEmpty())
+            name = QStringLiteral("program");
+        folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QLatin1Char('/') + name +
+                                                 QStringLiteral("-XXXXXX"));
+        if (!folder->isValid()) {
+            if (errorText)
+                *errorText = folder->errorString();
+            folder.reset();
+            return {};
+        }
+        // No way in for anyone else, whatever the umask says.
+        QFile::setPermissions(folder->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                  QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+    }
+    return folder->path();
+}
+
+QString desktopFolder(QString* errorText)
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (folder.isEmpty()) {
+        if (errorText)
+            *errorText = QStringLiteral("no desktop folder is named");
+        return {};
+    }
+    if (!QDir().mkpath(folder)) {
+        if (errorText)
+            *errorText = QStringLiteral("%1 cannot be made").arg(QDir::toNativeSeparators(folder));
+        return {};
+    }
+    return folder;
 }
 
 } // namespace platform

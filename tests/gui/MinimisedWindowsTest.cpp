@@ -7,6 +7,7 @@
 #include "GuiTest.h"
 
 #include <QList>
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -195,11 +196,13 @@ TEST_P(MinimisedWindows, EachKeepsATitleBarThatRestoresIt)
     }
 }
 
+// The fault this guards came when a window came up, from its icon, under a
+// pointer resting on the place of its minimise button: the first click there
+// went by. Each window is brought up from the View menu by its keys, so the
+// pointer stays where the click that minimised it left it, on its button.
 TEST_P(MinimisedWindows, WindowBroughtUpFromTheViewMenuMinimisesAtTheFirstClick)
 {
     ASSERT_TRUE(StartCorvane());
-    // Each chosen with its key, so the pointer stays where the last click
-    // left it: on the minimise button of a window of the same place.
     const struct {
         QString item;
         QString key;
@@ -209,19 +212,38 @@ TEST_P(MinimisedWindows, WindowBroughtUpFromTheViewMenuMinimisesAtTheFirstClick)
     // The logbook opens minimised, as the I/O log starts.
     ASSERT_TRUE(Choose(QStringLiteral("alt+v"), QStringLiteral("Logbook Display")));
     ASSERT_TRUE(WaitFor([&] { return HasIcon(kLogbook) && HasIcon(kIoLog); })) << Ask(QStringLiteral("geometry")).toStdString();
-    // The failure came three times in four: enough rounds to meet it.
-    for (int round = 1; round <= 4; ++round) {
-        for (const auto& w : windows) {
-            SCOPED_TRACE(w.item.toStdString() + ", round " + std::to_string(round));
-            ASSERT_TRUE(WaitUntilActive(CorvaneProbe()));
-            ASSERT_TRUE(Input().Key(QStringLiteral("alt+v")));
-            ASSERT_TRUE(WaitFor([&] { return ParseRect(Ask(QStringLiteral("locate action:") + w.item)).isValid(); }));
-            ASSERT_TRUE(Input().Key(w.key));
-            ASSERT_TRUE(WaitFor([&] { return InState(w.cls, QStringLiteral("normal")); })) << Ask(QStringLiteral("geometry")).toStdString();
-            EXPECT_TRUE(MinimiseByButton(w.cls)) << "the first click on its minimise button: "
-                                                 << Ask(QStringLiteral("geometry")).toStdString();
-            if (!InState(w.cls, QStringLiteral("min")))
-                ASSERT_TRUE(MinimiseByButton(w.cls));
+    const auto bringUp = [&](const QString& item, const QString& key, const QString& cls) {
+        return WaitUntilActive(CorvaneProbe()) && Input().Key(QStringLiteral("alt+v")) &&
+               WaitFor([&] { return ParseRect(Ask(QStringLiteral("locate action:") + item)).isValid(); }) &&
+               Input().Key(key) && WaitFor([&] { return InState(cls, QStringLiteral("normal")); });
+    };
+    const auto minimiseButton = [&](const QString& cls) {
+        return ParseRect(Ask(QStringLiteral("locate titlebutton:%1/min").arg(cls)));
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.item.toStdString());
+        // Minimised once with the pointer moved onto its button first; the
+        // pointer rests there from then on.
+        ASSERT_TRUE(bringUp(w.item, w.key, w.cls)) << Ask(QStringLiteral("geometry")).toStdString();
+        const QRect button = minimiseButton(w.cls);
+        ASSERT_TRUE(button.isValid()) << Ask(QStringLiteral("geometry")).toStdString();
+        ASSERT_TRUE(Input().MoveMouse(button.center()));
+        ASSERT_TRUE(MinimiseByButton(w.cls)) << "with the pointer moved onto the button: "
+                                             << Ask(QStringLiteral("geometry")).toStdString();
+        for (int round = 1; round <= 3; ++round) {
+            SCOPED_TRACE("brought up again, time " + std::to_string(round));
+            ASSERT_TRUE(bringUp(w.item, w.key, w.cls)) << Ask(QStringLiteral("geometry")).toStdString();
+            const QPoint pointer = Input().MousePosition();
+            const QRect again = minimiseButton(w.cls);
+            ASSERT_TRUE(again.contains(pointer))
+                << "the window came up with its minimise button at " << again.x() << "," << again.y() << " "
+                << again.width() << "x" << again.height() << ", not under the pointer resting at " << pointer.x() << ","
+                << pointer.y() << ": " << Ask(QStringLiteral("geometry")).toStdString();
+            // The click where the pointer rests, without a move before it.
+            ASSERT_TRUE(Input().Click(pointer));
+            ASSERT_TRUE(WaitFor([&] { return InState(w.cls, QStringLiteral("min")); }))
+                << "the first click on its minimise button, under the pointer as the window came up, went by: "
+                << Ask(QStringLiteral("geometry")).toStdString();
         }
     }
 }

@@ -64,36 +64,83 @@ TEST(ListExport, PreparedLinesAndCsvQuoting)
 
 #include "shared/TextFile.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileDevice>
+#include <QFileInfo>
+#include <QString>
+#include <QStringList>
 
+// The file goes into a folder of the program's own under the name the
+// operator sees in the viewer: a link planted under that name in the shared
+// temporary folder leads nowhere, and nobody else can look into the folder.
 TEST(ListExport, ShowInTheTextViewer)
 {
+    const QString name = QStringLiteral("FT-817 Memory Contents.txt");
+    const QString othersFile = testsupport::rootFolder() + QStringLiteral("/someone else's file");
+    {
+        QFile other(othersFile);
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+        other.write("theirs");
+    }
+    const QString planted = QDir::tempPath() + QLatin1Char('/') + name;
+    QFile::remove(planted);
+    ASSERT_TRUE(QFile::link(othersFile, planted));
+
     QString opened;
     CListExport::SetViewerLauncher([&](const QString& path) {
         opened = path;
         return true;
     });
     const CListExport lines(QStringList{"+---+", "| a |", "+---+"});
-    lines.ShowInNotepad(3, "FT-817 Memory Contents.txt");
-    const QString path = QDir::tempPath() + "/FT-817 Memory Contents.txt";
-    EXPECT_EQ(opened, path);
+    lines.ShowInNotepad(3, name);
+    const QFileInfo shown(opened);
+    EXPECT_EQ(shown.fileName(), name);
+    const QFileInfo folder(shown.absolutePath());
+    EXPECT_NE(folder.canonicalFilePath().toStdString(),
+              QFileInfo(QDir::tempPath()).canonicalFilePath().toStdString()) << opened.toStdString();
+    EXPECT_FALSE(shown.isSymLink());
+    EXPECT_TRUE(folder.isDir());
+    EXPECT_EQ(folder.ownerId(), QFileInfo(othersFile).ownerId());
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(folder.permissions() & others, QFileDevice::Permissions()) << opened.toStdString();
+    {
+        QFile other(othersFile);
+        ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+        EXPECT_EQ(other.readAll(), QByteArray("theirs"));
+    }
+    EXPECT_TRUE(QFileInfo(planted).isSymLink());
+
     QStringList expected = lines;
     CTextFile::AddHeader(expected, 3);
-    QFile file(path);
+    QFile file(opened);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     EXPECT_EQ(bytes, expected.join("\r\n").toLatin1());
     EXPECT_TRUE(bytes.contains("| a |\r\n+---+"));
     EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty());
 
+    // Shown again: the same folder, the file written anew.
+    QString again;
+    CListExport::SetViewerLauncher([&](const QString& path) {
+        again = path;
+        return true;
+    });
+    CListExport(QStringList{"b"}).ShowInNotepad(3, name);
+    EXPECT_EQ(again, opened);
+    file.close();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("\r\nb"));
+
     // Nothing to show it with: the file is written and the operator is told.
     CListExport::SetViewerLauncher([](const QString&) { return false; });
-    lines.ShowInNotepad(3, "FT-817 Memory Contents.txt");
+    lines.ShowInNotepad(3, name);
     CListExport::SetViewerLauncher({});
     ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
     EXPECT_EQ(testsupport::prompter().m_boxes[0].caption, QStringLiteral("Text Viewer"));
     EXPECT_TRUE(testsupport::prompter().m_boxes[0].text.endsWith(" - please contact support."));
-    QFile::remove(path);
+    QFile::remove(planted);
 }

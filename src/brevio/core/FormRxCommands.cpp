@@ -16,6 +16,7 @@
 #include "brevio/core/SettingToolbars.h"
 #include "brevio/core/TagStore.h"
 #include "brevio/core/TxTextWindow.h"
+#include "platform/DataFolder.h"
 #include "platform/Prompter.h"
 #include "shared/RegisteredEvent.h"
 #include "shared/Registry.h"
@@ -33,7 +34,6 @@
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QMenu>
-#include <QStandardPaths>
 #include <QStringDecoder>
 #include <QStringList>
 #include <QVBoxLayout>
@@ -393,9 +393,14 @@ void CFormRx::OnOpenRtf()
 {
     WaitCursor wait;
     const QString rtf = QString::fromLatin1(CRtfWriter::Write(*m_pRxWindow->document()));
-    const QString temp = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
-    const QString path = QDir(temp).filePath(
-        QStringLiteral("%1 channel %2 tmp.rtf").arg(CVersionInfo().GetProductName()).arg(m_nChannel + 1));
+    const QString name = QStringLiteral("%1 channel %2 tmp.rtf").arg(CVersionInfo().GetProductName()).arg(m_nChannel + 1);
+    QString reason;
+    const QString temp = platform::privateTempFolder(&reason);
+    if (temp.isEmpty()) {
+        platform::errorBox(this, QStringLiteral("Error creating %1").arg(name), reason);
+        return;
+    }
+    const QString path = QDir(temp).filePath(name);
     CTextFile file(path, false);
     file.WriteLines({rtf}, false);
     if (file.IsOk())

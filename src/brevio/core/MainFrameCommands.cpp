@@ -15,6 +15,7 @@
 #include "brevio/core/RegisteredMessages.h"
 #include "brevio/core/SettingToolbars.h"
 #include "brevio/core/ToolbarPictures.h"
+#include "platform/DataFolder.h"
 #include "platform/Program.h"
 #include "platform/Prompter.h"
 #include "platform/SettingsStore.h"
@@ -31,7 +32,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDateTime>
-#include <QDir>
 #include <QDockWidget>
 #include <QLabel>
 #include <QMdiArea>
@@ -41,7 +41,6 @@
 #include <QProcess>
 #include <QSaveFile>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QToolBar>
 #include <algorithm>
@@ -978,10 +977,10 @@ void CMainFrame::OnCommand(int nCommand)
     }
     case 32789: {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+        const QString desktop = platform::desktopFolder();
         const QString product = CVersionInfo().GetProductName();
         QSaveFile link(QStringLiteral("%1/%2.desktop").arg(desktop, product));
-        bool ok = QDir().mkpath(desktop) && link.open(QIODevice::WriteOnly);
+        bool ok = !desktop.isEmpty() && link.open(QIODevice::WriteOnly);
         if (ok) {
             QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nComment=%1\nExec=\"%2\"\n")
                                .arg(product, QCoreApplication::applicationFilePath());
@@ -1018,6 +1017,9 @@ void CMainFrame::OnCommand(int nCommand)
         if (r.width() == 0 || r.height() == 0)
             break;
         if (child->isMaximized() || child->isMinimized())
+            child->showNormal();
+        // One maximised before it went down comes back maximised first.
+        if (child->isMaximized())
             child->showNormal();
         child->setGeometry(0, 0, r.width(), r.height());
         break;

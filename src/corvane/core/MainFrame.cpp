@@ -13,6 +13,7 @@
 #include "shared/Registry.h"
 #include "shared/VersionInfo.h"
 #include "shared/ui/BaseDialog.h"
+#include "shared/ui/MdiIconRestore.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -43,6 +44,7 @@ CMainFrame* GetMainFrame()
 CMainFrame::CMainFrame()
 {
     m_client.SubclassWindow(GetMdiClient());
+    new CMdiIconRestore(GetMdiClient());
     m_client.SetCommandTarget([this](unsigned nId) { return OnCommand(nId); });
 }
 

@@ -687,7 +687,7 @@ bool CRadioMainFrame::OnCommand(unsigned nId)
         return true;
     }
     case ID_DESKTOP_ICON:
-        AddDesktopIcon(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+        AddDesktopIcon(platform::desktopFolder());
         return true;
     case ID_ENTER_FREQUENCY:
         EnterFrequency(-1);

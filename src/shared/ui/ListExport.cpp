@@ -1,5 +1,6 @@
 #include "shared/ui/ListExport.h"
 
+#include "platform/DataFolder.h"
 #include "platform/Prompter.h"
 #include "shared/TextFile.h"
 #include "shared/ui/OwnListCtrl.h"
@@ -113,8 +114,15 @@ void CListExport::SetViewerLauncher(ViewerLauncher launcher) { Launcher() = std:
 
 void CListExport::ShowInNotepad(unsigned nFileKind, const QString& strFileName, QWidget* pOwner) const
 {
+    QWidget* owner = pOwner ? pOwner : QApplication::activeWindow();
+    QString reason;
+    const QString folder = platform::privateTempFolder(&reason);
+    if (folder.isEmpty()) {
+        platform::errorBox(owner, QStringLiteral("Error creating %1").arg(strFileName), reason);
+        return;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QString path = QDir::tempPath() + QLatin1Char('/') + strFileName;
+    const QString path = folder + QLatin1Char('/') + strFileName;
     QStringList lines = *this;
     CTextFile::AddHeader(lines, int(nFileKind));
     // A write failure is reported by the text file itself; the viewer is
@@ -123,7 +131,6 @@ void CListExport::ShowInNotepad(unsigned nFileKind, const QString& strFileName, 
     const bool started = Launcher() ? Launcher()(path) : QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     QApplication::restoreOverrideCursor();
     if (!started) {
-        QWidget* owner = pOwner ? pOwner : QApplication::activeWindow();
         platform::messageBox(owner,
                              QStringLiteral("Unable to find a text viewer to show ") + QDir::toNativeSeparators(path) +
                                  QStringLiteral(" - please contact support."),

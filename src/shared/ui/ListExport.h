@@ -1,7 +1,7 @@
 #pragma once
 // A report list turned into an aligned plain-text table (or lines prepared
-// elsewhere), written to a text file in the temporary folder and opened in
-// the desktop's text viewer.
+// elsewhere), written to a text file in the program's own temporary folder
+// and opened in the desktop's text viewer.
 #include <QStringList>
 #include <functional>
 
@@ -14,7 +14,8 @@ public:
     explicit CListExport(const QStringList& lines);
 
     // Writes the lines, behind the header of the given file kind, to the
-    // file of that name in the temporary folder and opens it for reading.
+    // file of that name in the program's own temporary folder and opens it
+    // for reading.
     void ShowInNotepad(unsigned nFileKind, const QString& strFileName, QWidget* pOwner = nullptr) const;
 
     static void QuoteCsvField(QString& strField);

@@ -12,6 +12,7 @@
 #include "brevio/core/SquelchBar.h"
 #include "brevio/core/TagStore.h"
 #include "shared/RegisteredEvent.h"
+#include "shared/ShellOpen.h"
 #include "shared/Registry.h"
 #include "shared/buttons/OXBitmapButton.h"
 #include "support/ScriptedPrompter.h"
@@ -22,13 +23,17 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QFileDevice>
+#include <QFileInfo>
 #include <QLabel>
+#include <QList>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QStringList>
 #include <QTest>
 #include <QTextBlock>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 using testsupport::ChannelFixture;
@@ -758,6 +763,53 @@ TEST(ChannelWindow, SaveToFileProposesTheChannelNameThenTheLastPath)
     ASSERT_EQ(prompter.proposed.size(), 2);
     EXPECT_EQ(prompter.proposed[1], path);
     EXPECT_FALSE(QFile::exists(path));
+}
+
+// Open in Viewer writes the received text for the desktop's viewer into a
+// folder of the program's own, under the name the viewer shows: a link
+// planted under that name in the shared temporary folder leads nowhere.
+TEST(ChannelWindow, ViewerFileLandsInAFolderOfTheProgramsOwn)
+{
+    platform::setProgram(platform::brevioIdentity());
+    ChannelFixture f(0);
+    f.form->SetTxState(false, true);
+    const QString name = QStringLiteral("PSK31 Brevio channel 1 tmp.rtf");
+    const QString othersFile = testsupport::rootFolder() + QStringLiteral("/someone else's file");
+    {
+        QFile other(othersFile);
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+        other.write("theirs");
+    }
+    const QString planted = QDir::tempPath() + QLatin1Char('/') + name;
+    QFile::remove(planted);
+    ASSERT_TRUE(QFile::link(othersFile, planted));
+    QList<QUrl> opened;
+    CShellOpen::SetOpener([&](const QUrl& url, const platform::OpenFailed&) { opened.append(url); });
+    f.form->OnCommand(32806);
+    CShellOpen::SetOpener({});
+    platform::setProgram(platform::corvaneIdentity());
+
+    ASSERT_EQ(opened.size(), 1);
+    const QFileInfo shown(opened[0].toLocalFile());
+    EXPECT_EQ(shown.fileName(), name);
+    const QFileInfo folder(shown.absolutePath());
+    EXPECT_NE(folder.canonicalFilePath().toStdString(),
+              QFileInfo(QDir::tempPath()).canonicalFilePath().toStdString()) << shown.filePath().toStdString();
+    EXPECT_EQ(folder.ownerId(), QFileInfo(othersFile).ownerId());
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(folder.permissions() & others, QFileDevice::Permissions());
+    QFile file(shown.filePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray rtf = file.readAll();
+    EXPECT_TRUE(rtf.startsWith("{\\rtf1"));
+    EXPECT_TRUE(rtf.contains("Press F8 to configure PSK31 Brevio"));
+    QFile other(othersFile);
+    ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+    EXPECT_EQ(other.readAll(), QByteArray("theirs"));
+    EXPECT_TRUE(QFileInfo(planted).isSymLink());
+    EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty());
+    QFile::remove(planted);
 }
 
 TEST(ChannelWindow, CtrlDigitsPickTheMacrosBarsSlots)

@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDockWidget>
+#include <QByteArray>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
@@ -669,23 +670,35 @@ TEST(FrameCommands, DesktopIconIsAnnouncedOnlyWhenItWasWritten)
     QFile blocker(root + QStringLiteral("/not-a-folder"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
+    // A fresh account: a home folder with nothing in it.
+    const QString home = root + QStringLiteral("/home");
+    ASSERT_TRUE(QDir().mkpath(home));
     struct Case {
         QString desktop;
         bool written;
+        bool named;  // by user-dirs.dirs; else the default in the home folder
     };
     const Case cases[] = {
-        {root + QStringLiteral("/desktop"), true},
-        {root + QStringLiteral("/not-a-folder/Desktop"), false},
+        {root + QStringLiteral("/desktop"), true, true},
+        {root + QStringLiteral("/not-a-folder/Desktop"), false, true},
+        {home + QStringLiteral("/Desktop"), true, false},
     };
+    const QByteArray oldHome = qgetenv("HOME");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.desktop.toStdString());
         QFile dirs(testsupport::settingsFolder() + QStringLiteral("/user-dirs.dirs"));
-        ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
-        dirs.write(QStringLiteral("XDG_DESKTOP_DIR=\"%1\"\n").arg(c.desktop).toUtf8());
-        dirs.close();
+        if (c.named) {
+            ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+            dirs.write(QStringLiteral("XDG_DESKTOP_DIR=\"%1\"\n").arg(c.desktop).toUtf8());
+            dirs.close();
+        } else {
+            dirs.remove();
+            qputenv("HOME", QFile::encodeName(home));
+        }
         FrameFixture f;
         testsupport::prompter().clear();
         f.frame->OnCommand(32789);
+        qputenv("HOME", oldHome);
         const QStringList entries = QDir(c.desktop).entryList({QStringLiteral("*.desktop")});
         if (c.written) {
             ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);

@@ -8,8 +8,13 @@
 #include "brevio/tools/options/PSK31PageLogbook.h"
 #include "brevio/tools/options/PSK31PageLogbookExt.h"
 #include "shared/ui/ColourStatic.h"
+#include "support/TestEnvironment.h"
 
+#include <QByteArray>
+#include <QDir>
 #include <QFile>
+#include <QFileDevice>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTemporaryDir>
 
@@ -210,9 +215,31 @@ TEST_F(LocatorPages, CodeSampleIsWrittenFromTheEntriesAndOpened)
     Item<QLineEdit>(page, CPSK31PageLogbookExt::IDC_MSG_ID)->setText(QStringLiteral("25"));
     Item<QLineEdit>(page, CPSK31PageLogbookExt::IDC_WPARAM)->setText(QStringLiteral("1"));
     Item<QLineEdit>(page, CPSK31PageLogbookExt::IDC_LPARAM)->setText(QStringLiteral("0"));
+    // A link planted under the sample's name in the shared temporary folder
+    // leads nowhere: the sample goes into a folder of the program's own.
+    const QString othersFile = testsupport::rootFolder() + QStringLiteral("/someone else's file");
+    {
+        QFile other(othersFile);
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+        other.write("theirs");
+    }
+    const QString planted = QDir::tempPath() + QStringLiteral("/External Logbook Code Sample.txt");
+    QFile::remove(planted);
+    ASSERT_TRUE(QFile::link(othersFile, planted));
     const QString path = CPSK31PageLogbookExt::SamplePath();
+    EXPECT_NE(QFileInfo(path).canonicalPath().toStdString(), QFileInfo(QDir::tempPath()).canonicalFilePath().toStdString());
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(QFileInfo(QFileInfo(path).absolutePath()).permissions() & others, QFileDevice::Permissions());
     QFile::remove(path);
     Click(page, CPSK31PageLogbookExt::IDC_SAMPLE);
+    {
+        QFile other(othersFile);
+        ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+        EXPECT_EQ(other.readAll(), QByteArray("theirs"));
+    }
+    EXPECT_TRUE(QFileInfo(planted).isSymLink());
+    QFile::remove(planted);
     EXPECT_EQ(Broadcasts(), 0);
     EXPECT_EQ(CurrentSettings().m_nExtLogbookMsgId, 0);  // entries, not settings
     EXPECT_TRUE(path.endsWith(QStringLiteral("/External Logbook Code Sample.txt")));

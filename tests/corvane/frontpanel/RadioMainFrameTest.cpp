@@ -35,7 +35,9 @@
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QDialog>
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -331,6 +333,44 @@ TEST_F(ProgramTest, LockFstAndStopScanningWriteTheRadioAndPause)
 
     frame->OnCommand(CRadioMainFrame::ID_SCAN_STOP);
     EXPECT_EQ(sim->eepromByte(0x79) & 0x60, 0);
+}
+
+// Add Desktop Icon on an account no desktop has run on yet: the desktop
+// folder is made where the desktop's user folders name it (its default, or
+// another name in user-dirs.dirs), the icon goes in, and the operator is told.
+TEST_F(ProgramTest, DesktopIconOnAnAccountWithoutADesktopFolder)
+{
+    struct Case {
+        const char* userDirs;  // nullptr: no user-dirs.dirs
+        const char* folder;
+    };
+    const Case cases[] = {
+        {nullptr, "Desktop"},
+        {"XDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\nXDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n", "Schreibtisch"},
+    };
+    const QByteArray home = qgetenv("HOME");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        QTemporaryDir fresh;
+        ASSERT_TRUE(fresh.isValid());
+        qputenv("HOME", QFile::encodeName(fresh.path()));
+        const QString userDirs = testsupport::settingsFolder() + QStringLiteral("/user-dirs.dirs");
+        QFile::remove(userDirs);
+        if (c.userDirs) {
+            QFile dirs(userDirs);
+            ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+            dirs.write(c.userDirs);
+        }
+        testsupport::prompter().clear();
+        frame->OnCommand(CRadioMainFrame::ID_DESKTOP_ICON);
+        qputenv("HOME", home);
+        QFile::remove(userDirs);
+        const QString file = fresh.path() + QLatin1Char('/') + QLatin1String(c.folder) + "/FT-817 Corvane.desktop";
+        EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+        ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+        EXPECT_EQ(testsupport::prompter().m_boxes[0].text, "An icon has been added to your Desktop.");
+        EXPECT_EQ(testsupport::prompter().m_boxes[0].caption, "Add Icon");
+    }
 }
 
 TEST_F(ProgramTest, DesktopIconScreenSaverAndMessages)

@@ -27,6 +27,7 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyleOptionComplex>
 #include <QStyleOptionTitleBar>
 #include <QStringList>
 #include <QTextBlock>
@@ -300,8 +301,31 @@ QRect FindButtonRect(const QString& text)
     return {};
 }
 
+// The buttons of a maximised MDI child where its style puts them: at the
+// right of the main window's menu bar, the child's title bar hidden.
+QRect FindMenuBarButton(const QMdiSubWindow* sub, const QString& kind)
+{
+    static const QMap<QString, QStyle::SubControl> kinds{{QStringLiteral("min"), QStyle::SC_MdiMinButton},
+                                                         {QStringLiteral("restore"), QStyle::SC_MdiNormalButton},
+                                                         {QStringLiteral("close"), QStyle::SC_MdiCloseButton}};
+    const QWidget* controls = nullptr;
+    for (const QMenuBar* bar : sub->window()->findChildren<QMenuBar*>())
+        for (const QWidget* w : bar->findChildren<QWidget*>())
+            if (Shown(w) && QLatin1String(w->metaObject()->className()).endsWith(QLatin1String("ControllerWidget")))
+                controls = w;
+    if (!kinds.contains(kind) || !controls)
+        return {};
+    QStyleOptionComplex option;
+    option.initFrom(controls);
+    option.subControls = QStyle::SC_MdiMinButton | QStyle::SC_MdiNormalButton | QStyle::SC_MdiCloseButton;
+    option.activeSubControls = QStyle::SC_None;
+    const QRect r = controls->style()->subControlRect(QStyle::CC_MdiControls, &option, kinds.value(kind), sub->mdiArea());
+    return r.isValid() ? r.translated(controls->mapToGlobal(QPoint(0, 0))) : QRect();
+}
+
 // A button of an MDI child's title bar ("PATH/min", "/max", "/restore",
-// "/close"), in screen coordinates, where the child's style draws it.
+// "/close"), in screen coordinates, where the child's style draws it; for a
+// maximised child whose title bar the menu bar took over, that button there.
 QRect FindTitleButton(const QString& path)
 {
     static const QMap<QString, QStyle::SubControl> kinds{{QStringLiteral("min"), QStyle::SC_TitleBarMinButton},
@@ -312,6 +336,10 @@ QRect FindTitleButton(const QString& path)
     auto* sub = qobject_cast<QMdiSubWindow*>(FindWidget(path.left(slash)));
     if (slash < 0 || !sub || !kinds.contains(path.mid(slash + 1)))
         return {};
+    if (sub->isMaximized()) {
+        if (const QRect r = FindMenuBarButton(sub, path.mid(slash + 1)); r.isValid())
+            return r;
+    }
     QStyleOptionTitleBar option;
     option.initFrom(sub);
     option.subControls = QStyle::SC_All;

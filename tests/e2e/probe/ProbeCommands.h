@@ -27,6 +27,8 @@
 //                  button:TEXT a button whose text (without '&') is TEXT
 //                  titlebutton:PATH/KIND  the min, max, restore or close
 //                              button of the title bar of the MDI child PATH
+//                              (of a maximised one, in the menu bar when
+//                              the menu bar shows its buttons)
 //                  item:TEXT   the cell of a list, table or tree that shows TEXT
 //                              (scrolled into view first); item:TEXT/N the cell N
 //                              columns to its right in the same row;

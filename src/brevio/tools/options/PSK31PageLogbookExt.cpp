@@ -1,11 +1,11 @@
 #include "brevio/tools/options/PSK31PageLogbookExt.h"
 
+#include "platform/DataFolder.h"
 #include "platform/Program.h"
 #include "platform/Prompter.h"
 #include "brevio/core/PSK31App.h"
 #include "brevio/core/PSK31Settings.h"
 #include "brevio/tools/options/OptionsLogic.h"
-#include "shared/ProgramFolders.h"
 #include "shared/TextFile.h"
 #include "shared/ui/BaseDialog.h"
 #include "shared/ui/WaitCursor.h"
@@ -150,9 +150,10 @@ void CPSK31PageLogbookExt::StoreToSettings(CPSK31Settings& settings)
     settings.m_bExtLogbookEnable = m_bEnable;
 }
 
-QString CPSK31PageLogbookExt::SamplePath()
+QString CPSK31PageLogbookExt::SamplePath(QString* errorText)
 {
-    return GetProgramFolders().GetTempFolder() + QLatin1Char('/') + PskOptions::ExternalLogbookSampleName();
+    const QString folder = platform::privateTempFolder(errorText);
+    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + PskOptions::ExternalLogbookSampleName();
 }
 
 void CPSK31PageLogbookExt::OnCodeSample()
@@ -162,7 +163,12 @@ void CPSK31PageLogbookExt::OnCodeSample()
         return;
     const QStringList lines = PskOptions::ExternalLogbookSample(m_bEnable, m_strClass, unsigned(m_nMsgId),
                                                                 unsigned(m_nLParam), unsigned(m_nWParam));
-    const QString path = SamplePath();
+    QString reason;
+    const QString path = SamplePath(&reason);
+    if (path.isEmpty()) {
+        platform::errorBox(this, QStringLiteral("Error creating %1").arg(PskOptions::ExternalLogbookSampleName()), reason);
+        return;
+    }
     {
         const CWaitCursor wait;
         CTextFile file(path, false);

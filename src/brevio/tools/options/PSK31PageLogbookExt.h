@@ -24,10 +24,12 @@ public:
     void DoDataExchange(bool bSaveAndValidate) override;
     // FALSE when a field failed its check (its message was shown).
     bool ExchangeFromControls();
-    // "Code &Sample": writes the sample to the temporary folder and opens it.
+    // "Code &Sample": writes the sample to the program's own temporary
+    // folder and opens it.
     void OnCodeSample();
-    // Where the sample goes.
-    static QString SamplePath();
+    // Where the sample goes; empty (with the reason) when there is no such
+    // folder.
+    static QString SamplePath(QString* errorText = nullptr);
 
 private:
     // Reads one numeric field; on failure shows the message and puts the
