@@ -21,11 +21,6 @@ namespace {
 
 const QString kLog = QStringLiteral("CPSK31BrevioView");
 
-void PrintTo(const QSize& s, std::ostream* os)
-{
-    *os << s.width() << "x" << s.height();
-}
-
 class BrevioLogView : public GuiTest, public ::testing::WithParamInterface<QSize> {
 protected:
     QSize ScreenSize() const override { return GetParam(); }
@@ -112,7 +107,4 @@ TEST_P(BrevioLogView, FollowsItsEndUnlessTheOperatorScrolledUp)
     EXPECT_TRUE(Scroll().AtEnd()) << "at " << Text(Scroll());
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, BrevioLogView, ::testing::Values(QSize(1024, 768), QSize(1600, 1000)),
-                         [](const ::testing::TestParamInfo<QSize>& info) {
-                             return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, BrevioLogView, kScreenSizes, ScreenSizeName);

@@ -138,7 +138,7 @@ TEST_F(BrevioTags, TheBrowsersMacroListShowsItsLabelsWhole)
     ASSERT_TRUE(WaitFor([&] { return Rect(macros + QStringLiteral(">item:[1] M1")).isValid(); }))
         << Text(macros).toStdString();
     const QRect list = Rect(macros);
-    for (const QString label : {QStringLiteral("[0] M0"), QStringLiteral("[1] M1")}) {
+    for (const QString& label : {QStringLiteral("[0] M0"), QStringLiteral("[1] M1")}) {
         const QRect cell = Rect(macros + QStringLiteral(">item:") + label);
         ASSERT_TRUE(list.isValid() && cell.isValid());
         EXPECT_GE(cell.right(), list.right() - 8) << label.toStdString() << " at " << cell.x() << "-" << cell.right()

@@ -3,6 +3,7 @@
 // a keyboard whose decimal sign it is separates the groups as the point
 // does.
 #include "KeyboardLayouts.h"
+#include "support/CorvaneWindows.h"
 
 #include <QByteArray>
 #include <QString>
@@ -10,7 +11,7 @@
 
 namespace {
 
-class CorvaneFrequencyEntry : public KeyboardLayoutTest {
+class CorvaneFrequencyEntry : public testsupport::CorvaneWindows<KeyboardLayoutTest> {
 protected:
     void SetUp() override
     {
@@ -21,9 +22,7 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return Control(1378).isValid(); })) << Ask(QStringLiteral("geometry")).toStdString();
     }
 
-    QString Ask(const QString& question) { return CorvaneProbe().Ask(question); }
     QRect Control(unsigned id) { return ParseRect(Ask(QStringLiteral("control %1").arg(id))); }
-    QString ActiveTitle() { return Ask(QStringLiteral("focus")).section(QLatin1Char('|'), 2, 2); }
     // The frequency field of Enter Frequency, opened with Return in the main
     // window, with the keyboard in it and its text selected.
     bool OpenTheField()

@@ -17,7 +17,7 @@
 namespace {
 
 // The list image of such a record (0 is the in-use tick).
-constexpr const char* kUnreceivable = "6|";
+const QString kUnreceivable = QStringLiteral("6|");
 
 // One record in the memory list file's raw form: USB, its label shown, the
 // receive frequency in 10 Hz units.
@@ -66,7 +66,7 @@ TEST_P(CorvaneMemoryFiles, ARecordTheRadioCannotReceiveLoadsMarkedInBothLists)
     const QStringList archive = Rows("archive");
     ASSERT_EQ(archive.size(), 3) << archive.join(QStringLiteral("\n")).toStdString();
     EXPECT_TRUE(archive[0].startsWith(QStringLiteral("0|ONE     |3.573.000|"))) << archive[0].toStdString();
-    EXPECT_TRUE(archive[1].startsWith(QStringLiteral("6|GAP     |60.000.000|"))) << archive[1].toStdString();
+    EXPECT_TRUE(archive[1].startsWith(kUnreceivable + QStringLiteral("GAP     |60.000.000|"))) << archive[1].toStdString();
     EXPECT_TRUE(archive[2].startsWith(QStringLiteral("0|FIVE    |7.074.000|"))) << archive[2].toStdString();
 
     // Memory > Load from file in the manager's own menu; the file's path
@@ -96,7 +96,7 @@ TEST_P(CorvaneMemoryFiles, ARecordTheRadioCannotReceiveLoadsMarkedInBothLists)
     const QStringList live = Rows("live");
     ASSERT_EQ(live.size(), 202);
     EXPECT_TRUE(live[0].startsWith(QStringLiteral("0|*  A-001|ONE     |3.573.000|"))) << live[0].toStdString();
-    EXPECT_TRUE(live[1].startsWith(QStringLiteral("6|*  A-002|GAP     |60.000.000|"))) << live[1].toStdString();
+    EXPECT_TRUE(live[1].startsWith(kUnreceivable + QStringLiteral("*  A-002|GAP     |60.000.000|"))) << live[1].toStdString();
     EXPECT_TRUE(live[2].startsWith(QStringLiteral("0|*  A-003|FIVE    |7.074.000|"))) << live[2].toStdString();
 
     // Closed without saving: the radio's channels stay as they were.
@@ -106,7 +106,4 @@ TEST_P(CorvaneMemoryFiles, ARecordTheRadioCannotReceiveLoadsMarkedInBothLists)
     EXPECT_TRUE(WaitUntilActive(CorvaneProbe()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, CorvaneMemoryFiles, ::testing::Values(QSize(1024, 768), QSize(1600, 1000)),
-                         [](const ::testing::TestParamInfo<QSize>& info) {
-                             return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, CorvaneMemoryFiles, kScreenSizes, ScreenSizeName);

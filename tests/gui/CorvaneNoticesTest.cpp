@@ -4,6 +4,7 @@
 // through, and goes then, whether that action tuned the radio or changed
 // one of its settings.
 #include "GuiTest.h"
+#include "support/CorvaneWindows.h"
 
 #include <QByteArray>
 #include <QList>
@@ -20,20 +21,13 @@
 
 namespace {
 
-void PrintTo(const QSize& s, std::ostream* os)
-{
-    *os << s.width() << "x" << s.height();
-}
-
 const QString kRefusal = QStringLiteral("The FT-817 cannot receive 75.000.000 MHz");
 const QString kDisplay = QStringLiteral("CDisplayView>CFrequencyDisplay");
 
-class CorvaneNotices : public GuiTest, public ::testing::WithParamInterface<QSize> {
+class CorvaneNotices : public testsupport::CorvaneWindows<GuiTest>, public ::testing::WithParamInterface<QSize> {
 protected:
     QSize ScreenSize() const override { return GetParam(); }
-    QString Ask(const QString& question) { return CorvaneProbe().Ask(question); }
     QRect Control(unsigned id) { return ParseRect(Ask(QStringLiteral("control %1").arg(id))); }
-    QString ActiveTitle() { return Ask(QStringLiteral("focus")).section(QLatin1Char('|'), 2, 2); }
     QString Message() { return Ask(QStringLiteral("status")).section(QLatin1Char('|'), 0, 0); }
     bool RadioGot(qsizetype from, const QByteArray& frame)
     {
@@ -123,7 +117,4 @@ TEST_P(CorvaneNotices, ARefusalGoesOnceTheNextActionWentThrough)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, CorvaneNotices, ::testing::Values(QSize(1024, 768), QSize(1600, 1000)),
-                         [](const ::testing::TestParamInfo<QSize>& info) {
-                             return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, CorvaneNotices, kScreenSizes, ScreenSizeName);

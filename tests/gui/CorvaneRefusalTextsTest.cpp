@@ -4,23 +4,15 @@
 // shows it once left, whole, and the Custom Bands Editor shows its edges
 // whole where it has room.
 #include "GuiTest.h"
+#include "support/CorvaneWindows.h"
 
 #include <QString>
 #include <gtest/gtest.h>
 
 namespace {
 
-class CorvaneRefusalTexts : public GuiTest {
+class CorvaneRefusalTexts : public testsupport::CorvaneWindows<GuiTest> {
 protected:
-    QString Ask(const QString& question) { return CorvaneProbe().Ask(question); }
-    QString ActiveTitle() { return Ask(QStringLiteral("focus")).section(QLatin1Char('|'), 2, 2); }
-    bool WaitForActive(const QString& title)
-    {
-        if (WaitFor([&] { return ActiveTitle() == title; }))
-            return true;
-        ADD_FAILURE() << title.toStdString() << " is not active: " << Ask(QStringLiteral("focus")).toStdString();
-        return false;
-    }
     // The field's whole text selected and replaced by what is typed.
     bool TypeInto(const QString& field, const QString& text)
     {

@@ -8,6 +8,7 @@
 // Up and Down keys; a DX-spot server that cannot be reached is offered for
 // correcting where the program asks for it.
 #include "GuiTest.h"
+#include "support/CorvaneWindows.h"
 
 #include <QList>
 #include <QPair>
@@ -26,24 +27,10 @@ namespace {
 // Chart Options' plot type list.
 constexpr unsigned kPlotTypeList = 1343;
 
-void PrintTo(const QSize& s, std::ostream* os)
-{
-    *os << s.width() << "x" << s.height();
-}
-
-class CorvaneTextsWhole : public GuiTest, public ::testing::WithParamInterface<QSize> {
+class CorvaneTextsWhole : public testsupport::CorvaneWindows<GuiTest>, public ::testing::WithParamInterface<QSize> {
 protected:
     QSize ScreenSize() const override { return GetParam(); }
-    QString Ask(const QString& question) { return CorvaneProbe().Ask(question); }
     QRect Control(unsigned id) { return ParseRect(Ask(QStringLiteral("control %1").arg(id))); }
-    QString ActiveTitle() { return Ask(QStringLiteral("focus")).section(QLatin1Char('|'), 2, 2); }
-    bool WaitForActive(const QString& title)
-    {
-        if (WaitFor([&] { return ActiveTitle() == title; }))
-            return true;
-        ADD_FAILURE() << title.toStdString() << " is not active: " << Ask(QStringLiteral("focus")).toStdString();
-        return false;
-    }
     // A click on the rectangle the probe answers to the question, once it
     // shows (what the navigator bar draws itself).
     bool ClickAsked(const QString& question)
@@ -267,7 +254,4 @@ TEST_P(CorvaneTextsWhole, ADxServerThatFailsIsOfferedForCorrectingWhereItIsAsked
     })) << Corvane().StoredValue(QStringLiteral("CDxClusterDialog::m_strHost")).toString().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, CorvaneTextsWhole, ::testing::Values(QSize(1024, 768), QSize(1600, 1000)),
-                         [](const ::testing::TestParamInfo<QSize>& info) {
-                             return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, CorvaneTextsWhole, kScreenSizes, ScreenSizeName);

@@ -5,6 +5,7 @@
 // radio is sent is what was typed; a place reached with the arrow keys is
 // overwritten in place. On both screen sizes.
 #include "GuiTest.h"
+#include "support/CorvaneWindows.h"
 
 #include <QByteArray>
 #include <QList>
@@ -19,19 +20,10 @@ namespace {
 constexpr int kMemoryBase = 0x0484;
 constexpr int kRecordSize = 26;
 
-class CorvaneTypedFrequency : public GuiTest, public ::testing::WithParamInterface<QSize> {
+class CorvaneTypedFrequency : public testsupport::CorvaneWindows<GuiTest>, public ::testing::WithParamInterface<QSize> {
 protected:
     QSize ScreenSize() const override { return GetParam(); }
 
-    QString Ask(const QString& question) { return CorvaneProbe().Ask(question); }
-    QString ActiveTitle() { return Ask(QStringLiteral("focus")).section(QLatin1Char('|'), 2, 2); }
-    bool WaitForActive(const QString& title)
-    {
-        if (WaitFor([&] { return ActiveTitle() == title; }))
-            return true;
-        ADD_FAILURE() << title.toStdString() << " is not active: " << Ask(QStringLiteral("focus")).toStdString();
-        return false;
-    }
     QString Text(const QString& field) { return Ask(QStringLiteral("text ") + field); }
     // The keyboard moved on with Tab, as the operator does, until it is in
     // the field; at most once round the dialog.
@@ -289,7 +281,4 @@ TEST_P(CorvaneTypedFrequency, ABandRangeHoldsTheFrequenciesTyped)
     ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, CorvaneTypedFrequency, ::testing::Values(QSize(1024, 768), QSize(1600, 1000)),
-                         [](const ::testing::TestParamInfo<QSize>& info) {
-                             return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, CorvaneTypedFrequency, kScreenSizes, ScreenSizeName);

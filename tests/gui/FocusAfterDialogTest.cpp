@@ -2,6 +2,7 @@
 // the Memory Manager left with Escape and "n" to its "Save now?" question
 // gives the keys back to the main window, every time.
 #include "GuiTest.h"
+#include "support/CorvaneWindows.h"
 
 #include <QByteArray>
 #include <QString>
@@ -11,9 +12,8 @@
 
 namespace {
 
-class FocusAfterDialog : public GuiTest {
+class FocusAfterDialog : public testsupport::CorvaneWindows<GuiTest> {
 protected:
-    QString Ask(const QString& question) { return CorvaneProbe().Ask(question); }
     bool Shows(const QString& cls)
     {
         for (const Window& w : ParseGeometry(Ask(QStringLiteral("geometry"))))
@@ -22,7 +22,6 @@ protected:
         return false;
     }
     // The title of the window that has the keyboard.
-    QString ActiveTitle() { return Ask(QStringLiteral("focus")).section(QLatin1Char('|'), 2, 2); }
 };
 
 // The failure came one time in three: enough rounds to meet it.

@@ -61,6 +61,20 @@ inline void PrintTo(const QString& text, std::ostream* os)
 {
     *os << '"' << text.toStdString() << '"';
 }
+inline void PrintTo(const QSize& size, std::ostream* os)
+{
+    *os << size.width() << "x" << size.height();
+}
+
+// The two screens the tests of window sizes and layouts run on, named
+// "1024x768" and "1600x1000" in the test list:
+//
+//   INSTANTIATE_TEST_SUITE_P(Screens, Notices, kScreenSizes, ScreenSizeName);
+inline const auto kScreenSizes = ::testing::Values(QSize(1024, 768), QSize(1600, 1000));
+inline std::string ScreenSizeName(const ::testing::TestParamInfo<QSize>& info)
+{
+    return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+}
 
 class GuiTest : public ::testing::Test {
 public:

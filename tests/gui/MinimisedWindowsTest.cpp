@@ -26,11 +26,6 @@ namespace {
 const unsigned kBottomControls[] = {1038, 1096, 1104, 1105, 1097, 1107, 1106, 1062, 1063, 1090, 1091, 1092, 1093,
                                     1094, 1095, 1061, 1070, 1060, 1071, 1394, 1399, 1400, 1305};
 
-void PrintTo(const QSize& s, std::ostream* os)
-{
-    *os << s.width() << "x" << s.height();
-}
-
 class MinimisedWindows : public GuiTest, public ::testing::WithParamInterface<QSize> {
 protected:
     QSize ScreenSize() const override { return GetParam(); }
@@ -248,7 +243,4 @@ TEST_P(MinimisedWindows, WindowBroughtUpFromTheViewMenuMinimisesAtTheFirstClick)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, MinimisedWindows, ::testing::Values(QSize(1024, 768), QSize(1600, 1000)),
-                         [](const ::testing::TestParamInfo<QSize>& info) {
-                             return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, MinimisedWindows, kScreenSizes, ScreenSizeName);

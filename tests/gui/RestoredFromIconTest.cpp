@@ -17,11 +17,6 @@
 
 namespace {
 
-void PrintTo(const QSize& s, std::ostream* os)
-{
-    *os << s.width() << "x" << s.height();
-}
-
 class RestoredFromIcon : public GuiTest, public ::testing::WithParamInterface<QSize> {
 protected:
     QSize ScreenSize() const override { return GetParam(); }
@@ -99,7 +94,4 @@ TEST_P(RestoredFromIcon, BrevioChannelWindowComesBackMaximised)
     MinimiseAndRestore(BrevioProbe(), QStringLiteral("CFrameRx"), QStringLiteral("Ch 1"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, RestoredFromIcon, ::testing::Values(QSize(1024, 768), QSize(1600, 1000)),
-                         [](const ::testing::TestParamInfo<QSize>& info) {
-                             return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, RestoredFromIcon, kScreenSizes, ScreenSizeName);
