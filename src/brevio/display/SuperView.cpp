@@ -227,6 +227,14 @@ QMdiSubWindow* CSuperView::CreateFrame()
     return frame;
 }
 
+void CSuperView::TakeKeyboard()
+{
+    // With the panel hidden there is no text to type into: the keys stay
+    // where the window system puts them.
+    if (m_bTxPanel && m_pTxWindow)
+        m_pTxWindow->setFocus(Qt::OtherFocusReason);
+}
+
 CSuperFrame* CSuperView::GetFrame() const
 {
     for (QWidget* w = parentWidget(); w; w = w->parentWidget())
