@@ -139,6 +139,9 @@ protected:
     // Started on the demonstration recording with its start-up dialog left
     // to the operator: true once the dialog shows.
     bool LaunchBrevioAtItsStartUpDialog();
+    // Started with its start-up dialog left to the operator, without waiting
+    // for anything: for a test that meets a box on the way.
+    bool LaunchBrevioForTheOperator() { return LaunchBrevio({}, {}, false); }
     ProbeClient& BrevioProbe() { return m_brevioProbe; }
     // Its channel window n (1-4) as the probe lists it: titled "n" while
     // hidden, "Ch n: ..." once shown; nullopt while there is none.

@@ -63,6 +63,9 @@ public:
     // Its MDI frame, made by the view and holding it (nullptr: a plain
     // sub-window).
     virtual QMdiSubWindow* CreateFrame() { return nullptr; }
+    // Brought to the front: the keyboard into its transmit text while its
+    // transmit panel shows.
+    virtual void TakeKeyboard() {}
     // Commands of the view's menus and buttons: true when the view has the
     // command (and then its state).
     virtual bool OnCommand(int nCommand) { (void)nCommand; return false; }

@@ -24,9 +24,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 const QString kStartedOnce = QStringLiteral("Started at least once");
@@ -188,8 +191,21 @@ CCustomiseDialog::CCustomiseDialog(QWidget* pParent) : QDialog(pParent)
     connect(m_pStartMode, &QButtonGroup::idClicked, this, [this] { UpdateControls(); });
     UpdateControls();
     // An unattended start (a launcher script) takes the choices as they stand.
-    if (qEnvironmentVariableIntValue("BREVIO_AUTOSTART") != 0)
-        QTimer::singleShot(0, this, &CCustomiseDialog::accept);
+    m_bAutostart = qEnvironmentVariableIntValue("BREVIO_AUTOSTART") != 0;
+}
+
+void CCustomiseDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_bOpened)
+        return;
+    m_bOpened = true;
+    QTimer::singleShot(0, this, [this] {
+        if (auto onOpen = std::exchange(m_onOpen, {}))
+            onOpen(this);
+        if (m_bAutostart)
+            accept();
+    });
 }
 
 CCustomiseDialog::~CCustomiseDialog() = default;

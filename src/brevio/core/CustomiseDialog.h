@@ -1,6 +1,8 @@
 #pragma once
 #include <QDialog>
 
+#include <functional>
+
 class COwnListCtrl;
 class QButtonGroup;
 class QComboBox;
@@ -31,10 +33,16 @@ public:
     bool IsComGroupEnabled() const;
 
     static QString StartModeDescription(int nMode);
+    // Runs once the dialog shows, before anything else happens in it (boxes
+    // that are to show over it).
+    void SetOnOpen(std::function<void(QWidget*)> onOpen) { m_onOpen = std::move(onOpen); }
 
 public slots:
     void accept() override;
     void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void UpdateControls();
@@ -54,4 +62,7 @@ private:
     COwnListCtrl* m_pTagList = nullptr;
     QList<QWidget*> m_comGroup;
     int m_nLayout = 2;
+    std::function<void(QWidget*)> m_onOpen;
+    bool m_bAutostart = false;
+    bool m_bOpened = false;
 };

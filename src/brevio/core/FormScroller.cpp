@@ -15,7 +15,7 @@ CFormScroller::CFormScroller(CResizableFormView* pView, QWidget* parent) : QScro
     // The keys belong to the view's controls, not to scrolling.
     setFocusPolicy(Qt::NoFocus);
     setWidgetResizable(true);
-    pView->setMinimumSize(pView->GetDesignSize());
+    pView->setMinimumSize(pView->GetLeastSize());
     setWidget(pView);
 }
 

@@ -328,11 +328,14 @@ void CMainFrame::OnChildActivated(QMdiSubWindow* pChild)
     if (!pChild || pChild == m_pFrontChild)
         return;
     m_pFrontChild = pChild;
-    // A channel brought to the front takes the keyboard into its text, so
-    // that what the operator types next goes on air; without this the window
-    // system gives it to the first control that takes keys, a toolbar list.
+    // A channel or the Super Browser brought to the front takes the keyboard
+    // into its transmit text, so that what the operator types next goes on
+    // air; without this the window system gives it to the first control that
+    // takes keys, a toolbar list.
     if (auto* form = qobject_cast<CFormRx*>(pChild->widget()))
         form->TakeKeyboard();
+    else if (ISuperView* view = SuperView(); view && pChild == TheApp().GetSuperFrame())
+        view->TakeKeyboard();
 }
 
 ISuperView* CMainFrame::SuperView() const

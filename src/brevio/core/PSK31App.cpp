@@ -18,13 +18,101 @@
 #include "shared/TextToSpeech.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QDockWidget>
+#include <QFont>
 #include <QGuiApplication>
+#include <QList>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QString>
+#include <QStringList>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <utility>
+
+namespace {
+
+// The boxes that loading the operator's files shows (a file that cannot be
+// read) come before any window of the program: closed, they would leave the
+// keyboard to whatever program was in front until the start-up dialog shows.
+// They are held and shown over the start-up dialog as it opens, which takes
+// the keyboard back as each closes.
+class CHeldBoxes : public platform::Prompter {
+public:
+    CHeldBoxes() : m_next(platform::Prompter::instance()) { platform::Prompter::setInstance(this); }
+    // Start-up ended before its dialog showed: what was held still shows.
+    ~CHeldBoxes() override
+    {
+        Release();
+        ShowOver(nullptr);
+    }
+    CHeldBoxes(const CHeldBoxes&) = delete;
+    CHeldBoxes& operator=(const CHeldBoxes&) = delete;
+
+    // From here on boxes show at once again.
+    void Release()
+    {
+        if (&platform::Prompter::instance() == this)
+            platform::Prompter::setInstance(&m_next);
+    }
+    // The boxes held, each over the window given, in the order they came.
+    void ShowOver(QWidget* pParent)
+    {
+        const QList<Box> boxes = std::exchange(m_boxes, {});
+        for (const Box& box : boxes)
+            m_next.messageBox(pParent, box.text, box.caption, box.style);
+    }
+
+    int messageBox(QWidget* parent, const QString& text, const QString& caption, int style) override
+    {
+        // Only a box that tells something and asks nothing can wait.
+        if (parent || (style & 0xF) != platform::MB_OK)
+            return m_next.messageBox(parent, text, caption, style);
+        m_boxes.append({text, caption, style});
+        return platform::IDOK;
+    }
+    QString openFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,
+                         QString* selectedFilter) override
+    {
+        return m_next.openFileName(parent, caption, folder, filter, selectedFilter);
+    }
+    QStringList openFileNames(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,
+                              QString* selectedFilter) override
+    {
+        return m_next.openFileNames(parent, caption, folder, filter, selectedFilter);
+    }
+    QString saveFileName(QWidget* parent, const QString& caption, const QString& path, const QString& filter,
+                         QString* selectedFilter) override
+    {
+        return m_next.saveFileName(parent, caption, path, filter, selectedFilter);
+    }
+    QString existingFolder(QWidget* parent, const QString& caption, const QString& folder) override
+    {
+        return m_next.existingFolder(parent, caption, folder);
+    }
+    std::optional<QColor> colour(QWidget* parent, const QColor& initial, const QString& caption) override
+    {
+        return m_next.colour(parent, initial, caption);
+    }
+    std::optional<QFont> font(QWidget* parent, const QFont& initial, const QString& caption) override
+    {
+        return m_next.font(parent, initial, caption);
+    }
+
+private:
+    struct Box {
+        QString text;
+        QString caption;
+        int style;
+    };
+    platform::Prompter& m_next;
+    QList<Box> m_boxes;
+};
+
+} // namespace
 
 CPSK31App& TheApp()
 {
@@ -90,8 +178,10 @@ bool CPSK31App::InitInstance(const QStringList& arguments)
     CurrentSettings().Load();
     PreviousSettings() = CurrentSettings();
     CSplashWindow::EnableSplashScreen(!arguments.contains(QStringLiteral("-nologo")));
+    CHeldBoxes held;
     if (PskComponents().loadStores)
         PskComponents().loadStores();
+    held.Release();
 
     m_pMainFrame = new CMainFrame;
     if (!m_pMainFrame->OnCreate()) {
@@ -118,9 +208,11 @@ bool CPSK31App::InitInstance(const QStringList& arguments)
     int layout = 2;
     int result = 0;
     if (m_startupRunner) {
+        held.ShowOver(nullptr);
         result = m_startupRunner(m_pMainFrame, &layout);
     } else {
         CCustomiseDialog dialog(m_pMainFrame);
+        dialog.SetOnOpen([&held](QWidget* pDialog) { held.ShowOver(pDialog); });
         result = dialog.exec();
         layout = dialog.GetLayout();
     }

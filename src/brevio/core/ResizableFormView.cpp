@@ -1,5 +1,7 @@
 #include "brevio/core/ResizableFormView.h"
 
+#include <algorithm>
+
 CResizableFormView::CResizableFormView(int nTemplateId, QSize designSize, QWidget* parent)
     : QWidget(parent), m_nTemplateId(nTemplateId), m_designSize(designSize)
 {
@@ -7,6 +9,13 @@ CResizableFormView::CResizableFormView(int nTemplateId, QSize designSize, QWidge
 }
 
 CResizableFormView::~CResizableFormView() = default;
+
+QSize CResizableFormView::GetLeastSize() const
+{
+    if (m_nLeastHeight < 0 || m_nLeastHeight > m_designSize.height())
+        return m_designSize;
+    return QSize(m_designSize.width(), m_nLeastHeight);
+}
 
 QWidget* CResizableFormView::GetDlgItem(int nId) const
 {
@@ -47,7 +56,7 @@ void CResizableFormView::SetControlAnchors(const AnchorRow* pRows, int nCount)
 void CResizableFormView::RepositionControls(bool bRedraw)
 {
     const int dx = std::max(0, width() - m_designSize.width());
-    const int dy = std::max(0, height() - m_designSize.height());
+    const int dy = std::max(GetLeastSize().height(), height()) - m_designSize.height();
     for (const Anchor& a : m_anchors) {
         QWidget* w = GetDlgItem(a.row.nId);
         if (!w)

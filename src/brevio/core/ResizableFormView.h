@@ -2,7 +2,8 @@
 // A form laid out at its design size whose controls follow later size
 // changes by anchors: each edge of a control takes none, a quarter, a half,
 // three quarters or all of the growth. Controls never shrink below their
-// design size.
+// design size, except that a form may let its height go below the design
+// height, down to a least height: the same anchors then take the shortfall.
 #include <QRect>
 #include <QSize>
 #include <QWidget>
@@ -31,6 +32,10 @@ public:
 
     int GetTemplateId() const { return m_nTemplateId; }
     QSize GetDesignSize() const { return m_designSize; }
+    // The least height the form is laid out for (the design height unless
+    // set lower); its controls that grow with the height give up the rest.
+    void SetLeastHeight(int nHeight) { m_nLeastHeight = nHeight; }
+    QSize GetLeastSize() const;
     // A child by its control id (the "controlId" property).
     QWidget* GetDlgItem(int nId) const;
     static int Part(int nDelta, int nMode);
@@ -47,5 +52,6 @@ private:
     };
     int m_nTemplateId;
     QSize m_designSize;
+    int m_nLeastHeight = -1;
     std::vector<Anchor> m_anchors;
 };

@@ -35,6 +35,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRect>
 
 namespace {
 
@@ -57,6 +58,9 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr int kButton = 22;
 constexpr int kColumnX = 2;
 constexpr int kPanelY = 268;
+const QRect kAreaDesign(26, 2, 610, 258);
+// The frequency scale beside the boxes is drawn no shorter.
+constexpr int kLeastAreaHeight = 100;
 
 // The template: the left column, then the transmit panel's row of buttons.
 const ButtonSpec kButtons[] = {
@@ -144,7 +148,12 @@ CSuperView::CSuperView(QWidget* parent) : CResizableFormView(IDD, QSize(640, 480
         w->setGeometry(r);
     };
     m_pArea = new CSuperArea(this);
-    place(m_pArea, IDC_AREA, QRect(26, 2, 610, 258));
+    place(m_pArea, IDC_AREA, kAreaDesign);
+    // Where the main window leaves its child windows less height than the
+    // template's (a small screen), the browser area gives up height down to
+    // what its frequency scale needs, so that the transmit panel keeps its
+    // size and stays in sight.
+    SetLeastHeight(GetDesignSize().height() - (kAreaDesign.height() - kLeastAreaHeight));
     m_pSquelch = new CSquelchBar(this);
     m_pSquelch->SetThresholdDisplay(true);
     place(m_pSquelch, IDC_SQUELCH, QRect(2, 2, 22, 200));
@@ -216,6 +225,14 @@ QMdiSubWindow* CSuperView::CreateFrame()
     // The title the initial update gave the view before the frame existed.
     frame->setWindowTitle(TitleText());
     return frame;
+}
+
+void CSuperView::TakeKeyboard()
+{
+    // With the panel hidden there is no text to type into: the keys stay
+    // where the window system puts them.
+    if (m_bTxPanel && m_pTxWindow)
+        m_pTxWindow->setFocus(Qt::OtherFocusReason);
 }
 
 CSuperFrame* CSuperView::GetFrame() const
@@ -560,7 +577,8 @@ void CSuperView::OnTimer101()
     update();
     const QPoint origin = AreaOrigin();
     if (m_pCanvas) {
-        m_pCanvas->setGeometry(origin.x() + kLeftMargin, origin.y(), kScaleWidth, std::max(100, m_pArea->height()));
+        m_pCanvas->setGeometry(origin.x() + kLeftMargin, origin.y(), kScaleWidth,
+                               std::max(kLeastAreaHeight, m_pArea->height()));
         m_pCanvas->raise();
     }
     if (m_picture.Exists())

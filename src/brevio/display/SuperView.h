@@ -108,6 +108,7 @@ public:
     int GetSquelchThreshold() const override { return m_engine.GetSquelchThreshold(); }
     void SetTagValue(const QString& strTitle, const QString& strValue) override;
     QMdiSubWindow* CreateFrame() override;
+    void TakeKeyboard() override;
     bool OnCommand(int nCommand) override;
     bool UpdateCommand(int nCommand, bool& bEnabled, bool& bChecked) override;
 

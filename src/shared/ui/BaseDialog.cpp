@@ -4,13 +4,22 @@
 #include "shared/RegisteredEvent.h"
 #include "shared/Registry.h"
 #include "shared/artwork/ToolbarIcons.h"
+#include "shared/buttons/OXBitmapButton.h"
+#include "shared/edit/OXMaskedEdit.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMap>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
 #include <QTimerEvent>
 
 using namespace DialogGeometry;
@@ -475,13 +484,67 @@ void CBaseDialog::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    const bool enter = (event->key() == Qt::Key_Return && event->modifiers() == Qt::NoModifier) ||
+                       (event->key() == Qt::Key_Enter && event->modifiers() == Qt::KeypadModifier);
+    if (enter && PressDefaultButton()) {
+        event->accept();
+        return;
+    }
     QDialog::keyPressEvent(event);
+}
+
+bool CBaseDialog::PressDefaultButton()
+{
+    // A default button of its own is pressed by the dialog as usual; a list
+    // or tree uses Return for its own items.
+    const QList<QPushButton*> buttons = findChildren<QPushButton*>();
+    for (const QPushButton* button : buttons)
+        if (button->isDefault() && button->isVisible())
+            return false;
+    if (qobject_cast<QAbstractItemView*>(focusWidget()))
+        return false;
+    // Without one, OK (control 1) is the default button, as in every dialog
+    // of both programs; its bitmap buttons take no default state of their own.
+    auto* ok = qobject_cast<QAbstractButton*>(GetDlgItem(1));
+    if (!ok || !ok->isVisible())
+        return false;
+    if (auto* bitmap = qobject_cast<COXBitmapButton*>(ok)) {
+        if (!bitmap->IsEnabled())
+            return true;
+    } else if (!ok->isEnabled()) {
+        return true;
+    }
+    ok->click();
+    return true;
+}
+
+void CBaseDialog::SelectFirstFocusText()
+{
+    QWidget* field = focusWidget();
+    // A masked edit (the frequency fields) places its caret by its own rule.
+    if (!field || qobject_cast<COXMaskedEdit*>(field))
+        return;
+    if (auto* edit = qobject_cast<QLineEdit*>(field))
+        edit->selectAll();
+    else if (auto* spin = qobject_cast<QAbstractSpinBox*>(field))
+        spin->selectAll();
+    else if (auto* combo = qobject_cast<QComboBox*>(field); combo && combo->isEditable() && combo->lineEdit() &&
+                                                              !qobject_cast<COXMaskedEdit*>(combo->lineEdit()))
+        combo->lineEdit()->selectAll();
 }
 
 bool CBaseDialog::event(QEvent* event)
 {
     if (event->type() == QEvent::Show && !m_heartbeat.isActive() && m_bInitialised)
         m_heartbeat.start(250, this);
+    if (event->type() == QEvent::Show)
+        m_bFirstFocusPending = true;
+    // The window system gives the keyboard to the first field as the dialog
+    // becomes active, after this event: the selection follows once it has.
+    if (event->type() == QEvent::WindowActivate && m_bFirstFocusPending) {
+        m_bFirstFocusPending = false;
+        QTimer::singleShot(0, this, [this] { SelectFirstFocusText(); });
+    }
     const bool handled = QDialog::event(event);
     // The layout has just taken a new font or new texts.
     if (event->type() == QEvent::LayoutRequest && isVisible())
