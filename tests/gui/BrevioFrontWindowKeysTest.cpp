@@ -86,7 +86,4 @@ TEST_P(BrevioFrontWindowKeys, TheWindowInFrontTakesWhatIsTypedInItsTransmitText)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, BrevioFrontWindowKeys, ::testing::Values(QSize(1024, 768), QSize(1600, 1000)),
-                         [](const ::testing::TestParamInfo<QSize>& info) {
-                             return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, BrevioFrontWindowKeys, kScreenSizes, ScreenSizeName);

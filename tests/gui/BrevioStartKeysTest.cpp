@@ -82,7 +82,4 @@ TEST_P(BrevioStartKeys, UnreadableMacrosFileBoxGivesTheKeysToTheStartUpDialog)
     StartAndType();
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, BrevioStartKeys, ::testing::Values(QSize(1024, 768), QSize(1600, 1000)),
-                         [](const ::testing::TestParamInfo<QSize>& info) {
-                             return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, BrevioStartKeys, kScreenSizes, ScreenSizeName);

@@ -22,7 +22,7 @@ constexpr int kFrame = 6;
 class BrevioSuperBrowserFits : public GuiTest, public ::testing::WithParamInterface<QSize> {
 protected:
     QSize ScreenSize() const override { return GetParam(); }
-    QRect Locate(const QString& spec) { return ParseRect(BrevioProbe().Ask(QStringLiteral("locate ") + spec)); }
+    QRect Locate(const QString& target) { return ParseRect(BrevioProbe().Ask(QStringLiteral("locate ") + target)); }
     static QString Describe(const QRect& r)
     {
         return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
@@ -61,7 +61,4 @@ TEST_P(BrevioSuperBrowserFits, TransmitPanelInSightAndSeveralLinesHigh)
     }));
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, BrevioSuperBrowserFits, ::testing::Values(QSize(1024, 768), QSize(1600, 1000)),
-                         [](const ::testing::TestParamInfo<QSize>& info) {
-                             return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, BrevioSuperBrowserFits, kScreenSizes, ScreenSizeName);

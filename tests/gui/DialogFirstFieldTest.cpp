@@ -100,7 +100,4 @@ TEST_P(DialogFirstField, CorvaneBandTitleTypedOverWhatItProposes)
     ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, DialogFirstField, ::testing::Values(QSize(1024, 768), QSize(1600, 1000)),
-                         [](const ::testing::TestParamInfo<QSize>& info) {
-                             return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, DialogFirstField, kScreenSizes, ScreenSizeName);
