@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QEvent>
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -53,6 +54,17 @@ QProgressDialog* WaitWindow()
             return wait;
     return nullptr;
 }
+
+// Whether a window has painted: it has shown for real.
+class PaintSeen : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        seen = seen || event->type() == QEvent::Paint;
+        return false;
+    }
+    bool seen = false;
+};
 
 int WritesAt(const QList<QByteArray>& frames, uint16_t nAddress)
 {
@@ -131,10 +143,14 @@ TEST_F(MenuManagerUnconfirmed, ASettingTheRadioDidNotAnswerForIsToldAsUnreadNotA
 
 TEST_F(MenuManagerUnconfirmed, WhileTheRadioIsSilentTheProgramGoesOnAndTheOperatorCanGiveUp)
 {
-    // Every read of the EEPROM unanswered: the sheet's reads would take minutes.
-    start({QStringLiteral("no-answer:op=BB")});
+    // The antenna sockets' byte, read for every setting of the first page,
+    // is never answered: each read waits out the line's time-out.
+    start({QStringLiteral("no-answer:op=BB,addr=007A")});
     QWidget owner;
     owner.show();
+    CMenuManager sheet(&owner);
+    PaintSeen sheetShown;
+    sheet.installEventFilter(&sheetShown);
     // A timer of the program's own keeps running while the sheet reads.
     int ticks = 0;
     QTimer clock;
@@ -146,7 +162,13 @@ TEST_F(MenuManagerUnconfirmed, WhileTheRadioIsSilentTheProgramGoesOnAndTheOperat
     QTimer operatorHand;
     QObject::connect(&operatorHand, &QTimer::timeout, [&] {
         QProgressDialog* wait = WaitWindow();
-        if (!wait || framesAtCancel >= 0)
+        if (!wait) {
+            // Read to the end without a word: the sheet is not left open.
+            if (sheetShown.seen && framesAtCancel < 0)
+                sheet.OnCancel();
+            return;
+        }
+        if (framesAtCancel >= 0)
             return;
         ticksAtWait = ticks;
         EXPECT_EQ(wait->windowTitle(), "FT-817 Manager");
@@ -161,7 +183,6 @@ TEST_F(MenuManagerUnconfirmed, WhileTheRadioIsSilentTheProgramGoesOnAndTheOperat
     });
     operatorHand.start(50);
 
-    CMenuManager sheet(&owner);
     EXPECT_EQ(sheet.exec(), platform::IDCANCEL);
     ASSERT_GE(framesAtCancel, 0) << "the program never said that it waits for the radio";
     EXPECT_GT(ticksAtWait, 0);
