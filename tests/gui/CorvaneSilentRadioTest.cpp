@@ -1,0 +1,105 @@
+// FT-817 Corvane on a radio that leaves every third frame unanswered, in the
+// running program on the operator's two screens: while F7's FT-817 Manager
+// reads the radio's settings, the program's windows go on painting (the
+// panel's clock keeps ticking), the program says that it waits for the radio,
+// and a real click on Cancel gives up: the Manager does not open, nothing is
+// written, and the main window is the operator's again.
+#include "GuiTest.h"
+
+#include <QImage>
+#include <QList>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+
+namespace {
+
+void PrintTo(const QSize& s, std::ostream* os)
+{
+    *os << s.width() << "x" << s.height();
+}
+
+class CorvaneSilentRadio : public GuiTest, public ::testing::WithParamInterface<QSize> {
+protected:
+    QSize ScreenSize() const override { return GetParam(); }
+    QString Ask(const QString& question) { return CorvaneProbe().Ask(question); }
+    // The part of the display within the rectangle, as shown now.
+    QImage Shot(const QRect& rect)
+    {
+        const QString path = m_shots.filePath(QStringLiteral("display-%1.png").arg(++m_count));
+        const QString error = Screenshot(path);
+        if (!error.isEmpty()) {
+            ADD_FAILURE() << error.toStdString();
+            return {};
+        }
+        return QImage(path).convertToFormat(QImage::Format_RGB32).copy(rect);
+    }
+    // Whether the radio received the frame (hex text) since the frame index.
+    bool Received(const QByteArray& frame, qsizetype from)
+    {
+        const QList<QByteArray> all = Radio().frames();
+        return std::any_of(all.cbegin() + std::min(from, all.size()), all.cend(),
+                           [&frame](const QByteArray& f) { return f == QByteArray::fromHex(frame); });
+    }
+    QTemporaryDir m_shots;
+    int m_count = 0;
+};
+
+} // namespace
+
+TEST_P(CorvaneSilentRadio, TheWindowsGoOnWhileTheManagerWaitsAndCancelGivesUp)
+{
+    testsupport::Simulator::Options options;
+    options.faults << QStringLiteral("no-answer:every=3");
+    options.faultsDisarmed = true;
+    Radio(options);
+    ASSERT_TRUE(StartCorvane());
+    QRect clock;
+    ASSERT_TRUE(WaitFor([&] {
+        clock = ParseRect(Ask(QStringLiteral("locate CClockStatic")));
+        return clock.isValid();
+    })) << "the panel's clock does not show";
+
+    ASSERT_TRUE(Radio().setFaultsArmed(true));
+    const qsizetype before = Radio().frames().size();
+    ASSERT_TRUE(Input().Key(QStringLiteral("F7")));
+    // The Manager has begun reading its first page (the antenna sockets,
+    // which the panel's poll never asks for on their own).
+    ASSERT_TRUE(WaitFor([&] { return Received("007A0000BB", before); }))
+        << "the Manager did not start reading the radio";
+
+    // The clock goes on: its picture changes while the reads go on.
+    const QImage first = Shot(clock);
+    ASSERT_FALSE(first.isNull());
+    ASSERT_TRUE(WaitFor([&] { return Shot(clock) != first; }, 8000))
+        << "the panel's clock stopped while the program waited for the radio";
+
+    // The program says that it waits, and Cancel (of the modal window, searched first) gives up.
+    EXPECT_TRUE(WaitFor([&] { return Ask(QStringLiteral("modal")).startsWith(QStringLiteral("QProgressDialog|")); }))
+        << "nothing said that the program waits for the radio; the active modal window: "
+        << Ask(QStringLiteral("modal")).toStdString();
+    EXPECT_EQ(Ask(QStringLiteral("modal")), QStringLiteral("QProgressDialog|FT-817 Manager"));
+    ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("button:Cancel")));
+    EXPECT_TRUE(WaitFor([&] { return Ask(QStringLiteral("modal")) == QStringLiteral("none"); }))
+        << "still open: " << Ask(QStringLiteral("modal")).toStdString();
+    EXPECT_TRUE(WaitUntilActive(CorvaneProbe()));
+    for (const Window& w : ParseGeometry(Ask(QStringLiteral("geometry"))))
+        EXPECT_NE(w.className, QStringLiteral("CMenuManager")) << "the Manager opened after all";
+
+    // Nothing was written to the radio.
+    const QList<QByteArray> all = Radio().frames();
+    EXPECT_EQ(std::count_if(all.cbegin(), all.cend(),
+                            [](const QByteArray& f) { return f.size() == 5 && uint8_t(f[4]) == 0xBC; }),
+              0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CorvaneSilentRadio, ::testing::Values(QSize(1024, 768), QSize(1600, 1000)),
+                         [](const ::testing::TestParamInfo<QSize>& info) {
+                             return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+                         });
