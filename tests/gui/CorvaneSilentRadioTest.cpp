@@ -3,11 +3,15 @@
 // reads the radio's settings, the program's windows go on painting (the
 // panel's clock keeps ticking), the program says that it waits for the radio,
 // and a real click on Cancel gives up: the Manager does not open, nothing is
-// written, and the main window is the operator's again.
+// written, and the main window is the operator's again. Apply of a change
+// with one setting's reads unanswered goes the same way: the program answers
+// while it waits, says so, and then tells that the radio did not answer that
+// setting's reads, not that it refused a write that was never sent.
 #include "GuiTest.h"
 
 #include <QImage>
 #include <QList>
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -97,6 +101,53 @@ TEST_P(CorvaneSilentRadio, TheWindowsGoOnWhileTheManagerWaitsAndCancelGivesUp)
     EXPECT_EQ(std::count_if(all.cbegin(), all.cend(),
                             [](const QByteArray& f) { return f.size() == 5 && uint8_t(f[4]) == 0xBC; }),
               0);
+}
+
+TEST_P(CorvaneSilentRadio, ApplySaysWhichReadsWentUnansweredNotThatTheRadioRefused)
+{
+    testsupport::Simulator::Options options;
+    // The CW speed's pair is never answered once the faults are armed.
+    options.faults << QStringLiteral("no-answer:op=BB,addr=0062");
+    options.faultsDisarmed = true;
+    Radio(options);
+    ASSERT_TRUE(StartCorvane());
+    ASSERT_TRUE(Input().Key(QStringLiteral("F7")));
+    ASSERT_TRUE(WaitFor([&] { return Ask(QStringLiteral("modal")) == QStringLiteral("CMenuManager|FT-817 Manager"); }))
+        << "the Manager did not open: " << Ask(QStringLiteral("modal")).toStdString();
+    ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("item:CW")));
+    // A check box takes a click on its box or its text, not on the rest of its row.
+    QRect semiBreakIn;
+    ASSERT_TRUE(WaitFor([&] {
+        semiBreakIn = ParseRect(Ask(QStringLiteral("locate button:Semi break-in")));
+        return semiBreakIn.isValid();
+    }));
+    ASSERT_TRUE(Input().Click(QPoint(semiBreakIn.left() + semiBreakIn.height() / 2, semiBreakIn.center().y())));
+
+    ASSERT_TRUE(Radio().setFaultsArmed(true));
+    const qsizetype before = Radio().frames().size();
+    ExpectBox(CorvaneProbe(), QStringLiteral("FT-817 Manager"));
+    ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("button:Apply")));
+    // The program answers while it waits, and says that it waits.
+    EXPECT_TRUE(WaitFor([&] { return Ask(QStringLiteral("modal")).startsWith(QStringLiteral("QProgressDialog|")); }))
+        << "nothing said that the program waits for the radio; the active modal window: "
+        << Ask(QStringLiteral("modal")).toStdString();
+    const auto box = AnswerBox(CorvaneProbe(), QStringLiteral("FT-817 Manager"),
+                               QStringLiteral("The FT-817 did not answer when the CW speed (CW) was read, so it was "
+                                              "not written."));
+    ASSERT_TRUE(box);
+    EXPECT_FALSE(box->text.contains(QStringLiteral("did not take"))) << box->text.toStdString();
+    // Semi break-in went out; the speed, never read, did not.
+    const QList<QByteArray> all = Radio().frames();
+    const auto writesAt = [&](uint8_t low) {
+        return std::count_if(all.cbegin() + before, all.cend(), [low](const QByteArray& f) {
+            return f.size() == 5 && uint8_t(f[4]) == 0xBC && uint8_t(f[0]) == 0 && uint8_t(f[1]) == low;
+        });
+    };
+    EXPECT_EQ(writesAt(0x58), 1);
+    EXPECT_EQ(writesAt(0x62), 0);
+    ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("button:Cancel")));
+    EXPECT_TRUE(WaitFor([&] { return Ask(QStringLiteral("modal")) == QStringLiteral("none"); }))
+        << "still open: " << Ask(QStringLiteral("modal")).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CorvaneSilentRadio, ::testing::Values(QSize(1024, 768), QSize(1600, 1000)),
