@@ -198,6 +198,10 @@ private:
                 return false;
             if (m_port.waitForReadyRead(int(std::min<qint64>(left, kWaitStepMs))))
                 return true;
+            waiting();
+            // What arrived while the hook ran may already sit in the buffer.
+            if (m_port.bytesAvailable() > 0)
+                return true;
             if (IsDeviceError())
                 return false;
             m_port.clearError();

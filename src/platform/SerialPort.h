@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 
 class QThread;
 
@@ -64,9 +65,21 @@ public:
     // exchange runs; nullptr: no flag.
     void setInterruptFlag(const std::atomic<bool>* flag) { m_interrupt = flag; }
     bool isInterrupted() const { return m_interrupt && m_interrupt->load(); }
+    // Called, on the thread of the exchange, every few tens of milliseconds
+    // while a read waits for the far end: the caller's chance to keep its
+    // windows painted. Empty: nothing is called.
+    void setWaitHook(std::function<void()> hook) { m_waitHook = std::move(hook); }
+
+protected:
+    void waiting() const
+    {
+        if (m_waitHook)
+            m_waitHook();
+    }
 
 private:
     const std::atomic<bool>* m_interrupt = nullptr;
+    std::function<void()> m_waitHook;
 };
 
 using SerialPortFactory = std::function<std::unique_ptr<SerialPort>()>;

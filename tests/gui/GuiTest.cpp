@@ -212,6 +212,13 @@ testsupport::Simulator& GuiTest::Radio()
     return *m_radio;
 }
 
+testsupport::Simulator& GuiTest::Radio(const testsupport::Simulator::Options& options)
+{
+    if (!m_radio)
+        m_radio = std::make_unique<testsupport::Simulator>(options);
+    return *m_radio;
+}
+
 bool GuiTest::StartCorvane(const QMap<QString, QVariant>& stored)
 {
     testsupport::Simulator& radio = Radio();

@@ -149,6 +149,8 @@ protected:
 
     // FT-817 Corvane, probed, on a simulator of its own.
     testsupport::Simulator& Radio();
+    // The same, started with these options (faults, pokes) unless it runs already.
+    testsupport::Simulator& Radio(const testsupport::Simulator::Options& options);
     // Starts it (and the simulated radio) and waits until it serves the
     // radio's frequency and its main window is active.
     bool StartCorvane(const QMap<QString, QVariant>& stored = {});

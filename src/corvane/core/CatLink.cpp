@@ -7,6 +7,7 @@
 #include "platform/Sleeper.h"
 #include "shared/Registry.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -17,6 +18,20 @@ constexpr int kAttempts = 3;
 constexpr int kConfirmReads = 6;
 // Frequencies and offsets travel as eight BCD digits of 10 Hz.
 constexpr uint32_t kBcdLimit = 100000000;
+// The longest step of a pause between two calls of the wait hook.
+constexpr int kPauseStepMs = 20;
+
+// Marks the link busy for one exchange or pause.
+class BusyScope {
+public:
+    explicit BusyScope(bool& bBusy) : m_bBusy(bBusy) { m_bBusy = true; }
+    ~BusyScope() { m_bBusy = false; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    bool& m_bBusy;
+};
 
 // What an exchange on a link that was never opened reports.
 QString NotOpenText()
@@ -66,6 +81,39 @@ void CCatLink::SetInterruptFlag(const std::atomic<bool>* pInterrupt)
         m_hPort->setInterruptFlag(pInterrupt);
 }
 
+void CCatLink::SetWaitHook(std::function<void()> hook)
+{
+    m_waitHook = std::move(hook);
+    if (m_hPort)
+        m_hPort->setWaitHook(m_waitHook);
+}
+
+bool CCatLink::MayExchange(const QString& strDescription)
+{
+    if (!m_bBusy)
+        return true;
+    // Frames of two exchanges on the line at once would answer each other.
+    CRadioApp::Log(QStringLiteral("Not sent while another exchange waits for the radio (%1)").arg(strDescription));
+    return false;
+}
+
+void CCatLink::Pause(int nMilliseconds)
+{
+    if (!m_waitHook || m_bBusy) {
+        platform::sleepMs(nMilliseconds);
+        return;
+    }
+    const BusyScope busy(m_bBusy);
+    auto& clock = platform::Sleeper::instance();
+    const int64_t end = clock.nowMs() + nMilliseconds;
+    for (int64_t left = nMilliseconds; left > 0; left = end - clock.nowMs()) {
+        if (m_pInterrupt && m_pInterrupt->load())
+            return;
+        m_waitHook();
+        platform::sleepMs(int(std::min<int64_t>(left, kPauseStepMs)));
+    }
+}
+
 // ---------------------------------------------------------------- the link
 
 bool CCatLink::Open(const QString& strPort, const QString& strSpeed, QString& strError)
@@ -78,6 +126,7 @@ bool CCatLink::Open(const QString& strPort, const QString& strSpeed, QString& st
         strError = QStringLiteral("Error opening %1 - %2").arg(strPort, reason);
         return false;
     }
+    port->setWaitHook(m_waitHook);
     m_hPort = std::move(port);
     CRadioApp::Log(QStringLiteral("Opened: %1").arg(strPort));
 
@@ -127,6 +176,9 @@ bool CCatLink::Transact(const uint8_t* command, int nCommandLength, uint8_t* rep
                         const QString& strDescription)
 {
     std::memset(reply, 0, size_t(nReplyLength));
+    if (!MayExchange(strDescription))
+        return false;
+    const BusyScope busy(m_bBusy);
     QString error;
     QString reason = NotOpenText();
     int written = 0;
@@ -152,6 +204,9 @@ bool CCatLink::Transact(const uint8_t* command, int nCommandLength, uint8_t* rep
 
 bool CCatLink::Send(const uint8_t* command, int nCommandLength, const QString& strDescription)
 {
+    if (!MayExchange(strDescription))
+        return false;
+    const BusyScope busy(m_bBusy);
     QString reason = NotOpenText();
     int written = 0;
     if (m_hPort)
@@ -164,11 +219,12 @@ bool CCatLink::Send(const uint8_t* command, int nCommandLength, const QString& s
     return ok;
 }
 
-bool CCatLink::WriteBytes(const uint8_t* buffer, int nCount, const QString&)
+bool CCatLink::WriteBytes(const uint8_t* buffer, int nCount, const QString& strDescription)
 {
     int written = 0;
-    if (!m_hPort)
+    if (!m_hPort || !MayExchange(strDescription))
         return false;
+    const BusyScope busy(m_bBusy);
     m_hPort->flushInput();
     return m_hPort->write(buffer, nCount, &written, nullptr);
 }
@@ -179,10 +235,13 @@ bool CCatLink::ReadBytes(uint8_t* buffer, int nCount, const QString& strDescript
     return ReadBytesCount(buffer, nCount, strDescription, got) && got > 0;
 }
 
-bool CCatLink::ReadBytesCount(uint8_t* buffer, int nCount, const QString&, int& nRead)
+bool CCatLink::ReadBytesCount(uint8_t* buffer, int nCount, const QString& strDescription, int& nRead)
 {
     nRead = 0;
-    return m_hPort && m_hPort->read(buffer, nCount, &nRead, nullptr);
+    if (!m_hPort || !MayExchange(strDescription))
+        return false;
+    const BusyScope busy(m_bBusy);
+    return m_hPort->read(buffer, nCount, &nRead, nullptr);
 }
 
 // ---------------------------------------------------------------- reads
@@ -526,7 +585,7 @@ bool CCatLink::ReadBandRecord(bool bVfoA, int nBand, uint8_t* buffer, int nCount
 // ---------------------------------------------------------------- EEPROM writes
 
 bool CCatLink::WriteEepromBitsOnce(uint16_t nAddress, uint8_t nMask, uint8_t nValue, const QString& strDescription,
-                                   bool& bReadFailed)
+                                   bool& bReadFailed, bool& bSent)
 {
     const uint8_t high = uint8_t(nAddress >> 8);
     const uint8_t low = uint8_t(nAddress);
@@ -557,6 +616,7 @@ bool CCatLink::WriteEepromBitsOnce(uint16_t nAddress, uint8_t nMask, uint8_t nVa
     const uint8_t writeCommand[5] = {high, low, newFirst, second, 0xBC};
     uint8_t ack[5] = {};
     int acked = 0;
+    bSent = true;
     if (Send(writeCommand, 5, rowText))
         ReadBytesCount(ack, 5, rowText, acked);
     platform::sleepMs(20);  // the radio needs time to store the pair before it reads back
@@ -581,18 +641,25 @@ bool CCatLink::WriteEepromBits(uint16_t nAddress, uint8_t nMask, uint8_t nValue,
     if (nAddress <= 0x0003)
         return false;
     bool readFailedBefore = false;
+    bool sent = false;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         bool readFailed = false;
-        if (WriteEepromBitsOnce(nAddress, nMask, nValue, strDescription, readFailed))
+        if (WriteEepromBitsOnce(nAddress, nMask, nValue, strDescription, readFailed, sent))
             return true;
         // A radio that did not answer twice running is not asked on.
         if (readFailed && readFailedBefore) {
-            ++m_nUnconfirmedWrites;
+            if (sent)
+                ++m_nUnconfirmedWrites;
+            else
+                NoteUnreadWrite();
             return false;
         }
         readFailedBefore = readFailed;
     }
-    ++m_nUnconfirmedWrites;
+    if (sent)
+        ++m_nUnconfirmedWrites;
+    else
+        NoteUnreadWrite();
     CRadioApp::Log(QStringLiteral("EEPROM write not confirmed after %1 attempts: address %2, mask %3, value %4 (%5)")
                        .arg(kAttempts)
                        .arg(QString::asprintf("%04X", nAddress))
@@ -621,7 +688,7 @@ bool CCatLink::ChangeEepromBit(uint16_t nAddress, int nBit, int nState)
 {
     int current = 0;
     if (!ReadEepromField(nAddress, nBit, 1, current)) {
-        ++m_nUnconfirmedWrites;
+        NoteUnreadWrite();
         return false;
     }
     if (current == (nState ? 1 : 0))
@@ -654,7 +721,7 @@ bool CCatLink::WriteBandRecordBits(int nOffset, uint8_t nMask, uint8_t nValue, c
     const CSettings& settings = GetSettings();
     RadioPlace place;
     if (!CurrentPlace(place)) {
-        ++m_nUnconfirmedWrites;
+        NoteUnreadWrite();
         return false;
     }
     uint32_t base = 0;
@@ -674,7 +741,7 @@ bool CCatLink::WriteBandRecordBits(int nOffset, uint8_t nMask, uint8_t nValue, c
         uint8_t next = 0;
         // The wrong band would change another band's record.
         if (!ReadEepromConfirmed(EE_BANDS, bands, next)) {
-            ++m_nUnconfirmedWrites;
+            NoteUnreadWrite();
             return false;
         }
         const uint32_t band = place.vfoA ? (bands & 0x0F) : (bands >> 4);
@@ -814,7 +881,7 @@ void CCatLink::ToggleAntenna()
     // A misread band or socket bit would switch the wrong socket.
     if (!ReadEepromConfirmed(EE_VFO_FLAGS, flags, unused) || !ReadEepromConfirmed(EE_BANDS, bands, unused) ||
         !ReadEepromConfirmed(EE_ANTENNA, antenna, unused)) {
-        ++m_nUnconfirmedWrites;
+        NoteUnreadWrite();
         return;
     }
     const int band = (flags & 0x01) ? bands >> 4 : bands & 0x0F;
@@ -864,7 +931,7 @@ void CCatLink::LeaveMemoryMode()
         uint8_t flags = 0;
         uint8_t memory = 0;
         if (!ReadEepromConfirmed(EE_VFO_FLAGS, flags, memory)) {
-            ++m_nUnconfirmedWrites;
+            NoteUnreadWrite();
             return;
         }
         const bool memoryTune = (flags & 0x60) == 0x60;
@@ -887,7 +954,7 @@ void CCatLink::SwitchMTuneOff()
         uint8_t flags = 0;
         uint8_t unused = 0;
         if (!ReadEepromConfirmed(EE_VFO_FLAGS, flags, unused)) {
-            ++m_nUnconfirmedWrites;
+            NoteUnreadWrite();
             return;
         }
         if (pass > 0 && (flags & 0x60) != 0x60)

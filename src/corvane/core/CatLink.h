@@ -61,6 +61,18 @@ public:
     // further ones (see platform::SerialPort::setInterruptFlag); set and
     // cleared only while no exchange runs.
     void SetInterruptFlag(const std::atomic<bool>* pInterrupt);
+    const std::atomic<bool>* GetInterruptFlag() const { return m_pInterrupt; }
+    // Called while an exchange waits for a slow radio (see
+    // platform::SerialPort::setWaitHook). Whatever the hook lets run meanwhile
+    // cannot start another exchange: the link refuses it (IsBusy).
+    void SetWaitHook(std::function<void()> hook);
+    // An exchange or a pause of the link is under way.
+    bool IsBusy() const { return m_bBusy; }
+    // A pause between exchanges that the wait hook fills as a slow reply's
+    // wait; cut short by the interrupt flag.
+    void Pause(int nMilliseconds);
+    // Exchanges that failed one after another up to now.
+    int GetFailedInARow() const { return m_nFailedInARow; }
     bool Transact(const uint8_t* command, int nCommandLength, uint8_t* reply, int nReplyLength,
                   const QString& strDescription);
     bool Send(const uint8_t* command, int nCommandLength, const QString& strDescription);
@@ -145,6 +157,14 @@ public:
     // A write its caller gave up before sending, since what it depends on
     // could not be read for certain.
     void NoteUnconfirmedWrite() { ++m_nUnconfirmedWrites; }
+    // Of those, the writes that never went out because the radio did not
+    // answer the reads they depend on: nothing was refused, nothing changed.
+    int GetUnreadWrites() const { return m_nUnreadWrites; }
+    void NoteUnreadWrite()
+    {
+        ++m_nUnreadWrites;
+        ++m_nUnconfirmedWrites;
+    }
     bool WriteEepromBits(uint16_t nAddress, uint8_t nMask, uint8_t nValue, const QString& strDescription);
     bool WriteEepromByte(uint16_t nAddress, uint8_t nValue);
     bool SetEepromBit(uint16_t nAddress, int nBit, int nState, const QString& strDescription);
@@ -199,9 +219,12 @@ private:
     };
     bool CurrentPlace(RadioPlace& place);
     bool Receivable(uint32_t nTenHz);
+    // FALSE, logged, when an exchange is already under way (a handler run
+    // while the link waits for the radio).
+    bool MayExchange(const QString& strDescription);
     bool SetCommand(uint8_t p1, uint8_t p2, uint8_t p3, uint8_t p4, uint8_t opcode, const QString& strDescription);
     bool WriteEepromBitsOnce(uint16_t nAddress, uint8_t nMask, uint8_t nValue, const QString& strDescription,
-                             bool& bReadFailed);
+                             bool& bReadFailed, bool& bSent);
     void ClearMemoryClarifiers();
 
     bool m_bClarifierOn = false;
@@ -209,6 +232,9 @@ private:
     uint32_t m_nSentTenHz = 0;
     bool m_bTraceAll = false;
     int m_nUnconfirmedWrites = 0;
+    int m_nUnreadWrites = 0;
+    bool m_bBusy = false;
+    std::function<void()> m_waitHook;
     // Exchanges that failed one after another, across calls: a radio that has
     // stopped answering is asked each pair once, not twice.
     int m_nFailedInARow = 0;

@@ -7,6 +7,7 @@
 #include "corvane/core/MainFrame.h"
 #include "corvane/core/MemoryChannelList.h"
 #include "corvane/core/QuickSave.h"
+#include "corvane/core/RadioWait.h"
 #include "corvane/core/ReceiverCoverage.h"
 #include "corvane/core/RequestWorker.h"
 #include "corvane/core/Settings.h"
@@ -82,6 +83,7 @@ CRadioApp::CRadioApp()
     m_catLink = std::make_unique<CCatLink>();
     m_catLink->SetMemoryListHooks(m_memoryList.get());
     m_catLink->SetRefusalListener([](uint32_t nHz) { CMainFrame::ShowNotice(CReceiverCoverage::RefusedText(nHz)); });
+    m_catLink->SetWaitHook(&CRadioWait::WhileWaiting);
     m_displaySize = std::make_unique<CDisplaySize>();
     m_firstWorker = std::make_unique<CRequestWorker>();
     m_requestWorker = std::make_unique<CRequestWorker>();

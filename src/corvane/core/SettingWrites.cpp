@@ -10,21 +10,34 @@ bool CSettingWrites::Write(const QString& strSetting, const std::function<void()
     if (!m_pLink)
         return true;
     const int before = m_pLink->GetUnconfirmedWrites();
+    const int unreadBefore = m_pLink->GetUnreadWrites();
     write();
-    if (m_pLink->GetUnconfirmedWrites() == before)
+    const int givenUp = m_pLink->GetUnconfirmedWrites() - before;
+    if (givenUp == 0)
         return true;
-    if (!m_notTaken.contains(strSetting))
-        m_notTaken << strSetting;
+    QStringList& list = m_pLink->GetUnreadWrites() - unreadBefore == givenUp ? m_notRead : m_notTaken;
+    if (!list.contains(strSetting))
+        list << strSetting;
     return false;
+}
+
+QString CSettingWrites::Text() const
+{
+    QStringList parts;
+    if (!m_notTaken.isEmpty())
+        parts << NotTakenText(m_notTaken);
+    if (!m_notRead.isEmpty())
+        parts << NotReadText(m_notRead);
+    return parts.join(QLatin1Char(' '));
 }
 
 bool CSettingWrites::Report() const
 {
-    if (m_notTaken.isEmpty()) {
+    if (m_notTaken.isEmpty() && m_notRead.isEmpty()) {
         CMainFrame::ActionSucceeded();
         return true;
     }
-    CMainFrame::ShowNotice(NotTakenText(m_notTaken));
+    CMainFrame::ShowNotice(Text());
     return false;
 }
 
@@ -42,5 +55,15 @@ QString CSettingWrites::NotTakenText(const QStringList& settings)
     QStringList first = settings;
     const QString last = first.takeLast();
     return QStringLiteral("The FT-817 did not take the changes to %1 and %2; it keeps its settings.")
+        .arg(first.join(QStringLiteral(", ")), last);
+}
+
+QString CSettingWrites::NotReadText(const QStringList& settings)
+{
+    if (settings.size() == 1)
+        return QStringLiteral("The FT-817 did not answer when %1 was read, so it was not written.").arg(settings.first());
+    QStringList first = settings;
+    const QString last = first.takeLast();
+    return QStringLiteral("The FT-817 did not answer when %1 and %2 were read, so they were not written.")
         .arg(first.join(QStringLiteral(", ")), last);
 }

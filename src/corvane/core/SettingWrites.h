@@ -18,22 +18,39 @@ public:
     explicit CSettingWrites(const CCatLink* pLink);
 
     // Runs the writes of one setting; FALSE (the name kept for Report) when
-    // the link gave up one of them.
+    // the link gave up one of them. A setting whose writes were all given up
+    // before anything was sent, since the radio did not answer the reads
+    // they depend on, is kept apart: the radio refused nothing.
     bool Write(const QString& strSetting, const std::function<void()>& write);
     // Settings of another collection, in their order.
-    void Add(const QStringList& notTaken) { m_notTaken << notTaken; }
+    void Add(const QStringList& notTaken, const QStringList& notRead = {})
+    {
+        m_notTaken << notTaken;
+        m_notRead << notRead;
+    }
     const QStringList& NotTaken() const { return m_notTaken; }
-    void Clear() { m_notTaken.clear(); }
-    // The status bar names the settings not taken; TRUE when there were none
-    // (and then an earlier notice goes).
+    const QStringList& NotRead() const { return m_notRead; }
+    void Clear()
+    {
+        m_notTaken.clear();
+        m_notRead.clear();
+    }
+    // The status bar names the settings not taken and those not written for
+    // want of an answer; TRUE when there were none (and then an earlier
+    // notice goes).
     bool Report() const;
+    // Both, as Report words them.
+    QString Text() const;
 
     // One setting written and told at once; TRUE when the radio took it.
     static bool WriteOne(const CCatLink* pLink, const QString& strSetting, const std::function<void()>& write);
     // "The FT-817 did not take the change to CW speed; it keeps its setting."
     static QString NotTakenText(const QStringList& settings);
+    // "The FT-817 did not answer when CW speed was read, so it was not written."
+    static QString NotReadText(const QStringList& settings);
 
 private:
     const CCatLink* m_pLink;
     QStringList m_notTaken;
+    QStringList m_notRead;
 };

@@ -90,17 +90,34 @@ void CRadioPanel::OnPollTimer()
     // Not running while the poll (or a dialog it opens) runs: a slow poll
     // delays the next one instead of queueing ticks.
     m_pollTimer.stop();
+    if (m_link.IsBusy()) {
+        // Ticked while another exchange waits for the radio.
+        m_pollTimer.start(CSettings::GetPollInterval());
+        return;
+    }
     PollRadio(false);
     m_pollTimer.start(m_bLastPollFailed ? CSettings::GetSlowPollInterval() : CSettings::GetPollInterval());
 }
 
 void CRadioPanel::PollRadio(bool bReadExtra)
 {
+    // Every read would be refused: the panel keeps what it shows.
+    if (m_link.IsBusy())
+        return;
     const uint32_t f0 = m_model.GetFrequency();
     const uint8_t m0 = m_model.GetMode();
+    const CRadioStatus last = m_status;
     m_status.Clear();
     m_status.m_bReadExtra = bReadExtra;
     ReadRadioStatus(m_status);
+    if (m_status.m_bIncomplete) {
+        // What the panel shows, and what others read of it, stays the last
+        // state the radio told; the next poll comes as usual.
+        CheckSentFrequency(m_status, false);
+        m_status = last;
+        m_bLastPollFailed = false;
+        return;
+    }
     ApplyRadioStatus(m_status);
     m_bLastPollFailed = m_status.m_bFailed;
     if (!m_status.m_bFailed && (m_settings.m_bWhiteStickAuto || m_settings.m_bWhiteStickOOB))

@@ -17,6 +17,32 @@ uint32_t CRadioPoll::VfoRecordAddress(bool bVfoA, int nBand) const
     return m_settings.GetVfoBase() + slot * m_settings.GetBandRecordSize();
 }
 
+bool CRadioPoll::Again(bool bRead) const
+{
+    // A radio that has stopped answering is not asked twice.
+    return !bRead && m_link.GetFailedInARow() == 1;
+}
+
+void CRadioPoll::ReadPair(CRadioStatus& status, uint32_t nAddress, uint8_t& nFirst, uint8_t& nSecond)
+{
+    const uint16_t address = uint16_t(nAddress);
+    bool read = m_link.ReadEepromAt(address, nFirst, nSecond);
+    if (Again(read))
+        read = m_link.ReadEepromAt(address, nFirst, nSecond);
+    // Beyond the EEPROM nothing is asked and FF FF is the answer.
+    if (read || nAddress > m_settings.GetEepromLimit()) {
+        m_lastPairs.insert(nAddress, qMakePair(nFirst, nSecond));
+        return;
+    }
+    const auto last = m_lastPairs.constFind(nAddress);
+    if (last == m_lastPairs.cend()) {
+        status.m_bIncomplete = 1;
+        return;
+    }
+    nFirst = last->first;
+    nSecond = last->second;
+}
+
 void CRadioPoll::ReadRadioStatus(CRadioStatus& status, int nCurrentChannel)
 {
     status.m_bReadEeprom = 1;
@@ -38,12 +64,19 @@ void CRadioPoll::ReadRadioStatus(CRadioStatus& status, int nCurrentChannel)
     }
     status.m_bTransmitting = status.m_nTxStatus != 0xFF;
     status.m_bReceiving = !status.m_bTransmitting;
-    if (status.m_bReceiving)
-        m_link.ReadRxStatus(status.m_nRxStatus);
+    if (status.m_bReceiving) {
+        bool read = m_link.ReadRxStatus(status.m_nRxStatus);
+        if (Again(read))
+            read = m_link.ReadRxStatus(status.m_nRxStatus);
+        if (read)
+            m_nLastRxStatus = status.m_nRxStatus;
+        else
+            status.m_nRxStatus = m_nLastRxStatus;
+    }
 
     static const uint16_t words[6] = {0x55, 0x57, 0x59, 0x5F, 0x65, 0x79};
     for (int i = 0; i < 6; ++i)
-        m_link.ReadEepromAt(words[i], status.m_eeprom[2 * i], status.m_eeprom[2 * i + 1]);
+        ReadPair(status, words[i], status.m_eeprom[2 * i], status.m_eeprom[2 * i + 1]);
 
     const uint8_t flags = status.Eeprom(0x55);
     const bool memory = flags & 0x40;
@@ -77,9 +110,9 @@ void CRadioPoll::ReadRadioStatus(CRadioStatus& status, int nCurrentChannel)
         currentAddress = VfoRecordAddress(vfoA, currentBand);
     }
 
-    m_link.ReadEepromAt(uint16_t(otherAddress), status.m_other[0], status.m_other[1]);
-    m_link.ReadEepromAt(uint16_t(otherAddress + 10), status.m_other[2], status.m_other[3]);
-    m_link.ReadEepromAt(uint16_t(otherAddress + 12), status.m_other[4], status.m_other[5]);
+    ReadPair(status, otherAddress, status.m_other[0], status.m_other[1]);
+    ReadPair(status, otherAddress + 10, status.m_other[2], status.m_other[3]);
+    ReadPair(status, otherAddress + 12, status.m_other[4], status.m_other[5]);
 
     // Dual Watch: the radio may be sitting on the watched VFO right now.
     if ((status.Eeprom(0x79) & 0x18) == 0x18) {
@@ -91,16 +124,29 @@ void CRadioPoll::ReadRadioStatus(CRadioStatus& status, int nCurrentChannel)
         }
     }
 
-    m_link.ReadEepromAt(uint16_t(currentAddress + 1), status.m_current[0], status.m_current[1]);
-    m_link.ReadEepromAt(uint16_t(currentAddress + 3), status.m_current[2], status.m_current[3]);
-    m_link.ReadEepromAt(uint16_t(currentAddress + 6), status.m_current[4], status.m_current[5]);
+    ReadPair(status, currentAddress + 1, status.m_current[0], status.m_current[1]);
+    ReadPair(status, currentAddress + 3, status.m_current[2], status.m_current[3]);
+    ReadPair(status, currentAddress + 6, status.m_current[4], status.m_current[5]);
     if (status.m_bReadExtra) {
-        m_link.ReadEepromAt(uint16_t(currentAddress + 14), status.m_currentExtra[0], status.m_currentExtra[1]);
-        m_link.ReadEepromAt(uint16_t(currentAddress + 16), status.m_currentExtra[2], status.m_currentExtra[3]);
+        ReadPair(status, currentAddress + 14, status.m_currentExtra[0], status.m_currentExtra[1]);
+        ReadPair(status, currentAddress + 16, status.m_currentExtra[2], status.m_currentExtra[3]);
     }
 
-    if (status.m_bTransmitting)
-        m_link.ReadTxMeter(status.m_txMeter[0], status.m_txMeter[1]);
+    if (status.m_bTransmitting) {
+        bool read = m_link.ReadTxMeter(status.m_txMeter[0], status.m_txMeter[1]);
+        if (Again(read))
+            read = m_link.ReadTxMeter(status.m_txMeter[0], status.m_txMeter[1]);
+        if (read) {
+            m_lastTxMeter[0] = status.m_txMeter[0];
+            m_lastTxMeter[1] = status.m_txMeter[1];
+        } else {
+            status.m_txMeter[0] = m_lastTxMeter[0];
+            status.m_txMeter[1] = m_lastTxMeter[1];
+        }
+    }
+
+    if (status.m_bIncomplete)
+        return;
 
     if (memory && !memoryTune && status.m_nMemoryChannel != CRadioStatus::kNoChannel && m_pMemoryList)
         m_pMemoryList->UpdateFromStatus(status);
@@ -108,7 +154,10 @@ void CRadioPoll::ReadRadioStatus(CRadioStatus& status, int nCurrentChannel)
     m_link.SetClarifierFlag(status.Record(2) & 0x40);
 
     uint8_t txStatus = 0;
-    m_link.ReadTxStatus(txStatus);
-    if ((txStatus != 0xFF) != bool(status.m_bTransmitting))
+    bool read = m_link.ReadTxStatus(txStatus);
+    if (Again(read))
+        read = m_link.ReadTxStatus(txStatus);
+    // Unanswered, it tells nothing of a change.
+    if (read && (txStatus != 0xFF) != bool(status.m_bTransmitting))
         status.m_bTxStateChanged = 1;
 }

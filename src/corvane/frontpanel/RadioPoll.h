@@ -1,7 +1,10 @@
 #pragma once
 // The read sequence of one front-panel poll: frequency and mode, transmitter
 // and receiver status, six EEPROM words, the other VFO's record, the record
-// in use and the transmit meter, synchronously over the CAT link.
+// in use and the transmit meter, synchronously over the CAT link. A read the
+// radio leaves unanswered never passes for its state.
+#include <QHash>
+#include <QPair>
 #include <cstdint>
 
 class CCatLink;
@@ -24,7 +27,18 @@ public:
     uint32_t VfoRecordAddress(bool bVfoA, int nBand) const;
 
 private:
+    // One EEPROM pair, asked again once when the radio answered the exchange
+    // before; unanswered, the last answer for that address stands in, and
+    // without one the record is incomplete.
+    void ReadPair(CRadioStatus& status, uint32_t nAddress, uint8_t& nFirst, uint8_t& nSecond);
+    // Asked again once when the radio answered the exchange before.
+    bool Again(bool bRead) const;
+
     CCatLink& m_link;
     const CSettings& m_settings;
     CPanelMemoryList* m_pMemoryList;
+    // The last answer of each EEPROM pair the poll reads.
+    QHash<uint32_t, QPair<uint8_t, uint8_t>> m_lastPairs;
+    uint8_t m_nLastRxStatus = 0;
+    uint8_t m_lastTxMeter[2] = {};
 };

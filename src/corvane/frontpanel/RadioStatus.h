@@ -30,6 +30,9 @@ struct CRadioStatus {
     // Packed BCD in reply order: 8 digits of 10 Hz, most significant first.
     uint8_t m_frequency[4] = {};
     int m_nMemoryChannel = 0;
+    // Some reads went unanswered and no earlier answer stands in for them:
+    // the record is not the radio's state and is not shown.
+    int m_bIncomplete = 0;
 
     void Clear() { *this = CRadioStatus(); }
 

@@ -57,7 +57,16 @@ CCWSettingsForm::CCWSettingsForm(QWidget* pParent) : QObject(pParent)
     auto* layout = new QVBoxLayout;
     for (int i = 0; i < 4; ++i) {
         layout->addWidget(m_checks[size_t(i)]);
-        connect(m_checks[size_t(i)], &QCheckBox::clicked, this, [this, i] { emit changed(i); });
+        connect(m_checks[size_t(i)], &QCheckBox::clicked, this, [this, i] {
+            // Shown as unknown until now: the operator's choice stands.
+            QCheckBox* check = m_checks[size_t(i)];
+            if (check->isTristate()) {
+                const bool on = check->checkState() != Qt::Unchecked;
+                check->setTristate(false);
+                check->setChecked(on);
+            }
+            emit changed(i);
+        });
     }
     auto* grid = new QGridLayout;
     for (int i = 0; i < 5; ++i) {
@@ -111,11 +120,21 @@ void CCWSettingsForm::ReadOne(const CEepromFields& fields, Setting nSetting)
     const int raw = fields.GetField(place.nAddress, place.nShift, place.nWidth);
     m_raw[size_t(nSetting)] = raw;
     m_touched[size_t(nSetting)] = false;
-    if (nSetting < DELAY)
-        // Paddle polarity: checked is normal, which the radio keeps as a clear bit.
-        m_checks[size_t(nSetting)]->setChecked(nSetting == PADDLE ? raw == 0 : raw != 0);
-    else
+    // A read the radio did not answer shows as unknown, not as a value.
+    const bool known = fields.LastReadConfirmed();
+    if (nSetting < DELAY) {
+        QCheckBox* check = m_checks[size_t(nSetting)];
+        check->setTristate(!known);
+        if (known)
+            // Paddle polarity: checked is normal, which the radio keeps as a clear bit.
+            check->setChecked(nSetting == PADDLE ? raw == 0 : raw != 0);
+        else
+            check->setCheckState(Qt::PartiallyChecked);
+    } else {
         Spin(nSetting)->Show(raw);
+        if (!known)
+            Spin(nSetting)->ShowText(QString());
+    }
 }
 
 bool CCWSettingsForm::WriteOne(const CEepromFields& fields, Setting nSetting, CSettingWrites& writes) const

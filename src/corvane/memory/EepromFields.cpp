@@ -21,6 +21,7 @@ int CEepromFields::Key(uint16_t nAddress, int nShift, int nWidth, bool bBand)
 
 void CEepromFields::NoteRead(int nKey, bool bConfirmed) const
 {
+    m_bLastConfirmed = bConfirmed;
     if (bConfirmed)
         m_unsure.remove(nKey);
     else
@@ -32,7 +33,7 @@ bool CEepromFields::MayWrite(int nKey) const
     if (!m_pLink)
         return false;
     if (m_unsure.contains(nKey)) {
-        m_pLink->NoteUnconfirmedWrite();
+        m_pLink->NoteUnreadWrite();
         return false;
     }
     return true;
@@ -45,8 +46,10 @@ bool CEepromFields::GetBit(uint16_t nAddress, int nBit) const
 
 uint8_t CEepromFields::GetField(uint16_t nAddress, int nShift, int nWidth) const
 {
-    if (!m_pLink)
+    if (!m_pLink) {
+        m_bLastConfirmed = false;
         return 0;
+    }
     int value = 0;
     NoteRead(Key(nAddress, nShift, nWidth), m_pLink->ReadEepromField(nAddress, nShift, nWidth, value));
     return uint8_t(value);
@@ -95,6 +98,7 @@ uint16_t CEepromFields::GetWord(uint16_t nAddress) const
 {
     uint8_t first = 0;
     uint8_t second = 0;
+    m_bLastConfirmed = false;
     if (m_pLink)
         NoteRead(Key(nAddress, 0, 0x0F), m_pLink->ReadEepromConfirmed(nAddress, first, second));
     return uint16_t(first << 8 | second);
@@ -106,7 +110,7 @@ void CEepromFields::SetBit(uint16_t nAddress, int nBit, bool bState) const
         return;
     int current = 0;
     if (!m_pLink->ReadEepromField(nAddress, nBit, 1, current)) {
-        m_pLink->NoteUnconfirmedWrite();
+        m_pLink->NoteUnreadWrite();
         return;
     }
     if ((current != 0) == bState)
@@ -122,7 +126,7 @@ void CEepromFields::SetField(uint16_t nAddress, int nShift, int nWidth, uint8_t 
     nValue &= Mask(nWidth);
     int current = 0;
     if (!m_pLink->ReadEepromField(nAddress, nShift, nWidth, current)) {
-        m_pLink->NoteUnconfirmedWrite();
+        m_pLink->NoteUnreadWrite();
         return;
     }
     if (current == nValue)
@@ -137,7 +141,7 @@ void CEepromFields::SetBandField(int nOffset, int nShift, int nWidth, uint8_t nV
         return;
     uint16_t base = 0;
     if (!BandRecordAddress(base)) {
-        m_pLink->NoteUnconfirmedWrite();
+        m_pLink->NoteUnreadWrite();
         return;
     }
     SetField(uint16_t(base + nOffset), nShift, nWidth, nValue);
@@ -150,7 +154,7 @@ void CEepromFields::SetWord(uint16_t nAddress, uint16_t nValue) const
     uint8_t first = 0;
     uint8_t second = 0;
     if (!m_pLink->ReadEepromConfirmed(nAddress, first, second)) {
-        m_pLink->NoteUnconfirmedWrite();
+        m_pLink->NoteUnreadWrite();
         return;
     }
     if (uint16_t(first << 8 | second) == nValue)

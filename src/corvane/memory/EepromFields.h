@@ -37,6 +37,10 @@ public:
 
     static uint8_t Mask(int nWidth);
 
+    // Whether the last Get above had the radio's answer: FALSE when its value
+    // stands for nothing the radio said and must show as unknown.
+    bool LastReadConfirmed() const { return m_bLastConfirmed; }
+
     CCatLink* Link() const { return m_pLink; }
 
 private:
@@ -49,4 +53,5 @@ private:
 
     CCatLink* m_pLink;
     mutable QSet<int> m_unsure;
+    mutable bool m_bLastConfirmed = true;
 };

@@ -3,6 +3,7 @@
 #include "corvane/core/SettingWrites.h"
 #include "corvane/core/RegisteredMessages.h"
 #include "corvane/core/CatLink.h"
+#include "corvane/core/RadioWait.h"
 #include "corvane/memory/MenuPages.h"
 #include "corvane/memory/ToolSupport.h"
 #include "platform/Prompter.h"
@@ -13,6 +14,7 @@
 #include "shared/ui/PageSelectorList.h"
 #include "shared/ui/WaitCursor.h"
 
+#include <QMetaObject>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -93,9 +95,23 @@ bool CMenuManager::OnInitDialog()
     m_pSelector->SetCurSel(remembered);
     m_pSelector->setFocus(Qt::OtherFocusReason);
 
-    for (int i = 0; i < GetPageCount(); ++i)
-        ReadPage(GetMenuPage(i));
+    if (!ReadAllPages(QStringLiteral("Reading the FT-817's settings. Waiting for the radio to answer...")))
+        // Given up before the sheet showed: it goes as Cancel goes.
+        QMetaObject::invokeMethod(this, &CMenuManager::OnCancel, Qt::QueuedConnection);
     return result;
+}
+
+QWidget* CMenuManager::WaitParent()
+{
+    return isVisible() || !parentWidget() ? static_cast<QWidget*>(this) : parentWidget();
+}
+
+bool CMenuManager::ReadAllPages(const QString& strWaiting)
+{
+    const CRadioWait wait(m_pLink, WaitParent(), windowTitle(), strWaiting);
+    for (int i = 0; i < GetPageCount() && !wait.Cancelled(); ++i)
+        ReadPage(GetMenuPage(i));
+    return !wait.Cancelled();
 }
 
 void CMenuManager::ReadPage(CMenuPage* pPage)
@@ -106,37 +122,65 @@ void CMenuManager::ReadPage(CMenuPage* pPage)
 
 void CMenuManager::OnApplyNow()
 {
-    const CWaitCursor wait;
+    const CWaitCursor cursor;
     CSettingWrites notTaken(m_pLink);
     bool written = false;
-    for (int i = 0; i < GetPageCount(); ++i) {
-        CMenuPage* page = GetMenuPage(i);
-        if (page->IsModified()) {
-            page->Writes().Clear();
-            page->WriteToRadio();
-            // Named with the page they are on: "HF (Antenna)".
-            for (const QString& setting : page->Writes().NotTaken())
-                notTaken.Add({QStringLiteral("%1 (%2)").arg(setting, page->windowTitle())});
-            written = true;
+    bool cancelled = false;
+    {
+        const CRadioWait wait(m_pLink, WaitParent(), windowTitle(),
+                              QStringLiteral("Writing the changes to the FT-817. Waiting for the radio to answer..."));
+        for (int i = 0; i < GetPageCount() && !wait.Cancelled(); ++i) {
+            CMenuPage* page = GetMenuPage(i);
+            if (page->IsModified()) {
+                page->Writes().Clear();
+                page->WriteToRadio();
+                // Named with the page they are on: "HF (Antenna)".
+                const auto named = [page](const QStringList& settings) {
+                    QStringList out;
+                    for (const QString& setting : settings)
+                        out << QStringLiteral("%1 (%2)").arg(setting, page->windowTitle());
+                    return out;
+                };
+                notTaken.Add(named(page->Writes().NotTaken()), named(page->Writes().NotRead()));
+                written = true;
+            }
         }
+        // The radio takes a moment to settle; what is read back then is what
+        // it really took.
+        if (written && !wait.Cancelled()) {
+            if (m_pLink)
+                m_pLink->Pause(kSettleMs);
+            else
+                platform::sleepMs(kSettleMs);
+        }
+        for (int i = 0; written && i < GetPageCount() && !wait.Cancelled(); ++i) {
+            CMenuPage* page = GetMenuPage(i);
+            if (page->IsModified())
+                ReadPage(page);
+        }
+        cancelled = wait.Cancelled();
     }
     if (!written)
         return;
-    // The radio takes a moment to settle; what is read back then is what it
-    // really took.
-    platform::sleepMs(kSettleMs);
-    for (int i = 0; i < GetPageCount(); ++i) {
-        CMenuPage* page = GetMenuPage(i);
-        if (page->IsModified())
-            ReadPage(page);
-    }
-    // A change the radio did not confirm must not look applied.
-    if (!notTaken.Report())
+    if (cancelled) {
+        // Pages not read back keep the operator's changes, for another Apply.
         platform::messageBox(this,
-                             QStringLiteral("The FT-817 did not confirm every change. The pages now show "
-                                            "what the radio holds.\n \n") +
-                                 CSettingWrites::NotTakenText(notTaken.NotTaken()),
+                             QStringLiteral("Writing to the FT-817 was given up. Pages not yet read back still "
+                                            "show your changes.") +
+                                 (notTaken.Text().isEmpty() ? QString() : QStringLiteral("\n \n") + notTaken.Text()),
                              QStringLiteral("FT-817 Manager"), platform::MB_ICONWARNING);
+        return;
+    }
+    // A change the radio did not confirm must not look applied, and one that
+    // was never sent must not look refused.
+    if (!notTaken.Report()) {
+        const QString first = notTaken.NotTaken().isEmpty()
+            ? QStringLiteral("The FT-817 did not answer every read, so not every change was written. The pages now "
+                             "show what the radio holds.")
+            : QStringLiteral("The FT-817 did not confirm every change. The pages now show what the radio holds.");
+        platform::messageBox(this, first + QStringLiteral("\n \n") + notTaken.Text(),
+                             QStringLiteral("FT-817 Manager"), platform::MB_ICONWARNING);
+    }
 }
 
 void CMenuManager::OnOK()
@@ -154,9 +198,8 @@ void CMenuManager::OnCancel()
 
 void CMenuManager::OnRefresh()
 {
-    const CWaitCursor wait;
-    for (int i = 0; i < GetPageCount(); ++i)
-        ReadPage(GetMenuPage(i));
+    const CWaitCursor cursor;
+    ReadAllPages(QStringLiteral("Reading the FT-817's settings. Waiting for the radio to answer..."));
 }
 
 int CMenuManager::OnSelect()

@@ -46,6 +46,10 @@ protected:
 
 private:
     void ReadPage(CMenuPage* pPage);
+    // Every page, under a wait the operator can give up; FALSE when given up.
+    bool ReadAllPages(const QString& strWaiting);
+    // Where the wait window shows: the sheet once it shows, else its owner.
+    QWidget* WaitParent();
 
     CPageSelectorList* m_pSelector = nullptr;  // owned; made at initialisation
     QPushButton* m_pRefresh = nullptr;         // owned; made at initialisation

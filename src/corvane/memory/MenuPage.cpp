@@ -36,11 +36,36 @@ void CMenuPage::Bind(const QString& strName, std::function<void()> read, std::fu
     m_bindings.push_back({strName, std::move(read), std::move(write)});
 }
 
+void CMenuPage::ShowCheck(QCheckBox* pCheck, bool bOn, bool bKnown)
+{
+    // Unknown: neither ticked nor clear, until the operator chooses.
+    pCheck->setTristate(!bKnown);
+    if (bKnown)
+        pCheck->setChecked(bOn);
+    else
+        pCheck->setCheckState(Qt::PartiallyChecked);
+}
+
+void CMenuPage::ChosenCheck(QCheckBox* pCheck)
+{
+    if (pCheck->isTristate()) {
+        const bool on = pCheck->checkState() != Qt::Unchecked;
+        pCheck->setTristate(false);
+        pCheck->setChecked(on);
+    }
+}
+
 void CMenuPage::BindCheck(QCheckBox* pCheck, uint16_t nAddress, int nBit, bool bInverted)
 {
-    QObject::connect(pCheck, &QCheckBox::clicked, this, [this] { Changed(); });
+    QObject::connect(pCheck, &QCheckBox::clicked, this, [this, pCheck] {
+        ChosenCheck(pCheck);
+        Changed();
+    });
     Bind(plainText(pCheck->text()),
-         [this, pCheck, nAddress, nBit, bInverted] { pCheck->setChecked(GetBit(nAddress, nBit) != bInverted); },
+         [this, pCheck, nAddress, nBit, bInverted] {
+             const bool on = GetBit(nAddress, nBit) != bInverted;
+             ShowCheck(pCheck, on, Fields().LastReadConfirmed());
+         },
          [this, pCheck, nAddress, nBit, bInverted] { SetBit(nAddress, nBit, pCheck->isChecked() != bInverted); });
 }
 
@@ -50,7 +75,10 @@ void CMenuPage::BindGroup(MenuControls::CRadioGroup& group, uint16_t nAddress, i
     group.OnClicked([this] { Changed(); });
     MenuControls::CRadioGroup* g = &group;
     Bind(strName.isEmpty() ? plainText(group.Box()->title()) : strName,
-         [this, g, nAddress, nShift, nWidth] { g->Set(GetField(nAddress, nShift, nWidth)); },
+         [this, g, nAddress, nShift, nWidth] {
+             const int value = GetField(nAddress, nShift, nWidth);
+             g->Set(Fields().LastReadConfirmed() ? value : -1);
+         },
          [this, g, nAddress, nShift, nWidth] {
              if (g->Get() >= 0)
                  SetField(nAddress, nShift, nWidth, uint8_t(g->Get()));
@@ -64,7 +92,7 @@ void CMenuPage::BindList(const QString& strName, COwnComboBox* pList, uint16_t n
     Bind(strName,
         [this, pList, nAddress, nShift, nWidth, bBand] {
             const int value = bBand ? GetBandField(nAddress, nShift, nWidth) : GetField(nAddress, nShift, nWidth);
-            pList->SetCurSel(value < pList->count() ? value : -1);
+            pList->SetCurSel(Fields().LastReadConfirmed() && value < pList->count() ? value : -1);
         },
         [this, pList, nAddress, nShift, nWidth, bBand] {
             const int index = pList->GetCurSel();
@@ -99,6 +127,8 @@ void CMenuPage::BindSpinField(const QString& strName, MenuControls::CSpinEdit& s
             state->raw = value;
             state->touched = false;
             s->Show(value + nBias);
+            if (!Fields().LastReadConfirmed())
+                s->ShowText(QString());
         },
         [this, s, state, nAddress, nShift, nWidth, nBias] {
             const int value = state->touched ? s->Position() - nBias : state->raw;

@@ -86,6 +86,10 @@ protected:
                        int nWidth, int nBias = 0, bool bSigned = false);
     void ReadBindings();
     void WriteBindings();
+    // A check box showing the radio's bit, or neither state when the radio
+    // did not answer; the operator's click makes it a plain check box again.
+    static void ShowCheck(QCheckBox* pCheck, bool bOn, bool bKnown);
+    static void ChosenCheck(QCheckBox* pCheck);
 
 private:
     struct Binding {

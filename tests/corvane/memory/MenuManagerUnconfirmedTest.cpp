@@ -1,15 +1,25 @@
 // The FT-817 Manager when the radio does not keep a change: the operator is
-// told, and the page shows what the radio holds rather than the change.
+// told, and the page shows what the radio holds rather than the change. When
+// the radio leaves reads unanswered, that is what the operator is told, the
+// program's windows go on meanwhile, and the operator can give up waiting.
 #include "MemoryRadioFixture.h"
 #include "MemoryTestSupport.h"
 
+#include "corvane/memory/CWSettingsForm.h"
 #include "corvane/memory/MenuManager.h"
+#include "corvane/memory/MenuControls.h"
 #include "corvane/memory/MenuPages.h"
+#include "platform/Prompter.h"
 #include "shared/ui/BaseDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QTimer>
+#include <algorithm>
 
 using namespace memtest;
 
@@ -27,6 +37,42 @@ QCheckBox* HfCheck(CMenuManager& sheet, CMenuAntenna** antenna)
 }
 
 using MenuManagerUnconfirmed = MemoryRadio;
+
+CMenuCW* CwPage(CMenuManager& sheet)
+{
+    for (int i = 0; i < sheet.GetPageCount(); ++i)
+        if (auto* cw = qobject_cast<CMenuCW*>(sheet.GetPage(i)))
+            return cw;
+    return nullptr;
+}
+
+// The window that says the program waits for the radio, once it shows.
+QProgressDialog* WaitWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* wait = qobject_cast<QProgressDialog*>(w); wait && wait->isVisible())
+            return wait;
+    return nullptr;
+}
+
+// Whether a window has painted: it has shown for real.
+class PaintSeen : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        seen = seen || event->type() == QEvent::Paint;
+        return false;
+    }
+    bool seen = false;
+};
+
+int WritesAt(const QList<QByteArray>& frames, uint16_t nAddress)
+{
+    int n = 0;
+    for (const QByteArray& f : frames)
+        n += f.size() == 5 && uint8_t(f[4]) == 0xBC && (uint8_t(f[0]) << 8 | uint8_t(f[1])) == nAddress;
+    return n;
+}
 } // namespace
 
 TEST_F(MenuManagerUnconfirmed, AChangeTheRadioDoesNotKeepIsReportedAndNotShownAsApplied)
@@ -56,4 +102,93 @@ TEST_F(MenuManagerUnconfirmed, AChangeTheRadioDoesNotKeepIsReportedAndNotShownAs
             EXPECT_TRUE(testsupport::prompter().m_boxes[0].text.startsWith("The FT-817 did not confirm every change."));
         }
     }
+}
+
+TEST_F(MenuManagerUnconfirmed, ASettingTheRadioDidNotAnswerForIsToldAsUnreadNotAsRefused)
+{
+    // The CW speed's pair is never answered; semi break-in shares no byte with it.
+    start({QStringLiteral("no-answer:op=BB,addr=0062")});
+    CMenuManager sheet;
+    sheet.show();
+    QApplication::processEvents();
+    CMenuCW* cw = CwPage(sheet);
+    ASSERT_TRUE(cw);
+    QCheckBox* semiBreakIn = cw->Form()->Check(CCWSettingsForm::SEMI_BREAK_IN);
+    ASSERT_TRUE(semiBreakIn);
+    const bool before = semiBreakIn->isChecked();
+    // What the radio answered shows; what it did not shows as unknown.
+    EXPECT_NE(semiBreakIn->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(cw->Form()->Spin(CCWSettingsForm::SPEED)->Edit()->text(), "");
+    EXPECT_NE(cw->Form()->Spin(CCWSettingsForm::PITCH)->Edit()->text(), "");
+    sheet.SetActivePage(cw);
+    testsupport::prompter().clear();
+    newFrames();
+    semiBreakIn->click();
+    sheet.GetApplyButton()->click();
+
+    const QList<QByteArray> sent = newFrames();
+    EXPECT_EQ(WritesAt(sent, 0x0058), 1);
+    EXPECT_EQ(WritesAt(sent, 0x0062), 0);
+    EXPECT_EQ((sim->eepromByte(0x58) & 0x20) != 0, !before);
+    ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+    const QString text = testsupport::prompter().m_boxes[0].text;
+    EXPECT_EQ(testsupport::prompter().m_boxes[0].caption, "FT-817 Manager");
+    EXPECT_TRUE(text.contains("The FT-817 did not answer when the CW speed (CW) was read, so it was not written."))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains("did not take")) << text.toStdString();
+    EXPECT_FALSE(text.contains("did not confirm")) << text.toStdString();
+    // Read back: still unknown.
+    EXPECT_EQ(cw->Form()->Spin(CCWSettingsForm::SPEED)->Edit()->text(), "");
+}
+
+TEST_F(MenuManagerUnconfirmed, WhileTheRadioIsSilentTheProgramGoesOnAndTheOperatorCanGiveUp)
+{
+    // The antenna sockets' byte, read for every setting of the first page,
+    // is never answered: each read waits out the line's time-out.
+    start({QStringLiteral("no-answer:op=BB,addr=007A")});
+    QWidget owner;
+    owner.show();
+    CMenuManager sheet(&owner);
+    PaintSeen sheetShown;
+    sheet.installEventFilter(&sheetShown);
+    // A timer of the program's own keeps running while the sheet reads.
+    int ticks = 0;
+    QTimer clock;
+    QObject::connect(&clock, &QTimer::timeout, [&ticks] { ++ticks; });
+    clock.start(100);
+    // The operator gives up as soon as the program says it waits.
+    int ticksAtWait = -1;
+    qsizetype framesAtCancel = -1;
+    QTimer operatorHand;
+    QObject::connect(&operatorHand, &QTimer::timeout, [&] {
+        QProgressDialog* wait = WaitWindow();
+        if (!wait) {
+            // Read to the end without a word: the sheet is not left open.
+            if (sheetShown.seen && framesAtCancel < 0)
+                sheet.OnCancel();
+            return;
+        }
+        if (framesAtCancel >= 0)
+            return;
+        ticksAtWait = ticks;
+        EXPECT_EQ(wait->windowTitle(), "FT-817 Manager");
+        EXPECT_TRUE(wait->labelText().contains("Waiting for the radio")) << wait->labelText().toStdString();
+        QPushButton* cancel = nullptr;
+        for (QPushButton* button : wait->findChildren<QPushButton*>())
+            if (button->text() == QLatin1String("Cancel"))
+                cancel = button;
+        ASSERT_TRUE(cancel);
+        framesAtCancel = sim->frames().size();
+        cancel->click();
+    });
+    operatorHand.start(50);
+
+    EXPECT_EQ(sheet.exec(), platform::IDCANCEL);
+    ASSERT_GE(framesAtCancel, 0) << "the program never said that it waits for the radio";
+    EXPECT_GT(ticksAtWait, 0);
+    // Given up: nothing more goes on the line for the pages, and nothing is written.
+    const QList<QByteArray> all = sim->frames();
+    EXPECT_EQ(all.size(), framesAtCancel);
+    EXPECT_EQ(std::count_if(all.cbegin(), all.cend(), [](const QByteArray& f) { return uint8_t(f[4]) == 0xBC; }), 0);
+    EXPECT_FALSE(WaitWindow());
 }

@@ -1,0 +1,67 @@
+#include "corvane/core/RadioWait.h"
+
+#include "corvane/core/CatLink.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QProgressDialog>
+#include <QThread>
+
+namespace {
+// The innermost run the operator may give up; null outside one.
+CRadioWait* g_current = nullptr;
+// The hook does not run inside itself (a handler run by it that waits too).
+bool g_inHook = false;
+} // namespace
+
+CRadioWait::CRadioWait(CCatLink* pLink, QWidget* pParent, const QString& strCaption, const QString& strText)
+    : m_pLink(pLink), m_pParent(pParent), m_strCaption(strCaption), m_strText(strText), m_pOuter(g_current)
+{
+    m_clock.start();
+    g_current = this;
+    if (m_pLink) {
+        m_pOuterInterrupt = m_pLink->GetInterruptFlag();
+        m_pLink->SetInterruptFlag(&m_bCancel);
+    }
+}
+
+CRadioWait::~CRadioWait()
+{
+    if (m_pLink)
+        m_pLink->SetInterruptFlag(m_pOuterInterrupt);
+    g_current = m_pOuter;
+}
+
+void CRadioWait::ShowIfSlow()
+{
+    if (m_pDialog || m_bCancel.load() || m_clock.elapsed() < kShowAfterMs)
+        return;
+    m_pDialog = std::make_unique<QProgressDialog>(m_strText, QStringLiteral("Cancel"), 0, 0, m_pParent.data());
+    m_pDialog->setObjectName(QStringLiteral("RadioWait"));
+    m_pDialog->setWindowTitle(m_strCaption);
+    m_pDialog->setWindowModality(Qt::ApplicationModal);
+    m_pDialog->setAutoClose(false);
+    m_pDialog->setAutoReset(false);
+    m_pDialog->setMinimumDuration(0);
+    QObject::connect(m_pDialog.get(), &QProgressDialog::canceled, m_pDialog.get(), [this] { m_bCancel = true; });
+    m_pDialog->show();
+}
+
+void CRadioWait::WhileWaiting()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread() || g_inHook)
+        return;
+    g_inHook = true;
+    if (g_current) {
+        g_current->ShowIfSlow();
+        if (g_current->m_pDialog && g_current->m_pDialog->wasCanceled())
+            g_current->m_bCancel = true;
+    }
+    // Input and other programs' requests could start what cannot run now;
+    // with the wait window up, input goes to it alone.
+    const bool answering = g_current && g_current->m_pDialog && g_current->m_pDialog->isVisible();
+    QCoreApplication::processEvents(answering ? QEventLoop::AllEvents
+                                              : QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+    g_inHook = false;
+}

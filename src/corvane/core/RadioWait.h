@@ -1,0 +1,51 @@
+#pragma once
+// While the FT-817 is slow to answer, the program goes on: its windows paint
+// and its timers run, but no input is taken and no other program's request
+// is served meanwhile (they wait their turn), and the link refuses any
+// exchange that something run meanwhile starts.
+//
+// A long run of exchanges that the operator may give up on runs inside a
+// CRadioWait. Once the radio has kept it waiting a moment, a small window
+// says what the program waits for; input then reaches that window (the
+// others are blocked by it), and its Cancel cuts the exchange in progress
+// short and refuses the rest of the run, so the run ends at once.
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QString>
+#include <atomic>
+#include <memory>
+
+class CCatLink;
+class QProgressDialog;
+class QWidget;
+
+class CRadioWait {
+public:
+    // How long the radio may keep the program waiting before it says so.
+    static constexpr int kShowAfterMs = 400;
+
+    CRadioWait(CCatLink* pLink, QWidget* pParent, const QString& strCaption, const QString& strText);
+    ~CRadioWait();
+    CRadioWait(const CRadioWait&) = delete;
+    CRadioWait& operator=(const CRadioWait&) = delete;
+
+    // The operator gave up.
+    bool Cancelled() const { return m_bCancel.load(); }
+
+    // The link's wait hook: keeps the program's windows going while an
+    // exchange waits for the radio (on the user-interface thread only).
+    static void WhileWaiting();
+
+private:
+    void ShowIfSlow();
+
+    CCatLink* m_pLink;
+    QPointer<QWidget> m_pParent;
+    QString m_strCaption;
+    QString m_strText;
+    std::atomic<bool> m_bCancel{false};
+    const std::atomic<bool>* m_pOuterInterrupt = nullptr;
+    CRadioWait* m_pOuter = nullptr;
+    QElapsedTimer m_clock;
+    std::unique_ptr<QProgressDialog> m_pDialog;
+};
