@@ -46,7 +46,7 @@ protected:
         main->show();
         view->InitialUpdate(false);
         // The first layout shows the form; a loaded machine may take a while.
-        QTest::qWaitFor([this] { return view->Form()->isVisible(); }, testsupport::longestWaitMs() / 2);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return view->Form()->isVisible(); }, testsupport::longestWaitMs() / 2));
     }
     void TearDown() override
     {

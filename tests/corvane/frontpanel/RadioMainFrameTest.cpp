@@ -642,7 +642,7 @@ TEST_F(ProgramTest, TuningDialHighlightsTheBandThePollFindsTheRadioIn)
         return dial->GetBandPlan().GetEntry(dial->GetDrawing().nHighlighted);
     };
     // The panel's own polls find the radio's band first.
-    QTest::qWaitFor([&] { return highlighted() != nullptr; }, testsupport::longestWaitMs() / 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return highlighted() != nullptr; }, testsupport::longestWaitMs() / 2));
     quietPanel();
     ASSERT_NE(highlighted(), nullptr);
     EXPECT_TRUE(highlighted()->Contains(14070000));

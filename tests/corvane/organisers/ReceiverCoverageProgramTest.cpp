@@ -177,9 +177,9 @@ TEST_F(ReceiverCoverageProgram, NoPathSendsAFrequencyTheRadioCannotReceive)
     app->GetQuickSave(3).Save(145500000, 8);
     view->OnCommand(33003);
     QList<uint32_t> sent;
-    QTest::qWaitFor([&] {
+    EXPECT_TRUE(QTest::qWaitFor([&] {
         sent << newFrequencies();
         return sent.size() >= 2;
-    }, testsupport::longestWaitMs() / 2);
+    }, testsupport::longestWaitMs() / 2));
     EXPECT_EQ(sent, QList<uint32_t>({54000000, 145500000}));
 }
