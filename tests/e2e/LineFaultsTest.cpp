@@ -222,8 +222,9 @@ protected:
         const bool hfChanged = ((before[kAntenna] ^ after[kAntenna]) & 0x01) != 0;
         EXPECT_TRUE(o.menu.startsWith("checked-before=")) << o.menu.toStdString();
         if (!hfChanged) {
-            EXPECT_TRUE(o.menuBoxes.contains("did not confirm")) << o.menu.toStdString() << " / "
-                                                                 << o.menuBoxes.toStdString();
+            // Refused, or never sent for want of a sure reading first: told either way.
+            EXPECT_TRUE(o.menuBoxes.contains("did not confirm") || o.menuBoxes.contains("so not every change was written"))
+                << o.menu.toStdString() << " / " << o.menuBoxes.toStdString();
             // The page shows what the radio holds, not the operator's wish.
             EXPECT_EQ(o.menu.section(' ', 0, 0).section('=', 1), o.menu.section(' ', 1, 1).section('=', 1));
         }

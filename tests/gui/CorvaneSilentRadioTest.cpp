@@ -127,7 +127,7 @@ TEST_P(CorvaneSilentRadio, ApplySaysWhichReadsWentUnansweredNotThatTheRadioRefus
         << "nothing said that the program waits for the radio; the active modal window: "
         << Ask(QStringLiteral("modal")).toStdString();
     const auto box = AnswerBox(CorvaneProbe(), QStringLiteral("FT-817 Manager"),
-                               QStringLiteral("The FT-817 did not answer when the CW speed (CW) was read, so it was "
+                               QStringLiteral("The FT-817 gave no sure answer when the CW speed (CW) was read, so it was "
                                               "not written."));
     ASSERT_TRUE(box);
     EXPECT_FALSE(box->text.contains(QStringLiteral("did not take"))) << box->text.toStdString();

@@ -226,6 +226,10 @@ TEST_P(CorvaneTextsWhole, ManagerNumberFieldsTakeTheKeyboard)
     for (const auto& f : fields)
         EXPECT_TRUE(WaitFor([&] { return (Radio().eepromByte(f.address) & f.mask) == f.value; }))
             << f.typed << ": the radio holds " << int(Radio().eepromByte(f.address) & f.mask);
+    // Apply runs under the wait window (its settle alone takes a second);
+    // Escape before that window is gone would give the run up.
+    EXPECT_TRUE(WaitFor([&] { return Ask(QStringLiteral("locate RadioWait")) != QLatin1String("none"); }));
+    ASSERT_TRUE(WaitFor([&] { return Ask(QStringLiteral("locate RadioWait")) == QLatin1String("none"); }));
     ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
 }
 

@@ -61,9 +61,9 @@ QString CSettingWrites::NotTakenText(const QStringList& settings)
 QString CSettingWrites::NotReadText(const QStringList& settings)
 {
     if (settings.size() == 1)
-        return QStringLiteral("The FT-817 did not answer when %1 was read, so it was not written.").arg(settings.first());
+        return QStringLiteral("The FT-817 gave no sure answer when %1 was read, so it was not written.").arg(settings.first());
     QStringList first = settings;
     const QString last = first.takeLast();
-    return QStringLiteral("The FT-817 did not answer when %1 and %2 were read, so they were not written.")
+    return QStringLiteral("The FT-817 gave no sure answer when %1 and %2 were read, so they were not written.")
         .arg(first.join(QStringLiteral(", ")), last);
 }

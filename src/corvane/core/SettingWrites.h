@@ -46,7 +46,8 @@ public:
     static bool WriteOne(const CCatLink* pLink, const QString& strSetting, const std::function<void()>& write);
     // "The FT-817 did not take the change to CW speed; it keeps its setting."
     static QString NotTakenText(const QStringList& settings);
-    // "The FT-817 did not answer when CW speed was read, so it was not written."
+    // "The FT-817 gave no sure answer when CW speed was read, so it was not
+    // written.": silent, or its answers disagreed.
     static QString NotReadText(const QStringList& settings);
 
 private:

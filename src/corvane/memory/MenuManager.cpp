@@ -175,7 +175,7 @@ void CMenuManager::OnApplyNow()
     // was never sent must not look refused.
     if (!notTaken.Report()) {
         const QString first = notTaken.NotTaken().isEmpty()
-            ? QStringLiteral("The FT-817 did not answer every read, so not every change was written. The pages now "
+            ? QStringLiteral("The FT-817 gave no sure answer to every read, so not every change was written. The pages now "
                              "show what the radio holds.")
             : QStringLiteral("The FT-817 did not confirm every change. The pages now show what the radio holds.");
         platform::messageBox(this, first + QStringLiteral("\n \n") + notTaken.Text(),

@@ -133,7 +133,7 @@ TEST_F(MenuManagerUnconfirmed, ASettingTheRadioDidNotAnswerForIsToldAsUnreadNotA
     ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
     const QString text = testsupport::prompter().m_boxes[0].text;
     EXPECT_EQ(testsupport::prompter().m_boxes[0].caption, "FT-817 Manager");
-    EXPECT_TRUE(text.contains("The FT-817 did not answer when the CW speed (CW) was read, so it was not written."))
+    EXPECT_TRUE(text.contains("The FT-817 gave no sure answer when the CW speed (CW) was read, so it was not written."))
         << text.toStdString();
     EXPECT_FALSE(text.contains("did not take")) << text.toStdString();
     EXPECT_FALSE(text.contains("did not confirm")) << text.toStdString();

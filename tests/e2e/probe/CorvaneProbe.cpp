@@ -131,6 +131,13 @@ bool RunUntil(const std::function<bool()>& condition, int ms = 30000)
     return true;
 }
 
+// An exchange with the radio is under way (events are handled meanwhile).
+bool RadioBusy()
+{
+    CRadioApp* app = GetRadioApp();
+    return app && app->GetCatLink().IsBusy();
+}
+
 template <class T>
 T* ActiveModal()
 {
@@ -149,6 +156,10 @@ QString InModal(unsigned command, const std::function<QString(T*)>& action)
     QString answer = QStringLiteral("failed: the window did not open");
     QTimer watcher;
     QObject::connect(&watcher, &QTimer::timeout, [&] {
+        // Timers run while the program waits for the radio: act only once
+        // the exchange in progress is over, as the operator's input does.
+        if (RadioBusy())
+            return;
         if (T* dialog = ActiveModal<T>()) {
             watcher.stop();
             answer = action(dialog);
@@ -568,6 +579,14 @@ QString Layout(const QString& what)
     return w ? testsupport::layoutProblems(w).join(QStringLiteral(" || ")) : QStringLiteral("none");
 }
 
+bool ActsOnTheRadio(const QString& line)
+{
+    const QString command = line.section(QLatin1Char(' '), 0, 0).section(QLatin1Char('\n'), 0, 0).trimmed();
+    return command == QLatin1String("command") || command == QLatin1String("clone-restore")
+           || command.startsWith(QLatin1String("memory-")) || command == QLatin1String("menu-antenna")
+           || command == QLatin1String("stress-test");
+}
+
 QString Handle(const QString& line)
 {
     const QString command = line.section(QLatin1Char(' '), 0, 0);
@@ -658,6 +677,13 @@ void StartProbe()
                 // nested event loop.
                 if (socket->property("busy").toBool())
                     return;
+                // Events are handled while the program waits for the radio;
+                // a command that acts (opens a window, talks to the radio)
+                // waits until that exchange is over, as the operator's input does.
+                if (ActsOnTheRadio(QString::fromUtf8(socket->peek(64))) && RadioBusy()) {
+                    QTimer::singleShot(20, socket, [socket] { emit socket->readyRead(); });
+                    return;
+                }
                 socket->setProperty("busy", true);
                 QPointer<QLocalSocket> guard(socket);
                 while (guard && socket->canReadLine()) {
