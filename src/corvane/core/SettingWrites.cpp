@@ -3,18 +3,52 @@
 #include "corvane/core/CatLink.h"
 #include "corvane/core/MainFrame.h"
 
+#include <utility>
+
+namespace {
+// The collection whose Write runs on this thread.
+thread_local CSettingWrites* t_pWriting = nullptr;
+} // namespace
+
 CSettingWrites::CSettingWrites(const CCatLink* pLink) : m_pLink(pLink) {}
+
+void CSettingWrites::Name(const QString& strSetting)
+{
+    if (!m_notTaken.contains(strSetting))
+        m_notTaken << strSetting;
+}
 
 bool CSettingWrites::Write(const QString& strSetting, const std::function<void()>& write)
 {
     if (!m_pLink)
         return true;
     const int before = m_pLink->GetUnconfirmedWrites();
+    CSettingWrites* enclosing = std::exchange(t_pWriting, this);
+    const int namedBefore = std::exchange(m_nNamedWithin, 0);
     write();
-    if (m_pLink->GetUnconfirmedWrites() == before)
+    const int namedWithin = std::exchange(m_nNamedWithin, namedBefore);
+    t_pWriting = enclosing;
+    if (m_pLink->GetUnconfirmedWrites() - before <= namedWithin)
         return true;
-    if (!m_notTaken.contains(strSetting))
-        m_notTaken << strSetting;
+    Name(strSetting);
+    return false;
+}
+
+bool CSettingWrites::WriteWithin(const CCatLink* pLink, const QString& strSetting, const std::function<void()>& write)
+{
+    if (!pLink) {
+        write();
+        return true;
+    }
+    const int before = pLink->GetUnconfirmedWrites();
+    write();
+    const int givenUp = pLink->GetUnconfirmedWrites() - before;
+    if (givenUp == 0)
+        return true;
+    if (t_pWriting && t_pWriting->m_pLink == pLink) {
+        t_pWriting->Name(strSetting);
+        t_pWriting->m_nNamedWithin += givenUp;
+    }
     return false;
 }
 

@@ -982,12 +982,11 @@ bool CDisplayView::event(QEvent* event)
             m->SetResult(0);
             return true;
         }
-        PushUndo(GetFrequency(), GetMode());
-        if (GetSettings().m_bTuningDialSwitchVFO && (IsMemoryMode() || IsMemoryTune())) {
-            BeginWaitCursor();
-            m_pLink->LeaveMemoryMode();
-            EndWaitCursor();
+        if (!m_panel->LeaveMemoryIfConfigured()) {
+            m->SetResult(0);
+            return true;
         }
+        PushUndo(GetFrequency(), GetMode());
         if (favouriteApplier())
             favouriteApplier()(m->lParam());
         m->SetResult(0);

@@ -249,19 +249,26 @@ void CRadioPanel::SetFrequency(uint32_t nHz)
     m_link.SetFrequencyHz(nHz);
 }
 
-void CRadioPanel::LeaveMemoryIfConfigured()
+bool CRadioPanel::LeaveMemoryMode()
 {
-    if (m_settings.m_bTuningDialSwitchVFO && (m_model.IsMemoryMode() || m_model.IsMemoryTune())) {
-        WaitCursor wait(m_pHost);
-        m_link.LeaveMemoryMode();
-    }
+    WaitCursor wait(m_pHost);
+    return CSettingWrites::WriteOne(&m_link, EepromSettingName(PanelId::VM), [this] { m_link.LeaveMemoryMode(); });
+}
+
+bool CRadioPanel::LeaveMemoryIfConfigured()
+{
+    if (m_settings.m_bTuningDialSwitchVFO && (m_model.IsMemoryMode() || m_model.IsMemoryTune()))
+        return LeaveMemoryMode();
+    return true;
 }
 
 void CRadioPanel::TuneFromDial(uint32_t nHz)
 {
     if (!m_link.CheckFrequency(nHz))
         return;
-    LeaveMemoryIfConfigured();
+    // Still in memory mode, the frequency would only tune the channel.
+    if (!LeaveMemoryIfConfigured())
+        return;
     SetFrequency(nHz);
 }
 
@@ -269,11 +276,9 @@ void CRadioPanel::SetFrequencyAndMode(uint32_t nHz, uint8_t nMode, bool bLeaveMe
 {
     if (!m_link.CheckFrequency(nHz))
         return;
+    if (bLeaveMemory && (m_model.IsMemoryMode() || m_model.IsMemoryTune()) && !LeaveMemoryMode())
+        return;
     m_pHost->PushUndo(m_model.GetFrequency(), m_model.GetMode());
-    if (bLeaveMemory && (m_model.IsMemoryMode() || m_model.IsMemoryTune())) {
-        WaitCursor wait(m_pHost);
-        m_link.LeaveMemoryMode();
-    }
     m_link.SetFrequencyInMode(nHz, nMode);
 }
 
@@ -331,7 +336,8 @@ void CRadioPanel::StepFrequency(int nStep, bool bUp, int nCount)
     // Stepping past the radio's coverage goes nowhere.
     if (!m_link.CheckFrequency(uint32_t(next) * 10))
         return;
-    LeaveMemoryIfConfigured();
+    if (!LeaveMemoryIfConfigured())
+        return;
     m_link.SetFrequency(uint32_t(next));
     m_model.ShowFrequency(CRadioStatus::HzToBcdWord(uint32_t(next) * 10));
     m_pHost->FrequencyShown();

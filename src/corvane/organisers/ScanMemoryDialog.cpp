@@ -6,6 +6,7 @@
 #include "corvane/core/RegisteredMessages.h"
 #include "corvane/core/SettingWrites.h"
 #include "corvane/frontpanel/DisplayView.h"
+#include "corvane/frontpanel/RadioPanel.h"
 #include "corvane/memory/LoadingMemoryDialog.h"
 #include "corvane/memory/MemoryManagerDialog.h"
 #include "corvane/organisers/OrganiserCursor.h"
@@ -255,7 +256,11 @@ void CScanMemoryDialog::StartScan()
         platform::messageBox(this, kNoneChecked, m_strCaption, platform::MB_OK | platform::MB_ICONERROR);
         return;
     }
-    m_link.SelectMemoryChannel(0);
+    // Started on a radio that did not take the first channel, the scan
+    // would run through the VFO instead.
+    if (!CSettingWrites::WriteOne(&m_link, CRadioPanel::MemoryChannelSetting(),
+                                  [this] { m_link.SelectMemoryChannel(0); }))
+        return;
     m_link.StartScanningUp();
 }
 
