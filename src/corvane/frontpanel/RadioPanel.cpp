@@ -33,8 +33,12 @@ bool CRadioPanelHost::IsInAmateurBand(uint32_t nHz)
 
 CDualWatchSuspend::CDualWatchSuspend(CCatLink& link, bool bOn) : m_link(link), m_bOn(bOn)
 {
-    if (m_bOn)
-        m_link.DualWatchOff();
+    if (!m_bOn)
+        return;
+    const int givenUp = m_link.GetUnconfirmedWrites();
+    m_link.DualWatchOff();
+    // Still on: there is nothing to switch back on.
+    m_bOn = m_link.GetUnconfirmedWrites() == givenUp;
 }
 
 CDualWatchSuspend::~CDualWatchSuspend()
@@ -498,7 +502,8 @@ QString CRadioPanel::EepromSettingName(int nId)
     case PanelId::Ipo: return QStringLiteral("IPO");
     case PanelId::Nb: return QStringLiteral("NB");
     case PanelId::Nar: return QStringLiteral("NAR");
-    case PanelId::DualWatch: return QStringLiteral("DW");
+    // Dual Watch is switched off around a copy.
+    case PanelId::DualWatch: case PanelId::AtoB: case PanelId::BtoA: return QStringLiteral("DW");
     case PanelId::Priority: return QStringLiteral("PRI");
     default: return QString();
     }
@@ -642,6 +647,11 @@ void CRadioPanel::CopyMemoryToVfo(bool bToA)
 QString CRadioPanel::MemoryChannelSetting()
 {
     return QStringLiteral("the memory channel");
+}
+
+QString CRadioPanel::ScanSetting()
+{
+    return QStringLiteral("the scan");
 }
 
 bool CRadioPanel::SwitchToMemoryFromVfo()

@@ -150,6 +150,8 @@ public:
     void PreviousMemoryChannel();
     // How a memory channel the radio did not take is named to the operator.
     static QString MemoryChannelSetting();
+    // The radio's own scan, started or stopped.
+    static QString ScanSetting();
     void RepeaterShift(bool bUp);
     // A clarifier spin moved by delta (1307 fine, 1309 coarse); returns the new offset (10 Hz units).
     int OnClarifierSpin(int nId, int nDelta);

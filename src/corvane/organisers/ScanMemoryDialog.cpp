@@ -261,13 +261,13 @@ void CScanMemoryDialog::StartScan()
     if (!CSettingWrites::WriteOne(&m_link, CRadioPanel::MemoryChannelSetting(),
                                   [this] { m_link.SelectMemoryChannel(0); }))
         return;
-    m_link.StartScanningUp();
+    CSettingWrites::WriteOne(&m_link, CRadioPanel::ScanSetting(), [this] { m_link.StartScanningUp(); });
 }
 
 void CScanMemoryDialog::StopScan()
 {
     OrganiserCursor wait;
-    m_link.StopScanning();
+    CSettingWrites::WriteOne(&m_link, CRadioPanel::ScanSetting(), [this] { m_link.StopScanning(); });
 }
 
 void CScanMemoryDialog::SetResume()

@@ -4,7 +4,8 @@
 // panel's buttons and memory channel steps, the navigator's memory channels,
 // the other program's switches, a scan window's Resume, a favourite's tone
 // and code, a calibration value, tuning away from a memory channel, Dual
-// Watch around the repeater offset, the memory scan's first channel) tries its verified write three times, as
+// Watch around the repeater offset and a VFO copy, the memory scan's first
+// channel, a scan's Stop) tries its verified write three times, as
 // the journal shows, then shows what the radio holds, and the status bar
 // names the setting the radio did not take. The polls are held off
 // meanwhile: what a control shows is its own doing, not the next poll's.
@@ -269,6 +270,30 @@ TEST_F(SettingWritesProgram, AGivenUpWriteLeavesTheControlOnWhatTheRadioHoldsAnd
              for (const QByteArray& f : sent)
                  EXPECT_FALSE(f.size() == 5 && uint8_t(f[4]) == 0xBC && uint8_t(f[0]) == 0x00 && uint8_t(f[1]) == 0x79)
                      << "no scan started where the radio did not take channel 0";
+         }},
+        {"the memory scan's Stop", {CRadioPanel::ScanSetting()}, [] { return uint16_t(0x79); },
+         nullptr,
+         [&] { shownWindow<CScanMemoryDialog>()->StopScan(); },
+         [&] {
+             app->GetCatLink().StartScanningUp();
+             ASSERT_EQ(sim->eepromByte(0x79) & 0x60, 0x40);
+         }},
+        {"Scanning > Stop", {CRadioPanel::ScanSetting()}, [] { return uint16_t(0x79); },
+         nullptr,
+         [&] { frame->OnCommand(CRadioMainFrame::ID_SCAN_STOP); },
+         [&] { ASSERT_EQ(sim->eepromByte(0x79) & 0x60, 0x40); }},
+        {"the front panel's A=B with Dual Watch on", {CRadioPanel::EepromSettingName(PanelId::DualWatch)},
+         [] { return uint16_t(0x79); },
+         nullptr,
+         [&] { view->OnCommand(PanelId::AtoB); },
+         [&] {
+             app->GetCatLink().StopScanning();
+             view->PollRadio(false);
+             if (!panel().IsDualWatch())
+                 view->OnCommand(PanelId::DualWatch);
+             view->PollRadio(false);
+             ASSERT_FALSE(panel().IsMemoryMode());
+             ASSERT_TRUE(panel().IsDualWatch());
          }},
     };
     view->Panel().StopTimers();
