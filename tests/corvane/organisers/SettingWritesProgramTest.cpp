@@ -5,7 +5,7 @@
 // the other program's switches, a scan window's Resume, a favourite's tone
 // and code, a calibration value, tuning away from a memory channel, Dual
 // Watch around the repeater offset and a VFO copy, the memory scan's first
-// channel, a scan's Stop) tries its verified write three times, as
+// channel, a scan's Start and Stop) tries its verified write three times, as
 // the journal shows, then shows what the radio holds, and the status bar
 // names the setting the radio did not take. The polls are held off
 // meanwhile: what a control shows is its own doing, not the next poll's.
@@ -295,6 +295,24 @@ TEST_F(SettingWritesProgram, AGivenUpWriteLeavesTheControlOnWhatTheRadioHoldsAnd
              ASSERT_FALSE(panel().IsMemoryMode());
              ASSERT_TRUE(panel().IsDualWatch());
          }},
+        {"Scan Band's Start", {CRadioPanel::ScanSetting()}, [] { return uint16_t(0x79); },
+         nullptr,
+         [&] { shownWindow<CScanBandDialog>()->StartScan(); },
+         [&] {
+             if (panel().IsDualWatch())
+                 view->OnCommand(PanelId::DualWatch);
+             view->PollRadio(false);
+             ASSERT_EQ(sim->eepromByte(0x79) & 0x78, 0);
+             frame->OnCommand(CRadioMainFrame::ID_SCAN_BAND);
+             ASSERT_TRUE(QTest::qWaitFor([&] { return shownWindow<CScanBandDialog>() != nullptr; }, 5000));
+         }},
+        {"Scan Band's Stop", {CRadioPanel::ScanSetting()}, [] { return uint16_t(0x79); },
+         nullptr,
+         [&] { shownWindow<CScanBandDialog>()->StopScan(); },
+         [&] {
+             app->GetCatLink().StartScanningUp();
+             ASSERT_EQ(sim->eepromByte(0x79) & 0x60, 0x40);
+         }},
     };
     view->Panel().StopTimers();
     for (const auto& r : rows) {
@@ -319,6 +337,7 @@ TEST_F(SettingWritesProgram, AGivenUpWriteLeavesTheControlOnWhatTheRadioHoldsAnd
         EXPECT_EQ(frame->statusBar()->currentMessage().toStdString(),
                   CSettingWrites::NotTakenText(r.settings).toStdString());
     }
+    app->GetCatLink().StopScanning();
     view->Panel().StartTimers();
     EXPECT_EQ(CSettingWrites::NotTakenText({"the CW speed"}),
               "The FT-817 did not take the change to the CW speed; it keeps its setting.");
