@@ -307,10 +307,9 @@ void CScanMemoryDialog::OnSave()
 
 void CScanMemoryDialog::LoadDefinition(const CScanDefinition& definition)
 {
-    const bool memoryMode = m_panel.IsMemoryMode();
-    const bool scanning = m_panel.IsScanning();
-    if (memoryMode && scanning)
-        m_link.StopScanning();
+    // A scan the radio did not stop is not started again.
+    const bool stopped = m_panel.IsMemoryMode() && m_panel.IsScanning() &&
+                         CSettingWrites::WriteOne(&m_link, CRadioPanel::ScanSetting(), [this] { m_link.StopScanning(); });
     m_strTitle = definition.GetTitle();
     const QStringList identifiers = definition.GetMemoryIdentifiers();
     QStringList rowIds;
@@ -329,8 +328,8 @@ void CScanMemoryDialog::LoadDefinition(const CScanDefinition& definition)
     if (found != identifiers.size())
         platform::messageBox(this, QStringLiteral("Some memory definitions were not found."),
                              QStringLiteral("Load Definition"), platform::MB_OK | platform::MB_ICONWARNING);
-    if (memoryMode && scanning)
-        m_link.StartScanningUp();
+    if (stopped)
+        CSettingWrites::WriteOne(&m_link, CRadioPanel::ScanSetting(), [this] { m_link.StartScanningUp(); });
 }
 
 void CScanMemoryDialog::OnMemoryManager()

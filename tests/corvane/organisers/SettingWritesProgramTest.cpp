@@ -29,6 +29,7 @@
 #include "corvane/memory/RepeaterSheet.h"
 #include "corvane/organisers/FavouriteEntry.h"
 #include "corvane/organisers/ScanBandDialog.h"
+#include "corvane/organisers/ScanDefinitions.h"
 #include "corvane/organisers/ScanMemoryDialog.h"
 #include "shared/edit/FrequencyEdit.h"
 #include "shared/ui/BaseDialog.h"
@@ -295,15 +296,68 @@ TEST_F(SettingWritesProgram, AGivenUpWriteLeavesTheControlOnWhatTheRadioHoldsAnd
              ASSERT_FALSE(panel().IsMemoryMode());
              ASSERT_TRUE(panel().IsDualWatch());
          }},
-        {"Scan Band's Start", {CRadioPanel::ScanSetting()}, [] { return uint16_t(0x79); },
+        {"a memory scan chosen while the radio scans its memories", {CRadioPanel::ScanSetting()},
+         [] { return uint16_t(0x79); },
          nullptr,
-         [&] { shownWindow<CScanBandDialog>()->StartScan(); },
+         [&] {
+             // The channels checked already: no skip flag to write.
+             CScanMemoryDialog* memory = shownWindow<CScanMemoryDialog>();
+             QString checked;
+             for (int r = 0; r < memory->List()->GetItemCount(); ++r)
+                 if (memory->List()->GetCheck(r))
+                     checked += memory->RowIdentifier(r);
+             CScanDefinition definition;
+             definition.SetKind(CScanDefinition::KIND_MEMORY);
+             definition.SetMemories(checked);
+             memory->LoadDefinition(definition);
+         },
          [&] {
              if (panel().IsDualWatch())
                  view->OnCommand(PanelId::DualWatch);
              view->PollRadio(false);
+             if (!panel().IsMemoryMode())
+                 view->OnCommand(PanelId::VM);
+             app->GetCatLink().StartScanningUp();
+             view->PollRadio(false);
+             ASSERT_TRUE(panel().IsMemoryMode());
+             ASSERT_TRUE(view->IsScanning());
+             if (!shownWindow<CScanMemoryDialog>())
+                 frame->OnCommand(CRadioMainFrame::ID_SCAN_MEMORY);
+             ASSERT_TRUE(QTest::qWaitFor([&] { return shownWindow<CScanMemoryDialog>() != nullptr; }, 5000));
+         }},
+        {"a band scan chosen while the radio scans", {CRadioPanel::ScanSetting()}, [] { return uint16_t(0x79); },
+         nullptr,
+         [&] {
+             CScanDefinition definition;
+             definition.SetKind(CScanDefinition::KIND_BAND);
+             definition.SetFrom(14000000);
+             definition.SetTo(14350000);
+             definition.SetMode(1);
+             shownWindow<CScanBandDialog>()->LoadDefinition(definition);
+         },
+         [&] {
+             if (panel().IsMemoryMode())
+                 view->OnCommand(PanelId::VM);
+             app->GetCatLink().StartScanningUp();
+             view->PollRadio(false);
+             ASSERT_FALSE(panel().IsMemoryMode());
+             ASSERT_TRUE(view->IsScanning());
+             if (!shownWindow<CScanBandDialog>())
+                 frame->OnCommand(CRadioMainFrame::ID_SCAN_BAND);
+             ASSERT_TRUE(QTest::qWaitFor([&] { return shownWindow<CScanBandDialog>() != nullptr; }, 5000));
+         }},
+        {"Scan Band's Start", {CRadioPanel::ScanSetting()}, [] { return uint16_t(0x79); },
+         nullptr,
+         [&] { shownWindow<CScanBandDialog>()->StartScan(); },
+         [&] {
+             app->GetCatLink().StopScanning();
+             if (panel().IsMemoryMode())
+                 view->OnCommand(PanelId::VM);
+             view->PollRadio(false);
+             ASSERT_FALSE(panel().IsMemoryMode());
              ASSERT_EQ(sim->eepromByte(0x79) & 0x78, 0);
-             frame->OnCommand(CRadioMainFrame::ID_SCAN_BAND);
+             if (!shownWindow<CScanBandDialog>())
+                 frame->OnCommand(CRadioMainFrame::ID_SCAN_BAND);
              ASSERT_TRUE(QTest::qWaitFor([&] { return shownWindow<CScanBandDialog>() != nullptr; }, 5000));
          }},
         {"Scan Band's Stop", {CRadioPanel::ScanSetting()}, [] { return uint16_t(0x79); },
