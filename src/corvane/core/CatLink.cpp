@@ -283,6 +283,8 @@ bool CCatLink::SetFrequency(uint32_t nTenHz)
     // Also when no acknowledgement comes: the radio may have heard it.
     m_bFrequencySent = true;
     m_nSentTenHz = nTenHz;
+    if (m_onSent)
+        m_onSent();
     return SetCommand(bcd[0], bcd[1], bcd[2], bcd[3], 0x01,
                       QStringLiteral("Set frequency %1 Hz").arg(uint64_t(nTenHz) * 10));
 }

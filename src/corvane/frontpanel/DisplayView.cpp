@@ -667,7 +667,7 @@ void CDisplayView::FrequencyNotTaken(uint32_t nSentHz, uint32_t nReadHz)
 
 void CDisplayView::FrequencyTaken()
 {
-    CMainFrame::ActionSucceeded();
+    CMainFrame::SentFrequencyTaken();
 }
 
 void CDisplayView::TuningSizeChanged(int)

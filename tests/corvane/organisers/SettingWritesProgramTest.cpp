@@ -286,7 +286,11 @@ TEST_F(SettingWritesProgram, AGivenUpWriteLeavesTheControlOnWhatTheRadioHoldsAnd
         {"the front panel's A=B with Dual Watch on", {CRadioPanel::EepromSettingName(PanelId::DualWatch)},
          [] { return uint16_t(0x79); },
          nullptr,
-         [&] { view->OnCommand(PanelId::AtoB); },
+         [&] {
+             view->OnCommand(PanelId::AtoB);
+             // The copy's frequency found taken is the same action: its notice stays.
+             view->PollRadio(false);
+         },
          [&] {
              app->GetCatLink().StopScanning();
              view->PollRadio(false);
