@@ -101,6 +101,9 @@ protected:
     // The size of the test's screen; a test class gives another by
     // overriding it.
     virtual QSize ScreenSize() const { return QSize(XServer::kWidth, XServer::kHeight); }
+    // The simulated radio's faults and EEPROM bytes; a test class gives its
+    // own by overriding it.
+    virtual void RadioOptions(testsupport::Simulator::Options&) const {}
     void SetUp() override;
     void TearDown() override;
 
