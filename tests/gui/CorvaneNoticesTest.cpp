@@ -2,9 +2,13 @@
 // the operator's two screens: a notice about an action the radio was not
 // sent or did not take stays until the operator's next action went
 // through, and goes then, whether that action tuned the radio or changed
-// one of its settings.
+// one of its settings; a setting the radio did not take, told after a
+// click that also tuned it, stays through the polls that find that
+// frequency taken.
 #include "GuiTest.h"
 #include "support/CorvaneWindows.h"
+
+#include "support/Simulator.h"
 
 #include <QByteArray>
 #include <QList>
@@ -116,5 +120,45 @@ TEST_P(CorvaneNotices, ARefusalGoesOnceTheNextActionWentThrough)
             << "the status bar still reads " << Message().toStdString();
     }
 }
+
+namespace {
+// Dual Watch on, on a radio that keeps no write to the byte that holds it.
+class CorvaneSettingNotTaken : public CorvaneNotices {
+protected:
+    void RadioOptions(testsupport::Simulator::Options& o) const override
+    {
+        o.pokes << QStringLiteral("0079=18");
+        o.faults << QStringLiteral("write-not-stick:addr=0079");
+    }
+};
+} // namespace
+
+TEST_P(CorvaneSettingNotTaken, IsToldAfterTheClickAndStaysThroughThePollsThatFollow)
+{
+    ASSERT_TRUE(StartCorvane());
+    const unsigned kAtoB = 1104;
+    const unsigned kNb = 1028;
+    ASSERT_TRUE(WaitFor([&] { return Control(kAtoB).isValid() && Control(kNb).isValid(); }))
+        << Ask(QStringLiteral("geometry")).toStdString();
+    const QString notice = QStringLiteral("The FT-817 did not take the change to DW; it keeps its setting.");
+
+    // A -> B switches Dual Watch off around the copy: the radio keeps it on.
+    ASSERT_TRUE(Input().Click(Control(kAtoB).center()));
+    ASSERT_TRUE(WaitFor([&] { return Message() == notice; })) << "the status bar reads " << Message().toStdString();
+    // Over another button and off it again, through the copy's frequency
+    // found taken by the polls that follow.
+    const qsizetype told = Radio().frames().size();
+    ASSERT_TRUE(Input().MoveMouse(Control(kNb).center()));
+    ASSERT_TRUE(Input().MoveMouse(Control(kNb).bottomRight() + QPoint(40, 40)));
+    ASSERT_TRUE(WaitFor([&] {
+        int polls = 0;
+        for (const QByteArray& f : Radio().frames().mid(told))
+            polls += f.size() == 5 && uint8_t(f[4]) == 0x03;
+        return polls >= 5;
+    }));
+    EXPECT_EQ(Message(), notice);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CorvaneSettingNotTaken, kScreenSizes, ScreenSizeName);
 
 INSTANTIATE_TEST_SUITE_P(Screens, CorvaneNotices, kScreenSizes, ScreenSizeName);

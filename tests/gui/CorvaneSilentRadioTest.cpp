@@ -27,6 +27,7 @@ namespace {
 class CorvaneSilentRadio : public GuiTest, public ::testing::WithParamInterface<QSize> {
 protected:
     QSize ScreenSize() const override { return GetParam(); }
+    void RadioOptions(testsupport::Simulator::Options& o) const override { o = m_radioOptions; }
     QString Ask(const QString& question) { return CorvaneProbe().Ask(question); }
     // The part of the display within the rectangle, as shown now.
     QImage Shot(const QRect& rect)
@@ -48,16 +49,16 @@ protected:
     }
     QTemporaryDir m_shots;
     int m_count = 0;
+    // The radio the next test starts on: its faults, armed later.
+    testsupport::Simulator::Options m_radioOptions;
 };
 
 } // namespace
 
 TEST_P(CorvaneSilentRadio, TheWindowsGoOnWhileTheManagerWaitsAndCancelGivesUp)
 {
-    testsupport::Simulator::Options options;
-    options.faults << QStringLiteral("no-answer:every=3");
-    options.faultsDisarmed = true;
-    Radio(options);
+    m_radioOptions.faults << QStringLiteral("no-answer:every=3");
+    m_radioOptions.faultsDisarmed = true;
     ASSERT_TRUE(StartCorvane());
     QRect clock;
     ASSERT_TRUE(WaitFor([&] {
@@ -100,11 +101,9 @@ TEST_P(CorvaneSilentRadio, TheWindowsGoOnWhileTheManagerWaitsAndCancelGivesUp)
 
 TEST_P(CorvaneSilentRadio, ApplySaysWhichReadsWentUnansweredNotThatTheRadioRefused)
 {
-    testsupport::Simulator::Options options;
     // The CW speed's pair is never answered once the faults are armed.
-    options.faults << QStringLiteral("no-answer:op=BB,addr=0062");
-    options.faultsDisarmed = true;
-    Radio(options);
+    m_radioOptions.faults << QStringLiteral("no-answer:op=BB,addr=0062");
+    m_radioOptions.faultsDisarmed = true;
     ASSERT_TRUE(StartCorvane());
     ASSERT_TRUE(Input().Key(QStringLiteral("F7")));
     ASSERT_TRUE(WaitFor([&] { return Ask(QStringLiteral("modal")) == QStringLiteral("CMenuManager|FT-817 Manager"); }))

@@ -207,15 +207,11 @@ std::optional<GuiTest::Window> GuiTest::BrevioChannel(int n)
 
 testsupport::Simulator& GuiTest::Radio()
 {
-    if (!m_radio)
-        m_radio = std::make_unique<testsupport::Simulator>();
-    return *m_radio;
-}
-
-testsupport::Simulator& GuiTest::Radio(const testsupport::Simulator::Options& options)
-{
-    if (!m_radio)
+    if (!m_radio) {
+        testsupport::Simulator::Options options;
+        RadioOptions(options);
         m_radio = std::make_unique<testsupport::Simulator>(options);
+    }
     return *m_radio;
 }
 

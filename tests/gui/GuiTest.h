@@ -115,6 +115,9 @@ protected:
     // The size of the test's screen; a test class gives another by
     // overriding it.
     virtual QSize ScreenSize() const { return QSize(XServer::kWidth, XServer::kHeight); }
+    // The simulated radio's faults and EEPROM bytes; a test class gives its
+    // own by overriding it.
+    virtual void RadioOptions(testsupport::Simulator::Options&) const {}
     void SetUp() override;
     void TearDown() override;
 
@@ -149,8 +152,6 @@ protected:
 
     // FT-817 Corvane, probed, on a simulator of its own.
     testsupport::Simulator& Radio();
-    // The same, started with these options (faults, pokes) unless it runs already.
-    testsupport::Simulator& Radio(const testsupport::Simulator::Options& options);
     // Starts it (and the simulated radio) and waits until it serves the
     // radio's frequency and its main window is active.
     bool StartCorvane(const QMap<QString, QVariant>& stored = {});

@@ -342,6 +342,8 @@ bool CCatLink::SetFrequency(uint32_t nTenHz)
     // Also when no acknowledgement comes: the radio may have heard it.
     m_bFrequencySent = true;
     m_nSentTenHz = nTenHz;
+    if (m_onSent)
+        m_onSent();
     return SetCommand(bcd[0], bcd[1], bcd[2], bcd[3], 0x01,
                       QStringLiteral("Set frequency %1 Hz").arg(uint64_t(nTenHz) * 10));
 }
@@ -917,7 +919,9 @@ void CCatLink::SwitchToMemoryMode()
 void CCatLink::SelectMemoryChannel(int nChannel)
 {
     ClearMemoryClarifiers();
-    WriteEepromBits(EE_MEMORY_CHANNEL, 0xFF, uint8_t(nChannel), QString());
+    // Memory mode on a channel the radio did not take would be the wrong channel.
+    if (!WriteEepromBits(EE_MEMORY_CHANNEL, 0xFF, uint8_t(nChannel), QString()))
+        return;
     if (!(m_pPanel && m_pPanel->IsMemoryMode())) {
         WriteEepromBits(EE_MEMORY_FLAGS, 0xFF, 0, QString());
         WriteEepromBits(EE_VFO_FLAGS, 0x60, 0x40, QString());
@@ -937,14 +941,16 @@ void CCatLink::LeaveMemoryMode()
         const bool memoryTune = (flags & 0x60) == 0x60;
         if (pass > 0 && !memoryTune && !(flags & 0x40) && (flags & 0x80))
             break;
-        if (memoryTune)
-            SetEepromBit(EE_VFO_FLAGS, 5, 0, QStringLiteral("Switch M-Tune Off"));
-        if (flags & 0x40)
-            SetEepromBit(EE_VFO_FLAGS, 6, 0, QStringLiteral("Switch Memory Off"));
-        if (!(flags & 0x80))
-            SetEepromBit(EE_VFO_FLAGS, 7, 1, QStringLiteral("Enable VFO"));
-        if (memory != 0)
-            WriteEepromBits(EE_MEMORY_FLAGS, 0xFF, 0, QStringLiteral("Disabling Memory mode"));
+        // A write given up has had its attempts: another pass would only
+        // repeat them.
+        if (memoryTune && !SetEepromBit(EE_VFO_FLAGS, 5, 0, QStringLiteral("Switch M-Tune Off")))
+            return;
+        if ((flags & 0x40) && !SetEepromBit(EE_VFO_FLAGS, 6, 0, QStringLiteral("Switch Memory Off")))
+            return;
+        if (!(flags & 0x80) && !SetEepromBit(EE_VFO_FLAGS, 7, 1, QStringLiteral("Enable VFO")))
+            return;
+        if (memory != 0 && !WriteEepromBits(EE_MEMORY_FLAGS, 0xFF, 0, QStringLiteral("Disabling Memory mode")))
+            return;
     }
 }
 

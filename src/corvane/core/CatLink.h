@@ -86,6 +86,8 @@ public:
 
     // Told (Hz) of every frequency refused as one the radio cannot receive.
     void SetRefusalListener(std::function<void(uint32_t nHz)> listener) { m_onRefused = std::move(listener); }
+    // Told of every frequency sent to the VFO in use.
+    void SetSentListener(std::function<void()> listener) { m_onSent = std::move(listener); }
 
     // The link's neighbours; either may be absent.
     void SetPanelState(const CPanelState* pPanel) { m_pPanel = pPanel; }
@@ -243,6 +245,7 @@ private:
     const CPanelState* m_pPanel = nullptr;
     CMemoryListHooks* m_pMemoryHooks = nullptr;
     std::function<void(uint32_t)> m_onRefused;
+    std::function<void()> m_onSent;
 };
 
 // Packs a value of at most eight decimal digits as four BCD bytes, most

@@ -20,6 +20,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QThread>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -86,6 +87,7 @@ void CMainFrame::ShowNotice(const QString& strText)
 {
     if (CMainFrame* frame = GetMainFrame()) {
         frame->m_strNotice = strText;
+        ++frame->m_nNotices;
         frame->statusBar()->showMessage(strText);
     }
 }
@@ -99,6 +101,22 @@ void CMainFrame::ActionSucceeded()
     if (frame->statusBar()->currentMessage() == frame->m_strNotice)
         frame->statusBar()->showMessage(IdleMessage());
     frame->m_strNotice.clear();
+}
+
+void CMainFrame::FrequencySent()
+{
+    // The start-up search sends from its own thread, with nothing told yet.
+    CMainFrame* frame = GetMainFrame();
+    if (frame && QThread::currentThread() == frame->thread())
+        frame->m_nNoticesAtSend = frame->m_nNotices;
+}
+
+void CMainFrame::SentFrequencyTaken()
+{
+    CMainFrame* frame = GetMainFrame();
+    if (frame && frame->m_nNotices > frame->m_nNoticesAtSend)
+        return;
+    ActionSucceeded();
 }
 
 bool CMainFrame::event(QEvent* event)

@@ -62,6 +62,10 @@ public:
     // The operator's next action went through: a notice about an earlier one
     // would now read as the state of the radio, so it goes.
     static void ActionSucceeded();
+    // A frequency was sent to the radio, and the next poll found it taken.
+    // What was told after the send belongs to the same action and stays.
+    static void FrequencySent();
+    static void SentFrequencyTaken();
 
     // The close sequence; FALSE when the operator cancelled it.
     bool OnClose();
@@ -99,6 +103,8 @@ private:
     QPointer<CMDIChildWnd> m_pIoLogFrame;
     QPointer<QWidget> m_pAnalyzer;
     QString m_strNotice;  // the notice last shown, while it may still show
+    int m_nNotices = 0;       // notices shown so far
+    int m_nNoticesAtSend = 0; // ... when a frequency was last sent
 };
 
 // The program's main frame, once it exists.

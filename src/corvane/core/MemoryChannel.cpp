@@ -423,9 +423,12 @@ int CMemoryChannel::ClearClarifier()
     // nobody uses.
     if (m_raw.isEmpty() || GetWord32(kRxPosition) == kNoData || !IsBitSet(2, 6))
         return 0;
+    // The cache keeps the bit while the radio does: the write given up is
+    // told by the action that cleared it.
+    if (CCatLink* link = catLink();
+        link && !link->SetEepromBit(uint16_t(m_nReadAddress + 2), 6, 0, QStringLiteral("Clearing clarifier")))
+        return 0;
     SetBit(2, 6, false);
-    if (CCatLink* link = catLink())
-        link->SetEepromBit(uint16_t(m_nReadAddress + 2), 6, 0, QStringLiteral("Clearing clarifier"));
     return 1;
 }
 

@@ -1,6 +1,8 @@
 #include "corvane/core/MemoryChannelList.h"
 
 #include "corvane/core/FieldDecoders.h"
+#include "corvane/core/RadioApp.h"
+#include "corvane/core/SettingWrites.h"
 #include "corvane/core/Settings.h"
 #include "platform/DataFolder.h"
 #include "shared/TaggedLines.h"
@@ -350,9 +352,12 @@ void CRadioMemoryList::UpdateFromRecordBytes(int nChannel, const uint8_t bytes[6
 
 void CRadioMemoryList::ClearClarifiers()
 {
-    for (const auto& entry : m_entries)
-        if (entry->IsUsed())
-            entry->ClearClarifier();
+    CRadioApp* app = GetRadioApp();
+    const CCatLink* link = app ? &app->GetCatLink() : nullptr;
+    for (int i = 0; i < int(m_entries.size()); ++i)
+        if (CMemoryChannel* entry = m_entries[size_t(i)].get(); entry->IsUsed())
+            CSettingWrites::WriteWithin(link, QStringLiteral("the clarifier of %1").arg(ChannelName(i)),
+                                        [entry] { entry->ClearClarifier(); });
 }
 
 void CRadioMemoryList::TuneToMemoryChannel(int nChannel)

@@ -35,7 +35,7 @@ void CMemoryRecordText::DecodeBytes()
     m_nFmStep = uint8_t(GetBits(3, 0, 3));
     m_nAmStep = uint8_t(GetBits(3, 3, 3));
     m_nSsbStep = uint8_t(GetBits(3, 6, 2));
-    m_nCtcss = uint8_t(GetBits(6, 0, 5));
+    m_nCtcss = uint8_t(GetBits(6, 0, 6));
     m_nDcs = uint8_t(GetBits(kDcsByte, 0, 7));
     // 10 Hz units in the record.
     m_nRxFrequency = uint32_t(uint64_t(GetWord32(10)) * 10);

@@ -84,6 +84,7 @@ CRadioApp::CRadioApp()
     m_catLink->SetMemoryListHooks(m_memoryList.get());
     m_catLink->SetRefusalListener([](uint32_t nHz) { CMainFrame::ShowNotice(CReceiverCoverage::RefusedText(nHz)); });
     m_catLink->SetWaitHook(&CRadioWait::WhileWaiting);
+    m_catLink->SetSentListener([] { CMainFrame::FrequencySent(); });
     m_displaySize = std::make_unique<CDisplaySize>();
     m_firstWorker = std::make_unique<CRequestWorker>();
     m_requestWorker = std::make_unique<CRequestWorker>();

@@ -3,7 +3,21 @@
 #include "corvane/core/CatLink.h"
 #include "corvane/core/MainFrame.h"
 
+#include <utility>
+
+namespace {
+// The collection whose Write runs on this thread.
+thread_local CSettingWrites* t_pWriting = nullptr;
+} // namespace
+
 CSettingWrites::CSettingWrites(const CCatLink* pLink) : m_pLink(pLink) {}
+
+void CSettingWrites::Name(const QString& strSetting, bool bUnread)
+{
+    QStringList& list = bUnread ? m_notRead : m_notTaken;
+    if (!list.contains(strSetting))
+        list << strSetting;
+}
 
 bool CSettingWrites::Write(const QString& strSetting, const std::function<void()>& write)
 {
@@ -11,13 +25,35 @@ bool CSettingWrites::Write(const QString& strSetting, const std::function<void()
         return true;
     const int before = m_pLink->GetUnconfirmedWrites();
     const int unreadBefore = m_pLink->GetUnreadWrites();
+    CSettingWrites* enclosing = std::exchange(t_pWriting, this);
+    const int namedBefore = std::exchange(m_nNamedWithin, 0);
     write();
+    const int namedWithin = std::exchange(m_nNamedWithin, namedBefore);
+    t_pWriting = enclosing;
     const int givenUp = m_pLink->GetUnconfirmedWrites() - before;
+    if (givenUp <= namedWithin)
+        return true;
+    // Nothing of its own was sent when every write given up lacked a sure reading.
+    Name(strSetting, m_pLink->GetUnreadWrites() - unreadBefore >= givenUp - namedWithin);
+    return false;
+}
+
+bool CSettingWrites::WriteWithin(const CCatLink* pLink, const QString& strSetting, const std::function<void()>& write)
+{
+    if (!pLink) {
+        write();
+        return true;
+    }
+    const int before = pLink->GetUnconfirmedWrites();
+    const int unreadBefore = pLink->GetUnreadWrites();
+    write();
+    const int givenUp = pLink->GetUnconfirmedWrites() - before;
     if (givenUp == 0)
         return true;
-    QStringList& list = m_pLink->GetUnreadWrites() - unreadBefore == givenUp ? m_notRead : m_notTaken;
-    if (!list.contains(strSetting))
-        list << strSetting;
+    if (t_pWriting && t_pWriting->m_pLink == pLink) {
+        t_pWriting->Name(strSetting, pLink->GetUnreadWrites() - unreadBefore == givenUp);
+        t_pWriting->m_nNamedWithin += givenUp;
+    }
     return false;
 }
 

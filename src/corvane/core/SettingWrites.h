@@ -44,6 +44,11 @@ public:
 
     // One setting written and told at once; TRUE when the radio took it.
     static bool WriteOne(const CCatLink* pLink, const QString& strSetting, const std::function<void()>& write);
+    // A setting another one changes on its way (a memory channel's clarifier
+    // on the way to memory mode): one the radio did not take is named in the
+    // enclosing Write's collection, not under the enclosing setting's name.
+    // Outside any Write it is only counted by the link. TRUE when taken.
+    static bool WriteWithin(const CCatLink* pLink, const QString& strSetting, const std::function<void()>& write);
     // "The FT-817 did not take the change to CW speed; it keeps its setting."
     static QString NotTakenText(const QStringList& settings);
     // "The FT-817 gave no sure answer when CW speed was read, so it was not
@@ -51,7 +56,13 @@ public:
     static QString NotReadText(const QStringList& settings);
 
 private:
+    // Named among those not taken, or among those not written for want of a
+    // sure reading first.
+    void Name(const QString& strSetting, bool bUnread = false);
+
     const CCatLink* m_pLink;
     QStringList m_notTaken;
     QStringList m_notRead;
+    // Given-up writes of the Write in progress already named by WriteWithin.
+    int m_nNamedWithin = 0;
 };

@@ -188,7 +188,7 @@ QList<CVfoMemoryAnalyzerDialog::FieldRow> CVfoMemoryAnalyzerDialog::Rows(const C
         {"AM step", 3, "3-5", "000 = 2.5KHz, 001 = 5KHz, 010 = 9KHz, 011 = 10KHz, 100 = 12.5KHz, 101 = 25KHz", false,
          r.GetAmStepText()},
         {"SSB step", 3, "6-7", "00 = 1KHz, 01 = 2.5KHz, 10 = 5KHz", false, r.GetSsbStepText()},
-        {"CTCSS tone freq", 6, "0-4", "0-31, 0 = 67.0Hz, 31 = 254.1Hz", false, r.GetCtcssText()},
+        {"CTCSS tone freq", 6, "0-5", "0-49, 0 = 67.0Hz, 49 = 254.1Hz", false, r.GetCtcssText()},
         {"DCS code", int(CMemoryRecordText::kDcsByte), "0-6", "0-67, 0 = DCS code 023, 67 (hex) = DCS code 754", false,
          r.GetDcsText()},
         {"Repeater offset", 15, "0-23",

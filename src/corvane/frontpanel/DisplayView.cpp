@@ -667,7 +667,7 @@ void CDisplayView::FrequencyNotTaken(uint32_t nSentHz, uint32_t nReadHz)
 
 void CDisplayView::FrequencyTaken()
 {
-    CMainFrame::ActionSucceeded();
+    CMainFrame::SentFrequencyTaken();
 }
 
 void CDisplayView::TuningSizeChanged(int)
@@ -982,12 +982,11 @@ bool CDisplayView::event(QEvent* event)
             m->SetResult(0);
             return true;
         }
-        PushUndo(GetFrequency(), GetMode());
-        if (GetSettings().m_bTuningDialSwitchVFO && (IsMemoryMode() || IsMemoryTune())) {
-            BeginWaitCursor();
-            m_pLink->LeaveMemoryMode();
-            EndWaitCursor();
+        if (!m_panel->LeaveMemoryIfConfigured()) {
+            m->SetResult(0);
+            return true;
         }
+        PushUndo(GetFrequency(), GetMode());
         if (favouriteApplier())
             favouriteApplier()(m->lParam());
         m->SetResult(0);

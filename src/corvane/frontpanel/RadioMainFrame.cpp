@@ -8,6 +8,7 @@
 #include "corvane/core/Settings.h"
 #include "corvane/frontpanel/DisplayFrame.h"
 #include "corvane/frontpanel/DisplayView.h"
+#include "corvane/frontpanel/RadioPanel.h"
 #include "corvane/frontpanel/FrequencyDisplay.h"
 #include "corvane/frontpanel/FullScreenDialog.h"
 #include "shared/ui/FullScreenPlacement.h"
@@ -683,7 +684,7 @@ bool CRadioMainFrame::OnCommand(unsigned nId)
         return true;
     case ID_SCAN_STOP: {
         WaitCursor wait;
-        Link().StopScanning();
+        CSettingWrites::WriteOne(&Link(), CRadioPanel::ScanSetting(), [] { Link().StopScanning(); });
         return true;
     }
     case ID_DESKTOP_ICON:

@@ -33,8 +33,12 @@ bool CRadioPanelHost::IsInAmateurBand(uint32_t nHz)
 
 CDualWatchSuspend::CDualWatchSuspend(CCatLink& link, bool bOn) : m_link(link), m_bOn(bOn)
 {
-    if (m_bOn)
-        m_link.DualWatchOff();
+    if (!m_bOn)
+        return;
+    const int givenUp = m_link.GetUnconfirmedWrites();
+    m_link.DualWatchOff();
+    // Still on: there is nothing to switch back on.
+    m_bOn = m_link.GetUnconfirmedWrites() == givenUp;
 }
 
 CDualWatchSuspend::~CDualWatchSuspend()
@@ -266,19 +270,26 @@ void CRadioPanel::SetFrequency(uint32_t nHz)
     m_link.SetFrequencyHz(nHz);
 }
 
-void CRadioPanel::LeaveMemoryIfConfigured()
+bool CRadioPanel::LeaveMemoryMode()
 {
-    if (m_settings.m_bTuningDialSwitchVFO && (m_model.IsMemoryMode() || m_model.IsMemoryTune())) {
-        WaitCursor wait(m_pHost);
-        m_link.LeaveMemoryMode();
-    }
+    WaitCursor wait(m_pHost);
+    return CSettingWrites::WriteOne(&m_link, EepromSettingName(PanelId::VM), [this] { m_link.LeaveMemoryMode(); });
+}
+
+bool CRadioPanel::LeaveMemoryIfConfigured()
+{
+    if (m_settings.m_bTuningDialSwitchVFO && (m_model.IsMemoryMode() || m_model.IsMemoryTune()))
+        return LeaveMemoryMode();
+    return true;
 }
 
 void CRadioPanel::TuneFromDial(uint32_t nHz)
 {
     if (!m_link.CheckFrequency(nHz))
         return;
-    LeaveMemoryIfConfigured();
+    // Still in memory mode, the frequency would only tune the channel.
+    if (!LeaveMemoryIfConfigured())
+        return;
     SetFrequency(nHz);
 }
 
@@ -286,11 +297,9 @@ void CRadioPanel::SetFrequencyAndMode(uint32_t nHz, uint8_t nMode, bool bLeaveMe
 {
     if (!m_link.CheckFrequency(nHz))
         return;
+    if (bLeaveMemory && (m_model.IsMemoryMode() || m_model.IsMemoryTune()) && !LeaveMemoryMode())
+        return;
     m_pHost->PushUndo(m_model.GetFrequency(), m_model.GetMode());
-    if (bLeaveMemory && (m_model.IsMemoryMode() || m_model.IsMemoryTune())) {
-        WaitCursor wait(m_pHost);
-        m_link.LeaveMemoryMode();
-    }
     m_link.SetFrequencyInMode(nHz, nMode);
 }
 
@@ -348,7 +357,8 @@ void CRadioPanel::StepFrequency(int nStep, bool bUp, int nCount)
     // Stepping past the radio's coverage goes nowhere.
     if (!m_link.CheckFrequency(uint32_t(next) * 10))
         return;
-    LeaveMemoryIfConfigured();
+    if (!LeaveMemoryIfConfigured())
+        return;
     m_link.SetFrequency(uint32_t(next));
     m_model.ShowFrequency(CRadioStatus::HzToBcdWord(uint32_t(next) * 10));
     m_pHost->FrequencyShown();
@@ -509,7 +519,8 @@ QString CRadioPanel::EepromSettingName(int nId)
     case PanelId::Ipo: return QStringLiteral("IPO");
     case PanelId::Nb: return QStringLiteral("NB");
     case PanelId::Nar: return QStringLiteral("NAR");
-    case PanelId::DualWatch: return QStringLiteral("DW");
+    // Dual Watch is switched off around a copy.
+    case PanelId::DualWatch: case PanelId::AtoB: case PanelId::BtoA: return QStringLiteral("DW");
     case PanelId::Priority: return QStringLiteral("PRI");
     default: return QString();
     }
@@ -653,6 +664,11 @@ void CRadioPanel::CopyMemoryToVfo(bool bToA)
 QString CRadioPanel::MemoryChannelSetting()
 {
     return QStringLiteral("the memory channel");
+}
+
+QString CRadioPanel::ScanSetting()
+{
+    return QStringLiteral("the scan");
 }
 
 bool CRadioPanel::SwitchToMemoryFromVfo()

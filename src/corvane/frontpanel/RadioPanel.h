@@ -121,6 +121,9 @@ public:
     void SetFrequency(uint32_t nHz);
     void TuneFromDial(uint32_t nHz);
     void SetFrequencyAndMode(uint32_t nHz, uint8_t nMode, bool bLeaveMemory);
+    // Leaves memory mode when tuning is set to switch to the VFO; FALSE when
+    // the radio did not take it (the operator is told).
+    bool LeaveMemoryIfConfigured();
     void StepFrequency(int nStep, bool bUp, int nCount);
     void SetTuningSize(int nSize);
     int GetTuningSize() const { return m_model.GetTuningSize(); }
@@ -147,6 +150,8 @@ public:
     void PreviousMemoryChannel();
     // How a memory channel the radio did not take is named to the operator.
     static QString MemoryChannelSetting();
+    // The radio's own scan, started or stopped.
+    static QString ScanSetting();
     void RepeaterShift(bool bUp);
     // A clarifier spin moved by delta (1307 fine, 1309 coarse); returns the new offset (10 Hz units).
     int OnClarifierSpin(int nId, int nDelta);
@@ -170,7 +175,8 @@ private:
     void RunCommand(int nId);
     void CheckSentFrequency(const CRadioStatus& status, bool bRendered);
     void BandCheck(uint32_t nHz);
-    void LeaveMemoryIfConfigured();
+    // Out of memory mode through the write path that tells a refusal.
+    bool LeaveMemoryMode();
     // TRUE when the radio was in VFO mode: the step only switched to memory mode.
     bool SwitchToMemoryFromVfo();
     void SelectSteppedChannel(int nChannel);

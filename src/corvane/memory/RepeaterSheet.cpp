@@ -35,6 +35,12 @@ uint32_t recordOffset(const CRepeaterPanel& panel)
     // Bytes 15-17: the offset, 24-bit big-endian, 10 Hz units.
     return uint32_t(panel.GetRecordByte(15)) << 16 | uint32_t(panel.GetRecordByte(16)) << 8 | panel.GetRecordByte(17);
 }
+
+// As the front panel's button names it when the radio does not take it.
+QString dualWatchSetting()
+{
+    return QStringLiteral("DW");
+}
 } // namespace
 
 // ------------------------------------------------------------ General page
@@ -172,12 +178,15 @@ void CRepeaterPageGeneral::OnApplyOffset()
 {
     const bool dualWatch = m_pPanel && m_pPanel->IsDualWatch();
     if (m_pLink) {
-        // The radio takes a new offset only with Dual Watch off.
-        if (dualWatch)
-            m_pLink->DualWatchOff();
-        m_pLink->SetRepeaterOffset(m_pOffset->GetFrequency());
-        if (dualWatch)
-            m_pLink->DualWatchOn();
+        // The radio takes a new offset only with Dual Watch off: while it
+        // stays on, the offset is not sent.
+        CSettingWrites writes(m_pLink);
+        if (!dualWatch || writes.Write(dualWatchSetting(), [this] { m_pLink->DualWatchOff(); })) {
+            m_pLink->SetRepeaterOffset(m_pOffset->GetFrequency());
+            if (dualWatch)
+                writes.Write(dualWatchSetting(), [this] { m_pLink->DualWatchOn(); });
+        }
+        writes.Report();
     }
     ReadPage(true);
 }

@@ -5,6 +5,7 @@
 #include "corvane/core/MemoryChannelList.h"
 #include "corvane/core/RadioApp.h"
 #include "corvane/core/ReceiverCoverage.h"
+#include "corvane/core/SettingWrites.h"
 #include "corvane/memory/BarMeterProgress.h"
 #include "corvane/memory/MemoryTransfer.h"
 #include "platform/Prompter.h"
@@ -145,8 +146,19 @@ void CSaveChangesDialog::OnSave()
                                  QStringLiteral("Your FT-817 must be switched back to VFO operation so ") +
                                      QStringLiteral("that the new memories can be saved safely."),
                                  QStringLiteral("Save Memory"), platform::MB_ICONINFORMATION);
-            // VFO A, out of memory mode.
-            app->GetCatLink().WriteEepromBits(0x0055, 0xFF, 0x80, QStringLiteral("Select VFOa"));
+            // VFO A, out of memory mode; still in it, no channel is written.
+            const QString setting = QStringLiteral("V / M");
+            if (!CSettingWrites::WriteOne(&app->GetCatLink(), setting, [app] {
+                    app->GetCatLink().WriteEepromBits(0x0055, 0xFF, 0x80, QStringLiteral("Select VFOa"));
+                })) {
+                ShowProgress(QStringLiteral("Memory not saved"));
+                platform::messageBox(this,
+                                     CSettingWrites::NotTakenText({setting}) +
+                                         QStringLiteral("\n \nThe memory channels were not saved."),
+                                     QStringLiteral("Save Memory"), platform::MB_ICONERROR);
+                done(Accepted);
+                return;
+            }
         }
         HistoryProgress progress(m_pProgress, m_history);
         const bool ok = CMemoryTransfer::WriteChanged(*m_pMemoryList, &progress);

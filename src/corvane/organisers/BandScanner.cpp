@@ -2,10 +2,20 @@
 
 #include "corvane/core/CatLink.h"
 #include "corvane/core/FrequencyText.h"
+#include "corvane/core/SettingWrites.h"
+#include "corvane/frontpanel/PanelForm.h"
+#include "corvane/frontpanel/RadioPanel.h"
 #include "corvane/organisers/ScanPanel.h"
 #include "shared/Registry.h"
 
 #include <algorithm>
+
+namespace {
+QString pmsSetting()
+{
+    return QStringLiteral("PMS");
+}
+} // namespace
 
 CBandScanner::CBandScanner(CCatLink& link, CScanPanel& panel, CBandScanHost& host)
     : m_link(link), m_panel(panel), m_host(host)
@@ -31,17 +41,19 @@ void CBandScanner::BeginScan(uint32_t nFrom, uint32_t nTo, uint8_t nMode)
 void CBandScanner::PrepareAndStartRadio(uint8_t nMode)
 {
     // No step looks at its CAT result: a failure is in the I/O log and the
-    // next step follows.
+    // next step follows. A setting the radio did not take is told once the
+    // scan is started.
+    CSettingWrites writes(&m_link);
     if (m_panel.IsMemoryMode()) {
         m_host.ShowProgress(QStringLiteral("Switching memory off..."));
-        m_link.LeaveMemoryMode();
+        writes.Write(CRadioPanel::EepromSettingName(PanelId::VM), [this] { m_link.LeaveMemoryMode(); });
     }
     if (m_panel.IsScanning()) {
         m_host.ShowProgress(QStringLiteral("Switching scanning off..."));
-        m_link.StopScanning();
+        writes.Write(CRadioPanel::ScanSetting(), [this] { m_link.StopScanning(); });
     }
     m_host.ShowProgress(QStringLiteral("Setting PMS off..."));
-    m_link.DisablePms();
+    writes.Write(pmsSetting(), [this] { m_link.DisablePms(); });
     const uint32_t f = m_panel.GetFrequency();
     if (f < m_nLow || f > m_nHigh) {
         m_host.ShowProgress(QStringLiteral("Setting start frequency..."));
@@ -50,7 +62,8 @@ void CBandScanner::PrepareAndStartRadio(uint8_t nMode)
     m_host.ShowProgress(QStringLiteral("Setting mode..."));
     m_link.SetMode(nMode);
     m_host.ShowProgress(QStringLiteral("Starting scan..."));
-    m_link.StartScanningUp();
+    writes.Write(CRadioPanel::ScanSetting(), [this] { m_link.StartScanningUp(); });
+    writes.Report();
     m_bPlotting = true;
     m_nRadioScanning = kStarted;
     m_nPollsAtStart = m_panel.GetRenderedPolls();
@@ -65,8 +78,10 @@ void CBandScanner::Stop()
         m_bTimerArmed = false;
     }
     m_bPlotting = false;
-    m_link.StopScanning();
-    m_link.DisablePms();
+    CSettingWrites writes(&m_link);
+    writes.Write(CRadioPanel::ScanSetting(), [this] { m_link.StopScanning(); });
+    writes.Write(pmsSetting(), [this] { m_link.DisablePms(); });
+    writes.Report();
 }
 
 void CBandScanner::SetResume(uint8_t nResume)

@@ -6,6 +6,7 @@
 #include "corvane/core/RegisteredMessages.h"
 #include "corvane/core/SettingWrites.h"
 #include "corvane/frontpanel/DisplayView.h"
+#include "corvane/frontpanel/RadioPanel.h"
 #include "corvane/organisers/OrganiserCursor.h"
 #include "corvane/organisers/OrganiserModal.h"
 #include "corvane/organisers/ScanDefinitions.h"
@@ -240,9 +241,9 @@ void CScanBandDialog::SetResume()
 
 void CScanBandDialog::LoadDefinition(const CScanDefinition& definition)
 {
-    const bool wasScanning = m_panel.IsScanning();
-    if (wasScanning)
-        m_link.StopScanning();
+    // A scan the radio did not stop is not started again.
+    const bool wasScanning = m_panel.IsScanning() &&
+                             CSettingWrites::WriteOne(&m_link, CRadioPanel::ScanSetting(), [this] { m_link.StopScanning(); });
     m_strTitle = definition.GetTitle();
     m_pFrom->SetFrequency(definition.GetFrom());
     m_pFrom->Validate();

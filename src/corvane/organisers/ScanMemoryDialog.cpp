@@ -6,6 +6,7 @@
 #include "corvane/core/RegisteredMessages.h"
 #include "corvane/core/SettingWrites.h"
 #include "corvane/frontpanel/DisplayView.h"
+#include "corvane/frontpanel/RadioPanel.h"
 #include "corvane/memory/LoadingMemoryDialog.h"
 #include "corvane/memory/MemoryManagerDialog.h"
 #include "corvane/organisers/OrganiserCursor.h"
@@ -255,14 +256,18 @@ void CScanMemoryDialog::StartScan()
         platform::messageBox(this, kNoneChecked, m_strCaption, platform::MB_OK | platform::MB_ICONERROR);
         return;
     }
-    m_link.SelectMemoryChannel(0);
-    m_link.StartScanningUp();
+    // Started on a radio that did not take the first channel, the scan
+    // would run through the VFO instead.
+    if (!CSettingWrites::WriteOne(&m_link, CRadioPanel::MemoryChannelSetting(),
+                                  [this] { m_link.SelectMemoryChannel(0); }))
+        return;
+    CSettingWrites::WriteOne(&m_link, CRadioPanel::ScanSetting(), [this] { m_link.StartScanningUp(); });
 }
 
 void CScanMemoryDialog::StopScan()
 {
     OrganiserCursor wait;
-    m_link.StopScanning();
+    CSettingWrites::WriteOne(&m_link, CRadioPanel::ScanSetting(), [this] { m_link.StopScanning(); });
 }
 
 void CScanMemoryDialog::SetResume()
@@ -302,10 +307,9 @@ void CScanMemoryDialog::OnSave()
 
 void CScanMemoryDialog::LoadDefinition(const CScanDefinition& definition)
 {
-    const bool memoryMode = m_panel.IsMemoryMode();
-    const bool scanning = m_panel.IsScanning();
-    if (memoryMode && scanning)
-        m_link.StopScanning();
+    // A scan the radio did not stop is not started again.
+    const bool stopped = m_panel.IsMemoryMode() && m_panel.IsScanning() &&
+                         CSettingWrites::WriteOne(&m_link, CRadioPanel::ScanSetting(), [this] { m_link.StopScanning(); });
     m_strTitle = definition.GetTitle();
     const QStringList identifiers = definition.GetMemoryIdentifiers();
     QStringList rowIds;
@@ -324,8 +328,8 @@ void CScanMemoryDialog::LoadDefinition(const CScanDefinition& definition)
     if (found != identifiers.size())
         platform::messageBox(this, QStringLiteral("Some memory definitions were not found."),
                              QStringLiteral("Load Definition"), platform::MB_OK | platform::MB_ICONWARNING);
-    if (memoryMode && scanning)
-        m_link.StartScanningUp();
+    if (stopped)
+        CSettingWrites::WriteOne(&m_link, CRadioPanel::ScanSetting(), [this] { m_link.StartScanningUp(); });
 }
 
 void CScanMemoryDialog::OnMemoryManager()

@@ -164,3 +164,27 @@ TEST_F(Analyzer, ToneModeIsReadWhereTheRecordKeepsIt)
     EXPECT_EQ(values(list)["Tone/DCS select"], channel.GetText(CMemoryChannel::TEXT_TONE_MODE));
     EXPECT_EQ(values(list)["Tone/DCS select"], "Tone (tx)");
 }
+
+TEST_F(Analyzer, CtcssToneIsReadAsTheRecordKeepsIt)
+{
+    // VFO-A #1 (record 0x007D) byte 6: tone index 40 (203.5 Hz) in bits
+    // 0-5, with bit 6 set beside it; memory 4 gets index 33 the same way.
+    start({QStringLiteral("0083=68"), QStringLiteral("04D8=61")});
+    CVfoMemoryAnalyzerDialog dialog;
+    dialog.show();
+    COwnListCtrl* list = dialog.GetList();
+    EXPECT_EQ(values(list)["CTCSS tone freq"], "40");
+    for (int i = 0; i < list->GetItemCount(); ++i)
+        if (list->GetItemText(i, 0) == "CTCSS tone freq") {
+            EXPECT_EQ(list->GetItemText(i, 2), "06");
+            EXPECT_EQ(list->GetItemText(i, 3), "0-5");
+        }
+
+    dialog.GetNumberEdit(CVfoMemoryAnalyzerDialog::SEL_MEMORY)->setText("4");
+    dialog.SetSelection(CVfoMemoryAnalyzerDialog::SEL_MEMORY);
+    CMemoryChannel channel;
+    channel.ReadFromRadio(0x04D2, 26);
+    channel.Decode();
+    EXPECT_EQ(channel.GetCtcssIndex(), 33);
+    EXPECT_EQ(values(list)["CTCSS tone freq"], channel.GetText(CMemoryChannel::TEXT_CTCSS));
+}

@@ -5,6 +5,7 @@
 #include "MemoryTestSupport.h"
 
 #include "corvane/core/EepromImage.h"
+#include "corvane/core/SettingWrites.h"
 #include "corvane/memory/LoadingMemoryDialog.h"
 #include "corvane/memory/MemoryChannelEditorDialog.h"
 #include "corvane/memory/MemoryTransfer.h"
@@ -250,4 +251,33 @@ TEST_F(MemoryRadio, LoadingMemoryKeepsTheListWhenTheRadioIsSilent)
     ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
     EXPECT_EQ(testsupport::prompter().m_boxes[0].caption, "Loading Memory");
     EXPECT_EQ(newFrames().size(), 2) << "a radio that does not answer is not asked 25 more times";
+}
+
+TEST_F(SaveChanges, NothingIsSavedWhileTheRadioStaysInMemoryMode)
+{
+    start({QStringLiteral("write-not-stick:op=BC,addr=0055")}, {"0055=C0"});
+    readLive();
+    panel.memoryMode = true;
+    app->SetDisplayView(&panel);
+    CMemoryChannel& two = *live.GetChannel(1);
+    two.SetRxFrequencyHz(two.GetRxFrequency());
+    two.SetTxFrequencyHz(two.GetTxFrequency());
+    two.SetTag("XX");
+    two.Encode();
+    two.SetModified(true);
+    CSaveChangesDialog dialog(nullptr, false, true, &archive, &live);
+    dialog.GetMemoryCheck()->click();
+    dialog.OnSave();
+    EXPECT_EQ(sim->eepromByte(0x55), 0xC0) << "still in memory mode";
+    for (const QByteArray& f : newFrames())
+        EXPECT_FALSE(f.size() == 5 && uint8_t(f[4]) == 0xBC && (uint8_t(f[0]) << 8 | uint8_t(f[1])) != 0x55)
+            << "no channel written";
+    EXPECT_EQ(dialog.GetProgressHistory().last(), "Memory not saved");
+    ASSERT_EQ(testsupport::prompter().m_boxes.size(), 2);
+    EXPECT_EQ(testsupport::prompter().m_boxes[1].text,
+              CSettingWrites::NotTakenText({QStringLiteral("V / M")}) +
+                  QStringLiteral("\n \nThe memory channels were not saved."));
+    EXPECT_EQ(testsupport::prompter().m_boxes[1].style, platform::MB_ICONERROR);
+    EXPECT_FALSE(dialog.WasMemoryWritten());
+    EXPECT_TRUE(two.IsModified()) << "kept to be saved again";
 }

@@ -3,13 +3,17 @@
 // (CW Settings, CW Speed, the FT-817 Manager, the repeater sheet, the front
 // panel's buttons and memory channel steps, the navigator's memory channels,
 // the other program's switches, a scan window's Resume, a favourite's tone
-// and code, a calibration value) tries its verified write three times, as
+// and code, a calibration value, tuning away from a memory channel, Dual
+// Watch around the repeater offset and a VFO copy, the memory scan's first
+// channel, a scan's Start and Stop) tries its verified write three times, as
 // the journal shows, then shows what the radio holds, and the status bar
 // names the setting the radio did not take. The polls are held off
 // meanwhile: what a control shows is its own doing, not the next poll's.
 #include "ProgramFixture.h"
 
+#include "corvane/core/MemoryChannel.h"
 #include "corvane/core/MemoryChannelList.h"
+#include "corvane/core/Settings.h"
 #include "corvane/core/SettingWrites.h"
 #include "corvane/frontpanel/PanelForm.h"
 #include "corvane/frontpanel/RadioPanel.h"
@@ -25,6 +29,9 @@
 #include "corvane/memory/RepeaterSheet.h"
 #include "corvane/organisers/FavouriteEntry.h"
 #include "corvane/organisers/ScanBandDialog.h"
+#include "corvane/organisers/ScanDefinitions.h"
+#include "corvane/organisers/ScanMemoryDialog.h"
+#include "shared/edit/FrequencyEdit.h"
 #include "shared/ui/BaseDialog.h"
 #include "shared/ui/OwnComboBox.h"
 #include "shared/ui/OwnListCtrl.h"
@@ -114,6 +121,7 @@ TEST_F(SettingWritesProgram, AGivenUpWriteLeavesTheControlOnWhatTheRadioHoldsAnd
         std::function<QString()> shown;  // what the control shows, read from the control alone
         std::function<void()> change;
         std::function<void()> prepare = {};  // on a radio that keeps what it is sent
+        std::function<void(const QList<QByteArray>&)> sent = {};  // the frames the change sent
     } rows[] = {
         {"CW Settings' Semi break-in", {QStringLiteral("semi break-in")}, [] { return uint16_t(0x58); },
          [&] { return QString::number(form->Check(CCWSettingsForm::SEMI_BREAK_IN)->isChecked()); },
@@ -214,6 +222,159 @@ TEST_F(SettingWritesProgram, AGivenUpWriteLeavesTheControlOnWhatTheRadioHoldsAnd
                      if (CMemoryTreeCtrl::GetItemData(*it) == CMemoryTreeCtrl::DATA_FIRST_CHANNEL + 2)
                          tree->ActOnItem(*it);
          }},
+        {"tuning away from a memory channel", {CRadioPanel::EepromSettingName(PanelId::VM)},
+         [] { return uint16_t(0x55); },
+         nullptr,  // the panel shows the radio's mode at the next poll
+         [&] { view->TuneFromDial(14070000); },
+         [&] {
+             GetSettings().m_bTuningDialSwitchVFO = true;
+             if (!panel().IsMemoryMode())
+                 view->OnCommand(PanelId::VM);
+             view->PollRadio(false);
+             ASSERT_TRUE(panel().IsMemoryMode());
+         }},
+        {"the repeater sheet's offset Apply with Dual Watch on", {CRadioPanel::EepromSettingName(PanelId::DualWatch)},
+         [] { return uint16_t(0x79); },
+         nullptr,
+         [&] {
+             repeater->GetGeneralPage()->GetOffsetEdit()->SetFrequency(700000);
+             repeater->GetGeneralPage()->GetApplyButton()->click();
+         },
+         [&] {
+             if (panel().IsMemoryMode())
+                 view->OnCommand(PanelId::VM);
+             view->PollRadio(false);
+             if (!panel().IsDualWatch())
+                 view->OnCommand(PanelId::DualWatch);
+             view->PollRadio(false);
+             ASSERT_FALSE(panel().IsMemoryMode());
+             ASSERT_TRUE(panel().IsDualWatch());
+         },
+         [](const QList<QByteArray>& sent) {
+             for (const QByteArray& f : sent)
+                 EXPECT_FALSE(f.size() == 5 && uint8_t(f[4]) == 0xF9) << "an offset the radio takes only with Dual Watch off";
+         }},
+        {"the memory scan's start", {CRadioPanel::MemoryChannelSetting()}, [] { return uint16_t(0x44F); },
+         nullptr,
+         [&] { shownWindow<CScanMemoryDialog>()->StartScan(); },
+         [&] {
+             if (panel().IsDualWatch())
+                 view->OnCommand(PanelId::DualWatch);
+             view->PollRadio(false);
+             ASSERT_FALSE(panel().IsMemoryMode());
+             ASSERT_TRUE(app->GetCatLink().WriteEepromByte(0x44F, 5));
+             frame->OnCommand(CRadioMainFrame::ID_SCAN_MEMORY);
+             ASSERT_TRUE(QTest::qWaitFor([&] { return shownWindow<CScanMemoryDialog>() != nullptr; }, 5000));
+             ASSERT_GT(shownWindow<CScanMemoryDialog>()->CountChecked(), 0);
+         },
+         [](const QList<QByteArray>& sent) {
+             for (const QByteArray& f : sent)
+                 EXPECT_FALSE(f.size() == 5 && uint8_t(f[4]) == 0xBC && uint8_t(f[0]) == 0x00 && uint8_t(f[1]) == 0x79)
+                     << "no scan started where the radio did not take channel 0";
+         }},
+        {"the memory scan's Stop", {CRadioPanel::ScanSetting()}, [] { return uint16_t(0x79); },
+         nullptr,
+         [&] { shownWindow<CScanMemoryDialog>()->StopScan(); },
+         [&] {
+             app->GetCatLink().StartScanningUp();
+             ASSERT_EQ(sim->eepromByte(0x79) & 0x60, 0x40);
+         }},
+        {"Scanning > Stop", {CRadioPanel::ScanSetting()}, [] { return uint16_t(0x79); },
+         nullptr,
+         [&] { frame->OnCommand(CRadioMainFrame::ID_SCAN_STOP); },
+         [&] { ASSERT_EQ(sim->eepromByte(0x79) & 0x60, 0x40); }},
+        {"the front panel's A=B with Dual Watch on", {CRadioPanel::EepromSettingName(PanelId::DualWatch)},
+         [] { return uint16_t(0x79); },
+         nullptr,
+         [&] {
+             view->OnCommand(PanelId::AtoB);
+             // The copy's frequency found taken is the same action: its notice stays.
+             view->PollRadio(false);
+         },
+         [&] {
+             app->GetCatLink().StopScanning();
+             view->PollRadio(false);
+             if (!panel().IsDualWatch())
+                 view->OnCommand(PanelId::DualWatch);
+             view->PollRadio(false);
+             ASSERT_FALSE(panel().IsMemoryMode());
+             ASSERT_TRUE(panel().IsDualWatch());
+         }},
+        {"a memory scan chosen while the radio scans its memories", {CRadioPanel::ScanSetting()},
+         [] { return uint16_t(0x79); },
+         nullptr,
+         [&] {
+             // The channels checked already: no skip flag to write.
+             CScanMemoryDialog* memory = shownWindow<CScanMemoryDialog>();
+             QString checked;
+             for (int r = 0; r < memory->List()->GetItemCount(); ++r)
+                 if (memory->List()->GetCheck(r))
+                     checked += memory->RowIdentifier(r);
+             CScanDefinition definition;
+             definition.SetKind(CScanDefinition::KIND_MEMORY);
+             definition.SetMemories(checked);
+             memory->LoadDefinition(definition);
+         },
+         [&] {
+             if (panel().IsDualWatch())
+                 view->OnCommand(PanelId::DualWatch);
+             view->PollRadio(false);
+             if (!panel().IsMemoryMode())
+                 view->OnCommand(PanelId::VM);
+             app->GetCatLink().StartScanningUp();
+             view->PollRadio(false);
+             ASSERT_TRUE(panel().IsMemoryMode());
+             ASSERT_TRUE(view->IsScanning());
+             if (!shownWindow<CScanMemoryDialog>())
+                 frame->OnCommand(CRadioMainFrame::ID_SCAN_MEMORY);
+             ASSERT_TRUE(QTest::qWaitFor([&] { return shownWindow<CScanMemoryDialog>() != nullptr; }, 5000));
+         }},
+        {"a band scan chosen while the radio scans", {CRadioPanel::ScanSetting()}, [] { return uint16_t(0x79); },
+         nullptr,
+         [&] {
+             CScanDefinition definition;
+             definition.SetKind(CScanDefinition::KIND_BAND);
+             definition.SetFrom(14000000);
+             definition.SetTo(14350000);
+             definition.SetMode(1);
+             shownWindow<CScanBandDialog>()->LoadDefinition(definition);
+         },
+         [&] {
+             if (panel().IsMemoryMode())
+                 view->OnCommand(PanelId::VM);
+             app->GetCatLink().StartScanningUp();
+             view->PollRadio(false);
+             ASSERT_FALSE(panel().IsMemoryMode());
+             ASSERT_TRUE(view->IsScanning());
+             if (!shownWindow<CScanBandDialog>())
+                 frame->OnCommand(CRadioMainFrame::ID_SCAN_BAND);
+             ASSERT_TRUE(QTest::qWaitFor([&] { return shownWindow<CScanBandDialog>() != nullptr; }, 5000));
+         }},
+        {"Scan Band's Start", {CRadioPanel::ScanSetting()}, [] { return uint16_t(0x79); },
+         nullptr,
+         [&] { shownWindow<CScanBandDialog>()->StartScan(); },
+         [&] {
+             app->GetCatLink().StopScanning();
+             if (panel().IsMemoryMode())
+                 view->OnCommand(PanelId::VM);
+             view->PollRadio(false);
+             ASSERT_FALSE(panel().IsMemoryMode());
+             ASSERT_EQ(sim->eepromByte(0x79) & 0x78, 0);
+             if (!shownWindow<CScanBandDialog>())
+                 frame->OnCommand(CRadioMainFrame::ID_SCAN_BAND);
+             ASSERT_TRUE(QTest::qWaitFor([&] { return shownWindow<CScanBandDialog>() != nullptr; }, 5000));
+             // The window learns from the panel's polls that the radio no
+             // longer scans; until then Start only resumes.
+             ASSERT_TRUE(QTest::qWaitFor(
+                 [&] { return shownWindow<CScanBandDialog>()->Scanner().GetRadioScanning() == 0; }, 5000));
+         }},
+        {"Scan Band's Stop", {CRadioPanel::ScanSetting()}, [] { return uint16_t(0x79); },
+         nullptr,
+         [&] { shownWindow<CScanBandDialog>()->StopScan(); },
+         [&] {
+             app->GetCatLink().StartScanningUp();
+             ASSERT_EQ(sim->eepromByte(0x79) & 0x60, 0x40);
+         }},
     };
     view->Panel().StopTimers();
     for (const auto& r : rows) {
@@ -225,9 +386,12 @@ TEST_F(SettingWritesProgram, AGivenUpWriteLeavesTheControlOnWhatTheRadioHoldsAnd
         const QString before = r.shown ? r.shown() : QString();
         frame->statusBar()->showMessage(CMainFrame::IdleMessage());
         newWritesAt(address);
+        const qsizetype first = sim->frames().size();
         ASSERT_TRUE(sim->setFaultsArmed(true));
         r.change();
         ASSERT_TRUE(sim->setFaultsArmed(false));
+        if (r.sent)
+            r.sent(sim->frames().mid(first));
         EXPECT_EQ(newWritesAt(address), 3) << "the verified write's three attempts";
         EXPECT_EQ(sim->eepromByte(address), held);
         if (r.shown)
@@ -235,6 +399,7 @@ TEST_F(SettingWritesProgram, AGivenUpWriteLeavesTheControlOnWhatTheRadioHoldsAnd
         EXPECT_EQ(frame->statusBar()->currentMessage().toStdString(),
                   CSettingWrites::NotTakenText(r.settings).toStdString());
     }
+    app->GetCatLink().StopScanning();
     view->Panel().StartTimers();
     EXPECT_EQ(CSettingWrites::NotTakenText({"the CW speed"}),
               "The FT-817 did not take the change to the CW speed; it keeps its setting.");
@@ -246,4 +411,41 @@ TEST_F(SettingWritesProgram, AGivenUpWriteLeavesTheControlOnWhatTheRadioHoldsAnd
     EXPECT_EQ(form->Check(CCWSettingsForm::SEMI_BREAK_IN)->isChecked(), !semi);
     EXPECT_EQ((sim->eepromByte(0x58) >> 5) & 1, semi ? 0 : 1);
     EXPECT_EQ(frame->statusBar()->currentMessage(), CMainFrame::IdleMessage());
+}
+
+namespace {
+// Memory channel A-002 (record 0x049E) with its clarifier on, on a radio
+// that keeps no write to the pair that holds that bit.
+class ClarifierNotCleared : public SettingWritesProgram {
+protected:
+    static constexpr uint16_t kClarifierPair = 0x049E + 2;
+    void SimulatorOptions(testsupport::Simulator::Options& o) override
+    {
+        o.pokes << QStringLiteral("04A0=40");
+        o.faults << QStringLiteral("write-not-stick:addr=04A0");
+    }
+};
+} // namespace
+
+TEST_F(ClarifierNotCleared, IsToldByItsOwnNameAndStaysOnInTheList)
+{
+    CMemoryChannel* channel = app->GetMemoryList().GetChannel(1);
+    ASSERT_NE(channel, nullptr);
+    ASSERT_TRUE(channel->IsUsed());
+    view->Panel().StopTimers();
+    view->PollRadio(false);
+    ASSERT_FALSE(view->Panel().Model().IsMemoryMode());
+    frame->statusBar()->showMessage(CMainFrame::IdleMessage());
+    newWritesAt(kClarifierPair);
+
+    // Memory mode clears every memory channel's clarifier first.
+    view->OnCommand(PanelId::VM);
+    view->PollRadio(false);
+    EXPECT_TRUE(view->Panel().Model().IsMemoryMode()) << "the radio took V / M itself";
+    EXPECT_EQ(newWritesAt(kClarifierPair), 3) << "the verified write's three attempts";
+    EXPECT_EQ(sim->eepromByte(kClarifierPair) & 0x40, 0x40);
+    EXPECT_TRUE(channel->IsBitSet(2, 6)) << "the list keeps the clarifier the radio keeps";
+    EXPECT_EQ(frame->statusBar()->currentMessage().toStdString(),
+              CSettingWrites::NotTakenText({QStringLiteral("the clarifier of A-002")}).toStdString());
+    view->Panel().StartTimers();
 }
