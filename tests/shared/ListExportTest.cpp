@@ -65,10 +65,9 @@ TEST(ListExport, PreparedLinesAndCsvQuoting)
 #include "shared/TextFile.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
+#include "support/PlantedLink.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileDevice>
 #include <QFileInfo>
 #include <QString>
 #include <QStringList>
@@ -79,15 +78,8 @@ TEST(ListExport, PreparedLinesAndCsvQuoting)
 TEST(ListExport, ShowInTheTextViewer)
 {
     const QString name = QStringLiteral("FT-817 Memory Contents.txt");
-    const QString othersFile = testsupport::rootFolder() + QStringLiteral("/someone else's file");
-    {
-        QFile other(othersFile);
-        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
-        other.write("theirs");
-    }
-    const QString planted = QDir::tempPath() + QLatin1Char('/') + name;
-    QFile::remove(planted);
-    ASSERT_TRUE(QFile::link(othersFile, planted));
+    const testsupport::PlantedLink planted(name);
+    ASSERT_TRUE(planted.Planted());
 
     QString opened;
     CListExport::SetViewerLauncher([&](const QString& path) {
@@ -98,21 +90,9 @@ TEST(ListExport, ShowInTheTextViewer)
     lines.ShowInNotepad(3, name);
     const QFileInfo shown(opened);
     EXPECT_EQ(shown.fileName(), name);
-    const QFileInfo folder(shown.absolutePath());
-    EXPECT_NE(folder.canonicalFilePath().toStdString(),
-              QFileInfo(QDir::tempPath()).canonicalFilePath().toStdString()) << opened.toStdString();
     EXPECT_FALSE(shown.isSymLink());
-    EXPECT_TRUE(folder.isDir());
-    EXPECT_EQ(folder.ownerId(), QFileInfo(othersFile).ownerId());
-    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
-                                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
-    EXPECT_EQ(folder.permissions() & others, QFileDevice::Permissions()) << opened.toStdString();
-    {
-        QFile other(othersFile);
-        ASSERT_TRUE(other.open(QIODevice::ReadOnly));
-        EXPECT_EQ(other.readAll(), QByteArray("theirs"));
-    }
-    EXPECT_TRUE(QFileInfo(planted).isSymLink());
+    EXPECT_TRUE(testsupport::PlantedLink::OwnersOnly(shown.absolutePath())) << opened.toStdString();
+    EXPECT_TRUE(planted.Untouched());
 
     QStringList expected = lines;
     CTextFile::AddHeader(expected, 3);
@@ -142,5 +122,4 @@ TEST(ListExport, ShowInTheTextViewer)
     ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
     EXPECT_EQ(testsupport::prompter().m_boxes[0].caption, QStringLiteral("Text Viewer"));
     EXPECT_TRUE(testsupport::prompter().m_boxes[0].text.endsWith(" - please contact support."));
-    QFile::remove(planted);
 }

@@ -17,13 +17,13 @@
 #include "shared/buttons/OXBitmapButton.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
+#include "support/PlantedLink.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
-#include <QFileDevice>
 #include <QFileInfo>
 #include <QLabel>
 #include <QList>
@@ -774,15 +774,8 @@ TEST(ChannelWindow, ViewerFileLandsInAFolderOfTheProgramsOwn)
     ChannelFixture f(0);
     f.form->SetTxState(false, true);
     const QString name = QStringLiteral("PSK31 Brevio channel 1 tmp.rtf");
-    const QString othersFile = testsupport::rootFolder() + QStringLiteral("/someone else's file");
-    {
-        QFile other(othersFile);
-        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
-        other.write("theirs");
-    }
-    const QString planted = QDir::tempPath() + QLatin1Char('/') + name;
-    QFile::remove(planted);
-    ASSERT_TRUE(QFile::link(othersFile, planted));
+    const testsupport::PlantedLink planted(name);
+    ASSERT_TRUE(planted.Planted());
     QList<QUrl> opened;
     CShellOpen::SetOpener([&](const QUrl& url, const platform::OpenFailed&) { opened.append(url); });
     f.form->OnCommand(32806);
@@ -792,24 +785,14 @@ TEST(ChannelWindow, ViewerFileLandsInAFolderOfTheProgramsOwn)
     ASSERT_EQ(opened.size(), 1);
     const QFileInfo shown(opened[0].toLocalFile());
     EXPECT_EQ(shown.fileName(), name);
-    const QFileInfo folder(shown.absolutePath());
-    EXPECT_NE(folder.canonicalFilePath().toStdString(),
-              QFileInfo(QDir::tempPath()).canonicalFilePath().toStdString()) << shown.filePath().toStdString();
-    EXPECT_EQ(folder.ownerId(), QFileInfo(othersFile).ownerId());
-    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
-                                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
-    EXPECT_EQ(folder.permissions() & others, QFileDevice::Permissions());
+    EXPECT_TRUE(testsupport::PlantedLink::OwnersOnly(shown.absolutePath())) << shown.filePath().toStdString();
     QFile file(shown.filePath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray rtf = file.readAll();
     EXPECT_TRUE(rtf.startsWith("{\\rtf1"));
     EXPECT_TRUE(rtf.contains("Press F8 to configure PSK31 Brevio"));
-    QFile other(othersFile);
-    ASSERT_TRUE(other.open(QIODevice::ReadOnly));
-    EXPECT_EQ(other.readAll(), QByteArray("theirs"));
-    EXPECT_TRUE(QFileInfo(planted).isSymLink());
+    EXPECT_TRUE(planted.Untouched());
     EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty());
-    QFile::remove(planted);
 }
 
 TEST(ChannelWindow, CtrlDigitsPickTheMacrosBarsSlots)

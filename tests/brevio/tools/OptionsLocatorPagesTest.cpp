@@ -9,11 +9,10 @@
 #include "brevio/tools/options/PSK31PageLogbookExt.h"
 #include "shared/ui/ColourStatic.h"
 #include "support/TestEnvironment.h"
+#include "support/PlantedLink.h"
 
 #include <QByteArray>
-#include <QDir>
 #include <QFile>
-#include <QFileDevice>
 #include <QFileInfo>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -217,29 +216,13 @@ TEST_F(LocatorPages, CodeSampleIsWrittenFromTheEntriesAndOpened)
     Item<QLineEdit>(page, CPSK31PageLogbookExt::IDC_LPARAM)->setText(QStringLiteral("0"));
     // A link planted under the sample's name in the shared temporary folder
     // leads nowhere: the sample goes into a folder of the program's own.
-    const QString othersFile = testsupport::rootFolder() + QStringLiteral("/someone else's file");
-    {
-        QFile other(othersFile);
-        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
-        other.write("theirs");
-    }
-    const QString planted = QDir::tempPath() + QStringLiteral("/External Logbook Code Sample.txt");
-    QFile::remove(planted);
-    ASSERT_TRUE(QFile::link(othersFile, planted));
+    const testsupport::PlantedLink planted(QStringLiteral("External Logbook Code Sample.txt"));
+    ASSERT_TRUE(planted.Planted());
     const QString path = CPSK31PageLogbookExt::SamplePath();
-    EXPECT_NE(QFileInfo(path).canonicalPath().toStdString(), QFileInfo(QDir::tempPath()).canonicalFilePath().toStdString());
-    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
-                                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
-    EXPECT_EQ(QFileInfo(QFileInfo(path).absolutePath()).permissions() & others, QFileDevice::Permissions());
+    EXPECT_TRUE(testsupport::PlantedLink::OwnersOnly(QFileInfo(path).absolutePath())) << path.toStdString();
     QFile::remove(path);
     Click(page, CPSK31PageLogbookExt::IDC_SAMPLE);
-    {
-        QFile other(othersFile);
-        ASSERT_TRUE(other.open(QIODevice::ReadOnly));
-        EXPECT_EQ(other.readAll(), QByteArray("theirs"));
-    }
-    EXPECT_TRUE(QFileInfo(planted).isSymLink());
-    QFile::remove(planted);
+    EXPECT_TRUE(planted.Untouched());
     EXPECT_EQ(Broadcasts(), 0);
     EXPECT_EQ(CurrentSettings().m_nExtLogbookMsgId, 0);  // entries, not settings
     EXPECT_TRUE(path.endsWith(QStringLiteral("/External Logbook Code Sample.txt")));
