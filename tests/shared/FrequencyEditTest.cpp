@@ -151,22 +151,33 @@ TEST(FrequencyEdit, ATypedFrequencyIsTheFrequencyReadWhateverTheFieldShowed)
     }
 }
 
+// Two fields showing 7.030 in an active window, as a dialog holds them.
+struct ActiveFields {
+    QWidget window;
+    CFrequencyEdit* first = new CFrequencyEdit(&window);
+    CFrequencyEdit* second = new CFrequencyEdit(&window);
+    bool Show()
+    {
+        second->move(0, 40);
+        for (CFrequencyEdit* e : {first, second}) {
+            prepare(*e);
+            e->SetFrequency(7030000);
+            e->Validate();
+        }
+        window.show();
+        window.activateWindow();
+        return QTest::qWaitForWindowActive(&window);
+    }
+};
+
 // Tabbing back into a field that was being edited in place leaves the caret
 // on its first place, where a new frequency begins again.
 TEST(FrequencyEdit, TabbingInBeginsANewFrequency)
 {
-    QWidget window;
-    auto* first = new CFrequencyEdit(&window);
-    auto* second = new CFrequencyEdit(&window);
-    second->move(0, 40);
-    for (CFrequencyEdit* e : {first, second}) {
-        prepare(*e);
-        e->SetFrequency(7030000);
-        e->Validate();
-    }
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ActiveFields fields;
+    ASSERT_TRUE(fields.Show());
+    CFrequencyEdit* first = fields.first;
+    CFrequencyEdit* second = fields.second;
     first->setFocus(Qt::MouseFocusReason);
     testsupport::typeKeys(first, QStringLiteral("{RIGHT}{LEFT}"));
     QTest::keyClick(first, Qt::Key_Tab);
@@ -184,14 +195,9 @@ TEST(FrequencyEdit, TabbingInBeginsANewFrequency)
 // new frequency, even after an edit in place; on another place it edits that place.
 TEST(FrequencyEdit, AClickOnTheFirstPlaceBeginsANewFrequency)
 {
-    QWidget window;
-    auto* e = new CFrequencyEdit(&window);
-    prepare(*e);
-    e->SetFrequency(7030000);
-    e->Validate();
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ActiveFields fields;
+    ASSERT_TRUE(fields.Show());
+    CFrequencyEdit* e = fields.first;
     e->setFocus(Qt::MouseFocusReason);
     auto placeX = [&](int position) {
         e->setCursorPosition(position);
