@@ -62,6 +62,18 @@ protected:
         return title;
     }
     QStringList Rows(const char* list) { return probe.Ask(QStringLiteral("memory-list ") + list).split(';'); }
+    // The radio's channels saved as the archive the manager opens with, and
+    // the manager closed; the archive's path.
+    QString SaveArchiveAndClose()
+    {
+        OpenManager();
+        const QString archive = corvane->Folder() + QStringLiteral("/data/FT-817 Memory Archive.txt");
+        EXPECT_EQ(probe.Ask(QStringLiteral("memory-save-file ") + archive), "ok");
+        EXPECT_TRUE(QFile::exists(archive));
+        EXPECT_EQ(probe.Ask(QStringLiteral("memory-close")), "ok");
+        EXPECT_TRUE(Poll([&] { return probe.Ask(QStringLiteral("memory-ready")) == "not open"; }, 5000));
+        return archive;
+    }
     QByteArray RadioRecord(int channel) const
     {
         return sim->eeprom().mid(kMemoryBase + channel * kRecordSize, kRecordSize);
@@ -142,12 +154,9 @@ TEST_F(MemoryManagerProcess, ASavedMemoryListShowsNoEmptyRecordsInTheArchive)
     Start();
     if (HasFatalFailure())
         return;
-    OpenManager();
-    const QString archive = corvane->Folder() + QStringLiteral("/data/FT-817 Memory Archive.txt");
-    EXPECT_EQ(probe.Ask(QStringLiteral("memory-save-file ") + archive), "ok");
-    ASSERT_TRUE(QFile::exists(archive));
-    EXPECT_EQ(probe.Ask(QStringLiteral("memory-close")), "ok");
-    ASSERT_TRUE(Poll([&] { return probe.Ask(QStringLiteral("memory-ready")) == "not open"; }, 5000));
+    SaveArchiveAndClose();
+    if (HasFailure())
+        return;
 
     OpenManager();
     const QStringList entries = Rows("archive");
@@ -181,11 +190,9 @@ TEST_F(MemoryManagerProcess, AFileWithARecordTheRadioCannotReceiveLoadsWithItMar
     Start();
     if (HasFatalFailure())
         return;
-    OpenManager();
-    const QString archive = corvane->Folder() + QStringLiteral("/data/FT-817 Memory Archive.txt");
-    EXPECT_EQ(probe.Ask(QStringLiteral("memory-save-file ") + archive), "ok");
-    EXPECT_EQ(probe.Ask(QStringLiteral("memory-close")), "ok");
-    ASSERT_TRUE(Poll([&] { return probe.Ask(QStringLiteral("memory-ready")) == "not open"; }, 5000));
+    const QString archive = SaveArchiveAndClose();
+    if (HasFailure())
+        return;
     // Record 3's receive frequency (bytes 10 to 13, three digits each):
     // 6 000 000 in 10 Hz units.
     QByteArray text;
