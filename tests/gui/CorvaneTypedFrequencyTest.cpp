@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <utility>
 #include <gtest/gtest.h>
 
 namespace {
@@ -131,6 +132,28 @@ TEST_P(CorvaneTypedFrequency, EnterFrequencySendsWhatWasTyped)
         ASSERT_TRUE(WaitForPanelPolls(before));
         ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
     }
+}
+
+// "Close" unticked, as it starts: the dialog stays open after Enter, its
+// text kept, and the next frequency is typed straight over it.
+TEST_P(CorvaneTypedFrequency, TheDialogLeftOpenTakesTheNextFrequencyTyped)
+{
+    ASSERT_TRUE(StartCorvane());
+    const qsizetype before = Radio().frames().size();
+    ASSERT_TRUE(OpenFrequency());
+    QList<QByteArray> expected;
+    for (const auto& [typed, frame] : {std::pair{"7.1", "00 71 00 00 01"}, std::pair{"14.074", "01 40 74 00 01"},
+                                       std::pair{"145,5", "14 55 00 00 01"}}) {
+        SCOPED_TRACE(typed);
+        ASSERT_TRUE(Input().Type(QString::fromLatin1(typed))) << Input().ErrorText().toStdString();
+        ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
+        expected << QByteArray(frame);
+        EXPECT_TRUE(WaitFor([&] { return FrequencyFrames(before).size() >= expected.size(); }))
+            << "nothing sent; the field shows " << Text(kFrequencyField).toStdString();
+        ASSERT_EQ(FrequencyFrames(before), expected) << "the field shows " << Text(kFrequencyField).toStdString();
+        ASSERT_EQ(ActiveTitle(), QStringLiteral("Frequency"));
+    }
+    ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
 }
 
 TEST_P(CorvaneTypedFrequency, EnterFrequencyForTheOtherVfoSendsWhatWasTyped)

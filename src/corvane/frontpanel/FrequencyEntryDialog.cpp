@@ -145,7 +145,10 @@ void CFrequencyEntryDialog::OnOK()
     if (m_bClose) {
         SaveGeometry();
         hide();
+        return;
     }
+    // Open for the next one: typing over the frequency just sent begins anew.
+    m_pField->BeginNewEntry();
 }
 
 void CFrequencyEntryDialog::OnCancel()

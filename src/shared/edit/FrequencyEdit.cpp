@@ -139,6 +139,12 @@ bool CFrequencyEdit::StartsNewEntry(QChar c) const
     return cursorPosition() == Model().NextInputPosition(0);
 }
 
+void CFrequencyEdit::BeginNewEntry()
+{
+    m_bEditInPlace = false;
+    setCursorPosition(Model().NextInputPosition(0));
+}
+
 void CFrequencyEdit::OnInputSet()
 {
     if (!m_bValidating)

@@ -41,6 +41,9 @@ public:
     // Right-aligns the leading group, fills empty places with zeros and
     // hides leading zeros; TRUE always.
     bool Validate() override;
+    // The text stays, the caret goes to the first place, and what is typed
+    // next is a new frequency (a dialog that stays open after sending one).
+    void BeginNewEntry();
 
 protected:
     // RegisteredMessage::nMsgUpdate re-formats the field.
