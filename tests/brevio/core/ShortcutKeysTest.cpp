@@ -12,6 +12,7 @@
 #include "brevio/core/PSK31Settings.h"
 #include "brevio/core/RxTextWindow.h"
 #include "brevio/core/TxTextWindow.h"
+#include "support/BrevioProgram.h"
 #include "support/ScriptedPrompter.h"
 #include "support/ShortcutCheck.h"
 #include "support/TestEnvironment.h"
@@ -98,12 +99,7 @@ protected:
     void TearDown() override
     {
         m_closer.stop();
-        TheApp().DestroyWindows();
-        TheApp().ExitInstance();
-        TheApp().ReleaseMutex();
-        TheApp().SetStartupDialogRunner(nullptr);
-        TheApp().SetDspLibraryPath(QString());
-        ForgetDspLibrary();
+        testsupport::EndBrevioProgram();
         platform::Sleeper::setInstance(nullptr);
         platform::setProgram(platform::corvaneIdentity());
     }

@@ -11,6 +11,7 @@
 #include "shared/ShellOpen.h"
 #include "shared/artwork/ToolbarIcons.h"
 #include "shared/Registry.h"
+#include "support/BrevioProgram.h"
 #include "support/LayoutCheck.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
@@ -46,12 +47,7 @@ protected:
     }
     void TearDown() override
     {
-        TheApp().DestroyWindows();
-        TheApp().ExitInstance();
-        TheApp().ReleaseMutex();
-        TheApp().SetStartupDialogRunner(nullptr);
-        TheApp().SetDspLibraryPath(QString());
-        ForgetDspLibrary();
+        testsupport::EndBrevioProgram();
         platform::Sleeper::setInstance(nullptr);
         platform::setProgram(platform::corvaneIdentity());
     }

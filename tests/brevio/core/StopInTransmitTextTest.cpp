@@ -8,6 +8,7 @@
 #include "brevio/core/DspCalls.h"
 #include "brevio/core/RegisteredMessages.h"
 #include "shared/RegisteredEvent.h"
+#include "support/BrevioProgram.h"
 #include "support/BrevioLog.h"
 #include "support/TestEnvironment.h"
 #include "support/WaveFiles.h"
@@ -55,12 +56,7 @@ protected:
     void TearDown() override
     {
         frame->close();
-        TheApp().DestroyWindows();
-        TheApp().ExitInstance();
-        TheApp().ReleaseMutex();
-        TheApp().SetStartupDialogRunner(nullptr);
-        TheApp().SetDspLibraryPath(QString());
-        ForgetDspLibrary();
+        testsupport::EndBrevioProgram();
         platform::Sleeper::setInstance(nullptr);
         platform::setProgram(platform::corvaneIdentity());
         CurrentSettings().SetDefaults();

@@ -7,6 +7,7 @@
 #include "platform/Sleeper.h"
 #include "brevio/core/RegisteredMessages.h"
 #include "shared/RegisteredEvent.h"
+#include "support/BrevioProgram.h"
 #include "support/BrevioLog.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
@@ -46,12 +47,7 @@ protected:
     {
         if (frame)
             frame->close();
-        TheApp().DestroyWindows();
-        TheApp().ExitInstance();
-        TheApp().ReleaseMutex();
-        TheApp().SetStartupDialogRunner(nullptr);
-        TheApp().SetDspLibraryPath(QString());
-        ForgetDspLibrary();
+        testsupport::EndBrevioProgram();
         platform::Sleeper::setInstance(nullptr);
         platform::setProgram(platform::corvaneIdentity());
         CurrentSettings().SetDefaults();

@@ -20,6 +20,7 @@
 #include "brevio/core/RxTextWindow.h"
 #include "brevio/core/TxTextWindow.h"
 #include "shared/RegisteredEvent.h"
+#include "support/BrevioProgram.h"
 #include "support/TestEnvironment.h"
 #include "support/WaveFiles.h"
 
@@ -105,12 +106,7 @@ protected:
             fnStopSoundCard();
             TheApp().GetMainFrame()->close();
         }
-        TheApp().DestroyWindows();
-        TheApp().ExitInstance();
-        TheApp().ReleaseMutex();
-        TheApp().SetStartupDialogRunner(nullptr);
-        TheApp().SetDspLibraryPath(QString());
-        ForgetDspLibrary();
+        testsupport::EndBrevioProgram();
         PskComponents().createDisplayBar = nullptr;
         CDisplayCanvasServices::SetInstance(nullptr);
         platform::Sleeper::setInstance(nullptr);

@@ -18,6 +18,7 @@
 #include "brevio/core/RegisteredMessages.h"
 #include "brevio/core/stub/ScriptedDspControl.h"
 #include "shared/RegisteredEvent.h"
+#include "support/BrevioProgram.h"
 #include "support/TestEnvironment.h"
 #include "support/WaveFiles.h"
 
@@ -79,12 +80,7 @@ protected:
     {
         if (TheApp().GetMainFrame())
             fnStopSoundCard();
-        TheApp().DestroyWindows();
-        TheApp().ExitInstance();
-        TheApp().ReleaseMutex();
-        TheApp().SetStartupDialogRunner(nullptr);
-        TheApp().SetDspLibraryPath(QString());
-        ForgetDspLibrary();
+        testsupport::EndBrevioProgram();
         PskComponents().createDisplayBar = nullptr;
         CDisplayCanvasServices::SetInstance(nullptr);
         platform::Sleeper::setInstance(nullptr);

@@ -15,6 +15,7 @@
 #include "brevio/core/PSK31Settings.h"
 #include "brevio/display/BrowserEnvironment.h"
 #include "brevio/display/DisplayCanvasServices.h"
+#include "support/BrevioProgram.h"
 #include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
@@ -169,12 +170,7 @@ TEST(SuperBrowserDemo, NoChannelCopiesJunkBesideAStrongStation)
 
     CBrowserEnvironment::SetInstance(nullptr);
     main->close();
-    TheApp().DestroyWindows();
-    TheApp().ExitInstance();
-    TheApp().ReleaseMutex();
-    TheApp().SetStartupDialogRunner(nullptr);
-    TheApp().SetDspLibraryPath(QString());
-    ForgetDspLibrary();
+    testsupport::EndBrevioProgram();
     PskComponents().createDisplayBar = nullptr;
     PskComponents().createSuperView = nullptr;
     CDisplayCanvasServices::SetInstance(nullptr);

@@ -16,6 +16,7 @@
 #include "brevio/display/AlarmList.h"
 #include "brevio/display/BrowserEnvironment.h"
 #include "brevio/display/DisplayCanvasServices.h"
+#include "support/BrevioProgram.h"
 #include "support/TestEnvironment.h"
 
 #include <QElapsedTimer>
@@ -204,12 +205,7 @@ TEST(SuperBrowserEndToEnd, FindsAndDecodesThreeStationsOfAWaveFile)
     CAlarmActions::SetInstance(nullptr);
     Alarms().RemoveAll();
     main->close();
-    TheApp().DestroyWindows();
-    TheApp().ExitInstance();
-    TheApp().ReleaseMutex();
-    TheApp().SetStartupDialogRunner(nullptr);
-    TheApp().SetDspLibraryPath(QString());
-    ForgetDspLibrary();
+    testsupport::EndBrevioProgram();
     PskComponents().createDisplayBar = nullptr;
     PskComponents().createSuperView = nullptr;
     CDisplayCanvasServices::SetInstance(nullptr);

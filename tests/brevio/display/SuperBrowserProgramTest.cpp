@@ -22,6 +22,7 @@
 #include "shared/Registry.h"
 #include "shared/buttons/OXBitmapButton.h"
 #include "shared/ui/OwnComboBox.h"
+#include "support/BrevioProgram.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
@@ -49,12 +50,7 @@ protected:
     void TearDown() override
     {
         CSuperView::SetMenuRunner(nullptr);
-        TheApp().DestroyWindows();
-        TheApp().ExitInstance();
-        TheApp().ReleaseMutex();
-        TheApp().SetStartupDialogRunner(nullptr);
-        TheApp().SetDspLibraryPath(QString());
-        ForgetDspLibrary();
+        testsupport::EndBrevioProgram();
         PskComponents().createDisplayBar = nullptr;
         PskComponents().createSuperView = nullptr;
         CDisplayCanvasServices::SetInstance(nullptr);

@@ -20,6 +20,7 @@
 #include "brevio/core/TxTextWindow.h"
 #include "brevio/display/DisplayCanvasServices.h"
 #include "shared/RegisteredEvent.h"
+#include "support/BrevioProgram.h"
 #include "support/BrevioLog.h"
 #include "support/TestEnvironment.h"
 #include "support/WaveFiles.h"
@@ -80,12 +81,7 @@ protected:
     void TearDown() override
     {
         frame->close();
-        TheApp().DestroyWindows();
-        TheApp().ExitInstance();
-        TheApp().ReleaseMutex();
-        TheApp().SetStartupDialogRunner(nullptr);
-        TheApp().SetDspLibraryPath(QString());
-        ForgetDspLibrary();
+        testsupport::EndBrevioProgram();
         PskComponents().createDisplayBar = nullptr;
         PskComponents().createSuperView = nullptr;
         CDisplayCanvasServices::SetInstance(nullptr);

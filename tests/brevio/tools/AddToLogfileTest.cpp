@@ -13,6 +13,7 @@
 #include "brevio/tools/AddToLogfileDialog.h"
 #include "brevio/tools/options/PSK31Options.h"
 #include "brevio/tools/options/PSK31PageLogbook.h"
+#include "support/BrevioProgram.h"
 #include "support/TestEnvironment.h"
 
 #include <QCheckBox>
@@ -127,12 +128,7 @@ protected:
     {
         if (TheApp().GetMainFrame())
             fnStopSoundCard();
-        TheApp().DestroyWindows();
-        TheApp().ExitInstance();
-        TheApp().ReleaseMutex();
-        TheApp().SetStartupDialogRunner(nullptr);
-        TheApp().SetDspLibraryPath(QString());
-        ForgetDspLibrary();
+        testsupport::EndBrevioProgram();
         CDisplayCanvasServices::SetInstance(nullptr);
         platform::Sleeper::setInstance(nullptr);
         ToolsFixture::TearDown();

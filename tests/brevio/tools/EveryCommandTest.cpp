@@ -35,6 +35,7 @@
 #include "shared/HtmlHelp.h"
 #include "shared/PrintSetup.h"
 #include "shared/buttons/OXBitmapButton.h"
+#include "support/BrevioProgram.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
@@ -228,12 +229,7 @@ protected:
             fnStopSoundCard();
             TheApp().GetMainFrame()->close();
         }
-        TheApp().DestroyWindows();
-        TheApp().ExitInstance();
-        TheApp().ReleaseMutex();
-        TheApp().SetStartupDialogRunner(nullptr);
-        TheApp().SetDspLibraryPath(QString());
-        ForgetDspLibrary();
+        testsupport::EndBrevioProgram();
         CTxTextWindow::SetMenuRunner(nullptr);
         CPrintSetup::SetRunner(nullptr);
         CShellOpen::SetOpener(nullptr);

@@ -40,6 +40,7 @@
 #include "shared/ui/OwnComboBox.h"
 #include "shared/ui/PropertySheet.h"
 #include "shared/ui/OwnListCtrl.h"
+#include "support/BrevioProgram.h"
 #include "support/LayoutCheck.h"
 #include "support/ShortcutCheck.h"
 #include "support/MnemonicGuard.h"
@@ -110,12 +111,7 @@ protected:
             fnStopSoundCard();
             TheApp().GetMainFrame()->close();
         }
-        TheApp().DestroyWindows();
-        TheApp().ExitInstance();
-        TheApp().ReleaseMutex();
-        TheApp().SetStartupDialogRunner(nullptr);
-        TheApp().SetDspLibraryPath(QString());
-        ForgetDspLibrary();
+        testsupport::EndBrevioProgram();
         CDisplayCanvasServices::SetInstance(nullptr);
         platform::Sleeper::setInstance(nullptr);
         qunsetenv("PSKMODEM117_FILE_SPEED");

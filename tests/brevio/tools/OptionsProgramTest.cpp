@@ -18,6 +18,7 @@
 #include "shared/Registry.h"
 #include "shared/ui/OwnSpinButtonCtrl.h"
 #include "shared/ui/PageSelectorList.h"
+#include "support/BrevioProgram.h"
 #include "support/TestEnvironment.h"
 #include "support/WaveFiles.h"
 
@@ -69,12 +70,7 @@ protected:
             fnStopSoundCard();
             TheApp().GetMainFrame()->close();
         }
-        TheApp().DestroyWindows();
-        TheApp().ExitInstance();
-        TheApp().ReleaseMutex();
-        TheApp().SetStartupDialogRunner(nullptr);
-        TheApp().SetDspLibraryPath(QString());
-        ForgetDspLibrary();
+        testsupport::EndBrevioProgram();
         PskComponents() = CPskComponents();
         qunsetenv("PSKMODEM117_SOUNDCARD_FILE");
         platform::Sleeper::setInstance(nullptr);

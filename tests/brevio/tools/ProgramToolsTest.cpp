@@ -23,6 +23,7 @@
 #include "brevio/tools/TagsManagerDialog.h"
 #include "shared/Registry.h"
 #include "shared/ui/OwnListCtrl.h"
+#include "support/BrevioProgram.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TagFiles.h"
 #include "support/TestEnvironment.h"
@@ -59,12 +60,7 @@ protected:
     {
         if (TheApp().GetMainFrame())
             fnStopSoundCard();
-        TheApp().DestroyWindows();
-        TheApp().ExitInstance();
-        TheApp().ReleaseMutex();
-        TheApp().SetStartupDialogRunner(nullptr);
-        TheApp().SetDspLibraryPath(QString());
-        ForgetDspLibrary();
+        testsupport::EndBrevioProgram();
         PskComponents() = CPskComponents();
         CDisplayCanvasServices::SetInstance(nullptr);
         platform::Sleeper::setInstance(nullptr);

@@ -1,7 +1,7 @@
 # Every *Test.cpp in this folder (and below) goes into one test program.
 file(GLOB_RECURSE psktools_tests_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp ${CMAKE_CURRENT_LIST_DIR}/*.h)
 if(psktools_tests_sources AND TARGET brevio_tools)
-  corvane_test(brevio_tools_tests SOURCES ${psktools_tests_sources} LIBS brevio_tools)
+  corvane_test(brevio_tools_tests SOURCES ${psktools_tests_sources} LIBS brevio_tools brevio_testsupport)
   # The program runs on the scripted stand-in engine built with the core's tests.
   if(TARGET dspscripted)
     corvane_test_paths(brevio_tools_tests DSP_SCRIPTED dspscripted)
