@@ -9,10 +9,13 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <gtest/gtest.h>
 
@@ -302,6 +305,161 @@ TEST_P(CorvaneTypedFrequency, ABandRangeHoldsTheFrequenciesTyped)
     ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
     ASSERT_TRUE(WaitForActive(QStringLiteral("Custom Bands Manager")));
     ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+}
+
+// ---------------------------------------------------------------------------
+// One rule for every frequency field: Home starts a new frequency; the digits
+// typed before a decimal sign are the megahertz wherever the caret was put
+// (a click on any digit shown); a digit typed over a place with no decimal
+// sign after it edits that place; after a refusal the next frequency typed
+// is a new one. Each frame awaited is the one sent by the Return before it.
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// A point on the place-th character the field shows, left of its middle,
+// so that a click there puts the caret before it.
+QPoint PlaceOn(ProbeClient& probe, const QString& field, int place)
+{
+    const QRect glyph = GuiTest::ParseRect(probe.Ask(QStringLiteral("glyph %1 %2").arg(field).arg(place)));
+    return QPoint(glyph.x() + glyph.width() / 4, glyph.center().y());
+}
+
+} // namespace
+
+TEST_P(CorvaneTypedFrequency, AfterHomeOrAClickOnADigitTheMegahertzAreTheDigitsBeforeThePoint)
+{
+    ASSERT_TRUE(StartCorvane());
+    ASSERT_TRUE(OpenFrequency());
+    ASSERT_TRUE(Input().Key(QStringLiteral("End shift+Home")));
+    ASSERT_TRUE(Input().Type(QStringLiteral("18.074")));
+    qsizetype before = Radio().frames().size();
+    ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
+    ASSERT_TRUE(WaitFor([&] { return !FrequencyFrames(before).isEmpty(); }));
+    ASSERT_EQ(FrequencyFrames(before), QList<QByteArray>{"01 80 74 00 01"});
+
+    const struct {
+        const char* shown;  // the field, as the dialog left open keeps it
+        int click;          // the place clicked first, -1 for none
+        const char* keys;   // then these keys
+        const char* typed;  // then this typed, and Return
+        const char* frame;
+    } cases[] = {
+        {"_18.074.00", -1, "Home", "14.074", "01 40 74 00 01"},
+        // The 4 of the megahertz.
+        {"_14.074.00", 2, "", "7.1", "00 71 00 00 01"},
+        // A kilohertz digit.
+        {"__7.100.00", 5, "", "145.5", "14 55 00 00 01"},
+        // One place, no point after it: that place is edited.
+        {"145.500.00", -1, "Home Right Right", "8", "14 85 00 00 01"},
+        {"148.500.00", 1, "", "2", "12 85 00 00 01"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.keys) + " " + std::to_string(c.click) + " " + c.typed);
+        ASSERT_EQ(Text(kFrequencyField), QString::fromLatin1(c.shown));
+        if (c.click >= 0)
+            ASSERT_TRUE(Input().Click(PlaceOn(CorvaneProbe(), kFrequencyField, c.click)));
+        if (*c.keys)
+            ASSERT_TRUE(Input().Key(QString::fromLatin1(c.keys)));
+        ASSERT_TRUE(Input().Type(QString::fromLatin1(c.typed))) << Input().ErrorText().toStdString();
+        before = Radio().frames().size();
+        ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
+        EXPECT_TRUE(WaitFor([&] { return !FrequencyFrames(before).isEmpty(); }))
+            << "nothing sent; the field shows " << Text(kFrequencyField).toStdString();
+        EXPECT_EQ(FrequencyFrames(before), QList<QByteArray>{QByteArray(c.frame)})
+            << "the field shows " << Text(kFrequencyField).toStdString();
+    }
+    ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+}
+
+TEST_P(CorvaneTypedFrequency, AfterARefusalTheNextFrequencyTypedIsANewOne)
+{
+    ASSERT_TRUE(StartCorvane());
+    ASSERT_TRUE(OpenFrequency());
+    for (const auto& [typed, frame] : {std::pair{"76", "07 60 00 00 01"}, std::pair{"145", "14 50 00 00 01"}}) {
+        SCOPED_TRACE(typed);
+        // No receive range holds 70 MHz: refused with a box, Return closes it.
+        ASSERT_TRUE(Input().Type(QStringLiteral("70")));
+        ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
+        ASSERT_TRUE(AnswerBox(CorvaneProbe(), QStringLiteral("Rx Frequency Out of Range"), QStringLiteral("70.000.00")));
+        ASSERT_TRUE(WaitForActive(QStringLiteral("Frequency")));
+        ASSERT_TRUE(WaitFor([&] { return HasFocus(CorvaneProbe(), kFrequencyField); }));
+        ASSERT_TRUE(Input().Type(QString::fromLatin1(typed)));
+        const qsizetype before = Radio().frames().size();
+        ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
+        EXPECT_TRUE(WaitFor([&] { return !FrequencyFrames(before).isEmpty(); }))
+            << "nothing sent; the field shows " << Text(kFrequencyField).toStdString();
+        EXPECT_EQ(FrequencyFrames(before), QList<QByteArray>{QByteArray(frame)})
+            << "the field shows " << Text(kFrequencyField).toStdString();
+    }
+    ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+}
+
+TEST_P(CorvaneTypedFrequency, AddFavouriteTakesTheFrequencyTypedAfterARefusal)
+{
+    ASSERT_TRUE(StartCorvane());
+    ASSERT_TRUE(ChooseMenu(CorvaneProbe(), QStringLiteral("Favourites > Add")));
+    ASSERT_TRUE(WaitForActive(QStringLiteral("Add Favourite")));
+    const QString title = QStringLiteral("CAddFavouriteDialog>#1099");
+    const QString field = QStringLiteral("CAddFavouriteDialog>#1084");
+    ASSERT_TRUE(TabInto(title));
+    ASSERT_TRUE(Input().Key(QStringLiteral("End shift+Home")));
+    ASSERT_TRUE(Input().Type(QStringLiteral("FT8 twenty")));
+    ASSERT_TRUE(TabInto(field));
+    ASSERT_TRUE(Input().Type(QStringLiteral("70")));
+    ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
+    ASSERT_TRUE(AnswerBox(CorvaneProbe(), QStringLiteral("Add Favourite"), QStringLiteral("cannot receive 70.000.00 MHz")));
+    ASSERT_TRUE(WaitForActive(QStringLiteral("Add Favourite")));
+    ASSERT_TRUE(WaitFor([&] { return HasFocus(CorvaneProbe(), field); })) << Ask(QStringLiteral("focus")).toStdString();
+    ASSERT_TRUE(Input().Type(QStringLiteral("14.074")));
+    EXPECT_TRUE(WaitFor([&] { return Text(field) == QStringLiteral("_14.074.00 MHz"); })) << Text(field).toStdString();
+    ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
+    ASSERT_TRUE(WaitUntilActive(CorvaneProbe()));
+
+    // Chosen from the navigator's favourites, it tunes the radio there.
+    const qsizetype before = Radio().frames().size();
+    const QRect group = ParseRect(Ask(QStringLiteral("navigator-group Favourites")));
+    ASSERT_TRUE(group.isValid()) << "no Favourites group in the navigator";
+    ASSERT_TRUE(Input().Click(group.center()));
+    ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("CFavouritesTree>item:FT8 twenty")));
+    EXPECT_TRUE(WaitFor([&] { return !FrequencyFrames(before).isEmpty(); })) << "the favourite tuned nothing";
+    EXPECT_EQ(FrequencyFrames(before), QList<QByteArray>{"01 40 74 00 01"});
+}
+
+// The Transverter window's offset is what the operator typed: "116" is
+// 116 MHz, not 0.116; the dialog that edits an offset says so in its title.
+TEST_P(CorvaneTypedFrequency, ATransverterOffsetIsTheMegahertzTyped)
+{
+    ASSERT_TRUE(StartCorvane());
+    ASSERT_TRUE(ChooseMenu(CorvaneProbe(), QStringLiteral("Tools > Transverter Display")));
+    ASSERT_TRUE(WaitFor([&] { return ActiveTitle().startsWith(QLatin1String("Transverter: Offset")); }))
+        << Ask(QStringLiteral("focus")).toStdString();
+    ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("CTransverterDisplay>#1404")));
+    ASSERT_TRUE(WaitForActive(QStringLiteral("Transverter Offsets")));
+    const QString list = QStringLiteral("CTransverterOffsetsDialog>COwnListCtrl");
+    const QString offset = QStringLiteral("CAddOffsetDialog>#1404");
+
+    ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("button:Add...")));
+    ASSERT_TRUE(WaitForActive(QStringLiteral("Add Offset")));
+    ASSERT_TRUE(TabInto(offset));
+    ASSERT_TRUE(Input().Type(QStringLiteral("116")));
+    ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
+    ASSERT_TRUE(WaitForActive(QStringLiteral("Transverter Offsets")));
+    EXPECT_EQ(Unescape(Text(list)), QStringLiteral("Transverter + FT-817\t116.000"));
+
+    ASSERT_TRUE(ClickOn(CorvaneProbe(), list + QStringLiteral(">item:116.000")));
+    ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("button:Edit...")));
+    ASSERT_TRUE(WaitForActive(QStringLiteral("Edit Offset")));
+    ASSERT_TRUE(TabInto(offset));
+    ASSERT_TRUE(Input().Type(QStringLiteral("28.5")));
+    ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
+    ASSERT_TRUE(WaitForActive(QStringLiteral("Transverter Offsets")));
+    EXPECT_EQ(Unescape(Text(list)), QStringLiteral("Transverter + FT-817\t28.500"));
+
+    ASSERT_TRUE(ClickOn(CorvaneProbe(), list + QStringLiteral(">item:28.500")));
+    ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("button:OK")));
+    EXPECT_TRUE(WaitFor([&] { return ActiveTitle() == QLatin1String("Transverter: Offset = 28.500 MHz"); }))
+        << Ask(QStringLiteral("focus")).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CorvaneTypedFrequency, kScreenSizes, ScreenSizeName);

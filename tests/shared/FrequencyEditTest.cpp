@@ -2,7 +2,9 @@
 #include "KeyScript.h"
 #include "shared/RegisteredEvent.h"
 
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -132,6 +134,31 @@ TEST(FrequencyEdit, ATypedFrequencyIsTheFrequencyReadWhateverTheFieldShowed)
          445500000},
         {"first place after backspace", kMask, QLatin1Char('.'), 10, "14550000", "{RIGHT}{BS}4", "445.500.00",
          445500000},
+        {"MHz place edited", kMask, QLatin1Char('.'), 10, "01407400", "{RIGHT}{RIGHT}8", "_18.074.00", 18074000},
+        // Digits typed before a decimal sign are the megahertz, wherever the
+        // caret was put.
+        {"whole frequency after Home", kMask, QLatin1Char('.'), 10, "01807400", "{END}{HOME}14.074", "_14.074.00",
+         14074000},
+        {"whole frequency from a MHz place", kMask, QLatin1Char('.'), 10, "01407400", "{RIGHT}{RIGHT}7.1",
+         "__7.100.00", 7100000},
+        {"whole frequency from a kHz place", kMask, QLatin1Char('.'), 10, "00703000",
+         "{RIGHT}{RIGHT}{RIGHT}{RIGHT}14,2", "_14.200.00", 14200000},
+        {"three MHz digits after Home", kMask, QLatin1Char('.'), 10, "00703000", "{HOME}145.5", "145.500.00",
+         145500000},
+        {"a mistake rubbed out", kMask, QLatin1Char('.'), 10, "01807400", "{HOME}15{BS}4.074", "_14.074.00",
+         14074000},
+        {"the ten-hertz group after the kHz", kMask, QLatin1Char('.'), 10, "01807400", "{HOME}14.074.5",
+         "_14.074.50", 14074500},
+        {"kHz field from a MHz place", QStringLiteral("###\\.### MHz"), QLatin1Char('.'), 1000, "014020",
+         "{RIGHT}7.0", "__7.000 MHz", 7000000},
+        // A point with no digit typed before it only moves on to the next group.
+        {"point alone moves on", kMask, QLatin1Char('.'), 10, "00703000", "{RIGHT}{RIGHT}{RIGHT}{RIGHT}.5",
+         "__7.030.50", 7030500},
+        // An offset field in kHz: the megahertz typed are megahertz.
+        {"offset MHz only", QStringLiteral("#####\\.### MHz"), QLatin1Char('.'), 1, "00000000", "116",
+         "__116.000 MHz", 116000},
+        {"offset MHz and kHz", QStringLiteral("#####\\.### MHz"), QLatin1Char('.'), 1, "00116000", "{HOME}28.5",
+         "___28.500 MHz", 28500},
     };
     Window w;
     CFrequencyEdit* e = w.edit;
@@ -149,6 +176,53 @@ TEST(FrequencyEdit, ATypedFrequencyIsTheFrequencyReadWhateverTheFieldShowed)
         EXPECT_EQ(e->text().toStdString(), c.result);
         EXPECT_EQ(e->GetFrequency(), c.hz);
     }
+}
+
+// A dialog that reads the field without tidying it first reads what the
+// operator typed: "116" in the first places of an offset field is 116 MHz.
+TEST(FrequencyEdit, AFieldIsReadAsItShowsOnceTidied)
+{
+    Window w;
+    CFrequencyEdit* e = w.edit;
+    e->SetMask(QStringLiteral("#####\\.### MHz"));
+    e->SetMultiplier(1);
+    e->SetInputText(QStringLiteral("00000000"), 0, true);
+    testsupport::typeKeys(e, QStringLiteral("116"));
+    ASSERT_EQ(e->text().toStdString(), "116__.___ MHz");
+    EXPECT_EQ(e->GetFrequency(), 116000u);
+
+    e->SetMask(kMask);
+    e->SetMultiplier(10);
+    e->SetInputText(QStringLiteral("00703000"), 0, true);
+    testsupport::typeKeys(e, QStringLiteral(".5"));
+    EXPECT_EQ(e->GetFrequency(), 500000u) << e->text().toStdString();
+}
+
+// A box over the window (a refusal of what was typed) leaves the field as
+// the window opened it: the next frequency typed is a new one, not an edit
+// of the one refused.
+TEST(FrequencyEdit, AfterABoxOverTheWindowTheNextFrequencyIsANewOne)
+{
+    Window w;
+    CFrequencyEdit* e = w.edit;
+    e->SetFrequency(18074000);
+    e->Validate();
+    testsupport::typeKeys(e, QStringLiteral("70"));
+    e->Validate();
+    ASSERT_EQ(e->text().toStdString(), "_70.000.00");
+    ASSERT_EQ(e->cursorPosition(), 2);
+
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Rx Frequency Out of Range"), QStringLiteral("refused"),
+                    QMessageBox::Ok, &w.window);
+    QTimer::singleShot(0, &box, [&box] { box.accept(); });
+    box.exec();
+    w.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+    EXPECT_EQ(e->cursorPosition(), 0);
+    testsupport::typeKeys(e, QStringLiteral("76"));
+    e->Validate();
+    EXPECT_EQ(e->text().toStdString(), "_76.000.00");
+    EXPECT_EQ(e->GetFrequency(), 76000000u);
 }
 
 // Two fields showing 7.030 in an active window, as a dialog holds them.

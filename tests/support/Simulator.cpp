@@ -224,6 +224,15 @@ QList<QByteArray> Simulator::frames() const
     return list;
 }
 
+QList<QByteArray> Simulator::framesWithOpcode(uint8_t opcode, qsizetype from) const
+{
+    QList<QByteArray> list;
+    for (const QByteArray& f : frames().mid(from))
+        if (f.size() == 5 && uint8_t(f[4]) == opcode)
+            list << f.toHex(' ');
+    return list;
+}
+
 bool Simulator::waitForFrames(int count, int timeoutMs) const
 {
     QElapsedTimer timer;

@@ -2,6 +2,7 @@
 
 #include "platform/Prompter.h"
 #include "shared/ui/BaseDialog.h"
+#include "shared/ui/FirstFocusText.h"
 #include "shared/ui/OwnSpinButtonCtrl.h"
 
 #include <QGridLayout>
@@ -51,6 +52,8 @@ CRefreshIntervalDialog::CRefreshIntervalDialog(QWidget* pParent, unsigned nSecon
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     grid->addLayout(buttons, 2, 0, 1, 4);
+    // What it opens with is replaced by what is typed, not added to.
+    CFirstFocusText::Install(this);
 }
 
 CRefreshIntervalDialog::~CRefreshIntervalDialog() = default;

@@ -375,11 +375,13 @@ void CTransverterOffsetsDialog::UpdateButtons()
     m_pRemove->setEnabled(bOne);
 }
 
-bool CTransverterOffsetsDialog::AskOffset(int& nMode, QString& strOffset)
+bool CTransverterOffsetsDialog::AskOffset(int& nMode, QString& strOffset, bool bEdit)
 {
     if (offsetPrompt())
         return offsetPrompt()(this, nMode, strOffset);
     CAddOffsetDialog dialog(this, nMode, strOffset);
+    if (bEdit)
+        dialog.setWindowTitle(QStringLiteral("Edit Offset"));
     if (dialog.DoModal() != platform::IDOK)
         return false;
     nMode = dialog.GetMode();
@@ -391,7 +393,7 @@ void CTransverterOffsetsDialog::OnAdd()
 {
     int nMode = 0;
     QString strOffset;
-    if (!AskOffset(nMode, strOffset))
+    if (!AskOffset(nMode, strOffset, false))
         return;
     const int n = m_pList->InsertItem(m_pList->GetItemCount(), Transverter::ModeName(nMode));
     m_pList->SetItemText(n, 1, strOffset);
@@ -410,7 +412,7 @@ void CTransverterOffsetsDialog::OnEdit()
         return;
     int nMode = int(m_pList->GetItemData(n));
     QString strOffset = m_pList->GetItemText(n, 1);
-    if (!AskOffset(nMode, strOffset))
+    if (!AskOffset(nMode, strOffset, true))
         return;
     m_pList->SetItemText(n, 0, Transverter::ModeName(nMode));
     m_pList->SetItemText(n, 1, strOffset);

@@ -118,7 +118,8 @@ private:
     void LoadList();
     void SaveList();
     void UpdateButtons();
-    bool AskOffset(int& nMode, QString& strOffset);
+    // The one-offset dialog, titled for adding or for editing.
+    bool AskOffset(int& nMode, QString& strOffset, bool bEdit);
 
     CColourStatic* m_pInstruction = nullptr;
     QPushButton* m_pEdit = nullptr;

@@ -254,6 +254,8 @@ CCalibrationValueDialog::CCalibrationValueDialog(QWidget* pParent, const QString
     m_pSpin->SetBuddy(m_pValue);
     m_pSpin->SetRange(0, 255);
     m_pSpin->SetPos(nValue);
+    // Up and Down in the field step the value as the arrows do.
+    m_pSpin->TakeKeysFromBuddy();
     auto* range = new QLabel(QStringLiteral("<- Values are between 0 and 255."), this);
 
     m_pApply = new QPushButton(QStringLiteral("&Apply"), this);

@@ -1,6 +1,7 @@
 #include "corvane/organisers/DxServerDialog.h"
 
 #include "platform/Prompter.h"
+#include "shared/ui/FirstFocusText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -40,6 +41,8 @@ CDxServerDialog::CDxServerDialog(QWidget* pParent, const QString& strHost) : QDi
     buttons->addWidget(m_pOk);
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
+    // What it opens with is replaced by what is typed, not added to.
+    CFirstFocusText::Install(this);
 }
 
 CDxServerDialog::~CDxServerDialog() = default;

@@ -11,6 +11,7 @@
 #include "shared/RegisteredEvent.h"
 #include "shared/shortcutbar/ShortcutBarTypes.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -451,23 +452,60 @@ void CFavouritesTree::mousePressEvent(QMouseEvent* pEvent)
         return;
     }
     QTreeWidgetItem* item = itemAt(pEvent->position().toPoint());
-    if (!item || item->childCount() > 0) {
-        QTreeWidget::mousePressEvent(pEvent);
-        return;
-    }
-    switch (GetItemImage(item)) {
-    case IMAGE_MANAGER:
-        OpenManager();
-        break;
-    case IMAGE_CLOSE_FOLDERS:
+    if (item && item->childCount() == 0 && GetItemImage(item) == IMAGE_CLOSE_FOLDERS) {
         CloseFolders(item);
         return;
+    }
+    if (item && item->childCount() == 0)
+        ActivateItem(item);
+    QTreeWidget::mousePressEvent(pEvent);
+}
+
+bool CFavouritesTree::ActivateItem(QTreeWidgetItem* pItem)
+{
+    if (!pItem || pItem->childCount() > 0)
+        return false;
+    switch (GetItemImage(pItem)) {
+    case IMAGE_MANAGER:
+        OpenManager();
+        return true;
+    case IMAGE_CLOSE_FOLDERS:
+        CloseFolders(pItem);
+        return true;
+    case IMAGE_FAVOURITE:
+    case IMAGE_MEMORY:
+        if (!m_bSelectOnChange)
+            ReportItem(pItem, false);
+        return true;
     default:
         if (!m_bSelectOnChange)
-            ReportItem(item, false);
-        break;
+            ReportItem(pItem, false);
+        return false;
     }
-    QTreeWidget::mousePressEvent(pEvent);
+}
+
+bool CFavouritesTree::TakesReturn(const QKeyEvent* pEvent) const
+{
+    const bool enter = (pEvent->key() == Qt::Key_Return && pEvent->modifiers() == Qt::NoModifier) ||
+                       (pEvent->key() == Qt::Key_Enter && pEvent->modifiers() == Qt::KeypadModifier);
+    if (!enter || !m_nNotifyMessage || state() == EditingState)
+        return false;
+    const QTreeWidgetItem* item = currentItem();
+    if (!item || item->childCount() > 0)
+        return false;
+    const int image = GetItemImage(item);
+    return image == IMAGE_FAVOURITE || image == IMAGE_MEMORY || image == IMAGE_MANAGER ||
+           image == IMAGE_CLOSE_FOLDERS;
+}
+
+void CFavouritesTree::keyPressEvent(QKeyEvent* pEvent)
+{
+    if (TakesReturn(pEvent)) {
+        ActivateItem(currentItem());
+        pEvent->accept();
+        return;
+    }
+    QTreeWidget::keyPressEvent(pEvent);
 }
 
 void CFavouritesTree::mouseDoubleClickEvent(QMouseEvent* pEvent)
@@ -485,6 +523,12 @@ void CFavouritesTree::OpenManager()
 
 bool CFavouritesTree::event(QEvent* pEvent)
 {
+    // The main window's Return (Enter Frequency) must not take the key from
+    // a favourite chosen here.
+    if (pEvent->type() == QEvent::ShortcutOverride && TakesReturn(static_cast<QKeyEvent*>(pEvent))) {
+        pEvent->accept();
+        return true;
+    }
     if (pEvent->type() == CShbMessage::Type()) {
         auto* message = static_cast<CShbMessage*>(pEvent);
         if (message->message == SHBMSG_FILLCONTEXTMENU) {

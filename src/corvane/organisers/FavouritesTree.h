@@ -131,6 +131,8 @@ protected:
     bool event(QEvent* pEvent) override;
     void mousePressEvent(QMouseEvent* pEvent) override;
     void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
+    // Return on the item chosen does what a click on it does.
+    void keyPressEvent(QKeyEvent* pEvent) override;
     void closeEditor(QWidget* pEditor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
@@ -139,6 +141,11 @@ private:
     void OnCurrentItemChanged(QTreeWidgetItem* pCurrent, QTreeWidgetItem* pPrevious);
     void OnItemChanged(QTreeWidgetItem* pItem);
     void ReportItem(QTreeWidgetItem* pItem, bool bSelection);
+    // What a click on the item does (a favourite tunes, a command runs);
+    // false for an item a click only selects.
+    bool ActivateItem(QTreeWidgetItem* pItem);
+    // Whether Return is the tree's own: an item chosen that it activates.
+    bool TakesReturn(const QKeyEvent* pEvent) const;
     void FillContextMenu(class QMenu* pMenu);
     void ApplyIcon(QTreeWidgetItem* pItem);
 

@@ -21,6 +21,8 @@
 #include "shared/edit/FrequencyEdit.h"
 #include "shared/ui/OwnComboBox.h"
 
+#include <QHideEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QResizeEvent>
 #include <QTimerEvent>
@@ -347,4 +349,27 @@ void CScanBandDialog::resizeEvent(QResizeEvent* event)
         m_pGraph->Layout();
         m_pGraph->Replot();
     }
+}
+
+void CScanBandDialog::hideEvent(QHideEvent* event)
+{
+    CBaseDialog::hideEvent(event);
+    // A window minimised with the main window still watches its scan.
+    if (event->spontaneous() || !m_scanner->IsPlotting())
+        return;
+    OrganiserCursor wait;
+    StopScan();
+}
+
+void CScanBandDialog::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = (event->key() == Qt::Key_Return && event->modifiers() == Qt::NoModifier) ||
+                       (event->key() == Qt::Key_Enter && event->modifiers() == Qt::KeypadModifier);
+    // The window has no OK button to take the key.
+    if (enter) {
+        event->accept();
+        OnOK();
+        return;
+    }
+    CBaseDialog::keyPressEvent(event);
 }

@@ -78,6 +78,11 @@ protected:
     bool event(QEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Closed (or hidden by the program), the window stops the scan it
+    // drives: with nobody watching, the radio would scan on past the range.
+    void hideEvent(QHideEvent* event) override;
+    // Enter (OK) in any of its fields: Stop or Start.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void StartFromChecks();

@@ -2,9 +2,11 @@
 
 #include "shared/RegisteredEvent.h"
 
+#include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QShowEvent>
 
 namespace {
 // The same number as the program's RegisteredMessage::nMsgUpdate: a
@@ -52,7 +54,9 @@ void CFrequencyEdit::SetFrequency(uint32_t hz)
 
 uint32_t CFrequencyEdit::GetFrequency() const
 {
-    QString digits = GetInputText();
+    // Read as the field shows it once tidied: "116" typed into the first
+    // places of an offset field is 116 MHz, not 0.116.
+    QString digits = m_nReformat && HasMask() ? TidiedInput(GetInputText()) : GetInputText();
     digits.remove(GetPromptChar());
     const int64_t value = leadingNumber(digits) * m_nMultiplier;
     return value < 0 ? 0u : uint32_t(value);
@@ -72,15 +76,28 @@ bool CFrequencyEdit::Validate()
     if (!m_nReformat || !HasMask())
         return true;
     const int caret = SelectionStart();
-    const QChar prompt = GetPromptChar();
     const QString original = GetInputText();
+    const QString input = TidiedInput(original);
+    if (input != original) {
+        // Tidying what is there is no new text: the entry goes on as it was.
+        m_bValidating = true;
+        SetInputText(input, 0, true);
+        m_bValidating = false;
+        setCursorPosition(qBound(0, caret, text().size()));
+    }
+    return true;
+}
+
+QString CFrequencyEdit::TidiedInput(const QString& original) const
+{
+    const QChar prompt = GetPromptChar();
     QString input = original;
 
     bool onlyPrompts = true;
     for (QChar c : input)
         onlyPrompts = onlyPrompts && c == prompt;
     if (onlyPrompts)
-        return true;
+        return input;
 
     // A number typed into the leading group is right-aligned: 7 in the first
     // of three places becomes 007.
@@ -102,15 +119,7 @@ bool CFrequencyEdit::Validate()
     input.replace(prompt, QLatin1Char('0'));
     for (int i = 0; i < input.size() && input.at(i) == QLatin1Char('0'); ++i)
         input[i] = prompt;
-
-    if (input != original) {
-        // Tidying what is there is no new text: the entry goes on as it was.
-        m_bValidating = true;
-        SetInputText(input, 0, true);
-        m_bValidating = false;
-        setCursorPosition(qBound(0, caret, text().size()));
-    }
-    return true;
+    return input;
 }
 
 bool CFrequencyEdit::IsGroupPoint(int position) const
@@ -142,13 +151,41 @@ bool CFrequencyEdit::StartsNewEntry(QChar c) const
 void CFrequencyEdit::BeginNewEntry()
 {
     m_bEditInPlace = false;
+    BeginRun();
     setCursorPosition(Model().NextInputPosition(0));
+}
+
+void CFrequencyEdit::BeginRun()
+{
+    m_strRun.clear();
+    m_bRunOpen = true;
+}
+
+bool CFrequencyEdit::RelayRun()
+{
+    const int point = NextGroupPoint(0);
+    if (m_strRun.isEmpty() || point <= 0)
+        return false;
+    int places = 0;
+    for (int p = 0; p < point; ++p)
+        places += Model().IsInputPosition(p) ? 1 : 0;
+    if (m_strRun.size() > places)
+        return false;
+    QString input(Model().InputCount(), GetPromptChar());
+    input.replace(places - int(m_strRun.size()), int(m_strRun.size()), m_strRun);
+    EditableModel().SetInputText(input, 0, true);
+    UpdateWindowText(-1);
+    setCursorPosition(Model().NextInputPosition(point + 1));
+    PostUpdate();
+    return true;
 }
 
 void CFrequencyEdit::OnInputSet()
 {
-    if (!m_bValidating)
+    if (!m_bValidating) {
         m_bEditInPlace = false;
+        BeginRun();
+    }
 }
 
 void CFrequencyEdit::focusInEvent(QFocusEvent* event)
@@ -157,8 +194,10 @@ void CFrequencyEdit::focusInEvent(QFocusEvent* event)
     // frequency; coming back to the window leaves it where it was.
     const Qt::FocusReason reason = event->reason();
     if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason
-        || reason == Qt::OtherFocusReason)
+        || reason == Qt::OtherFocusReason) {
         m_bEditInPlace = false;
+        BeginRun();
+    }
     COXMaskedEdit::focusInEvent(event);
 }
 
@@ -167,7 +206,30 @@ void CFrequencyEdit::mousePressEvent(QMouseEvent* event)
     // A click on the first place is how a new operator gets into the field
     // to type a frequency; a click on any other place edits that place.
     m_bEditInPlace = false;
+    BeginRun();
     COXMaskedEdit::mousePressEvent(event);
+}
+
+void CFrequencyEdit::showEvent(QShowEvent* event)
+{
+    COXMaskedEdit::showEvent(event);
+    QWidget* shownIn = window();
+    if (shownIn == m_pWatchedWindow || shownIn == this)
+        return;
+    if (m_pWatchedWindow)
+        m_pWatchedWindow->removeEventFilter(this);
+    m_pWatchedWindow = shownIn;
+    shownIn->installEventFilter(this);
+}
+
+bool CFrequencyEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    // A box over the window refused what was typed (or asked something):
+    // the field is as the window opened it, and the next frequency typed is
+    // a new one, not an edit of the one refused.
+    if (watched == m_pWatchedWindow && event->type() == QEvent::WindowUnblocked && m_nReformat && HasMask())
+        BeginNewEntry();
+    return COXMaskedEdit::eventFilter(watched, event);
 }
 
 void CFrequencyEdit::PostUpdate() { PostRegisteredMessage(this, updateMessage(), 0, 0); }
@@ -202,10 +264,15 @@ void CFrequencyEdit::OnChar(QChar c)
         UpdateWindowText(-1);
         setCursorPosition(Model().NextInputPosition(0));
         m_bEditInPlace = true;
+        BeginRun();
     }
     const bool selection = hasSelectedText();
+    const int from = SelectionStart();
     const int caret = cursorPosition();
     const QString shown = text();
+    // Typing over a selection starts where the selection did.
+    if (selection)
+        BeginRun();
 
     if (c.unicode() == 8)
         m_bEditInPlace = true;
@@ -216,12 +283,21 @@ void CFrequencyEdit::OnChar(QChar c)
             && shown.at(before) != GetPromptChar()) {
             EditableModel().ReplaceChar(GetPromptChar(), before);
             UpdateWindowText(-1);
+            // The digit rubbed out is no longer one of those typed.
+            if (!m_strRun.isEmpty())
+                m_strRun.chop(1);
         }
         setCursorPosition(before);
         return;
     }
 
     if (m_nReformat && c == QLatin1Char('.') && !selection) {
+        const bool first = m_bRunOpen;
+        m_bRunOpen = false;
+        // The digits typed before the first decimal sign are the megahertz,
+        // wherever the caret was when the operator began typing them.
+        if (first && RelayRun())
+            return;
         if (IsGroupPoint(caret - 1))
             return;
         const int dot = NextGroupPoint(caret);
@@ -234,12 +310,17 @@ void CFrequencyEdit::OnChar(QChar c)
         }
     }
     COXMaskedEdit::OnChar(c);
+    // A digit that took its place counts among those typed.
+    if (m_nReformat && m_bRunOpen && c.isDigit() && cursorPosition() > from)
+        m_strRun += c;
 }
 
 void CFrequencyEdit::OnKeyDown(QKeyEvent* event)
 {
-    if (event->key() != Qt::Key_Insert)
+    if (event->key() != Qt::Key_Insert) {
         m_bEditInPlace = true;
+        BeginRun();
+    }
     COXMaskedEdit::OnKeyDown(event);
     if (!m_nReformat || !HasMask())
         return;

@@ -5,14 +5,18 @@
 // (or ",") jumps to the next group, empty places become zeros and leading
 // zeros are hidden behind the prompt character.
 //
-// A frequency typed from the field's first place, where the program or the
-// Tab key left the caret, is a new one: the digits before the first point
-// are the megahertz whatever the field showed ("14.074" over 7.030.00 is
-// 14.074.00, not 147.074.00). Once the operator has moved the caret himself
-// (caret keys, mouse, backspace, delete), typing overwrites the place it is
-// on.
+// A frequency typed from the field's first place, where the program, the
+// Tab key, a click there or a box over the window left the caret, is a new
+// one: the digits before the first point are the megahertz whatever the
+// field showed ("14.074" over 7.030.00 is 14.074.00, not 147.074.00).
+// Wherever else the operator puts the caret (caret keys, Home, a click on a
+// digit), a digit overwrites the place it is on, until a decimal sign is
+// typed: then the digits typed since the caret was put there are the
+// megahertz of a new frequency ("7.1" after a click on the 4 of 14.074 is
+// 7.100, Right Right 8 over 14.074 is 18.074).
 #include "shared/edit/OXMaskedEdit.h"
 
+#include <QPointer>
 #include <cstdint>
 #include <memory>
 
@@ -42,7 +46,8 @@ public:
     // hides leading zeros; TRUE always.
     bool Validate() override;
     // The text stays, the caret goes to the first place, and what is typed
-    // next is a new frequency (a dialog that stays open after sending one).
+    // next is a new frequency (a dialog that stays open after sending one,
+    // a refusal).
     void BeginNewEntry();
 
 protected:
@@ -53,6 +58,9 @@ protected:
     void OnInputSet() override;
     void focusInEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    // The field's window, unblocked after a box (a refusal, a question).
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The field posts nMsgUpdate to itself once the caret has crossed a
@@ -65,11 +73,26 @@ private:
     int NextGroupPoint(int position) const;
     // Whether c, typed at the caret, begins a new frequency.
     bool StartsNewEntry(QChar c) const;
+    // The operator has just put the caret somewhere: nothing typed there yet.
+    void BeginRun();
+    // At a decimal sign: the digits typed since the caret was put where it
+    // is become the megahertz, the rest of the field empty, and the caret
+    // goes to the first place after the point. False (nothing changed) when
+    // no digit was typed or they do not fit before the point.
+    bool RelayRun();
+    // The input as Validate leaves it: the leading group right-aligned,
+    // empty places zeros, leading zeros hidden.
+    QString TidiedInput(const QString& input) const;
 
     int m_nReformat = 1;
     // The operator put the caret where it is: typing overwrites in place.
     bool m_bEditInPlace = false;
     bool m_bValidating = false;
+    // The digits typed since the caret was last put where it is, while no
+    // decimal sign has been typed since (m_bRunOpen).
+    QString m_strRun;
+    bool m_bRunOpen = true;
+    QPointer<QWidget> m_pWatchedWindow;
     int m_nMultiplier = 10;
     std::unique_ptr<QFont> m_pFont;
 };

@@ -5,17 +5,14 @@
 #include "shared/Registry.h"
 #include "shared/artwork/ToolbarIcons.h"
 #include "shared/buttons/OXBitmapButton.h"
-#include "shared/edit/OXMaskedEdit.h"
+#include "shared/ui/FirstFocusText.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
-#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QKeyEvent>
 #include <QLayout>
-#include <QLineEdit>
 #include <QMap>
 #include <QMenuBar>
 #include <QPushButton>
@@ -518,20 +515,7 @@ bool CBaseDialog::PressDefaultButton()
     return true;
 }
 
-void CBaseDialog::SelectFirstFocusText()
-{
-    QWidget* field = focusWidget();
-    // A masked edit (the frequency fields) places its caret by its own rule.
-    if (!field || qobject_cast<COXMaskedEdit*>(field))
-        return;
-    if (auto* edit = qobject_cast<QLineEdit*>(field))
-        edit->selectAll();
-    else if (auto* spin = qobject_cast<QAbstractSpinBox*>(field))
-        spin->selectAll();
-    else if (auto* combo = qobject_cast<QComboBox*>(field); combo && combo->isEditable() && combo->lineEdit() &&
-                                                              !qobject_cast<COXMaskedEdit*>(combo->lineEdit()))
-        combo->lineEdit()->selectAll();
-}
+void CBaseDialog::SelectFirstFocusText() { CFirstFocusText::SelectFocusText(this); }
 
 bool CBaseDialog::event(QEvent* event)
 {

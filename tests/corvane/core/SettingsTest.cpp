@@ -2,9 +2,13 @@
 #include "shared/ProgramFolders.h"
 
 #include "platform/DataFolder.h"
+#include "platform/SettingsStore.h"
 #include "shared/Registry.h"
 #include "shared/TextFile.h"
+#include "support/TestEnvironment.h"
 
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 TEST(Settings, LabelsAreThirtyOneCharacters)
@@ -89,6 +93,31 @@ TEST(Settings, SaveAndLoadThroughTheRegistry)
     EXPECT_EQ(t.m_colSMeter[4], 0x123456u);
     EXPECT_EQ(t.m_nFreqRanges[11], 480000000);
     EXPECT_EQ(CSettings::GetPollInterval(), 200);
+}
+
+// The guide tells the operator which line of the settings file holds the
+// word read for the decimal point: the line as the program writes it, so
+// that a word changed there is the one the program reads.
+TEST(Settings, TheGuideGivesTheDecimalPointWordsLineAsTheProgramWritesIt)
+{
+    CSettings s;
+    s.Save();
+    platform::SettingsStore::sync();
+    const QStringList files = QDir(testsupport::settingsFolder()).entryList({QStringLiteral("*.conf")}, QDir::Files);
+    ASSERT_EQ(files.size(), 1) << files.join(QLatin1Char(' ')).toStdString();
+    QFile file(QDir(testsupport::settingsFolder()).filePath(files.first()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    QString line;
+    for (const QString& l : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')))
+        if (l.startsWith(QLatin1String("Settings%20m_strWhiteStickDot")))
+            line = l.trimmed();
+    ASSERT_TRUE(line.endsWith(QLatin1String("=point"))) << line.toStdString();
+
+    QFile guideFile(testsupport::buildDir() + QStringLiteral("/bin/UserGuide.html"));
+    ASSERT_TRUE(guideFile.open(QIODevice::ReadOnly)) << guideFile.fileName().toStdString();
+    const QString guide = QString::fromUtf8(guideFile.readAll());
+    EXPECT_TRUE(guide.contains(QStringLiteral("<code>%1</code>").arg(line))) << "the program writes " << line.toStdString();
+    EXPECT_TRUE(guide.contains(QStringLiteral("<code>Settings %1</code>").arg(CSettings::Label("m_strWhiteStickDot"))));
 }
 
 TEST(Settings, TextExportAndImport)

@@ -8,7 +8,9 @@
 //   CORVANE_SCREENSHOT_DIR=docs QT_QPA_PLATFORM=xcb xvfb-run -a -s '-screen 0 1400x1000x24'
 //   build/tests/corvane_organisers_tests --gtest_filter='BandsAndScansProgram.Screenshot'
 // (one command line).
+#include "corvane/core/CatLink.h"
 #include "corvane/core/RadioApp.h"
+#include "corvane/core/RegisteredMessages.h"
 #include "corvane/core/Settings.h"
 #include "corvane/core/Startup.h"
 #include "corvane/frontpanel/DisplayView.h"
@@ -27,6 +29,7 @@
 #include "corvane/organisers/ScanGraph.h"
 #include "corvane/organisers/ScanMemoryDialog.h"
 #include "platform/Sleeper.h"
+#include "shared/RegisteredEvent.h"
 #include "shared/Registry.h"
 #include "shared/edit/FrequencyEdit.h"
 #include "shared/shortcutbar/OXSHBListCtrl.h"
@@ -234,19 +237,35 @@ TEST_F(BandsAndScansProgram, ABandScanFollowsTheFrontPanelsPolls)
     EXPECT_FALSE(band->Scanner().IsPlotting());
 }
 
+// A stored band scan started while the radio scans elsewhere, just as the
+// front panel's message of a poll made before the start reaches the window
+// (the message carries where the radio was then, above the new range): the
+// start frequency goes out once, and nothing tells the operator the radio
+// refused it.
 TEST_F(BandsAndScansProgram, AScanStartedAwayFromTheRangeSendsItsStartOnceAndIsNotToldAsRefused)
 {
-    // The radio well below the range, as the front panel's poll shows it.
-    view->SetFrequency(7030000);
-    QTRY_COMPARE_WITH_TIMEOUT(view->GetFrequency(), 7030000u, 3000);
+    // The radio scanning up from above the range of "40m CW" (7.000-7.040).
+    view->SetFrequency(7100000);
+    QTRY_COMPARE_WITH_TIMEOUT(view->GetFrequency(), 7100000u, 3000);
+    GetRadioApp()->GetCatLink().StartScanningUp();
+    QTRY_VERIFY_WITH_TIMEOUT(view->IsScanning(), 3000);
     frame->OnCommand(CRadioMainFrame::ID_SCAN_BAND);
     auto* band = qobject_cast<CScanBandDialog*>(frame->GetToolWindow(CRadioMainFrame::ID_SCAN_BAND));
     ASSERT_NE(band, nullptr);
-    band->FromEdit()->SetFrequency(14020000);
-    band->ToEdit()->SetFrequency(14050000);
-    const qsizetype before = sim->exchanges().size();
-    band->OnOK();
     QTRY_COMPARE_WITH_TIMEOUT(band->windowTitle(), QStringLiteral("Scan Band (Scanning)"), 3000);
+
+    // The next message of a poll that saw the radio above the range: the
+    // definition is started first, the message delivered right after.
+    qsizetype before = -1;
+    orgtest::EventHook hook(band, [&](QEvent* event) {
+        const auto* m = CRegisteredEvent::As(event, RegisteredMessage::nMsgScanning);
+        if (before >= 0 || !m || !(uint32_t(m->lParam()) & 0x80000000u) || m->wParam() <= 7040000)
+            return;
+        before = sim->exchanges().size();
+        StartScan(0);
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(before >= 0, 5000);
+    EXPECT_EQ(band->GetTitle(), "40m CW");
     // Once round the range and on.
     const auto readAbove = [&](uint32_t nTenHz) {
         for (const testsupport::Simulator::Exchange& e : sim->exchanges().mid(before))
@@ -255,16 +274,16 @@ TEST_F(BandsAndScansProgram, AScanStartedAwayFromTheRangeSendsItsStartOnceAndIsN
                 return true;
         return false;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(readAbove(1405000), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(band->Graph()->GetReadingCount() > 40, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(readAbove(704000), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(band->Graph()->GetReadingCount() > 20, 10000);
 
     // Until the radio first ran past the top, the start went out once.
     int starts = 0;
     for (const testsupport::Simulator::Exchange& e : sim->exchanges().mid(before)) {
         if (e.frame.size() == 5 && uint8_t(e.frame[4]) == 0x03 && e.reply.size() == 5 &&
-            e.reply.left(4).toHex().toUInt() > 1405000)
+            e.reply.left(4).toHex().toUInt() > 704000)
             break;
-        starts += e.frame.toHex(' ') == "01 40 20 00 01";
+        starts += e.frame.toHex(' ') == "00 70 00 00 01";
     }
     EXPECT_EQ(starts, 1);
     // The radio took it: nothing says otherwise.

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the organisers' widget tests: acting on a modal dialog once it
-// runs, and a receiver that records registered messages.
+// runs, a receiver that records registered messages, and a hook that acts
+// on each event of an object before the object has it.
 #include "shared/RegisteredEvent.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <QObject>
 #include <QTimer>
 #include <functional>
+#include <utility>
 
 namespace orgtest {
 
@@ -45,6 +47,24 @@ public:
         return QObject::event(e);
     }
     QList<Message> messages;
+};
+
+// Runs the action on every event of the watched object, before the object
+// handles it (the event then goes on to it), for as long as the hook lives.
+class EventHook : public QObject {
+public:
+    EventHook(QObject* watched, std::function<void(QEvent*)> action) : m_action(std::move(action))
+    {
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        m_action(event);
+        return false;
+    }
+
+private:
+    std::function<void(QEvent*)> m_action;
 };
 
 } // namespace orgtest

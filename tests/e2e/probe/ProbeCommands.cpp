@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
@@ -466,6 +467,25 @@ QString Scroll(const QString& path)
     return QStringLiteral("%1 %2").arg(bar->value()).arg(bar->maximum());
 }
 
+// Where the line edit shows its N-th character, without moving its caret:
+// from the caret's place and the widths of the characters between.
+QString Glyph(const QString& argument)
+{
+    const qsizetype space = argument.lastIndexOf(QLatin1Char(' '));
+    bool ok = false;
+    const int n = argument.mid(space + 1).toInt(&ok);
+    const auto* edit = space > 0 ? qobject_cast<const QLineEdit*>(FindWidget(argument.left(space))) : nullptr;
+    if (!edit || !ok || n < 0 || n >= edit->text().size())
+        return QStringLiteral("none");
+    const QRect caret = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    const QFontMetrics metrics = edit->fontMetrics();
+    const QString text = edit->text();
+    const int x = caret.center().x() + metrics.horizontalAdvance(text.left(n)) -
+                  metrics.horizontalAdvance(text.left(edit->cursorPosition()));
+    const QRect glyph(edit->mapToGlobal(QPoint(x, caret.top())), QSize(metrics.horizontalAdvance(text.at(n)), caret.height()));
+    return RectText(glyph, QLatin1Char(' '));
+}
+
 QString Focus()
 {
     const QWidget* focus = QApplication::focusWidget();
@@ -562,6 +582,8 @@ QString AnswerCommon(const QString& command, const QString& argument)
         return Hint(argument);
     if (command == QLatin1String("scroll"))
         return Scroll(argument);
+    if (command == QLatin1String("glyph"))
+        return Glyph(argument);
     if (command == QLatin1String("status"))
         return Status();
     if (command == QLatin1String("action"))

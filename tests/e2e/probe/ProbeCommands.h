@@ -51,6 +51,8 @@
 //                (its size hint, at the font of the day), or "none"
 //   scroll PATH  the vertical scroll bar of the scroll area PATH (an edit, a
 //                list): its value and its maximum, "v max"; "none" without one
+//   glyph PATH N the screen rectangle "x y w h" of the N-th character (0 is
+//                the first) the line edit PATH shows, or "none"
 //   status       the main window's status bar: its message, then each pane's text
 //                ("" for a hidden or disabled pane), "|" between
 //   modal        class|title of the active modal window (a message box, a
