@@ -130,8 +130,10 @@ TEST(FrequencyEdit, ATypedFrequencyIsTheFrequencyReadWhateverTheFieldShowed)
         {"kHz place edited", kMask, QLatin1Char('.'), 10, "00703000", "{RIGHT}{RIGHT}{RIGHT}{RIGHT}5", "__7.050.00",
          7050000},
         {"first place edited", kMask, QLatin1Char('.'), 10, "14550000", "{RIGHT}{LEFT}4", "445.500.00", 445500000},
-        {"first place after Home", kMask, QLatin1Char('.'), 10, "14550000", "{END}{HOME}4", "445.500.00",
-         445500000},
+        // Home starts a new frequency, as a click on the first place does.
+        {"MHz only after Home", kMask, QLatin1Char('.'), 10, "14550000", "{END}{HOME}4", "__4.000.00", 4000000},
+        {"MHz only after Home over 18.074", kMask, QLatin1Char('.'), 10, "01807400", "{RIGHT}{RIGHT}{HOME}14",
+         "_14.000.00", 14000000},
         {"first place after backspace", kMask, QLatin1Char('.'), 10, "14550000", "{RIGHT}{BS}4", "445.500.00",
          445500000},
         {"MHz place edited", kMask, QLatin1Char('.'), 10, "01407400", "{RIGHT}{RIGHT}8", "_18.074.00", 18074000},

@@ -322,6 +322,9 @@ void CFrequencyEdit::OnKeyDown(QKeyEvent* event)
         BeginRun();
     }
     COXMaskedEdit::OnKeyDown(event);
+    // Home puts the caret where a new frequency begins, as a click there does.
+    if (event->key() == Qt::Key_Home && !(event->modifiers() & Qt::ShiftModifier))
+        m_bEditInPlace = false;
     if (!m_nReformat || !HasMask())
         return;
     const int caret = cursorPosition();

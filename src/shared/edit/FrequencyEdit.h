@@ -6,10 +6,10 @@
 // zeros are hidden behind the prompt character.
 //
 // A frequency typed from the field's first place, where the program, the
-// Tab key, a click there or a box over the window left the caret, is a new
-// one: the digits before the first point are the megahertz whatever the
+// Tab key, Home, a click there or a box over the window left the caret, is a
+// new one: the digits before the first point are the megahertz whatever the
 // field showed ("14.074" over 7.030.00 is 14.074.00, not 147.074.00).
-// Wherever else the operator puts the caret (caret keys, Home, a click on a
+// Wherever else the operator puts the caret (caret keys, a click on a
 // digit), a digit overwrites the place it is on, until a decimal sign is
 // typed: then the digits typed since the caret was put there are the
 // megahertz of a new frequency ("7.1" after a click on the 4 of 14.074 is
