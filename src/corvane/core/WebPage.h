@@ -27,6 +27,11 @@ public:
     static void SetTransferTimeout(int nMs);
     static int GetTransferTimeout();
     static constexpr int kDefaultTransferTimeout = 30000;
+    // The largest page read. The longest DX-spot page (250 spots) is some
+    // 30 KB; a page past 2 MB is not one, and is refused before it fills
+    // the memory.
+    static constexpr qint64 kMaxPageBytes = 2 * 1024 * 1024;
+    static QString TooLargeText();
 
 private:
     QString m_strError;
