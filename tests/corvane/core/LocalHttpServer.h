@@ -1,6 +1,7 @@
 #pragma once
-// A small HTTP server on 127.0.0.1 for page-reader tests: it serves a body,
-// breaks off a transfer, or accepts and never answers.
+// A small HTTP server on 127.0.0.1 for page-reader tests: it serves a body
+// (with its length, or without and ended by closing the line), breaks off a
+// transfer, or accepts and never answers.
 #include <QByteArray>
 #include <QList>
 #include <QPointer>
@@ -11,7 +12,7 @@ namespace webtest {
 
 class LocalHttpServer {
 public:
-    enum Behaviour { Serve, BreakAfterBody, Hang, NotFound };
+    enum Behaviour { Serve, ServeWithoutLength, BreakAfterBody, Hang, NotFound };
 
     LocalHttpServer()
     {
@@ -56,6 +57,10 @@ private:
             socket->flush();
             socket->waitForBytesWritten(1000);
             socket->abort();
+            return;
+        case ServeWithoutLength:
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\n\r\n" + body);
+            socket->disconnectFromHost();
             return;
         case Serve:
             socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
