@@ -53,7 +53,7 @@ int CWebPage::GetTransferTimeout()
 
 QString CWebPage::TooLargeText()
 {
-    return QStringLiteral("The page is larger than %1 MB, more than any DX-spot page; it was not read")
+    return QStringLiteral("The page was not read: it is larger than %1 MB, and no DX-spot page is")
         .arg(kMaxPageBytes / (1024 * 1024));
 }
 

@@ -49,7 +49,7 @@ QString CDxClusterDialog::NoSpotsCaption(const QString& strHeading)
 
 QString CDxClusterDialog::TooManySpotsCaption()
 {
-    return QStringLiteral("DX Cluster - the page holds more than %1 spots, more than any DX-spot page; none are listed")
+    return QStringLiteral("DX Cluster - the page was not listed: it holds more than %1 spots, and no DX-spot page does")
         .arg(CDxSpotPage::kMaxSpots);
 }
 

@@ -7,6 +7,9 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
+#include <functional>
+#include <memory>
 
 namespace webtest {
 
@@ -74,6 +77,56 @@ private:
     QList<QPointer<QTcpSocket>> m_sockets;
     QHash<QTcpSocket*, QByteArray> m_pending;
     int m_requests = 0;
+};
+
+// The same server on a thread of its own, for a test whose own thread does
+// not run an event loop while it waits (a test of another process).
+class LocalHttpServerThread {
+public:
+    LocalHttpServerThread()
+    {
+        m_thread.start();
+        m_context.moveToThread(&m_thread);
+        On([this] { m_server = std::make_unique<LocalHttpServer>(); });
+    }
+    ~LocalHttpServerThread()
+    {
+        On([this] { m_server.reset(); });
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+    QString url(const QString& path = QStringLiteral("/page"))
+    {
+        QString text;
+        On([&] { text = m_server->url(path); });
+        return text;
+    }
+    // "127.0.0.1:port".
+    QString hostAndPort() { return url(QString()).section(QLatin1Char('/'), 2, 2); }
+    int requests()
+    {
+        int count = 0;
+        On([&] { count = m_server->requests(); });
+        return count;
+    }
+    void serve(const QByteArray& body, LocalHttpServer::Behaviour behaviour = LocalHttpServer::Serve)
+    {
+        On([&] {
+            m_server->body = body;
+            m_server->behaviour = behaviour;
+        });
+    }
+
+private:
+    void On(const std::function<void()>& action)
+    {
+        QMetaObject::invokeMethod(&m_context, action, Qt::BlockingQueuedConnection);
+    }
+
+    QThread m_thread;
+    QObject m_context;
+    std::unique_ptr<LocalHttpServer> m_server;
 };
 
 } // namespace webtest

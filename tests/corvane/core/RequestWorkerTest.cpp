@@ -296,7 +296,7 @@ TEST(WebPage, APageLargerThanAnyDxPageIsRefusedWithoutBeingKept)
         EXPECT_EQ(page.GetError(), CWebPage::TooLargeText());
         EXPECT_TRUE(page.GetLines().isEmpty());
     }
-    EXPECT_EQ(CWebPage::TooLargeText(), "The page is larger than 2 MB, more than any DX-spot page; it was not read");
+    EXPECT_EQ(CWebPage::TooLargeText(), "The page was not read: it is larger than 2 MB, and no DX-spot page is");
 
     // A page of just the largest size is read whole, either way.
     server.body.truncate(CWebPage::kMaxPageBytes);

@@ -418,7 +418,7 @@ TEST_F(DxWindow, APageBeyondAnyDxPageIsRefusedWithAMessageAndTheNextGoodPageShow
         {"as many spots as may be", page("Many", many), "Many", CDxSpotPage::kMaxSpots},
     };
     EXPECT_EQ(CDxClusterDialog::TooManySpotsCaption(),
-              "DX Cluster - the page holds more than 2000 spots, more than any DX-spot page; none are listed");
+              "DX Cluster - the page was not listed: it holds more than 2000 spots, and no DX-spot page does");
     open();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
