@@ -87,18 +87,6 @@ protected:
     {
         return GuiTest::Unescape(CorvaneProbe().Ask(QStringLiteral("text ") + list)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
-    bool Choose(const QString& menuKey, const QString& item)
-    {
-        if (!Input().Key(menuKey))
-            return false;
-        QRect r;
-        if (!WaitFor([&] {
-                r = ParseRect(CorvaneProbe().Ask(QStringLiteral("locate action:") + item));
-                return r.isValid();
-            }))
-            return false;
-        return Input().Click(r.center());
-    }
 };
 
 // ---------------------------------------------------------------- DX pages
@@ -109,7 +97,7 @@ protected:
     {
         if (!StartCorvane({{QStringLiteral("CDxClusterDialog::m_strHost"), server.hostAndPort()}}))
             return false;
-        if (!Choose(QStringLiteral("alt+t"), QStringLiteral("DX Cluster")))
+        if (!ChooseMenu(CorvaneProbe(), QStringLiteral("Tools > DX Cluster")))
             return false;
         return WaitFor([&] {
             return CorvaneProbe().Ask(QStringLiteral("focus")).contains(QLatin1String("|DX Cluster"));
@@ -275,7 +263,7 @@ protected:
         return std::nullopt;
     }
     // View > Logbook Display: the first time it opens the logbook.
-    bool OpenLogbook() { return Choose(QStringLiteral("alt+v"), QStringLiteral("Logbook Display")); }
+    bool OpenLogbook() { return ChooseMenu(CorvaneProbe(), QStringLiteral("View > Logbook Display")); }
     // ... and asked for again it comes up over the panel, its list shown.
     bool ShowLogbook()
     {
@@ -291,14 +279,17 @@ protected:
     }
     bool ShowAddWindow()
     {
-        return ClickOn(CorvaneProbe(), QStringLiteral("action:Toggle Add")) &&
-               WaitFor([&] { return Title(QStringLiteral("CLogbookAdd")).startsWith(QLatin1String("Logbook")); });
+        return ClickOn(CorvaneProbe(), QStringLiteral("action:Toggle Add")) && WaitFor([&] {
+                   return CorvaneProbe().Ask(QStringLiteral("focus")).contains(QLatin1String("|Logbook: Add Entry"));
+               });
     }
     // The callsign typed over what the field holds.
     bool TypeCallsign(const QString& call)
     {
-        return ClickOn(CorvaneProbe(), QStringLiteral("CLogbookAdd>QLineEdit:1")) &&
-               Input().Key(QStringLiteral("End shift+Home")) && Input().Type(call) && WaitFor([&] {
+        const QString field = QStringLiteral("CLogbookAdd>QLineEdit:1");
+        if (!WaitFor([&] { return FocusOn(CorvaneProbe(), field) && HasFocus(CorvaneProbe(), field); }))
+            return false;
+        return Input().Key(QStringLiteral("End shift+Home")) && Input().Type(call) && WaitFor([&] {
                    return GuiTest::Unescape(CorvaneProbe().Ask(QStringLiteral("text CLogbookAdd>QLineEdit:1"))) == call;
                });
     }
