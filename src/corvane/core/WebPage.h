@@ -27,9 +27,9 @@ public:
     static void SetTransferTimeout(int nMs);
     static int GetTransferTimeout();
     static constexpr int kDefaultTransferTimeout = 30000;
-    // The largest page read. The longest DX-spot page (250 spots) is some
-    // 30 KB; a page past 2 MB is not one, and is refused before it fills
-    // the memory.
+    // The largest page read. The longest DX-spot page lists 250 spots of
+    // some 80 characters, a few tens of KB; a page past 2 MB is not one,
+    // and is refused as it arrives, before it fills the memory.
     static constexpr qint64 kMaxPageBytes = 2 * 1024 * 1024;
     static QString TooLargeText();
 
