@@ -6,11 +6,15 @@
 #include <QNetworkRequest>
 #include <QStringDecoder>
 #include <QTimer>
+#include <QVariant>
 #include <atomic>
+#include <memory>
+#include <utility>
 
 namespace {
 std::atomic<int> g_transferTimeout{CWebPage::kDefaultTransferTimeout};
 constexpr int kMaxError = 1024;
+constexpr qint64 kReadBuffer = 256 * 1024;
 
 QString decode(const QByteArray& bytes)
 {
@@ -47,6 +51,12 @@ int CWebPage::GetTransferTimeout()
     return g_transferTimeout;
 }
 
+QString CWebPage::TooLargeText()
+{
+    return QStringLiteral("The page was not read: it is larger than %1 MB, and no DX-spot page is")
+        .arg(kMaxPageBytes / (1024 * 1024));
+}
+
 void CWebPage::Abort()
 {
     std::lock_guard lock(m_mutex);
@@ -74,17 +84,32 @@ bool CWebPage::Read()
     bool timedOut = false;
     bool aborted = false;
     bool headers = false;
+    bool tooLarge = false;
     QByteArray body;
 
     std::unique_ptr<QNetworkReply> reply(session.get(request));
+    // What the network side holds for us stays small; the page itself is
+    // counted as it arrives.
+    reply->setReadBufferSize(kReadBuffer);
+    auto refuse = [&] {
+        tooLarge = true;
+        loop.quit();
+    };
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, [&] {
         headers = true;
         silence.start();
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > kMaxPageBytes)
+            refuse();
     });
     QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, [&] {
-        body += reply->readAll();
+        if (tooLarge)
+            return;
+        body += reply->read(kMaxPageBytes + 1 - body.size());
         silence.start();
+        if (body.size() > kMaxPageBytes)
+            refuse();
     });
     QObject::connect(&silence, &QTimer::timeout, &loop, [&] {
         timedOut = true;
@@ -105,19 +130,29 @@ bool CWebPage::Read()
         aborted = m_bAbort;
     }
 
+    if (tooLarge) {
+        QObject::disconnect(reply.get(), nullptr, &loop, nullptr);
+        reply->abort();
+        m_strError = TooLargeText();
+        return false;
+    }
     QString reason;
     if (!reply->isFinished()) {
         reason = timedOut ? QStringLiteral("The operation timed out") : QStringLiteral("The operation was canceled");
         QObject::disconnect(reply.get(), nullptr, &loop, nullptr);
         reply->abort();
     } else {
-        body += reply->readAll();
+        body += reply->read(kMaxPageBytes + 1 - body.size());
+        if (body.size() > kMaxPageBytes || reply->bytesAvailable() > 0) {
+            m_strError = TooLargeText();
+            return false;
+        }
         if (reply->error() != QNetworkReply::NoError)
             reason = reply->errorString();
     }
 
     if (reason.isEmpty()) {
-        m_lines = splitLines(decode(body));
+        m_lines = splitLines(decode(std::exchange(body, {})));
         return true;
     }
     if (!headers && body.isEmpty()) {
@@ -130,7 +165,7 @@ bool CWebPage::Read()
         m_strError = error;
         return false;
     }
-    m_lines = splitLines(decode(body));
+    m_lines = splitLines(decode(std::exchange(body, {})));
     m_strError = reason.left(kMaxError);
     return false;
 }

@@ -27,6 +27,11 @@ public:
     static void SetTransferTimeout(int nMs);
     static int GetTransferTimeout();
     static constexpr int kDefaultTransferTimeout = 30000;
+    // The largest page read. The longest DX-spot page lists 250 spots of
+    // some 80 characters, a few tens of KB; a page past 2 MB is not one,
+    // and is refused as it arrives, before it fills the memory.
+    static constexpr qint64 kMaxPageBytes = 2 * 1024 * 1024;
+    static QString TooLargeText();
 
 private:
     QString m_strError;

@@ -41,6 +41,18 @@ QString CDxClusterDialog::NoHostCaption()
     return QStringLiteral("DX Cluster - no DX-spot server is set; Start display updates asks for it");
 }
 
+QString CDxClusterDialog::NoSpotsCaption(const QString& strHeading)
+{
+    return (strHeading.isEmpty() ? QStringLiteral("DX Cluster") : strHeading) +
+           QStringLiteral(" - the page held no spots");
+}
+
+QString CDxClusterDialog::TooManySpotsCaption()
+{
+    return QStringLiteral("DX Cluster - the page was not listed: it holds more than %1 spots, and no DX-spot page does")
+        .arg(CDxSpotPage::kMaxSpots);
+}
+
 CDxClusterDialog::CDxClusterDialog(QWidget* pParent) : CBaseDialog(IDD, pParent)
 {
     setWindowTitle(QStringLiteral("DX Cluster"));
@@ -247,7 +259,15 @@ void CDxClusterDialog::ParsePage(const CWebPageResult& record)
     const CDxSpotPage::Spot kept = remembered ? SpotAt(selected) : CDxSpotPage::Spot();
 
     const CDxSpotPage::Parsed parsed = CDxSpotPage::ParseLines(record.m_lines);
-    if (!parsed.strCaption.isEmpty())
+    if (parsed.bTooMany) {
+        m_pSpots->DeleteAllItems();
+        setWindowTitle(TooManySpotsCaption());
+        return;
+    }
+    // An empty list under the last page's caption would pass for that page.
+    if (parsed.spots.isEmpty())
+        setWindowTitle(NoSpotsCaption(parsed.strCaption));
+    else if (!parsed.strCaption.isEmpty())
         setWindowTitle(parsed.strCaption);
 
     m_pSpots->setUpdatesEnabled(false);

@@ -33,6 +33,10 @@ public:
     // The server's host name (a port may follow after ':'), section "Options".
     static QString HostValueName() { return QStringLiteral("CDxClusterDialog::m_strHost"); }
     static QString NoHostCaption();
+    // The caption over a page without spots (its heading, when it has one).
+    static QString NoSpotsCaption(const QString& strHeading);
+    // The caption over a page with more spots than any DX-spot page.
+    static QString TooManySpotsCaption();
 
     explicit CDxClusterDialog(QWidget* pParent);
     ~CDxClusterDialog() override;

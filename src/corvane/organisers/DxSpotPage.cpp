@@ -1,5 +1,9 @@
 #include "corvane/organisers/DxSpotPage.h"
 
+#include "corvane/organisers/HtmlCharacterNames.h"
+
+#include <QStringView>
+
 namespace {
 const CDxSpotPage::Page kPages[CDxSpotPage::kPageCount] = {
     {"25 DX", "/dxs/dx25.html?"},
@@ -77,33 +81,32 @@ QString CDxSpotPage::GetCell(const QString& strLine, int nFirst, int nCount)
 
 QString CDxSpotPage::DecodeEntities(const QString& strLine)
 {
-    static const struct {
-        const char* pName;
-        char16_t c;
-    } kNamed[] = {{"lt", u'<'}, {"gt", u'>'}, {"amp", u'&'}, {"quot", u'"'}, {"apos", u'\''}, {"nbsp", u' '}};
+    // Longest reference between '&' and ';': a name of HTML, or "#x10FFFF".
+    constexpr qsizetype kLongest = CHtmlCharacterNames::kLongestName + 1;
     QString text;
     text.reserve(strLine.size());
     for (qsizetype i = 0; i < strLine.size(); ++i) {
         const qsizetype end = strLine[i] == QLatin1Char('&') ? strLine.indexOf(QLatin1Char(';'), i + 1) : -1;
         // A reference is short; a lone '&' further from a ';' is text.
-        if (end < 0 || end - i > 10) {
+        if (end < 0 || end - i > kLongest) {
             text += strLine[i];
             continue;
         }
-        const QString name = strLine.mid(i + 1, end - i - 1);
-        QChar decoded;
+        const QStringView name = QStringView(strLine).mid(i + 1, end - i - 1);
+        QString decoded;
         if (name.startsWith(QLatin1Char('#'))) {
             bool ok = false;
             const bool hex = name.size() > 1 && (name[1] == QLatin1Char('x') || name[1] == QLatin1Char('X'));
             const uint value = name.mid(hex ? 2 : 1).toUInt(&ok, hex ? 16 : 10);
             if (ok && value > 0 && value < 0xD800)
                 decoded = QChar(char16_t(value));
+        } else if (name == QLatin1String("nbsp")) {
+            // A blank the columns are cut and trimmed at, as the page shows it.
+            decoded = QStringLiteral(" ");
         } else {
-            for (const auto& named : kNamed)
-                if (name == QLatin1String(named.pName))
-                    decoded = QChar(named.c);
+            decoded = CHtmlCharacterNames::Text(name);
         }
-        if (decoded.isNull()) {
+        if (decoded.isEmpty()) {
             text += strLine[i];
             continue;
         }
@@ -145,6 +148,12 @@ CDxSpotPage::Parsed CDxSpotPage::ParseLines(const QStringList& lines)
     Parsed parsed;
     bool inBlock = false;
     for (const QString& line : lines) {
+        // No page lists that many: the rest is not worth cutting.
+        if (parsed.spots.size() > kMaxSpots) {
+            parsed.bTooMany = true;
+            parsed.spots.clear();
+            return parsed;
+        }
         const qsizetype heading = line.indexOf(QLatin1String("<H4>"));
         if (heading >= 0) {
             QString caption = line.mid(heading + 4);
@@ -167,6 +176,10 @@ CDxSpotPage::Parsed CDxSpotPage::ParseLines(const QStringList& lines)
             inBlock = false;
         else if (!line.isEmpty())
             parsed.spots.append(ParseSpotLine(line));
+    }
+    if (parsed.spots.size() > kMaxSpots) {
+        parsed.bTooMany = true;
+        parsed.spots.clear();
     }
     return parsed;
 }

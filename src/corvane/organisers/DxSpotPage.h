@@ -33,17 +33,23 @@ public:
     struct Parsed {
         QString strCaption;  // the last "<H4>" heading; empty when there was none
         QList<Spot> spots;
+        bool bTooMany = false;  // more than kMaxSpots: none are kept
     };
+    // The most spots a page may hold. The longest DX-spot page lists 250;
+    // a page with many times that is no such page, and listing it would
+    // hold up the window.
+    static constexpr int kMaxSpots = 2000;
 
     // Up to nCount characters from position nFirst (empty when the line is
     // shorter), blanks trimmed on both sides.
     static QString GetCell(const QString& strLine, int nFirst, int nCount);
     // The text a line of the page shows: its character references ("&lt;",
-    // "&#38;") made the characters they stand for; one it does not know stays.
+    // "&eacute;", "&#38;"; every name of HTML) made the characters they stand
+    // for; one it does not know stays.
     static QString DecodeEntities(const QString& strLine);
     // The spot of one line of the preformatted block, as the page shows it.
     static Spot ParseSpotLine(const QString& strLine);
-    // The heading and the spots of a page.
+    // The heading and the spots of a page (none past kMaxSpots).
     static Parsed ParseLines(const QStringList& lines);
     // The frequency to tune to, in Hz, from a "Frequency" cell in kHz
     // ("7012.5" is 7012500); FALSE above 500000 kHz.

@@ -26,6 +26,24 @@ const QString kFileName = QStringLiteral("FT-817 Logbook.mdb");
 const QString kDateField = QStringLiteral("DateTime");
 const QString kStoredDateFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
+// How long a statement waits for another program's lock: a moment, since
+// it waits on the window's thread, and the radio is polled there too.
+const QString kBusyTimeout = QStringLiteral("QSQLITE_BUSY_TIMEOUT=100");
+
+// The engine's "busy" and "locked", with or without their extended codes.
+bool isLockedError(const QSqlError& error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok) & 0xFF;
+    return ok && (code == 5 || code == 6);
+}
+
+// The file the connection writes was deleted or moved away under it.
+bool isMovedError(const QSqlError& error)
+{
+    return error.nativeErrorCode() == QLatin1String("1032");
+}
+
 QString nextConnectionName()
 {
     static std::atomic<int> serial{0};
@@ -40,7 +58,7 @@ public:
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_strName);
         db.setDatabaseName(strPath);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;") + kBusyTimeout);
         m_bOpen = db.open();
         if (!m_bOpen)
             m_strError = db.lastError().text();
@@ -136,56 +154,95 @@ void CLogbookDatabase::Report(const QString& strText) const
                          platform::MB_OK | platform::MB_ICONWARNING);
 }
 
-bool CLogbookDatabase::CheckExisting(QString& strWhy) const
+CLogbookDatabase::Existing CLogbookDatabase::CheckExisting(QString& strWhy) const
 {
     QFile file(m_strPath);
     if (!file.open(QIODevice::ReadOnly)) {
         strWhy = file.errorString();
-        return false;
+        return ExistingForeign;
     }
     const QByteArray header = file.read(16);
     file.close();
     if (header != QByteArray("SQLite format 3\0", 16)) {
         strWhy = QStringLiteral("it is not an SQLite database");
-        return false;
+        return ExistingForeign;
     }
     ReadOnlyLook look(m_strPath);
     if (!look.IsOpen()) {
         strWhy = look.Error();
-        return false;
+        return ExistingForeign;
+    }
+    // Asked directly, so that a lock held by another program shows as what
+    // it is rather than as a file without tables.
+    QSqlQuery tables(look.Db());
+    if (!tables.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
+        strWhy = tables.lastError().text();
+        return isLockedError(tables.lastError()) ? ExistingLocked : ExistingForeign;
     }
     QString table;
-    for (const QString& name : look.Db().tables())
+    while (tables.next()) {
+        const QString name = tables.value(0).toString();
         if (name.compare(kTable, Qt::CaseInsensitive) == 0)
             table = name;
+    }
+    tables.finish();
     if (table.isEmpty()) {
         strWhy = QStringLiteral("it holds no table %1").arg(kTable);
-        return false;
+        return ExistingForeign;
     }
     const QSqlRecord record = look.Db().record(table);
     for (const QString& field : FieldNames()) {
         if (record.indexOf(field) < 0) {
             strWhy = QStringLiteral("its table %1 has no field %2").arg(kTable, field);
-            return false;
+            return ExistingForeign;
         }
     }
-    return true;
+    return ExistingOk;
+}
+
+QString CLogbookDatabase::LockedText() const
+{
+    return QStringLiteral("another program is using the logbook \"%1\"").arg(QDir::toNativeSeparators(m_strPath));
 }
 
 bool CLogbookDatabase::Open()
 {
+    const OpenResult result = TryOpen();
+    if (result == OpenLocked)
+        Report(QStringLiteral("Couldn't open Logbook database: ") + LockedText() +
+               QStringLiteral(". Reload opens it once that program has let it go."));
+    return result == OpenDone;
+}
+
+void CLogbookDatabase::ForgetIfGone()
+{
+    // Deleted (or moved away) under the open connection, which would go on
+    // reading the old file and refuse every write: the next use starts a
+    // new logbook at the path.
+    if (m_bOpen && !QFileInfo::exists(m_strPath))
+        Close();
+}
+
+CLogbookDatabase::OpenResult CLogbookDatabase::TryOpen()
+{
+    ForgetIfGone();
     if (m_bOpen)
-        return true;
+        return OpenDone;
     const QFileInfo info(m_strPath);
     // An empty file holds nothing to lose: it becomes the logbook.
     const bool bNew = !info.exists() || (info.isFile() && info.size() == 0);
     if (!bNew) {
         QString why;
-        if (!CheckExisting(why)) {
+        switch (CheckExisting(why)) {
+        case ExistingOk:
+            break;
+        case ExistingLocked:
+            return OpenLocked;
+        case ExistingForeign:
             Report(QStringLiteral("Couldn't open Logbook database: \"%1\" is not an FT-817 Corvane logbook (%2). "
                                   "The file is left as it is and the logbook stays closed.")
                        .arg(QDir::toNativeSeparators(m_strPath), why));
-            return false;
+            return OpenFailed;
         }
     } else {
         QDir().mkpath(info.absolutePath());
@@ -194,6 +251,7 @@ bool CLogbookDatabase::Open()
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_strConnection);
         db.setDatabaseName(m_strPath);
+        db.setConnectOptions(kBusyTimeout);
         if (!db.open()) {
             const QString error = db.lastError().text();
             db = QSqlDatabase();
@@ -201,7 +259,7 @@ bool CLogbookDatabase::Open()
             Report((bNew ? QStringLiteral("Couldn't create Logbook database: ")
                          : QStringLiteral("Couldn't open Logbook database: ")) +
                    error);
-            return false;
+            return OpenFailed;
         }
     }
     m_bOpen = true;
@@ -210,9 +268,9 @@ bool CLogbookDatabase::Open()
         // A file this call made and could not finish would look foreign next time.
         if (!bExisted)
             QFile::remove(m_strPath);
-        return false;
+        return OpenFailed;
     }
-    return true;
+    return OpenDone;
 }
 
 void CLogbookDatabase::Close()
@@ -265,7 +323,7 @@ bool CLogbookDatabase::Reload(int nMaximum, const CLogbookQuery& query, QList<Ro
         q.addBindValue(value);
     q.addBindValue(limit);
     if (!q.exec()) {
-        Report(QStringLiteral("Error reading Logbook table: ") + q.lastError().text());
+        ReportReadError(q.lastError());
         return false;
     }
     // Which list column each field of the table fills.
@@ -297,17 +355,38 @@ bool CLogbookDatabase::Reload(int nMaximum, const CLogbookQuery& query, QList<Ro
         rows.append(row);
     }
     if (q.lastError().isValid()) {
-        Report(QStringLiteral("Error reading Logbook table: ") + q.lastError().text());
+        ReportReadError(q.lastError());
         return false;
     }
     return true;
 }
 
+void CLogbookDatabase::ReportReadError(const QSqlError& error) const
+{
+    Report(QStringLiteral("Error reading Logbook table: ") +
+           (isLockedError(error) ? LockedText() + QStringLiteral(". Reload again once that program has let it go.")
+                                 : error.text()));
+}
+
+void CLogbookDatabase::ReportAddLocked() const
+{
+    Report(QStringLiteral("Error adding Logbook entry: ") + LockedText() +
+           QStringLiteral(". The entry stays in the Add window: add it again once that program has let the "
+                          "logbook go."));
+}
+
 bool CLogbookDatabase::Add(CLogbookRequest& request)
 {
     request.nDone = 0;
-    if (!Open())
+    switch (TryOpen()) {
+    case OpenDone:
+        break;
+    case OpenLocked:
+        ReportAddLocked();
         return false;
+    case OpenFailed:
+        return false;
+    }
     const std::pair<const char*, const QString*> texts[] = {
         {"Frequency", &request.strFrequency}, {"Mode", &request.strMode},     {"Callsign", &request.strCallsign},
         {"Power", &request.strPower},         {"Signal", &request.strSignal}, {"Comment", &request.strComment}};
@@ -329,26 +408,46 @@ bool CLogbookDatabase::Add(CLogbookRequest& request)
 
     ++m_nCounter;
     const QString id = UniqueId(now.toSecsSinceEpoch(), now.time().msec(), m_nCounter);
-    QSqlQuery q(Db());
-    q.prepare(QStringLiteral("INSERT INTO [%1] ([DateTime], [UniqueID], [Frequency], [Mode], [Callsign], [Power], "
-                             "[Signal], [Comment]) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
-                  .arg(kTable));
-    q.addBindValue(StoredDate(when));
-    q.addBindValue(id);
-    // An empty field is stored as an empty text: only the fields this
-    // program never writes stay unset.
-    for (const auto& [field, text] : texts)
-        q.addBindValue(text->isNull() ? QString(QLatin1String("")) : *text);
-    if (!q.exec()) {
-        Report(QStringLiteral("Error adding Logbook entry: ") + q.lastError().text());
-        return false;
+    QSqlError error;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        QSqlQuery q(Db());
+        q.prepare(QStringLiteral("INSERT INTO [%1] ([DateTime], [UniqueID], [Frequency], [Mode], [Callsign], "
+                                 "[Power], [Signal], [Comment]) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
+                      .arg(kTable));
+        q.addBindValue(StoredDate(when));
+        q.addBindValue(id);
+        // An empty field is stored as an empty text: only the fields this
+        // program never writes stay unset.
+        for (const auto& [field, text] : texts)
+            q.addBindValue(text->isNull() ? QString(QLatin1String("")) : *text);
+        if (q.exec()) {
+            request.nDone = 1;
+            return true;
+        }
+        error = q.lastError();
+        if (!isMovedError(error) || attempt > 0)
+            break;
+        // The file went away under the connection and another took its
+        // place: the entry goes into the file now at the path.
+        Close();
+        const OpenResult reopened = TryOpen();
+        if (reopened == OpenLocked) {
+            ReportAddLocked();
+            return false;
+        }
+        if (reopened == OpenFailed)
+            return false;
     }
-    request.nDone = 1;
-    return true;
+    if (isLockedError(error))
+        ReportAddLocked();
+    else
+        Report(QStringLiteral("Error adding Logbook entry: ") + error.text());
+    return false;
 }
 
 int CLogbookDatabase::Delete(const QStringList& uniqueIds)
 {
+    ForgetIfGone();
     if (!m_bOpen)
         return 0;
     int deleted = 0;

@@ -17,6 +17,7 @@ struct CLogbookRequest;
 struct CLogbookSortRequest;
 struct CLogbookFilterRequest;
 class QSqlDatabase;
+class QSqlError;
 class QWidget;
 
 // The order and filter a list is read under. The filter clause is empty or
@@ -58,8 +59,10 @@ public:
     const QString& GetPath() const { return m_strPath; }
     bool IsOpen() const { return m_bOpen; }
     // Opens the file, or creates it with its table when there is none. A
-    // file that is not a logbook of ours is reported and left as it is.
-    // TRUE when open (at once when it already was).
+    // file that is not a logbook of ours is reported and left as it is; one
+    // another program holds locked is reported as such. A logbook deleted
+    // since it was opened is started anew at its path. TRUE when open.
+    // No statement waits more than a moment for another program's lock.
     bool Open();
     void Close();
 
@@ -73,7 +76,8 @@ public:
     // (rows read so far stay).
     bool Reload(int nMaximum, const CLogbookQuery& query, QList<Row>& rows);
     // Stores the entry and sets its done flag; "Error adding Logbook entry:
-    // ..." otherwise. An entry without a valid time gets the current time.
+    // ..." otherwise (saying so when another program holds the logbook
+    // locked). An entry without a valid time gets the current time.
     bool Add(CLogbookRequest& request);
     // Deletes one record per identity (the first that has it); a record that
     // cannot be deleted is skipped. Returns how many went.
@@ -102,9 +106,18 @@ public:
     static QDateTime ParseStoredDate(const QString& strStored);
 
 private:
-    bool CheckExisting(QString& strWhy) const;
+    enum Existing { ExistingOk, ExistingForeign, ExistingLocked };
+    enum OpenResult { OpenDone, OpenLocked, OpenFailed };
+    Existing CheckExisting(QString& strWhy) const;
+    // Open without a word about a lock (each caller says it its own way);
+    // every other failure is reported.
+    OpenResult TryOpen();
+    void ForgetIfGone();
     bool CreateTable();
     void Report(const QString& strText) const;
+    QString LockedText() const;
+    void ReportReadError(const QSqlError& error) const;
+    void ReportAddLocked() const;
     QSqlDatabase Db() const;
 
     QString m_strPath;

@@ -1,17 +1,21 @@
 #pragma once
-// A small HTTP server on 127.0.0.1 for page-reader tests: it serves a body,
-// breaks off a transfer, or accepts and never answers.
+// A small HTTP server on 127.0.0.1 for page-reader tests: it serves a body
+// (with its length, or without and ended by closing the line), breaks off a
+// transfer, or accepts and never answers.
 #include <QByteArray>
 #include <QList>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
+#include <functional>
+#include <memory>
 
 namespace webtest {
 
 class LocalHttpServer {
 public:
-    enum Behaviour { Serve, BreakAfterBody, Hang, NotFound };
+    enum Behaviour { Serve, ServeWithoutLength, BreakAfterBody, Hang, NotFound };
 
     LocalHttpServer()
     {
@@ -57,6 +61,10 @@ private:
             socket->waitForBytesWritten(1000);
             socket->abort();
             return;
+        case ServeWithoutLength:
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\n\r\n" + body);
+            socket->disconnectFromHost();
+            return;
         case Serve:
             socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
                           QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
@@ -69,6 +77,56 @@ private:
     QList<QPointer<QTcpSocket>> m_sockets;
     QHash<QTcpSocket*, QByteArray> m_pending;
     int m_requests = 0;
+};
+
+// The same server on a thread of its own, for a test whose own thread does
+// not run an event loop while it waits (a test of another process).
+class LocalHttpServerThread {
+public:
+    LocalHttpServerThread()
+    {
+        m_thread.start();
+        m_context.moveToThread(&m_thread);
+        On([this] { m_server = std::make_unique<LocalHttpServer>(); });
+    }
+    ~LocalHttpServerThread()
+    {
+        On([this] { m_server.reset(); });
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+    QString url(const QString& path = QStringLiteral("/page"))
+    {
+        QString text;
+        On([&] { text = m_server->url(path); });
+        return text;
+    }
+    // "127.0.0.1:port".
+    QString hostAndPort() { return url(QString()).section(QLatin1Char('/'), 2, 2); }
+    int requests()
+    {
+        int count = 0;
+        On([&] { count = m_server->requests(); });
+        return count;
+    }
+    void serve(const QByteArray& body, LocalHttpServer::Behaviour behaviour = LocalHttpServer::Serve)
+    {
+        On([&] {
+            m_server->body = body;
+            m_server->behaviour = behaviour;
+        });
+    }
+
+private:
+    void On(const std::function<void()>& action)
+    {
+        QMetaObject::invokeMethod(&m_context, action, Qt::BlockingQueuedConnection);
+    }
+
+    QThread m_thread;
+    QObject m_context;
+    std::unique_ptr<LocalHttpServer> m_server;
 };
 
 } // namespace webtest

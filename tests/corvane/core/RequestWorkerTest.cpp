@@ -280,3 +280,31 @@ TEST(WebPage, HttpErrorIsAFailureWithThePageKept)
     EXPECT_FALSE(page.GetError().isEmpty());
     EXPECT_EQ(page.GetLines(), QStringList({"<html>gone</html>"}));
 }
+
+TEST(WebPage, APageLargerThanAnyDxPageIsRefusedWithoutBeingKept)
+{
+    // 50 MB, told by its length or only by what arrives.
+    webtest::LocalHttpServer server;
+    server.body = QByteArray(50 * 1024 * 1024, 'x');
+    for (qsizetype i = 80; i < server.body.size(); i += 81)
+        server.body[i] = '\n';
+    for (const auto behaviour : {webtest::LocalHttpServer::Serve, webtest::LocalHttpServer::ServeWithoutLength}) {
+        SCOPED_TRACE(int(behaviour));
+        server.behaviour = behaviour;
+        CWebPage page(server.url());
+        EXPECT_FALSE(page.Read());
+        EXPECT_EQ(page.GetError(), CWebPage::TooLargeText());
+        EXPECT_TRUE(page.GetLines().isEmpty());
+    }
+    EXPECT_EQ(CWebPage::TooLargeText(), "The page was not read: it is larger than 2 MB, and no DX-spot page is");
+
+    // A page of just the largest size is read whole, either way.
+    server.body.truncate(CWebPage::kMaxPageBytes);
+    for (const auto behaviour : {webtest::LocalHttpServer::Serve, webtest::LocalHttpServer::ServeWithoutLength}) {
+        SCOPED_TRACE(int(behaviour));
+        server.behaviour = behaviour;
+        CWebPage page(server.url());
+        EXPECT_TRUE(page.Read()) << page.GetError().toStdString();
+        EXPECT_EQ(page.GetLines().size(), (CWebPage::kMaxPageBytes + 80) / 81);
+    }
+}

@@ -7,6 +7,8 @@
 #include "corvane/organisers/DxClusterDialog.h"
 #include "corvane/organisers/DxSpotPage.h"
 #include "corvane/organisers/DxServerDialog.h"
+#include "corvane/organisers/HtmlCharacterNames.h"
+#include "corvane/core/WebPage.h"
 #include "corvane/core/LocalHttpServer.h"
 #include "shared/Registry.h"
 #include "shared/buttons/OXBitmapButton.h"
@@ -20,8 +22,12 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QListWidget>
+#include <QStringEncoder>
+#include <iterator>
 #include <QTest>
 #include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -110,6 +116,61 @@ TEST(DxSpotPage, ShowsTheCharactersOfReferencesWithTheColumnsWhereThePageShowsTh
                                              .replace(QStringLiteral("K1&AB"), QStringLiteral("K1&amp;AB")))
                   .strDx,
               "K1&AB");
+}
+
+TEST(DxSpotPage, EveryNamedCharacterOfHtmlIsShown)
+{
+    // The Latin-1 names, in the order of their characters from U+00A0.
+    const char* const latin1[] = {
+        "nbsp",   "iexcl",  "cent",   "pound",  "curren", "yen",    "brvbar", "sect",   "uml",    "copy",
+        "ordf",   "laquo",  "not",    "shy",    "reg",    "macr",   "deg",    "plusmn", "sup2",   "sup3",
+        "acute",  "micro",  "para",   "middot", "cedil",  "sup1",   "ordm",   "raquo",  "frac14", "frac12",
+        "frac34", "iquest", "Agrave", "Aacute", "Acirc",  "Atilde", "Auml",   "Aring",  "AElig",  "Ccedil",
+        "Egrave", "Eacute", "Ecirc",  "Euml",   "Igrave", "Iacute", "Icirc",  "Iuml",   "ETH",    "Ntilde",
+        "Ograve", "Oacute", "Ocirc",  "Otilde", "Ouml",   "times",  "Oslash", "Ugrave", "Uacute", "Ucirc",
+        "Uuml",   "Yacute", "THORN",  "szlig",  "agrave", "aacute", "acirc",  "atilde", "auml",   "aring",
+        "aelig",  "ccedil", "egrave", "eacute", "ecirc",  "euml",   "igrave", "iacute", "icirc",  "iuml",
+        "eth",    "ntilde", "ograve", "oacute", "ocirc",  "otilde", "ouml",   "divide", "oslash", "ugrave",
+        "uacute", "ucirc",  "uuml",   "yacute", "thorn",  "yuml"};
+    ASSERT_EQ(std::size(latin1), 96u);
+    for (int i = 0; i < 96; ++i)
+        EXPECT_EQ(CHtmlCharacterNames::Text(QString::fromLatin1(latin1[i])), QString(QChar(0xA0 + i))) << latin1[i];
+
+    // Others of HTML 4 and of today's HTML; a name is matched with its case.
+    const struct {
+        const char* name;
+        QString text;
+    } others[] = {
+        {"amp", "&"},          {"lt", "<"},           {"quot", "\""},         {"apos", "'"},
+        {"hellip", u"\u2026"_s}, {"mdash", u"\u2014"_s}, {"euro", u"\u20AC"_s},  {"Omega", u"\u03A9"_s},
+        {"rarr", u"\u2192"_s},   {"OElig", u"\u0152"_s}, {"thetasym", u"\u03D1"_s}, {"check", u"\u2713"_s},
+        {"NotEqualTilde", u"\u2242\u0338"_s}, {"CounterClockwiseContourIntegral", u"\u2233"_s},
+        {"EACUTE", ""},        {"eacut", ""},         {"bogus", ""},           {"", ""},
+    };
+    for (const auto& o : others)
+        EXPECT_EQ(CHtmlCharacterNames::Text(QString::fromLatin1(o.name)), o.text) << o.name;
+    EXPECT_EQ(CHtmlCharacterNames::Count(), 2125) << "every name of HTML that ends in ';'";
+
+    // In a spot line the columns after such a character stay where the page
+    // shows them: the time is not lost.
+    const struct {
+        const char* source;
+        QString shown;
+    } comments[] = {
+        {"Jos&eacute; 599", u"Jos\u00E9 599"_s},
+        {"&Uuml;ber &frac12; &deg;", u"\u00DCber \u00BD \u00B0"_s},
+        {"QRV&hellip; &rarr;EU", u"QRV\u2026 \u2192EU"_s},
+        {"&EACUTE; stays", "&EACUTE; stays"},
+    };
+    for (const auto& c : comments) {
+        SCOPED_TRACE(c.source);
+        QString line = spotLine("F5XYZ", "7012.5", "TU2X", c.shown, "1203 12 Mar");
+        line.replace(c.shown, QString::fromLatin1(c.source));
+        const CDxSpotPage::Spot spot = CDxSpotPage::ParseSpotLine(line);
+        EXPECT_EQ(spot.strComment, c.shown);
+        EXPECT_EQ(spot.strTime, "1203 12 Mar");
+        EXPECT_EQ(spot.strDx, "TU2X");
+    }
 }
 
 TEST(DxSpotPage, FindsTheBlockAndTheHeading)
@@ -297,6 +358,82 @@ TEST_F(DxWindow, AFailedFetchEmptiesTheListAndTheNextGoodPageShowsAgain)
     // A good fetch asks nothing at the next refresh.
     ASSERT_TRUE(fetchAndWait());
     EXPECT_EQ(asked, 1);
+}
+
+TEST_F(DxWindow, APageWithoutSpotsSaysSoUnderItsOwnCaption)
+{
+    QByteArray garbage(4096, '\0');
+    for (int i = 0; i < garbage.size(); ++i)
+        garbage[i] = char((i * 131 + 7) % 251);
+    QStringEncoder utf16(QStringEncoder::Utf16, QStringEncoder::Flag::WriteBom);
+    const QByteArray utf16Page = utf16(QString::fromLatin1(page("DX spots in UTF-16", kSpots)));
+    const struct {
+        const char* what;
+        QByteArray body;
+        QString caption;
+    } cases[] = {
+        {"garbage", garbage, "DX Cluster - the page held no spots"},
+        {"a page in UTF-16", utf16Page, "DX Cluster - the page held no spots"},
+        {"an empty page", QByteArray(), "DX Cluster - the page held no spots"},
+        {"a heading and no block", "<HTML>\n<H4>Spots on 10 GHz</H4>\nNo spots\n</HTML>\n",
+         "Spots on 10 GHz - the page held no spots"},
+        {"an empty block", page("Spots on 70 MHz", {}), "Spots on 70 MHz - the page held no spots"},
+    };
+    open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.body = page("DX spots on all bands", kSpots);
+        ASSERT_TRUE(fetchAndWait());
+        ASSERT_EQ(dialog->Spots()->GetItemCount(), 3);
+        ASSERT_EQ(dialog->windowTitle(), "DX spots on all bands");
+        server.body = c.body;
+        ASSERT_TRUE(fetchAndWait());
+        EXPECT_EQ(dialog->Spots()->GetItemCount(), 0);
+        EXPECT_EQ(dialog->windowTitle(), c.caption) << "not the caption of the page before";
+    }
+}
+
+TEST_F(DxWindow, APageBeyondAnyDxPageIsRefusedWithAMessageAndTheNextGoodPageShows)
+{
+    // 50 MB of spot lines: refused as it comes, before it is held.
+    QByteArray huge = page("Huge", {}).left(page("Huge", {}).indexOf("</PRE>"));
+    const QByteArray line = kSpots[0].toLatin1() + '\n';
+    huge.reserve(50 * 1024 * 1024 + line.size());
+    while (huge.size() < 50 * 1024 * 1024)
+        huge += line;
+    // More spots than any page lists, in a page small enough to read.
+    QStringList many;
+    for (int i = 0; i <= CDxSpotPage::kMaxSpots; ++i)
+        many << kSpots[i % 3];
+    const QByteArray tooMany = page("Many", many);
+    many.removeLast();
+    const struct {
+        const char* what;
+        QByteArray body;
+        QString caption;
+        int rows;
+    } cases[] = {
+        {"50 MB", huge, CWebPage::TooLargeText(), 0},
+        {"one spot too many", tooMany, CDxClusterDialog::TooManySpotsCaption(), 0},
+        {"as many spots as may be", page("Many", many), "Many", CDxSpotPage::kMaxSpots},
+    };
+    EXPECT_EQ(CDxClusterDialog::TooManySpotsCaption(),
+              "DX Cluster - the page was not listed: it holds more than 2000 spots, and no DX-spot page does");
+    open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.body = page("DX spots on all bands", kSpots);
+        ASSERT_TRUE(fetchAndWait());
+        ASSERT_EQ(dialog->Spots()->GetItemCount(), 3);
+        server.body = c.body;
+        ASSERT_TRUE(fetchAndWait());
+        EXPECT_EQ(dialog->windowTitle(), c.caption);
+        EXPECT_EQ(dialog->Spots()->GetItemCount(), c.rows);
+        // A page that was not read offers the server for correcting at the
+        // next refresh; it is kept.
+        if (c.caption == CWebPage::TooLargeText())
+            orgtest::whenModal<CDxServerDialog>([](CDxServerDialog* d) { d->GetOkButton()->click(); });
+    }
 }
 
 TEST_F(DxWindow, AServerThatFailsIsOfferedForCorrectingAtTheNextRefresh)

@@ -441,6 +441,111 @@ TEST_F(LogbookStore, AForeignFileIsReportedAndLeftUntouched)
     }
 }
 
+TEST_F(LogbookStore, ALogbookAnotherProgramHoldsLockedIsSaidToBeInUseAndTheEntryIsAddedLater)
+{
+    addFive();
+    const QString inUse = QStringLiteral("another program is using the logbook \"%1\"").arg(QDir::toNativeSeparators(path));
+    auto lastBox = [] {
+        const auto& boxes = testsupport::prompter().m_boxes;
+        return boxes.isEmpty() ? QString() : boxes.last().text;
+    };
+    // Another program writing (reads go on), or holding the file whole.
+    const struct {
+        const char* begin;
+        bool readsBlocked;
+    } locks[] = {{"BEGIN IMMEDIATE", false}, {"BEGIN EXCLUSIVE", true}};
+    for (const auto& lock : locks) {
+        for (const bool openBefore : {true, false}) {
+            SCOPED_TRACE(std::string(lock.begin) + (openBefore ? ", opened before" : ", opened while locked"));
+            store = std::make_unique<CLogbookDatabase>(path);
+            store->SetClock([this] { return clock; });
+            if (openBefore)
+                ASSERT_TRUE(store->Open());
+            testsupport::prompter().clear();
+            const int before = int(reload().size());
+            testsupport::prompter().clear();
+            if (!openBefore)
+                store = std::make_unique<CLogbookDatabase>(path);
+
+            RawFile other(path);
+            QSqlQuery hold(other.db());
+            ASSERT_TRUE(hold.exec(lock.begin)) << hold.lastError().text().toStdString();
+            if (!openBefore && lock.readsBlocked) {
+                EXPECT_FALSE(store->Open());
+                EXPECT_EQ(lastBox(), "Couldn't open Logbook database: " + inUse +
+                                         ". Reload opens it once that program has let it go.");
+                EXPECT_FALSE(lastBox().contains("not an FT-817 Corvane logbook"));
+            }
+            testsupport::prompter().clear();
+            CLogbookRequest r = entry("EA8XYZ", tmAt(2024, 4, 1, 12, 0));
+            EXPECT_FALSE(store->Add(r));
+            EXPECT_EQ(r.nDone, 0);
+            ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+            EXPECT_EQ(lastBox(), "Error adding Logbook entry: " + inUse +
+                                     ". The entry stays in the Add window: add it again once that program has let "
+                                     "the logbook go.");
+            testsupport::prompter().clear();
+            QList<CLogbookDatabase::Row> rows;
+            EXPECT_EQ(store->Reload(100, {}, rows), !lock.readsBlocked);
+            if (lock.readsBlocked) {
+                ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+                EXPECT_TRUE(lastBox().contains(inUse)) << lastBox().toStdString();
+                EXPECT_TRUE(lastBox().startsWith(openBefore ? "Error reading Logbook table: "
+                                                            : "Couldn't open Logbook database: "))
+                    << lastBox().toStdString();
+            } else {
+                EXPECT_EQ(rows.size(), before);
+            }
+
+            // Let go: the same entry is added.
+            ASSERT_TRUE(hold.exec("ROLLBACK"));
+            testsupport::prompter().clear();
+            EXPECT_TRUE(store->Add(r));
+            EXPECT_EQ(r.nDone, 1);
+            EXPECT_EQ(reload().size(), before + 1);
+            EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty()) << lastBox().toStdString();
+        }
+    }
+}
+
+TEST_F(LogbookStore, ALogbookDeletedWhileOpenIsStartedAnewAtItsPath)
+{
+    addFive();
+    testsupport::prompter().clear();
+    // Deleted: the next entry starts a new logbook there.
+    ASSERT_TRUE(QFile::remove(path));
+    CLogbookRequest r = entry("ZL1AAA", tmAt(2024, 4, 2, 8, 0));
+    EXPECT_TRUE(store->Add(r));
+    EXPECT_EQ(r.nDone, 1);
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(column(reload(), 1), QStringList({"ZL1AAA"}));
+
+    // Deleted again: a reload starts it, empty.
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_TRUE(reload().isEmpty());
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(store->Delete({"X"}), 0);
+
+    // Moved away and another logbook put in its place: the entry goes into
+    // the file at the path.
+    add(entry("VK2BBB", tmAt(2024, 4, 3, 8, 0)));
+    const QString moved = path + QStringLiteral(".moved");
+    ASSERT_TRUE(QFile::rename(path, moved));
+    ASSERT_TRUE(QFile::copy(moved, path));
+    add(entry("JA1CCC", tmAt(2024, 4, 4, 8, 0)));
+    EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty()) << testsupport::prompter().m_boxes.value(0).text.toStdString();
+    {
+        RawFile raw(path);
+        QSqlQuery q(raw.db());
+        ASSERT_TRUE(q.exec("SELECT Callsign FROM TABLEv010 ORDER BY rowid"));
+        QStringList calls;
+        while (q.next())
+            calls << q.value(0).toString();
+        EXPECT_EQ(calls, QStringList({"VK2BBB", "JA1CCC"}));
+    }
+    QFile::remove(moved);
+}
+
 TEST_F(LogbookStore, ABadOrderClauseIsReportedAsAReadError)
 {
     addFive();
