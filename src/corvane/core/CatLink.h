@@ -167,6 +167,9 @@ public:
         ++m_nUnreadWrites;
         ++m_nUnconfirmedWrites;
     }
+    // Of those, the writes to the record the radio is on while in memory
+    // mode with no channel known: there was no record to write to.
+    int GetUnplacedWrites() const { return m_nUnplacedWrites; }
     bool WriteEepromBits(uint16_t nAddress, uint8_t nMask, uint8_t nValue, const QString& strDescription);
     bool WriteEepromByte(uint16_t nAddress, uint8_t nValue);
     bool SetEepromBit(uint16_t nAddress, int nBit, int nState, const QString& strDescription);
@@ -235,6 +238,7 @@ private:
     bool m_bTraceAll = false;
     int m_nUnconfirmedWrites = 0;
     int m_nUnreadWrites = 0;
+    int m_nUnplacedWrites = 0;
     bool m_bBusy = false;
     std::function<void()> m_waitHook;
     // Exchanges that failed one after another, across calls: a radio that has

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 // 10 Hz units: eight BCD digits.
@@ -139,6 +140,9 @@ void CRadioPanel::ApplyRadioStatus(const CRadioStatus& status)
         CheckSentFrequency(status, false);
         m_model.Blank();
         m_pHost->BlankPanel();
+        // A blank panel alone would read as a radio with nothing to show.
+        if (!std::exchange(m_bSilenceTold, true))
+            m_pHost->RadioSilent();
         return;
     }
     if (status.m_bTxStateChanged) {
@@ -154,6 +158,8 @@ void CRadioPanel::ApplyRadioStatus(const CRadioStatus& status)
         }
     }
     CheckSentFrequency(status, !status.m_bFailed);
+    if (std::exchange(m_bSilenceTold, false))
+        m_pHost->RadioAnswers();
     const CPanelUpdate update = m_model.Render(status, m_settings, platform::Sleeper::instance().nowMs());
     m_samples.append(update.nSValue);
     ++m_nRenderedPolls;
@@ -190,6 +196,11 @@ QString CRadioPanel::NotTakenText(uint32_t nSentHz, uint32_t nReadHz)
         .arg(CFrequencyText::Format(nSentHz), CFrequencyText::Format(nReadHz));
 }
 
+QString CRadioPanel::NoAnswerText()
+{
+    return QStringLiteral("The FT-817 did not answer when its frequency was read.");
+}
+
 void CRadioPanel::OnRadioData(CRadioStatus* pStatus)
 {
     ApplyRadioStatus(*pStatus);
@@ -202,9 +213,12 @@ void CRadioPanel::OnChartTimer()
     uint32_t sum = 0;
     for (uint8_t v : m_samples)
         sum += v;
-    const uint32_t average = m_samples.isEmpty() ? 0 : sum / uint32_t(m_samples.size());
+    // Nothing heard from the radio is not a quiet band.
+    if (m_samples.isEmpty())
+        m_pHost->AddChartGap();
+    else
+        m_pHost->AddChartSample(uint8_t(sum / uint32_t(m_samples.size())));
     m_samples.clear();
-    m_pHost->AddChartSample(uint8_t(average));
     const int wanted = chartIntervalMs();
     if (wanted != m_nChartInterval) {
         m_nChartInterval = wanted;

@@ -25,11 +25,17 @@ public:
     virtual void RenderPanel(const CPanelUpdate& update) {}
     // The radio did not answer: the model is blanked; show it.
     virtual void BlankPanel() {}
+    // The panel went blank since the radio stopped answering (the operator
+    // is told why), and shows the radio again once it answers.
+    virtual void RadioSilent() {}
+    virtual void RadioAnswers() {}
     // StepFrequency moved the frequency; show it at once.
     virtual void FrequencyShown() {}
     // Runs the communications-error dialog; TRUE when the radio answers again.
     virtual bool RunCommsErrorDialog() { return false; }
     virtual void AddChartSample(uint8_t nValue) {}
+    // A chart tick with nothing received from the radio since the last one.
+    virtual void AddChartGap() {}
     // The value (Hz) selected in the main frame's step list, 0 when none.
     virtual uint32_t GetStepListValue() { return 0; }
     // Page Up, Page Down, Home and End go to the tuning dial.
@@ -169,6 +175,8 @@ public:
 
     // The text the operator is given when the radio did not take a frequency.
     static QString NotTakenText(uint32_t nSentHz, uint32_t nReadHz);
+    // ... and while the panel is blank because the radio does not answer.
+    static QString NoAnswerText();
 
 private:
     void ReadOutChecks(uint32_t f0, uint8_t m0);
@@ -202,6 +210,8 @@ private:
     QList<uint8_t> m_samples;
     QList<QPointer<QObject>> m_scanListeners;
     int m_nRenderedPolls = 0;
+    // The operator was told that the radio does not answer.
+    bool m_bSilenceTold = false;
     int m_nChartInterval = 1000;
 
     QTimer m_pollTimer;     // 100
