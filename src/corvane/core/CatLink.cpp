@@ -644,6 +644,8 @@ bool CCatLink::WriteEepromBits(uint16_t nAddress, uint8_t nMask, uint8_t nValue,
     // The first bytes of the EEPROM are the radio's check bytes: never written.
     if (nAddress <= 0x0003)
         return false;
+    if (m_onWrite)
+        m_onWrite(nAddress, nMask, nValue);
     bool readFailedBefore = false;
     bool sent = false;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {

@@ -88,6 +88,12 @@ public:
     void SetRefusalListener(std::function<void(uint32_t nHz)> listener) { m_onRefused = std::move(listener); }
     // Told of every frequency sent to the VFO in use.
     void SetSentListener(std::function<void()> listener) { m_onSent = std::move(listener); }
+    // Told of every verified masked write asked for (address, mask, value),
+    // before it is tried.
+    void SetWriteListener(std::function<void(uint16_t, uint8_t, uint8_t)> listener)
+    {
+        m_onWrite = std::move(listener);
+    }
 
     // The link's neighbours; either may be absent.
     void SetPanelState(const CPanelState* pPanel) { m_pPanel = pPanel; }
@@ -250,6 +256,7 @@ private:
     CMemoryListHooks* m_pMemoryHooks = nullptr;
     std::function<void(uint32_t)> m_onRefused;
     std::function<void()> m_onSent;
+    std::function<void(uint16_t, uint8_t, uint8_t)> m_onWrite;
 };
 
 // Packs a value of at most eight decimal digits as four BCD bytes, most

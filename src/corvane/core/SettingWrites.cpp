@@ -8,9 +8,31 @@
 namespace {
 // The collection whose Write runs on this thread.
 thread_local CSettingWrites* t_pWriting = nullptr;
+
+std::function<void()>& begunObserver()
+{
+    static std::function<void()> observer;
+    return observer;
+}
+
+std::function<void(bool)>& reportedObserver()
+{
+    static std::function<void(bool)> observer;
+    return observer;
+}
 } // namespace
 
-CSettingWrites::CSettingWrites(const CCatLink* pLink) : m_pLink(pLink) {}
+CSettingWrites::CSettingWrites(const CCatLink* pLink) : m_pLink(pLink)
+{
+    if (m_pLink && begunObserver())
+        begunObserver()();
+}
+
+void CSettingWrites::SetObserver(std::function<void()> begun, std::function<void(bool)> reported)
+{
+    begunObserver() = std::move(begun);
+    reportedObserver() = std::move(reported);
+}
 
 CSettingWrites::Reason CSettingWrites::Why(const CCatLink* pLink, int nUnreadBefore, int nUnplacedBefore,
                                            int nGivenUp)
@@ -84,7 +106,10 @@ QString CSettingWrites::Text() const
 
 bool CSettingWrites::Report() const
 {
-    if (m_notTaken.isEmpty() && m_notRead.isEmpty() && m_noChannel.isEmpty()) {
+    const bool taken = m_notTaken.isEmpty() && m_notRead.isEmpty() && m_noChannel.isEmpty();
+    if (m_pLink && reportedObserver())
+        reportedObserver()(taken);
+    if (taken) {
         CMainFrame::ActionSucceeded();
         return true;
     }

@@ -17,6 +17,11 @@ public:
     // Without a link nothing is written and nothing is told.
     explicit CSettingWrites(const CCatLink* pLink);
 
+    // Told when a collection of writes begins and when it is reported, with
+    // whether the radio took them all: a window that shows those settings
+    // can show them at once. One observer; empty functions for none.
+    static void SetObserver(std::function<void()> begun, std::function<void(bool bAllTaken)> reported);
+
     // Runs the writes of one setting; FALSE (the name kept for Report) when
     // the link gave up one of them. A setting whose writes were all given up
     // before anything was sent is kept apart, since the radio refused

@@ -31,9 +31,10 @@ public:
         CDisplayView* view = GetDisplayView();
         if (!view)
             return false;
+        // A poll that failed shows what it could not read as zeros.
         const int rendered = view->Panel().GetRenderedPolls();
         view->PollRadio(bReadExtra);
-        return view->Panel().GetRenderedPolls() != rendered;
+        return view->Panel().GetRenderedPolls() != rendered && !view->Panel().LastPollFailed();
     }
     uint8_t GetEepromByte(int nAddress) const override
     {

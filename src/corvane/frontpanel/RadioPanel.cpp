@@ -62,10 +62,17 @@ CRadioPanel::CRadioPanel(CCatLink& link, CSettings& settings, CRadioPanelHost* p
     connect(&m_chartTimer, &QTimer::timeout, this, &CRadioPanel::OnChartTimer);
     connect(&m_readOutTimer, &QTimer::timeout, this, &CRadioPanel::OnReadOutTimer);
     m_link.SetPanelState(this);
+    m_link.SetWriteListener([this](uint16_t nAddress, uint8_t nMask, uint8_t nValue) {
+        m_takenWrites.append({nAddress, nMask, nValue});
+    });
+    CSettingWrites::SetObserver([this] { SettingWritesBegun(); },
+                                [this](bool bAllTaken) { SettingWritesReported(bAllTaken); });
 }
 
 CRadioPanel::~CRadioPanel()
 {
+    CSettingWrites::SetObserver({}, {});
+    m_link.SetWriteListener({});
     m_link.SetPanelState(nullptr);
 }
 
@@ -109,6 +116,8 @@ void CRadioPanel::PollRadio(bool bReadExtra)
     // Every read would be refused: the panel keeps what it shows.
     if (m_link.IsBusy())
         return;
+    // What this poll reads of the radio is newer.
+    m_takenWrites.clear();
     const uint32_t f0 = m_model.GetFrequency();
     const uint8_t m0 = m_model.GetMode();
     const CRadioStatus last = m_status;
@@ -188,6 +197,37 @@ void CRadioPanel::CheckSentFrequency(const CRadioStatus& status, bool bRendered)
         m_pHost->FrequencyNotTaken(sent * 10, read);
     else
         m_pHost->FrequencyTaken();
+}
+
+void CRadioPanel::SettingWritesReported(bool bAllTaken)
+{
+    const QList<TakenWrite> writes = std::exchange(m_takenWrites, {});
+    // Nothing shown to change (the radio not answering), or nothing taken for sure.
+    if (!bAllTaken || m_status.FrequencyWord() == 0)
+        return;
+    bool changed = false;
+    for (const TakenWrite& w : writes) {
+        uint8_t* byte = nullptr;
+        uint8_t mask = w.nMask;
+        switch (w.nAddress) {
+        // Where the radio is (mode, band, VFO) and its scan only a poll tells whole.
+        case 0x57: case 0x5F: case 0x7A: byte = &m_status.m_eeprom[CRadioStatus::EepromIndex(w.nAddress)]; break;
+        case 0x79: byte = &m_status.m_eeprom[CRadioStatus::EepromIndex(w.nAddress)]; mask &= 0x1F; break;
+        default: {
+            const int64_t offset = int64_t(w.nAddress) - int64_t(m_status.m_nCurrentAddress);
+            static const int kRecordBytes[8] = {-1, 0, 1, 2, 3, -1, 4, 5};
+            if (m_status.m_nCurrentAddress != 0 && offset >= 0 && offset < 8 && kRecordBytes[offset] >= 0)
+                byte = &m_status.m_current[kRecordBytes[offset]];
+            break;
+        }
+        }
+        if (!byte || mask == 0)
+            continue;
+        *byte = uint8_t((*byte & ~mask) | (w.nValue & mask));
+        changed = true;
+    }
+    if (changed)
+        m_pHost->RenderPanel(m_model.Render(m_status, m_settings, platform::Sleeper::instance().nowMs()));
 }
 
 QString CRadioPanel::NotTakenText(uint32_t nSentHz, uint32_t nReadHz)

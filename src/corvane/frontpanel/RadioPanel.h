@@ -116,6 +116,11 @@ public:
     // Polls whose state the model took; a reader compares two counts to know
     // whether the radio was read since.
     int GetRenderedPolls() const { return m_nRenderedPolls; }
+    // Settings written since a collection of setting writes began, shown at
+    // once when the radio took them all (it read each one back): the panel
+    // does not show the setting as it was until the next poll.
+    void SettingWritesBegun() { m_takenWrites.clear(); }
+    void SettingWritesReported(bool bAllTaken);
 
     // --- CPanelState, for the CAT link ---
     bool IsMemoryMode() const override { return m_model.IsMemoryMode(); }
@@ -212,6 +217,13 @@ private:
     int m_nRenderedPolls = 0;
     // The operator was told that the radio does not answer.
     bool m_bSilenceTold = false;
+    // Masked EEPROM writes asked for since the setting writes began.
+    struct TakenWrite {
+        uint16_t nAddress;
+        uint8_t nMask;
+        uint8_t nValue;
+    };
+    QList<TakenWrite> m_takenWrites;
     int m_nChartInterval = 1000;
 
     QTimer m_pollTimer;     // 100

@@ -129,6 +129,7 @@ void CRadioPoll::ReadRadioStatus(CRadioStatus& status, int nCurrentChannel)
         }
     }
 
+    status.m_nCurrentAddress = currentAddress;
     ReadPair(status, currentAddress + 1, status.m_current[0], status.m_current[1]);
     ReadPair(status, currentAddress + 3, status.m_current[2], status.m_current[3]);
     ReadPair(status, currentAddress + 6, status.m_current[4], status.m_current[5]);
