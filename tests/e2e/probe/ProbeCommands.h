@@ -25,6 +25,7 @@
 //                              whose text (without '&' and the key after a tab)
 //                              is TEXT
 //                  button:TEXT a button whose text (without '&') is TEXT
+//                  tab:TEXT    a tab of a tab bar whose text (without '&') is TEXT
 //                  titlebutton:PATH/KIND  the min, max, restore or close
 //                              button of the title bar of the MDI child PATH
 //                              (of a maximised one, in the menu bar when
@@ -51,6 +52,9 @@
 //                (its size hint, at the font of the day), or "none"
 //   scroll PATH  the vertical scroll bar of the scroll area PATH (an edit, a
 //                list): its value and its maximum, "v max"; "none" without one
+//   selected PATH  the list, table or tree PATH: "current=" the text of its
+//                current row's first cell, then "|selected=" those of its
+//                selected rows, "," between; "none" without one
 //   status       the main window's status bar: its message, then each pane's text
 //                ("" for a hidden or disabled pane), "|" between
 //   modal        class|title of the active modal window (a message box, a
