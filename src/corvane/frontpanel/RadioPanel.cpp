@@ -209,8 +209,10 @@ void CRadioPanel::SettingWritesReported(bool bAllTaken)
     for (const TakenWrite& w : writes) {
         uint8_t* byte = nullptr;
         uint8_t mask = w.nMask;
+        // What moves the radio elsewhere (memory mode, VFO, band: 0x55, 0x59)
+        // or starts its scan (0x79 bits 5-6) changes more than its bits: the
+        // poll shows that.
         switch (w.nAddress) {
-        // Where the radio is (mode, band, VFO) and its scan only a poll tells whole.
         case 0x57: case 0x5F: case 0x7A: byte = &m_status.m_eeprom[CRadioStatus::EepromIndex(w.nAddress)]; break;
         case 0x79: byte = &m_status.m_eeprom[CRadioStatus::EepromIndex(w.nAddress)]; mask &= 0x1F; break;
         default: {

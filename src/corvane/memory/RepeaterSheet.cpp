@@ -141,9 +141,11 @@ void CRepeaterPageGeneral::OnShift()
     if (m_pLink && m_nShift >= 0 &&
         !CSettingWrites::WriteOne(m_pLink, QStringLiteral("the repeater shift"), [this] {
             m_pLink->WriteBandRecordBits(1, 0xC0, uint8_t(m_nShift << 6), QStringLiteral("Setting repeater offset"));
-        }))
+        })) {
         // The radio keeps what the page showed, also when the read below goes unanswered.
-        m_pShift->Set(m_nShift = shown);
+        m_nShift = shown;
+        m_pShift->Set(shown);
+    }
     ReadPage(false);
 }
 
@@ -155,8 +157,10 @@ void CRepeaterPageGeneral::OnToneMode()
     if (m_pLink && m_nToneMode >= 0 &&
         !CSettingWrites::WriteOne(m_pLink, QStringLiteral("the tone mode"), [this] {
             m_pLink->WriteBandRecordBits(4, 0x03, uint8_t(m_nToneMode), QStringLiteral("Setting repeater tone"));
-        }))
-        m_pTone->Set(m_nToneMode = shown);
+        })) {
+        m_nToneMode = shown;
+        m_pTone->Set(shown);
+    }
     ReadPage(false);
 }
 
