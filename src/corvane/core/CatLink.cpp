@@ -182,20 +182,22 @@ bool CCatLink::Transact(const uint8_t* command, int nCommandLength, uint8_t* rep
     QString error;
     QString reason = NotOpenText();
     int written = 0;
+    int got = 0;
     if (m_hPort)
         m_hPort->flushInput();  // a late answer to an earlier frame is not this reply
     if (!m_hPort || !m_hPort->write(command, nCommandLength, &written, &reason)) {
         error = QStringLiteral("Send error: %1").arg(reason);
     } else {
-        int got = 0;
         if (!m_hPort->read(reply, nReplyLength, &got, &reason))
             error = QStringLiteral("Read error: %1 (%2)").arg(reason, strDescription);
         else if (got < nReplyLength)
             // A short reply is as much a failure as none: its bytes cannot be trusted.
             error = QStringLiteral("Read error: %1 / %2 bytes read (%3)").arg(got).arg(nReplyLength).arg(strDescription);
     }
+    // Only the bytes that came: zeros for a reply that never came would read
+    // as the radio's answer.
     if (m_bTraceAll)
-        CRadioApp::LogExchange(command, nCommandLength, reply, nReplyLength, strDescription);
+        CRadioApp::LogExchange(command, nCommandLength, reply, std::clamp(got, 0, nReplyLength), strDescription);
     if (!error.isEmpty())
         CRadioApp::Log(error);
     m_nFailedInARow = error.isEmpty() ? 0 : m_nFailedInARow + 1;
@@ -626,7 +628,7 @@ bool CCatLink::WriteEepromBitsOnce(uint16_t nAddress, uint8_t nMask, uint8_t nVa
     const bool readBack = ReadEeprom(high, low, back[0], back[1]);
     if (traced || GetSettings().m_bLogMemWrite) {
         CRadioApp::LogExchange(&writeCommand[2], 2, ack, acked, rowText);
-        CRadioApp::LogReceived(back, 2, QStringLiteral("Confirmation"));
+        CRadioApp::LogReceived(back, readBack ? 2 : 0, QStringLiteral("Confirmation"));
     }
     // A read-back that failed proves nothing, and one that differs may have
     // been garbled on the way back: only answers that agree tell.
@@ -642,6 +644,8 @@ bool CCatLink::WriteEepromBits(uint16_t nAddress, uint8_t nMask, uint8_t nValue,
     // The first bytes of the EEPROM are the radio's check bytes: never written.
     if (nAddress <= 0x0003)
         return false;
+    if (m_onWrite)
+        m_onWrite(nAddress, nMask, nValue);
     bool readFailedBefore = false;
     bool sent = false;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
@@ -731,8 +735,9 @@ bool CCatLink::WriteBandRecordBits(int nOffset, uint8_t nMask, uint8_t nValue, c
         if (place.memoryTune) {
             base = settings.GetMemoryTuneAddress();
         } else {
-            // No record to write to: given up, never taken.
+            // No record to write to: given up, nothing sent.
             if (place.channel == CPanelState::kNoChannel) {
+                ++m_nUnplacedWrites;
                 ++m_nUnconfirmedWrites;
                 return false;
             }

@@ -88,6 +88,12 @@ public:
     void SetRefusalListener(std::function<void(uint32_t nHz)> listener) { m_onRefused = std::move(listener); }
     // Told of every frequency sent to the VFO in use.
     void SetSentListener(std::function<void()> listener) { m_onSent = std::move(listener); }
+    // Told of every verified masked write asked for (address, mask, value),
+    // before it is tried.
+    void SetWriteListener(std::function<void(uint16_t, uint8_t, uint8_t)> listener)
+    {
+        m_onWrite = std::move(listener);
+    }
 
     // The link's neighbours; either may be absent.
     void SetPanelState(const CPanelState* pPanel) { m_pPanel = pPanel; }
@@ -167,6 +173,9 @@ public:
         ++m_nUnreadWrites;
         ++m_nUnconfirmedWrites;
     }
+    // Of those, the writes to the record the radio is on while in memory
+    // mode with no channel known: there was no record to write to.
+    int GetUnplacedWrites() const { return m_nUnplacedWrites; }
     bool WriteEepromBits(uint16_t nAddress, uint8_t nMask, uint8_t nValue, const QString& strDescription);
     bool WriteEepromByte(uint16_t nAddress, uint8_t nValue);
     bool SetEepromBit(uint16_t nAddress, int nBit, int nState, const QString& strDescription);
@@ -235,6 +244,7 @@ private:
     bool m_bTraceAll = false;
     int m_nUnconfirmedWrites = 0;
     int m_nUnreadWrites = 0;
+    int m_nUnplacedWrites = 0;
     bool m_bBusy = false;
     std::function<void()> m_waitHook;
     // Exchanges that failed one after another, across calls: a radio that has
@@ -246,6 +256,7 @@ private:
     CMemoryListHooks* m_pMemoryHooks = nullptr;
     std::function<void(uint32_t)> m_onRefused;
     std::function<void()> m_onSent;
+    std::function<void(uint16_t, uint8_t, uint8_t)> m_onWrite;
 };
 
 // Packs a value of at most eight decimal digits as four BCD bytes, most

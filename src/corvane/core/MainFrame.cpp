@@ -103,6 +103,17 @@ void CMainFrame::ActionSucceeded()
     frame->m_strNotice.clear();
 }
 
+void CMainFrame::WithdrawNotice(const QString& strText)
+{
+    CMainFrame* frame = GetMainFrame();
+    if (!frame)
+        return;
+    if (frame->statusBar()->currentMessage() == strText)
+        frame->statusBar()->showMessage(IdleMessage());
+    if (frame->m_strNotice == strText)
+        frame->m_strNotice.clear();
+}
+
 void CMainFrame::FrequencySent()
 {
     // The start-up search sends from its own thread, with nothing told yet.

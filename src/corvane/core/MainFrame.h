@@ -62,6 +62,9 @@ public:
     // The operator's next action went through: a notice about an earlier one
     // would now read as the state of the radio, so it goes.
     static void ActionSucceeded();
+    // A notice about a state that has ended (the radio answers again) goes,
+    // unless another text took its place.
+    static void WithdrawNotice(const QString& strText);
     // A frequency was sent to the radio, and the next poll found it taken.
     // What was told after the send belongs to the same action and stays.
     static void FrequencySent();

@@ -8,13 +8,47 @@
 namespace {
 // The collection whose Write runs on this thread.
 thread_local CSettingWrites* t_pWriting = nullptr;
+
+std::function<void()>& begunObserver()
+{
+    static std::function<void()> observer;
+    return observer;
+}
+
+std::function<void(bool)>& reportedObserver()
+{
+    static std::function<void(bool)> observer;
+    return observer;
+}
 } // namespace
 
-CSettingWrites::CSettingWrites(const CCatLink* pLink) : m_pLink(pLink) {}
-
-void CSettingWrites::Name(const QString& strSetting, bool bUnread)
+CSettingWrites::CSettingWrites(const CCatLink* pLink) : m_pLink(pLink)
 {
-    QStringList& list = bUnread ? m_notRead : m_notTaken;
+    if (m_pLink && begunObserver())
+        begunObserver()();
+}
+
+void CSettingWrites::SetObserver(std::function<void()> begun, std::function<void(bool)> reported)
+{
+    begunObserver() = std::move(begun);
+    reportedObserver() = std::move(reported);
+}
+
+CSettingWrites::Reason CSettingWrites::Why(const CCatLink* pLink, int nUnreadBefore, int nUnplacedBefore,
+                                           int nGivenUp)
+{
+    const int unread = pLink->GetUnreadWrites() - nUnreadBefore;
+    const int unplaced = pLink->GetUnplacedWrites() - nUnplacedBefore;
+    // Something was sent unless every write given up lacked a sure reading
+    // or a record to go to.
+    if (unread + unplaced < nGivenUp)
+        return Reason::NotTaken;
+    return unplaced > 0 ? Reason::NoChannel : Reason::NotRead;
+}
+
+void CSettingWrites::Name(const QString& strSetting, Reason reason)
+{
+    QStringList& list = reason == Reason::NotRead ? m_notRead : reason == Reason::NoChannel ? m_noChannel : m_notTaken;
     if (!list.contains(strSetting))
         list << strSetting;
 }
@@ -25,6 +59,7 @@ bool CSettingWrites::Write(const QString& strSetting, const std::function<void()
         return true;
     const int before = m_pLink->GetUnconfirmedWrites();
     const int unreadBefore = m_pLink->GetUnreadWrites();
+    const int unplacedBefore = m_pLink->GetUnplacedWrites();
     CSettingWrites* enclosing = std::exchange(t_pWriting, this);
     const int namedBefore = std::exchange(m_nNamedWithin, 0);
     write();
@@ -33,8 +68,7 @@ bool CSettingWrites::Write(const QString& strSetting, const std::function<void()
     const int givenUp = m_pLink->GetUnconfirmedWrites() - before;
     if (givenUp <= namedWithin)
         return true;
-    // Nothing of its own was sent when every write given up lacked a sure reading.
-    Name(strSetting, m_pLink->GetUnreadWrites() - unreadBefore >= givenUp - namedWithin);
+    Name(strSetting, Why(m_pLink, unreadBefore, unplacedBefore, givenUp - namedWithin));
     return false;
 }
 
@@ -46,12 +80,13 @@ bool CSettingWrites::WriteWithin(const CCatLink* pLink, const QString& strSettin
     }
     const int before = pLink->GetUnconfirmedWrites();
     const int unreadBefore = pLink->GetUnreadWrites();
+    const int unplacedBefore = pLink->GetUnplacedWrites();
     write();
     const int givenUp = pLink->GetUnconfirmedWrites() - before;
     if (givenUp == 0)
         return true;
     if (t_pWriting && t_pWriting->m_pLink == pLink) {
-        t_pWriting->Name(strSetting, pLink->GetUnreadWrites() - unreadBefore == givenUp);
+        t_pWriting->Name(strSetting, Why(pLink, unreadBefore, unplacedBefore, givenUp));
         t_pWriting->m_nNamedWithin += givenUp;
     }
     return false;
@@ -64,12 +99,17 @@ QString CSettingWrites::Text() const
         parts << NotTakenText(m_notTaken);
     if (!m_notRead.isEmpty())
         parts << NotReadText(m_notRead);
+    if (!m_noChannel.isEmpty())
+        parts << NoChannelText(m_noChannel);
     return parts.join(QLatin1Char(' '));
 }
 
 bool CSettingWrites::Report() const
 {
-    if (m_notTaken.isEmpty() && m_notRead.isEmpty()) {
+    const bool taken = m_notTaken.isEmpty() && m_notRead.isEmpty() && m_noChannel.isEmpty();
+    if (m_pLink && reportedObserver())
+        reportedObserver()(taken);
+    if (taken) {
         CMainFrame::ActionSucceeded();
         return true;
     }
@@ -102,4 +142,13 @@ QString CSettingWrites::NotReadText(const QStringList& settings)
     const QString last = first.takeLast();
     return QStringLiteral("The FT-817 gave no sure answer when %1 and %2 were read, so they were not written.")
         .arg(first.join(QStringLiteral(", ")), last);
+}
+
+QString CSettingWrites::NoChannelText(const QStringList& settings)
+{
+    QStringList first = settings;
+    const QString last = first.takeLast();
+    return QStringLiteral("FT-817 Corvane does not know which memory channel the FT-817 is on, so it had no channel "
+                          "to write %1 to.")
+        .arg(first.isEmpty() ? last : QStringLiteral("%1 and %2").arg(first.join(QStringLiteral(", ")), last));
 }

@@ -17,29 +17,38 @@ public:
     // Without a link nothing is written and nothing is told.
     explicit CSettingWrites(const CCatLink* pLink);
 
+    // Told when a collection of writes begins and when it is reported, with
+    // whether the radio took them all: a window that shows those settings
+    // can show them at once. One observer; empty functions for none.
+    static void SetObserver(std::function<void()> begun, std::function<void(bool bAllTaken)> reported);
+
     // Runs the writes of one setting; FALSE (the name kept for Report) when
     // the link gave up one of them. A setting whose writes were all given up
-    // before anything was sent, since the radio did not answer the reads
-    // they depend on, is kept apart: the radio refused nothing.
+    // before anything was sent is kept apart, since the radio refused
+    // nothing: the radio did not answer the reads they depend on, or (in
+    // memory mode with no channel known) there was no record to write to.
     bool Write(const QString& strSetting, const std::function<void()>& write);
     // Settings of another collection, in their order.
-    void Add(const QStringList& notTaken, const QStringList& notRead = {})
+    void Add(const QStringList& notTaken, const QStringList& notRead = {}, const QStringList& noChannel = {})
     {
         m_notTaken << notTaken;
         m_notRead << notRead;
+        m_noChannel << noChannel;
     }
     const QStringList& NotTaken() const { return m_notTaken; }
     const QStringList& NotRead() const { return m_notRead; }
+    const QStringList& NoChannel() const { return m_noChannel; }
     void Clear()
     {
         m_notTaken.clear();
         m_notRead.clear();
+        m_noChannel.clear();
     }
-    // The status bar names the settings not taken and those not written for
-    // want of an answer; TRUE when there were none (and then an earlier
-    // notice goes).
+    // The status bar names the settings not taken, those not written for
+    // want of an answer and those that had no channel to go to; TRUE when
+    // there were none (and then an earlier notice goes).
     bool Report() const;
-    // Both, as Report words them.
+    // All of them, as Report words them.
     QString Text() const;
 
     // One setting written and told at once; TRUE when the radio took it.
@@ -54,15 +63,20 @@ public:
     // "The FT-817 gave no sure answer when CW speed was read, so it was not
     // written.": silent, or its answers disagreed.
     static QString NotReadText(const QStringList& settings);
+    // "FT-817 Corvane does not know which memory channel the FT-817 is on, so
+    // it had no channel to write ATT to."
+    static QString NoChannelText(const QStringList& settings);
 
 private:
-    // Named among those not taken, or among those not written for want of a
-    // sure reading first.
-    void Name(const QString& strSetting, bool bUnread = false);
+    enum class Reason { NotTaken, NotRead, NoChannel };
+    // Why the link gave up the writes between the counts taken before and now.
+    static Reason Why(const CCatLink* pLink, int nUnreadBefore, int nUnplacedBefore, int nGivenUp);
+    void Name(const QString& strSetting, Reason reason);
 
     const CCatLink* m_pLink;
     QStringList m_notTaken;
     QStringList m_notRead;
+    QStringList m_noChannel;
     // Given-up writes of the Write in progress already named by WriteWithin.
     int m_nNamedWithin = 0;
 };

@@ -83,6 +83,17 @@ bool CStartupSearch::TryCurrent()
         AddHint(QStringLiteral("Check that %1 is not in use by another program.").arg(port));
         return false;
     }
+    const auto answered = [this] {
+        uint32_t frequency = 0;
+        uint8_t mode = 0;
+        m_link.ReadFrequencyAndMode(frequency, mode);
+        if (frequency == 0 || frequency == 0xFFFFFFFFu)
+            return false;
+        AddRow(QStringLiteral("Connected"), IMAGE_SUCCESS);
+        AddRow(QStringLiteral("Rx = %1").arg(CFrequencyText(frequency, CFrequencyText::FORM_CAT_BYTES).GetText()),
+               IMAGE_SUCCESS);
+        return true;
+    };
     for (int attempt = 0; attempt < 2 && !IsCancelled(); ++attempt) {
         if (attempt > 0)
             Pause(250);
@@ -90,16 +101,13 @@ bool CStartupSearch::TryCurrent()
         // before it answers; sent whether the radio is on or not.
         m_link.SetPower(true);
         Pause((attempt + 1) * 250);
-        uint32_t frequency = 0;
-        uint8_t mode = 0;
-        m_link.ReadFrequencyAndMode(frequency, mode);
-        if (frequency != 0 && frequency != 0xFFFFFFFFu) {
-            AddRow(QStringLiteral("Connected"), IMAGE_SUCCESS);
-            AddRow(QStringLiteral("Rx = %1").arg(CFrequencyText(frequency, CFrequencyText::FORM_CAT_BYTES).GetText()),
-                   IMAGE_SUCCESS);
+        if (answered())
             return true;
-        }
     }
+    // A reply lost on the line is not a missing radio: the read is asked
+    // once more before the port is given up, as the panel's poll asks again.
+    if (!IsCancelled() && answered())
+        return true;
     if (IsCancelled()) {
         m_link.Close();
         return false;

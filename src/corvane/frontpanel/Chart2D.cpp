@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 // ---------------------------------------------------------------- data
 
@@ -227,32 +229,47 @@ void CChart2D::Redraw()
     m_pChart->addAxis(x, Qt::AlignBottom);
     m_pChart->addAxis(y, Qt::AlignLeft);
 
-    auto* line = new QLineSeries;
-    line->setName(PropString(SetName));
+    // A point without a value (nothing received then) breaks the line: each
+    // run of values between such points is drawn as a series of its own.
+    QList<QList<QPointF>> runs(1);
     if (m_pData) {
         const int last = m_pData->GetLastPoint(0);
-        QList<QPointF> points;
-        points.reserve(last + 1);
-        for (int i = 0; i <= last; ++i)
-            points << QPointF(double((base + qint64(m_pData->X(0, i))) * 1000), m_pData->Y(0, i));
-        line->replace(points);
+        // Points left of the axis are not seen (the one just before carries
+        // the line to the edge): a long run of gaps there costs nothing.
+        int first = 0;
+        while (first < last && m_pData->X(0, first + 1) < DoubleValue(XMin))
+            ++first;
+        for (int i = first; i <= last; ++i) {
+            const double value = m_pData->Y(0, i);
+            if (std::isnan(value)) {
+                if (!runs.last().isEmpty())
+                    runs.append(QList<QPointF>());
+                continue;
+            }
+            runs.last() << QPointF(double((base + qint64(m_pData->X(0, i))) * 1000), value);
+        }
     }
     const QColor plot = toQColor(COLORREF(m_style[2]));
     QPen pen(plot);
     pen.setWidth(std::max(1, int(m_style[3])));
-    if (Value(ChartType) == 5) {
-        auto* area = new QAreaSeries(line);
-        // The area series does not own its boundary line; the line goes with it.
-        line->setParent(area);
-        area->setPen(pen);
-        area->setBrush(plot);
-        m_pChart->addSeries(area);
-        area->attachAxis(x);
-        area->attachAxis(y);
-    } else {
-        line->setPen(pen);
-        m_pChart->addSeries(line);
-        line->attachAxis(x);
-        line->attachAxis(y);
+    for (const QList<QPointF>& run : std::as_const(runs)) {
+        auto* line = new QLineSeries;
+        line->setName(PropString(SetName));
+        line->replace(run);
+        if (Value(ChartType) == 5) {
+            auto* area = new QAreaSeries(line);
+            // The area series does not own its boundary line; the line goes with it.
+            line->setParent(area);
+            area->setPen(pen);
+            area->setBrush(plot);
+            m_pChart->addSeries(area);
+            area->attachAxis(x);
+            area->attachAxis(y);
+        } else {
+            line->setPen(pen);
+            m_pChart->addSeries(line);
+            line->attachAxis(x);
+            line->attachAxis(y);
+        }
     }
 }

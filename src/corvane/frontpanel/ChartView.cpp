@@ -15,6 +15,7 @@
 #include <QPrinter>
 #include <QResizeEvent>
 #include <ctime>
+#include <limits>
 
 namespace {
 std::function<void(CChartView*)>& optionsHandler()
@@ -165,6 +166,16 @@ void CChartView::UpdateTimeAxis()
 
 void CChartView::AddSample(uint8_t nValue)
 {
+    AddPoint(double(nValue));
+}
+
+void CChartView::AddGap()
+{
+    AddPoint(std::numeric_limits<double>::quiet_NaN());
+}
+
+void CChartView::AddPoint(double y)
+{
     if (!m_pData)
         return;
     const double x = double(Now() + (m_bGMT ? m_nUtcOffset : 0) - m_nCreated);
@@ -177,7 +188,7 @@ void CChartView::AddSample(uint8_t nValue)
     const int last = m_pData->GetLastPoint(0) + 1;
     m_pData->SetLastPoint(0, last);
     m_pData->SetXElement(0, last, x);
-    m_pData->SetYElement(0, last, double(nValue));
+    m_pData->SetYElement(0, last, y);
 }
 
 void CChartView::Refresh()

@@ -24,6 +24,9 @@ public:
     bool Create();
     void CreateDataSet();
     void AddSample(uint8_t nValue);
+    // A period with nothing received from the radio: the line breaks there
+    // (a point without a value), not a quiet band's S0.
+    void AddGap();
     void Refresh();
     void UpdateTimeAxis();
     void OnOptions();
@@ -60,6 +63,7 @@ protected:
 
 private:
     int64_t Now() const;
+    void AddPoint(double y);
 
     CChart2D m_chart;
     std::unique_ptr<CChartData> m_pData;

@@ -93,6 +93,15 @@ void CDisplayFrame::AddChartSample(uint8_t nValue)
         m_pChart->Refresh();
 }
 
+void CDisplayFrame::AddChartGap()
+{
+    if (!m_pChart)
+        return;
+    m_pChart->AddGap();
+    if (IsChartShowing())
+        m_pChart->Refresh();
+}
+
 bool CDisplayFrame::IsChartShowing() const
 {
     return m_pSplitter->GetHiddenRow() < 0;

@@ -49,6 +49,8 @@ public:
     CDisplaySplitterWnd* GetSplitter() const { return m_pSplitter; }
 
     void AddChartSample(uint8_t nValue);
+    // A sample period in which the radio was not heard.
+    void AddChartGap();
     // "S-Meter History": shows or hides the chart row.
     void OnSMeterHistory();
     bool IsChartShowing() const;

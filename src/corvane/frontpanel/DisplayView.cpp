@@ -612,6 +612,16 @@ void CDisplayView::BlankPanel()
     ApplyLooks();
 }
 
+void CDisplayView::RadioSilent()
+{
+    CMainFrame::ShowNotice(CRadioPanel::NoAnswerText());
+}
+
+void CDisplayView::RadioAnswers()
+{
+    CMainFrame::WithdrawNotice(CRadioPanel::NoAnswerText());
+}
+
 void CDisplayView::FrequencyShown()
 {
     const CPanelModel& m = m_panel->Model();
@@ -632,6 +642,15 @@ void CDisplayView::AddChartSample(uint8_t nValue)
     for (QWidget* w = parentWidget(); w; w = w->parentWidget())
         if (auto* frame = qobject_cast<CDisplayFrame*>(w)) {
             frame->AddChartSample(nValue);
+            return;
+        }
+}
+
+void CDisplayView::AddChartGap()
+{
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* frame = qobject_cast<CDisplayFrame*>(w)) {
+            frame->AddChartGap();
             return;
         }
 }

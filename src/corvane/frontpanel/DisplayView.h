@@ -152,9 +152,12 @@ public:
     // --- CRadioPanelHost ---
     void RenderPanel(const CPanelUpdate& update) override;
     void BlankPanel() override;
+    void RadioSilent() override;
+    void RadioAnswers() override;
     void FrequencyShown() override;
     bool RunCommsErrorDialog() override;
     void AddChartSample(uint8_t nValue) override;
+    void AddChartGap() override;
     uint32_t GetStepListValue() override;
     void TuningDialKey(int nVirtualKey) override;
     void BeginWaitCursor() override;

@@ -3,6 +3,7 @@
 #include "corvane/core/RadioApp.h"
 #include "corvane/frontpanel/DisplayView.h"
 #include "corvane/frontpanel/RadioMainFrame.h"
+#include "corvane/frontpanel/RadioPanel.h"
 #include "corvane/frontpanel/RadioStatus.h"
 #include "corvane/frontpanel/SelectionBar.h"
 #include "corvane/memory/CWSettingsDialog.h"
@@ -30,8 +31,10 @@ public:
         CDisplayView* view = GetDisplayView();
         if (!view)
             return false;
+        // A poll that failed shows what it could not read as zeros.
+        const int rendered = view->Panel().GetRenderedPolls();
         view->PollRadio(bReadExtra);
-        return true;
+        return view->Panel().GetRenderedPolls() != rendered && !view->Panel().LastPollFailed();
     }
     uint8_t GetEepromByte(int nAddress) const override
     {

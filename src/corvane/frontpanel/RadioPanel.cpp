@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 // 10 Hz units: eight BCD digits.
@@ -61,10 +62,17 @@ CRadioPanel::CRadioPanel(CCatLink& link, CSettings& settings, CRadioPanelHost* p
     connect(&m_chartTimer, &QTimer::timeout, this, &CRadioPanel::OnChartTimer);
     connect(&m_readOutTimer, &QTimer::timeout, this, &CRadioPanel::OnReadOutTimer);
     m_link.SetPanelState(this);
+    m_link.SetWriteListener([this](uint16_t nAddress, uint8_t nMask, uint8_t nValue) {
+        m_takenWrites.append({nAddress, nMask, nValue});
+    });
+    CSettingWrites::SetObserver([this] { SettingWritesBegun(); },
+                                [this](bool bAllTaken) { SettingWritesReported(bAllTaken); });
 }
 
 CRadioPanel::~CRadioPanel()
 {
+    CSettingWrites::SetObserver({}, {});
+    m_link.SetWriteListener({});
     m_link.SetPanelState(nullptr);
 }
 
@@ -108,6 +116,8 @@ void CRadioPanel::PollRadio(bool bReadExtra)
     // Every read would be refused: the panel keeps what it shows.
     if (m_link.IsBusy())
         return;
+    // What this poll reads of the radio is newer.
+    m_takenWrites.clear();
     const uint32_t f0 = m_model.GetFrequency();
     const uint8_t m0 = m_model.GetMode();
     const CRadioStatus last = m_status;
@@ -139,6 +149,9 @@ void CRadioPanel::ApplyRadioStatus(const CRadioStatus& status)
         CheckSentFrequency(status, false);
         m_model.Blank();
         m_pHost->BlankPanel();
+        // A blank panel alone would read as a radio with nothing to show.
+        if (!std::exchange(m_bSilenceTold, true))
+            m_pHost->RadioSilent();
         return;
     }
     if (status.m_bTxStateChanged) {
@@ -154,6 +167,8 @@ void CRadioPanel::ApplyRadioStatus(const CRadioStatus& status)
         }
     }
     CheckSentFrequency(status, !status.m_bFailed);
+    if (std::exchange(m_bSilenceTold, false))
+        m_pHost->RadioAnswers();
     const CPanelUpdate update = m_model.Render(status, m_settings, platform::Sleeper::instance().nowMs());
     m_samples.append(update.nSValue);
     ++m_nRenderedPolls;
@@ -184,10 +199,48 @@ void CRadioPanel::CheckSentFrequency(const CRadioStatus& status, bool bRendered)
         m_pHost->FrequencyTaken();
 }
 
+void CRadioPanel::SettingWritesReported(bool bAllTaken)
+{
+    const QList<TakenWrite> writes = std::exchange(m_takenWrites, {});
+    // Nothing shown to change (the radio not answering), or nothing taken for sure.
+    if (!bAllTaken || m_status.FrequencyWord() == 0)
+        return;
+    bool changed = false;
+    for (const TakenWrite& w : writes) {
+        uint8_t* byte = nullptr;
+        uint8_t mask = w.nMask;
+        // What moves the radio elsewhere (memory mode, VFO, band: 0x55, 0x59)
+        // or starts its scan (0x79 bits 5-6) changes more than its bits: the
+        // poll shows that.
+        switch (w.nAddress) {
+        case 0x57: case 0x5F: case 0x7A: byte = &m_status.m_eeprom[CRadioStatus::EepromIndex(w.nAddress)]; break;
+        case 0x79: byte = &m_status.m_eeprom[CRadioStatus::EepromIndex(w.nAddress)]; mask &= 0x1F; break;
+        default: {
+            const int64_t offset = int64_t(w.nAddress) - int64_t(m_status.m_nCurrentAddress);
+            static const int kRecordBytes[8] = {-1, 0, 1, 2, 3, -1, 4, 5};
+            if (m_status.m_nCurrentAddress != 0 && offset >= 0 && offset < 8 && kRecordBytes[offset] >= 0)
+                byte = &m_status.m_current[kRecordBytes[offset]];
+            break;
+        }
+        }
+        if (!byte || mask == 0)
+            continue;
+        *byte = uint8_t((*byte & ~mask) | (w.nValue & mask));
+        changed = true;
+    }
+    if (changed)
+        m_pHost->RenderPanel(m_model.Render(m_status, m_settings, platform::Sleeper::instance().nowMs()));
+}
+
 QString CRadioPanel::NotTakenText(uint32_t nSentHz, uint32_t nReadHz)
 {
     return QStringLiteral("The FT-817 did not take %1 MHz: it stays on %2 MHz.")
         .arg(CFrequencyText::Format(nSentHz), CFrequencyText::Format(nReadHz));
+}
+
+QString CRadioPanel::NoAnswerText()
+{
+    return QStringLiteral("The FT-817 did not answer when its frequency was read.");
 }
 
 void CRadioPanel::OnRadioData(CRadioStatus* pStatus)
@@ -202,9 +255,12 @@ void CRadioPanel::OnChartTimer()
     uint32_t sum = 0;
     for (uint8_t v : m_samples)
         sum += v;
-    const uint32_t average = m_samples.isEmpty() ? 0 : sum / uint32_t(m_samples.size());
+    // Nothing heard from the radio is not a quiet band.
+    if (m_samples.isEmpty())
+        m_pHost->AddChartGap();
+    else
+        m_pHost->AddChartSample(uint8_t(sum / uint32_t(m_samples.size())));
     m_samples.clear();
-    m_pHost->AddChartSample(uint8_t(average));
     const int wanted = chartIntervalMs();
     if (wanted != m_nChartInterval) {
         m_nChartInterval = wanted;

@@ -25,11 +25,17 @@ public:
     virtual void RenderPanel(const CPanelUpdate& update) {}
     // The radio did not answer: the model is blanked; show it.
     virtual void BlankPanel() {}
+    // The panel went blank since the radio stopped answering (the operator
+    // is told why), and shows the radio again once it answers.
+    virtual void RadioSilent() {}
+    virtual void RadioAnswers() {}
     // StepFrequency moved the frequency; show it at once.
     virtual void FrequencyShown() {}
     // Runs the communications-error dialog; TRUE when the radio answers again.
     virtual bool RunCommsErrorDialog() { return false; }
     virtual void AddChartSample(uint8_t nValue) {}
+    // A chart tick with nothing received from the radio since the last one.
+    virtual void AddChartGap() {}
     // The value (Hz) selected in the main frame's step list, 0 when none.
     virtual uint32_t GetStepListValue() { return 0; }
     // Page Up, Page Down, Home and End go to the tuning dial.
@@ -110,6 +116,11 @@ public:
     // Polls whose state the model took; a reader compares two counts to know
     // whether the radio was read since.
     int GetRenderedPolls() const { return m_nRenderedPolls; }
+    // Settings written since a collection of setting writes began, shown at
+    // once when the radio took them all (it read each one back): the panel
+    // does not show the setting as it was until the next poll.
+    void SettingWritesBegun() { m_takenWrites.clear(); }
+    void SettingWritesReported(bool bAllTaken);
 
     // --- CPanelState, for the CAT link ---
     bool IsMemoryMode() const override { return m_model.IsMemoryMode(); }
@@ -169,6 +180,8 @@ public:
 
     // The text the operator is given when the radio did not take a frequency.
     static QString NotTakenText(uint32_t nSentHz, uint32_t nReadHz);
+    // ... and while the panel is blank because the radio does not answer.
+    static QString NoAnswerText();
 
 private:
     void ReadOutChecks(uint32_t f0, uint8_t m0);
@@ -202,6 +215,15 @@ private:
     QList<uint8_t> m_samples;
     QList<QPointer<QObject>> m_scanListeners;
     int m_nRenderedPolls = 0;
+    // The operator was told that the radio does not answer.
+    bool m_bSilenceTold = false;
+    // Masked EEPROM writes asked for since the setting writes began.
+    struct TakenWrite {
+        uint16_t nAddress;
+        uint8_t nMask;
+        uint8_t nValue;
+    };
+    QList<TakenWrite> m_takenWrites;
     int m_nChartInterval = 1000;
 
     QTimer m_pollTimer;     // 100

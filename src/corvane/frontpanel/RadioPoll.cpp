@@ -19,8 +19,11 @@ uint32_t CRadioPoll::VfoRecordAddress(bool bVfoA, int nBand) const
 
 bool CRadioPoll::Again(bool bRead) const
 {
-    // A radio that has stopped answering is not asked twice.
-    return !bRead && m_link.GetFailedInARow() == 1;
+    // A radio that has stopped answering is not asked twice: one that left
+    // the exchange before this one and the one before that unanswered too.
+    // One unanswered exchange before (another window's read, say) tells
+    // nothing of this one.
+    return !bRead && m_link.GetFailedInARow() <= 2;
 }
 
 void CRadioPoll::ReadPair(CRadioStatus& status, uint32_t nAddress, uint8_t& nFirst, uint8_t& nSecond)
@@ -48,7 +51,9 @@ void CRadioPoll::ReadRadioStatus(CRadioStatus& status, int nCurrentChannel)
     status.m_bReadEeprom = 1;
 
     uint32_t frequency = 0;
-    m_link.ReadFrequencyAndMode(frequency, status.m_nMode);
+    // Unanswered, the panel goes blank: asked again as every other read.
+    if (Again(m_link.ReadFrequencyAndMode(frequency, status.m_nMode)))
+        m_link.ReadFrequencyAndMode(frequency, status.m_nMode);
     status.SetFrequencyWord(frequency);
     if (frequency == 0 && status.m_nMode == 0) {
         status.m_bFailed = 1;
@@ -124,6 +129,7 @@ void CRadioPoll::ReadRadioStatus(CRadioStatus& status, int nCurrentChannel)
         }
     }
 
+    status.m_nCurrentAddress = currentAddress;
     ReadPair(status, currentAddress + 1, status.m_current[0], status.m_current[1]);
     ReadPair(status, currentAddress + 3, status.m_current[2], status.m_current[3]);
     ReadPair(status, currentAddress + 6, status.m_current[4], status.m_current[5]);

@@ -27,11 +27,13 @@ public:
     uint32_t VfoRecordAddress(bool bVfoA, int nBand) const;
 
 private:
-    // One EEPROM pair, asked again once when the radio answered the exchange
-    // before; unanswered, the last answer for that address stands in, and
+    // One EEPROM pair, asked again once unless the radio has stopped
+    // answering; unanswered, the last answer for that address stands in, and
     // without one the record is incomplete.
     void ReadPair(CRadioStatus& status, uint32_t nAddress, uint8_t& nFirst, uint8_t& nSecond);
-    // Asked again once when the radio answered the exchange before.
+    // An unanswered read is asked again once, unless the radio left the
+    // exchange before it unanswered too (and that one was already the
+    // second try).
     bool Again(bool bRead) const;
 
     CCatLink& m_link;

@@ -33,6 +33,8 @@ struct CRadioStatus {
     // Some reads went unanswered and no earlier answer stands in for them:
     // the record is not the radio's state and is not shown.
     int m_bIncomplete = 0;
+    // The EEPROM address of the record the current record bytes come from.
+    uint32_t m_nCurrentAddress = 0;
 
     void Clear() { *this = CRadioStatus(); }
 

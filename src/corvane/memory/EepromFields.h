@@ -40,6 +40,8 @@ public:
     // Whether the last Get above had the radio's answer: FALSE when its value
     // stands for nothing the radio said and must show as unknown.
     bool LastReadConfirmed() const { return m_bLastConfirmed; }
+    // Whether every setting had the radio's answer at its last read.
+    bool AllReadConfirmed() const { return m_unsure.isEmpty(); }
 
     CCatLink* Link() const { return m_pLink; }
 

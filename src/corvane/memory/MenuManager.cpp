@@ -3,6 +3,7 @@
 #include "corvane/core/SettingWrites.h"
 #include "corvane/core/RegisteredMessages.h"
 #include "corvane/core/CatLink.h"
+#include "corvane/core/MainFrame.h"
 #include "corvane/core/RadioWait.h"
 #include "corvane/memory/MenuPages.h"
 #include "corvane/memory/ToolSupport.h"
@@ -160,8 +161,11 @@ void CMenuManager::OnApplyNow()
         }
         cancelled = wait.Cancelled();
     }
-    if (!written)
+    if (!written) {
+        // Nothing to write went through as well: an earlier notice goes.
+        CMainFrame::ActionSucceeded();
         return;
+    }
     if (cancelled) {
         // Pages not read back keep the operator's changes, for another Apply.
         platform::messageBox(this,
@@ -193,13 +197,23 @@ void CMenuManager::OnOK()
 void CMenuManager::OnCancel()
 {
     GetRegistry().WriteInt(PageValueName(), GetActiveIndex());
+    // What an earlier Apply left unwritten no longer stands for an operator
+    // who has left the sheet.
+    CMainFrame::ActionSucceeded();
     EndDialog(platform::IDCANCEL);
 }
 
 void CMenuManager::OnRefresh()
 {
     const CWaitCursor cursor;
-    ReadAllPages(QStringLiteral("Reading the FT-817's settings. Waiting for the radio to answer..."));
+    if (!ReadAllPages(QStringLiteral("Reading the FT-817's settings. Waiting for the radio to answer...")))
+        return;
+    // Every setting read for certain: the pages show the radio as it is, and
+    // a notice about an earlier Apply would now read as its state.
+    for (int i = 0; i < GetPageCount(); ++i)
+        if (!GetMenuPage(i)->Fields().AllReadConfirmed())
+            return;
+    CMainFrame::ActionSucceeded();
 }
 
 int CMenuManager::OnSelect()

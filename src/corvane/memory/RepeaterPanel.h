@@ -9,7 +9,8 @@ class CRepeaterPanel {
 public:
     virtual ~CRepeaterPanel() = default;
     // Polls the radio once (with bytes 14-17 of the current record when
-    // asked); FALSE when no front panel is open.
+    // asked); FALSE when no front panel is open or the radio did not answer
+    // (the bytes below are then not the radio's).
     virtual bool PollRadio(bool bReadExtra) = 0;
     // EEPROM byte of the last poll (0x5F: the ARS bits).
     virtual uint8_t GetEepromByte(int nAddress) const = 0;

@@ -24,6 +24,7 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using MenuControls::Choice;
@@ -135,37 +136,50 @@ void CRepeaterPageGeneral::ReadPage(bool bWithOffset)
 void CRepeaterPageGeneral::OnShift()
 {
     const CWaitCursor wait;
+    const int shown = m_nShift;
     TakeControls();
-    if (m_pLink && m_nShift >= 0)
-        CSettingWrites::WriteOne(m_pLink, QStringLiteral("the repeater shift"), [this] {
+    if (m_pLink && m_nShift >= 0 &&
+        !CSettingWrites::WriteOne(m_pLink, QStringLiteral("the repeater shift"), [this] {
             m_pLink->WriteBandRecordBits(1, 0xC0, uint8_t(m_nShift << 6), QStringLiteral("Setting repeater offset"));
-        });
+        })) {
+        // The radio keeps what the page showed, also when the read below goes unanswered.
+        m_nShift = shown;
+        m_pShift->Set(shown);
+    }
     ReadPage(false);
 }
 
 void CRepeaterPageGeneral::OnToneMode()
 {
     const CWaitCursor wait;
+    const int shown = m_nToneMode;
     TakeControls();
-    if (m_pLink && m_nToneMode >= 0)
-        CSettingWrites::WriteOne(m_pLink, QStringLiteral("the tone mode"), [this] {
+    if (m_pLink && m_nToneMode >= 0 &&
+        !CSettingWrites::WriteOne(m_pLink, QStringLiteral("the tone mode"), [this] {
             m_pLink->WriteBandRecordBits(4, 0x03, uint8_t(m_nToneMode), QStringLiteral("Setting repeater tone"));
-        });
+        })) {
+        m_nToneMode = shown;
+        m_pTone->Set(shown);
+    }
     ReadPage(false);
 }
 
 void CRepeaterPageGeneral::OnArs(bool b144)
 {
     const CWaitCursor wait;
+    int& ars = b144 ? m_bArs144 : m_bArs430;
+    const int shown = ars;
     TakeControls();
-    if (m_pLink)
-        CSettingWrites::WriteOne(m_pLink, b144 ? QStringLiteral("144 MHz ARS") : QStringLiteral("430 MHz ARS"),
-                                 [this, b144] {
-                                     if (b144)
-                                         m_pLink->SetEepromBit(0x5F, 6, m_bArs144, QStringLiteral("144 MHz ARS"));
-                                     else
-                                         m_pLink->SetEepromBit(0x5F, 5, m_bArs430, QStringLiteral("430 MHz ARS"));
-                                 });
+    if (m_pLink &&
+        !CSettingWrites::WriteOne(m_pLink, b144 ? QStringLiteral("144 MHz ARS") : QStringLiteral("430 MHz ARS"),
+                                  [this, b144, &ars] {
+                                      m_pLink->SetEepromBit(0x5F, b144 ? 6 : 5, ars,
+                                                            b144 ? QStringLiteral("144 MHz ARS")
+                                                                 : QStringLiteral("430 MHz ARS"));
+                                  })) {
+        ars = shown;
+        (b144 ? m_pArs144 : m_pArs430)->setChecked(shown);
+    }
     ReadPage(false);
 }
 
@@ -213,22 +227,28 @@ void CRepeaterPageTones::ReadPage()
     if (!m_pPanel || !m_pPanel->PollRadio(false))
         return;
     const int value = m_bDcs ? (m_pPanel->GetRecordByte(7) & 0x7F) : (m_pPanel->GetRecordByte(6) & 0x3F);
-    RepeaterControls::SelectIndex(m_pList, value % m_pList->count());
+    m_nShown = value % m_pList->count();
+    RepeaterControls::SelectIndex(m_pList, m_nShown);
 }
 
 void CRepeaterPageTones::OnSelChange()
 {
     const CWaitCursor wait;
     const int index = m_pList->currentRow();
-    if (m_pLink && index >= 0)
-        CSettingWrites::WriteOne(m_pLink, m_bDcs ? QStringLiteral("the DCS code") : QStringLiteral("the CTCSS tone"),
-                                 [this, index] {
-                                     if (m_bDcs)
-                                         m_pLink->WriteDcsCodeIndex(index);
-                                     else
-                                         m_pLink->WriteCtcssToneIndex(index);
-                                 });
+    if (m_pLink && index >= 0 &&
+        !CSettingWrites::WriteOne(m_pLink, m_bDcs ? QStringLiteral("the DCS code") : QStringLiteral("the CTCSS tone"),
+                                  [this, index] {
+                                      if (m_bDcs)
+                                          m_pLink->WriteDcsCodeIndex(index);
+                                      else
+                                          m_pLink->WriteCtcssToneIndex(index);
+                                  }))
+        // The radio keeps what the list showed, also when the read below goes unanswered.
+        RepeaterControls::SelectIndex(m_pList, m_nShown);
     ReadPage();
+    // A click selects the row clicked only after this handler: once it is
+    // over, the row the list stands on is the one selected again.
+    QTimer::singleShot(0, m_pList, [list = m_pList] { RepeaterControls::SelectIndex(list, list->currentRow()); });
 }
 
 void CRepeaterPageTones::resizeEvent(QResizeEvent* event)

@@ -91,6 +91,8 @@ private:
     CRepeaterPanel* m_pPanel;
     CCatLink* m_pLink;
     QListWidget* m_pList;
+    // The index the radio held at the last read.
+    int m_nShown = 0;
 };
 
 class CRepeaterSheet : public CPropertySheet {

@@ -290,16 +290,23 @@ TEST_F(CatEeprom, BandRecordWritesFollowThePanel)
     link->SetPanelState(&panel);
 
     // Memory mode without a known channel: nothing is written, and the
-    // write counts as given up, so that no control reports it as taken.
+    // write counts as given up, so that no control reports it as taken, nor
+    // as refused by the radio: there was no channel to write it to.
     panel.memory = true;
     const int givenUp = link->GetUnconfirmedWrites();
+    const int unplaced = link->GetUnplacedWrites();
     link->SetAttenuator(true);
     EXPECT_TRUE(newFrames().isEmpty());
     EXPECT_EQ(link->GetUnconfirmedWrites(), givenUp + 1);
+    EXPECT_EQ(link->GetUnplacedWrites(), unplaced + 1);
     CSettingWrites writes(link.get());
     EXPECT_FALSE(writes.Write(QStringLiteral("the tone mode"),
                               [&] { link->WriteBandRecordBits(4, 0x03, 1, QStringLiteral("Setting repeater tone")); }));
-    EXPECT_EQ(writes.NotTaken(), QStringList({QStringLiteral("the tone mode")}));
+    EXPECT_EQ(writes.NoChannel(), QStringList({QStringLiteral("the tone mode")}));
+    EXPECT_TRUE(writes.NotTaken().isEmpty());
+    EXPECT_TRUE(writes.NotRead().isEmpty());
+    EXPECT_EQ(writes.Text(), QStringLiteral("FT-817 Corvane does not know which memory channel the FT-817 is on, so "
+                                            "it had no channel to write the tone mode to."));
     EXPECT_TRUE(newFrames().isEmpty());
 
     // Memory channel 3: 0x484 + 3 x 26 + 2 = 0x04D4.

@@ -110,8 +110,7 @@ TEST_F(CatLinkReplies, ShortReplyIsAFailureWithTheRealCount)
     EXPECT_EQ(mode, 0);
     ASSERT_EQ(log.rows.size(), 2);
     EXPECT_EQ(log.rows[0].sent, hex("00 00 00 00 03"));
-    EXPECT_EQ(log.rows[0].received.size(), 5);
-    EXPECT_EQ(log.rows[0].received.mid(2), hex("00 00 00")) << "the missing bytes are zero";
+    EXPECT_EQ(log.rows[0].received.size(), 2) << "the trace shows the bytes that came, no more";
     EXPECT_EQ(log.rows[1].text, QStringLiteral("Read error: 2 / 5 bytes read (Read frequency and mode)"));
 
     // The link stays usable.
@@ -119,7 +118,7 @@ TEST_F(CatLinkReplies, ShortReplyIsAFailureWithTheRealCount)
     EXPECT_NE(frequency, 0u);
 }
 
-TEST_F(CatLinkReplies, NoReplyTracesAZeroReplyBeforeTheErrorLine)
+TEST_F(CatLinkReplies, NoReplyTracesNothingReceivedBeforeTheErrorLine)
 {
     testsupport::Simulator::Options o;
     o.faults << QStringLiteral("no-answer:op=03,count=1");
@@ -129,7 +128,8 @@ TEST_F(CatLinkReplies, NoReplyTracesAZeroReplyBeforeTheErrorLine)
     uint8_t mode = 0;
     EXPECT_FALSE(link->ReadFrequencyAndMode(frequency, mode));
     ASSERT_EQ(log.rows.size(), 2);
-    EXPECT_EQ(log.rows[0].received, hex("00 00 00 00 00"));
+    EXPECT_EQ(log.rows[0].sent, hex("00 00 00 00 03"));
+    EXPECT_TRUE(log.rows[0].received.isEmpty()) << "a reply that never came is not shown as zeros";
     EXPECT_EQ(log.rows[0].text, QStringLiteral("Read frequency and mode"));
     EXPECT_EQ(log.rows[1].text, QStringLiteral("Read error: 0 / 5 bytes read (Read frequency and mode)"));
     EXPECT_FALSE(log.rows[1].hasSent);

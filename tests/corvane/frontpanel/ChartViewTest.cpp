@@ -3,9 +3,13 @@
 #include "corvane/frontpanel/ChartView.h"
 #include "corvane/frontpanel/SMeterChartSettings.h"
 
+#include <QAreaSeries>
+#include <QChart>
 #include <QFileInfo>
+#include <QLineSeries>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -75,6 +79,41 @@ TEST_F(Chart, EraseStartsAgainAtTheSameOrigin)
     now += 5;
     view->AddSample(3);
     EXPECT_EQ(view->Data()->X(0, 1), 105.0);
+}
+
+TEST_F(Chart, APeriodWithNothingReceivedBreaksTheLine)
+{
+    make();
+    for (const int plot : {0, 1}) {
+        SCOPED_TRACE(plot ? "line" : "area");
+        GetSMeterChartSettings().m_nPlotType = plot;
+        view->OnOptions();
+        view->OnCommand(32918);
+        for (const int value : {5, 6, -1, -1, 4, 5}) {
+            now += 1;
+            if (value < 0)
+                view->AddGap();
+            else
+                view->AddSample(uint8_t(value));
+        }
+        view->Refresh();
+        EXPECT_TRUE(std::isnan(view->Data()->Y(0, 3)));
+        // Point 0 and the two samples, then the two after the gap: two runs,
+        // neither reaching down to S0 in between.
+        const QList<QAbstractSeries*> series = view->Chart().Chart()->series();
+        ASSERT_EQ(series.size(), 2);
+        QList<qsizetype> counts;
+        for (QAbstractSeries* s : series) {
+            auto* line = qobject_cast<QLineSeries*>(s);
+            if (auto* area = qobject_cast<QAreaSeries*>(s))
+                line = area->upperSeries();
+            ASSERT_NE(line, nullptr);
+            counts << line->count();
+            for (const QPointF& p : line->points())
+                EXPECT_FALSE(std::isnan(p.y()));
+        }
+        EXPECT_EQ(counts, QList<qsizetype>({3, 2}));
+    }
 }
 
 TEST_F(Chart, GmtShiftsSamplesAndAxisByTheUtcOffset)

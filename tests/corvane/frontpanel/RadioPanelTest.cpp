@@ -21,6 +21,9 @@ public:
     void BlankPanel() override { ++blanks; }
     bool RunCommsErrorDialog() override { ++dialogs; return dialogAnswer; }
     void AddChartSample(uint8_t v) override { samples << v; }
+    void AddChartGap() override { samples << kGap; }
+    void RadioSilent() override { silence << true; }
+    void RadioAnswers() override { silence << false; }
     uint32_t GetStepListValue() override { return stepList; }
     void TuningDialKey(int key) override { dialKeys << key; }
     void PushUndo(uint32_t hz, uint8_t mode) override { undo << hz; }
@@ -32,7 +35,11 @@ public:
     bool dialogAnswer = true;
     uint32_t stepList = 0;
     CPanelUpdate lastUpdate;
-    QList<uint8_t> samples;
+    // The chart's points, a gap as kGap.
+    static constexpr int kGap = -1;
+    QList<int> samples;
+    // Told that the radio stopped answering (true) and answers again (false).
+    QList<bool> silence;
     QList<int> dialKeys;
     QList<uint32_t> undo;
     QStringList spoken;
@@ -94,24 +101,31 @@ TEST_F(RadioPanelTest, PollsEvery200msAndEvery2000msOnceTheRadioStopsAnswering)
     open(o, false);
     panel->StartTimers();
     EXPECT_EQ(panel->PollInterval(), 200);
-    // Four good polls, then one frequency read that times out, then 2 s of quiet.
+    // Four good polls, then frequency reads that time out, and 2 s of quiet
+    // after each failed poll.
     QElapsedTimer clock;
     clock.start();
-    while (timesOf(0x03).size() < 6 && clock.elapsed() < 9000)
+    while (timesOf(0x03).size() < 8 && clock.elapsed() < 15000)
         runFor(50);
     panel->StopTimers();
     const QList<qint64> t = timesOf(0x03);
-    ASSERT_GE(t.size(), 6);
+    ASSERT_GE(t.size(), 8);
     for (int i = 1; i < 4; ++i) {
         EXPECT_GE(t[i] - t[i - 1], 185) << i;
         EXPECT_LT(t[i] - t[i - 1], 320) << i;
     }
-    // Poll 5 times out on its first read (the link waits 1.5 s for five bytes),
-    // then the next comes 2 s later.
-    EXPECT_GE(t[5] - t[4], 3200);
-    EXPECT_LT(t[5] - t[4], 3900);
+    // Poll 5's read times out (the link waits 1.5 s for five bytes) and is
+    // asked again at once; the next poll comes 2 s after that one timed out.
+    EXPECT_GE(t[5] - t[4], 1400);
+    EXPECT_LT(t[5] - t[4], 1900);
+    EXPECT_GE(t[6] - t[5], 3200);
+    EXPECT_LT(t[6] - t[5], 3900);
+    // A radio that has stopped answering is not asked twice.
+    EXPECT_GE(t[7] - t[6], 3200);
+    EXPECT_LT(t[7] - t[6], 3900);
     EXPECT_EQ(host.renders, 4);
-    EXPECT_GE(host.blanks, 1);
+    EXPECT_GE(host.blanks, 2);
+    EXPECT_EQ(host.silence, QList<bool>({true})) << "told once that the radio does not answer";
     EXPECT_EQ(host.dialogs, 0);
     EXPECT_EQ(panel->Model().Display().nFrequency, 0xFFFFFFFFu);
     EXPECT_TRUE(panel->LastPollFailed());
@@ -166,8 +180,8 @@ TEST_F(RadioPanelTest, ChartGetsTheAverageOfEachSamplePeriod)
     panel->PollRadio(false);
     ASSERT_EQ(panel->ChartSamples(), QList<uint8_t>({7, 7}));
     panel->OnChartTimer();
-    panel->OnChartTimer();  // no rendered poll since: 0
-    EXPECT_EQ(host.samples, QList<uint8_t>({7, 0}));
+    panel->OnChartTimer();  // nothing received since: a gap, not S0
+    EXPECT_EQ(host.samples, QList<int>({7, Host::kGap}));
     EXPECT_TRUE(panel->ChartSamples().isEmpty());
     // A new sample rate takes effect after the tick that sees it.
     EXPECT_EQ(panel->ChartInterval(), 1000);

@@ -123,15 +123,20 @@ TEST_F(RadioPoll, DualWatchParkedOnTheOtherVfoReadsItsRecordAsCurrent)
 TEST_F(RadioPoll, FailurePaths)
 {
     testsupport::Simulator::Options o;
-    o.faults << "no-answer:op=03,count=1" << "no-answer:op=F7,count=2";
+    o.faults << "no-answer:op=03,count=3" << "no-answer:op=F7,count=2";
     start(o);
     memory = SimMemoryList(sim.get());
-    // No answer to the frequency read: one frame, failed and zero frequency.
+    // No answer to the frequency read, nor when asked again: two frames,
+    // failed and zero frequency.
     CRadioStatus s = poll();
-    EXPECT_EQ(hexTexts(newFrames()), QStringList({"00 00 00 00 03"}));
+    EXPECT_EQ(hexTexts(newFrames()), QStringList({"00 00 00 00 03", "00 00 00 00 03"}));
     EXPECT_TRUE(s.m_bFailed);
     EXPECT_TRUE(s.m_bNotifyFailure);
     EXPECT_EQ(s.FrequencyWord(), 0u);
+    // A radio that has stopped answering is not asked twice.
+    s = poll();
+    EXPECT_EQ(hexTexts(newFrames()), QStringList({"00 00 00 00 03"}));
+    EXPECT_TRUE(s.m_bFailed);
     // Frequency read, status twice missed: three frames, failed, nothing else read.
     s = poll();
     EXPECT_EQ(hexTexts(newFrames()), QStringList({"00 00 00 00 03", "00 00 00 00 F7", "00 00 00 00 F7"}));
@@ -139,6 +144,20 @@ TEST_F(RadioPoll, FailurePaths)
     EXPECT_TRUE(s.m_bNotifyFailure);
     EXPECT_EQ(s.FrequencyHz(), 14070000u);
     EXPECT_FALSE(s.m_bReceiving || s.m_bTransmitting);
+}
+
+TEST_F(RadioPoll, OneMissedFrequencyReadIsAskedAgain)
+{
+    testsupport::Simulator::Options o;
+    o.faults << "no-answer:op=03,count=1";
+    start(o);
+    memory = SimMemoryList(sim.get());
+    const CRadioStatus s = poll();
+    const QStringList frames = hexTexts(newFrames());
+    EXPECT_EQ(frames.mid(0, 2), QStringList({"00 00 00 00 03", "00 00 00 00 03"}));
+    EXPECT_EQ(frames.size(), 17);
+    EXPECT_FALSE(s.m_bFailed);
+    EXPECT_EQ(s.FrequencyHz(), 14070000u);
 }
 
 TEST_F(RadioPoll, OneMissedStatusIsAskedAgain)

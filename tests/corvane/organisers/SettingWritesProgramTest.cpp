@@ -8,7 +8,12 @@
 // channel, a scan's Start and Stop) tries its verified write three times, as
 // the journal shows, then shows what the radio holds, and the status bar
 // names the setting the radio did not take. The polls are held off
-// meanwhile: what a control shows is its own doing, not the next poll's.
+// meanwhile: what a control shows is its own doing, not the next poll's. The
+// front panel shows a setting the radio took at once, so it shows one it did
+// not take as it was; and a control that reads the radio again after its
+// write shows what the radio holds also when that read goes unanswered. In
+// memory mode with no channel known nothing is sent, and the status bar says
+// that there was no channel to write to.
 #include "ProgramFixture.h"
 
 #include "corvane/core/MemoryChannel.h"
@@ -17,6 +22,7 @@
 #include "corvane/core/SettingWrites.h"
 #include "corvane/frontpanel/PanelForm.h"
 #include "corvane/frontpanel/RadioPanel.h"
+#include "corvane/frontpanel/RadioStatus.h"
 #include "corvane/frontpanel/RemoteCommand.h"
 #include "corvane/memory/CWSettingsDialog.h"
 #include "corvane/memory/CalibrationDialog.h"
@@ -40,6 +46,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -111,6 +118,8 @@ TEST_F(SettingWritesProgram, AGivenUpWriteLeavesTheControlOnWhatTheRadioHoldsAnd
     // What the modal windows showed when they were left.
     // Antenna HF checked is the front connector, a clear bit 0 of 0x7A.
     QString antennaShown = QString::number(~sim->eepromByte(0x7A) & 1);
+    // The sheet's Cancel takes the notice away again.
+    QString antennaTold;
     QString calibrationShown = QString::number(sim->eepromByte(0x0D));
     const auto panel = [&]() -> const CPanelModel& { return view->Panel().Model(); };
 
@@ -122,6 +131,8 @@ TEST_F(SettingWritesProgram, AGivenUpWriteLeavesTheControlOnWhatTheRadioHoldsAnd
         std::function<void()> change;
         std::function<void()> prepare = {};  // on a radio that keeps what it is sent
         std::function<void(const QList<QByteArray>&)> sent = {};  // the frames the change sent
+        // What the status bar said once the write was over (by default after the change).
+        std::function<QString()> told = {};
     } rows[] = {
         {"CW Settings' Semi break-in", {QStringLiteral("semi break-in")}, [] { return uint16_t(0x58); },
          [&] { return QString::number(form->Check(CCWSettingsForm::SEMI_BREAK_IN)->isChecked()); },
@@ -136,7 +147,8 @@ TEST_F(SettingWritesProgram, AGivenUpWriteLeavesTheControlOnWhatTheRadioHoldsAnd
              ASSERT_TRUE(QTest::qWaitFor([&] { return !speed->IsWritePending(); }, 5000));
          }},
         {"the FT-817 Manager's Antenna HF, applied", {QStringLiteral("HF (Antenna)")}, [] { return uint16_t(0x7A); },
-         [&] { return antennaShown; },
+         // The sheet, and the front panel's connector on this HF band.
+         [&] { return antennaShown + QString::number(!panel().Display().bAntennaRear); },
          [&] {
              whenModal<CMenuManager>([&](CMenuManager* sheet) {
                  for (int i = 0; i < sheet->GetPageCount(); ++i)
@@ -147,15 +159,16 @@ TEST_F(SettingWritesProgram, AGivenUpWriteLeavesTheControlOnWhatTheRadioHoldsAnd
                                  box->click();
                                  sheet->GetApplyButton()->click();
                                  antennaShown = QString::number(box->isChecked());
+                                 antennaTold = frame->statusBar()->currentMessage();
                              }
                      }
                  sheet->OnCancel();
              });
              frame->OnCommand(CRadioMainFrame::ID_MENU_MANAGER);
-         }},
-        {"the repeater sheet's Minus", {QStringLiteral("the repeater shift")}, [&] { return uint16_t(bandRecord() + 1); },
-         [&] { return QString::number(repeater->GetGeneralPage()->Shift().Get()); },
-         [&] { repeater->GetGeneralPage()->Shift().Button(1)->click(); }},
+         },
+         {},
+         {},
+         [&] { return antennaTold; }},
         {"the front panel's ATT", {QStringLiteral("ATT")}, [&] { return uint16_t(bandRecord() + 2); },
          [&] { return QString::number(panel().IsAttenuatorOn()); },
          [&] { view->OnCommand(PanelId::Att); }},
@@ -396,8 +409,8 @@ TEST_F(SettingWritesProgram, AGivenUpWriteLeavesTheControlOnWhatTheRadioHoldsAnd
         EXPECT_EQ(sim->eepromByte(address), held);
         if (r.shown)
             EXPECT_EQ(r.shown(), before) << "the control shows what the radio holds";
-        EXPECT_EQ(frame->statusBar()->currentMessage().toStdString(),
-                  CSettingWrites::NotTakenText(r.settings).toStdString());
+        const QString told = r.told ? r.told() : frame->statusBar()->currentMessage();
+        EXPECT_EQ(told.toStdString(), CSettingWrites::NotTakenText(r.settings).toStdString());
     }
     app->GetCatLink().StopScanning();
     view->Panel().StartTimers();
@@ -448,4 +461,205 @@ TEST_F(ClarifierNotCleared, IsToldByItsOwnNameAndStaysOnInTheList)
     EXPECT_EQ(frame->statusBar()->currentMessage().toStdString(),
               CSettingWrites::NotTakenText({QStringLiteral("the clarifier of A-002")}).toStdString());
     view->Panel().StartTimers();
+}
+
+namespace {
+// The same radio, whose transmitter status goes unanswered while the
+// faults are armed: the poll with which the repeater sheet reads a page
+// again after a write fails, so what its controls show then is the write's
+// own verdict.
+class ReadAfterTheWriteUnanswered : public SettingWritesProgram {
+protected:
+    void SimulatorOptions(testsupport::Simulator::Options& o) override
+    {
+        SettingWritesProgram::SimulatorOptions(o);
+        o.faults << QStringLiteral("no-answer:op=F7");
+    }
+};
+} // namespace
+
+TEST_F(ReadAfterTheWriteUnanswered, ARefusedChangeShowsWhatTheRadioHolds)
+{
+    frame->OnCommand(CRadioMainFrame::ID_REPEATER);
+    auto* repeater = qobject_cast<CRepeaterSheet*>(frame->GetToolWindow(CRadioMainFrame::ID_REPEATER));
+    ASSERT_NE(repeater, nullptr);
+    CRepeaterPageGeneral* general = repeater->GetGeneralPage();
+    QListWidget* ctcss = repeater->GetCtcssPage()->GetList();
+    QListWidget* dcs = repeater->GetDcsPage()->GetList();
+    const auto other = [](MenuControls::CRadioGroup& group) { return group.Button((group.Get() + 1) % group.Count()); };
+    const struct {
+        const char* control;
+        QString setting;
+        std::function<uint16_t()> address;
+        std::function<QString()> shown;
+        std::function<void()> change;
+    } rows[] = {
+        {"the repeater sheet's Minus", QStringLiteral("the repeater shift"), [&] { return uint16_t(bandRecord() + 1); },
+         [&] { return QString::number(general->Shift().Get()); }, [&] { general->Shift().Button(1)->click(); }},
+        {"the repeater sheet's tone mode", QStringLiteral("the tone mode"), [&] { return uint16_t(bandRecord() + 4); },
+         [&] { return QString::number(general->ToneMode().Get()); }, [&] { other(general->ToneMode())->click(); }},
+        {"the repeater sheet's 144 MHz ARS", QStringLiteral("144 MHz ARS"), [] { return uint16_t(0x5F); },
+         [&] { return QString::number(general->GetArs144()->isChecked()); }, [&] { general->GetArs144()->click(); }},
+        {"the repeater sheet's CTCSS tone", QStringLiteral("the CTCSS tone"), [&] { return uint16_t(bandRecord() + 6); },
+         [&] { return QString::number(ctcss->currentRow()); },
+         [&] { ctcss->setCurrentRow((ctcss->currentRow() + 7) % ctcss->count()); }},
+        {"the repeater sheet's DCS code", QStringLiteral("the DCS code"), [&] { return uint16_t(bandRecord() + 7); },
+         [&] { return QString::number(dcs->currentRow()); },
+         [&] { dcs->setCurrentRow((dcs->currentRow() + 7) % dcs->count()); }},
+    };
+    view->Panel().StopTimers();
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.control);
+        repeater->Refresh();
+        const uint16_t address = r.address();
+        const uint8_t held = sim->eepromByte(address);
+        const QString before = r.shown();
+        frame->statusBar()->showMessage(CMainFrame::IdleMessage());
+        newWritesAt(address);
+        const qsizetype first = sim->frames().size();
+        ASSERT_TRUE(sim->setFaultsArmed(true));
+        r.change();
+        ASSERT_TRUE(sim->setFaultsArmed(false));
+        EXPECT_EQ(newWritesAt(address), 3) << "the verified write's three attempts";
+        EXPECT_EQ(sim->eepromByte(address), held);
+        EXPECT_TRUE(sim->frames().mid(first).contains(QByteArray::fromHex("00000000F7")))
+            << "the page was read again, in vain";
+        EXPECT_EQ(r.shown(), before) << "the control shows what the radio holds";
+        EXPECT_EQ(frame->statusBar()->currentMessage().toStdString(),
+                  CSettingWrites::NotTakenText({r.setting}).toStdString());
+    }
+    view->Panel().StartTimers();
+}
+
+TEST_F(SettingWritesProgram, WithNoMemoryChannelKnownNothingIsSentAndTheStatusBarSaysWhy)
+{
+    frame->OnCommand(CRadioMainFrame::ID_REPEATER);
+    auto* repeater = qobject_cast<CRepeaterSheet*>(frame->GetToolWindow(CRadioMainFrame::ID_REPEATER));
+    ASSERT_NE(repeater, nullptr);
+    CRepeaterPageGeneral* general = repeater->GetGeneralPage();
+    QListWidget* ctcss = repeater->GetCtcssPage()->GetList();
+    QListWidget* dcs = repeater->GetDcsPage()->GetList();
+    const auto panel = [&]() -> const CPanelModel& { return view->Panel().Model(); };
+    const auto other = [](MenuControls::CRadioGroup& group) { return group.Button((group.Get() + 1) % group.Count()); };
+
+    // Memory channel A-001 retuned on the radio itself since the program
+    // loaded it (14.071 MHz in its record): in memory mode on it, no channel
+    // the program knows is on the radio's frequency.
+    view->Panel().StopTimers();
+    ASSERT_TRUE(app->GetCatLink().WriteEepromWord(0x0484 + 12, 0x78, 0x7C));
+    view->OnCommand(PanelId::VM);
+    view->PollRadio(false);
+    ASSERT_TRUE(panel().IsMemoryMode());
+    ASSERT_EQ(panel().GetMemoryChannel(), CRadioStatus::kNoChannel);
+    ASSERT_EQ(view->GetFrequency(), 14071000u);
+
+    const struct {
+        const char* control;
+        QString setting;
+        std::function<QString()> shown;
+        std::function<void()> change;
+    } rows[] = {
+        {"the front panel's ATT", QStringLiteral("ATT"), [&] { return QString::number(panel().IsAttenuatorOn()); },
+         [&] { view->OnCommand(PanelId::Att); }},
+        {"the front panel's IPO", QStringLiteral("IPO"), [&] { return QString::number(panel().IsIpoOn()); },
+         [&] { view->OnCommand(PanelId::Ipo); }},
+        {"the front panel's NAR", QStringLiteral("NAR"), [&] { return QString::number(panel().IsNarrowOn()); },
+         [&] { view->OnCommand(PanelId::Nar); }},
+        {"ATT asked for by the other program", QStringLiteral("ATT"),
+         [&] { return QString::number(panel().IsAttenuatorOn()); },
+         [&] { frame->OnRemoteCommand(CRemoteCommand::REMOTE_SET_ATT, panel().IsAttenuatorOn() ? 0 : 0x02); }},
+        {"the repeater sheet's tone mode", QStringLiteral("the tone mode"),
+         [&] { return QString::number(general->ToneMode().Get()); }, [&] { other(general->ToneMode())->click(); }},
+        {"the repeater sheet's Minus", QStringLiteral("the repeater shift"),
+         [&] { return QString::number(general->Shift().Get()); }, [&] { other(general->Shift())->click(); }},
+        {"the repeater sheet's CTCSS tone", QStringLiteral("the CTCSS tone"),
+         [&] { return QString::number(ctcss->currentRow()); },
+         [&] { ctcss->setCurrentRow((ctcss->currentRow() + 7) % ctcss->count()); }},
+        {"the repeater sheet's DCS code", QStringLiteral("the DCS code"),
+         [&] { return QString::number(dcs->currentRow()); },
+         [&] { dcs->setCurrentRow((dcs->currentRow() + 7) % dcs->count()); }},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.control);
+        repeater->Refresh();
+        const QString before = r.shown();
+        frame->statusBar()->showMessage(CMainFrame::IdleMessage());
+        const qsizetype first = sim->frames().size();
+        r.change();
+        // The repeater sheet reads its page again, which starts with the
+        // frequency; nothing goes out before that.
+        const QList<QByteArray> sent = sim->frames().mid(first);
+        EXPECT_TRUE(sent.isEmpty() || sent.first() == QByteArray::fromHex("0000000003"))
+            << "sent: " << sent.first().toHex(' ').toStdString();
+        for (const QByteArray& f : sent)
+            EXPECT_NE(uint8_t(f[4]), 0xBC) << "a write: " << f.toHex(' ').toStdString();
+        EXPECT_EQ(r.shown(), before) << "the control shows what the radio holds";
+        EXPECT_EQ(frame->statusBar()->currentMessage().toStdString(),
+                  CSettingWrites::NoChannelText({r.setting}).toStdString());
+    }
+    view->Panel().StartTimers();
+    EXPECT_EQ(CSettingWrites::NoChannelText({QStringLiteral("ATT")}),
+              "FT-817 Corvane does not know which memory channel the FT-817 is on, so it had no channel to write "
+              "ATT to.");
+}
+
+namespace {
+// A radio whose answers for the antenna byte never agree while the faults
+// are armed: the FT-817 Manager cannot read it for sure, so it does not
+// write it.
+class AntennaUnsure : public SettingWritesProgram {
+protected:
+    void SimulatorOptions(testsupport::Simulator::Options& o) override
+    {
+        o.faults << QStringLiteral("inconsistent-eeprom:addr=007A");
+        o.faultsDisarmed = true;
+    }
+};
+} // namespace
+
+TEST_F(AntennaUnsure, TheNoticeOfASettingNotWrittenGoesWithTheNextActionThatGoesThrough)
+{
+    // Each check box of the page reads the byte before it is written.
+    QStringList settings;
+    for (const char* socket : {"HF", "50 MHz", "FM broadcast", "AIR", "144 MHz", "430 MHz"})
+        settings << QStringLiteral("%1 (Antenna)").arg(QLatin1String(socket));
+    const QString notRead = CSettingWrites::NotReadText(settings);
+    const struct {
+        const char* action;
+        std::function<void(CMenuManager*)> run;
+    } rows[] = {
+        {"Refresh",
+         [](CMenuManager* sheet) {
+             for (QPushButton* button : sheet->findChildren<QPushButton*>())
+                 if (button->text() == QLatin1String("&Refresh"))
+                     button->click();
+             sheet->OnCancel();
+         }},
+        {"Cancel", [](CMenuManager* sheet) { sheet->OnCancel(); }},
+        {"OK", [](CMenuManager* sheet) { sheet->OnOK(); }},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.action);
+        QString told;
+        QString after;
+        whenModal<CMenuManager>([&](CMenuManager* sheet) {
+            CMenuAntenna* antenna = nullptr;
+            for (int i = 0; i < sheet->GetPageCount() && !antenna; ++i)
+                antenna = qobject_cast<CMenuAntenna*>(sheet->GetPage(i));
+            ASSERT_NE(antenna, nullptr);
+            sheet->SetActivePage(antenna);
+            for (QCheckBox* box : antenna->findChildren<QCheckBox*>())
+                if (GetDlgCtrlID(box) == 1251)
+                    box->click();
+            ASSERT_TRUE(sim->setFaultsArmed(true));
+            sheet->GetApplyButton()->click();
+            ASSERT_TRUE(sim->setFaultsArmed(false));
+            told = frame->statusBar()->currentMessage();
+            r.run(sheet);
+            after = frame->statusBar()->currentMessage();
+        });
+        frame->OnCommand(CRadioMainFrame::ID_MENU_MANAGER);
+        EXPECT_EQ(told.toStdString(), notRead.toStdString());
+        EXPECT_EQ(after, CMainFrame::IdleMessage()) << "still: " << after.toStdString();
+    }
 }

@@ -16,6 +16,9 @@
 //   menu-antenna             -> FT-817 Manager: toggle the Antenna page's HF check box, Apply, OK;
 //                               checked-before=0|1 checked-after=0|1
 //   clone-restore PATH       -> Clone Load: restore the file, then close; failed=N progress=<last text>
+//   io-log N                 -> the last N rows of the I/O log, each "send|recv|comment", ";" between
+//   chart N                  -> the last N points of the S-meter chart, oldest first, each its S value
+//                               or "gap" (nothing received), " " between; "none" without a chart
 //   front-panel              -> what the panel shows: digits=<the frequency display's digit row, '_'
 //                               for a blank digit> receiving=0|1 smeter=N power=N bars=ALC,MOD,SWR
 //   panel-form               -> the front panel's form at its template size: WxH, or none
@@ -60,8 +63,12 @@
 
 #include "corvane/core/MainFrame.h"
 #include "corvane/core/RadioApp.h"
+#include "corvane/frontpanel/ChartView.h"
+#include "corvane/frontpanel/DisplayFrame.h"
 #include "corvane/frontpanel/DisplayView.h"
 #include "corvane/frontpanel/FrequencyDisplay.h"
+#include "corvane/frontpanel/IOLogList.h"
+#include "corvane/frontpanel/IOLogView.h"
 #include "corvane/frontpanel/MeterStatic.h"
 #include "corvane/frontpanel/PanelArtwork.h"
 #include "corvane/frontpanel/RadioMainFrame.h"
@@ -104,6 +111,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -418,6 +426,41 @@ QString FrontPanel()
         .arg(view->Meter(2)->GetValue());
 }
 
+QString IoLog(int nRows)
+{
+    CIOLogView* log = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if ((log = qobject_cast<CIOLogView*>(w)))
+            break;
+    if (!log)
+        return QStringLiteral("none");
+    const auto* model = qobject_cast<const CIOLogModel*>(log->GetList()->model());
+    if (!model)
+        return QStringLiteral("none");
+    QStringList rows;
+    for (int n = std::max(0, model->rowCount() - nRows); n < model->rowCount(); ++n) {
+        const CIOLogModel::Row& row = model->GetRow(n);
+        rows << QStringLiteral("%1|%2|%3").arg(row.strSent, row.strReceived, row.strComment);
+    }
+    return rows.join(QLatin1Char(';'));
+}
+
+QString ChartPoints(int nPoints)
+{
+    CDisplayView* view = GetDisplayView();
+    const CDisplayFrame* frame = nullptr;
+    for (QWidget* w = view; w && !frame; w = w->parentWidget())
+        frame = qobject_cast<const CDisplayFrame*>(w);
+    const CChartData* data = frame && frame->GetChartView() ? frame->GetChartView()->Data() : nullptr;
+    if (!data)
+        return QStringLiteral("none");
+    QStringList points;
+    const int last = data->GetLastPoint(0);
+    for (int i = std::max(0, last - nPoints + 1); i <= last; ++i)
+        points << (std::isnan(data->Y(0, i)) ? QStringLiteral("gap") : QString::number(data->Y(0, i)));
+    return points.join(QLatin1Char(' '));
+}
+
 QString StressTest()
 {
     return InModal<CStressTestDialog>(CRadioApp::ID_STRESS_TEST, [](CStressTestDialog* dialog) {
@@ -632,6 +675,10 @@ QString Handle(const QString& line)
         return CloneRestore(argument);
     if (command == QLatin1String("front-panel"))
         return FrontPanel();
+    if (command == QLatin1String("io-log"))
+        return IoLog(argument.toInt());
+    if (command == QLatin1String("chart"))
+        return ChartPoints(argument.toInt());
     if (command == QLatin1String("panel-form")) {
         const CDisplayView* view = GetDisplayView();
         return view ? QStringLiteral("%1x%2").arg(view->FormSize().width()).arg(view->FormSize().height())

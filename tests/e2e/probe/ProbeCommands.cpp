@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QFontMetrics>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
@@ -30,12 +31,15 @@
 #include <QStyle>
 #include <QStyleOptionComplex>
 #include <QStyleOptionTitleBar>
+#include <QTabBar>
 #include <QStringList>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace probe {
 
@@ -293,6 +297,16 @@ QRect FindItemRect(const QString& item, const QList<QWidget*>& roots)
     return {};
 }
 
+QRect FindTabRect(const QString& text)
+{
+    for (QWidget* top : SearchOrder())
+        for (QTabBar* bar : top->findChildren<QTabBar*>())
+            for (int i = 0; Shown(bar) && i < bar->count(); ++i)
+                if (QString(bar->tabText(i)).remove(QLatin1Char('&')) == text)
+                    return QRect(bar->mapToGlobal(bar->tabRect(i).topLeft()), bar->tabRect(i).size());
+    return {};
+}
+
 QRect FindButtonRect(const QString& text)
 {
     for (QWidget* top : SearchOrder())
@@ -440,6 +454,8 @@ QString Locate(const QString& target)
             r = FindItemRect(target.mid(at + 6), {within});
     } else if (target.startsWith(QLatin1String("button:"))) {
         r = FindButtonRect(target.mid(7));
+    } else if (target.startsWith(QLatin1String("tab:"))) {
+        r = FindTabRect(target.mid(4));
     } else if (target.startsWith(QLatin1String("titlebutton:"))) {
         r = FindTitleButton(target.mid(12));
     } else if (QWidget* w = FindWidget(target)) {
@@ -456,6 +472,24 @@ QString Hint(const QString& target)
         return QStringLiteral("none");
     const QSize hint = w->sizeHint();
     return QStringLiteral("%1 %2").arg(hint.width()).arg(hint.height());
+}
+
+QString Selected(const QString& path)
+{
+    const auto* view = qobject_cast<const QAbstractItemView*>(FindWidget(path));
+    if (!view || !view->model() || !view->selectionModel())
+        return QStringLiteral("none");
+    const auto first = [view](const QModelIndex& index) {
+        return Field(view->model()->index(index.row(), 0, index.parent()).data().toString());
+    };
+    QModelIndexList rows = view->selectionModel()->selectedIndexes();
+    std::sort(rows.begin(), rows.end());
+    QStringList selected;
+    for (const QModelIndex& index : std::as_const(rows))
+        selected << first(index);
+    selected.removeDuplicates();
+    return QStringLiteral("current=%1|selected=%2")
+        .arg(view->currentIndex().isValid() ? first(view->currentIndex()) : QString(), selected.join(QLatin1Char(',')));
 }
 
 QString Scroll(const QString& path)
@@ -584,6 +618,8 @@ QString AnswerCommon(const QString& command, const QString& argument)
         return Scroll(argument);
     if (command == QLatin1String("glyph"))
         return Glyph(argument);
+    if (command == QLatin1String("selected"))
+        return Selected(argument);
     if (command == QLatin1String("status"))
         return Status();
     if (command == QLatin1String("action"))

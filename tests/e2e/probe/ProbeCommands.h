@@ -25,6 +25,7 @@
 //                              whose text (without '&' and the key after a tab)
 //                              is TEXT
 //                  button:TEXT a button whose text (without '&') is TEXT
+//                  tab:TEXT    a tab of a tab bar whose text (without '&') is TEXT
 //                  titlebutton:PATH/KIND  the min, max, restore or close
 //                              button of the title bar of the MDI child PATH
 //                              (of a maximised one, in the menu bar when
@@ -53,6 +54,9 @@
 //                list): its value and its maximum, "v max"; "none" without one
 //   glyph PATH N the screen rectangle "x y w h" of the N-th character (0 is
 //                the first) the line edit PATH shows, or "none"
+//   selected PATH  the list, table or tree PATH: "current=" the text of its
+//                current row's first cell, then "|selected=" those of its
+//                selected rows, "," between; "none" without one
 //   status       the main window's status bar: its message, then each pane's text
 //                ("" for a hidden or disabled pane), "|" between
 //   modal        class|title of the active modal window (a message box, a
