@@ -72,6 +72,8 @@ public:
     // Stop the transmission when the text is used up.
     virtual bool IsAutoStop() const { return m_bAutoStop; }
     void SetAutoStop(bool bAutoStop) { m_bAutoStop = bAutoStop; }
+    // The message pane of the channel's frame.
+    void SetFrameMessage(const QString& strText);
 
     int GetImd() const { return m_nImd; }
     int GetImdFlag() const { return m_nImdFlag; }
@@ -193,10 +195,11 @@ private:
     void StopTimer(int nId);
     void ClearReadings();
     void StartTransmitting(bool bAutostop);
-    void SetFrameMessage(const QString& strText);
     void RememberFrequency(int nHz);
     bool IsTransmittingOnThis() const;
     bool IsMainTransmitting() const;
+    // From the keying of the radio to the end of the over.
+    bool IsOverUnderWay() const;
     int MainTxChannel() const;
     void UpdateButtons();
     void SplitterDrag(int y);
