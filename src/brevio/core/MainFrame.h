@@ -122,8 +122,8 @@ public:
     bool IsOverUnderWay() const { return m_bOverOpen || m_bTransmitting; }
     // The transmit delay runs: the radio is keyed, the engine not yet started.
     bool IsInTxDelay() const { return m_bInTxDelay; }
-    // A termination signal: the over ends and the radio is unkeyed before
-    // the program closes.
+    // A termination signal: the program closes as its operator closes it,
+    // which ends the over and unkeys the radio first.
     void CloseOnSignal(int nSignal);
     void PttOn() { RadioCommand(3, 0); }
     void PttOff();

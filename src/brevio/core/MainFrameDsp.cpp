@@ -313,6 +313,8 @@ bool CMainFrame::StartTransmit(bool bStart)
         if (!m_pTxDelayTimer) {
             m_pTxDelayTimer = new QTimer(this);
             m_pTxDelayTimer->setSingleShot(true);
+            // Never early: a coarse timer may fire 5% before its time.
+            m_pTxDelayTimer->setTimerType(Qt::PreciseTimer);
             connect(m_pTxDelayTimer, &QTimer::timeout, this, [this] { BeginTx(); });
         }
         m_bInTxDelay = true;
@@ -424,10 +426,7 @@ void CMainFrame::CloseOnSignal(int nSignal)
         return;
     m_bClosingOnSignal = true;
     CPSK31App::LogPrintf("Ending on signal %d", nSignal);
-    // The over ends and the radio is unkeyed first, whatever holds the
-    // program up afterwards.
-    if (IsOverUnderWay() || m_nPttProgram)
-        EndOverNow();
+    // Closing ends the over and unkeys the radio before anything else.
     close();
 }
 
