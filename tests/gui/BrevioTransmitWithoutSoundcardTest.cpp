@@ -143,9 +143,11 @@ TEST_P(Refused, NothingKeysTheRadioAndTheProgramSaysWhy)
         SCOPED_TRACE(start.name);
         const int told = Logged(why);
         ASSERT_TRUE(start.act()) << Input().ErrorText().toStdString();
+        // Refused, or (wrongly) started.
+        EXPECT_TRUE(WaitFor([&] { return Logged(why) > told || Count(kPttOn) > ons || Transmitting(); }))
+            << "nothing happened: " << State().toStdString();
         // Said once for the start, in the log and the status bar, and where it was started.
-        EXPECT_TRUE(WaitFor([&] { return Logged(why) == told + 1; }))
-            << "told " << Logged(why) << " times; " << State().toStdString();
+        EXPECT_EQ(Logged(why), told + 1) << State().toStdString();
         EXPECT_TRUE(StatusMessage().startsWith(why)) << StatusMessage().toStdString();
         if (start.browser)
             EXPECT_TRUE(BrowserStatus().startsWith(why)) << BrowserStatus().toStdString();
@@ -206,8 +208,11 @@ TEST_F(WithoutSoundcard, AnOverWhoseCardStopsEndsUnkeyedAndNothingKeysAfterIt)
         const int told = Logged(kStopped);
         ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
         ASSERT_TRUE(Input().Key(QLatin1String(key)));
-        if (QLatin1String(key) != QLatin1String("Escape"))
-            EXPECT_TRUE(WaitFor([&] { return Logged(kStopped) == told + 1; })) << State().toStdString();
+        if (QLatin1String(key) != QLatin1String("Escape")) {
+            EXPECT_TRUE(WaitFor([&] { return Logged(kStopped) > told || Count(kPttOn) > ons || Transmitting(); }))
+                << "nothing happened: " << State().toStdString();
+            EXPECT_EQ(Logged(kStopped), told + 1) << State().toStdString();
+        }
         EXPECT_EQ(Count(kPttOn), ons) << "keyed with the card stopped";
         EXPECT_FALSE(RadioKeyed());
         EXPECT_FALSE(Transmitting());
@@ -226,9 +231,12 @@ TEST_F(WithoutSoundcard, TransmitWithAutostopWithNothingLeftEndsByItself)
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(Input().Key(QStringLiteral("F1")));
-    ASSERT_TRUE(WaitFor([&] { return Transmitting() && ChannelStatus() == kAllSent; })) << State().toStdString();
+    // All of it on the air (marked sent), nothing left: "To send: 0".
+    ASSERT_TRUE(WaitFor([&] { return Transmitting() && Struck(kTx) == kText && ChannelStatus() == kAllSent; }))
+        << State().toStdString() << " sent: " << Struck(kTx).toStdString();
     ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
     ASSERT_TRUE(WaitFor([&] { return !Transmitting() && !RadioKeyed(); })) << State().toStdString();
+    ASSERT_EQ(Struck(kTx), kText) << "all of it stays sent";
     const int ons = Count(kPttOn);
     const int offs = Count(kPttOff);
 
