@@ -122,7 +122,8 @@ public:
     void OnOpenFile();
     void OnTag(int nRow);
     void OnBeacon();
-    void BeaconSend(bool bStart, const QString& strText);
+    // The beacon's start (the text) or stop; answers why nothing started.
+    QString BeaconSend(bool bStart, const QString& strText);
     void OnSaveRtf();
     void OnOpenRtf();
     void OnLogbookEntry();
@@ -194,7 +195,8 @@ private:
     void StartTimer(int nId, int nMs);
     void StopTimer(int nId);
     void ClearReadings();
-    void StartTransmitting(bool bAutostop);
+    // Answers why nothing started (said in the frame's message pane too).
+    QString StartTransmitting(bool bAutostop);
     void RememberFrequency(int nHz);
     bool IsTransmittingOnThis() const;
     bool IsMainTransmitting() const;

@@ -144,14 +144,14 @@ void CFormRx::CentreFrequencies(int nDial, int nAudio, int nCentre, int& nNewDia
     nNewAudio = int(nCentre + r);
 }
 
-void CFormRx::StartTransmitting(bool bAutostop)
+QString CFormRx::StartTransmitting(bool bAutostop)
 {
     CMainFrame* frame = GetMainFrame();
     // The radio first: when it cannot be keyed the text stays unsent.
     if (QString why; frame && !frame->KeyRadioForTransmit(&why)) {
         if (!why.isEmpty())
             SetFrameMessage(why);
-        return;
+        return why;
     }
     if (bAutostop)
         m_bAutoStop = true;
@@ -166,6 +166,7 @@ void CFormRx::StartTransmitting(bool bAutostop)
     m_pTxWindow->SkipStop();
     if (frame)
         frame->StartTransmit(true);
+    return QString();
 }
 
 void CFormRx::ToggleTransmit()
@@ -354,18 +355,19 @@ void CFormRx::OnBeacon()
         OnAbort();
 }
 
-void CFormRx::BeaconSend(bool bStart, const QString& strText)
+QString CFormRx::BeaconSend(bool bStart, const QString& strText)
 {
     if (!bStart) {
         OnAbort();
-        return;
+        return QString();
     }
     m_pTxWindow->Clear();
     m_pTxWindow->AddText(strText, false, false);
     m_pTxWindow->MarkAllUnsent();
     // Already on the air (the operator's own transmission): the text joins it.
     if (!IsOverUnderWay())
-        StartTransmitting(false);
+        return StartTransmitting(false);
+    return QString();
 }
 
 void CFormRx::AutosaveText()

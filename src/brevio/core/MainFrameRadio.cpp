@@ -188,6 +188,8 @@ bool CMainFrame::KeyRadioForTransmit(QString* pWhy)
     }
     // Nothing would key the radio: sending now would only pretend to.
     const QString name = RadioProgramName(program);
+    if (pWhy)
+        *pWhy = QStringLiteral("Not transmitting: %1 could not switch the radio to transmit").arg(name);
     CPSK31App::LogPrintf("Switching radio to Tx failed: %s did not key the radio", name.toLocal8Bit().constData());
     platform::messageBox(this,
                          QStringLiteral("%1 could not switch the radio to transmit: it is not running or it has "
