@@ -157,6 +157,9 @@ TEST_P(Refused, NothingKeysTheRadioAndTheProgramSaysWhy)
         EXPECT_EQ(Count(kPttOn), ons) << "the radio was keyed";
         EXPECT_FALSE(RadioKeyed());
         if (QLatin1String(start.name) == QLatin1String("beacon")) {
+            // The beacon rests and says why, instead of waiting to start.
+            EXPECT_TRUE(WaitFor([&] { return Ask(QStringLiteral("text CBeaconDlg>#1107")).startsWith(why); }))
+                << Ask(QStringLiteral("text CBeaconDlg>#1107")).toStdString();
             EXPECT_TRUE(ClickOn(BrevioProbe(), QStringLiteral("button:Cancel")));
             EXPECT_TRUE(WaitFor([&] { return Ask(QStringLiteral("modal")) == QLatin1String("none"); }));
         }
