@@ -238,7 +238,9 @@ TEST_F(WithoutSoundcard, TransmitWithAutostopWithNothingLeftEndsByItself)
     ASSERT_TRUE(WaitFor([&] { return Transmitting() && Struck(kTx) == kText && ChannelStatus() == kAllSent; }))
         << State().toStdString() << " sent: " << Struck(kTx).toStdString();
     ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
-    ASSERT_TRUE(WaitFor([&] { return !Transmitting() && !RadioKeyed(); })) << State().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return !Transmitting() && !RadioKeyed(); }))
+        << State().toStdString() << "; PTT off asked " << Logged(QStringLiteral("Switching radio to Rx")) << " times; "
+        << StatusMessage().toStdString();
     ASSERT_EQ(Struck(kTx), kText) << "all of it stays sent";
     const int ons = Count(kPttOn);
     const int offs = Count(kPttOff);
