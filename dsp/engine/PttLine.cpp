@@ -1,6 +1,7 @@
 #include "engine/PttLine.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/ioctl.h>
@@ -62,10 +63,67 @@ private:
     int m_fd = -1;
 };
 
+// A line that writes what it is set to into a file, one line per change
+// ("open DEVICE", "rts=1 dtr=0", "close"), in place of the port: what keys a
+// radio can be read back where no serial port is (PSKMODEM117_PTT_FILE, as
+// PSKMODEM117_SOUNDCARD_FILE stands in for the sound card).
+class StandInPttLine final : public PttLine {
+public:
+    explicit StandInPttLine(std::string path) : m_path(std::move(path)) {}
+    ~StandInPttLine() override { close(); }
+
+    bool open(const std::string& device, std::string* error) override
+    {
+        close();
+        if (!note("open " + device + "\nrts=0 dtr=0\n")) {
+            *error = m_path + ": " + std::strerror(errno);
+            return false;
+        }
+        m_open = true;
+        return true;
+    }
+
+    bool setLines(bool rts, bool dtr, std::string* error) override
+    {
+        if (!m_open) {
+            *error = "the port is not open";
+            return false;
+        }
+        if (!note(std::string("rts=") + (rts ? "1" : "0") + " dtr=" + (dtr ? "1" : "0") + "\n")) {
+            *error = std::strerror(errno);
+            return false;
+        }
+        return true;
+    }
+
+    void close() override
+    {
+        if (m_open)
+            note("rts=0 dtr=0\nclose\n");
+        m_open = false;
+    }
+
+private:
+    bool note(const std::string& text)
+    {
+        const int fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        if (fd < 0)
+            return false;
+        const bool written = ::write(fd, text.data(), text.size()) == ssize_t(text.size());
+        ::close(fd);
+        return written;
+    }
+
+    std::string m_path;
+    bool m_open = false;
+};
+
 } // namespace
 
 std::unique_ptr<PttLine> createSerialPttLine()
 {
+    if (const char* path = std::getenv("PSKMODEM117_PTT_FILE"); path && *path)
+        return std::make_unique<StandInPttLine>(path);
     return std::make_unique<SerialPttLine>();
 }
 

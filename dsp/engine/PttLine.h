@@ -17,7 +17,9 @@ public:
 
 using PttLineFactory = std::function<std::unique_ptr<PttLine>()>;
 
-// The real line through termios and the TIOCM ioctls.
+// The real line through termios and the TIOCM ioctls; with the variable
+// PSKMODEM117_PTT_FILE set, a stand-in that writes every change of the
+// lines into that file instead.
 std::unique_ptr<PttLine> createSerialPttLine();
 
 // "COMn" numbering as the radio link uses it: port n is /dev/ttyS<n-1>.

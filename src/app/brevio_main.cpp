@@ -1,5 +1,7 @@
 #include "platform/Program.h"
+#include "platform/TerminationSignals.h"
 #include "shared/artwork/ToolbarIcons.h"
+#include "brevio/core/MainFrame.h"
 #include "brevio/core/PSK31App.h"
 #include "brevio/display/DisplayComponents.h"
 #include "brevio/tools/ToolComponents.h"
@@ -21,6 +23,13 @@ int main(int argc, char** argv)
         theApp.ExitInstance();
         return 0;
     }
+    // Ended by the system during an over, the program ends the over and
+    // unkeys the radio before it goes, as its own closing does.
+    platform::onTerminationSignal(&app, [](int nSignal) {
+        if (CMainFrame* frame = TheApp().GetMainFrame())
+            frame->CloseOnSignal(nSignal);
+        QCoreApplication::exit(128 + nSignal);
+    });
     const int result = app.exec();
     theApp.ExitInstance();
     theApp.DestroyWindows();

@@ -69,14 +69,7 @@ protected:
     QString StatusMessage() { return Unescape(Ask(QStringLiteral("status"))).section(QLatin1Char('|'), 0, 0); }
     int Count(const QByteArray& frame) { return int(Radio().frames().count(frame)); }
     // What the radio was last told: keyed or not.
-    bool RadioKeyed()
-    {
-        const QList<QByteArray> frames = Radio().frames();
-        for (auto it = frames.crbegin(); it != frames.crend(); ++it)
-            if (*it == kPttOn || *it == kPttOff)
-                return *it == kPttOn;
-        return false;
-    }
+    bool RadioKeyed() { return testsupport::LastPttKeyed(Radio().frames()); }
     QMap<QString, QVariant> CorvaneSettings() const { return {{PowerDownSetting(), 1}}; }
     // Both programs up, Brevio keying the radio through Corvane at once and
     // its output recorded.

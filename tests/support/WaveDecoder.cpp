@@ -61,6 +61,31 @@ void RecordOutput(ProgramProcess& brevio, const QString& path)
     brevio.SetStoredValue(QStringLiteral("PSK31Options 2.2 PSK31 m_nOutputLimit ..........:"), 0);
 }
 
+std::vector<float> WaveSamples(const QString& path)
+{
+    SF_INFO info{};
+    SNDFILE* f = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+    if (!f)
+        return {};
+    std::vector<float> x;
+    if (info.channels == 1 && info.frames > 0) {
+        x.resize(size_t(info.frames));
+        x.resize(size_t(std::max<sf_count_t>(0, sf_readf_float(f, x.data(), info.frames))));
+    }
+    sf_close(f);
+    return x;
+}
+
+qint64 WaveLength(const QString& path)
+{
+    SF_INFO info{};
+    SNDFILE* f = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+    if (!f)
+        return -1;
+    sf_close(f);
+    return qint64(info.frames);
+}
+
 bool SameButTheLastCharacter(const QString& a, const QString& b)
 {
     const auto allButLast = [](const QString& s) { return s.left(std::max<qsizetype>(0, s.size() - 1)); };

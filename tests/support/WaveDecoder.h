@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 class ProgramProcess;
 
 namespace testsupport {
@@ -23,6 +25,13 @@ QString DecodeWaveFile(const QString& path, QString* error = nullptr);
 // (several channels' overs, each where its channel listened), in that order;
 // an empty list, with the reason in *error, as above.
 QStringList DecodeWaveFile(const QString& path, const QList<int>& frequencies, QString* error = nullptr);
+
+// The samples of the (8000 Hz mono) wave file as it is now, also while the
+// program still writes it; empty when it cannot be read.
+std::vector<float> WaveSamples(const QString& path);
+// How many samples its header counts now (-1: it cannot be read): cheap
+// enough to follow a file as it grows.
+qint64 WaveLength(const QString& path);
 
 // The same text but for the last character of one of them: what a pane
 // marks sent against what went on air, the character on air as the

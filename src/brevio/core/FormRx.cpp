@@ -166,6 +166,12 @@ bool CFormRx::IsMainTransmitting() const
     return frame && frame->IsTransmitting();
 }
 
+bool CFormRx::IsOverUnderWay() const
+{
+    CMainFrame* frame = GetMainFrame();
+    return frame && frame->IsOverUnderWay();
+}
+
 int CFormRx::MainTxChannel() const
 {
     CMainFrame* frame = GetMainFrame();

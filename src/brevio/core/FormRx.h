@@ -72,6 +72,8 @@ public:
     // Stop the transmission when the text is used up.
     virtual bool IsAutoStop() const { return m_bAutoStop; }
     void SetAutoStop(bool bAutoStop) { m_bAutoStop = bAutoStop; }
+    // The message pane of the channel's frame.
+    void SetFrameMessage(const QString& strText);
 
     int GetImd() const { return m_nImd; }
     int GetImdFlag() const { return m_nImdFlag; }
@@ -120,7 +122,8 @@ public:
     void OnOpenFile();
     void OnTag(int nRow);
     void OnBeacon();
-    void BeaconSend(bool bStart, const QString& strText);
+    // The beacon's start (the text) or stop; answers why nothing started.
+    QString BeaconSend(bool bStart, const QString& strText);
     void OnSaveRtf();
     void OnOpenRtf();
     void OnLogbookEntry();
@@ -192,11 +195,13 @@ private:
     void StartTimer(int nId, int nMs);
     void StopTimer(int nId);
     void ClearReadings();
-    void StartTransmitting(bool bAutostop);
-    void SetFrameMessage(const QString& strText);
+    // Answers why nothing started (said in the frame's message pane too).
+    QString StartTransmitting(bool bAutostop);
     void RememberFrequency(int nHz);
     bool IsTransmittingOnThis() const;
     bool IsMainTransmitting() const;
+    // From the keying of the radio to the end of the over.
+    bool IsOverUnderWay() const;
     int MainTxChannel() const;
     void UpdateButtons();
     void SplitterDrag(int y);

@@ -144,12 +144,15 @@ void CFormRx::CentreFrequencies(int nDial, int nAudio, int nCentre, int& nNewDia
     nNewAudio = int(nCentre + r);
 }
 
-void CFormRx::StartTransmitting(bool bAutostop)
+QString CFormRx::StartTransmitting(bool bAutostop)
 {
     CMainFrame* frame = GetMainFrame();
     // The radio first: when it cannot be keyed the text stays unsent.
-    if (frame && !frame->KeyRadioForTransmit())
-        return;
+    if (QString why; frame && !frame->KeyRadioForTransmit(&why)) {
+        if (!why.isEmpty())
+            SetFrameMessage(why);
+        return why;
+    }
     if (bAutostop)
         m_bAutoStop = true;
     m_pTxWindow->StartStop(1);
@@ -163,12 +166,13 @@ void CFormRx::StartTransmitting(bool bAutostop)
     m_pTxWindow->SkipStop();
     if (frame)
         frame->StartTransmit(true);
+    return QString();
 }
 
 void CFormRx::ToggleTransmit()
 {
     CMainFrame* frame = GetMainFrame();
-    const bool start = !IsMainTransmitting();
+    const bool start = !IsOverUnderWay();
     if (!start) {
         m_pTxWindow->StartStop(0);
         m_bAutoStop = false;
@@ -181,7 +185,7 @@ void CFormRx::ToggleTransmit()
 
 void CFormRx::OnTransmitAutostop()
 {
-    if (!m_bAutoStop && !IsMainTransmitting()) {
+    if (!m_bAutoStop && !IsOverUnderWay()) {
         StartTransmitting(true);
         return;
     }
@@ -190,8 +194,10 @@ void CFormRx::OnTransmitAutostop()
 
 void CFormRx::OnAbort()
 {
-    if (CMainFrame* frame = GetMainFrame())
-        frame->SetCWIdPending(false);
+    if (CMainFrame* frame = GetMainFrame()) {
+        frame->AbortTransmit();
+        return;
+    }
     fnAbortTX();
     fnClearTXBuffer();
 }
@@ -349,18 +355,19 @@ void CFormRx::OnBeacon()
         OnAbort();
 }
 
-void CFormRx::BeaconSend(bool bStart, const QString& strText)
+QString CFormRx::BeaconSend(bool bStart, const QString& strText)
 {
     if (!bStart) {
         OnAbort();
-        return;
+        return QString();
     }
     m_pTxWindow->Clear();
     m_pTxWindow->AddText(strText, false, false);
     m_pTxWindow->MarkAllUnsent();
     // Already on the air (the operator's own transmission): the text joins it.
-    if (!IsMainTransmitting())
-        StartTransmitting(false);
+    if (!IsOverUnderWay())
+        return StartTransmitting(false);
+    return QString();
 }
 
 void CFormRx::AutosaveText()
@@ -529,14 +536,15 @@ void CFormRx::ApplyMacro(const CMacro& macro)
         const QString line = CMacroExpander::ExpandLine(lines[i], names, values, ownOnly, prompt, Tags());
         m_pTxWindow->AddText(line, i + 1 < lines.size(), true);
     }
-    if (send && !IsMainTransmitting())
+    if (send && !IsOverUnderWay())
         ToggleTransmit();
 }
 
 void CFormRx::UpdateButtons()
 {
-    const bool transmitting = IsMainTransmitting();
-    const bool here = IsTransmittingOnThis();
+    // The radio is keyed from the start of an over, before the engine tells.
+    const bool transmitting = IsOverUnderWay();
+    const bool here = transmitting && MainTxChannel() == m_nChannel;
     const bool otherTransmits = transmitting && !here;
     if (COXBitmapButton* b = GetButton(IDC_START_AUTOSTOP)) {
         b->Enable(!otherTransmits);
@@ -682,7 +690,7 @@ bool CFormRx::UpdateCommand(int nCommand, bool& bEnabled, bool& bChecked)
         bChecked = m_bAutoStop;
         return true;
     case 32819:
-        bEnabled = IsMainTransmitting();
+        bEnabled = IsOverUnderWay();
         return true;
     case 32797:
         return true;

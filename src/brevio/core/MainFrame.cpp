@@ -416,11 +416,7 @@ void CMainFrame::OnTimer(int nId)
 bool CMainFrame::event(QEvent* e)
 {
     if (e->type() == CDspEvent::EventType()) {
-        auto* dsp = static_cast<CDspEvent*>(e);
-        if (m_bInTxDelay)
-            m_heldEvents.push_back(std::make_unique<CDspEvent>(dsp->m_nMessage, dsp->m_wParam, dsp->m_lParam));
-        else
-            HandleDspEvent(*dsp);
+        HandleDspEvent(*static_cast<CDspEvent*>(e));
         return true;
     }
     if (uint32_t(e->type()) >= 0xC000) {

@@ -12,7 +12,6 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
-#include <deque>
 #include <memory>
 #include <optional>
 
@@ -110,9 +109,22 @@ public:
     // Keys the radio through the radio program when PTT goes that way, before
     // a window starts sending its text (StartTransmit then does not key it
     // again). False, and the operator told, when the radio could not be
-    // keyed: nothing may be transmitted then.
-    bool KeyRadioForTransmit();
+    // keyed or the engine cannot transmit (*pWhy then says why, for the
+    // window's own status line): nothing may be transmitted then.
+    bool KeyRadioForTransmit(QString* pWhy = nullptr);
+    // Whether the engine can transmit now: its sound card runs.
+    bool CanTransmit(QString* pWhy = nullptr) const;
+    // Escape, Abort: the engine drops what it holds, and the over ends at
+    // once where the engine has nothing to report its end with.
+    void AbortTransmit();
+    // From the start of an over (the radio keyed, the transmit delay) to its
+    // end, whatever the engine reported so far.
+    bool IsOverUnderWay() const { return m_bOverOpen || m_bTransmitting; }
+    // The transmit delay runs: the radio is keyed, the engine not yet started.
     bool IsInTxDelay() const { return m_bInTxDelay; }
+    // A termination signal: the program closes as its operator closes it,
+    // which ends the over and unkeys the radio first.
+    void CloseOnSignal(int nSignal);
     void PttOn() { RadioCommand(3, 0); }
     void PttOff();
     void SetSendCWId(bool bSend);
@@ -200,7 +212,16 @@ protected:
 private:
     void OnChildActivated(QMdiSubWindow* pChild);
     void HandleDspEvent(const CDspEvent& e);
-    void EndTxDelay();
+    // The transmit delay is over: the engine's transmitter starts.
+    void BeginTx();
+    // The over ends without the engine reporting it (it never started, or
+    // cannot report): the windows back to receive, the radio unkeyed.
+    void EndOverNow();
+    // The windows back to receive, as the engine's status 0 has them.
+    void ReturnWindowsToReceive();
+    // Tells why nothing was transmitted: log and status bar.
+    void TellTxRefused(const QString& strWhy);
+    void UpdateModeList();
     bool HandleRegistered(CRegisteredEvent* e);
     void PumpEcho(CTxTextWindow* pTx, bool bAutoStop);
     void BuildMenus();
@@ -287,9 +308,17 @@ private:
     bool m_bCWIdPending = false;
     int m_nTxMode = 0;
 
-    // Engine messages held while the transmit delay runs, in arrival order.
+    // The over: opened by StartTransmit, closed by its end (status 0 or
+    // EndOverNow); m_bEngineTx from a transmitter the engine took until
+    // its status 0.
+    bool m_bOverOpen = false;
+    bool m_bEngineTx = false;
     bool m_bInTxDelay = false;
-    std::deque<std::unique_ptr<CDspEvent>> m_heldEvents;
+    QTimer* m_pTxDelayTimer = nullptr;
+    // The sound card as the last start or stop left it, and why a start failed.
+    bool m_bSoundcardRunning = false;
+    QString m_strSoundcardError;
+    bool m_bClosingOnSignal = false;
     std::unique_ptr<platform::LocalClient> m_radioClient;
     QString m_strRadioClientClass;
 };

@@ -608,9 +608,9 @@ bool CMainFrame::IsCommandEnabled(int nCommand)
         return m_bRadioLinked && !m_bRadioDig;
     case 33628:
     case 33629:
-        return !m_bTransmitting;
+        return !IsOverUnderWay();
     case 32819:
-        return m_bTransmitting;
+        return IsOverUnderWay();
     case 32785:
         return m_bDataFlowing && !m_bTransmitting;
     case 33329:

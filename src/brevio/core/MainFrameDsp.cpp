@@ -15,7 +15,9 @@
 #include "shared/RegisteredEvent.h"
 #include "shared/Registry.h"
 
+#include <QComboBox>
 #include <QDockWidget>
+#include <QStatusBar>
 #include <QTimer>
 #include <cstring>
 
@@ -176,34 +178,24 @@ void CMainFrame::OnDspStatus(uintptr_t wParam, intptr_t lParam)
     if (code == 0) {
         m_bTransmitting = false;
         m_bDataFlowing = true;
-        for (CFormRx* form : m_pFormRx) {
-            if (!form)
-                continue;
-            if (form->GetTxWindow())
-                form->GetTxWindow()->OnReceive();
-            form->SetTxState(false, false);
-            if (form->GetTxWindow())
-                form->GetTxWindow()->SkipStop();
-        }
-        if (ISuperView* super = SuperView()) {
-            if (super->GetTxWindow())
-                super->GetTxWindow()->OnReceive();
-            super->OnDspStatus(0);
-            if (super->GetTxWindow())
-                super->GetTxWindow()->SkipStop();
-        }
+        m_bEngineTx = false;
+        ReturnWindowsToReceive();
         if (m_bCWIdPending && m_bSendCWId && !s.m_strCWString.isEmpty()) {
             // The radio stays keyed while the identification goes out; its
             // own status 0 ends the transmission.
             m_bCWIdPending = false;
             m_nTxMode = 4;
-            fnStartTX(4);
+            m_bEngineTx = fnStartTX(4) == 0;
             fnStopTX();
-            return;
+            if (m_bEngineTx)
+                return;
         }
+        m_bOverOpen = false;
+        UpdateModeList();
     } else if (code == 1) {
         m_bTransmitting = true;
         m_bDataFlowing = true;
+        UpdateModeList();
         for (CFormRx* form : m_pFormRx)
             if (form)
                 form->SetTxState(true, false);
@@ -212,6 +204,23 @@ void CMainFrame::OnDspStatus(uintptr_t wParam, intptr_t lParam)
         if (m_nTxChannel >= 10)
             if (ISuperView* super = SuperView())
                 super->OnDspStatus(1);
+        // Nothing was left to send: no echo will come to end an over with
+        // autostop, so it ends here, saying all text was sent.
+        if (m_nTxMode != 4) {
+            CTxTextWindow* tx = nullptr;
+            bool autoStop = false;
+            if (m_nTxChannel >= 0 && m_nTxChannel <= 3 && m_pFormRx[m_nTxChannel]) {
+                tx = m_pFormRx[m_nTxChannel]->GetTxWindow();
+                autoStop = m_pFormRx[m_nTxChannel]->IsAutoStop();
+            } else if (m_nTxChannel >= 10) {
+                if (ISuperView* super = SuperView()) {
+                    tx = super->GetTxWindow();
+                    autoStop = super->IsAutoStop();
+                }
+            }
+            if (tx && !tx->HasUnsent())
+                PumpEcho(tx, autoStop);
+        }
     } else if (code == 6) {
         log = value % 10 == 0;
     }
@@ -257,10 +266,32 @@ int CMainFrame::TxModeCode(int nSpeed, int nModulation)
     return RxModeCode(nSpeed, nModulation);
 }
 
+bool CMainFrame::CanTransmit(QString* pWhy) const
+{
+    if (m_bSoundcardRunning)
+        return true;
+    if (pWhy)
+        *pWhy = m_strSoundcardError.isEmpty()
+                    ? QStringLiteral("Not transmitting: the sound card is stopped (Soundcard > Start starts it)")
+                    : QStringLiteral("Not transmitting: the sound card did not start: %1").arg(m_strSoundcardError);
+    return false;
+}
+
+void CMainFrame::TellTxRefused(const QString& strWhy)
+{
+    CPSK31App::LogPrintf("%s", strWhy.toLocal8Bit().constData());
+    m_strTxStopNote = strWhy;
+    statusBar()->showMessage(strWhy);
+}
+
 bool CMainFrame::StartTransmit(bool bStart)
 {
     if (!bStart) {
-        fnStopTX();
+        // Nothing the engine took to report its end with: it ends here.
+        if (m_bOverOpen && (!m_bEngineTx || !m_bSoundcardRunning))
+            EndOverNow();
+        else
+            fnStopTX();
         return true;
     }
     const CPSK31Settings& s = CurrentSettings();
@@ -273,28 +304,130 @@ bool CMainFrame::StartTransmit(bool bStart)
     m_bCWIdPending = m_bSendCWId;
     CPSK31App::LogPrintf("Switching radio to Tx");
     m_nTxMode = TxModeCode(s.m_eSpeed, m_pModeBar ? m_pModeBar->GetMode() : 0);
-    fnStartTX(m_nTxMode);
-    // The transmit delay: the configured time, during which the engine's
-    // messages are held back (and handled afterwards in order) while the
-    // window stays responsive.
-    if (s.m_nTxDelay > 0 && !m_bInTxDelay) {
+    m_bOverOpen = true;
+    UpdateModeList();
+    // The transmit delay runs from the keying to the first sound, so that
+    // the radio is on the air before the audio reaches it; the window stays
+    // responsive meanwhile.
+    if (s.m_nTxDelay > 0) {
+        if (!m_pTxDelayTimer) {
+            m_pTxDelayTimer = new QTimer(this);
+            m_pTxDelayTimer->setSingleShot(true);
+            // Never early: a coarse timer may fire 5% before its time.
+            m_pTxDelayTimer->setTimerType(Qt::PreciseTimer);
+            connect(m_pTxDelayTimer, &QTimer::timeout, this, [this] { BeginTx(); });
+        }
         m_bInTxDelay = true;
-        QTimer::singleShot(s.m_nTxDelay, this, [this] { EndTxDelay(); });
+        m_pTxDelayTimer->start(s.m_nTxDelay);
+    } else {
+        BeginTx();
     }
     return true;
 }
 
-void CMainFrame::EndTxDelay()
+void CMainFrame::BeginTx()
 {
-    if (!m_bInTxDelay)
-        return;
     m_bInTxDelay = false;
-    // A handler may start a new delay; what is still held then waits for it.
-    while (!m_heldEvents.empty() && !m_bInTxDelay) {
-        std::unique_ptr<CDspEvent> e = std::move(m_heldEvents.front());
-        m_heldEvents.pop_front();
-        HandleDspEvent(*e);
+    if (m_pTxDelayTimer)
+        m_pTxDelayTimer->stop();
+    if (!m_bOverOpen)
+        return;
+    if (fnStartTX(m_nTxMode) == 0) {
+        m_bEngineTx = true;
+        return;
     }
+    // The engine refused (its card stopped during the delay): nothing goes
+    // on air, and nothing would end the over.
+    QString why;
+    if (CanTransmit(&why))
+        why = QStringLiteral("Not transmitting: %1").arg(CPSK31App::GetDspErrorText());
+    EndOverNow();
+    TellTxRefused(why);
+    if (m_nTxChannel >= 0 && m_nTxChannel <= 3 && m_pFormRx[m_nTxChannel])
+        m_pFormRx[m_nTxChannel]->SetFrameMessage(why);
+    else if (ISuperView* super = SuperView(); super && m_nTxChannel >= 10)
+        super->SetStatusText(why);
+}
+
+void CMainFrame::ReturnWindowsToReceive()
+{
+    for (CFormRx* form : m_pFormRx) {
+        if (!form)
+            continue;
+        if (form->GetTxWindow())
+            form->GetTxWindow()->OnReceive();
+        form->SetTxState(false, false);
+        if (form->GetTxWindow())
+            form->GetTxWindow()->SkipStop();
+    }
+    if (ISuperView* super = SuperView()) {
+        if (super->GetTxWindow())
+            super->GetTxWindow()->OnReceive();
+        super->OnDspStatus(0);
+        if (super->GetTxWindow())
+            super->GetTxWindow()->SkipStop();
+    }
+}
+
+void CMainFrame::EndOverNow()
+{
+    const bool keyed = m_nPttProgram != 0;
+    const bool open = m_bOverOpen || m_bEngineTx || m_bTransmitting || keyed;
+    m_bInTxDelay = false;
+    if (m_pTxDelayTimer)
+        m_pTxDelayTimer->stop();
+    m_bOverOpen = false;
+    m_bEngineTx = false;
+    m_bTransmitting = false;
+    m_bCWIdPending = false;
+    fnAbortTX();
+    fnClearTXBuffer();
+    if (!open)
+        return;
+    ReturnWindowsToReceive();
+    // A window the engine never reported transmitting hands on nothing more.
+    for (CFormRx* form : m_pFormRx) {
+        if (!form)
+            continue;
+        form->SetAutoStop(false);
+        if (form->GetTxWindow() && form->GetTxWindow()->IsSending())
+            form->GetTxWindow()->StartStop(0);
+    }
+    UpdateModeList();
+    const CPSK31Settings& s = CurrentSettings();
+    if (s.m_bPTTFT817 || s.m_bPTTRVL || keyed) {
+        CPSK31App::LogPrintf("Switching radio to Rx");
+        PttOff();
+    }
+}
+
+void CMainFrame::AbortTransmit()
+{
+    m_bCWIdPending = false;
+    // Over unless the engine took a transmitter and runs to report its end.
+    if ((m_bOverOpen || m_nPttProgram) && (!m_bEngineTx || !m_bSoundcardRunning)) {
+        EndOverNow();
+        return;
+    }
+    fnAbortTX();
+    fnClearTXBuffer();
+}
+
+void CMainFrame::UpdateModeList()
+{
+    // The modulation is the transmitter's as long as an over lasts.
+    if (m_pModeBar && m_pModeBar->GetCombo())
+        m_pModeBar->GetCombo()->setEnabled(!IsOverUnderWay());
+}
+
+void CMainFrame::CloseOnSignal(int nSignal)
+{
+    if (m_bClosingOnSignal)
+        return;
+    m_bClosingOnSignal = true;
+    CPSK31App::LogPrintf("Ending on signal %d", nSignal);
+    // Closing ends the over and unkeys the radio before anything else.
+    close();
 }
 
 void CMainFrame::SetSendCWId(bool bSend)
@@ -338,6 +471,8 @@ void CMainFrame::StartSoundcard()
     CPSK31App::LogPrintf("Soundcard ....: %d", s.m_nSoundcardNum);
     const int result = fnStartSoundCardEx(CDspMessageSink::Instance().GetSink(), s.m_nSoundcardNum, 50, mode);
     const QString error = result == 0 ? QStringLiteral("OK") : CPSK31App::GetDspErrorText();
+    m_bSoundcardRunning = result == 0;
+    m_strSoundcardError = result == 0 ? QString() : error;
     CPSK31App::LogPrintf("Starting .....: %s", error.toLocal8Bit().constData());
     CPSK31App::LogPrintf("%s", "");
     if (result != 0)
@@ -351,6 +486,8 @@ void CMainFrame::OnSoundcardStart()
     if (m_bDataFlowing) {
         CPSK31App::LogPrintf("Stopping soundcard");
         fnStopSoundCard();
+        m_bSoundcardRunning = false;
+        m_strSoundcardError.clear();
     } else {
         StartSoundcard();
     }
@@ -394,6 +531,7 @@ void CMainFrame::OnOptions(intptr_t lParam)
         c.m_bSoundcardEchoInput != p.m_bSoundcardEchoInput || c.m_bSoundcardEchoOutput != p.m_bSoundcardEchoOutput ||
         c.m_nSoundcardNum != p.m_nSoundcardNum) {
         fnStopSoundCard();
+        m_bSoundcardRunning = false;
         StartSoundcard();
     }
     if (c.m_nSoundcardClockAdjust != p.m_nSoundcardClockAdjust)

@@ -126,15 +126,9 @@ void CMainFrame::StopTransmissionWithoutRadio(bool bRadioSilent)
     // radio itself then), or its radio no longer answers it: going on would
     // only pretend to transmit. Ended as
     // Escape ends it; the unsent text stays, and the end of the transmission
-    // still asks that program to unkey. What the engine reported during the
-    // transmit delay came before its stop, and may have ended it already.
+    // still asks that program to unkey.
     const int program = m_nPttProgram;
-    EndTxDelay();
-    if (!m_nPttProgram)
-        return;
-    m_bCWIdPending = false;
-    fnAbortTX();
-    fnClearTXBuffer();
+    AbortTransmit();
     m_strTxStopNote = bRadioSilent
                           ? QStringLiteral("Transmission stopped: the radio stopped answering %1").arg(RadioProgramName(program))
                           : QStringLiteral("Transmission stopped: the link to %1 was lost").arg(RadioProgramName(program));
@@ -166,8 +160,17 @@ void CMainFrame::RadioCommand(int nCommand, int nArgument)
         m_pRadioBar->SetFrequency(int(reply));
 }
 
-bool CMainFrame::KeyRadioForTransmit()
+bool CMainFrame::KeyRadioForTransmit(QString* pWhy)
 {
+    // One over at a time; and none the engine cannot send.
+    if (IsOverUnderWay())
+        return false;
+    if (QString why; !CanTransmit(&why)) {
+        TellTxRefused(why);
+        if (pWhy)
+            *pWhy = why;
+        return false;
+    }
     const CPSK31Settings& s = CurrentSettings();
     if (!s.m_bPTTFT817 && !s.m_bPTTRVL)
         return true;
@@ -185,6 +188,8 @@ bool CMainFrame::KeyRadioForTransmit()
     }
     // Nothing would key the radio: sending now would only pretend to.
     const QString name = RadioProgramName(program);
+    if (pWhy)
+        *pWhy = QStringLiteral("Not transmitting: %1 could not switch the radio to transmit").arg(name);
     CPSK31App::LogPrintf("Switching radio to Tx failed: %s did not key the radio", name.toLocal8Bit().constData());
     platform::messageBox(this,
                          QStringLiteral("%1 could not switch the radio to transmit: it is not running or it has "

@@ -223,23 +223,26 @@ void CSuperView::AddRxChar(int nChar)
 bool CSuperView::IsOwnTransmission() const
 {
     const CMainFrame* frame = GetMainFrame();
-    return frame && frame->IsTransmitting() && frame->GetTxChannel() == m_nSelected + CSuperBrowserEngine::kFirstDspId;
+    return frame && frame->IsOverUnderWay() && frame->GetTxChannel() == m_nSelected + CSuperBrowserEngine::kFirstDspId;
 }
 
 bool CSuperView::IsOtherTransmission() const
 {
     const CMainFrame* frame = GetMainFrame();
-    return frame && frame->IsTransmitting() && frame->GetTxChannel() != m_nSelected + CSuperBrowserEngine::kFirstDspId;
+    return frame && frame->IsOverUnderWay() && frame->GetTxChannel() != m_nSelected + CSuperBrowserEngine::kFirstDspId;
 }
 
 void CSuperView::StartTx()
 {
     CMainFrame* frame = GetMainFrame();
-    if (frame && frame->IsTransmitting())
+    if (frame && frame->IsOverUnderWay())
         return;
     // The radio first: when it cannot be keyed the text stays unsent.
-    if (frame && !frame->KeyRadioForTransmit())
+    if (QString why; frame && !frame->KeyRadioForTransmit(&why)) {
+        if (!why.isEmpty())
+            SetStatusText(why);
         return;
+    }
     m_pTxWindow->StartStop(1);
     const int id = m_nSelected + CSuperBrowserEngine::kFirstDspId;
     if (frame)
@@ -262,10 +265,12 @@ void CSuperView::ToggleAutostop()
 
 void CSuperView::StopTx()
 {
-    if (CMainFrame* frame = GetMainFrame())
-        frame->SetCWIdPending(false);
-    CBrowserEnvironment::Instance().AbortTx();
-    CBrowserEnvironment::Instance().ClearTxBuffer();
+    if (CMainFrame* frame = GetMainFrame()) {
+        frame->AbortTransmit();
+    } else {
+        CBrowserEnvironment::Instance().AbortTx();
+        CBrowserEnvironment::Instance().ClearTxBuffer();
+    }
     SetStatusText(QStringLiteral("Receiving"));
 }
 
@@ -387,7 +392,7 @@ void CSuperView::ApplyMacro(const CMacro& macro)
     for (int i = 0; i < lines.size(); ++i)
         m_pTxWindow->AddText(CSuperMacroText::ExpandLine(lines[i], names, values), i + 1 < lines.size(), true);
     const CMainFrame* frame = GetMainFrame();
-    if (send && !(frame && frame->IsTransmitting()))
+    if (send && !(frame && frame->IsOverUnderWay()))
         StartTx();
 }
 

@@ -39,9 +39,9 @@ QString CBeaconCycle::WaitingText(qint64 nSeconds)
 void CBeaconCycle::Start(const QDateTime& now)
 {
     m_start = now;
-    if (m_host.send)
-        m_host.send(TextToSend(m_strText));
-    m_nState = Starting;
+    m_strRefused = m_host.send ? m_host.send(TextToSend(m_strText)) : QString();
+    // Nothing to wait for when nothing went on: the beacon rests and says why.
+    m_nState = m_strRefused.isEmpty() ? Starting : Idle;
 }
 
 void CBeaconCycle::Stop()
@@ -49,6 +49,7 @@ void CBeaconCycle::Stop()
     if (m_host.stop)
         m_host.stop();
     m_nState = Idle;
+    m_strRefused.clear();
 }
 
 QDateTime CBeaconCycle::NextStart() const
@@ -63,6 +64,8 @@ QString CBeaconCycle::Tick(const QDateTime& now)
     const bool transmitting = m_host.isTransmitting && m_host.isTransmitting();
     switch (m_nState) {
     case Idle:
+        if (!m_strRefused.isEmpty())
+            return m_strRefused;
         return transmitting ? QStringLiteral("- Tx -") : QStringLiteral("- Rx -");
     case Starting:
         if (transmitting)

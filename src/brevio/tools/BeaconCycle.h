@@ -16,8 +16,9 @@ public:
     static constexpr int kAfterMin = 1, kAfterMax = 999, kAfterDefault = 30;
 
     struct Host {
-        // Clear the transmit window, put the text in, start transmitting.
-        std::function<void(const QString& strText)> send;
+        // Clear the transmit window, put the text in, start transmitting;
+        // answers why nothing could be started, or nothing when it started.
+        std::function<QString(const QString& strText)> send;
         // End the transmission.
         std::function<void()> stop;
         std::function<bool()> isTransmitting;
@@ -60,4 +61,6 @@ private:
     QString m_strText;
     QDateTime m_start;
     QDateTime m_end;
+    // Why the last start sent nothing, shown until the next start or stop.
+    QString m_strRefused;
 };

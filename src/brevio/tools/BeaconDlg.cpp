@@ -41,8 +41,7 @@ CBeaconDlg::CBeaconDlg(QWidget* pParent, const QString& strTxText, CFormRx* pFor
     if (pForm) {
         QPointer<CFormRx> form(pForm);
         host.send = [form](const QString& strText) {
-            if (form)
-                form->BeaconSend(true, strText);
+            return form ? form->BeaconSend(true, strText) : QString();
         };
         host.stop = [form] {
             if (form)

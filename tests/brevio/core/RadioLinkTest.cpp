@@ -384,20 +384,17 @@ TEST(RadioLink, ALinkLostDuringATransmissionEndsItAndSaysWhy)
         bool ravelin;       // PTT through Ravelin instead of FT-817 Corvane
         bool comPortOnly;   // PTT through the COM port; the link only reads the radio
         Loss loss;
-        int txDelay;        // lost while the transmit delay runs, before the engine reports transmit
         const char* note;   // the status bar's word, or nullptr: the transmission goes on
     } cases[] = {
-        {"FT-817 Corvane", false, false, Loss::Closing, 0, "Transmission stopped: the link to FT-817 Corvane was lost"},
-        {"Ravelin", true, false, Loss::Closing, 0, "Transmission stopped: the link to Ravelin was lost"},
-        {"in the transmit delay", false, false, Loss::Closing, 1000,
+        {"FT-817 Corvane", false, false, Loss::Closing, "Transmission stopped: the link to FT-817 Corvane was lost"},
+        {"Ravelin", true, false, Loss::Closing, "Transmission stopped: the link to Ravelin was lost"},
+        {"a close cancelled", false, false, Loss::Cancelled,
          "Transmission stopped: the link to FT-817 Corvane was lost"},
-        {"a close cancelled", false, false, Loss::Cancelled, 0,
-         "Transmission stopped: the link to FT-817 Corvane was lost"},
-        {"the radio silent to FT-817 Corvane", false, false, Loss::RadioSilent, 0,
+        {"the radio silent to FT-817 Corvane", false, false, Loss::RadioSilent,
          "Transmission stopped: the radio stopped answering FT-817 Corvane"},
-        {"the radio silent to Ravelin", true, false, Loss::RadioSilent, 0,
+        {"the radio silent to Ravelin", true, false, Loss::RadioSilent,
          "Transmission stopped: the radio stopped answering Ravelin"},
-        {"PTT by the COM port", false, true, Loss::Closing, 0, nullptr},
+        {"PTT by the COM port", false, true, Loss::Closing, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -407,7 +404,7 @@ TEST(RadioLink, ALinkLostDuringATransmissionEndsItAndSaysWhy)
         s.m_bPTTFT817 = !c.ravelin && !c.comPortOnly;
         s.m_bPTTRVL = c.ravelin;
         s.m_nPTTMode = c.comPortOnly ? 1 : 0;
-        s.m_nTxDelay = c.txDelay;
+        s.m_nTxDelay = 0;
         s.m_strCWString = QStringLiteral("QT9XVK");
         f.frame->SetSendCWId(true);
         f.frame->ProbeRadioProgram();
@@ -417,8 +414,8 @@ TEST(RadioLink, ALinkLostDuringATransmissionEndsItAndSaysWhy)
         tx->setPlainText(QStringLiteral("CQ CQ DE QT9XVK"));
         form->ToggleTransmit();
         ASSERT_TRUE(f.frame->IsCWIdPending());
-        f.Engine(CMainFrame::WM_DSP_STATUS, 1, 0);  // held while the transmit delay runs
-        ASSERT_EQ(f.frame->IsTransmitting(), !c.txDelay);
+        f.Engine(CMainFrame::WM_DSP_STATUS, 1, 0);
+        ASSERT_TRUE(f.frame->IsTransmitting());
         f.dsp.Clear();
         f.Engine(CMainFrame::WM_DSP_CHAR, 'C', -1);  // the first character on air
 
@@ -480,6 +477,47 @@ TEST(RadioLink, ALinkLostDuringATransmissionEndsItAndSaysWhy)
             << "on from the character after the one on air";
         EXPECT_TRUE(f.frame->statusBar()->currentMessage().isEmpty());
     }
+}
+
+// The link lost while the transmit delay runs, the radio keyed and the
+// engine's transmitter not yet started: the over ends there, nothing goes
+// to the engine's transmitter afterwards, the whole text stays unsent, and
+// the program that keyed the radio is still asked to unkey it.
+TEST(RadioLink, ALinkLostInTheTransmitDelayEndsTheOverBeforeTheEngineStarts)
+{
+    FrameFixture f;
+    RadioProgram radio(CMainFrame::RadioProgramClass());
+    CPSK31Settings& s = CurrentSettings();
+    s.m_bPTTFT817 = 1;
+    s.m_nTxDelay = 300;
+    s.m_strCWString = QStringLiteral("QT9XVK");
+    f.frame->SetSendCWId(true);
+    f.frame->ProbeRadioProgram();
+    ASSERT_TRUE(f.frame->IsRadioLinked());
+    CFormRx* form = f.forms[0];
+    CTxTextWindow* tx = form->GetTxWindow();
+    tx->setPlainText(QStringLiteral("CQ CQ DE QT9XVK"));
+    form->ToggleTransmit();
+    ASSERT_TRUE(f.frame->IsInTxDelay());
+    EXPECT_EQ(Commands(radio.Requests()).last(), 3u);
+
+    radio.m_frequency = 0;
+    radio.m_status = 0;
+    f.dsp.Clear();
+    f.frame->OnTimer(104);
+    ASSERT_FALSE(f.frame->IsRadioLinked());
+    const QString note = QStringLiteral("Transmission stopped: the link to FT-817 Corvane was lost");
+    EXPECT_EQ(f.frame->statusBar()->currentMessage(), note);
+    EXPECT_FALSE(f.frame->IsInTxDelay());
+    EXPECT_FALSE(f.frame->IsOverUnderWay());
+    EXPECT_FALSE(f.frame->IsCWIdPending());
+    EXPECT_EQ(Commands(radio.Requests()).last(), 4u);
+    EXPECT_EQ(tx->GetSentCount(), 0);
+    EXPECT_FALSE(tx->IsSending());
+    // Once the delay would have run out, the engine is still not started.
+    QTest::qWait(450);
+    EXPECT_TRUE(f.dsp.Calls(QStringLiteral("fnStartTX")).isEmpty());
+    EXPECT_EQ(tx->toPlainText(), QStringLiteral("CQ CQ DE QT9XVK"));
 }
 
 TEST(RadioLink, StatusZeroBeforeAnyTransmitLeavesTheRadioKeyedAlone)

@@ -1,11 +1,16 @@
 #include "FrameFixture.h"
+#include "support/ScriptedPrompter.h"
 #include "brevio/core/ModeToolBar.h"
 #include "brevio/core/DspCalls.h"
+#include "brevio/core/RegisteredMessages.h"
 #include "shared/Registry.h"
 #include <cstring>
+#include <functional>
+#include <string>
 
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QStatusBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -32,6 +37,7 @@ TEST(Transmit, ModeFollowsSpeedAndModulation)
     } cases[] = {{0, "BPSK", 0}, {0, "QPSK-USB", 1}, {0, "QPSK-LSB", 2},
                  {1, "BPSK", 8}, {1, "QPSK-USB", 9}, {1, "QPSK-LSB", 10}, {2, "QPSK-USB", 0}};
     for (const auto& c : cases) {
+        f.Engine(kStatus, 0, 0);  // the last over is over
         CurrentSettings().m_eSpeed = c.speed;
         SelectModulation(f.frame, c.modulation);
         f.dsp.Clear();
@@ -119,30 +125,59 @@ TEST(Transmit, IdentificationTextIsBoundedToItsBuffer)
     EXPECT_EQ(std::strlen(f.frame->GetCWIdBuffer()), size_t(CMainFrame::kCWIdLimit));
 }
 
-TEST(Transmit, DelayHoldsEngineMessagesWithoutFreezingAndKeepsTheirOrder)
+// The transmit delay runs from the keying of the radio to the start of the
+// engine's transmitter, so that the audio starts the set delay after the
+// radio is keyed; the window keeps working and the engine's other messages
+// keep coming meanwhile.
+TEST(Transmit, TheDelayRunsFromTheKeyingToTheEnginesStart)
 {
     FrameFixture f;
     CurrentSettings().m_nTxDelay = 300;
     CTxTextWindow* tx = f.forms[0]->GetTxWindow();
     tx->setPlainText(QStringLiteral("ABC"));
-    f.frame->SetTxChannel(0);
-    tx->SendNext();
+    testsupport::MessageRecorder received(f.forms[1]);
     QElapsedTimer clock;
     clock.start();
-    f.frame->StartTransmit(true);
-    // The call returns at once; the window keeps working.
+    f.forms[0]->ToggleTransmit();
+    // The call returns at once.
     EXPECT_LT(clock.elapsed(), 200);
     EXPECT_TRUE(f.frame->IsInTxDelay());
-    f.dsp.Post(kStatus, 1, 0);
-    f.dsp.Post(kChar, 'A', -1);
-    f.Process();
-    EXPECT_FALSE(f.frame->IsTransmitting());  // held
-    EXPECT_TRUE(f.dsp.Calls(QStringLiteral("fnSendTXCharacter(66")).isEmpty());
+    EXPECT_TRUE(f.frame->IsOverUnderWay());
+    EXPECT_TRUE(f.dsp.Calls(QStringLiteral("fnStartTX")).isEmpty());
+    EXPECT_EQ(f.dsp.Calls(QStringLiteral("fnSendTXCharacter")).size(), 2) << "the first steps wait in the engine";
+    f.Engine(CMainFrame::WM_DSP_CHAR, 'x', 1);
+    EXPECT_EQ(received.Of(RegisteredMessage::nMsgCharRdy).size(), 1) << "receiving goes on";
     QTRY_VERIFY_WITH_TIMEOUT(!f.frame->IsInTxDelay(), 3000);
     EXPECT_GE(clock.elapsed(), 290);
-    // Status 1 was handled before the echo, so the echo pulled 'B'.
+    EXPECT_EQ(f.dsp.Calls(QStringLiteral("fnStartTX")), QStringList{QStringLiteral("fnStartTX(0)")});
+    f.Engine(kStatus, 1, 0);
     EXPECT_TRUE(f.frame->IsTransmitting());
-    EXPECT_EQ(f.dsp.Calls(QStringLiteral("fnSendTXCharacter(66")).size(), 1);
+    f.Engine(kChar, 'A', -1);
+    EXPECT_EQ(f.dsp.Calls(QStringLiteral("fnSendTXCharacter(67")).size(), 1) << "the echo pulls the next";
+}
+
+// Stopped while the delay runs: the engine's transmitter never starts, and
+// the over ends at once.
+TEST(Transmit, StoppedInTheDelayTheEngineNeverStarts)
+{
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "Transmit again");
+        FrameFixture f;
+        CurrentSettings().m_nTxDelay = 300;
+        CTxTextWindow* tx = f.forms[0]->GetTxWindow();
+        tx->setPlainText(QStringLiteral("ABC"));
+        f.forms[0]->ToggleTransmit();
+        ASSERT_TRUE(f.frame->IsInTxDelay());
+        if (escape)
+            f.forms[0]->OnAbort();
+        else
+            f.forms[0]->ToggleTransmit();
+        EXPECT_FALSE(f.frame->IsInTxDelay());
+        EXPECT_FALSE(f.frame->IsOverUnderWay());
+        EXPECT_EQ(tx->GetSentCount(), 0);
+        QTest::qWait(450);
+        EXPECT_TRUE(f.dsp.Calls(QStringLiteral("fnStartTX")).isEmpty());
+    }
 }
 
 TEST(Transmit, NoDelayStartsAtOnce)
@@ -153,6 +188,152 @@ TEST(Transmit, NoDelayStartsAtOnce)
     EXPECT_FALSE(f.frame->IsInTxDelay());
     f.Engine(kStatus, 1, 0);
     EXPECT_TRUE(f.frame->IsTransmitting());
+}
+
+// While the engine cannot transmit (its card stopped with Soundcard > Start,
+// or a start that failed), no command starts an over: nothing reaches the
+// engine's transmitter, no text is handed over, and the status bar and the
+// log say why.
+TEST(Transmit, NothingStartsWhileTheSoundcardDoesNotRun)
+{
+    const struct {
+        const char* name;
+        bool failedStart;
+        const char* why;
+    } causes[] = {
+        {"stopped", false, "Not transmitting: the sound card is stopped (Soundcard > Start starts it)"},
+        {"failed", true, "Not transmitting: the sound card did not start: Can't open wave file for input: /gone.wav"},
+    };
+    using Action = std::function<void(testsupport::FrameFixture&)>;
+    const struct {
+        const char* name;
+        Action act;
+    } actions[] = {
+        {"Transmit", [](FrameFixture& f) { f.forms[0]->ToggleTransmit(); }},
+        {"Transmit with Autostop", [](FrameFixture& f) { f.forms[0]->OnTransmitAutostop(); }},
+        {"beacon", [](FrameFixture& f) { f.forms[0]->BeaconSend(true, QStringLiteral("VVV DE QT9XVK[stop]")); }},
+        {"StartTransmit", [](FrameFixture& f) { f.frame->StartTransmit(true); }},
+    };
+    for (const auto& cause : causes) {
+        for (const auto& action : actions) {
+            SCOPED_TRACE(std::string(cause.name) + " " + action.name);
+            FrameFixture f;
+            CurrentSettings().m_nTxDelay = 0;
+            testsupport::prompter().clear();
+            if (cause.failedStart) {
+                f.dsp.SetResult("fnStartSoundCardEx", 34);
+                f.dsp.SetError("Can't open wave file for input: /gone.wav");
+                f.frame->StartSoundcard();
+            } else {
+                f.Engine(CMainFrame::WM_FFT_READY, 0, 0);
+                f.frame->OnCommand(32771);
+            }
+            CTxTextWindow* tx = f.forms[0]->GetTxWindow();
+            tx->setPlainText(QStringLiteral("CQ CQ"));
+            f.dsp.Clear();
+            action.act(f);
+            f.Process();
+            EXPECT_TRUE(f.dsp.Calls(QStringLiteral("fnStartTX")).isEmpty());
+            EXPECT_TRUE(f.dsp.Calls(QStringLiteral("fnSendTXCharacter")).isEmpty());
+            EXPECT_FALSE(f.frame->IsOverUnderWay());
+            EXPECT_FALSE(tx->IsSending());
+            EXPECT_EQ(tx->GetSentCount(), 0);
+            EXPECT_EQ(f.frame->statusBar()->currentMessage(), QString::fromLatin1(cause.why));
+            EXPECT_TRUE(f.LogLines().contains(QString::fromLatin1(cause.why)));
+            EXPECT_FALSE(f.LogLines().contains(QStringLiteral("Switching radio to Tx")));
+        }
+    }
+}
+
+// An over the engine cannot end with its status 0 (its card stopped while
+// it ran) is ended by Escape, by Transmit again and by the abort command
+// all the same: the windows back to receive. (That the radio is unkeyed
+// then is seen on the simulated radio: tests/gui.)
+TEST(Transmit, EscapeAndStopEndAnOverTheEngineCannotReport)
+{
+    using Action = std::function<void(testsupport::FrameFixture&)>;
+    const struct {
+        const char* name;
+        Action act;
+    } stops[] = {
+        {"Escape", [](FrameFixture& f) { f.forms[0]->OnAbort(); }},
+        {"Transmit again", [](FrameFixture& f) { f.forms[0]->ToggleTransmit(); }},
+        {"Abort command", [](FrameFixture& f) { f.frame->AbortTransmit(); }},
+    };
+    for (const auto& stop : stops) {
+        SCOPED_TRACE(stop.name);
+        FrameFixture f;
+        CurrentSettings().m_nTxDelay = 0;
+        f.Engine(CMainFrame::WM_FFT_READY, 0, 0);
+        f.forms[0]->GetTxWindow()->setPlainText(QStringLiteral("CQ CQ"));
+        f.forms[0]->ToggleTransmit();
+        ASSERT_TRUE(f.frame->IsOverUnderWay());
+        f.Engine(kStatus, 1, 0);
+        ASSERT_TRUE(f.frame->IsTransmitting());
+        // The card stops and takes no more calls; its last status 0 is lost.
+        f.frame->OnCommand(32771);
+        f.dsp.Clear();
+        stop.act(f);
+        f.Process();
+        EXPECT_FALSE(f.frame->IsOverUnderWay());
+        EXPECT_FALSE(f.frame->IsTransmitting());
+        EXPECT_FALSE(f.forms[0]->GetTxWindow()->IsSending());
+        EXPECT_TRUE(f.frame->IsCommandEnabled(33628)) << "PSK31 again";
+        EXPECT_TRUE(f.frame->GetModeToolBar()->GetCombo()->isEnabled());
+    }
+}
+
+// Transmit with Autostop with all text already sent: no echo comes to end
+// the over, so it ends once the engine reports transmit, with the status
+// of all text sent.
+TEST(Transmit, AutostopWithNothingLeftEndsTheOver)
+{
+    FrameFixture f;
+    CurrentSettings().m_nTxDelay = 0;
+    f.Engine(CMainFrame::WM_FFT_READY, 0, 0);
+    CTxTextWindow* tx = f.forms[0]->GetTxWindow();
+    tx->setPlainText(QStringLiteral("CQ"));
+    f.forms[0]->ToggleTransmit();
+    f.Engine(kStatus, 1, 0);
+    f.Engine(kChar, 'C', -1);
+    f.Engine(kChar, 'Q', -1);
+    f.forms[0]->ToggleTransmit();
+    f.Engine(kStatus, 0, 0);
+    ASSERT_FALSE(tx->HasUnsent());
+    ASSERT_EQ(tx->GetSentCount(), 2);
+    f.dsp.Clear();
+    f.forms[0]->OnTransmitAutostop();
+    EXPECT_EQ(f.dsp.Calls(QStringLiteral("fnStartTX")).size(), 1);
+    f.Engine(kStatus, 1, 0);
+    EXPECT_EQ(f.dsp.Calls(QStringLiteral("fnStopTX")).size(), 1);
+    EXPECT_EQ(tx->GetLastStatus(), QStringLiteral("All text sent, press Escape to stop"));
+
+    // Without autostop the transmitter keeps running with an empty queue.
+    f.Engine(kStatus, 0, 0);
+    f.dsp.Clear();
+    f.forms[0]->ToggleTransmit();
+    f.Engine(kStatus, 1, 0);
+    EXPECT_TRUE(f.dsp.Calls(QStringLiteral("fnStopTX")).isEmpty());
+}
+
+// The modulation list belongs to the transmitter for the whole over: greyed
+// from the start (through the transmit delay) to the return to receive.
+TEST(Transmit, TheModeListIsGreyedForTheWholeOver)
+{
+    FrameFixture f;
+    CurrentSettings().m_nTxDelay = 300;
+    QComboBox* combo = f.frame->GetModeToolBar()->GetCombo();
+    ASSERT_TRUE(combo->isEnabled());
+    f.forms[0]->GetTxWindow()->setPlainText(QStringLiteral("CQ"));
+    f.forms[0]->ToggleTransmit();
+    EXPECT_FALSE(combo->isEnabled()) << "in the transmit delay";
+    QTRY_VERIFY_WITH_TIMEOUT(!f.frame->IsInTxDelay(), 3000);
+    f.Engine(kStatus, 1, 0);
+    EXPECT_FALSE(combo->isEnabled());
+    f.frame->UpdateCommandStates();
+    EXPECT_FALSE(combo->isEnabled());
+    f.Engine(kStatus, 0, 0);
+    EXPECT_TRUE(combo->isEnabled());
 }
 
 } // namespace

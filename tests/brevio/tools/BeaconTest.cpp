@@ -24,11 +24,15 @@ namespace {
 struct FakeStation {
     bool transmitting = false;
     QStringList sent;
+    QString refusal;  // why a start sends nothing; empty: it goes on the air
     int stops = 0;
     CBeaconCycle::Host Host()
     {
         CBeaconCycle::Host host;
-        host.send = [this](const QString& text) { sent << text; };
+        host.send = [this](const QString& text) {
+            sent << text;
+            return refusal;
+        };
         host.stop = [this] {
             ++stops;
             transmitting = false;
@@ -135,6 +139,34 @@ TEST(BeaconCycle, RepeatAfterCountsFromEachEndAndOnceStops)
     RunScript(later, changed, {{0.1, true, "Starting...", S::Sending, 1}, {5, false, "Sending...", S::Waiting, 1}});
     later.SetOption(CBeaconCycle::Once);
     RunScript(later, changed, {{6, false, "Waiting...", S::Idle, 1}, {100, false, "- Rx -", S::Idle, 1}});
+}
+
+// A start the sending window refuses (no sound card): the beacon rests and
+// says why until the next start or stop, also when a repeat was refused.
+TEST(BeaconCycle, ARefusedStartLeavesTheBeaconIdleSayingWhy)
+{
+    using S = CBeaconCycle;
+    const QString why = QStringLiteral("Not transmitting: the sound card is stopped (Soundcard > Start starts it)");
+    FakeStation station;
+    station.refusal = why;
+    CBeaconCycle cycle(station.Host());
+    cycle.SetOption(CBeaconCycle::After);
+    cycle.SetAfter(QStringLiteral("30"));
+    cycle.SetText(QStringLiteral("x"));
+    cycle.Start(kT0);
+    EXPECT_EQ(cycle.GetState(), S::Idle);
+    RunScript(cycle, station, {{0.1, false, "Not transmitting: the sound card is stopped (Soundcard > Start starts it)", S::Idle, 1},
+                               {100, false, "Not transmitting: the sound card is stopped (Soundcard > Start starts it)", S::Idle, 1}});
+    cycle.Stop();
+    RunScript(cycle, station, {{101, false, "- Rx -", S::Idle, 1}});
+
+    // Refused on a repeat: the repetition rests too.
+    station.refusal.clear();
+    cycle.Start(kT0.addSecs(200));
+    RunScript(cycle, station, {{200.1, true, "Starting...", S::Sending, 2}, {205, false, "Sending...", S::Waiting, 2}});
+    station.refusal = why;
+    RunScript(cycle, station, {{235, false, "Waiting...", S::Idle, 3},
+                               {236, false, "Not transmitting: the sound card is stopped (Soundcard > Start starts it)", S::Idle, 3}});
 }
 
 TEST(BeaconCycle, IntervalsAreHeldToTheirRanges)

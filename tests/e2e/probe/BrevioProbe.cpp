@@ -34,6 +34,7 @@
 //                         waterfall of the Display window, or "none" while it draws none
 //   browser-held       -> 1 while the Super Browser's receive window keeps its place for a navigation
 //                         key it believes held, else 0
+//   logged TEXT        -> how many lines of the log window hold TEXT
 // and the questions both probes answer (geometry, main, locate, focus without
 // a PLACE, text, status: ProbeCommands.h).
 //
@@ -46,6 +47,7 @@
 
 #include "brevio/core/DspLibrary.h"
 #include "brevio/core/FormRx.h"
+#include "brevio/core/LogView.h"
 #include "brevio/core/MainFrame.h"
 #include "brevio/core/PSK31App.h"
 #include "brevio/core/RadioToolBar.h"
@@ -377,6 +379,11 @@ QString Handle(const QString& line)
     }
     if (command == QLatin1String("boxes"))
         return g_prompter->TakeBoxes();
+    if (command == QLatin1String("logged")) {
+        const CPSK31BrevioView* log = TheApp().GetLogView();
+        return log ? QString::number(log->toPlainText().split(QLatin1Char('\n')).filter(argument).size())
+                   : QStringLiteral("failed: no log window");
+    }
     return QStringLiteral("unknown command");
 }
 

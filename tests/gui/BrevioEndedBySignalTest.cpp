@@ -1,0 +1,99 @@
+// PSK31 Brevio ended by the system during an over (kill -TERM, Ctrl+C in its
+// terminal, its terminal gone: SIGTERM, SIGINT, SIGHUP) ends the over and
+// unkeys the radio before it goes, on either way it keys the radio: through
+// FT-817 Corvane on the simulated radio (the radio's journal shows the
+// PTT-off), or by the RTS line of its own COM port (a stand-in port that
+// writes down every change of its lines).
+#include "GuiTest.h"
+#include "support/BrevioPanes.h"
+#include "support/BrevioPtt.h"
+
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <ostream>
+#include <string>
+#include <sys/types.h>
+#include <tuple>
+
+namespace {
+
+using testsupport::kPttOff;
+using testsupport::kPttOn;
+using testsupport::kPttThroughCorvane;
+using testsupport::kTxDelay;
+
+const QString kText = QStringLiteral("cq cq cq de qt9xvk qt9xvk qt9xvk pse k cq cq cq de qt9xvk qt9xvk qt9xvk pse k");
+
+struct Signal {
+    int number;
+    const char* name;
+};
+const Signal kSignals[] = {{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}};
+
+using Row = std::tuple<bool /* COM port */, Signal>;
+
+class EndedBySignal : public testsupport::BrevioPanes<GuiTest>, public ::testing::WithParamInterface<Row> {
+protected:
+    bool ComPort() const { return std::get<0>(GetParam()); }
+    int Number() const { return std::get<1>(GetParam()).number; }
+    QString State() { return Ask(QStringLiteral("state")); }
+    // The stand-in port's last word on its RTS line: keyed or not.
+    bool RtsKeyed()
+    {
+        QFile file(m_lines);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        const QStringList lines = QString::fromLatin1(file.readAll()).split(QLatin1Char('\n')).filter(QLatin1String("rts="));
+        return !lines.isEmpty() && lines.last().startsWith(QLatin1String("rts=1"));
+    }
+    bool RadioKeyed() { return ComPort() ? RtsKeyed() : testsupport::LastPttKeyed(Radio().frames()); }
+
+    QString m_lines;
+};
+
+std::string RowName(const ::testing::TestParamInfo<Row>& info)
+{
+    return std::string(std::get<0>(info.param) ? "ComPort" : "Corvane") + std::get<1>(info.param).name;
+}
+
+} // namespace
+
+TEST_P(EndedBySignal, TheOverEndsAndTheRadioIsUnkeyedFirst)
+{
+    Brevio().SetStoredValue(kTxDelay, 0);
+    if (ComPort()) {
+        // The engine keys COM1's RTS line; the stand-in port tells how it was left.
+        m_lines = Brevio().Folder() + QStringLiteral("/com1-lines.txt");
+        qputenv("PSKMODEM117_PTT_FILE", QFile::encodeName(m_lines));
+        Brevio().SetStoredValue(QStringLiteral("PSK31Options 2.2 PSK31 m_nPTTMode ..............:"), 1);
+        Brevio().SetStoredValue(QStringLiteral("PSK31Options 2.2 PSK31 m_nPTTPort ..............:"), 1);
+    } else {
+        ASSERT_TRUE(StartCorvane());
+        Brevio().SetStoredValue(kPttThroughCorvane, 1);
+    }
+    ASSERT_TRUE(StartBrevio());
+    if (!ComPort())
+        ASSERT_TRUE(WaitFor([&] { return ProbeClient::Field(State(), QStringLiteral("radio")) == QLatin1String("14.070.000"); }))
+            << State().toStdString();
+    ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
+    ASSERT_TRUE(Input().Type(kText)) << Input().ErrorText().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return Unescape(Ask(QStringLiteral("text ") + kTx)) == kText; }));
+    ASSERT_TRUE(Input().Key(QStringLiteral("F1")));
+    ASSERT_TRUE(WaitFor([&] { return Transmitting() && RadioKeyed(); })) << State().toStdString();
+    const qsizetype offs = ComPort() ? 0 : Radio().frames().count(kPttOff);
+
+    ASSERT_EQ(::kill(pid_t(Brevio().Pid()), Number()), 0);
+    EXPECT_TRUE(Brevio().WaitForExit(WaitMs())) << "still running";
+    EXPECT_FALSE(RadioKeyed()) << "left keyed";
+    if (!ComPort()) {
+        EXPECT_EQ(Radio().frames().count(kPttOff), offs + 1);
+        EXPECT_TRUE(Corvane().IsRunning());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, EndedBySignal, ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(kSignals)),
+                         RowName);
