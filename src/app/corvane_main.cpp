@@ -6,7 +6,9 @@
 #include "corvane/organisers/BandsAndScans.h"
 #include "corvane/organisers/Logbook.h"
 #include "corvane/organisers/Organisers.h"
+#include "corvane/core/MainFrame.h"
 #include "platform/Program.h"
+#include "platform/TerminationSignals.h"
 #include "shared/artwork/ToolbarIcons.h"
 
 #include <QApplication>
@@ -33,6 +35,14 @@ int main(int argc, char** argv)
         radioApp.ExitInstance();
         return 0;
     }
+    // Ended by the system, it first releases what it keyed for another program.
+    platform::setTerminationHandler(&app, [](int) {
+        CMainFrame* frame = GetMainFrame();
+        if (!frame)
+            return false;
+        frame->EndBySignal();
+        return true;
+    });
     const int result = app.exec();
     radioApp.ExitInstance();
     return result;
