@@ -12,6 +12,10 @@
 #include <algorithm>
 #include <utility>
 
+#ifdef Q_OS_UNIX
+#include <sys/ioctl.h>
+#endif
+
 namespace platform {
 
 QString LocalEndpoint::socketPath(const QString& identifier)
@@ -82,6 +86,25 @@ const char* const kClient = "localEndpointClient";
 constexpr int kRequestSize = 12;
 constexpr int kReadBufferSize = 64 * kRequestSize;
 } // namespace
+
+bool LocalEndpoint::hasUnread(ClientId client) const
+{
+    for (QLocalSocket* socket : findChildren<QLocalSocket*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (socket->property(kClient).value<ClientId>() != client)
+            continue;
+        if (socket->bytesAvailable() > 0)
+            return true;
+#ifdef Q_OS_UNIX
+        // Still with the system: not read while the program was busy.
+        int waiting = 0;
+        const qintptr fd = socket->socketDescriptor();
+        return fd >= 0 && ::ioctl(int(fd), FIONREAD, &waiting) == 0 && waiting > 0;
+#else
+        return false;
+#endif
+    }
+    return false;
+}
 
 void LocalEndpoint::onNewConnection()
 {

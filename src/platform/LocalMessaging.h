@@ -37,6 +37,9 @@ public:
     void setDisconnectHandler(std::function<void(ClientId)> handler) { m_onDisconnect = std::move(handler); }
     // The connection of the request being handled (0 outside the handler).
     ClientId currentClient() const { return m_currentClient; }
+    // Bytes of that connection have arrived that were not handled yet (held
+    // back, or not read while the program was busy).
+    bool hasUnread(ClientId client) const;
 
     // Bounds that keep one client from holding the program: a request left
     // unfinished for partialTimeoutMs ends its connection; beyond

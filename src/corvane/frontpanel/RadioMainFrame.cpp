@@ -189,6 +189,10 @@ CRadioMainFrame::CRadioMainFrame()
     hooks.activate = [this] { ActivateWindow(); };
     hooks.notice = [this](const QString& strText) { TransmitterNotice(strText); };
     hooks.ownOver = [] { return CTransmitDialog::IsAnyTransmitting(); };
+    hooks.clientWaiting = [](CRemoteCommand::ClientId client) {
+        const platform::LocalEndpoint* endpoint = GetRadioApp() ? GetRadioApp()->GetEndpoint() : nullptr;
+        return endpoint && endpoint->hasUnread(client);
+    };
     m_remote = std::make_unique<CRemoteCommand>(Link(), std::move(hooks));
     if (CRadioApp* app = GetRadioApp()) {
         app->SetMessageHandler([this](uint32_t message, uint32_t wParam, int32_t lParam) -> uint32_t {

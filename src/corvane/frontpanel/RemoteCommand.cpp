@@ -150,10 +150,13 @@ void CRemoteCommand::ClientGone(ClientId nClient)
 
 void CRemoteCommand::Tick()
 {
-    // Counted only while this program serves requests: a wait of its own
-    // must not pass for the other program's silence.
+    // Judged only while this program serves requests, and never with one of
+    // that program waiting unread: a wait of its own must not pass for the
+    // other program's silence.
+    const int64_t now = platform::Sleeper::instance().nowMs();
     if (m_bKeyedForRemote && m_nKeyedClient != 0 && m_bAskedWhileKeyed && LinkFree() &&
-        !(m_hooks.closing && m_hooks.closing()) && ++m_nSilentTicks * kTickMs >= kSilentClientMs) {
+        !(m_hooks.closing && m_hooks.closing()) && now - m_nLastAskedMs >= kSilentClientMs &&
+        !(m_hooks.clientWaiting && m_hooks.clientWaiting(m_nKeyedClient))) {
         m_bKeyedForRemote = false;
         m_eRelease = Release::Silent;
         // Should it come back, its next request is answered 0: it takes that
@@ -222,7 +225,7 @@ uint32_t CRemoteCommand::Handle(uint32_t wParam, int32_t lParam, ClientId nClien
     }
     if (m_bKeyedForRemote && nClient == m_nKeyedClient) {
         m_bAskedWhileKeyed = true;
-        m_nSilentTicks = 0;
+        m_nLastAskedMs = platform::Sleeper::instance().nowMs();
     }
     // Never answered as done when nothing reached the radio.
     if (NeedsRadio(wParam) && !LinkFree())
@@ -246,7 +249,7 @@ uint32_t CRemoteCommand::Handle(uint32_t wParam, int32_t lParam, ClientId nClien
         m_bKeyedForRemote = true;
         m_nKeyedClient = nClient;
         m_bAskedWhileKeyed = false;
-        m_nSilentTicks = 0;
+        m_nLastAskedMs = platform::Sleeper::instance().nowMs();
         // The program keying now is here: nothing owed is undone behind it.
         m_eRelease = Release::None;
         m_bReleaseOwed = false;

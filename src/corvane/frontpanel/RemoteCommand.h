@@ -59,7 +59,7 @@ public:
     static constexpr int64_t kHighestFrequency = 999999999;
     // A program that kept asking while the radio was keyed for it, then
     // asks nothing for this long, has stopped (it polls five times a second).
-    static constexpr int kSilentClientMs = 5000;
+    static constexpr int kSilentClientMs = 10000;
     // A return to receive the radio did not confirm is tried again when a
     // poll finds it transmitting, at most this often (each try may wait for
     // the radio's time-outs).
@@ -76,6 +76,8 @@ public:
         std::function<void(const QString&)> notice;
         // The program's own transmission (the Transmit window) is under way.
         std::function<bool()> ownOver;
+        // A request of that connection has come but was not read yet.
+        std::function<bool(ClientId)> clientWaiting;
     };
 
     CRemoteCommand(CCatLink& link, Hooks hooks);
@@ -134,7 +136,7 @@ private:
     Hooks m_hooks;
     bool m_bKeyedForRemote = false;
     ClientId m_nKeyedClient = 0;
-    int m_nSilentTicks = 0;          // ticks since the keying program last asked
+    int64_t m_nLastAskedMs = 0;      // when the keying program last asked
     bool m_bAskedWhileKeyed = false; // it asked something after keying
     Release m_eRelease = Release::None;  // a release waiting for the link
     bool m_bReleaseOwed = false;     // tried, not confirmed

@@ -65,7 +65,8 @@ protected:
             *link, CRemoteCommand::Hooks{[this]() -> CRemotePanel* { return withPanel ? panel.get() : nullptr; },
                                          [this] { return closing; }, [this] { ++activations; },
                                          [this](const QString& text) { notices << text; },
-                                         [this] { return ownOver; }});
+                                         [this] { return ownOver; },
+                                         [this](CRemoteCommand::ClientId client) { return client == unread; }});
         newFrames();
     }
     virtual testsupport::Simulator::Options RadioOptions() const { return {}; }
@@ -74,6 +75,7 @@ protected:
     bool withPanel = true;
     bool closing = false;
     bool ownOver = false;
+    CRemoteCommand::ClientId unread = 0;  // a connection with a request not read yet
     int activations = 0;
     QStringList notices;
 };
@@ -495,35 +497,40 @@ TEST_F(RemoteCommandTest, TheProgramThatKeyedTheRadioGoingAwayUnkeysIt)
 
 // A program that kept asking while the radio was keyed for it and then asks
 // nothing has stopped: the radio is returned to receive, the operator told,
-// and its next request is answered 0 so that it ends its transmission.
-// One that never asks anything after keying is left keyed.
+// and its next request is answered 0 so that it ends its transmission. One
+// whose request waits unread has not stopped, and one that never asks
+// anything after keying is left keyed.
 TEST_F(RemoteCommandTest, TheProgramThatKeyedTheRadioFallingSilentUnkeysIt)
 {
     panel->frequency = 7040000;
-    const int ticks = CRemoteCommand::kSilentClientMs / CRemoteCommand::kTickMs;
+    const auto pass = [&](int ms) {
+        for (int t = 0; t < ms; t += CRemoteCommand::kTickMs) {
+            sleeper.m_nowMs += CRemoteCommand::kTickMs;
+            handler->Tick();
+        }
+    };
     handler->Handle(CRemoteCommand::REMOTE_PTT_ON, 0, kOther);
     newFrames();
-    for (int i = 0; i < 2 * ticks; ++i)
-        handler->Tick();
+    pass(2 * CRemoteCommand::kSilentClientMs);
     EXPECT_TRUE(handler->IsKeyedForRemote()) << "never asked after keying";
     EXPECT_TRUE(newFrames().isEmpty());
     handler->Handle(CRemoteCommand::REMOTE_PTT_OFF, 0, kOther);
 
     handler->Handle(CRemoteCommand::REMOTE_PTT_ON, 0, kBrevio);
     newFrames();
-    for (int i = 0; i < 2 * ticks; ++i) {
-        handler->Tick();
+    for (int i = 0; i < 2 * CRemoteCommand::kSilentClientMs / 200; ++i) {
+        pass(200);
         // Its polls, and another program's requests that do not count.
-        if (i % 2 == 0)
-            EXPECT_EQ(handler->Handle(CRemoteCommand::REMOTE_GET_FREQUENCY, 0, kBrevio), 7040000u);
+        EXPECT_EQ(handler->Handle(CRemoteCommand::REMOTE_GET_FREQUENCY, 0, kBrevio), 7040000u);
         EXPECT_NE(handler->Handle(CRemoteCommand::REMOTE_GET_STATUS, 0, kOther), 0u);
     }
     EXPECT_TRUE(handler->IsKeyedForRemote()) << "it kept asking";
     EXPECT_TRUE(newFrames().isEmpty());
-    EXPECT_EQ(handler->Handle(CRemoteCommand::REMOTE_GET_FREQUENCY, 0, kBrevio), 7040000u);
-    for (int i = 0; i < ticks - 1; ++i)
-        handler->Tick();
+    // Silent for long, but a request of it waits unread (this program was busy).
+    unread = kBrevio;
+    pass(2 * CRemoteCommand::kSilentClientMs);
     EXPECT_TRUE(handler->IsKeyedForRemote());
+    unread = 0;
     handler->Tick();
     EXPECT_FALSE(handler->IsKeyedForRemote());
     EXPECT_EQ(newFrames(), hexList({"00 00 00 00 88", "00 00 00 00 F7"}));
@@ -532,6 +539,15 @@ TEST_F(RemoteCommandTest, TheProgramThatKeyedTheRadioFallingSilentUnkeysIt)
     EXPECT_NE(handler->Handle(CRemoteCommand::REMOTE_GET_STATUS, 0, kOther), 0u);
     EXPECT_EQ(handler->Handle(CRemoteCommand::REMOTE_GET_STATUS, 0, kBrevio), 0u);
     EXPECT_EQ(handler->Handle(CRemoteCommand::REMOTE_GET_FREQUENCY, 0, kBrevio), 7040000u);
+
+    // Just under the time: left keyed.
+    handler->Handle(CRemoteCommand::REMOTE_PTT_ON, 0, kBrevio);
+    handler->Handle(CRemoteCommand::REMOTE_GET_FREQUENCY, 0, kBrevio);
+    newFrames();
+    pass(CRemoteCommand::kSilentClientMs - CRemoteCommand::kTickMs);
+    EXPECT_TRUE(handler->IsKeyedForRemote());
+    pass(CRemoteCommand::kTickMs);
+    EXPECT_FALSE(handler->IsKeyedForRemote());
 }
 
 namespace {
