@@ -197,7 +197,7 @@ TEST_F(TransmitterRelease, TheProgramThatKeyedTheRadioStoppingLeavesItInReceive)
     ASSERT_EQ(::kill(pid_t(brevio->Pid()), SIGSTOP), 0);
     EXPECT_TRUE(Poll([&] { return UnkeyedAndPolledInReceive(sim->exchanges(), at); }, 20000))
         << "the radio stays transmitting for a program that stopped\n"
-        << Describe(sim->exchanges(), at).toStdString();
+        << Describe(sim->exchanges(), at).toStdString() << corvane->Diagnostics().toStdString();
     EXPECT_TRUE(Poll([&] { return Status() == kSilent; }, 5000)) << Status().toStdString();
     ASSERT_EQ(::kill(pid_t(brevio->Pid()), SIGCONT), 0);
     EXPECT_TRUE(Poll([&] { return brevio->State(QStringLiteral("tx")) == QLatin1String("0"); }, 20000))

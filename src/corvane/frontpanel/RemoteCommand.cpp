@@ -137,6 +137,7 @@ void CRemoteCommand::ClientGone(ClientId nClient)
 {
     if (nClient == 0)
         return;
+    m_askers.erase(nClient);
     if (m_bReleaseUntold && m_nUntoldClient == nClient) {
         m_bReleaseUntold = false;
         m_nUntoldClient = 0;
@@ -223,6 +224,8 @@ uint32_t CRemoteCommand::Handle(uint32_t wParam, int32_t lParam, ClientId nClien
         if (wParam != REMOTE_PTT_OFF)
             return 0;
     }
+    // A connection that asks more than the PTT-on is a program that polls.
+    const bool askedBefore = nClient != 0 && !m_askers.insert(nClient).second;
     if (m_bKeyedForRemote && nClient == m_nKeyedClient) {
         m_bAskedWhileKeyed = true;
         m_nLastAskedMs = platform::Sleeper::instance().nowMs();
@@ -248,7 +251,7 @@ uint32_t CRemoteCommand::Handle(uint32_t wParam, int32_t lParam, ClientId nClien
         // Also when the radio did not confirm: it may have keyed all the same.
         m_bKeyedForRemote = true;
         m_nKeyedClient = nClient;
-        m_bAskedWhileKeyed = false;
+        m_bAskedWhileKeyed = askedBefore;
         m_nLastAskedMs = platform::Sleeper::instance().nowMs();
         // The program keying now is here: nothing owed is undone behind it.
         m_eRelease = Release::None;

@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <set>
 
 class CCatLink;
 
@@ -57,8 +58,9 @@ public:
 
     // The radio encodes eight BCD digits of 10 Hz: up to 999 999 990 Hz.
     static constexpr int64_t kHighestFrequency = 999999999;
-    // A program that kept asking while the radio was keyed for it, then
-    // asks nothing for this long, has stopped (it polls five times a second).
+    // A program that asks more than its PTT-on (it polls five times a second)
+    // and then asks nothing for this long while the radio is keyed for it has
+    // stopped.
     static constexpr int kSilentClientMs = 10000;
     // A return to receive the radio did not confirm is tried again when a
     // poll finds it transmitting, at most this often (each try may wait for
@@ -137,7 +139,8 @@ private:
     bool m_bKeyedForRemote = false;
     ClientId m_nKeyedClient = 0;
     int64_t m_nLastAskedMs = 0;      // when the keying program last asked
-    bool m_bAskedWhileKeyed = false; // it asked something after keying
+    bool m_bAskedWhileKeyed = false; // it asked something besides its PTT-on
+    std::set<ClientId> m_askers;     // connections that asked something
     Release m_eRelease = Release::None;  // a release waiting for the link
     bool m_bReleaseOwed = false;     // tried, not confirmed
     int64_t m_nOwedTriedMs = 0;      // ... when

@@ -499,7 +499,7 @@ TEST_F(RemoteCommandTest, TheProgramThatKeyedTheRadioGoingAwayUnkeysIt)
 // nothing has stopped: the radio is returned to receive, the operator told,
 // and its next request is answered 0 so that it ends its transmission. One
 // whose request waits unread has not stopped, and one that never asks
-// anything after keying is left keyed.
+// anything but its PTT-on is left keyed.
 TEST_F(RemoteCommandTest, TheProgramThatKeyedTheRadioFallingSilentUnkeysIt)
 {
     panel->frequency = 7040000;
@@ -540,14 +540,15 @@ TEST_F(RemoteCommandTest, TheProgramThatKeyedTheRadioFallingSilentUnkeysIt)
     EXPECT_EQ(handler->Handle(CRemoteCommand::REMOTE_GET_STATUS, 0, kBrevio), 0u);
     EXPECT_EQ(handler->Handle(CRemoteCommand::REMOTE_GET_FREQUENCY, 0, kBrevio), 7040000u);
 
-    // Just under the time: left keyed.
+    // A program that polled before it keyed, and stops at once: just under
+    // the time it is left keyed.
     handler->Handle(CRemoteCommand::REMOTE_PTT_ON, 0, kBrevio);
-    handler->Handle(CRemoteCommand::REMOTE_GET_FREQUENCY, 0, kBrevio);
     newFrames();
     pass(CRemoteCommand::kSilentClientMs - CRemoteCommand::kTickMs);
     EXPECT_TRUE(handler->IsKeyedForRemote());
     pass(CRemoteCommand::kTickMs);
     EXPECT_FALSE(handler->IsKeyedForRemote());
+    EXPECT_EQ(newFrames(), hexList({"00 00 00 00 88", "00 00 00 00 F7"}));
 }
 
 namespace {

@@ -66,7 +66,8 @@ TEST_F(CWSpeed, SpeedIsWrittenOnceTheSliderRests)
 // not refused and taken for the radio's answer.
 TEST_F(CWSpeed, ASpeedThatRestsWhileTheRadioIsSlowIsWrittenAfter)
 {
-    start({"late-answer:op=F7,delay=650,count=1"}, {"0062=48"});
+    // A frequency read answered late, within its time-out.
+    start({"late-answer:op=03,delay=800,count=1"}, {"0062=48"});
     CCWSpeedDialog dialog;
     dialog.show();
     newFrames();
@@ -74,10 +75,11 @@ TEST_F(CWSpeed, ASpeedThatRestsWhileTheRadioIsSlowIsWrittenAfter)
     ASSERT_TRUE(dialog.IsWritePending());
     QElapsedTimer clock;
     clock.start();
-    uint8_t status = 0;
-    EXPECT_TRUE(app->GetCatLink().ReadTxStatus(status));
+    uint32_t frequency = 0;
+    uint8_t mode = 0;
+    EXPECT_TRUE(app->GetCatLink().ReadFrequencyAndMode(frequency, mode));
     ASSERT_GT(clock.elapsed(), CCWSpeedDialog::kDelayMs) << "the slider rested during the exchange";
-    EXPECT_EQ(newFrames(), QList<QByteArray>({QByteArray::fromHex("00000000F7")})) << "nothing sent meanwhile";
+    EXPECT_EQ(newFrames(), QList<QByteArray>({QByteArray::fromHex("0000000003")})) << "nothing sent meanwhile";
 
     ASSERT_TRUE(waitFor([&] { return !dialog.IsWritePending(); }, 3000));
     EXPECT_EQ(writes(newFrames()), 1);
