@@ -129,7 +129,7 @@ public:
 
 private:
     enum class Release { None, Gone, Silent };
-    // PTT off until the radio reads receive; FALSE (owed, and told) when not.
+    // PTT off until the radio reads receive; FALSE (and owed) when not.
     bool Unkey();
     bool LinkFree() const;
     void Notice(const QString& strText);
