@@ -6,7 +6,9 @@
 #include "corvane/organisers/BandsAndScans.h"
 #include "corvane/organisers/Logbook.h"
 #include "corvane/organisers/Organisers.h"
+#include "corvane/core/MainFrame.h"
 #include "platform/Program.h"
+#include "platform/TerminationSignals.h"
 #include "shared/artwork/ToolbarIcons.h"
 
 #include <QApplication>
@@ -33,6 +35,15 @@ int main(int argc, char** argv)
         radioApp.ExitInstance();
         return 0;
     }
+    // Ended by the system, it first releases what it keyed for another program.
+    // A second signal is not asked twice: it ends the program.
+    platform::onTerminationSignal(&app, [ending = false](int nSignal) mutable {
+        CMainFrame* frame = GetMainFrame();
+        if (!frame || ending)
+            platform::endBySignal(nSignal);
+        ending = true;
+        frame->EndBySignal();
+    });
     const int result = app.exec();
     radioApp.ExitInstance();
     return result;

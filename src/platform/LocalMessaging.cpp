@@ -10,6 +10,11 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <utility>
+
+#ifdef Q_OS_UNIX
+#include <sys/ioctl.h>
+#endif
 
 namespace platform {
 
@@ -22,7 +27,11 @@ QString LocalEndpoint::socketPath(const QString& identifier)
 }
 
 LocalEndpoint::LocalEndpoint(QObject* parent) : QObject(parent) {}
-LocalEndpoint::~LocalEndpoint() { close(); }
+LocalEndpoint::~LocalEndpoint()
+{
+    m_onDisconnect = nullptr;
+    close();
+}
 
 bool LocalEndpoint::listen(const QString& identifier, QString* error)
 {
@@ -72,9 +81,30 @@ namespace {
 const char* const kBusy = "localEndpointBusy";
 const char* const kServed = "localEndpointServed";
 const char* const kPartialTimer = "localEndpointPartialTimer";
+const char* const kGateTimer = "localEndpointGateTimer";
+const char* const kClient = "localEndpointClient";
 constexpr int kRequestSize = 12;
 constexpr int kReadBufferSize = 64 * kRequestSize;
 } // namespace
+
+bool LocalEndpoint::hasUnread(ClientId client) const
+{
+    for (QLocalSocket* socket : findChildren<QLocalSocket*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (socket->property(kClient).value<ClientId>() != client)
+            continue;
+        if (socket->bytesAvailable() > 0)
+            return true;
+#ifdef Q_OS_UNIX
+        // Still with the system: not read while the program was busy.
+        int waiting = 0;
+        const qintptr fd = socket->socketDescriptor();
+        return fd >= 0 && ::ioctl(int(fd), FIONREAD, &waiting) == 0 && waiting > 0;
+#else
+        return false;
+#endif
+    }
+    return false;
+}
 
 void LocalEndpoint::onNewConnection()
 {
@@ -111,7 +141,17 @@ void LocalEndpoint::onNewConnection()
                 socket->abort();
         });
         socket->setProperty(kPartialTimer, QVariant::fromValue<QObject*>(partial));
+        auto* gate = new QTimer(socket);
+        gate->setSingleShot(true);
+        connect(gate, &QTimer::timeout, this, [this, socket] { onReadyRead(socket); });
+        socket->setProperty(kGateTimer, QVariant::fromValue<QObject*>(gate));
+        const ClientId client = ++m_nextClient;
+        socket->setProperty(kClient, QVariant::fromValue<ClientId>(client));
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
+        connect(socket, &QLocalSocket::disconnected, this, [this, client] {
+            if (m_onDisconnect)
+                m_onDisconnect(client);
+        });
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         if (socket->bytesAvailable() > 0)
             onReadyRead(socket);
@@ -128,16 +168,24 @@ void LocalEndpoint::onReadyRead(QLocalSocket* socket)
     QPointer<QLocalSocket> guard(socket);
     socket->setProperty(kBusy, true);
     int handled = 0;
+    bool held = false;
     while (guard && socket->bytesAvailable() >= kRequestSize && handled < kRequestsPerTurn) {
         uchar request[kRequestSize];
-        if (socket->read(reinterpret_cast<char*>(request), kRequestSize) != kRequestSize)
+        if (socket->peek(reinterpret_cast<char*>(request), kRequestSize) != kRequestSize)
             break;
-        ++handled;
-        socket->setProperty(kServed, true);
         const uint32_t message = qFromLittleEndian<uint32_t>(request);
         const uint32_t wParam = qFromLittleEndian<uint32_t>(request + 4);
         const int32_t lParam = qFromLittleEndian<int32_t>(request + 8);
+        if (m_gate && !m_gate(message, wParam)) {
+            held = true;
+            break;
+        }
+        socket->read(reinterpret_cast<char*>(request), kRequestSize);
+        ++handled;
+        socket->setProperty(kServed, true);
+        const ClientId outer = std::exchange(m_currentClient, socket->property(kClient).value<ClientId>());
         const uint32_t result = m_handler ? m_handler(message, wParam, lParam) : 0;
+        m_currentClient = outer;
         // The client may have gone (and its socket with it) while the
         // request was handled.
         if (!guard)
@@ -152,6 +200,11 @@ void LocalEndpoint::onReadyRead(QLocalSocket* socket)
     socket->setProperty(kBusy, false);
     if (socket->state() != QLocalSocket::ConnectedState)
         return;
+    if (held) {
+        if (auto* gate = qobject_cast<QTimer*>(socket->property(kGateTimer).value<QObject*>()))
+            gate->start(kGateRetryMs);
+        return;
+    }
     if (socket->bytesAvailable() >= kRequestSize) {
         // More is waiting: the other clients and the program's own events
         // come first, then this client's next turn.

@@ -18,6 +18,11 @@ class LocalEndpoint : public QObject {
     Q_OBJECT
 public:
     using Handler = std::function<uint32_t(uint32_t message, uint32_t wParam, int32_t lParam)>;
+    // A number for each connection, never 0 and never given twice.
+    using ClientId = quint64;
+    // Whether a request may be handled now; one held back stays unread, and
+    // the later requests of its connection behind it, until it may.
+    using Gate = std::function<bool(uint32_t message, uint32_t wParam)>;
 
     explicit LocalEndpoint(QObject* parent = nullptr);
     ~LocalEndpoint() override;
@@ -27,6 +32,14 @@ public:
     void close();
     bool isListening() const;
     void setHandler(Handler handler) { m_handler = std::move(handler); }
+    void setGate(Gate gate) { m_gate = std::move(gate); }
+    // Told of every connection that closes (its client went, or was dropped).
+    void setDisconnectHandler(std::function<void(ClientId)> handler) { m_onDisconnect = std::move(handler); }
+    // The connection of the request being handled (0 outside the handler).
+    ClientId currentClient() const { return m_currentClient; }
+    // Bytes of that connection have arrived that were not handled yet (held
+    // back, or not read while the program was busy).
+    bool hasUnread(ClientId client) const;
 
     // Bounds that keep one client from holding the program: a request left
     // unfinished for partialTimeoutMs ends its connection; beyond
@@ -41,6 +54,8 @@ public:
     static constexpr int kMaxConnections = 64;
     // Requests handled for one client before the others get their turn.
     static constexpr int kRequestsPerTurn = 16;
+    // How often a request the gate holds back is offered again.
+    static constexpr int kGateRetryMs = 20;
 
 private:
     void onNewConnection();
@@ -48,6 +63,10 @@ private:
 
     std::unique_ptr<QLocalServer> m_server;
     Handler m_handler;
+    Gate m_gate;
+    std::function<void(ClientId)> m_onDisconnect;
+    ClientId m_nextClient = 0;
+    ClientId m_currentClient = 0;
     int m_partialTimeoutMs = kPartialTimeoutMs;
     int m_maxConnections = kMaxConnections;
 };

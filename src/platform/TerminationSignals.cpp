@@ -5,6 +5,8 @@
 #include <QSocketNotifier>
 #include <QtGlobal>
 
+#include <cstdlib>
+
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <csignal>
@@ -60,11 +62,23 @@ void onTerminationSignal(QObject* context, std::function<void(int)> handler)
             ::signal(signal, SIG_DFL);
     });
 }
+
+void endBySignal(int nSignal)
+{
+    ::signal(nSignal, SIG_DFL);
+    ::raise(nSignal);
+    ::_exit(128 + nSignal);
+}
 #else
 void onTerminationSignal(QObject* context, std::function<void(int)> handler)
 {
     (void)context;
     (void)handler;
+}
+
+void endBySignal(int nSignal)
+{
+    std::_Exit(128 + nSignal);
 }
 #endif
 

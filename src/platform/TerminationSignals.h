@@ -14,4 +14,8 @@ namespace platform {
 // lives; installed once per process (a second call replaces the handler).
 void onTerminationSignal(QObject* context, std::function<void(int)> handler);
 
+// Ends the process as the signal would have with no handler set (a second
+// signal while the program already ends, or nothing left to end in order).
+[[noreturn]] void endBySignal(int nSignal);
+
 } // namespace platform

@@ -5,6 +5,7 @@
 // what arrives on the radio's CAT line (the simulator's journal) and what
 // Brevio shows of the radio.
 #include "support/CorvaneProcess.h"
+#include "support/ProbeClient.h"
 
 #include "platform/Program.h"
 #include "brevio/core/DspLibrary.h"
@@ -73,7 +74,12 @@ protected:
         m_sim = std::make_unique<testsupport::Simulator>(o);
         ASSERT_TRUE(m_sim->isRunning()) << m_sim->errorText().toStdString();
 
-        m_corvane = std::make_unique<CorvaneProcess>(QString::fromUtf8(CORVANE_PROGRAM), m_sim->portPath());
+        if (CorvaneProbe().isEmpty())
+            m_corvane = std::make_unique<CorvaneProcess>(QString::fromUtf8(CORVANE_PROGRAM), m_sim->portPath());
+        else
+            m_corvane = std::make_unique<CorvaneProcess>(
+                QString::fromUtf8(CORVANE_PROBED_PROGRAM), m_sim->portPath(),
+                QMap<QString, QString>{{QStringLiteral("CORVANE_PROBE"), CorvaneProbe()}});
         ASSERT_TRUE(m_corvane->WaitUntilServing()) << m_corvane->Diagnostics().toStdString();
         // It started from the settings the test gave it.
         EXPECT_TRUE(m_corvane->StoredValue(QStringLiteral("Startup Flag")).isValid());
@@ -157,6 +163,8 @@ protected:
     }
 
     virtual QStringList RadioFaults() const { return {}; }
+    // FT-817 Corvane with its probe, listening under this name ("": without).
+    virtual QString CorvaneProbe() const { return {}; }
 
     std::unique_ptr<testsupport::Simulator> m_sim;
     std::unique_ptr<CorvaneProcess> m_corvane;
@@ -386,3 +394,90 @@ TEST_F(BothPrograms, ARadioLostToCorvaneShowsAsALostLinkAndIsNotKeyed)
 }
 
 } // namespace
+
+namespace {
+
+// One lost reply to the PTT-off frame, or none ever heard.
+class BothProgramsPttOffLostOnce : public BothPrograms {
+protected:
+    QStringList RadioFaults() const override { return {QStringLiteral("no-answer:op=88,count=1")}; }
+};
+
+class BothProgramsPttOffNeverHeard : public BothPrograms {
+protected:
+    QStringList RadioFaults() const override { return {QStringLiteral("no-answer:op=88")}; }
+    QString CorvaneProbe() const override { return QStringLiteral("both-programs-corvane-probe"); }
+};
+
+// An over of a few characters sent to its end.
+void SendOver(CMainFrame* frame)
+{
+    CFormRx* channel1 = frame->GetChannelWindow(0);
+    channel1->GetTxWindow()->setPlainText(QStringLiteral("CQ"));
+    channel1->SetAutoStop(true);
+    frame->SetTxChannel(0);
+    channel1->GetTxWindow()->SendNext();
+    frame->StartTransmit(true);
+}
+
+// The poll after the last PTT-off frame read the radio in receive.
+bool PolledInReceiveAfterPttOff(const testsupport::Simulator& sim)
+{
+    const QList<testsupport::Simulator::Exchange> all = sim.exchanges();
+    qsizetype off = -1;
+    for (qsizetype i = 0; i < all.size(); ++i)
+        if (all[i].frame == Frame("0000000088"))
+            off = i;
+    bool polled = false;
+    for (qsizetype i = off + 1; off >= 0 && i < all.size(); ++i) {
+        if (all[i].frame == Frame("0000000003") && !all[i].reply.isEmpty())
+            polled = true;
+        else if (polled && all[i].frame == Frame("00000000F7") && !all[i].reply.isEmpty())
+            return uint8_t(all[i].reply[0]) == 0xFF;
+    }
+    return false;
+}
+
+} // namespace
+
+// The radio does not answer Corvane's first PTT-off frame: Corvane sends it
+// again, and the radio is in receive at the next poll; Brevio is answered as
+// usual and says nothing.
+TEST_F(BothProgramsPttOffLostOnce, TheUnansweredPttOffIsSentAgainUntilTheRadioReadsReceive)
+{
+    ASSERT_TRUE(m_frame->IsRadioLinked());
+    testsupport::prompter().clear();
+    SendOver(m_frame);
+    ASSERT_TRUE(WaitFor([&] { return BrevioLog().contains(QStringLiteral("Switching radio to Rx")); }, 20000))
+        << BrevioLog().toStdString();
+    EXPECT_TRUE(WaitFor([&] { return PolledInReceiveAfterPttOff(*m_sim); }, 5000))
+        << "the radio stays transmitting";
+    EXPECT_EQ(CountFrames(*m_sim, Frame("0000000088")), 2);
+    EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty());
+    EXPECT_TRUE(m_frame->IsRadioLinked());
+}
+
+// A radio that never returns to receive: both programs tell their operator
+// that it may still be transmitting.
+TEST_F(BothProgramsPttOffNeverHeard, BothProgramsSayTheRadioMayStillBeTransmitting)
+{
+    ASSERT_TRUE(m_frame->IsRadioLinked());
+    testsupport::prompter().clear();
+    SendOver(m_frame);
+    ASSERT_TRUE(WaitFor([&] { return BrevioLog().contains(QStringLiteral("Switching radio to Rx")); }, 20000))
+        << BrevioLog().toStdString();
+    const auto& boxes = testsupport::prompter().m_boxes;
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("FT-817 Corvane could not switch the radio back to receive: it may still "
+                                            "be transmitting.\nSwitch it to receive at the radio."));
+    EXPECT_TRUE(BrevioLog().contains(QStringLiteral("Switching radio to Rx failed: the radio may still be transmitting")));
+    // Said in FT-817 Corvane's status bar (and again while its polls find
+    // the radio transmitting).
+    ProbeClient corvane(CorvaneProbe());
+    EXPECT_TRUE(WaitFor([&] {
+        return corvane.Ask(QStringLiteral("status")).section(QLatin1Char('|'), 0, 0).endsWith(
+            QStringLiteral("it may still be transmitting."));
+    }, 5000)) << corvane.Ask(QStringLiteral("status")).toStdString();
+    EXPECT_GE(CountFrames(*m_sim, Frame("0000000088")), 2) << "sent again";
+    EXPECT_TRUE(m_corvane->IsRunning());
+}

@@ -4,6 +4,7 @@
 // panel shows what the radio reports, not the test's random frequency,
 // S-meter or transmit bars, at once and from then on, in receive and while
 // the radio transmits.
+#include "platform/LocalMessaging.h"
 #include "support/CorvaneProcess.h"
 #include "support/ProbeClient.h"
 #include "support/ProgramProcess.h"
@@ -189,8 +190,10 @@ TEST_F(StressTestPanel, ReceivingThePanelShowsTheRadiosFrequencyAndSMeterWithThe
 
 TEST_F(StressTestPanel, TransmittingThePanelShowsTheRadiosMeters)
 {
-    // Keyed as another program keys it.
-    ASSERT_TRUE(CorvaneProcess::Send(3, 0).value_or(0) != 0);
+    // Keyed as another program keys it, staying connected while it transmits.
+    platform::LocalClient keyer;
+    ASSERT_TRUE(keyer.connectTo(QString::fromLatin1(CorvaneProcess::kIdentifier)));
+    ASSERT_TRUE(keyer.send(1090, 3, 0).value_or(0) != 0);
     ASSERT_TRUE(Poll([&] { return RadioPanel(*sim).contains(QLatin1String("receiving=0 power=")); }, 5000))
         << RadioPanel(*sim).toStdString();
     ASSERT_TRUE(ShowsTheRadio()) << corvane->Ask(QStringLiteral("front-panel")).toStdString() << " / "
@@ -199,7 +202,7 @@ TEST_F(StressTestPanel, TransmittingThePanelShowsTheRadiosMeters)
     StressTestThenTheRadio();
 
     // Back to receive: the bars go dark.
-    ASSERT_TRUE(CorvaneProcess::Send(4, 0).has_value());
+    ASSERT_TRUE(keyer.send(1090, 4, 0).has_value());
     EXPECT_TRUE(Poll([&] { return RadioPanel(*sim).contains(QLatin1String("receiving=1")); }, 5000))
         << RadioPanel(*sim).toStdString();
     EXPECT_TRUE(ShowsTheRadio()) << corvane->Ask(QStringLiteral("front-panel")).toStdString();

@@ -9,10 +9,12 @@
 // transmission keys the radio again and Escape unkeys it. From a channel
 // window and from the Super Browser's transmit panel, which share the
 // transmit control. The radio's line unplugged instead, with Corvane
-// running on, is told as the radio no longer answering Corvane.
+// running on, is told as the radio no longer answering Corvane, which may
+// have left it transmitting; plugged back in, Corvane returns it to receive.
 #include "GuiTest.h"
 #include "support/BrevioPanes.h"
 #include "support/BrevioPtt.h"
+#include "support/Simulator.h"
 #include "support/WaveDecoder.h"
 
 #include <QByteArray>
@@ -68,6 +70,15 @@ protected:
     QString RadioShown() { return ProbeClient::Field(State(), QStringLiteral("radio")); }
     QString StatusMessage() { return Unescape(Ask(QStringLiteral("status"))).section(QLatin1Char('|'), 0, 0); }
     int Count(const QByteArray& frame) { return int(Radio().frames().count(frame)); }
+    // The radio transmits, as it last answered its transmitter status.
+    bool RadioTransmitting()
+    {
+        const QList<testsupport::Simulator::Exchange> all = Radio().exchanges();
+        for (auto it = all.crbegin(); it != all.crend(); ++it)
+            if (it->frame == QByteArray::fromHex("00000000F7") && !it->reply.isEmpty())
+                return uint8_t(it->reply[0]) != 0xFF;
+        return false;
+    }
     // What the radio was last told: keyed or not.
     bool RadioKeyed() { return testsupport::LastPttKeyed(Radio().frames()); }
     QMap<QString, QVariant> CorvaneSettings() const { return {{PowerDownSetting(), 1}}; }
@@ -227,7 +238,23 @@ TEST_F(ThroughCorvane, ARadioThatStopsAnsweringCorvaneStopsTheTransmissionAndIsN
     ASSERT_TRUE(WaitFor([&] { return Transmitting() && RadioKeyed(); })) << State().toStdString();
 
     ASSERT_TRUE(Radio().unplug()) << Radio().errorText().toStdString();
+    // Corvane cannot bring a radio it no longer reaches back to receive:
+    // Brevio says so once the transmission has stopped.
+    EXPECT_TRUE(AnswerBox(BrevioProbe(), QStringLiteral("Error"), QStringLiteral("it may still be transmitting"))
+                    .has_value());
     EXPECT_TRUE(WaitFor([&] { return !Transmitting(); })) << "still transmitting: " << State().toStdString();
     EXPECT_EQ(StatusMessage(), QStringLiteral("Transmission stopped: the radio stopped answering FT-817 Corvane"));
+
+    // The line back: Corvane finds the radio transmitting with no
+    // transmission under way, returns it to receive, and says so.
+    const int offs = Count(kPttOff);
+    ASSERT_TRUE(Radio().plugBack()) << Radio().errorText().toStdString();
+    EXPECT_TRUE(WaitFor([&] { return Count(kPttOff) > offs && !RadioTransmitting(); }))
+        << "the radio stays transmitting after the line came back";
+    EXPECT_TRUE(WaitFor([&] {
+        return Unescape(CorvaneProbe().Ask(QStringLiteral("status"))).section(QLatin1Char('|'), 0, 0) ==
+               QStringLiteral("The FT-817 was found transmitting with no transmission under way: the radio was "
+                              "returned to receive.");
+    })) << CorvaneProbe().Ask(QStringLiteral("status")).toStdString();
     EXPECT_TRUE(Corvane().IsRunning());
 }

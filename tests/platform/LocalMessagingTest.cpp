@@ -1,9 +1,13 @@
 #include "platform/LocalMessaging.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QList>
 #include <QThread>
 #include <atomic>
+#include <functional>
 #include <gtest/gtest.h>
+#include <mutex>
 
 using namespace platform;
 
@@ -11,11 +15,14 @@ namespace {
 // The receiving program, on a thread with its own event loop.
 class ServerThread {
 public:
-    explicit ServerThread(LocalEndpoint::Handler handler)
+    // setup: more of the endpoint, on its own thread, before it listens.
+    explicit ServerThread(LocalEndpoint::Handler handler, std::function<void(LocalEndpoint&)> setup = {})
     {
-        m_thread.reset(QThread::create([this, handler] {
+        m_thread.reset(QThread::create([this, handler, setup] {
             LocalEndpoint endpoint;
             endpoint.setHandler(handler);
+            if (setup)
+                setup(endpoint);
             m_listening = endpoint.listen(QStringLiteral("Test-Window-Identifier"));
             m_ready = true;
             QEventLoop loop;
@@ -90,4 +97,88 @@ TEST(LocalMessaging, SecondEndpointOnALiveNameIsRefused)
     QString error;
     EXPECT_FALSE(second.listen(QStringLiteral("Test-Window-Identifier"), &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+namespace {
+bool WaitFor(const std::function<bool()>& condition, int ms = 5000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > ms)
+            return false;
+        QThread::msleep(5);
+    }
+    return true;
+}
+} // namespace
+
+// A request the receiver cannot serve yet waits, unanswered, with the later
+// ones of its connection behind it, while other connections are served; each
+// connection is known by its own number, also when it closes.
+TEST(LocalMessaging, HeldRequestsWaitTheirTurnAndConnectionsAreToldApart)
+{
+    std::atomic<bool> open{false};
+    std::atomic<int> heldOffers{0};
+    std::mutex mutex;
+    QList<QPair<uint32_t, LocalEndpoint::ClientId>> handled;  // wParam and connection
+    QList<LocalEndpoint::ClientId> gone;
+    LocalEndpoint* served = nullptr;
+    ServerThread server(
+        [&](uint32_t, uint32_t w, int32_t) -> uint32_t {
+            const std::lock_guard<std::mutex> lock(mutex);
+            handled.append({w, served->currentClient()});
+            return 100 + w;
+        },
+        [&](LocalEndpoint& endpoint) {
+            served = &endpoint;
+            endpoint.setGate([&](uint32_t, uint32_t w) {
+                if (w != 4)
+                    return true;
+                ++heldOffers;
+                return open.load();
+            });
+            endpoint.setDisconnectHandler([&](LocalEndpoint::ClientId client) {
+                const std::lock_guard<std::mutex> lock(mutex);
+                gone.append(client);
+            });
+        });
+    ASSERT_TRUE(server.listening());
+    const auto snapshot = [&] {
+        const std::lock_guard<std::mutex> lock(mutex);
+        return handled;
+    };
+
+    LocalClient a;
+    ASSERT_TRUE(a.connectTo(QStringLiteral("Test-Window-Identifier")));
+    EXPECT_EQ(a.send(1090, 2, 0), std::optional<uint32_t>(102));
+    ASSERT_TRUE(a.post(1090, 4, 0));  // held
+    ASSERT_TRUE(a.post(1090, 9, 0));  // behind it
+    LocalClient b;
+    ASSERT_TRUE(b.connectTo(QStringLiteral("Test-Window-Identifier")));
+    EXPECT_EQ(b.send(1090, 2, 0), std::optional<uint32_t>(102)) << "another connection is served meanwhile";
+    // Offered again and again, and held each time.
+    ASSERT_TRUE(WaitFor([&] { return heldOffers.load() >= 3; }));
+    ASSERT_EQ(snapshot().size(), 2);
+
+    open = true;
+    EXPECT_EQ(a.send(1090, 7, 0), std::optional<uint32_t>(107)) << "the held ones answered first, in order";
+    const QList<QPair<uint32_t, LocalEndpoint::ClientId>> all = snapshot();
+    ASSERT_EQ(all.size(), 5);
+    const LocalEndpoint::ClientId first = all[0].second;
+    const LocalEndpoint::ClientId second = all[1].second;
+    EXPECT_NE(first, 0u);
+    EXPECT_NE(second, 0u);
+    EXPECT_NE(first, second);
+    const QList<QPair<uint32_t, LocalEndpoint::ClientId>> expected{
+        {2, first}, {2, second}, {4, first}, {9, first}, {7, first}};
+    EXPECT_EQ(all, expected);
+
+    a.disconnect();
+    EXPECT_TRUE(WaitFor([&] {
+        const std::lock_guard<std::mutex> lock(mutex);
+        return gone.contains(first);
+    }));
+    const std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_FALSE(gone.contains(second));
 }

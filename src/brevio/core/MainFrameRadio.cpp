@@ -203,14 +203,35 @@ void CMainFrame::PttOff()
 {
     const int keyed = m_nPttProgram;
     m_nPttProgram = 0;
-    if (m_bRadioLinked) {
-        RadioCommand(4, 0);
+    // The link may have gone while the radio was keyed: the program that
+    // keyed it is still asked to unkey it.
+    const int program = m_bRadioLinked ? m_nRadioProgram : keyed;
+    if (!program)
+        return;
+    const QString cls = program == 1 ? RadioProgramClass() : RavelinClass();
+    const std::optional<uint32_t> answer = SendRemote(cls, 4, 0);
+    // FT-817 Corvane answers 0 when the radio did not read back in receive;
+    // it still serves (its status word is never 0) unless it is closing.
+    if (keyed == 1 && answer == std::optional<uint32_t>(0) && SendRemote(cls, 9, 0).value_or(0) != 0) {
+        TellRadioMayTransmit();
         return;
     }
-    // The link went while the radio was keyed: the program that keyed it
-    // is still asked to unkey it.
-    if (keyed)
-        SendRemote(keyed == 1 ? RadioProgramClass() : RavelinClass(), 4, 0);
+    if (!m_bRadioLinked)
+        return;
+    const uint32_t reply = answer.value_or(0);
+    if (reply == 0)
+        LoseRadioLink(answer.has_value(), 4);
+    else if (m_pRadioBar)
+        m_pRadioBar->SetFrequency(int(reply));
+}
+
+void CMainFrame::TellRadioMayTransmit()
+{
+    CPSK31App::LogPrintf("Switching radio to Rx failed: the radio may still be transmitting");
+    platform::messageBox(this,
+                         QStringLiteral("FT-817 Corvane could not switch the radio back to receive: it may still be "
+                                        "transmitting.\nSwitch it to receive at the radio."),
+                         QStringLiteral("Error"), platform::MB_OK | int(platform::MB_ICONWARNING));
 }
 
 void CMainFrame::ActivateRadioProgram()

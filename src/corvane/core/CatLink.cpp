@@ -337,6 +337,10 @@ bool CCatLink::SetFrequency(uint32_t nTenHz)
 {
     if (!Receivable(nTenHz))
         return false;
+    // Refused before anything goes out: the next poll must not take the
+    // radio's own frequency for a refusal of this one.
+    if (!MayExchange(QStringLiteral("Set frequency %1 Hz").arg(uint64_t(nTenHz) * 10)))
+        return false;
     if (m_bClarifierOn)
         SetClarifier(false);
     uint8_t bcd[4];
@@ -417,6 +421,25 @@ void CCatLink::SetMode(uint8_t nMode)
 bool CCatLink::SetPtt(bool bOn)
 {
     return SetCommand(0, 0, 0, 0, bOn ? 0x08 : 0x88, QStringLiteral("Set PTT"));
+}
+
+bool CCatLink::ReturnToReceive()
+{
+    auto& clock = platform::Sleeper::instance();
+    const int64_t start = clock.nowMs();
+    for (int attempt = 0; attempt < kReturnToReceiveTries; ++attempt) {
+        // A silent radio costs two time-outs a try: the answer must still
+        // reach the other program within its wait.
+        if (attempt > 0 && clock.nowMs() - start >= kReturnToReceiveMs)
+            break;
+        // The acknowledgement says nothing of the transmitter; its status does.
+        SetPtt(false);
+        uint8_t status = 0;
+        if (ReadTxStatus(status) && status == 0xFF)
+            return true;
+    }
+    CRadioApp::Log(QStringLiteral("PTT off not confirmed: the radio may still be transmitting"));
+    return false;
 }
 
 void CCatLink::SetRepeaterShift(int nShift)

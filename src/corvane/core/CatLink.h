@@ -128,6 +128,13 @@ public:
     void SetMode(uint8_t nMode);
     // FALSE when the radio did not acknowledge it.
     bool SetPtt(bool bOn);
+    // PTT off, sent again while the radio leaves it unanswered or still reads
+    // transmitting, until it reads back in receive or about a second has gone
+    // (the other program waits for the answer). FALSE when it never read
+    // receive: it may still be transmitting.
+    bool ReturnToReceive();
+    static constexpr int kReturnToReceiveMs = 1000;
+    static constexpr int kReturnToReceiveTries = 3;
     void SetRepeaterShift(int nShift);
     bool SetRepeaterOffset(uint32_t nHz);
     void SetToneMode(int nMode);

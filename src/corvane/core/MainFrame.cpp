@@ -4,6 +4,7 @@
 #include "corvane/core/ClosingDialog.h"
 #include "corvane/core/CommandPrompts.h"
 #include "corvane/core/RadioApp.h"
+#include "corvane/core/RadioWait.h"
 #include "corvane/core/RequestWorker.h"
 #include "corvane/core/Settings.h"
 #include "corvane/core/VfoMemoryAnalyzerDialog.h"
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -24,6 +26,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QTimer>
 
 namespace {
 const QString kPlacement = QStringLiteral("Main frame");
@@ -278,7 +281,7 @@ bool CMainFrame::OnClose()
     m_bClosing = true;
     ReleaseRemoteControl();
     CRadioApp* app = GetRadioApp();
-    if (app && !app->IsRestarting() && GetSettings().m_bPowerDown) {
+    if (app && !app->IsRestarting() && !m_bEndingBySignal && GetSettings().m_bPowerDown) {
         bool powerDown = false;
         if (RunClosingDialog(powerDown) != platform::IDOK) {
             // The program stays: the other program may use the radio again.
@@ -297,6 +300,24 @@ bool CMainFrame::OnClose()
     }
     platform::sleepMs(500);
     return true;
+}
+
+void CMainFrame::EndBySignal()
+{
+    // Other programs are answered 0 from now on.
+    m_bClosing = true;
+    m_bEndingBySignal = true;
+    CRadioWait::CancelAll();
+    CRadioApp* app = GetRadioApp();
+    if ((app && app->GetCatLink().IsBusy()) || CRadioWait::IsRunning()) {
+        // Reached while an exchange waits for the radio: the radio is
+        // released once it is over.
+        QTimer::singleShot(kEndRetryMs, this, &CMainFrame::EndBySignal);
+        return;
+    }
+    close();
+    // Modal windows open meanwhile end with the program.
+    QCoreApplication::exit(0);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

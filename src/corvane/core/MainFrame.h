@@ -72,6 +72,12 @@ public:
 
     // The close sequence; FALSE when the operator cancelled it.
     bool OnClose();
+    // The system asked the program to end (a signal): the close sequence
+    // without its question, once the exchange under way is over (a run of
+    // them is given up), then the program ends.
+    void EndBySignal();
+    bool IsEndingBySignal() const { return m_bEndingBySignal; }
+    static constexpr int kEndRetryMs = 20;
     // The "Closing..." question; IDOK or IDCANCEL, bPowerDown from its box.
     virtual int RunClosingDialog(bool& bPowerDown);
     // Closing has begun: other programs are answered 0 from now on, so what
@@ -98,6 +104,7 @@ protected:
 
 private:
     bool m_bClosing = false;
+    bool m_bEndingBySignal = false;
     CMDIClientWnd m_client;
     QHash<unsigned, QAction*> m_commands;
     QList<QMenu*> m_menus;

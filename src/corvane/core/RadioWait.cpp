@@ -47,6 +47,17 @@ void CRadioWait::ShowIfSlow()
     m_pDialog->show();
 }
 
+bool CRadioWait::IsRunning()
+{
+    return g_current != nullptr;
+}
+
+void CRadioWait::CancelAll()
+{
+    for (CRadioWait* wait = g_current; wait; wait = wait->m_pOuter)
+        wait->m_bCancel = true;
+}
+
 void CRadioWait::WhileWaiting()
 {
     QCoreApplication* app = QCoreApplication::instance();

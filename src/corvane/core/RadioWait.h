@@ -35,6 +35,10 @@ public:
     // The link's wait hook: keeps the program's windows going while an
     // exchange waits for the radio (on the user-interface thread only).
     static void WhileWaiting();
+    // A run is under way: what comes meanwhile waits until it ends.
+    static bool IsRunning();
+    // Gives up every run under way, as their Cancel does (the program ends).
+    static void CancelAll();
 
 private:
     void ShowIfSlow();

@@ -376,6 +376,9 @@ void CFineTuningDialog::OnRepeatTimer()
         m_nRepeatPeriod = s.GetAutoRepeatInterval();
         m_repeatTimer.start(m_nRepeatPeriod, this);
     }
+    // A tick while an exchange waits for the radio would be refused.
+    if (m_pView && m_pView->Panel().Link().IsBusy())
+        return;
     if (m_nLastKey == Qt::Key_Left)
         TuneDown(1);
     else if (m_nLastKey == Qt::Key_Right)

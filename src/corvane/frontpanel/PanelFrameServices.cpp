@@ -57,6 +57,7 @@ CPanelFrameServices& CPanelFrameServices::Get()
         s.stepCombo = defaultStepCombo;
         s.transverterFrequency = [](uint32_t) {};
         s.enterFrequency = defaultEnterFrequency;
+        s.radioRead = [](bool, bool) {};
         return s;
     }();
     return services;
@@ -67,6 +68,7 @@ void CPanelFrameServices::InstallDefaults()
     Get().stepCombo = defaultStepCombo;
     Get().transverterFrequency = [](uint32_t) {};
     Get().enterFrequency = defaultEnterFrequency;
+    Get().radioRead = [](bool, bool) {};
 }
 
 void InstallFrontPanel()

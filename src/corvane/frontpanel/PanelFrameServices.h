@@ -16,6 +16,9 @@ struct CPanelFrameServices {
     // The "Frequency" window: a digit to type (-1 none) and the VFO to fill
     // it from (-1 as it was, 0 main, 1 sub).
     std::function<void(int nDigit, int nTarget)> enterFrequency;
+    // After every poll that read the radio whole: transmitting or not, and
+    // whether polls had failed before it (the radio answers again).
+    std::function<void(bool bTransmitting, bool bAnsweringAgain)> radioRead;
 
     static CPanelFrameServices& Get();
     // The panel's own step list and frequency window (what Get starts with).

@@ -187,12 +187,37 @@ CRadioMainFrame::CRadioMainFrame()
     };
     hooks.closing = [this] { return IsClosing(); };
     hooks.activate = [this] { ActivateWindow(); };
+    hooks.notice = [this](const QString& strText) { TransmitterNotice(strText); };
+    hooks.ownOver = [] { return CTransmitDialog::IsAnyTransmitting(); };
+    hooks.clientWaiting = [](CRemoteCommand::ClientId client) {
+        const platform::LocalEndpoint* endpoint = GetRadioApp() ? GetRadioApp()->GetEndpoint() : nullptr;
+        return endpoint && endpoint->hasUnread(client);
+    };
     m_remote = std::make_unique<CRemoteCommand>(Link(), std::move(hooks));
     if (CRadioApp* app = GetRadioApp()) {
         app->SetMessageHandler([this](uint32_t message, uint32_t wParam, int32_t lParam) -> uint32_t {
-            return message == CRemoteCommand::WM_REMOTE_COMMAND ? OnRemoteCommand(wParam, lParam) : 0;
+            if (message != CRemoteCommand::WM_REMOTE_COMMAND)
+                return 0;
+            const platform::LocalEndpoint* endpoint = GetRadioApp() ? GetRadioApp()->GetEndpoint() : nullptr;
+            return m_remote->Handle(wParam, lParam, endpoint ? endpoint->currentClient() : 0);
         });
+        if (platform::LocalEndpoint* endpoint = app->GetEndpoint()) {
+            // A request that needs the radio while an exchange or a wait is
+            // under way waits its turn, unanswered until it is carried out.
+            endpoint->setGate([this](uint32_t message, uint32_t wParam) {
+                return message != CRemoteCommand::WM_REMOTE_COMMAND || m_remote->MayHandleNow(wParam);
+            });
+            endpoint->setDisconnectHandler([this](platform::LocalEndpoint::ClientId client) {
+                m_remote->ClientGone(client);
+                // Not from inside the socket's own signal.
+                QTimer::singleShot(0, this, [this] { m_remote->Service(); });
+            });
+        }
     }
+    CPanelFrameServices::Get().radioRead = [this](bool bTransmitting, bool bAnsweringAgain) {
+        m_remote->RadioRead(bTransmitting, bAnsweringAgain);
+    };
+    m_remoteTick.start(CRemoteCommand::kTickMs, this);
     m_screenSaverTimer.start(kScreenSaverTimerMs, this);
     // A mixer that answers enables the volume window; it is closed again at once.
     m_bMixerFound = CSoundMixer::Open() != nullptr;
@@ -200,8 +225,13 @@ CRadioMainFrame::CRadioMainFrame()
 
 CRadioMainFrame::~CRadioMainFrame()
 {
-    if (CRadioApp* app = GetRadioApp())
+    if (CRadioApp* app = GetRadioApp()) {
         app->SetMessageHandler(nullptr);
+        if (platform::LocalEndpoint* endpoint = app->GetEndpoint()) {
+            endpoint->setGate(nullptr);
+            endpoint->setDisconnectHandler(nullptr);
+        }
+    }
     CPanelFrameServices::InstallDefaults();
     delete m_pFullScreen;
     for (const QPointer<QWidget>& w : std::as_const(m_toolWindows))
@@ -211,6 +241,23 @@ CRadioMainFrame::~CRadioMainFrame()
 uint32_t CRadioMainFrame::OnRemoteCommand(uint32_t wParam, int32_t lParam)
 {
     return m_remote->Handle(wParam, lParam);
+}
+
+void CRadioMainFrame::TransmitterNotice(const QString& strText)
+{
+    CRadioApp::Log(strText);
+    if (IsEndingBySignal()) {
+        // No window is left to say it in.
+        qWarning("%s", qPrintable(strText));
+        return;
+    }
+    if (IsClosing()) {
+        // The window is about to go, and nothing will unkey the radio after it.
+        platform::messageBox(this, strText, QStringLiteral("FT-817 Corvane"),
+                             platform::MB_OK | platform::MB_ICONWARNING);
+        return;
+    }
+    ShowNotice(strText);
 }
 
 void CRadioMainFrame::ReleaseRemoteControl()
@@ -973,6 +1020,10 @@ void CRadioMainFrame::timerEvent(QTimerEvent* event)
 {
     if (event->timerId() == m_screenSaverTimer.timerId()) {
         OnScreenSaverTimer();
+        return;
+    }
+    if (event->timerId() == m_remoteTick.timerId()) {
+        m_remote->Tick();
         return;
     }
     CMainFrame::timerEvent(event);

@@ -170,6 +170,9 @@ private:
     void ActivateChild(CMDIChildWnd* pFrame);
     void StartDigitalModeProgram();
     void ActivateWindow();
+    // What became of the transmitter, in the status bar (in a box while
+    // closing, when the radio may be left transmitting).
+    void TransmitterNotice(const QString& strText);
 
     std::unique_ptr<CRemoteCommand> m_remote;
     QToolBar* m_pToolBar = nullptr;
@@ -188,6 +191,7 @@ private:
     QPointer<CFullScreenDialog> m_pFullScreen;
     CSelectionBar* m_pSelectionBar = nullptr;
     QBasicTimer m_screenSaverTimer;
+    QBasicTimer m_remoteTick;  // CRemoteCommand::Tick
 };
 
 // Makes CRadioMainFrame the program's main frame, registers the I/O log and

@@ -5,6 +5,7 @@
 #include "corvane/core/Settings.h"
 #include "corvane/core/SettingWrites.h"
 #include "corvane/frontpanel/PanelForm.h"
+#include "corvane/frontpanel/PanelFrameServices.h"
 #include "corvane/frontpanel/PanelMemoryList.h"
 #include "corvane/frontpanel/SMeterChartSettings.h"
 #include "platform/Sleeper.h"
@@ -134,6 +135,13 @@ void CRadioPanel::PollRadio(bool bReadExtra)
     }
     ApplyRadioStatus(m_status);
     m_bLastPollFailed = m_status.m_bFailed;
+    if (m_status.m_bFailed) {
+        m_bFailedSinceRead = true;
+    } else if (!m_status.m_bTxStateChanged) {
+        const bool again = std::exchange(m_bFailedSinceRead, false);
+        if (const auto& told = CPanelFrameServices::Get().radioRead)
+            told(m_status.m_bTransmitting != 0, again);
+    }
     if (!m_status.m_bFailed && (m_settings.m_bWhiteStickAuto || m_settings.m_bWhiteStickOOB))
         ReadOutChecks(f0, m0);
 }
@@ -530,6 +538,9 @@ void CRadioPanel::OnRepeatTimer()
         m_nRepeatPeriod = m_settings.GetAutoRepeatInterval();
         m_repeatTimer.start(m_nRepeatPeriod);
     }
+    // A tick while an exchange waits for the radio would be refused.
+    if (m_link.IsBusy())
+        return;
     const bool shift = m_nRepeatKey & int(0x80000000u);
     switch (m_nRepeatKey & 0x7FFFFFFF) {
     case VK_LEFT: StepFrequency(shift ? kStepFromList : GetTuningSize(), false, 1); break;

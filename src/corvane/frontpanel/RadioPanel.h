@@ -212,6 +212,7 @@ private:
     CPanelModel m_model;
     CRadioStatus m_status;
     bool m_bLastPollFailed = false;
+    bool m_bFailedSinceRead = false;  // a poll failed since the radio was last read whole
     QList<uint8_t> m_samples;
     QList<QPointer<QObject>> m_scanListeners;
     int m_nRenderedPolls = 0;

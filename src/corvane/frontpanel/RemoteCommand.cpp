@@ -1,7 +1,11 @@
 #include "corvane/frontpanel/RemoteCommand.h"
 
 #include "corvane/core/CatLink.h"
+#include "corvane/core/RadioWait.h"
 #include "corvane/core/SettingWrites.h"
+#include "platform/Sleeper.h"
+
+#include <utility>
 
 CRemoteCommand::CRemoteCommand(CCatLink& link, Hooks hooks) : m_link(link), m_hooks(std::move(hooks)) {}
 
@@ -35,28 +39,200 @@ int64_t CRemoteCommand::TunedFrequency(uint32_t nCurrent, int32_t nOffset)
     return f > 0 && f <= kHighestFrequency ? f : -1;
 }
 
-void CRemoteCommand::ReleasePtt()
+bool CRemoteCommand::NeedsRadio(uint32_t wParam)
 {
-    if (!m_bKeyedForRemote)
-        return;
-    m_link.SetPtt(false);
-    m_bKeyedForRemote = false;
-    m_bReleaseUntold = true;
+    switch (wParam) {
+    case REMOTE_TUNE_UP:
+    case REMOTE_TUNE_DOWN:
+    case REMOTE_PTT_ON:
+    case REMOTE_PTT_OFF:
+    case REMOTE_SET_ATT:
+    case REMOTE_SET_IPO:
+    case REMOTE_SET_FILTER:
+    case REMOTE_SET_FREQUENCY:
+    case REMOTE_SET_NB:
+    case REMOTE_SET_AGC:
+    case REMOTE_SET_DIG:
+        return true;
+    default:
+        return false;
+    }
 }
 
-uint32_t CRemoteCommand::Handle(uint32_t wParam, int32_t lParam)
+bool CRemoteCommand::LinkFree() const
+{
+    return !m_link.IsBusy() && !CRadioWait::IsRunning();
+}
+
+bool CRemoteCommand::MayHandleNow(uint32_t wParam) const
+{
+    // Closing answers everything 0 at once, the radio untouched.
+    if (m_hooks.closing && m_hooks.closing())
+        return true;
+    return !NeedsRadio(wParam) || LinkFree();
+}
+
+QString CRemoteCommand::NotConfirmedText()
+{
+    return QStringLiteral("The FT-817 did not confirm that it is back in receive: it may still be transmitting.");
+}
+
+namespace {
+QString ReleaseText(const QString& strWhat, bool bConfirmed)
+{
+    return bConfirmed ? QStringLiteral("%1: the radio was returned to receive.").arg(strWhat)
+                      : QStringLiteral("%1, and the radio did not confirm that it is back in receive: it may "
+                                       "still be transmitting.")
+                            .arg(strWhat);
+}
+} // namespace
+
+QString CRemoteCommand::ClientGoneText(bool bConfirmed)
+{
+    return ReleaseText(QStringLiteral("The program that keyed the FT-817 has closed its link"), bConfirmed);
+}
+
+QString CRemoteCommand::ClientSilentText(bool bConfirmed)
+{
+    return ReleaseText(QStringLiteral("The program that keyed the FT-817 stopped answering"), bConfirmed);
+}
+
+QString CRemoteCommand::FoundTransmittingText(bool bConfirmed)
+{
+    return ReleaseText(QStringLiteral("The FT-817 was found transmitting with no transmission under way"), bConfirmed);
+}
+
+void CRemoteCommand::Notice(const QString& strText)
+{
+    if (m_hooks.notice)
+        m_hooks.notice(strText);
+}
+
+bool CRemoteCommand::Unkey()
+{
+    const bool confirmed = m_link.ReturnToReceive();
+    // Tried again when the radio is next read transmitting.
+    m_bReleaseOwed = !confirmed;
+    m_nOwedTriedMs = platform::Sleeper::instance().nowMs();
+    return confirmed;
+}
+
+void CRemoteCommand::ReleasePtt()
+{
+    if (!m_bKeyedForRemote && m_eRelease == Release::None)
+        return;
+    const bool keyed = m_bKeyedForRemote;
+    m_bKeyedForRemote = false;
+    m_nKeyedClient = 0;
+    m_eRelease = Release::None;
+    if (!Unkey())
+        Notice(NotConfirmedText());
+    if (keyed) {
+        m_bReleaseUntold = true;
+        m_nUntoldClient = 0;
+    }
+}
+
+void CRemoteCommand::ClientGone(ClientId nClient)
+{
+    if (nClient == 0)
+        return;
+    m_askers.erase(nClient);
+    if (m_bReleaseUntold && m_nUntoldClient == nClient) {
+        m_bReleaseUntold = false;
+        m_nUntoldClient = 0;
+    }
+    if (!m_bKeyedForRemote || nClient != m_nKeyedClient)
+        return;
+    m_bKeyedForRemote = false;
+    m_nKeyedClient = 0;
+    m_eRelease = Release::Gone;
+}
+
+void CRemoteCommand::Tick()
+{
+    // Judged only while this program serves requests, and never with one of
+    // that program waiting unread: a wait of its own must not pass for the
+    // other program's silence.
+    const int64_t now = platform::Sleeper::instance().nowMs();
+    if (m_bKeyedForRemote && m_nKeyedClient != 0 && m_bAskedWhileKeyed && LinkFree() &&
+        !(m_hooks.closing && m_hooks.closing()) && now - m_nLastAskedMs >= kSilentClientMs &&
+        !(m_hooks.clientWaiting && m_hooks.clientWaiting(m_nKeyedClient))) {
+        m_bKeyedForRemote = false;
+        m_eRelease = Release::Silent;
+        // Should it come back, its next request is answered 0: it takes that
+        // as the loss of the link and ends its transmission.
+        m_bReleaseUntold = true;
+        m_nUntoldClient = std::exchange(m_nKeyedClient, 0);
+    }
+    Service();
+}
+
+void CRemoteCommand::Service()
+{
+    // The close releases what is keyed itself.
+    if (m_eRelease == Release::None || !LinkFree() || (m_hooks.closing && m_hooks.closing()))
+        return;
+    const Release why = std::exchange(m_eRelease, Release::None);
+    const CRemotePanel* panel = m_hooks.panel ? m_hooks.panel() : nullptr;
+    bool confirmed = false;
+    if (panel && !panel->IsRadioAnswering()) {
+        // A radio that answers no poll would only hold the program up; it
+        // is seen to as soon as it answers again.
+        m_bReleaseOwed = true;
+        m_nOwedTriedMs = platform::Sleeper::instance().nowMs();
+    } else {
+        confirmed = Unkey();
+    }
+    Notice(why == Release::Gone ? ClientGoneText(confirmed) : ClientSilentText(confirmed));
+}
+
+void CRemoteCommand::RadioRead(bool bTransmitting, bool bAnsweringAgain)
+{
+    if (!bTransmitting) {
+        m_bReleaseOwed = false;
+        return;
+    }
+    const bool retryOwed =
+        m_bReleaseOwed && platform::Sleeper::instance().nowMs() - m_nOwedTriedMs >= kOwedRetryMs;
+    if (!bAnsweringAgain && !retryOwed)
+        return;
+    if (m_bKeyedForRemote || (m_hooks.ownOver && m_hooks.ownOver()) || (m_hooks.closing && m_hooks.closing()))
+        return;
+    if (!LinkFree()) {
+        // Read within a run of exchanges: the next poll sees to it.
+        m_bReleaseOwed = true;
+        return;
+    }
+    Notice(FoundTransmittingText(Unkey()));
+}
+
+uint32_t CRemoteCommand::Handle(uint32_t wParam, int32_t lParam, ClientId nClient)
 {
     if (m_hooks.closing && m_hooks.closing()) {
         // A 0 is the loss of the link to the other program.
         m_bReleaseUntold = false;
+        m_nUntoldClient = 0;
         return 0;
     }
-    if (m_bReleaseUntold) {
-        // A close cancelled before the other program asked anything: it
-        // still believes the radio keyed for it.
+    if (m_bReleaseUntold && (m_nUntoldClient == 0 || m_nUntoldClient == nClient)) {
         m_bReleaseUntold = false;
-        return 0;
+        m_nUntoldClient = 0;
+        // Unkeyed behind its back (a close cancelled before it asked
+        // anything, or it had stopped asking): it still believes the radio
+        // keyed for it, unless it asks for just that.
+        if (wParam != REMOTE_PTT_OFF)
+            return 0;
     }
+    // A connection that asks more than the PTT-on is a program that polls.
+    const bool askedBefore = nClient != 0 && !m_askers.insert(nClient).second;
+    if (m_bKeyedForRemote && nClient == m_nKeyedClient) {
+        m_bAskedWhileKeyed = true;
+        m_nLastAskedMs = platform::Sleeper::instance().nowMs();
+    }
+    // Never answered as done when nothing reached the radio.
+    if (NeedsRadio(wParam) && !LinkFree())
+        return 0;
     CRemotePanel* panel = m_hooks.panel ? m_hooks.panel() : nullptr;
     bool bStatus = false;
     switch (wParam) {
@@ -74,13 +250,25 @@ uint32_t CRemoteCommand::Handle(uint32_t wParam, int32_t lParam)
     case REMOTE_PTT_ON:
         // Also when the radio did not confirm: it may have keyed all the same.
         m_bKeyedForRemote = true;
+        m_nKeyedClient = nClient;
+        m_bAskedWhileKeyed = askedBefore;
+        m_nLastAskedMs = platform::Sleeper::instance().nowMs();
+        // The program keying now is here: nothing owed is undone behind it.
+        m_eRelease = Release::None;
+        m_bReleaseOwed = false;
         // The sender must not go on as if it were transmitting.
         if (!m_link.SetPtt(true))
             return 0;
         break;
     case REMOTE_PTT_OFF:
-        m_link.SetPtt(false);
         m_bKeyedForRemote = false;
+        m_nKeyedClient = 0;
+        m_eRelease = Release::None;
+        // A 0 tells the sender the radio may still be on the air.
+        if (!Unkey()) {
+            Notice(NotConfirmedText());
+            return 0;
+        }
         break;
     case REMOTE_ACTIVATE:
         if (m_hooks.activate)

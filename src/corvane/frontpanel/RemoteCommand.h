@@ -2,8 +2,10 @@
 // Window message 1090 from other programs (the digital-mode program keys,
 // tunes and reads the radio through it): the command in wParam, its argument
 // in lParam, the reply a frequency in Hz or a packed status word.
+#include <QString>
 #include <cstdint>
 #include <functional>
+#include <set>
 
 class CCatLink;
 
@@ -56,32 +58,92 @@ public:
 
     // The radio encodes eight BCD digits of 10 Hz: up to 999 999 990 Hz.
     static constexpr int64_t kHighestFrequency = 999999999;
+    // A program that asks more than its PTT-on (it polls five times a second)
+    // and then asks nothing for this long while the radio is keyed for it has
+    // stopped.
+    static constexpr int kSilentClientMs = 10000;
+    // A return to receive the radio did not confirm is tried again when a
+    // poll finds it transmitting, at most this often (each try may wait for
+    // the radio's time-outs).
+    static constexpr int kOwedRetryMs = 5000;
+
+    // The connection a request came by (0: not known).
+    using ClientId = uint64_t;
 
     struct Hooks {
         std::function<CRemotePanel*()> panel;      // none while no front panel is open
         std::function<bool()> closing;             // the main frame's closing flag
         std::function<void()> activate;            // restore and bring the main window forward
+        // Tells the operator what became of the transmitter.
+        std::function<void(const QString&)> notice;
+        // The program's own transmission (the Transmit window) is under way.
+        std::function<bool()> ownOver;
+        // A request of that connection has come but was not read yet.
+        std::function<bool(ClientId)> clientWaiting;
     };
 
     CRemoteCommand(CCatLink& link, Hooks hooks);
 
-    uint32_t Handle(uint32_t wParam, int32_t lParam);
+    uint32_t Handle(uint32_t wParam, int32_t lParam, ClientId nClient = 0);
+    // The command acts on the radio (not only on the panel's last poll).
+    static bool NeedsRadio(uint32_t wParam);
+    // FALSE while an exchange or a wait is under way and the command needs
+    // the radio: it waits its turn.
+    bool MayHandleNow(uint32_t wParam) const;
+
     // The transmitter keyed for another program and not yet unkeyed by it.
     bool IsKeyedForRemote() const { return m_bKeyedForRemote; }
+    // A return to receive the radio has not confirmed, or that waits for the
+    // link: the radio may still be transmitting.
+    bool IsReleaseOwed() const { return m_bReleaseOwed || m_eRelease != Release::None; }
     // Unkeys that transmitter: once closing has begun the other program's
     // PTT-off is answered 0 and never reaches the radio. Should the close be
     // cancelled before the other program was answered 0, its next command
     // is, so that it knows.
     void ReleasePtt();
+    // The connection of a program closed: when it had the radio keyed, it
+    // can no longer unkey it.
+    void ClientGone(ClientId nClient);
+    // Run every kTickMs: gives up on a keying program that has stopped
+    // asking, then as Service.
+    void Tick();
+    static constexpr int kTickMs = 250;
+    // Carries out the releases the link had no time for (run after
+    // ClientGone too).
+    void Service();
+    // After every poll that read the radio whole: a radio found transmitting
+    // when it answers again after failed polls (or while a return to receive
+    // is owed), with no transmission under way, is returned to receive.
+    void RadioRead(bool bTransmitting, bool bAnsweringAgain);
 
     // 1 without a panel; bit 0 always set so a status reply is never 0.
     static uint32_t StatusWord(const CRemotePanel* pPanel);
     // The tuned frequency, or -1 when it cannot be sent to the radio.
     static int64_t TunedFrequency(uint32_t nCurrent, int32_t nOffset);
 
+    // What the operator is told.
+    static QString NotConfirmedText();
+    static QString ClientGoneText(bool bConfirmed);
+    static QString ClientSilentText(bool bConfirmed);
+    static QString FoundTransmittingText(bool bConfirmed);
+
 private:
+    enum class Release { None, Gone, Silent };
+    // PTT off until the radio reads receive; FALSE (and owed) when not.
+    bool Unkey();
+    bool LinkFree() const;
+    void Notice(const QString& strText);
+
     CCatLink& m_link;
     Hooks m_hooks;
     bool m_bKeyedForRemote = false;
-    bool m_bReleaseUntold = false;  // unkeyed by ReleasePtt, the other program not yet answered 0
+    ClientId m_nKeyedClient = 0;
+    int64_t m_nLastAskedMs = 0;      // when the keying program last asked
+    bool m_bAskedWhileKeyed = false; // it asked something besides its PTT-on
+    std::set<ClientId> m_askers;     // connections that asked something
+    Release m_eRelease = Release::None;  // a release waiting for the link
+    bool m_bReleaseOwed = false;     // tried, not confirmed
+    int64_t m_nOwedTriedMs = 0;      // ... when
+    bool m_bReleaseUntold = false;   // unkeyed by ReleasePtt, the other program not yet answered 0
+    ClientId m_nUntoldClient = 0;    // ... only this connection (0: any)
 };

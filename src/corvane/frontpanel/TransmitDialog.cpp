@@ -80,8 +80,10 @@ CTransmitDialog::CTransmitDialog(QWidget* pParent, CCatLink& link, uint8_t nSave
 CTransmitDialog::~CTransmitDialog()
 {
     // Never leave the radio transmitting.
-    if (m_bTransmitting)
+    if (m_bTransmitting) {
         Stop();
+        --s_nTransmitting;
+    }
 }
 
 int CTransmitDialog::DoModal()
@@ -153,6 +155,7 @@ void CTransmitDialog::OnStart()
         Stop();
     }
     m_bTransmitting = !m_bTransmitting;
+    s_nTransmitting += m_bTransmitting ? 1 : -1;
     EnableControls();
 }
 

@@ -40,6 +40,8 @@ public:
     void OnTimer();
 
     bool IsTransmitting() const { return m_bTransmitting; }
+    // Some Transmit window has the radio keyed.
+    static bool IsAnyTransmitting() { return s_nTransmitting > 0; }
     int GetSecondsLeft() const { return m_nSecondsLeft; }
     QString GetCaption() const { return m_strCaption; }
     QRadioButton* GetTimerChoice() const { return m_pTimer; }
@@ -77,6 +79,7 @@ private:
     QPushButton* m_pStop = nullptr;
     uint8_t m_nSavedMode;
     bool m_bTransmitting = false;
+    static inline int s_nTransmitting = 0;
     bool m_bInitialised = false;
     int m_nSecondsLeft = 0;
     QString m_strCaption;

@@ -1,6 +1,7 @@
 #include "corvane/memory/CWSpeedDialog.h"
 
 #include "corvane/core/CatLink.h"
+#include "corvane/core/RadioWait.h"
 #include "corvane/core/SettingWrites.h"
 #include "corvane/memory/ToolSupport.h"
 #include "shared/buttons/OXBitmapButton.h"
@@ -80,6 +81,11 @@ void CCWSpeedDialog::ShowTitle(bool bChanged)
 void CCWSpeedDialog::OnTimer(int nTimer)
 {
     if (nTimer == kWriteTimer) {
+        if (m_pLink && (m_pLink->IsBusy() || CRadioWait::IsRunning())) {
+            // Ticked while the program waits for the radio: written after.
+            m_writeTimer.start(kDelayMs, this);
+            return;
+        }
         m_writeTimer.stop();
         m_markTimer.stop();
         m_markTimer.start(kDelayMs, this);

@@ -363,7 +363,9 @@ TEST(RadioLink, ALinkLostWhileKeyedStillUnkeysTheRadio)
     f.frame->RadioCommand(2, 0);
     ASSERT_FALSE(f.frame->IsRadioLinked());
     f.Engine(CMainFrame::WM_DSP_STATUS, 0, 0);
-    EXPECT_EQ(Commands(radio.Requests()).mid(1), (QList<uint32_t>{3, 2, 2, 9, 4}));
+    // Its 0 to the PTT-off is told apart by the status word: a program that
+    // closes answers 0 to that too.
+    EXPECT_EQ(Commands(radio.Requests()).mid(1), (QList<uint32_t>{3, 2, 2, 9, 4, 9}));
     // Once unkeyed, a later end of transmission sends nothing more.
     f.Engine(CMainFrame::WM_DSP_STATUS, 0, 0);
     EXPECT_EQ(Commands(radio.Requests()).count(4u), 1);
@@ -412,6 +414,7 @@ TEST(RadioLink, ALinkLostDuringATransmissionEndsItAndSaysWhy)
         CFormRx* form = f.forms[0];
         CTxTextWindow* tx = form->GetTxWindow();
         tx->setPlainText(QStringLiteral("CQ CQ DE QT9XVK"));
+        testsupport::prompter().clear();
         form->ToggleTransmit();
         ASSERT_TRUE(f.frame->IsCWIdPending());
         f.Engine(CMainFrame::WM_DSP_STATUS, 1, 0);
@@ -461,7 +464,22 @@ TEST(RadioLink, ALinkLostDuringATransmissionEndsItAndSaysWhy)
         EXPECT_LT(lastCall("fnSendTXCharacter"), lastCall("fnAbortTX")) << "nothing handed over after the stop";
         EXPECT_EQ(tx->GetSentCount(), 1) << "what the engine held went nowhere: it goes with the next transmission";
         EXPECT_EQ(tx->toPlainText(), QStringLiteral("CQ CQ DE QT9XVK"));
-        EXPECT_EQ(Commands(radio.Requests()).last(), 4u);
+        // FT-817 Corvane's 0 to the PTT-off is told apart by its status word:
+        // one that still serves could not bring the radio back to receive.
+        const QList<uint32_t> commands = Commands(radio.Requests());
+        const bool zeroToPttOff = !c.ravelin && c.loss != Loss::Cancelled;
+        EXPECT_EQ(commands.mid(commands.size() - (zeroToPttOff ? 2 : 1)),
+                  zeroToPttOff ? QList<uint32_t>({4, 9}) : QList<uint32_t>({4}));
+        if (!c.ravelin && c.loss == Loss::RadioSilent) {
+            ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+            EXPECT_EQ(testsupport::prompter().m_boxes[0].text,
+                      QStringLiteral("FT-817 Corvane could not switch the radio back to receive: it may still be "
+                                     "transmitting.\nSwitch it to receive at the radio."));
+            EXPECT_TRUE(f.LogLines().contains(
+                QStringLiteral("Switching radio to Rx failed: the radio may still be transmitting")));
+        } else {
+            EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty());
+        }
         EXPECT_EQ(f.frame->statusBar()->currentMessage(), QString::fromLatin1(c.note)) << "the word stays";
 
         // Back again: the next transmission keys the radio, and the word goes.

@@ -217,3 +217,69 @@ TEST_F(CatCommands, TraceShowsExchangesAndSentFrames)
     EXPECT_FALSE(log.rows[1].hasReceived);
     EXPECT_EQ(log.rows[1].text, QStringLiteral("Set split frequency operation"));
 }
+
+// PTT off until the radio reads back in receive: sent again while the radio
+// leaves it unanswered or still reads transmitting, given up after its tries.
+TEST_F(CatCommands, ReturnToReceiveResendsUntilTheRadioReadsReceive)
+{
+    const struct {
+        const char* name;
+        const char* fault;
+        bool confirmed;
+        QList<QByteArray> frames;
+    } cases[] = {
+        {"answered", nullptr, true, hexList({"00 00 00 00 88", "00 00 00 00 F7"})},
+        {"the PTT-off reply lost once", "no-answer:op=88,count=1", true,
+         hexList({"00 00 00 00 88", "00 00 00 00 F7", "00 00 00 00 88", "00 00 00 00 F7"})},
+        {"the status reply lost once", "no-answer:op=F7,count=1", true,
+         hexList({"00 00 00 00 88", "00 00 00 00 F7", "00 00 00 00 88", "00 00 00 00 F7"})},
+        {"PTT off never heard", "no-answer:op=88", false,
+         hexList({"00 00 00 00 88", "00 00 00 00 F7", "00 00 00 00 88", "00 00 00 00 F7", "00 00 00 00 88",
+                  "00 00 00 00 F7"})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::Simulator::Options o;
+        if (c.fault)
+            o.faults << QString::fromLatin1(c.fault);
+        start(o);
+        ASSERT_TRUE(link->SetPtt(true));
+        newFrames();
+        log.rows.clear();
+        EXPECT_EQ(link->ReturnToReceive(), c.confirmed);
+        EXPECT_EQ(newFrames(), c.frames);
+        uint8_t status = 0;
+        ASSERT_TRUE(link->ReadTxStatus(status));
+        EXPECT_EQ(status == 0xFF, c.confirmed) << "the radio as it reads afterwards";
+        EXPECT_EQ(log.texts().contains(QStringLiteral("PTT off not confirmed: the radio may still be transmitting")),
+                  !c.confirmed);
+    }
+}
+
+// A frequency set while another exchange waits for the radio (a timer run
+// by the wait) is refused before anything goes out: the next poll must not
+// report the radio's own frequency as a refusal of it.
+TEST_F(CatCommands, AFrequencyRefusedWhileTheLinkIsBusyIsNotTakenAsSent)
+{
+    testsupport::Simulator::Options o;
+    o.faults << QStringLiteral("late-answer:op=F7,delay=300,count=1");
+    start(o);
+    newFrames();
+    int tried = 0;
+    bool sent = true;
+    link->SetWaitHook([&] {
+        if (tried++ == 0)
+            sent = link->SetFrequencyHz(7030000);
+    });
+    uint8_t status = 0;
+    EXPECT_TRUE(link->ReadTxStatus(status));
+    link->SetWaitHook(nullptr);
+    ASSERT_GT(tried, 0) << "the wait hook ran";
+    EXPECT_FALSE(sent);
+    uint32_t tenHz = 0;
+    EXPECT_FALSE(link->TakeSentFrequency(tenHz));
+    EXPECT_EQ(newFrames(), hexList({"00 00 00 00 F7"}));
+    EXPECT_TRUE(log.texts().contains(
+        QStringLiteral("Not sent while another exchange waits for the radio (Set frequency 7030000 Hz)")))
+        << log.texts().join(QLatin1Char('\n')).toStdString();
+}

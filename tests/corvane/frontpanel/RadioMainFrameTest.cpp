@@ -156,6 +156,27 @@ protected:
         return out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
 
+    // The replies of another program still running that came since the last
+    // call, once count of them came (or it ended); the event loop turns
+    // meanwhile.
+    static QStringList replyLines(QProcess& client, int count)
+    {
+        QStringList lines;
+        QString out;
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 15000) {
+            out += QString::fromLocal8Bit(client.readAllStandardOutput());
+            lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            if (!out.endsWith(QLatin1Char('\n')) && !lines.isEmpty())
+                lines.removeLast();
+            if (lines.size() >= count || client.state() == QProcess::NotRunning)
+                break;
+            QTest::qWait(10);
+        }
+        return lines;
+    }
+
     platform::FakeSleeper sleeper;
     std::unique_ptr<testsupport::Simulator> sim;
     std::unique_ptr<CRadioApp> app;
@@ -220,31 +241,39 @@ TEST_F(ProgramTest, RemoteCommandsFromAnotherProgram)
     ASSERT_TRUE(radioRead());
     quietPanel();
     // Read, tune by an offset (set, then one poll), set a frequency (no poll).
-    const QStringList replies = remote({"2", "0", "0", "200", "10", "7035005", "3", "0"});
-    ASSERT_EQ(replies.size(), 4) << replies.join(' ').toStdString();
+    const QStringList replies = remote({"2", "0", "0", "200", "10", "7035005"});
+    ASSERT_EQ(replies.size(), 3) << replies.join(' ').toStdString();
     EXPECT_EQ(replies[0], "14070000");
     EXPECT_EQ(replies[1], "14070200");
     EXPECT_EQ(replies[2], "14070200");  // the frequency of the last poll
-    EXPECT_EQ(replies[3], "14070200");
     const QList<QByteArray> frames = newFrames();
-    ASSERT_GE(frames.size(), 4);
+    ASSERT_GE(frames.size(), 3);
     EXPECT_EQ(frames.first(), hex("01 40 70 20 01"));
     EXPECT_EQ(frames[1], hex("00 00 00 00 03"));
-    EXPECT_EQ(frames.mid(frames.size() - 2), QList<QByteArray>({hex("00 70 35 00 01"), hex("00 00 00 00 08")}));
+    EXPECT_EQ(frames.last(), hex("00 70 35 00 01"));
 
-    // Transmitting: the next poll shows PWR and ALC; ALC 9 sets bit 31.
+    // Keyed by the other program, which stays: the next poll shows PWR and
+    // ALC; ALC 9 sets bit 31.
+    QProcess keyer;
+    keyer.start(QString::fromUtf8(REMOTE_CLIENT), {QStringLiteral("VE817-Corvane-QT9XVK-Application"),
+                                                   QStringLiteral("1090"), "3", "0", "wait", "9", "0", "4", "0"});
+    QStringList keyed = replyLines(keyer, 1);
+    ASSERT_EQ(keyed, QStringList({"14070200"}));
+    EXPECT_EQ(newFrames(), QList<QByteArray>({hex("00 00 00 00 08")}));
     view->PollRadio(false);
     EXPECT_TRUE(view->IsShowingTxMeter());
     newFrames();
-    const QStringList status = remote({"9", "0", "4", "0"});
-    ASSERT_EQ(status.size(), 2) << status.join(' ').toStdString();
-    const qulonglong word = status[0].toULongLong();
+    keyer.write("\n");
+    keyed = replyLines(keyer, 2);
+    ASSERT_EQ(keyed.size(), 2) << keyed.join(' ').toStdString();
+    const qulonglong word = keyed[0].toULongLong();
     EXPECT_GE(word, 0x80000000ull);
     EXPECT_EQ(word >> 28, 9u);
     EXPECT_EQ((word >> 24) & 0x0F, qulonglong(view->GetTxMeter()));
     EXPECT_EQ((word >> 8) & 0xFF, 0u);
     EXPECT_EQ(word & 1, 1u);
-    EXPECT_EQ(newFrames(), QList<QByteArray>({hex("00 00 00 00 88")}));
+    // PTT off, and the radio read back in receive.
+    EXPECT_EQ(newFrames(), QList<QByteArray>({hex("00 00 00 00 88"), hex("00 00 00 00 F7")}));
 }
 
 TEST_F(ProgramTest, CancelledCloseLeavesTheProgramRunningAndAnsweringRemoteCommands)

@@ -1,7 +1,10 @@
 #include "corvane/core/CatLinkTestSupport.h"
+#include "corvane/core/RadioWait.h"
 #include "corvane/frontpanel/RemoteCommand.h"
 
+#include <QStringList>
 #include <gtest/gtest.h>
+#include <iterator>
 
 using cattest::hex;
 using cattest::hexList;
@@ -60,7 +63,10 @@ protected:
         panel = std::make_unique<PanelState>(*link);
         handler = std::make_unique<CRemoteCommand>(
             *link, CRemoteCommand::Hooks{[this]() -> CRemotePanel* { return withPanel ? panel.get() : nullptr; },
-                                         [this] { return closing; }, [this] { ++activations; }});
+                                         [this] { return closing; }, [this] { ++activations; },
+                                         [this](const QString& text) { notices << text; },
+                                         [this] { return ownOver; },
+                                         [this](CRemoteCommand::ClientId client) { return client == unread; }});
         newFrames();
     }
     virtual testsupport::Simulator::Options RadioOptions() const { return {}; }
@@ -68,7 +74,10 @@ protected:
     std::unique_ptr<CRemoteCommand> handler;
     bool withPanel = true;
     bool closing = false;
+    bool ownOver = false;
+    CRemoteCommand::ClientId unread = 0;  // a connection with a request not read yet
     int activations = 0;
+    QStringList notices;
 };
 // A radio that does not acknowledge the first PTT-on frame.
 class RemoteCommandDeafRadio : public RemoteCommandTest {
@@ -157,7 +166,8 @@ TEST_F(RemoteCommandTest, PttAgcDigAndTheUnknownCodes)
     panel->frequency = 7040000;
     EXPECT_EQ(handler->Handle(CRemoteCommand::REMOTE_PTT_ON, 0), 7040000u);
     EXPECT_EQ(handler->Handle(CRemoteCommand::REMOTE_PTT_OFF, 0), 7040000u);
-    EXPECT_EQ(newFrames(), hexList({"00 00 00 00 08", "00 00 00 00 88"}));
+    // PTT off, and the radio read back in receive.
+    EXPECT_EQ(newFrames(), hexList({"00 00 00 00 08", "00 00 00 00 88", "00 00 00 00 F7"}));
 
     EXPECT_EQ(handler->Handle(CRemoteCommand::REMOTE_SET_AGC, 2), 7040000u);
     EXPECT_EQ(sim->eepromByte(0x57) & 0x03, 2);
@@ -267,7 +277,7 @@ TEST_F(RemoteCommandTest, ClosingUnkeysOnlyATransmitterKeyedForAnotherProgram)
     handler->ReleasePtt();
     EXPECT_EQ(handler->Handle(CRemoteCommand::REMOTE_PTT_OFF, 0), 0u);
     handler->ReleasePtt();
-    EXPECT_EQ(newFrames(), hexList({"00 00 00 00 88"}));
+    EXPECT_EQ(newFrames(), hexList({"00 00 00 00 88", "00 00 00 00 F7"}));
     EXPECT_FALSE(handler->IsKeyedForRemote());
 }
 
@@ -307,4 +317,298 @@ TEST_F(RemoteCommandTest, ACancelledCloseThatUnkeyedTheRadioIsTold)
             EXPECT_EQ(newFrames(), hexList({"01 40 70 00 01"}));
         EXPECT_EQ(handler->Handle(CRemoteCommand::REMOTE_GET_FREQUENCY, 0), 7040000u) << "told once";
     }
+}
+
+namespace {
+// A radio that leaves PTT-off frames unanswered (and so keeps transmitting)
+// once its faults are armed.
+class RemoteCommandDeafToPttOff : public RemoteCommandTest {
+protected:
+    testsupport::Simulator::Options RadioOptions() const override
+    {
+        testsupport::Simulator::Options o;
+        o.faults << QStringLiteral("no-answer:op=88");
+        o.faultsDisarmed = true;
+        return o;
+    }
+};
+
+class RemoteCommandOnePttOffLost : public RemoteCommandTest {
+protected:
+    testsupport::Simulator::Options RadioOptions() const override
+    {
+        testsupport::Simulator::Options o;
+        o.faults << QStringLiteral("no-answer:op=88,count=1");
+        return o;
+    }
+};
+
+constexpr CRemoteCommand::ClientId kBrevio = 7;
+constexpr CRemoteCommand::ClientId kOther = 8;
+} // namespace
+
+// The reply to the other program's PTT-off lost once: the frame goes again
+// until the radio reads receive, and the other program is answered as usual.
+TEST_F(RemoteCommandOnePttOffLost, PttOffIsResentUntilTheRadioReadsReceive)
+{
+    panel->frequency = 7040000;
+    EXPECT_EQ(handler->Handle(CRemoteCommand::REMOTE_PTT_ON, 0, kBrevio), 7040000u);
+    newFrames();
+    EXPECT_EQ(handler->Handle(CRemoteCommand::REMOTE_PTT_OFF, 0, kBrevio), 7040000u);
+    EXPECT_EQ(newFrames(), hexList({"00 00 00 00 88", "00 00 00 00 F7", "00 00 00 00 88", "00 00 00 00 F7"}));
+    EXPECT_FALSE(handler->IsKeyedForRemote());
+    EXPECT_FALSE(handler->IsReleaseOwed());
+    EXPECT_TRUE(notices.isEmpty());
+    uint8_t status = 0;
+    ASSERT_TRUE(link->ReadTxStatus(status));
+    EXPECT_EQ(status, 0xFF);
+}
+
+// A radio that never reads receive again: the other program is answered 0
+// and the operator told; the return to receive stays owed, tried again when
+// a poll finds the radio still transmitting, and done with once it reads
+// receive.
+TEST_F(RemoteCommandDeafToPttOff, AnUnconfirmedPttOffIsAnsweredZeroToldAndTriedAgain)
+{
+    panel->frequency = 7040000;
+    handler->Handle(CRemoteCommand::REMOTE_PTT_ON, 0, kBrevio);
+    ASSERT_TRUE(sim->setFaultsArmed(true));
+    newFrames();
+    EXPECT_EQ(handler->Handle(CRemoteCommand::REMOTE_PTT_OFF, 0, kBrevio), 0u);
+    EXPECT_EQ(newFrames().count(hex("00 00 00 00 88")), CCatLink::kReturnToReceiveTries);
+    EXPECT_EQ(notices, QStringList({CRemoteCommand::NotConfirmedText()}));
+    EXPECT_TRUE(handler->IsReleaseOwed());
+    // Its status word still comes: it knows the program serves.
+    EXPECT_NE(handler->Handle(CRemoteCommand::REMOTE_GET_STATUS, 0, kBrevio), 0u);
+
+    // The next polls read the radio transmitting: tried again, though not
+    // at every poll.
+    notices.clear();
+    ASSERT_TRUE(sim->setFaultsArmed(false));
+    handler->RadioRead(true, false);
+    EXPECT_TRUE(newFrames().isEmpty());
+    sleeper.m_nowMs += CRemoteCommand::kOwedRetryMs;
+    handler->RadioRead(true, false);
+    EXPECT_EQ(newFrames(), hexList({"00 00 00 00 88", "00 00 00 00 F7"}));
+    EXPECT_EQ(notices, QStringList({CRemoteCommand::FoundTransmittingText(true)}));
+    EXPECT_FALSE(handler->IsReleaseOwed());
+    // Read transmitting again (the operator's own microphone): left alone.
+    handler->RadioRead(true, false);
+    EXPECT_TRUE(newFrames().isEmpty());
+
+    // Owed, then read receiving (unkeyed at the radio): nothing more to do.
+    handler->Handle(CRemoteCommand::REMOTE_PTT_ON, 0, kBrevio);
+    ASSERT_TRUE(sim->setFaultsArmed(true));
+    EXPECT_EQ(handler->Handle(CRemoteCommand::REMOTE_PTT_OFF, 0, kBrevio), 0u);
+    ASSERT_TRUE(handler->IsReleaseOwed());
+    newFrames();
+    handler->RadioRead(false, false);
+    EXPECT_FALSE(handler->IsReleaseOwed());
+    handler->RadioRead(true, false);
+    EXPECT_TRUE(newFrames().isEmpty());
+}
+
+// A radio found transmitting when it answers again after failed polls is
+// returned to receive, unless a transmission is under way: one keyed for the
+// other program, or the program's own Transmit window.
+TEST_F(RemoteCommandTest, ARadioFoundTransmittingWhenItAnswersAgainIsReturnedToReceive)
+{
+    const struct {
+        const char* name;
+        bool keyedForRemote;
+        bool ownOver;
+        bool answeringAgain;
+        bool returned;
+    } cases[] = {
+        {"answering again, nothing under way", false, false, true, true},
+        {"answering again, the other program's transmission", true, false, true, false},
+        {"answering again, the Transmit window's", false, true, true, false},
+        {"answering all along", false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(link->SetPtt(true));
+        if (c.keyedForRemote)
+            handler->Handle(CRemoteCommand::REMOTE_PTT_ON, 0, kBrevio);
+        ownOver = c.ownOver;
+        notices.clear();
+        newFrames();
+        handler->RadioRead(true, c.answeringAgain);
+        if (c.returned) {
+            EXPECT_EQ(newFrames(), hexList({"00 00 00 00 88", "00 00 00 00 F7"}));
+            EXPECT_EQ(notices, QStringList({CRemoteCommand::FoundTransmittingText(true)}));
+        } else {
+            EXPECT_TRUE(newFrames().isEmpty());
+            EXPECT_TRUE(notices.isEmpty());
+        }
+        handler->Handle(CRemoteCommand::REMOTE_PTT_OFF, 0, kBrevio);
+        ownOver = false;
+    }
+}
+
+// The connection of the program that keyed the radio closes: the radio is
+// returned to receive and the operator told. Another program's connection
+// closing changes nothing.
+TEST_F(RemoteCommandTest, TheProgramThatKeyedTheRadioGoingAwayUnkeysIt)
+{
+    panel->frequency = 7040000;
+    handler->Handle(CRemoteCommand::REMOTE_PTT_ON, 0, kBrevio);
+    newFrames();
+    handler->ClientGone(kOther);
+    handler->ClientGone(0);
+    handler->Service();
+    EXPECT_TRUE(newFrames().isEmpty());
+    EXPECT_TRUE(handler->IsKeyedForRemote());
+
+    handler->ClientGone(kBrevio);
+    EXPECT_FALSE(handler->IsKeyedForRemote());
+    EXPECT_TRUE(handler->IsReleaseOwed()) << "until it is carried out";
+    handler->Service();
+    EXPECT_EQ(newFrames(), hexList({"00 00 00 00 88", "00 00 00 00 F7"}));
+    EXPECT_EQ(notices, QStringList({CRemoteCommand::ClientGoneText(true)}));
+    EXPECT_FALSE(handler->IsReleaseOwed());
+    handler->Service();
+    EXPECT_TRUE(newFrames().isEmpty()) << "once";
+    // Unkeyed by itself before it went: nothing to do.
+    handler->Handle(CRemoteCommand::REMOTE_PTT_ON, 0, kBrevio);
+    handler->Handle(CRemoteCommand::REMOTE_PTT_OFF, 0, kBrevio);
+    newFrames();
+    handler->ClientGone(kBrevio);
+    handler->Service();
+    EXPECT_TRUE(newFrames().isEmpty());
+
+    // Gone while the radio answers no poll: not tried then (it would only
+    // wait for the radio's time-outs), told, and done once it answers again.
+    handler->Handle(CRemoteCommand::REMOTE_PTT_ON, 0, kBrevio);
+    panel->answering = false;
+    notices.clear();
+    newFrames();
+    handler->ClientGone(kBrevio);
+    handler->Service();
+    EXPECT_TRUE(newFrames().isEmpty());
+    EXPECT_EQ(notices, QStringList({CRemoteCommand::ClientGoneText(false)}));
+    EXPECT_TRUE(handler->IsReleaseOwed());
+    panel->answering = true;
+    handler->RadioRead(true, true);
+    EXPECT_EQ(newFrames(), hexList({"00 00 00 00 88", "00 00 00 00 F7"}));
+    EXPECT_EQ(notices.last(), CRemoteCommand::FoundTransmittingText(true));
+    EXPECT_FALSE(handler->IsReleaseOwed());
+}
+
+// A program that kept asking while the radio was keyed for it and then asks
+// nothing has stopped: the radio is returned to receive, the operator told,
+// and its next request is answered 0 so that it ends its transmission. One
+// whose request waits unread has not stopped, and one that never asks
+// anything but its PTT-on is left keyed.
+TEST_F(RemoteCommandTest, TheProgramThatKeyedTheRadioFallingSilentUnkeysIt)
+{
+    panel->frequency = 7040000;
+    const auto pass = [&](int ms) {
+        for (int t = 0; t < ms; t += CRemoteCommand::kTickMs) {
+            sleeper.m_nowMs += CRemoteCommand::kTickMs;
+            handler->Tick();
+        }
+    };
+    handler->Handle(CRemoteCommand::REMOTE_PTT_ON, 0, kOther);
+    newFrames();
+    pass(2 * CRemoteCommand::kSilentClientMs);
+    EXPECT_TRUE(handler->IsKeyedForRemote()) << "never asked after keying";
+    EXPECT_TRUE(newFrames().isEmpty());
+    handler->Handle(CRemoteCommand::REMOTE_PTT_OFF, 0, kOther);
+
+    handler->Handle(CRemoteCommand::REMOTE_PTT_ON, 0, kBrevio);
+    newFrames();
+    for (int i = 0; i < 2 * CRemoteCommand::kSilentClientMs / 200; ++i) {
+        pass(200);
+        // Its polls, and another program's requests that do not count.
+        EXPECT_EQ(handler->Handle(CRemoteCommand::REMOTE_GET_FREQUENCY, 0, kBrevio), 7040000u);
+        EXPECT_NE(handler->Handle(CRemoteCommand::REMOTE_GET_STATUS, 0, kOther), 0u);
+    }
+    EXPECT_TRUE(handler->IsKeyedForRemote()) << "it kept asking";
+    EXPECT_TRUE(newFrames().isEmpty());
+    // Silent for long, but a request of it waits unread (this program was busy).
+    unread = kBrevio;
+    pass(2 * CRemoteCommand::kSilentClientMs);
+    EXPECT_TRUE(handler->IsKeyedForRemote());
+    unread = 0;
+    handler->Tick();
+    EXPECT_FALSE(handler->IsKeyedForRemote());
+    EXPECT_EQ(newFrames(), hexList({"00 00 00 00 88", "00 00 00 00 F7"}));
+    EXPECT_EQ(notices, QStringList({CRemoteCommand::ClientSilentText(true)}));
+    // Back: told once, by a 0; the other program was never concerned.
+    EXPECT_NE(handler->Handle(CRemoteCommand::REMOTE_GET_STATUS, 0, kOther), 0u);
+    EXPECT_EQ(handler->Handle(CRemoteCommand::REMOTE_GET_STATUS, 0, kBrevio), 0u);
+    EXPECT_EQ(handler->Handle(CRemoteCommand::REMOTE_GET_FREQUENCY, 0, kBrevio), 7040000u);
+
+    // A program that polled before it keyed, and stops at once: just under
+    // the time it is left keyed.
+    handler->Handle(CRemoteCommand::REMOTE_PTT_ON, 0, kBrevio);
+    newFrames();
+    pass(CRemoteCommand::kSilentClientMs - CRemoteCommand::kTickMs);
+    EXPECT_TRUE(handler->IsKeyedForRemote());
+    pass(CRemoteCommand::kTickMs);
+    EXPECT_FALSE(handler->IsKeyedForRemote());
+    EXPECT_EQ(newFrames(), hexList({"00 00 00 00 88", "00 00 00 00 F7"}));
+}
+
+namespace {
+// A radio slow to answer one transmitter-status read.
+class RemoteCommandSlowRadio : public RemoteCommandTest {
+protected:
+    testsupport::Simulator::Options RadioOptions() const override
+    {
+        testsupport::Simulator::Options o;
+        o.faults << QStringLiteral("late-answer:op=F7,delay=300,count=1");
+        o.faultsDisarmed = true;
+        return o;
+    }
+};
+} // namespace
+
+// A request that needs the radio waits while an exchange or a wait is under
+// way; readings of the last poll do not. Reached all the same (no gate), it
+// is answered 0 with nothing sent, never as done.
+TEST_F(RemoteCommandSlowRadio, RequestsThatNeedTheRadioWaitTheirTurn)
+{
+    panel->frequency = 7040000;
+    const uint32_t needRadio[] = {CRemoteCommand::REMOTE_TUNE_UP,     CRemoteCommand::REMOTE_TUNE_DOWN,
+                                  CRemoteCommand::REMOTE_PTT_ON,      CRemoteCommand::REMOTE_PTT_OFF,
+                                  CRemoteCommand::REMOTE_SET_ATT,     CRemoteCommand::REMOTE_SET_IPO,
+                                  CRemoteCommand::REMOTE_SET_FILTER,  CRemoteCommand::REMOTE_SET_FREQUENCY,
+                                  CRemoteCommand::REMOTE_SET_NB,      CRemoteCommand::REMOTE_SET_AGC,
+                                  CRemoteCommand::REMOTE_SET_DIG};
+    const uint32_t readings[] = {CRemoteCommand::REMOTE_GET_FREQUENCY, CRemoteCommand::REMOTE_GET_STATUS,
+                                 CRemoteCommand::REMOTE_ACTIVATE, 11u, 14u, 99u};
+    for (uint32_t code : needRadio)
+        EXPECT_TRUE(handler->MayHandleNow(code)) << code;
+    {
+        const CRadioWait wait(link.get(), nullptr, QStringLiteral("FT-817 Manager"), QStringLiteral("Reading"));
+        for (uint32_t code : needRadio)
+            EXPECT_FALSE(handler->MayHandleNow(code)) << code;
+        for (uint32_t code : readings)
+            EXPECT_TRUE(handler->MayHandleNow(code)) << code;
+        closing = true;
+        EXPECT_TRUE(handler->MayHandleNow(CRemoteCommand::REMOTE_PTT_OFF)) << "answered 0 at once";
+        closing = false;
+    }
+
+    // Inside an exchange that waits for the radio.
+    ASSERT_TRUE(sim->setFaultsArmed(true));
+    QList<uint32_t> answers;
+    QList<bool> mayHandle;
+    link->SetWaitHook([&] {
+        if (!answers.isEmpty())
+            return;
+        for (uint32_t code : needRadio) {
+            mayHandle << handler->MayHandleNow(code);
+            answers << handler->Handle(code, 0x1E, kBrevio);
+        }
+    });
+    uint8_t status = 0;
+    link->ReadTxStatus(status);
+    link->SetWaitHook(nullptr);
+    ASSERT_EQ(answers.size(), int(std::size(needRadio))) << "the wait hook ran";
+    EXPECT_EQ(mayHandle, QList<bool>(answers.size(), false));
+    EXPECT_EQ(answers, QList<uint32_t>(answers.size(), 0u));
+    EXPECT_EQ(newFrames(), hexList({"00 00 00 00 F7"}));
 }

@@ -10,6 +10,7 @@
 #include "shared/ui/OwnSpinButtonCtrl.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QSlider>
 
@@ -58,6 +59,33 @@ TEST_F(CWSpeed, SpeedIsWrittenOnceTheSliderRests)
     EXPECT_EQ(dialog.windowTitle(), "CW Speed: 20 wpm *");
     ASSERT_TRUE(waitFor([&] { return !dialog.IsMarkShown(); }, 3000));
     EXPECT_EQ(dialog.windowTitle(), "CW Speed: 20 wpm");
+}
+
+// The slider rests while another exchange waits for a slow radio (its
+// timer runs meanwhile): the speed is written once that exchange is over,
+// not refused and taken for the radio's answer.
+TEST_F(CWSpeed, ASpeedThatRestsWhileTheRadioIsSlowIsWrittenAfter)
+{
+    // A frequency read answered late, within its time-out.
+    start({"late-answer:op=03,delay=800,count=1"}, {"0062=48"});
+    CCWSpeedDialog dialog;
+    dialog.show();
+    newFrames();
+    dialog.GetSlider()->setValue(20);
+    ASSERT_TRUE(dialog.IsWritePending());
+    QElapsedTimer clock;
+    clock.start();
+    uint32_t frequency = 0;
+    uint8_t mode = 0;
+    EXPECT_TRUE(app->GetCatLink().ReadFrequencyAndMode(frequency, mode));
+    ASSERT_GT(clock.elapsed(), CCWSpeedDialog::kDelayMs) << "the slider rested during the exchange";
+    EXPECT_EQ(newFrames(), QList<QByteArray>({QByteArray::fromHex("0000000003")})) << "nothing sent meanwhile";
+
+    ASSERT_TRUE(waitFor([&] { return !dialog.IsWritePending(); }, 3000));
+    EXPECT_EQ(writes(newFrames()), 1);
+    EXPECT_EQ(sim->eepromByte(0x62), 0x50);
+    EXPECT_EQ(dialog.GetSlider()->value(), 20);
+    EXPECT_EQ(dialog.GetSpeedInRadio(), 20);
 }
 
 TEST_F(CWSpeed, ReloadFollowsTheRadioWithoutWriting)

@@ -1,0 +1,327 @@
+// The radio is never left transmitting by FT-817 Corvane, as a process of its
+// own on the simulator, whatever becomes of the over it keyed for another
+// program: the line unplugged and plugged back in during PSK31 Brevio's
+// over, PSK31 Brevio ended or stopped during its over, FT-817 Corvane itself
+// ended by a signal, and the other program's requests arriving while a wait
+// window runs. Each time the simulator's journal must show the PTT-off frame
+// and then a poll of FT-817 Corvane reading the radio in receive, and the
+// operator is told in the status bar.
+#include "support/BrevioProcess.h"
+#include "support/BrevioPtt.h"
+#include "support/CorvaneProcess.h"
+#include "support/ProbeClient.h"
+#include "support/Simulator.h"
+#include "support/TestEnvironment.h"
+
+#include "platform/LocalMessaging.h"
+
+#include <QElapsedTimer>
+#include <QLocalSocket>
+#include <QThread>
+#include <QtEndian>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <thread>
+
+#include <csignal>
+
+namespace {
+
+using testsupport::kPttOff;
+using testsupport::kPttOn;
+using Exchange = testsupport::Simulator::Exchange;
+
+const QByteArray kReadFrequency = QByteArray::fromHex("0000000003");
+const QByteArray kReadTxStatus = QByteArray::fromHex("00000000F7");
+
+bool Poll(const std::function<bool()>& condition, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > ms)
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+// The transmitter status the radio answered last.
+bool ReadsTransmitting(const QList<Exchange>& all)
+{
+    for (auto it = all.crbegin(); it != all.crend(); ++it)
+        if (it->frame == kReadTxStatus && !it->reply.isEmpty())
+            return uint8_t(it->reply[0]) != 0xFF;
+    return false;
+}
+
+// From `from` on: a PTT-off frame, and after the last one a poll (a
+// frequency read, then the transmitter status) that read the radio in
+// receive.
+bool UnkeyedAndPolledInReceive(const QList<Exchange>& all, qsizetype from)
+{
+    qsizetype off = -1;
+    for (qsizetype i = from; i < all.size(); ++i)
+        if (all[i].frame == kPttOff)
+            off = i;
+    if (off < 0)
+        return false;
+    bool polled = false;
+    for (qsizetype i = off + 1; i < all.size(); ++i) {
+        if (all[i].frame == kReadFrequency && !all[i].reply.isEmpty())
+            polled = true;
+        else if (polled && all[i].frame == kReadTxStatus && !all[i].reply.isEmpty())
+            return uint8_t(all[i].reply[0]) == 0xFF;
+    }
+    return false;
+}
+
+QString Describe(const QList<Exchange>& all, qsizetype from)
+{
+    QStringList lines;
+    for (qsizetype i = std::max<qsizetype>(0, from); i < all.size(); ++i)
+        if (all[i].frame == kPttOff || all[i].frame == kPttOn || all[i].frame == kReadTxStatus)
+            lines << QStringLiteral("%1 -> %2 %3")
+                         .arg(QString::fromLatin1(all[i].frame.toHex(' ')), QString::fromLatin1(all[i].reply.toHex(' ')),
+                              all[i].note);
+    return lines.join(QLatin1Char('\n'));
+}
+
+class TransmitterRelease : public ::testing::Test {
+protected:
+    virtual testsupport::Simulator::Options RadioOptions() const { return {}; }
+
+    void SetUp() override
+    {
+        sim = std::make_unique<testsupport::Simulator>(RadioOptions());
+        ASSERT_TRUE(sim->isRunning()) << sim->errorText().toStdString();
+        corvane = std::make_unique<CorvaneProcess>(QString::fromUtf8(CORVANE_PROBED_PROGRAM), sim->portPath(),
+                                                   QMap<QString, QString>{{QStringLiteral("CORVANE_PROBE"), kCorvaneProbe}});
+        ASSERT_TRUE(corvane->WaitUntilServing()) << corvane->Diagnostics().toStdString();
+    }
+
+    // PSK31 Brevio up and transmitting through FT-817 Corvane, the radio keyed.
+    std::unique_ptr<BrevioProcess> StartBrevioOver(const QString& probeName)
+    {
+        auto brevio = std::make_unique<BrevioProcess>(QString::fromUtf8(BREVIO_PROBED_PROGRAM), probeName);
+        EXPECT_TRUE(brevio->WaitUntilUp()) << brevio->Diagnostics().toStdString();
+        const qsizetype at = sim->exchanges().size();
+        // Longer than any test waits: the over is still under way when it acts.
+        EXPECT_TRUE(brevio->Transmit(QStringLiteral("cq cq cq de qt9xvk qt9xvk qt9xvk cq cq cq de qt9xvk qt9xvk "
+                                                    "qt9xvk cq cq cq de qt9xvk qt9xvk qt9xvk pse k")))
+            << brevio->Diagnostics().toStdString();
+        EXPECT_TRUE(Poll([&] { return ReadsTransmitting(sim->exchanges().mid(at)); }, 10000))
+            << "the radio was not keyed\n" << Describe(sim->exchanges(), at).toStdString();
+        return brevio;
+    }
+
+    QString Status() { return corvaneProbe.Ask(QStringLiteral("status")).section(QLatin1Char('|'), 0, 0); }
+
+    static inline const QString kCorvaneProbe = QStringLiteral("corvane-tx-probe");
+    std::unique_ptr<testsupport::Simulator> sim;
+    std::unique_ptr<CorvaneProcess> corvane;
+    ProbeClient corvaneProbe{kCorvaneProbe};
+};
+
+const QString kFoundTransmitting =
+    QStringLiteral("The FT-817 was found transmitting with no transmission under way: the radio was returned to receive.");
+const QString kGone =
+    QStringLiteral("The program that keyed the FT-817 has closed its link: the radio was returned to receive.");
+const QString kSilent =
+    QStringLiteral("The program that keyed the FT-817 stopped answering: the radio was returned to receive.");
+const QString kMayTransmitBox = QStringLiteral(
+    "Error: FT-817 Corvane could not switch the radio back to receive: it may still be transmitting. Switch it to "
+    "receive at the radio.");
+
+} // namespace
+
+// The line unplugged during PSK31 Brevio's over and plugged back in: PSK31
+// Brevio's over ends and it says the radio may still be transmitting; once
+// the line is back, FT-817 Corvane finds the radio transmitting with no over
+// under way, returns it to receive and says so.
+TEST_F(TransmitterRelease, ARadioFoundTransmittingWhenTheLineComesBackIsReturnedToReceive)
+{
+    std::unique_ptr<BrevioProcess> brevio = StartBrevioOver(QStringLiteral("brevio-unplug-probe"));
+    ASSERT_FALSE(HasFailure());
+    brevio->Probe().Ask(QStringLiteral("boxes"));
+
+    ASSERT_TRUE(sim->unplug());
+    EXPECT_TRUE(Poll([&] { return brevio->State(QStringLiteral("tx")) == QLatin1String("0"); }, 20000))
+        << "PSK31 Brevio goes on transmitting without the radio";
+    QString told;
+    EXPECT_TRUE(Poll([&] { return !(told += brevio->Probe().Ask(QStringLiteral("boxes"))).isEmpty(); }, 20000));
+    EXPECT_EQ(told, kMayTransmitBox);
+
+    const qsizetype back = sim->exchanges().size();
+    ASSERT_TRUE(sim->plugBack());
+    EXPECT_TRUE(Poll([&] { return UnkeyedAndPolledInReceive(sim->exchanges(), back); }, 20000))
+        << "the radio stays transmitting after the line came back\n"
+        << Describe(sim->exchanges(), back).toStdString();
+    EXPECT_TRUE(Poll([&] { return Status() == kFoundTransmitting; }, 5000)) << Status().toStdString();
+    EXPECT_TRUE(corvane->IsRunning());
+    EXPECT_TRUE(brevio->IsRunning());
+}
+
+// PSK31 Brevio ended during its over, by a signal it may catch (TERM) or
+// one it cannot (KILL): its connection closes and FT-817 Corvane returns the
+// radio to receive.
+TEST_F(TransmitterRelease, TheProgramThatKeyedTheRadioGoingAwayLeavesItInReceive)
+{
+    for (const int signal : {SIGKILL, SIGTERM}) {
+        SCOPED_TRACE(signal == SIGKILL ? "KILL" : "TERM");
+        std::unique_ptr<BrevioProcess> brevio = StartBrevioOver(QStringLiteral("brevio-gone-probe"));
+        ASSERT_FALSE(HasFailure());
+        const qsizetype at = sim->exchanges().size();
+        ASSERT_EQ(::kill(pid_t(brevio->Pid()), signal), 0);
+        ASSERT_TRUE(brevio->WaitForExit(10000));
+        EXPECT_TRUE(Poll([&] { return UnkeyedAndPolledInReceive(sim->exchanges(), at); }, 10000))
+            << "the radio stays transmitting after PSK31 Brevio went\n"
+            << Describe(sim->exchanges(), at).toStdString();
+        // Unkeyed by FT-817 Corvane, which says so (a program that can still
+        // unkey before it ends has nothing left for FT-817 Corvane to do).
+        if (signal == SIGKILL)
+            EXPECT_TRUE(Poll([&] { return Status() == kGone; }, 5000)) << Status().toStdString();
+        ASSERT_TRUE(corvane->IsRunning());
+    }
+}
+
+// PSK31 Brevio stops during its over (it hangs, here it is stopped): it
+// asks nothing any more, so FT-817 Corvane returns the radio to receive and
+// says so; once it runs again it is told, and its over ends.
+TEST_F(TransmitterRelease, TheProgramThatKeyedTheRadioStoppingLeavesItInReceive)
+{
+    std::unique_ptr<BrevioProcess> brevio = StartBrevioOver(QStringLiteral("brevio-stop-probe"));
+    ASSERT_FALSE(HasFailure());
+    const qsizetype at = sim->exchanges().size();
+    ASSERT_EQ(::kill(pid_t(brevio->Pid()), SIGSTOP), 0);
+    EXPECT_TRUE(Poll([&] { return UnkeyedAndPolledInReceive(sim->exchanges(), at); }, 20000))
+        << "the radio stays transmitting for a program that stopped\n"
+        << Describe(sim->exchanges(), at).toStdString() << corvane->Diagnostics().toStdString();
+    EXPECT_TRUE(Poll([&] { return Status() == kSilent; }, 5000)) << Status().toStdString();
+    ASSERT_EQ(::kill(pid_t(brevio->Pid()), SIGCONT), 0);
+    EXPECT_TRUE(Poll([&] { return brevio->State(QStringLiteral("tx")) == QLatin1String("0"); }, 20000))
+        << "PSK31 Brevio believes it still transmits";
+    EXPECT_FALSE(ReadsTransmitting(sim->exchanges()));
+    EXPECT_TRUE(corvane->IsRunning());
+}
+
+// Requests of the other program that arrive while a wait window runs (the
+// FT-817 Manager reading a slow radio) wait their turn and are carried out
+// before they are answered: PTT off, frequency, tune, ATT, IPO and NB.
+class TransmitterReleaseSlowRadio : public TransmitterRelease {
+protected:
+    testsupport::Simulator::Options RadioOptions() const override
+    {
+        testsupport::Simulator::Options o;
+        o.faults << QStringLiteral("late-answer:op=BB,delay=100");
+        o.faultsDisarmed = true;
+        return o;
+    }
+};
+
+TEST_F(TransmitterReleaseSlowRadio, RequestsDuringAWaitWindowAreCarriedOutBeforeTheyAreAnswered)
+{
+    // Keyed by the other program, which stays connected.
+    QLocalSocket other;
+    other.connectToServer(platform::LocalEndpoint::socketPath(QString::fromLatin1(CorvaneProcess::kIdentifier)));
+    ASSERT_TRUE(other.waitForConnected(3000));
+    const auto request = [&](uint32_t command, int32_t argument) {
+        uchar bytes[12];
+        qToLittleEndian<uint32_t>(1090, bytes);
+        qToLittleEndian<uint32_t>(command, bytes + 4);
+        qToLittleEndian<int32_t>(argument, bytes + 8);
+        other.write(reinterpret_cast<const char*>(bytes), 12);
+        other.waitForBytesWritten(1000);
+    };
+    const auto answer = [&]() -> std::optional<uint32_t> {
+        QElapsedTimer clock;
+        clock.start();
+        while (other.bytesAvailable() < 4) {
+            if (clock.elapsed() > 20000)
+                return std::nullopt;
+            other.waitForReadyRead(100);
+        }
+        uchar bytes[4];
+        other.read(reinterpret_cast<char*>(bytes), 4);
+        return qFromLittleEndian<uint32_t>(bytes);
+    };
+    request(3, 0);
+    ASSERT_EQ(answer(), std::optional<uint32_t>(14070000u));
+    ASSERT_TRUE(Poll([&] { return ReadsTransmitting(sim->exchanges()); }, 5000));
+
+    // The FT-817 Manager opens on a slow radio: its wait window shows.
+    ASSERT_TRUE(sim->setFaultsArmed(true));
+    std::thread manager([] { ProbeClient(kCorvaneProbe).Ask(QStringLiteral("menu-antenna")); });
+    ASSERT_TRUE(Poll([&] { return corvaneProbe.Ask(QStringLiteral("modal")).startsWith(QLatin1String("QProgressDialog|")); },
+                     20000))
+        << corvaneProbe.Ask(QStringLiteral("modal")).toStdString();
+
+    const qsizetype at = sim->exchanges().size();
+    const auto sentSince = [&](const QByteArray& frame) { return sim->frames().mid(at).count(frame); };
+    const auto setFrequencies = [&] {
+        int n = 0;
+        for (const QByteArray& frame : sim->frames().mid(at))
+            n += frame.size() == 5 && frame[4] == '\x01';
+        return n;
+    };
+    // VFO A's record of the band the radio is on: ATT and IPO in its byte 2.
+    const int record = 0x7D + (sim->eepromByte(0x59) & 0x0F) * 26;
+    const struct {
+        const char* name;
+        uint32_t command;
+        int32_t argument;
+        std::function<bool()> done;  // what the radio must have had by the answer
+    } requests[] = {
+        {"PTT off", 4, 0, [&] { return sentSince(kPttOff) > 0; }},
+        {"frequency", 10, 7035000, [&] { return sentSince(QByteArray::fromHex("0070350001")) > 0; }},
+        {"tune", 0, 200, [&] { return setFrequencies() >= 2; }},
+        {"ATT", 6, 0x02, [&] { return (sim->eepromByte(record + 2) & 0x10) != 0; }},
+        {"IPO", 7, 0x04, [&] { return (sim->eepromByte(record + 2) & 0x20) != 0; }},
+        {"NB", 12, 0x10, [&] { return (sim->eepromByte(0x57) & 0x20) != 0; }},
+    };
+    ASSERT_FALSE(sim->eepromByte(record + 2) & 0x30);
+    ASSERT_FALSE(sim->eepromByte(0x57) & 0x20);
+    for (const auto& r : requests)
+        request(r.command, r.argument);
+    // They arrived while the window ran.
+    ASSERT_TRUE(corvaneProbe.Ask(QStringLiteral("modal")).startsWith(QLatin1String("QProgressDialog|")));
+    ASSERT_TRUE(sim->setFaultsArmed(false));
+
+    for (const auto& r : requests) {
+        SCOPED_TRACE(r.name);
+        const std::optional<uint32_t> reply = answer();
+        ASSERT_TRUE(reply.has_value());
+        EXPECT_NE(*reply, 0u) << "answered as not done";
+        EXPECT_TRUE(r.done()) << "answered before it reached the radio";
+    }
+    manager.join();
+    EXPECT_TRUE(Poll([&] { return UnkeyedAndPolledInReceive(sim->exchanges(), at); }, 10000))
+        << Describe(sim->exchanges(), at).toStdString();
+    EXPECT_TRUE(corvane->IsRunning());
+}
+
+// FT-817 Corvane ended by a signal while the radio is keyed for another
+// program: the radio is returned to receive before it ends.
+TEST(CorvaneEndedBySignal, ReleasesWhatItKeyedBeforeItEnds)
+{
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        testsupport::Simulator sim;
+        ASSERT_TRUE(sim.isRunning()) << sim.errorText().toStdString();
+        CorvaneProcess corvane(QString::fromUtf8(CORVANE_PROGRAM), sim.portPath());
+        ASSERT_TRUE(corvane.WaitUntilServing()) << corvane.Diagnostics().toStdString();
+        platform::LocalClient keyer;
+        ASSERT_TRUE(keyer.connectTo(QString::fromLatin1(CorvaneProcess::kIdentifier)));
+        ASSERT_NE(keyer.send(1090, 3, 0).value_or(0), 0u);
+        ASSERT_TRUE(Poll([&] { return ReadsTransmitting(sim.exchanges()); }, 5000));
+
+        const qsizetype at = sim.exchanges().size();
+        ASSERT_EQ(::kill(pid_t(corvane.Pid()), signal), 0);
+        EXPECT_TRUE(corvane.WaitForExit(10000)) << corvane.Diagnostics().toStdString();
+        const QList<Exchange> after = sim.exchanges().mid(at);
+        EXPECT_TRUE(std::any_of(after.begin(), after.end(), [](const Exchange& e) { return e.frame == kPttOff; }))
+            << Describe(after, 0).toStdString();
+        EXPECT_FALSE(ReadsTransmitting(sim.exchanges())) << Describe(after, 0).toStdString();
+    }
+}
