@@ -529,7 +529,9 @@ TEST(RadioLink, ALinkLostInTheTransmitDelayEndsTheOverBeforeTheEngineStarts)
     EXPECT_FALSE(f.frame->IsInTxDelay());
     EXPECT_FALSE(f.frame->IsOverUnderWay());
     EXPECT_FALSE(f.frame->IsCWIdPending());
-    EXPECT_EQ(Commands(radio.Requests()).last(), 4u);
+    // The PTT-off, then the status word that tells its 0 from a closing program.
+    const QList<uint32_t> sent = Commands(radio.Requests());
+    EXPECT_EQ(sent.mid(sent.size() - 2), (QList<uint32_t>{4, 9}));
     EXPECT_EQ(tx->GetSentCount(), 0);
     EXPECT_FALSE(tx->IsSending());
     // Once the delay would have run out, the engine is still not started.
