@@ -1,7 +1,8 @@
 #pragma once
 // Macros: stored texts with tag placeholders that a channel window sends,
 // and the macro definitions file "PSK31 Brevio Macros v2.txt".
-#include "brevio/core/DefinitionFileGuard.h"
+#include "brevio/core/DefinitionFileHeader.h"
+#include "shared/DefinitionFileGuard.h"
 
 #include <QString>
 #include <QStringList>
@@ -123,7 +124,8 @@ public:
 
 private:
     std::vector<std::unique_ptr<CMacro>> m_macros;
-    CDefinitionFileGuard m_guard{kFileKind, QStringLiteral("macro"), {100, 101, 102, 103, 104}};
+    CDefinitionFileGuard m_guard{kFileKind, QStringLiteral("macro"), {100, 101, 102, 103, 104},
+                                &CDefinitionFileHeader::ContentsText};
 };
 
 // The application's one macro store.

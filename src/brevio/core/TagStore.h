@@ -3,7 +3,8 @@
 // and that make up the logbook record of a contact. Own-station tags ("My
 // Callsign") have one value for every channel; the others may hold one value
 // per channel (0-3 the receive windows, 10-49 the Super Browser slots).
-#include "brevio/core/DefinitionFileGuard.h"
+#include "brevio/core/DefinitionFileHeader.h"
+#include "shared/DefinitionFileGuard.h"
 
 #include <QDateTime>
 #include <QString>
@@ -126,7 +127,8 @@ public:
 
 private:
     std::vector<std::unique_ptr<CTag>> m_tags;
-    CDefinitionFileGuard m_guard{kFileKind, QStringLiteral("tag"), {100, 102, 103, 104, 106}};
+    CDefinitionFileGuard m_guard{kFileKind, QStringLiteral("tag"), {100, 102, 103, 104, 106},
+                                &CDefinitionFileHeader::ContentsText};
 };
 
 // The application's one tag store (the built-ins and default own-station

@@ -1,6 +1,5 @@
-#include "brevio/core/DefinitionFileGuard.h"
+#include "shared/DefinitionFileGuard.h"
 
-#include "brevio/core/DefinitionFileHeader.h"
 #include "platform/Prompter.h"
 #include "shared/MainWindow.h"
 #include "shared/TextFile.h"
@@ -13,8 +12,9 @@
 
 #include <utility>
 
-CDefinitionFileGuard::CDefinitionFileGuard(int nKind, QString strNoun, std::initializer_list<int> recordCodes)
-    : m_nKind(nKind), m_strNoun(std::move(strNoun)), m_recordCodes(recordCodes)
+CDefinitionFileGuard::CDefinitionFileGuard(int nKind, QString strNoun, std::initializer_list<int> recordCodes,
+                                           KindContents pfnKindContents)
+    : m_nKind(nKind), m_strNoun(std::move(strNoun)), m_recordCodes(recordCodes), m_pfnKindContents(pfnKindContents)
 {
 }
 
@@ -33,7 +33,7 @@ bool CDefinitionFileGuard::Recognises(const QStringList& lines, QString* pstrRea
             bool ok = false;
             const int kind = line.mid(kFileType.size()).trimmed().toInt(&ok);
             if (ok && kind != m_nKind) {
-                const QString contents = CDefinitionFileHeader::ContentsText(kind);
+                const QString contents = m_pfnKindContents ? m_pfnKindContents(kind) : QString();
                 return refuse(contents.isEmpty() ? QStringLiteral("it is a definitions file of another kind (%1)").arg(kind)
                                                  : QStringLiteral("it holds %1").arg(contents.toLower()));
             }

@@ -7,16 +7,22 @@
 
 class QWidget;
 
-// Macros and tags live in definitions files of the program folder that the
-// operator builds up over years. One that cannot be read (a damaged disk, a
-// foreign file under its name, an editor's other encoding) must never be
-// replaced by the empty store a save would write: the guard reads the file,
-// tells the operator what is wrong with it, and refuses saves over it.
+// Macros, tags and favourites live in definitions files of the program
+// folder that the operator builds up over years. One that cannot be read (a
+// damaged disk, a foreign file under its name, an editor's other encoding)
+// must never be replaced by the empty or default list a save would write: the
+// guard reads the file, tells the operator what is wrong with it, and refuses
+// saves over it.
 class CDefinitionFileGuard {
 public:
+    // What a program calls the contents of its definitions files by kind
+    // ("Macro definitions"); empty for a kind it does not know.
+    using KindContents = QString (*)(int nKind);
+
     // nKind is the "#@filetype=" of the file, strNoun its records' name
     // ("macro"), recordCodes the line codes only its records use.
-    CDefinitionFileGuard(int nKind, QString strNoun, std::initializer_list<int> recordCodes);
+    CDefinitionFileGuard(int nKind, QString strNoun, std::initializer_list<int> recordCodes,
+                         KindContents pfnKindContents);
 
     // Whether the lines can be those of such a file: a banner of another
     // kind of definitions, or no record at all in a file without the kind's
@@ -51,6 +57,7 @@ private:
     int m_nKind;
     QString m_strNoun;
     QList<int> m_recordCodes;
+    KindContents m_pfnKindContents;
     bool m_bUnread = false;
     mutable bool m_bToldUnsaved = false;
 };
