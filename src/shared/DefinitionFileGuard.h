@@ -48,11 +48,25 @@ public:
     bool MaySave(const QString& strPath, bool bBoxEveryTime = true) const;
     bool IsUnread() const { return m_bUnread; }
 
+    // Writes the lines over the program folder's file. When it cannot, says
+    // which file and why: in a box every time, or with bBoxEveryTime false
+    // in a box the first time since a write of it last worked and in the
+    // main window's status bar after that. FALSE when not written: the file
+    // is then behind what the operator made until a write works.
+    bool WriteDefault(const QString& strPath, const QStringList& lines, bool bBoxEveryTime = true) const;
+    bool IsBehind() const { return m_bBehind; }
+    // While the program closes, every refusal and failure is told in a box
+    // (the status bar goes with the window) and says that what was not
+    // saved is lost.
+    static void SetClosing(bool bClosing);
+
     // The box for a file that is no file of this kind.
     void TellNotLoaded(const QString& strPath, const QString& strReason, QWidget* pParent = nullptr) const;
 
 private:
     QString NotThisKind(const QString& strPath, const QString& strReason) const;
+    // A box, or the main window's status bar when there is one and bBox is false.
+    static void Tell(const QString& strText, bool bBox);
 
     int m_nKind;
     QString m_strNoun;
@@ -60,4 +74,6 @@ private:
     KindContents m_pfnKindContents;
     bool m_bUnread = false;
     mutable bool m_bToldUnsaved = false;
+    mutable bool m_bBehind = false;
+    mutable bool m_bToldBehind = false;
 };

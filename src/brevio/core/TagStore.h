@@ -97,18 +97,23 @@ public:
     static bool IsTagFile(const QStringList& lines, QString* pstrReason = nullptr);
     // False when the text file could not write it (and has said so).
     bool Save(const QString& strPath) const;
-    // The record lines Save writes, without the comment block around them.
+    // The record lines Save writes, without the comment block around them,
+    // and the whole file.
     QStringList RecordLines() const;
+    QStringList FileLines() const;
     void ReadLines(const QStringList& lines);
     // The program folder's file. One that is there but cannot be read, or
     // is no tags file, is told to the operator, gives only the built-in tags,
     // and is never overwritten by SaveDefault, which says so instead: in a
     // box every time, or, with bBoxEveryTime false (the saves that follow
     // the operator's edits), in a box the first time and in the main
-    // window's status bar after that.
+    // window's status bar after that. A write that fails is told the same
+    // way, and the file is behind the store (IsDefaultBehind) until a
+    // SaveDefault works.
     // With pUnread the file is not told but added there (TellUnread).
     void LoadDefault(QStringList* pUnread = nullptr);
     bool SaveDefault(bool bBoxEveryTime = true) const;
+    bool IsDefaultBehind() const { return m_guard.IsBehind(); }
     bool IsDefaultUnread() const { return m_guard.IsUnread(); }
     const CDefinitionFileGuard& Guard() const { return m_guard; }
 
