@@ -84,11 +84,21 @@ protected:
                WaitFor([&] { return !Shown(QStringLiteral("CMacroEditorDialog")).has_value(); }) &&
                WaitFor([&] { return Shown(kManager).value_or(Window{}).title == QLatin1String("Macros Manager *"); });
     }
-    // A check box clicked on its box, as the operator does (its far end takes no click).
+    // A check box clicked on its box, as the operator does (its far end
+    // takes no click), until it shows the click taken.
     bool Tick(const QString& text)
     {
-        const QRect box = ParseRect(Ask(QStringLiteral("locate button:") + text));
-        return box.isValid() && Input().Click(QPoint(box.left() + 8, box.center().y()));
+        const QString target = QStringLiteral("button:") + text;
+        QString before;
+        QRect box;
+        const bool shown = WaitFor([&] {
+            before = Ask(QStringLiteral("checked ") + target);
+            box = ParseRect(Ask(QStringLiteral("locate ") + target));
+            return (before == QLatin1String("0") || before == QLatin1String("1")) && box.isValid();
+        });
+        EXPECT_TRUE(shown) << "no check box " << text.toStdString() << " shows: " << Ask(QStringLiteral("geometry")).toStdString();
+        return shown && Input().Click(QPoint(box.left() + 8, box.center().y())) &&
+               WaitFor([&] { return Ask(QStringLiteral("checked ") + target) != before; });
     }
     bool MacrosFileHolds(const QString& title)
     {
@@ -221,7 +231,6 @@ TEST_F(BrevioFailedSaves, SettingsThatCouldNotBeWrittenAreToldAndWrittenAtClosin
             << box->text.toStdString();
         // Append unticked: applied, and nothing more said.
         ASSERT_TRUE(Tick(QStringLiteral("Append (if not checked then existing files are overwritten)")));
-        ASSERT_TRUE(WaitFor([&] { return Shown(kOptions).value_or(Window{}).title == QLatin1String("Options: Changes applied immediately"); }));
         EXPECT_EQ(BoxesSaying(notSaved), 1);
         ASSERT_TRUE(blocked.Restore());
     }

@@ -292,13 +292,19 @@ QRect FindItemRect(const QString& item, const QList<QWidget*>& roots)
     return {};
 }
 
-QRect FindButtonRect(const QString& text)
+QAbstractButton* FindButton(const QString& text)
 {
     for (QWidget* top : SearchOrder())
         for (QAbstractButton* b : top->findChildren<QAbstractButton*>())
             if (Shown(b) && QString(b->text()).remove(QLatin1Char('&')) == text)
-                return ScreenRect(b);
-    return {};
+                return b;
+    return nullptr;
+}
+
+QRect FindButtonRect(const QString& text)
+{
+    const QAbstractButton* b = FindButton(text);
+    return b ? ScreenRect(b) : QRect();
 }
 
 // The buttons of a maximised MDI child where its style puts them: at the
@@ -457,6 +463,17 @@ QString Hint(const QString& target)
     return QStringLiteral("%1 %2").arg(hint.width()).arg(hint.height());
 }
 
+// Whether the check box or other checkable button is ticked.
+QString Checked(const QString& target)
+{
+    const QAbstractButton* button = target.startsWith(QLatin1String("button:"))
+        ? FindButton(target.mid(7))
+        : qobject_cast<const QAbstractButton*>(FindWidget(target));
+    if (!button || !button->isCheckable())
+        return QStringLiteral("none");
+    return button->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+}
+
 QString Scroll(const QString& path)
 {
     const auto* area = qobject_cast<const QAbstractScrollArea*>(FindWidget(path));
@@ -562,6 +579,8 @@ QString AnswerCommon(const QString& command, const QString& argument)
         return Hint(argument);
     if (command == QLatin1String("scroll"))
         return Scroll(argument);
+    if (command == QLatin1String("checked"))
+        return Checked(argument);
     if (command == QLatin1String("status"))
         return Status();
     if (command == QLatin1String("action"))

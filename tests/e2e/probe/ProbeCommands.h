@@ -51,6 +51,9 @@
 //                (its size hint, at the font of the day), or "none"
 //   scroll PATH  the vertical scroll bar of the scroll area PATH (an edit, a
 //                list): its value and its maximum, "v max"; "none" without one
+//   checked TARGET  1 or 0 for the checkable button TARGET (a PATH or
+//                button:TEXT: a check box, a radio button) ticked or not;
+//                "none" without one
 //   status       the main window's status bar: its message, then each pane's text
 //                ("" for a hidden or disabled pane), "|" between
 //   modal        class|title of the active modal window (a message box, a
