@@ -149,14 +149,22 @@ bool CDefinitionFileGuard::MaySave(const QString& strPath, bool bBoxEveryTime) c
     return false;
 }
 
+void CDefinitionFileGuard::NoteWritten() const
+{
+    // The file there now is the one just written, not the one that could
+    // not be read.
+    m_bUnread = false;
+    m_bBehind = false;
+    m_bToldBehind = false;
+}
+
 bool CDefinitionFileGuard::WriteDefault(const QString& strPath, const QStringList& lines, bool bBoxEveryTime) const
 {
     // Quiet: one box says what failed and what becomes of the changes.
     CTextFile file(strPath, true);
     file.WriteLines(lines, false);
     if (file.IsOk()) {
-        m_bBehind = false;
-        m_bToldBehind = false;
+        NoteWritten();
         return true;
     }
     const QString what = QStringLiteral("The %1s were not saved: \"%2\" could not be written (%3).")

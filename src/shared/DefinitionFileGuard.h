@@ -55,6 +55,9 @@ public:
     // is then behind what the operator made until a write works.
     bool WriteDefault(const QString& strPath, const QStringList& lines, bool bBoxEveryTime = true) const;
     bool IsBehind() const { return m_bBehind; }
+    // The program folder's file was written (by WriteDefault or by a writer
+    // of its own): the file there now is ours, saves may replace it.
+    void NoteWritten() const;
     // While the program closes, every refusal and failure is told in a box
     // (the status bar goes with the window) and says that what was not
     // saved is lost.
@@ -72,7 +75,7 @@ private:
     QString m_strNoun;
     QList<int> m_recordCodes;
     KindContents m_pfnKindContents;
-    bool m_bUnread = false;
+    mutable bool m_bUnread = false;
     mutable bool m_bToldUnsaved = false;
     mutable bool m_bBehind = false;
     mutable bool m_bToldBehind = false;

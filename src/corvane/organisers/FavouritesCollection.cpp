@@ -175,7 +175,10 @@ bool CFavouritesCollection::LoadFrom(const QString& strPath)
 
 bool CFavouritesCollection::Save() const
 {
-    return fileGuard().MaySave(KindPath(kFileKind)) && SaveKind(kFileKind);
+    if (!fileGuard().MaySave(KindPath(kFileKind)) || !SaveKind(kFileKind))
+        return false;
+    fileGuard().NoteWritten();
+    return true;
 }
 
 bool CFavouritesCollection::SaveAs(const QString& strPath) const

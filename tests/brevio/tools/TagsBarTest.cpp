@@ -430,7 +430,10 @@ TEST_F(TagsBarTest, AValueWhoseSaveFailedIsSavedAtTheNextChanceAndTheFailureTold
     }
     Frame()->close();
     EXPECT_TRUE(fileHolds("QT9XYZ"));
-    EXPECT_EQ(testsupport::prompter().m_boxes.size(), 1);
+    QStringList texts;
+    for (const auto& box : testsupport::prompter().m_boxes)
+        texts << box.text;
+    EXPECT_EQ(testsupport::prompter().m_boxes.size(), 1) << texts.join("\n").toStdString();
 }
 
 } // namespace

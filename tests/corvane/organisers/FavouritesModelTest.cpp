@@ -243,9 +243,10 @@ TEST(FavouritesCollection, AFileThatIsNoFavouritesFileIsToldAndNeverWrittenOver)
                                  "and saving would replace the favourites it holds.")
                       .arg(QDir::toNativeSeparators(favouritesPath())));
 
-        // Put right by the operator, the file is read and written again.
+        // Put right by the operator, the file is written again, and again.
         QFile::remove(favouritesPath());
         EXPECT_TRUE(favourites.Save());
+        EXPECT_TRUE(other.Save());
         EXPECT_TRUE(favourites.Load());
         EXPECT_FALSE(CFavouritesCollection::IsFileUnread());
         EXPECT_EQ(favourites.GetCount(), CFavouritesCollection::kDefaultCount);
