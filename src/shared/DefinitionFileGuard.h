@@ -59,8 +59,8 @@ public:
     // of its own): the file there now is ours, saves may replace it.
     void NoteWritten() const;
     // While the program closes, every refusal and failure is told in a box
-    // (the status bar goes with the window) and says that what was not
-    // saved is lost.
+    // (the status bar goes with the window), a failed write saying that what
+    // was not saved is lost.
     static void SetClosing(bool bClosing);
 
     // The box for a file that is no file of this kind.
