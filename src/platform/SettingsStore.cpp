@@ -1,9 +1,12 @@
 #include "platform/SettingsStore.h"
 #include "platform/Program.h"
 
+#include <QSaveFile>
 #include <QSettings>
 
+#include <memory>
 #include <mutex>
+#include <utility>
 
 namespace platform {
 
@@ -21,21 +24,36 @@ std::recursive_mutex g_mutex;
 std::unique_ptr<QSettings> g_settings;
 QString g_settingsFor;
 
+std::unique_ptr<QSettings> openSettings()
+{
+    if (!testRoot().isEmpty())
+        return std::make_unique<QSettings>(testRoot() + QLatin1Char('/') + program().name + QStringLiteral(".conf"),
+                                           QSettings::IniFormat);
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QString::fromLatin1(kOrganisation),
+                                       program().name);
+}
+
 QSettings& settings()
 {
     const QString key = testRoot() + QLatin1Char('|') + program().name;
     if (!g_settings || g_settingsFor != key) {
         if (g_settings)
             g_settings->sync();
-        if (!testRoot().isEmpty())
-            g_settings = std::make_unique<QSettings>(
-                testRoot() + QLatin1Char('/') + program().name + QStringLiteral(".conf"), QSettings::IniFormat);
-        else
-            g_settings = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                                     QString::fromLatin1(kOrganisation), program().name);
+        g_settings = openSettings();
         g_settingsFor = key;
     }
     return *g_settings;
+}
+
+// Why the file cannot be replaced, as a write of it would: the folder that
+// is no folder, the file that may not be written.
+QString whyNotWritable(const QString& path)
+{
+    QSaveFile probe(path);
+    if (!probe.open(QIODevice::WriteOnly))
+        return probe.errorString();
+    probe.cancelWriting();
+    return QStringLiteral("it could not be written");
 }
 } // namespace
 
@@ -124,6 +142,33 @@ void SettingsStore::sync()
 {
     std::lock_guard lock(g_mutex);
     settings().sync();
+}
+
+bool SettingsStore::syncChecked(QString* pstrWhy)
+{
+    std::lock_guard lock(g_mutex);
+    QSettings& current = settings();
+    current.sync();
+    if (current.status() == QSettings::NoError)
+        return true;
+    // A settings object keeps its first error for good. A new one on the same
+    // file shares the values not yet written, and tells whether a write
+    // works now.
+    std::unique_ptr<QSettings> fresh = openSettings();
+    std::swap(g_settings, fresh);
+    fresh.reset();
+    g_settings->sync();
+    if (g_settings->status() == QSettings::NoError)
+        return true;
+    if (pstrWhy)
+        *pstrWhy = whyNotWritable(g_settings->fileName());
+    return false;
+}
+
+QString SettingsStore::fileName()
+{
+    std::lock_guard lock(g_mutex);
+    return settings().fileName();
 }
 
 void SettingsStore::setRootForTesting(const QString& folder)

@@ -21,6 +21,12 @@ public:
     static void removeProgramKey();
     // Writes pending values to disk (also done at exit and from the event loop).
     static void sync();
+    // The same, telling whether the file holds them now: FALSE when it could
+    // not be written, with why ("Operation not permitted"). Values not written
+    // are kept and go with the next write that works.
+    static bool syncChecked(QString* pstrWhy = nullptr);
+    // The file the settings are kept in.
+    static QString fileName();
 
     // Tests point the store at a private folder.
     static void setRootForTesting(const QString& folder);

@@ -30,8 +30,9 @@ constexpr int kMemoryBase = 0x0484;
 constexpr int kUsedBitmap = 0x0450;
 constexpr int kAntenna = 0x007A;             // bit 0: HF antenna socket
 constexpr int kFstByte = 0x0057;             // bit 7: FST, stored inverted
-constexpr int kCloneAddress = 0x0061;        // the pair the clone file restores
 constexpr int kCloneByte = 0x0062;           // the byte in it that differs
+constexpr int kCustomisationFirst = 0x0055;  // the area a customisation clone holds
+constexpr int kCustomisationLast = 0x044F;
 
 bool Poll(const std::function<bool()>& condition, int ms)
 {
@@ -119,14 +120,25 @@ protected:
         ASSERT_EQ(corvane->Ask(QStringLiteral("ping")), QStringLiteral("ok"));
         before = sim->eeprom();
         ASSERT_EQ(before.size(), 8192);
-        // A clone of this radio's customisation pair at 0x61 with one byte changed.
         clonePath = corvane->Folder() + QStringLiteral("/restore.txt");
+    }
+    // A clone of the radio's customisation area as it is now (a file must
+    // cover the area whole; the actions before it have changed bytes in it)
+    // with one byte of the pair at 0x61 changed.
+    void WriteClone()
+    {
+        const QByteArray now = sim->eeprom();
+        ASSERT_EQ(now.size(), 8192);
         QFile f(clonePath);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        cloneValue = uint8_t(before[kCloneByte]) ^ 0x04;
-        f.write(QString::asprintf("CLONE_CUS> %04X %02X %02X\r\n", kCloneAddress, uint8_t(before[kCloneAddress]),
-                                  cloneValue)
-                    .toLatin1());
+        cloneValue = uint8_t(now[kCloneByte]) ^ 0x04;
+        QByteArray area = now;
+        area[kCloneByte] = char(cloneValue);
+        for (int a = kCustomisationFirst; a <= kCustomisationLast; a += 2)
+            f.write((a == kCustomisationLast
+                         ? QString::asprintf("CLONE_CUS> %04X %02X\r\n", a, uint8_t(area[a]))
+                         : QString::asprintf("CLONE_CUS> %04X %02X %02X\r\n", a, uint8_t(area[a]), uint8_t(area[a + 1])))
+                        .toLatin1());
     }
 
     bool WaitServing()
@@ -161,6 +173,7 @@ protected:
         o.memoryBoxes = corvane->Ask(QStringLiteral("boxes"));
         o.menu = act(QStringLiteral("menu-antenna"));
         o.menuBoxes = corvane->Ask(QStringLiteral("boxes"));
+        WriteClone();
         o.clone = act(QStringLiteral("clone-restore ") + clonePath);
         o.cloneBoxes = corvane->Ask(QStringLiteral("boxes"));
         if (qEnvironmentVariableIsSet("LINE_FAULTS_TRACE"))

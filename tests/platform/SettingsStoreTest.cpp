@@ -1,4 +1,5 @@
 #include "platform/SettingsStore.h"
+#include "support/BlockedFolder.h"
 #include "support/TestEnvironment.h"
 
 #include <QSettings>
@@ -42,4 +43,34 @@ TEST(SettingsStore, ValuesReachTheFileAndAResetForgetsThem)
     EXPECT_EQ(file.value(QStringLiteral("Options/Kept")).toInt(), 5);
     testsupport::resetEnvironment();
     EXPECT_FALSE(SettingsStore::contains(QStringLiteral("Options"), QStringLiteral("Kept")));
+}
+
+// A settings file that cannot be written is told with why; the values are
+// kept and reach the file with the first write that works, also after
+// several that failed; and values read meanwhile are the ones set.
+TEST(SettingsStore, AWriteThatFailsIsToldAndTheValuesGoWithTheNextThatWorks)
+{
+    SettingsStore::setValue(QStringLiteral("Options"), QStringLiteral("Before"), 1);
+    ASSERT_TRUE(SettingsStore::syncChecked());
+    const QString file = SettingsStore::fileName();
+    EXPECT_EQ(file, testsupport::settingsFolder() + QStringLiteral("/FT-817 Corvane.conf"));
+    {
+        testsupport::BlockedFolder blocked(testsupport::settingsFolder());
+        ASSERT_TRUE(blocked.IsBlocked());
+        for (int i = 1; i <= 3; ++i) {
+            SettingsStore::setValue(QStringLiteral("Options"), QStringLiteral("During %1").arg(i), i);
+            QString why;
+            EXPECT_FALSE(SettingsStore::syncChecked(&why)) << i;
+            EXPECT_EQ(why, QStringLiteral("Not a directory")) << i;
+            EXPECT_EQ(SettingsStore::value(QStringLiteral("Options"), QStringLiteral("During %1").arg(i)).toInt(), i);
+        }
+        ASSERT_TRUE(blocked.Restore());
+        QString why;
+        EXPECT_TRUE(SettingsStore::syncChecked(&why)) << why.toStdString();
+    }
+    QSettings written(file, QSettings::IniFormat);
+    EXPECT_EQ(written.value(QStringLiteral("Options/Before")).toInt(), 1);
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(written.value(QStringLiteral("Options/During %1").arg(i)).toInt(), i) << i;
+    EXPECT_TRUE(SettingsStore::syncChecked());
 }

@@ -140,11 +140,16 @@ QStringList CMacroStore::RecordLines() const
 
 bool CMacroStore::Save(const QString& strPath) const
 {
+    CTextFile file(strPath, false);
+    file.WriteLines(FileLines(), false);
+    return file.IsOk();
+}
+
+QStringList CMacroStore::FileLines() const
+{
     QStringList lines = RecordLines();
     CDefinitionFileHeader().Write(kFileKind, lines);
-    CTextFile file(strPath, false);
-    file.WriteLines(lines, false);
-    return file.IsOk();
+    return lines;
 }
 
 void CMacroStore::ReadLines(const QStringList& lines)
@@ -211,7 +216,7 @@ void CMacroStore::LoadDefault(QStringList* pUnread)
 
 bool CMacroStore::SaveDefault() const
 {
-    return m_guard.MaySave(DefaultPath()) && Save(DefaultPath());
+    return m_guard.MaySave(DefaultPath()) && m_guard.WriteDefault(DefaultPath(), FileLines());
 }
 
 CMacroStore& Macros()

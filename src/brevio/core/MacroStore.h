@@ -1,7 +1,8 @@
 #pragma once
 // Macros: stored texts with tag placeholders that a channel window sends,
 // and the macro definitions file "PSK31 Brevio Macros v2.txt".
-#include "brevio/core/DefinitionFileGuard.h"
+#include "brevio/core/DefinitionFileHeader.h"
+#include "shared/DefinitionFileGuard.h"
 
 #include <QString>
 #include <QStringList>
@@ -108,22 +109,28 @@ public:
     static bool IsMacroFile(const QStringList& lines, QString* pstrReason = nullptr);
     // False when the text file could not write it (and has said so).
     bool Save(const QString& strPath) const;
-    // The record lines Save writes, without the comment block around them.
+    // The record lines Save writes, without the comment block around them,
+    // and the whole file.
     QStringList RecordLines() const;
+    QStringList FileLines() const;
     // Reads the record lines of a file (comment lines are skipped).
     void ReadLines(const QStringList& lines);
     // The program folder's file. One that is there but cannot be read, or
     // is no macro file, is told to the operator, leaves the store as it was,
-    // and is never overwritten by SaveDefault (which says so instead).
+    // and is never overwritten by SaveDefault (which says so instead). A
+    // write that fails is told, and the file is behind the store
+    // (IsDefaultBehind) until a SaveDefault works.
     // With pUnread the file is not told but added there (TellUnread).
     void LoadDefault(QStringList* pUnread = nullptr);
     bool SaveDefault() const;
+    bool IsDefaultBehind() const { return m_guard.IsBehind(); }
     bool IsDefaultUnread() const { return m_guard.IsUnread(); }
     const CDefinitionFileGuard& Guard() const { return m_guard; }
 
 private:
     std::vector<std::unique_ptr<CMacro>> m_macros;
-    CDefinitionFileGuard m_guard{kFileKind, QStringLiteral("macro"), {100, 101, 102, 103, 104}};
+    CDefinitionFileGuard m_guard{kFileKind, QStringLiteral("macro"), {100, 101, 102, 103, 104},
+                                &CDefinitionFileHeader::ContentsText};
 };
 
 // The application's one macro store.

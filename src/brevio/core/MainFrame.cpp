@@ -4,6 +4,7 @@
 #include "brevio/core/DspCalls.h"
 #include "brevio/core/DspMessageSink.h"
 #include "brevio/core/FormRx.h"
+#include "brevio/core/MacroStore.h"
 #include "brevio/core/SettingToolbars.h"
 #include "brevio/core/FullScreenDialog.h"
 #include "brevio/core/MixerDialog.h"
@@ -12,6 +13,9 @@
 #include "brevio/core/PSK31Settings.h"
 #include "brevio/core/RadioToolBar.h"
 #include "brevio/core/RegisteredMessages.h"
+#include "brevio/core/SettingsFileCheck.h"
+#include "brevio/core/TagStore.h"
+#include "shared/DefinitionFileGuard.h"
 #include "shared/artwork/ToolbarIcons.h"
 #include "shared/RegisteredEvent.h"
 #include "shared/Registry.h"
@@ -484,8 +488,16 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         if (m_pFormRx[n] && fnIsRXChannelActive(n))
             m_pFormRx[n]->SaveChannelState();
     TheApp().SaveViewState();
+    // The last chance for what a save could not write: a failure now is
+    // told in a box, as it is lost.
+    CDefinitionFileGuard::SetClosing(true);
     if (auto* tags = dynamic_cast<ITagsBar*>(m_pTagsBar))
         tags->StorePendingValues();
+    else if (Tags().IsDefaultBehind())
+        Tags().SaveDefault();
+    if (Macros().IsDefaultBehind())
+        Macros().SaveDefault();
+    CDefinitionFileGuard::SetClosing(false);
     CurrentSettings().Save();
     SaveWindowPlacement();
     if (s.m_bBrowserToolbarStates && m_pMdiArea && TheApp().GetSuperFrame() &&
@@ -500,6 +512,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     if (m_pCommandUpdate)
         m_pCommandUpdate->stop();
     QApplication::restoreOverrideCursor();
+    CSettingsFileCheck::CheckAtClose();
     event->accept();
 }
 

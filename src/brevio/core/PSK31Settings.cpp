@@ -2,6 +2,7 @@
 
 #include "brevio/core/MessageBroadcast.h"
 #include "brevio/core/RegisteredMessages.h"
+#include "brevio/core/SettingsFileCheck.h"
 #include "shared/RegisteredEvent.h"
 #include "shared/Registry.h"
 
@@ -333,6 +334,7 @@ void SetOptionsPagesRefresher(void (*pfnRefresh)())
 void SaveAndAnnounceSettings()
 {
     CurrentSettings().Save();
+    CSettingsFileCheck::CheckAfterChange();
     QWidget* target = BroadcastTarget();
     if (target) {
         SendMessageToDescendants(target, RegisteredMessage::nMsgOptions, 0, 0, true);

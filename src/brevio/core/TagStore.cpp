@@ -215,11 +215,16 @@ QStringList CTagStore::RecordLines() const
 
 bool CTagStore::Save(const QString& strPath) const
 {
+    CTextFile file(strPath, false);
+    file.WriteLines(FileLines(), false);
+    return file.IsOk();
+}
+
+QStringList CTagStore::FileLines() const
+{
     QStringList lines = RecordLines();
     CDefinitionFileHeader().Write(kFileKind, lines);
-    CTextFile file(strPath, false);
-    file.WriteLines(lines, false);
-    return file.IsOk();
+    return lines;
 }
 
 void CTagStore::ReadLines(const QStringList& lines)
@@ -295,7 +300,7 @@ void CTagStore::LoadDefault(QStringList* pUnread)
 
 bool CTagStore::SaveDefault(bool bBoxEveryTime) const
 {
-    return m_guard.MaySave(DefaultPath(), bBoxEveryTime) && Save(DefaultPath());
+    return m_guard.MaySave(DefaultPath(), bBoxEveryTime) && m_guard.WriteDefault(DefaultPath(), FileLines(), bBoxEveryTime);
 }
 
 bool CTag::HoldsLocator() const

@@ -3,7 +3,8 @@
 // and that make up the logbook record of a contact. Own-station tags ("My
 // Callsign") have one value for every channel; the others may hold one value
 // per channel (0-3 the receive windows, 10-49 the Super Browser slots).
-#include "brevio/core/DefinitionFileGuard.h"
+#include "brevio/core/DefinitionFileHeader.h"
+#include "shared/DefinitionFileGuard.h"
 
 #include <QDateTime>
 #include <QString>
@@ -96,18 +97,23 @@ public:
     static bool IsTagFile(const QStringList& lines, QString* pstrReason = nullptr);
     // False when the text file could not write it (and has said so).
     bool Save(const QString& strPath) const;
-    // The record lines Save writes, without the comment block around them.
+    // The record lines Save writes, without the comment block around them,
+    // and the whole file.
     QStringList RecordLines() const;
+    QStringList FileLines() const;
     void ReadLines(const QStringList& lines);
     // The program folder's file. One that is there but cannot be read, or
     // is no tags file, is told to the operator, gives only the built-in tags,
     // and is never overwritten by SaveDefault, which says so instead: in a
     // box every time, or, with bBoxEveryTime false (the saves that follow
     // the operator's edits), in a box the first time and in the main
-    // window's status bar after that.
+    // window's status bar after that. A write that fails is told the same
+    // way, and the file is behind the store (IsDefaultBehind) until a
+    // SaveDefault works.
     // With pUnread the file is not told but added there (TellUnread).
     void LoadDefault(QStringList* pUnread = nullptr);
     bool SaveDefault(bool bBoxEveryTime = true) const;
+    bool IsDefaultBehind() const { return m_guard.IsBehind(); }
     bool IsDefaultUnread() const { return m_guard.IsUnread(); }
     const CDefinitionFileGuard& Guard() const { return m_guard; }
 
@@ -126,7 +132,8 @@ public:
 
 private:
     std::vector<std::unique_ptr<CTag>> m_tags;
-    CDefinitionFileGuard m_guard{kFileKind, QStringLiteral("tag"), {100, 102, 103, 104, 106}};
+    CDefinitionFileGuard m_guard{kFileKind, QStringLiteral("tag"), {100, 102, 103, 104, 106},
+                                &CDefinitionFileHeader::ContentsText};
 };
 
 // The application's one tag store (the built-ins and default own-station

@@ -233,18 +233,13 @@ COLORREF CPaletteDesigner::ChosenColour(const CColorButton* pButton)
 
 CPaletteFile::Entries CPaletteDesigner::ReadRegistryArrays()
 {
-    QList<uint32_t> colours;
-    QList<uint32_t> positions;
-    CRegistry().GetIntArray(PegColoursValue(), colours);
-    CRegistry().GetIntArray(PegPositionsValue(), positions);
-    const qsizetype n = std::min(colours.size(), positions.size());
-    if (n < 2)
-        return CPaletteFile::DefaultEntries();
+    // A setting that is no gradient of ours is set aside for the default,
+    // as other damaged settings are: taken as it is it could turn the
+    // waterfall one colour.
     CPaletteFile::Entries entries;
-    for (qsizetype i = 0; i < n; ++i) {
-        entries.colours.append(colours[i]);
-        entries.positions.append(int32_t(positions[i]));
-    }
+    if (!CPaletteFile::ParseStored(CRegistry().GetString(PegColoursValue()), CRegistry().GetString(PegPositionsValue()),
+                                   entries))
+        return CPaletteFile::DefaultEntries();
     return entries;
 }
 

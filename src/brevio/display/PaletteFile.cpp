@@ -94,8 +94,6 @@ bool CPaletteFile::ParseDefinition(const QStringList& lines, Entries& entries)
         if (line.trimmed().isEmpty())
             continue;
         if (line == QLatin1String("@")) {
-            if (!IsStoredPosition(position))
-                return false;
             read.colours.append(uint32_t(colour));
             read.positions.append(position);
             colour = 0;
@@ -115,10 +113,63 @@ bool CPaletteFile::ParseDefinition(const QStringList& lines, Entries& entries)
         (code == kColourCode ? colour : position) = value;
         pending = true;
     }
-    if (pending || read.size() < 2)
+    if (pending || !IsGradient(read))
         return false;
     entries = read;
     return true;
+}
+
+bool CPaletteFile::IsGradient(const Entries& entries)
+{
+    if (entries.size() < 2 || entries.positions.size() != entries.colours.size())
+        return false;
+    for (int i = 0; i < entries.size(); ++i)
+        if (entries.colours[i] > 0xFFFFFFu || !IsStoredPosition(entries.positions[i]))
+            return false;
+    return true;
+}
+
+bool CPaletteFile::ParseStored(const QString& strColours, const QString& strPositions, Entries& entries)
+{
+    entries = Entries();
+    const QStringList colours = strColours.split(QLatin1Char(','));
+    const QStringList positions = strPositions.split(QLatin1Char(','));
+    Entries read;
+    for (qsizetype i = 0; i < std::min(colours.size(), positions.size()); ++i) {
+        int colour = 0;
+        int position = 0;
+        if (!ParseNumber(colours[i], colour) || !ParseNumber(positions[i], position))
+            return false;
+        read.colours.append(uint32_t(colour));
+        read.positions.append(position);
+    }
+    if (!IsGradient(read))
+        return false;
+    entries = read;
+    return true;
+}
+
+bool CPaletteFile::IsColourTable(const QStringList& lines, int* pnBadLine)
+{
+    static const QRegularExpression colourLine(QStringLiteral("^[ \\t]*(\\d{1,3}([ \\t]+\\d{1,3}){0,2})?[ \\t]*$"));
+    static const QRegularExpression blanks(QStringLiteral("[ \\t]+"));
+    bool any = false;
+    const qsizetype count = std::min<qsizetype>(lines.size(), 256);
+    for (qsizetype i = 0; i < count; ++i) {
+        const QRegularExpressionMatch match = colourLine.match(lines[i]);
+        bool ok = match.hasMatch();
+        for (const QString& number : match.captured(1).split(blanks, Qt::SkipEmptyParts))
+            ok = ok && number.toInt() <= 255;
+        if (!ok) {
+            if (pnBadLine)
+                *pnBadLine = int(i) + 1;
+            return false;
+        }
+        any = any || !match.captured(1).isEmpty();
+    }
+    if (!any && pnBadLine)
+        *pnBadLine = 1;
+    return any;
 }
 
 QStringList CPaletteFile::PalLines(const CGradient& gradient)

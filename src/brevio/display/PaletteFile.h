@@ -39,7 +39,22 @@ public:
     // the end, or fewer than two entries. Nothing is half read: on FALSE the
     // entries are empty.
     static bool ParseDefinition(const QStringList& lines, Entries& entries);
+    // Whether the entries make a gradient of ours: at least two, each colour
+    // within 24 bits and each position -3, -2 or 0 .. 255. Definition files
+    // and the designer's stored gradient are held to it alike.
+    static bool IsGradient(const Entries& entries);
+    // The designer's stored gradient: the colours and the positions as
+    // comma lists of whole numbers, cut to the shorter. FALSE for a setting
+    // that is no gradient (a piece that is no number, or IsGradient fails),
+    // which the designer sets aside for its default.
+    static bool ParseStored(const QString& strColours, const QString& strPositions, Entries& entries);
 
     // 256 lines "%d %d %d" of red, green and blue, top of the gradient first.
     static QStringList PalLines(const CGradient& gradient);
+    // Whether the lines are a colour table such as PalLines writes: each of
+    // the first 256 lines blank or holding at most three whole numbers from
+    // 0 to 255 apart by blanks, and one such line at least. FALSE gives the
+    // number of the first line that is not (counted from 1; 1 for a file
+    // without lines).
+    static bool IsColourTable(const QStringList& lines, int* pnBadLine = nullptr);
 };

@@ -440,21 +440,25 @@ void CMacrosManagerDialog::OnMove(int nDelta)
     SetModified(true);
 }
 
-void CMacrosManagerDialog::Save()
+bool CMacrosManagerDialog::Save()
 {
     if (!m_bModified)
-        return;
+        return true;
     ApplyChecks();
     Macros().CopyFrom(m_working);
-    // Changes not written stay marked, so Save can be tried again.
-    if (Macros().SaveDefault())
-        SetModified(false);
+    // Changes not written stay marked, so Save can be tried again; the
+    // program's macros hold them and try again as it closes.
+    if (!Macros().SaveDefault())
+        return false;
+    SetModified(false);
+    return true;
 }
 
 void CMacrosManagerDialog::OnOK()
 {
-    Save();
-    done(Accepted);
+    // What could not be saved stays in view, to be saved again.
+    if (Save())
+        done(Accepted);
 }
 
 void CMacrosManagerDialog::OnCancel()

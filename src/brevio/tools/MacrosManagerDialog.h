@@ -42,7 +42,8 @@ public:
     void Refill(const QString& strSelect);
     void SetModified(bool bModified);
     // The check boxes into the working store, then the application's store and file.
-    void Save();
+    // FALSE when the macros file could not be written (the operator has been told).
+    bool Save();
     void OnNew();
     void OnCopy();
     void OnEdit();

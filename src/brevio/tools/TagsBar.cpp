@@ -214,13 +214,17 @@ void CTagsBar::SaveIfNeeded()
     }
     m_saveTimer.stop();
     bool saved = true;
-    if (m_bSavePending) {
-        StoreListedValues();
-        // Values handed over at once (Macro Input, the start-up dialog) come
-        // this way, not by typing: the browser's tags must show them too.
-        ShowValuesInSuperBrowser();
-        saved = Tags().SaveDefault(false);
+    // Values a save could not write before go at this chance.
+    if (m_bSavePending || Tags().IsDefaultBehind()) {
+        if (m_bSavePending) {
+            StoreListedValues();
+            // Values handed over at once (Macro Input, the start-up dialog)
+            // come this way, not by typing: the browser's tags must show them
+            // too.
+            ShowValuesInSuperBrowser();
+        }
         m_bSavePending = false;
+        saved = Tags().SaveDefault(false);
     }
     // The heading goes on saying when the values are not in the file.
     if (m_pList)

@@ -2,7 +2,7 @@
 
 #include "platform/Prompter.h"
 #include "brevio/core/Components.h"
-#include "brevio/core/DefinitionFileGuard.h"
+#include "shared/DefinitionFileGuard.h"
 #include "brevio/core/MacroStore.h"
 #include "brevio/core/MainFrame.h"
 #include "brevio/core/TagStore.h"

@@ -195,6 +195,7 @@ void CSettings::Exchange(int nMode)
                     *row.pInt = parseNumber(value);
                 else
                     *row.pString = value;
+                ++m_nImported;
                 break;
             }
             break;
@@ -220,8 +221,21 @@ void CSettings::ExportLines(QStringList& lines)
     lines = m_lines;
 }
 
-void CSettings::ImportLines(const QStringList& lines)
+int CSettings::ImportLines(const QStringList& lines)
 {
     m_lines = lines;
+    m_nImported = 0;
     Exchange(kImport);
+    return m_nImported;
+}
+
+bool CSettings::IsOptionsFile(const QStringList& lines)
+{
+    static const QString kFileType = QStringLiteral("#@filetype=");
+    for (const QString& line : lines) {
+        bool ok = false;
+        if (line.startsWith(kFileType) && line.mid(kFileType.size()).trimmed().toInt(&ok) != kOptionsFileKind && ok)
+            return false;
+    }
+    return CSettings().ImportLines(lines) > 0;
 }

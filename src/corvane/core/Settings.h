@@ -11,6 +11,8 @@
 class CSettings {
 public:
     enum ExchangeMode { kDefaults = 0, kLoad = 1, kSave = 2, kImport = 3, kExport = 4 };
+    // The text file kind of a user-options file ("FT-817 Settings.txt").
+    static constexpr int kOptionsFileKind = 2;
 
     CSettings();
     virtual ~CSettings() = default;
@@ -22,7 +24,11 @@ public:
     void Load() { Exchange(kLoad); }
     void Save() { Exchange(kSave); }
     void ExportLines(QStringList& lines);
-    void ImportLines(const QStringList& lines);
+    // The options the lines name; returns how many it took.
+    int ImportLines(const QStringList& lines);
+    // Whether the lines are those of a user-options file: a file of another
+    // definitions kind, or one naming no option (a binary file), is not.
+    static bool IsOptionsFile(const QStringList& lines);
 
     // The 31-character label of a member name: name, a blank, dots to 30
     // characters and a colon.
@@ -114,6 +120,7 @@ public:
 
 private:
     QStringList m_lines;  // buffer of the text form
+    int m_nImported = 0;
 
     int m_nAutoRepeatDelay = 1000;
     int m_nAutoRepeatInterval = 200;

@@ -25,6 +25,7 @@
 #include "shared/ui/PageSelectorList.h"
 #include "shared/ui/WaitCursor.h"
 
+#include <QDir>
 #include <QListWidget>
 #include <QTabWidget>
 
@@ -245,7 +246,18 @@ int COptionsSheet::OnLoad()
     if (!ChooseTextFileToOpen(this, path))
         return 0;
     QStringList lines;
-    CTextFile(path, false).ReadLines(lines);
+    CTextFile file(path, false);
+    file.ReadLines(lines);
+    if (!file.IsOk())
+        return 0;  // the file has said why
+    // Anything else would put the registry's colours over what the pages show.
+    if (!CSettings::IsOptionsFile(lines)) {
+        platform::messageBox(this,
+                             QStringLiteral("%1 is not a user options file.\n \nNothing was loaded.")
+                                 .arg(QDir::toNativeSeparators(path)),
+                             windowTitle(), platform::MB_OK | platform::MB_ICONERROR);
+        return 0;
+    }
     // Colours the file does not hold stay as the registry has them.
     CSettings loaded;
     loaded.Load();
@@ -265,7 +277,7 @@ int COptionsSheet::OnSave()
         return 0;
     QStringList lines;
     GetSettings().ExportLines(lines);
-    CTextFile::AddHeader(lines, 2);
+    CTextFile::AddHeader(lines, CSettings::kOptionsFileKind);
     CTextFile(path, false).WriteLines(lines, false);
     return 0;
 }

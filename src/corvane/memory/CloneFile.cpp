@@ -81,11 +81,17 @@ bool namedRange(const QString& text, NamedRange& range)
 
 // Empty when a data line stands for every pair of the range; otherwise the
 // first run of pairs without one.
-QString missingPairs(const NamedRange& range, const QSet<uint32_t>& addresses)
+uint32_t firstMissingPair(const NamedRange& range, const QSet<uint32_t>& addresses)
 {
     uint32_t address = range.nFirst;
     while (address <= range.nLast && addresses.contains(address))
         address += 2;
+    return address;
+}
+
+QString missingPairs(const NamedRange& range, const QSet<uint32_t>& addresses)
+{
+    const uint32_t address = firstMissingPair(range, addresses);
     if (address > range.nLast)
         return {};
     const uint32_t from = address;
@@ -134,6 +140,9 @@ Contents Parse(const QStringList& lines)
     Contents contents;
     QList<NamedRange> ranges;
     QSet<uint32_t> addresses;
+    // Where each section's lines are, to name one when the section is cut short.
+    QHash<uint32_t, int> lineOf;
+    int firstLine[kSectionCount] = {0, 0, 0};
     for (int i = 0; i < lines.size(); ++i) {
         const QString& text = lines[i];
         if (NamedRange range; namedRange(text, range)) {
@@ -172,6 +181,9 @@ Contents Parse(const QStringList& lines)
         }
         contents.lines << line;
         addresses.insert(line.nAddress);
+        lineOf.insert(line.nAddress, i + 1);
+        if (!firstLine[line.nSection])
+            firstLine[line.nSection] = i + 1;
     }
     for (const NamedRange& range : ranges) {
         if (const QString missing = missingPairs(range, addresses); !missing.isEmpty()) {
@@ -182,6 +194,24 @@ Contents Parse(const QStringList& lines)
             cut.strErrorReason = missing;
             return cut;
         }
+    }
+    // The comment lines are optional: without them the file is held to the
+    // range of the kind of clone it is, the range a saved one names. The line
+    // named is the last before the gap (the first of the section when the gap
+    // opens it).
+    for (int s = 0; s < kSectionCount; ++s) {
+        if (!contents.found[s])
+            continue;
+        const NamedRange whole{0, QString(), kSections[s].nFirst, kSections[s].nLast};
+        const uint32_t gap = firstMissingPair(whole, addresses);
+        if (gap > whole.nLast)
+            continue;
+        Contents cut;
+        cut.bValid = false;
+        cut.nErrorLine = gap > whole.nFirst ? lineOf.value(gap - 2) : firstLine[s];
+        cut.strErrorLine = lines[cut.nErrorLine - 1];
+        cut.strErrorReason = missingPairs(whole, addresses);
+        return cut;
     }
     contents.strChannelProblem = channelProblem(contents.lines);
     if (!contents.strChannelProblem.isEmpty()) {

@@ -67,7 +67,8 @@ struct Contents {
 // A file whose lines are all valid is checked further: a header line naming
 // an address range ("#   Address range is 0450 to 1907") needs a data line
 // for every pair of that range, or the file was cut short and would restore
-// only part of what it claims; and every memory channel it marks in use and
+// only part of what it claims; so does the whole range of each section it
+// holds lines of, with or without such a header line; and every memory channel it marks in use and
 // holds whole must hold frequencies the radio receives.
 Contents Parse(const QStringList& lines);
 

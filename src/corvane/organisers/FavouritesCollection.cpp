@@ -1,5 +1,8 @@
 #include "corvane/organisers/FavouritesCollection.h"
 
+#include "shared/DefinitionFileGuard.h"
+#include "shared/TextFile.h"
+
 namespace {
 struct DefaultFavourite {
     const char* folder;
@@ -86,6 +89,17 @@ const DefaultFavourite kDefaults[CFavouritesCollection::kDefaultCount] = {
     {"PSK31", "24.920.150 MHz", 24920150, 10, ""},
     {"PSK31", "28.120.150 MHz", 28120150, 10, ""},
 };
+// One favourites file, whichever collection reads or writes it: one the
+// program could not read is left as it is until the operator deals with it.
+CDefinitionFileGuard& fileGuard()
+{
+    static CDefinitionFileGuard guard(
+        CFavouritesCollection::kFileKind, QStringLiteral("favourite"),
+        {CMemoryChannelList::CODE_MODE, CMemoryChannelList::CODE_RX_FREQUENCY, CMemoryChannelList::CODE_FOLDER,
+         CMemoryChannelList::CODE_TITLE},
+        &CTextFile::ContentsText);
+    return guard;
+}
 } // namespace
 
 CFavouritesCollection::CFavouritesCollection()
@@ -137,9 +151,21 @@ void CFavouritesCollection::LoadDefaults()
 
 bool CFavouritesCollection::Load()
 {
-    const bool ok = LoadKind(kFileKind);
+    RemoveAll();
+    m_bListFile = false;
+    QStringList lines;
+    const CDefinitionFileGuard::Result result = fileGuard().ReadDefault(KindPath(kFileKind), lines);
+    if (result == CDefinitionFileGuard::Result::kRead) {
+        m_bListFile = IsListFile(lines);
+        LoadLines(lines);
+    }
     RebuildFrequencyMap();
-    return ok;
+    return result != CDefinitionFileGuard::Result::kRefused;
+}
+
+bool CFavouritesCollection::IsFileUnread()
+{
+    return fileGuard().IsUnread();
 }
 
 bool CFavouritesCollection::LoadFrom(const QString& strPath)
@@ -149,7 +175,10 @@ bool CFavouritesCollection::LoadFrom(const QString& strPath)
 
 bool CFavouritesCollection::Save() const
 {
-    return SaveKind(kFileKind);
+    if (!fileGuard().MaySave(KindPath(kFileKind)) || !SaveKind(kFileKind))
+        return false;
+    fileGuard().NoteWritten();
+    return true;
 }
 
 bool CFavouritesCollection::SaveAs(const QString& strPath) const

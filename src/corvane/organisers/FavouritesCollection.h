@@ -26,11 +26,16 @@ public:
     // The same without writing the file.
     void FillDefaults();
     // The favourites file replaces every entry (a missing or unreadable file
-    // leaves the list empty); then the frequency map is rebuilt.
+    // leaves the list empty); then the frequency map is rebuilt. A file that
+    // is there but cannot be read or is no favourites file is left as it is:
+    // the operator is told, and Save refuses to write over it (FALSE).
     bool Load();
+    // Whether the last Load refused the favourites file.
+    static bool IsFileUnread();
     // Any file of the tagged-line memory-list form, without touching the map.
     bool LoadFrom(const QString& strPath);
     // The favourites file, or another file with the favourites file's header.
+    // FALSE when it was not written (the operator has been told why).
     bool Save() const;
     bool SaveAs(const QString& strPath) const;
 

@@ -166,7 +166,9 @@ bool CManageFavouritesDialog::OnInitDialog()
     picture(IDC_DOWN, 226, kWhiteMask, true);
 
     m_favourites.Load();
-    if (m_favourites.GetCount() == 0)
+    if (m_favourites.GetCount() == 0 && CFavouritesCollection::IsFileUnread())
+        m_favourites.FillDefaults();
+    else if (m_favourites.GetCount() == 0)
         m_favourites.LoadDefaults();
 
     // Clicks are not reported: the dialog only shows the details.
@@ -320,16 +322,20 @@ void CManageFavouritesDialog::BuildCollection(CFavouritesCollection& collection)
             collection.AddFromRecord(*source, f.strFolder, f.strTitle);
 }
 
-void CManageFavouritesDialog::SaveAll()
+bool CManageFavouritesDialog::SaveAll()
 {
     OrganiserCursor wait;
     CFavouritesCollection saved;
     BuildCollection(saved);
-    saved.Save();
+    // What was not written stays here to be saved again: the operator has
+    // been told why.
+    if (!saved.Save())
+        return false;
     GetFavourites().Load();
     FavouritesSaved();
     m_bChanged = false;
     UpdateButtons();
+    return true;
 }
 
 // ---------------------------------------------------------------- buttons
@@ -383,6 +389,15 @@ void CManageFavouritesDialog::OnEdit()
 void CManageFavouritesDialog::OnLabelEditEnded(QTreeWidgetItem* pItem, const QString& strNew, const QString& strOld)
 {
     QString text = strNew.isEmpty() ? strOld : strNew;
+    const bool folder = pItem->childCount() > 0 || !CFavouritesTree::IsFavourite(pItem);
+    // The file keeps a favourite's folders as one path split at each
+    // backslash: one inside a name would make new folders of it.
+    if (text != strOld && folder && text.contains(QLatin1Char('\\'))) {
+        platform::messageBox(this, QStringLiteral("A folder name cannot contain '\\'."), QStringLiteral("Edit Name"),
+                             platform::MB_OK | platform::MB_ICONERROR);
+        QTimer::singleShot(0, m_pTree, [tree = m_pTree, pItem] { tree->EditLabel(pItem); });
+        return;
+    }
     if (text != strOld && CFavouritesTree::IsFavourite(pItem)) {
         bool inUse = false;
         for (int i = 0; i < m_favourites.GetCount() && !inUse; ++i)
@@ -630,8 +645,8 @@ void CManageFavouritesDialog::RenameFolder(const QString& strOld, const QString&
 
 void CManageFavouritesDialog::OnCloseButton()
 {
-    if (m_bChanged)
-        SaveAll();
+    if (m_bChanged && !SaveAll())
+        return;
     done(Accepted);
 }
 
@@ -641,8 +656,8 @@ void CManageFavouritesDialog::OnCancel()
         CancelDrag();
         return;
     }
-    if (m_bChanged && Ask(QStringLiteral("You have outstanding changes. Save now?"), windowTitle()))
-        SaveAll();
+    if (m_bChanged && Ask(QStringLiteral("You have outstanding changes. Save now?"), windowTitle()) && !SaveAll())
+        return;
     done(Rejected);
 }
 

@@ -38,8 +38,8 @@ public:
     void OnOK() override {}
     void OnCancel() override;
     // The final save: the tree as the favourites file, then the application
-    // reloads it.
-    void SaveAll();
+    // reloads it. FALSE when the file was not written; the changes stay.
+    bool SaveAll();
 
     // Buttons.
     void OnCreateRoot();

@@ -164,7 +164,11 @@ void InstallOrganisers()
             previousLoad();
         CFavouritesCollection& favourites = GetFavourites();
         favourites.Load();
-        if (favourites.GetCount() == 0)
+        // A file the program could not read keeps its place: the defaults
+        // serve this session without being written over it.
+        if (favourites.GetCount() == 0 && CFavouritesCollection::IsFileUnread())
+            favourites.FillDefaults();
+        else if (favourites.GetCount() == 0)
             favourites.LoadDefaults();
     };
     auto previousQuickSave = services.quickSaveChanged;

@@ -1,13 +1,16 @@
 #include "brevio/core/FontDescription.h"
 #include "brevio/core/PSK31Settings.h"
 #include "brevio/core/RegisteredMessages.h"
+#include "brevio/core/SettingsFileCheck.h"
 #include "platform/SettingsStore.h"
 #include "shared/RegisteredEvent.h"
 #include "shared/Registry.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QSet>
 #include <QWidget>
+#include <deque>
 #include <gtest/gtest.h>
 
 namespace {
@@ -248,3 +251,34 @@ TEST(PskRegisteredMessages, ThirtyTwoDistinctNamesRegisteredInOrder)
 }
 
 } // namespace
+
+// The settings file that cannot be written is told once with the file and
+// why, not at every change; told again after a write that worked; and at
+// closing whenever that last try fails.
+TEST(SettingsFileCheck, ToldOnceTriedAgainAndToldAtClosingWhenLost)
+{
+    std::deque<QString> outcomes;  // empty: written; else why not
+    CSettingsFileCheck check(
+        [&](QString* why) {
+            const QString next = outcomes.front();
+            outcomes.pop_front();
+            *why = next;
+            return next.isEmpty();
+        },
+        [] { return QStringLiteral("/home/op/.config/QT9XVK/PSK31 Brevio.ini"); });
+    const QString failed = QStringLiteral("The settings were not saved: \"%1\" could not be written (%2).\n")
+                               .arg(QDir::toNativeSeparators(QStringLiteral("/home/op/.config/QT9XVK/PSK31 Brevio.ini")));
+    outcomes = {QString(), QStringLiteral("Not a directory"), QStringLiteral("Not a directory"), QString(),
+                QStringLiteral("Operation not permitted")};
+    EXPECT_EQ(check.AfterChange(), QString());
+    EXPECT_EQ(check.AfterChange(),
+              failed.arg(QStringLiteral("Not a directory")) +
+                  "Changes go on working until the program ends; it tries to save them again when it closes.");
+    EXPECT_EQ(check.AfterChange(), QString()) << "told already";
+    EXPECT_EQ(check.AfterChange(), QString());
+    EXPECT_FALSE(check.AfterChange().isEmpty()) << "a new failure after one that worked";
+    outcomes = {QStringLiteral("Not a directory"), QString()};
+    EXPECT_EQ(check.AtClose(), failed.arg(QStringLiteral("Not a directory")) +
+                                   "The changes made since they were last saved are lost.");
+    EXPECT_EQ(check.AtClose(), QString());
+}

@@ -27,6 +27,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
+#include <set>
 
 using testsupport::prompter;
 
@@ -277,6 +278,25 @@ TEST_F(PaletteDesignerTest, RegistryArraysOfDifferentLengthsAreCutAndTooFewGiveT
     Open();
     EXPECT_EQ(Gradient().GetPegCount(), 2);
     EXPECT_EQ(Gradient().GetPeg(1).position, 167);
+}
+
+// A damaged gradient setting (PegPositions="999,-7,abc", as a hand edit
+// leaves it) is set aside for the default gradient, which is applied: taken
+// as it was, it turned the editor's strip and the waterfall white.
+TEST_F(PaletteDesignerTest, ADamagedGradientSettingGivesTheDefault)
+{
+    Open();
+    const std::vector<COLORREF> defaults = Gradient().MakeEntries(256);
+    const auto defaultTable = Table(CurrentSettings());
+    m_designer.reset();
+    CurrentSettings().SetDefaults();
+    CRegistry().WriteString(CPaletteDesigner::PegColoursValue(), QStringLiteral("255,65280,16711680"));
+    CRegistry().WriteString(CPaletteDesigner::PegPositionsValue(), QStringLiteral("999,-7,abc"));
+    Open();
+    EXPECT_EQ(Gradient().MakeEntries(256), defaults);
+    EXPECT_EQ(Table(CurrentSettings()), defaultTable);
+    std::set<COLORREF> colours(defaultTable.begin(), defaultTable.end());
+    EXPECT_GT(colours.size(), 100u) << "a waterfall of many colours, not one";
 }
 
 TEST_F(PaletteDesignerTest, DefinitionFilesSaveAndLoadTheGradient)

@@ -3,6 +3,7 @@
 
 #include "brevio/core/DefinitionFileHeader.h"
 #include "brevio/display/Gradient.h"
+#include "shared/TaggedLines.h"
 #include "shared/TextFile.h"
 #include "support/TestEnvironment.h"
 
@@ -145,6 +146,7 @@ TEST(PaletteFile, WhatIsReadAndWhatIsRefused)
         {"a position off the strip", Lines({"100 1", "101 300", "@", "100 2", "@"}), false, {}},
         {"an entry cut off at the end", Lines({"100 1", "@", "100 2", "@", "100 3"}), false, {}},
         {"a line that is not a field", Lines({"100 1", "@", "hello", "100 2", "@"}), false, {}},
+        {"a colour beyond 24 bits", Lines({"100 16777216", "@", "100 2", "@"}), false, {}},
     };
     for (const Case& c : cases) {
         CPaletteFile::Entries entries;
@@ -168,4 +170,78 @@ TEST(PaletteFile, ArraysLoadIntoAGradientOverTheDefaultEnds)
     EXPECT_EQ(g.GetPeg(0).position, 20);
     EXPECT_EQ(g.GetStartColour(), RGB(255, 255, 255));
     EXPECT_EQ(g.GetEndColour(), RGB(0, 0, 63));
+}
+
+// What the Waterfall Display page takes as a colour table (a PAL file):
+// lines of up to three numbers from 0 to 255, as the designer exports; not
+// a binary file, a definition file, nor values beyond a byte.
+TEST(PaletteFile, AColourTableIsLinesOfRedGreenAndBlue)
+{
+    const CGradient g = DefaultGradient();
+    QByteArray binary(3000, '\0');
+    for (int i = 0; i < binary.size(); ++i)
+        binary[i] = char((i * 37 + 11) % 256);
+    QStringList definition = CPaletteFile::DefinitionLines(CPaletteFile::DefaultEntries());
+    definition.prepend(QStringLiteral("#"));
+    QStringList longTable;
+    for (int i = 0; i < 300; ++i)
+        longTable << QStringLiteral("%1 0 0").arg(i % 256);
+    longTable << QStringLiteral("not read");
+    const struct {
+        const char* name;
+        QStringList lines;
+        bool table;
+        int badLine;
+    } cases[] = {
+        {"the designer's export", CPaletteFile::PalLines(g), true, 0},
+        {"three lines", Lines({"0 0 0", "255 0 0", "0 0 255"}), true, 0},
+        {"tabs, blanks and short lines", Lines({" 1\t2 3 ", "7", "8 9", ""}), true, 0},
+        {"only the first 256 lines count", longTable, true, 0},
+        {"binary", TaggedLines::FromBytes(binary), false, 1},
+        {"a definition file", definition, false, 1},
+        {"definition lines only", Lines({"100 16777215", "101 55"}), false, 1},
+        {"a value beyond a byte", Lines({"0 0 0", "256 0 0"}), false, 2},
+        {"four values", Lines({"1 2 3 4"}), false, 1},
+        {"a sign", Lines({"-1 0 0"}), false, 1},
+        {"words", Lines({"0 0 0", "red green blue"}), false, 2},
+        {"blank lines only", Lines({"", "  "}), false, 1},
+        {"no lines", QStringList(), false, 1},
+    };
+    for (const auto& c : cases) {
+        int bad = 0;
+        EXPECT_EQ(CPaletteFile::IsColourTable(c.lines, &bad), c.table) << c.name;
+        if (!c.table)
+            EXPECT_EQ(bad, c.badLine) << c.name;
+    }
+}
+
+// The designer's stored gradient: read as stored, cut to the shorter list;
+// one that is no gradient (damaged by hand or by another program) is
+// refused, for the designer to take its default.
+TEST(PaletteFile, AStoredGradientIsHeldToWhatADefinitionFileIs)
+{
+    const struct {
+        const char* name;
+        const char* colours;
+        const char* positions;
+        bool gradient;
+        QList<int> read;
+    } cases[] = {
+        {"as the designer stores it", "16777215,8781824,16777215,4128768", "55,167,-3,-2", true, {55, 167, -3, -2}},
+        {"cut to the shorter", "255,65280,123", "10,-2", true, {10, -2}},
+        {"blanks around numbers", " 255, 65280", " 10 ,-2", true, {10, -2}},
+        {"damaged positions", "255,65280,123", "999,-7,abc", false, {}},
+        {"a position off the strip", "255,65280", "256,-2", false, {}},
+        {"a position that is no number", "255,65280", "10,x", false, {}},
+        {"a colour that is no number", "red,65280", "10,-2", false, {}},
+        {"a colour beyond 24 bits", "-1,65280", "10,-2", false, {}},
+        {"one entry", "255", "10", false, {}},
+        {"nothing stored", "", "", false, {}},
+    };
+    for (const auto& c : cases) {
+        CPaletteFile::Entries entries;
+        EXPECT_EQ(CPaletteFile::ParseStored(QLatin1String(c.colours), QLatin1String(c.positions), entries), c.gradient)
+            << c.name;
+        EXPECT_EQ(entries.positions, c.read) << c.name;
+    }
 }

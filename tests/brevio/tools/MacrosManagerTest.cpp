@@ -4,6 +4,7 @@
 #include "ToolsFixture.h"
 
 #include "platform/DataFolder.h"
+#include "support/BlockedFolder.h"
 #include "support/LayoutCheck.h"
 #include "support/TestEnvironment.h"
 #include "platform/Program.h"
@@ -17,6 +18,7 @@
 #include "shared/ui/OwnListCtrl.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -250,6 +252,70 @@ TEST_F(MacrosManagerTest, CheckBoxChangeMarksModifiedAndSaveWritesIt)
     EXPECT_EQ(m->windowTitle(), QStringLiteral("Macros Manager"));
     EXPECT_EQ(Macros().GetAt(2)->IsEnabled(), 1);
     EXPECT_TRUE(QFile::exists(DefaultFile()));
+}
+
+// OK that could not write the macros file says so once and leaves the
+// manager open with its changes; OK once the file can be written saves and
+// closes. Left with Cancel instead, the program's macros keep what was made
+// and the frame writes them as it closes.
+TEST_F(MacrosManagerTest, OkThatCouldNotSaveKeepsTheManagerOpenAndNothingIsLost)
+{
+    auto newMacro = [this](const QString& title) {
+        Next<CMacroEditorDialog>([title](CMacroEditorDialog& e) {
+            Fill(e, title, QStringLiteral("x"), QStringLiteral("text of ") + title);
+            e.OnOK();
+        });
+    };
+    auto fileTitles = [] {
+        CMacroStore back;
+        back.Load(DefaultFile());
+        QStringList titles;
+        back.GetTitles(titles);
+        return titles;
+    };
+    {
+        auto m = Open();
+        testsupport::BlockedFolder blocked(testsupport::dataFolder());
+        ASSERT_TRUE(blocked.IsBlocked());
+        newMacro(QStringLiteral("Rig"));
+        m->OnCommand(CMacrosManagerDialog::ID_NEW);
+        testsupport::prompter().clear();
+        m->OnOK();
+        ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+        EXPECT_EQ(testsupport::prompter().m_boxes[0].caption, QStringLiteral("Error"));
+        EXPECT_TRUE(testsupport::prompter().m_boxes[0].text.startsWith(
+            QStringLiteral("The macros were not saved: \"%1\" could not be written (Not a directory).")
+                .arg(QDir::toNativeSeparators(DefaultFile()))))
+            << testsupport::prompter().m_boxes[0].text.toStdString();
+        EXPECT_TRUE(m->isVisible());
+        EXPECT_TRUE(m->IsModified());
+        EXPECT_EQ(m->windowTitle(), QStringLiteral("Macros Manager *"));
+        ASSERT_TRUE(blocked.Restore());
+        m->OnOK();
+        EXPECT_FALSE(m->isVisible());
+        EXPECT_EQ(m->result(), QDialog::Accepted);
+        EXPECT_EQ(testsupport::prompter().m_boxes.size(), 1);
+        EXPECT_TRUE(fileTitles().contains(QStringLiteral("Rig")));
+    }
+    {
+        auto m = Open();
+        testsupport::BlockedFolder blocked(testsupport::dataFolder());
+        ASSERT_TRUE(blocked.IsBlocked());
+        newMacro(QStringLiteral("Antenna"));
+        m->OnCommand(CMacrosManagerDialog::ID_NEW);
+        testsupport::prompter().clear();
+        m->OnOK();
+        EXPECT_TRUE(m->isVisible());
+        testsupport::prompter().m_answers = {platform::IDYES};
+        m->OnCancel();
+        EXPECT_FALSE(m->isVisible());
+        EXPECT_TRUE(Macros().IsDefaultBehind());
+        EXPECT_NE(Macros().FindByTitle(QStringLiteral("Antenna")), nullptr);
+        ASSERT_TRUE(blocked.Restore());
+    }
+    Frame()->close();
+    EXPECT_TRUE(fileTitles().contains(QStringLiteral("Antenna")));
+    EXPECT_FALSE(Macros().IsDefaultBehind());
 }
 
 TEST_F(MacrosManagerTest, CancelWithChangesAsksAndDiscardsOnYes)

@@ -132,6 +132,61 @@ TEST_F(DisplayPages, ColourFileSetsTheTopEntriesItReaches)
     EXPECT_EQ(Broadcasts(), 1);
 }
 
+// A file that is not a colour table (binary, a palette-editor definition
+// file, values beyond a byte) is refused as the Palette Editor's Load
+// refuses what is not its file: a box says so, the label, the palette and
+// the settings stay as they were and nothing is applied.
+TEST_F(DisplayPages, AFileThatIsNoColourTableIsRefusedAndChangesNothing)
+{
+    QTemporaryDir dir;
+    QByteArray binary(3000, '\0');
+    for (int i = 0; i < binary.size(); ++i)
+        binary[i] = char((i * 37 + 11) % 256);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        int line;
+    } files[] = {
+        {"binary.pal", binary, 1},
+        {"definition.pal", "#\r\n100 16777215\r\n101 55\r\n@\r\n100 0\r\n101 -2\r\n@\r\n#@filetype=2", 1},
+        {"beyond.pal", "0 0 0\r\n100 16777215 0\r\n", 2},
+    };
+    CurrentSettings().m_strDisplayColourFile = QStringLiteral("/some/old.pal");
+    CPSK31Options* sheet = Open();
+    CPSK31PageDisplay* page = sheet->GetDisplayPage();
+    COLORREF before[256];
+    for (int i = 0; i < 256; ++i)
+        before[i] = CurrentSettings().GetColour(i);
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        const QString path = dir.filePath(QLatin1String(f.name));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(f.bytes);
+        file.close();
+        prompter().m_boxes.clear();
+        prompter().m_files.push_back(path);
+        Click(page, CPSK31PageDisplay::IDC_COLOUR_FILE_BROWSE);
+        ASSERT_EQ(prompter().m_boxes.size(), 1);
+        EXPECT_EQ(prompter().m_boxes[0].caption, QStringLiteral("Error"));
+        EXPECT_EQ(prompter().m_boxes[0].text,
+                  QStringLiteral("\"%1\" is not a valid palette (PAL) file: line %2 is not red, green and blue values "
+                                 "from 0 to 255.\nNothing was changed.")
+                      .arg(QDir::toNativeSeparators(path))
+                      .arg(f.line));
+        EXPECT_EQ(Broadcasts(), 0);
+        EXPECT_EQ(Item<CColourStatic>(page, CPSK31PageDisplay::IDC_COLOUR_FILE)->text(), QStringLiteral("/some/old.pal"));
+        for (int i = 0; i < 256; ++i)
+            ASSERT_EQ(page->GetPageColour(i), before[i]) << i;
+    }
+    // The next apply stores the palette and the name as they were.
+    Click(page, CPSK31PageDisplay::IDC_GRID);
+    const CPSK31Settings stored = Stored();
+    EXPECT_EQ(stored.m_strDisplayColourFile, QStringLiteral("/some/old.pal"));
+    for (int i = 0; i < 256; ++i)
+        ASSERT_EQ(stored.GetColour(i), before[i]) << i;
+}
+
 TEST_F(DisplayPages, UnreadableColourFileStillStoresItsName)
 {
     QTemporaryDir dir;

@@ -11,6 +11,9 @@
 #include "brevio/core/LogView.h"
 #include "brevio/core/MainFrame.h"
 #include "brevio/core/PSK31App.h"
+#include "brevio/display/GradientCtrl.h"
+#include "brevio/display/PaletteDesigner.h"
+#include "brevio/display/PaletteFile.h"
 #include "brevio/tools/ToolComponents.h"
 #include "brevio/tools/options/PSK31PageDisplay.h"
 #include "brevio/tools/options/PSK31PageSoundcard.h"
@@ -23,7 +26,10 @@
 #include "support/WaveFiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QPushButton>
+#include <QSet>
+#include <QTimer>
 
 #ifdef DSP_LIBRARY_REAL
 
@@ -189,6 +195,93 @@ TEST_F(OptionsInTheProgram, ShowRadioFrequencyRebuildsEveryWindowButTheFrame)
     EXPECT_EQ(onFrame.m_lParams, QList<int>{0});
     EXPECT_EQ(onChannel.m_lParams, (QList<int>{0, 1}));
     EXPECT_EQ(CurrentSettings().m_bDisplayRealFrequency, 1);
+}
+
+// In the running program: the Waterfall Display page's "..." refuses a file
+// that is not a colour table, with the waterfall's colours and the stored
+// settings as they were, and takes a colour table; the Palette Editor opened
+// over it with a damaged gradient setting shows and applies the default.
+TEST_F(OptionsInTheProgram, ThePaletteReaderAndADamagedGradientSettingLeaveTheWaterfallAsItShould)
+{
+    CRegistry().WriteString(CPaletteDesigner::PegColoursValue(), QStringLiteral("255,65280,16711680"));
+    CRegistry().WriteString(CPaletteDesigner::PegPositionsValue(), QStringLiteral("999,-7,abc"));
+    ASSERT_TRUE(TheApp().InitInstance({QStringLiteral("brevio")}));
+    CMainFrame* frame = TheApp().GetMainFrame();
+    auto* sheet = dynamic_cast<CPSK31Options*>(frame->GetOptionsSheet());
+    ASSERT_NE(sheet, nullptr);
+    frame->ShowOptionsPage(CPSK31Options::kDisplay);
+    Process();
+    CPSK31PageDisplay* page = sheet->GetDisplayPage();
+    auto table = [] {
+        QList<COLORREF> t;
+        for (int i = 0; i < 256; ++i)
+            t << CurrentSettings().GetColour(i);
+        return t;
+    };
+    auto stored = [] {
+        CPSK31Settings s;
+        s.Load();
+        QList<COLORREF> t;
+        for (int i = 0; i < 256; ++i)
+            t << s.GetColour(i);
+        return t;
+    };
+    const QList<COLORREF> before = table();
+    ASSERT_EQ(stored(), before);
+    auto click = [&](unsigned id) { qobject_cast<QAbstractButton*>(page->GetDlgItem(id))->click(); };
+
+    QByteArray binary(3000, '\0');
+    for (int i = 0; i < binary.size(); ++i)
+        binary[i] = char((i * 37 + 11) % 256);
+    const QString junk = testsupport::dataFolder() + QStringLiteral("/junk.pal");
+    QFile file(junk);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(binary);
+    file.close();
+    prompter().m_boxes.clear();
+    prompter().m_files.push_back(junk);
+    click(CPSK31PageDisplay::IDC_COLOUR_FILE_BROWSE);
+    Process();
+    ASSERT_EQ(prompter().m_boxes.size(), 1);
+    EXPECT_TRUE(prompter().m_boxes[0].text.contains(QStringLiteral("is not a valid palette (PAL) file")));
+    EXPECT_EQ(table(), before);
+    EXPECT_EQ(stored(), before);
+    EXPECT_TRUE(CurrentSettings().m_strDisplayColourFile.isEmpty());
+
+    const QString pal = testsupport::dataFolder() + QStringLiteral("/red.pal");
+    QFile red(pal);
+    ASSERT_TRUE(red.open(QIODevice::WriteOnly));
+    red.write("255 0 0\r\n");
+    red.close();
+    prompter().m_files.push_back(pal);
+    click(CPSK31PageDisplay::IDC_COLOUR_FILE_BROWSE);
+    Process();
+    EXPECT_EQ(prompter().m_boxes.size(), 1);
+    EXPECT_EQ(CurrentSettings().GetColour(255), RGB(255, 0, 0));
+    EXPECT_EQ(stored().value(255), RGB(255, 0, 0));
+    EXPECT_EQ(CurrentSettings().m_strDisplayColourFile, pal);
+
+    // The editor over the page: the default gradient, applied at once.
+    QList<COLORREF> shown;
+    QTimer* poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [&, poll] {
+        if (auto* designer = qobject_cast<CPaletteDesigner*>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            shown = table();
+            CGradient defaults;
+            defaults.SetRange(255);
+            CPaletteFile::ToGradient(CPaletteFile::DefaultEntries(), defaults);
+            EXPECT_EQ(designer->GetGradientCtrl()->GetGradient().MakeEntries(256), defaults.MakeEntries(256));
+            designer->OnCancel();
+        }
+    });
+    poll->start();
+    click(CPSK31PageDisplay::IDC_PALETTE_EDITOR);
+    ASSERT_EQ(shown.size(), 256);
+    EXPECT_EQ(QSet<COLORREF>(shown.begin(), shown.end()).size() > 100, true) << "a waterfall of many colours, not one";
+    EXPECT_EQ(table().value(255), RGB(255, 0, 0)) << "Cancel puts the table back";
 }
 
 #endif

@@ -149,6 +149,10 @@ TEST(TagStoreFile, ADefaultFileThatCannotBeReadIsToldAndNeverOverwritten)
     ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(".utf16")));
     testsupport::prompter().clear();
     EXPECT_TRUE(unread.SaveDefault(false));
+    // The file there is the one just written: the next saves write it too.
+    ASSERT_TRUE(unread.SetValue(QStringLiteral("My Callsign"), QStringLiteral("QT9XVK"), 0));
+    EXPECT_TRUE(unread.SaveDefault(false));
+    EXPECT_FALSE(unread.IsDefaultUnread());
     EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty());
     CTagStore back;
     back.LoadDefault();

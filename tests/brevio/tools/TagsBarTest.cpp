@@ -9,7 +9,10 @@
 #include "brevio/display/EditableListCtrl.h"
 #include "brevio/tools/TagsBar.h"
 #include "shared/Registry.h"
+#include "support/BlockedFolder.h"
+#include "support/TestEnvironment.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QMdiArea>
@@ -364,6 +367,73 @@ TEST_F(TagsBarTest, ClearValuesFromTheContextMenuKeepsOwnStationValues)
     EXPECT_EQ(Tags().GetValue(QStringLiteral("My Name"), -1), QStringLiteral("Jo"));
     EXPECT_TRUE(List()->GetItemText(Row(QStringLiteral("Name")), 1).isEmpty());
     EXPECT_TRUE(Bar()->IsSavePending());
+}
+
+// With the data folder not writable, a value typed stays pending: one box
+// says which file and why, a second try says it in the status bar only, and
+// the value is written at the next chance once the folder can be written,
+// and otherwise when the frame closes.
+TEST_F(TagsBarTest, AValueWhoseSaveFailedIsSavedAtTheNextChanceAndTheFailureToldOnce)
+{
+    SendRegisteredMessage(Bar(), RegisteredMessage::nMsgTag, 0, -1);
+    ASSERT_TRUE(Bar()->IsShowOwn());
+    auto fileHolds = [](const QByteArray& value) {
+        QFile file(TagsFile());
+        return file.open(QIODevice::ReadOnly) && file.readAll().contains("100 My Callsign\r\n102 1\r\n103 1\r\n104 0\r\n106 " + value + "\r\n");
+    };
+    {
+        testsupport::BlockedFolder blocked(testsupport::dataFolder());
+        ASSERT_TRUE(blocked.IsBlocked());
+        testsupport::prompter().clear();
+        Type(QStringLiteral("My Callsign"), QStringLiteral("QT9ABC"));
+        QTest::keyClick(List()->GetEditor(), Qt::Key_Return);
+        List()->setFocus();
+        Process();
+        QTRY_VERIFY_WITH_TIMEOUT(!Bar()->IsSaveTimerActive() && !Bar()->IsSavePending(), 3000);
+        ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+        EXPECT_EQ(testsupport::prompter().m_boxes[0].caption, QStringLiteral("Error"));
+        EXPECT_EQ(testsupport::prompter().m_boxes[0].text,
+                  QStringLiteral("The tags were not saved: \"%1\" could not be written (Not a directory).\n"
+                                 "They are kept and saved again at the next change and when the program closes.")
+                      .arg(QDir::toNativeSeparators(TagsFile())));
+        EXPECT_EQ(Heading(1), QStringLiteral("Value *"));
+        EXPECT_TRUE(Tags().IsDefaultBehind());
+
+        // The next chance, still failing: the status bar only.
+        Bar()->SelectChannel(1);
+        Bar()->SaveIfNeeded();
+        EXPECT_EQ(testsupport::prompter().m_boxes.size(), 1);
+        EXPECT_TRUE(Frame()->statusBar()->currentMessage().startsWith(QStringLiteral("The tags were not saved")))
+            << Frame()->statusBar()->currentMessage().toStdString();
+        EXPECT_EQ(Heading(1), QStringLiteral("Value *"));
+
+        ASSERT_TRUE(blocked.Restore());
+        Bar()->SaveIfNeeded();
+        EXPECT_TRUE(fileHolds("QT9ABC"));
+        EXPECT_EQ(Heading(1), QStringLiteral("Value"));
+        EXPECT_FALSE(Tags().IsDefaultBehind());
+        EXPECT_EQ(testsupport::prompter().m_boxes.size(), 1);
+    }
+
+    // Failing again, the first failure is told again; closing writes it.
+    {
+        testsupport::BlockedFolder blocked(testsupport::dataFolder());
+        ASSERT_TRUE(blocked.IsBlocked());
+        testsupport::prompter().clear();
+        Type(QStringLiteral("My Callsign"), QStringLiteral("QT9XYZ"));
+        QTest::keyClick(List()->GetEditor(), Qt::Key_Return);
+        List()->setFocus();
+        Process();
+        QTRY_VERIFY_WITH_TIMEOUT(!Bar()->IsSaveTimerActive() && !Bar()->IsSavePending(), 3000);
+        EXPECT_EQ(testsupport::prompter().m_boxes.size(), 1);
+        ASSERT_TRUE(blocked.Restore());
+    }
+    Frame()->close();
+    EXPECT_TRUE(fileHolds("QT9XYZ"));
+    QStringList texts;
+    for (const auto& box : testsupport::prompter().m_boxes)
+        texts << box.text;
+    EXPECT_EQ(testsupport::prompter().m_boxes.size(), 1) << texts.join("\n").toStdString();
 }
 
 } // namespace

@@ -196,3 +196,37 @@ TEST(Settings, SettingsFileRoundTrip)
     s.ExportLines(original);
     EXPECT_EQ(again, original);
 }
+
+// What the options sheet's Load takes as a user-options file: lines naming
+// options, inside the user-options banner or without one; not a file of
+// another definitions kind, nor one that names no option (binary, text).
+TEST(Settings, AUserOptionsFileIsOneThatNamesOptions)
+{
+    QStringList exported;
+    CSettings().ExportLines(exported);
+    QStringList withBanner = exported;
+    CTextFile::AddHeader(withBanner, CSettings::kOptionsFileKind);
+    QStringList favourites = {QStringLiteral("#"), QStringLiteral("111 1"), QStringLiteral("-@-")};
+    CTextFile::AddHeader(favourites, 4);
+    QStringList ofAnotherKind = exported;
+    CTextFile::AddHeader(ofAnotherKind, 6);
+    QString binary;
+    for (int i = 0; i < 3000; ++i)
+        binary += QChar((i * 37 + 11) % 256);
+    const struct {
+        const char* what;
+        QStringList lines;
+        bool options;
+    } cases[] = {
+        {"exported, with its banner", withBanner, true},
+        {"exported, bare", exported, true},
+        {"one colour line", {QStringLiteral("m_colDspBackground ...........: 255")}, true},
+        {"binary", binary.split(QLatin1Char('\r')), false},
+        {"text", {QStringLiteral("Shopping list"), QStringLiteral("milk")}, false},
+        {"empty", {}, false},
+        {"favourites", favourites, false},
+        {"options under another kind's banner", ofAnotherKind, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CSettings::IsOptionsFile(c.lines), c.options) << c.what;
+}

@@ -8,6 +8,7 @@
 #include "corvane/core/Startup.h"
 #include "corvane/frontpanel/DisplayView.h"
 #include "corvane/frontpanel/FrequencyDisplay.h"
+#include "corvane/frontpanel/OptionsExchange.h"
 #include "corvane/frontpanel/OptionsSchemes.h"
 #include "corvane/frontpanel/OptionsSheet.h"
 #include "corvane/frontpanel/PanelFrameServices.h"
@@ -16,12 +17,18 @@
 #include "corvane/frontpanel/TuningDial.h"
 #include "corvane/frontpanel/VolumeDialog.h"
 #include "platform/Sleeper.h"
+#include "platform/DataFolder.h"
 #include "shared/Registry.h"
+#include "shared/TextFile.h"
+#include "shared/buttons/OXBitmapButton.h"
 #include "shared/mixer/SoundMixer.h"
 #include "shared/ui/BaseDialog.h"
+#include "support/ScriptedPrompter.h"
 #include "support/Simulator.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -173,4 +180,56 @@ TEST_F(ProgramOptions, VolumeControlIsAToolWindowWhenAMixerAnswers)
     EXPECT_FALSE(volume->isVisible());
     frame->OnCommand(CRadioMainFrame::ID_VOLUME);
     EXPECT_EQ(frame->GetToolWindow(CRadioMainFrame::ID_VOLUME), volume);  // made once
+}
+
+// Exchange > Load of a file that is not a user-options file (binary, a
+// favourites file, plain text) is refused with a message and changes
+// nothing: the colours applied but not yet stored stay, and Apply stays off.
+TEST_F(ProgramOptions, ExchangeLoadRefusesAFileThatIsNoOptionsFile)
+{
+    QByteArray binary(3000, '\0');
+    for (int i = 0; i < binary.size(); ++i)
+        binary[i] = char((i * 37 + 11) % 256);
+    QStringList favourites = {"#", "111 1", "115 7090000", "117 HF", "118 Net", "-@-"};
+    CTextFile::AddHeader(favourites, 4);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } files[] = {
+        {"binary.txt", binary},
+        {"favourites.txt", favourites.join("\r\n").toLatin1()},
+        {"notes.txt", "Shopping list\r\nmilk\r\n"},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        const QString path = platform::dataFilePath(QString::fromLatin1(f.name));
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(f.bytes);
+        }
+        testsupport::prompter().m_boxes.clear();
+        bool applyEnabled = true;
+        COLORREF shownAfter = 0;
+        whenModal<COptionsSheet>([&](COptionsSheet* sheet) {
+            // Mustard applied, not stored: the panel shows it.
+            sheet->GetSchemesPage()->GetList()->setCurrentRow(2);
+            sheet->ApplySelectedScheme();
+            sheet->SetActivePage(COptionsSheet::kExchange);
+            testsupport::prompter().m_files.push_back(path);
+            sheet->GetExchangePage()->GetLoadButton()->click();
+            QApplication::processEvents();
+            shownAfter = view->findChild<CFrequencyDisplay*>()->GetBackgroundColour();
+            applyEnabled = sheet->GetDlgItem(CPropertySheet::ID_APPLY_NOW)->isEnabled();
+            sheet->OnCancel();
+        });
+        frame->OnCommand(CRadioMainFrame::ID_PROGRAM_OPTIONS);
+        ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+        EXPECT_EQ(testsupport::prompter().m_boxes[0].text,
+                  QDir::toNativeSeparators(path) + " is not a user options file.\n \nNothing was loaded.");
+        EXPECT_EQ(testsupport::prompter().m_boxes[0].caption, "Program Options");
+        EXPECT_EQ(testsupport::prompter().m_boxes[0].style & 0xF0, platform::MB_ICONERROR);
+        EXPECT_EQ(shownAfter, 0x33B9CCu) << "the applied colours stay";
+        EXPECT_FALSE(applyEnabled);
+    }
 }

@@ -37,6 +37,16 @@ void writeFile(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
+// The data lines of a whole section, every byte the given one.
+QStringList wholeSection(int nSection, uint8_t nByte = 0)
+{
+    const CloneFile::Section& section = CloneFile::GetSection(nSection);
+    QStringList lines;
+    for (uint32_t a = section.nFirst; a <= section.nLast; a += 2)
+        lines << CloneFile::DataLine(section, uint16_t(a), nByte, nByte);
+    return lines;
+}
+
 int writes(const QList<QByteArray>& frames)
 {
     int n = 0;
@@ -94,7 +104,18 @@ TEST(CloneFile, ChecksEveryLineBeforeAnythingIsKept)
         {"CLONE_CAL> 0007 1 2", true},
     };
     for (const Case& c : cases) {
-        const CloneFile::Contents contents = Parse({"#", QString::fromLatin1(c.line)});
+        const QString line = QString::fromLatin1(c.line);
+        QStringList file{"#", line};
+        // A sound line stands in a whole section: a file must cover its range.
+        if (const int section = CloneFile::FindSection(line.section(' ', 0, 0)); c.valid && section >= 0) {
+            file = QStringList{"#"} + wholeSection(section);
+            const int at = int(file.indexOf(QRegularExpression("^" + QRegularExpression::escape(line.left(15)))));
+            if (at > 0)
+                file[at] = line;
+            else
+                file << line;
+        }
+        const CloneFile::Contents contents = Parse(file);
         EXPECT_EQ(contents.bValid, c.valid) << c.line;
         if (!c.valid) {
             EXPECT_EQ(contents.nErrorLine, 2) << c.line;
@@ -222,7 +243,9 @@ TEST_F(Clone, InvalidFileIsRejectedWholeAndForgetsTheLastOne)
 {
     start();
     const QString good = path("good.txt");
-    writeFile(good, "#\r\nCLONE_CAL> 0007 11 22\r\n\r\nCLONE_MEM> 1907 AB\r\n");
+    writeFile(good, ("#\r\n" + wholeSection(CloneFile::CALIBRATION).join("\r\n") + "\r\n\r\n" +
+                     wholeSection(CloneFile::MEMORY).join("\r\n") + "\r\nCLONE_MEM> 1907 AB\r\n")
+                        .toLatin1());
     const QString bad = path("bad.txt");
     writeFile(bad, "#\r\nCLONE_CAL> 0007 11 22\r\nCLONE_CAL> 0053 11 22\r\n");
     const QString empty = path("comments.txt");
@@ -369,8 +392,10 @@ TEST_F(Clone, ACloneFileWithSuchAChannelIsRefused)
 // A file whose lines stop short of the range its header names (cut at a
 // line boundary, or with lines missing inside) is refused as it is chosen,
 // naming the header's line and the pairs it lacks: restoring it would leave
-// the rest of the radio's area as it is and still end "Finished".
-TEST_F(Clone, AFileThatDoesNotCoverItsHeadersRangeIsRefused)
+// the rest of the radio's area as it is and still end "Finished". Without
+// its comment lines the file is held to the range of its kind of clone, and
+// the line named is the last before the gap.
+TEST_F(Clone, AFileThatDoesNotCoverItsRangeIsRefused)
 {
     start();
     const QString mem = path("mem.txt");
@@ -379,9 +404,10 @@ TEST_F(Clone, AFileThatDoesNotCoverItsHeadersRangeIsRefused)
     CTextFile(mem, true).ReadLines(saved);
     const int header = int(saved.indexOf("#   Address range is 0450 to 1907"));
     ASSERT_EQ(header, 3);
-    auto lineOf = [&](const char* address) {
-        return int(saved.indexOf(QRegularExpression(QStringLiteral("CLONE_MEM> %1 .*").arg(address))));
+    auto lineIn = [](const QStringList& lines, const char* address) {
+        return int(lines.indexOf(QRegularExpression(QStringLiteral("CLONE_MEM> %1 .*").arg(address))));
     };
+    auto lineOf = [&](const char* address) { return lineIn(saved, address); };
     ASSERT_GT(lineOf("0C10"), 0);
     // Channel 1's label changed in every file, so that a restore would write.
     const int label = lineOf("049A");
@@ -392,45 +418,72 @@ TEST_F(Clone, AFileThatDoesNotCoverItsHeadersRangeIsRefused)
         const char* what;
         QStringList lines;
         const char* reason;
+        const char* before;  // the line named when there is no header
     } files[] = {
-        {"cut after the line of 0C10", saved.mid(0, lineOf("0C10") + 1), "No lines for addresses 0C12 to 1906."},
+        {"cut after the line of 0C10", saved.mid(0, lineOf("0C10") + 1), "No lines for addresses 0C12 to 1906.",
+         "0C10"},
         {"cut after 0C10, its last empty line kept", saved.mid(0, lineOf("0C10") + 1) << QString(),
-         "No lines for addresses 0C12 to 1906."},
+         "No lines for addresses 0C12 to 1906.", "0C10"},
         {"without the lines of 0800 to 0804",
-         saved.mid(0, lineOf("0800")) + saved.mid(lineOf("0804") + 1), "No lines for addresses 0800 to 0804."},
-        {"without the line of 1906", saved.mid(0, lineOf("1906")), "No line for address 1906."},
+         saved.mid(0, lineOf("0800")) + saved.mid(lineOf("0804") + 1), "No lines for addresses 0800 to 0804.",
+         "07FE"},
+        {"without the line of 1906", saved.mid(0, lineOf("1906")), "No line for address 1906.", "1904"},
+        {"without the line of 0450", saved.mid(0, lineOf("0450")) + saved.mid(lineOf("0450") + 1),
+         "No line for address 0450.", "0452"},
     };
-    for (const auto& f : files) {
-        SCOPED_TRACE(f.what);
-        const QString cut = path("cut.txt");
-        writeFile(cut, f.lines.join("\r\n").toLatin1());
-        CCloneLoadDialog dialog;
-        testsupport::prompter().m_boxes.clear();
-        choose(dialog, cut);
-        ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
-        EXPECT_EQ(testsupport::prompter().m_boxes[0].caption, "Error");
-        EXPECT_EQ(testsupport::prompter().m_boxes[0].text,
-                  QStringLiteral("Invalid file contents, error on line 4:\n\n#   Address range is 0450 to 1907\n%1\n"
-                                 "File cannot be loaded")
-                      .arg(QLatin1String(f.reason)));
-        EXPECT_FALSE(dialog.GetLoadButton()->isEnabled());
-        EXPECT_FALSE(dialog.IsFound(CloneFile::MEMORY));
-        EXPECT_TRUE(dialog.GetLines().isEmpty());
-        newFrames();
-        dialog.OnOK();
-        EXPECT_TRUE(newFrames().isEmpty()) << "nothing of it reached the radio";
-        EXPECT_TRUE(dialog.GetProgressHistory().isEmpty());
+    for (const bool withHeader : {true, false}) {
+        for (const auto& f : files) {
+            SCOPED_TRACE(std::string(f.what) + (withHeader ? ", with its header" : ", without its \"#\" lines"));
+            QStringList lines = f.lines;
+            if (!withHeader)
+                lines.removeIf([](const QString& line) { return line.startsWith('#'); });
+            const int named = withHeader ? header : lineIn(lines, f.before);
+            ASSERT_GE(named, 0);
+            const QString cut = path("cut.txt");
+            writeFile(cut, lines.join("\r\n").toLatin1());
+            CCloneLoadDialog dialog;
+            testsupport::prompter().m_boxes.clear();
+            choose(dialog, cut);
+            ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+            EXPECT_EQ(testsupport::prompter().m_boxes[0].caption, "Error");
+            EXPECT_EQ(testsupport::prompter().m_boxes[0].text,
+                      QStringLiteral("Invalid file contents, error on line %1:\n\n%2\n%3\nFile cannot be loaded")
+                          .arg(named + 1)
+                          .arg(lines[named], QLatin1String(f.reason)));
+            EXPECT_FALSE(dialog.GetLoadButton()->isEnabled());
+            EXPECT_FALSE(dialog.IsFound(CloneFile::MEMORY));
+            EXPECT_TRUE(dialog.GetLines().isEmpty());
+            newFrames();
+            dialog.OnOK();
+            EXPECT_TRUE(newFrames().isEmpty()) << "nothing of it reached the radio";
+            EXPECT_TRUE(dialog.GetProgressHistory().isEmpty());
+        }
     }
 
-    // The whole file restores (the changed label is written).
+    // A whole calibration file without its header is taken; one line short,
+    // it is not.
+    const QStringList calibration = wholeSection(CloneFile::CALIBRATION);
+    EXPECT_TRUE(CloneFile::Parse(calibration).bValid);
+    const CloneFile::Contents shortOfOne = CloneFile::Parse(calibration.mid(0, calibration.size() - 1));
+    EXPECT_FALSE(shortOfOne.bValid);
+    EXPECT_EQ(shortOfOne.nErrorLine, calibration.size() - 1);
+    EXPECT_EQ(shortOfOne.strErrorReason, "No line for address 0053.");
+
+    // The whole file restores (the changed label is written), with or
+    // without its header.
     CCloneLoadDialog::SetMemoryReloader([](QWidget*) {});
-    CCloneLoadDialog dialog;
-    const QString whole = path("whole.txt");
-    writeFile(whole, saved.join("\r\n").toLatin1());
-    choose(dialog, whole);
-    EXPECT_TRUE(dialog.GetLoadButton()->isEnabled());
-    newFrames();
-    dialog.OnOK();
-    EXPECT_EQ(writes(newFrames()), 1);
-    EXPECT_EQ(sim->eepromByte(0x49A), 0x5A);
+    QStringList bare = saved;
+    bare.removeIf([](const QString& line) { return line.startsWith('#'); });
+    for (int pass = 0; pass < 2; ++pass) {
+        const QStringList& lines = pass == 0 ? bare : saved;
+        CCloneLoadDialog dialog;
+        const QString whole = path("whole.txt");
+        writeFile(whole, lines.join("\r\n").toLatin1());
+        choose(dialog, whole);
+        EXPECT_TRUE(dialog.GetLoadButton()->isEnabled());
+        newFrames();
+        dialog.OnOK();
+        EXPECT_EQ(writes(newFrames()), pass == 0 ? 1 : 0) << "only the first restore differs from the radio";
+        EXPECT_EQ(sim->eepromByte(0x49A), 0x5A);
+    }
 }

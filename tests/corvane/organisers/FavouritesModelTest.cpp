@@ -7,8 +7,10 @@
 #include "platform/DataFolder.h"
 #include "platform/Sleeper.h"
 #include "shared/TaggedLines.h"
+#include "support/ScriptedPrompter.h"
 #include "support/Simulator.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -191,6 +193,64 @@ TEST(FavouritesCollection, AnyMemoryListFileLoadsAndAMissingOneGivesNothing)
     QFile::remove(favouritesPath());
     EXPECT_TRUE(favourites.Load());
     EXPECT_EQ(favourites.GetCount(), 0);
+}
+
+// A favourites file the program cannot take (binary, or a definitions file
+// of another kind) is read as no favourites, the operator is told, and
+// nothing the collection writes replaces it, the defaults neither; a file
+// that reads again is taken again.
+TEST(FavouritesCollection, AFileThatIsNoFavouritesFileIsToldAndNeverWrittenOver)
+{
+    QByteArray binary(3000, '\0');
+    for (int i = 0; i < binary.size(); ++i)
+        binary[i] = char((i * 37 + 11) % 256);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        const char* reason;
+    } files[] = {
+        {"binary", binary, "it holds no favourites"},
+        {"band definitions", "#\r\n100 20m\r\n-@-\r\n#\r\n#@filetype=6", "it holds band definitions"},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.what);
+        {
+            QFile file(favouritesPath());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(f.bytes);
+        }
+        testsupport::prompter().m_boxes.clear();
+        CFavouritesCollection favourites;
+        EXPECT_FALSE(favourites.Load());
+        EXPECT_EQ(favourites.GetCount(), 0);
+        EXPECT_TRUE(CFavouritesCollection::IsFileUnread());
+        ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+        EXPECT_EQ(testsupport::prompter().m_boxes[0].caption, "Error");
+        EXPECT_EQ(testsupport::prompter().m_boxes[0].text,
+                  QStringLiteral("\"%1\" is not a favourite definitions file: %2.\nNothing was loaded.")
+                      .arg(QDir::toNativeSeparators(favouritesPath()), QLatin1String(f.reason)));
+
+        favourites.AddOrUpdate("HF", "Net", true, 14200000, 1, "");
+        EXPECT_FALSE(favourites.Save());
+        favourites.LoadDefaults();
+        CFavouritesCollection other;
+        other.FillDefaults();
+        EXPECT_FALSE(other.Save()) << "any collection: it is one file";
+        EXPECT_EQ(readFile(favouritesPath()), f.bytes);
+        ASSERT_EQ(testsupport::prompter().m_boxes.size(), 4);
+        EXPECT_EQ(testsupport::prompter().m_boxes[1].text,
+                  QStringLiteral("The favourites were not saved: \"%1\" could not be read when the program started, "
+                                 "and saving would replace the favourites it holds.")
+                      .arg(QDir::toNativeSeparators(favouritesPath())));
+
+        // Put right by the operator, the file is written again, and again.
+        QFile::remove(favouritesPath());
+        EXPECT_TRUE(favourites.Save());
+        EXPECT_TRUE(other.Save());
+        EXPECT_TRUE(favourites.Load());
+        EXPECT_FALSE(CFavouritesCollection::IsFileUnread());
+        EXPECT_EQ(favourites.GetCount(), CFavouritesCollection::kDefaultCount);
+    }
 }
 
 TEST(FavouritesCollection, AddOrUpdateFindAndTheOtherListOperations)

@@ -367,16 +367,32 @@ TEST_F(ManageFavourites, EditingFavouritesAndFolderNames)
     typeLabel(d->Tree(), "Top band");
     EXPECT_NE(item(*d, "Top band"), nullptr);
 
-    // Folders are renamed without a check; an empty name keeps the old one.
+    // A folder name may not hold the backslash that separates the folders
+    // of the file: it would come back as folders of its own.
     d->Tree()->SelectItem(item(*d, "2m"));
     click(d->Button(CManageFavouritesDialog::IDC_EDIT));
+    testsupport::prompter().m_boxes.clear();
+    typeLabel(d->Tree(), "40m/\"DX\" \\x");
+    ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+    EXPECT_EQ(testsupport::prompter().m_boxes[0].text, "A folder name cannot contain '\\'.");
+    EXPECT_EQ(testsupport::prompter().m_boxes[0].caption, "Edit Name");
+    EXPECT_EQ(testsupport::prompter().m_boxes[0].style & 0xF0, platform::MB_ICONERROR);
+    EXPECT_NE(item(*d, "2m"), nullptr);
+    QApplication::processEvents();  // editing starts again
     typeLabel(d->Tree(), "");
     EXPECT_NE(item(*d, "2m"), nullptr);
+    // A favourite's title is no path: it may hold one.
+    d->Tree()->EditLabel(item(*d, "HF/Evening net"));
+    typeLabel(d->Tree(), "Net \\ evening");
+    EXPECT_NE(item(*d, "HF/Net \\ evening"), nullptr);
+
+    // Otherwise folders are renamed without a check; an empty name keeps the
+    // old one.
     d->Tree()->EditLabel(item(*d, "2m"));
     typeLabel(d->Tree(), "VHF");
     click(d->Button(CManageFavouritesDialog::IDC_OK));
     EXPECT_EQ(fileEntries(), QStringList({"VHF\\Simplex|V40", "VHF\\Simplex|V41", "VHF\\Repeaters|RV53",
-                                          "HF|Evening net", "|Top band"}));
+                                          "HF|Net \\ evening", "|Top band"}));
 }
 
 TEST_F(ManageFavourites, RenamingAFolderPathInTheCollection)

@@ -74,6 +74,10 @@ protected:
         InstallMainFrame();
         InstallProgramOptions();
         InstallOrganisers();
+        startProgram();
+    }
+    void startProgram()
+    {
         app = std::make_unique<CRadioApp>();
         whenModal<CStartup>([](CStartup* startup) { startup->OnConnect(); });
         ASSERT_TRUE(app->InitInstance());
@@ -89,15 +93,27 @@ protected:
     }
     void TearDown() override
     {
-        if (frame) {
-            GetSettings().m_bPowerDown = 0;
-            frame->close();
-        }
-        app.reset();
+        endProgram();
         CPanelFrameServices::InstallDefaults();
         qunsetenv("CORVANE_EXTRA_PORTS");
         platform::Sleeper::setInstance(nullptr);
         GetFavourites().RemoveAll();
+    }
+    void endProgram()
+    {
+        if (frame) {
+            GetSettings().m_bPowerDown = 0;
+            frame->close();
+        }
+        frame = nullptr;
+        app.reset();
+    }
+    // Closed and started again on the same data and settings folders.
+    void restartProgram()
+    {
+        endProgram();
+        GetFavourites().RemoveAll();
+        startProgram();
     }
     void quietPanel()
     {
@@ -352,4 +368,82 @@ TEST_F(NavigatorProgram, Screenshot)
     const QRect r = frame->frameGeometry();
     const QPixmap shot = frame->screen()->grabWindow(0, r.x(), r.y(), r.width(), r.height());
     EXPECT_TRUE(shot.save(dir + QStringLiteral("/corvane-navigator.png")));
+}
+
+namespace {
+// The favourites file holds what the program cannot read before it starts.
+class UnreadableFavouritesProgram : public NavigatorProgram {
+protected:
+    void SetUp() override
+    {
+        bytes = QByteArray(3000, '\0');
+        for (int i = 0; i < bytes.size(); ++i)
+            bytes[i] = char((i * 73 + 5) % 256);
+        QFile file(platform::dataFilePath("FT-817 Favourites.txt"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        NavigatorProgram::SetUp();
+    }
+    QByteArray fileBytes() const
+    {
+        QFile file(platform::dataFilePath("FT-817 Favourites.txt"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // The boxes shown since the last call whose text holds the words.
+    int boxesSaying(const QString& words)
+    {
+        int n = 0;
+        for (const auto& box : testsupport::prompter().m_boxes)
+            n += box.text.contains(words);
+        return n;
+    }
+
+    QByteArray bytes;
+};
+} // namespace
+
+// A favourites file the program cannot read is left as it is and the
+// operator is told: at start-up, at Add Favourite (which wrote the defaults
+// over it), at the manager's OK (which stays open with the changes) and again
+// after a restart. The session has the built-in favourites meanwhile.
+TEST_F(UnreadableFavouritesProgram, IsLeftAsItIsAndTheOperatorTold)
+{
+    const QString notLoaded = QStringLiteral("is not a favourite definitions file: it holds no favourites.");
+    const QString notSaved = QStringLiteral("The favourites were not saved:");
+    EXPECT_EQ(boxesSaying(notLoaded), 1);
+    EXPECT_EQ(GetFavourites().GetCount(), CFavouritesCollection::kDefaultCount);
+    EXPECT_NE(favourite("2m/Simplex/V40"), nullptr);
+    EXPECT_EQ(fileBytes(), bytes);
+
+    whenModal<CAddFavouriteDialog>([](CAddFavouriteDialog* d) {
+        d->TitleEdit()->setText("Net");
+        d->OnOK();
+    });
+    frame->OnCommand(CRadioMainFrame::ID_FAVOURITES_ADD);
+    EXPECT_EQ(boxesSaying(notSaved), 1);
+    EXPECT_EQ(fileBytes(), bytes);
+
+    bool stayedOpen = false;
+    whenModal<CManageFavouritesDialog>([&](CManageFavouritesDialog* d) {
+        CFavouritesTree* tree = d->Tree();
+        tree->SelectItem(tree->FindChild(nullptr, "Air"));
+        testsupport::prompter().m_answers = {platform::IDYES};
+        d->OnDelete();
+        d->OnCloseButton();
+        stayedOpen = d->isVisible() && d->IsChanged();
+        testsupport::prompter().m_answers = {platform::IDNO};
+        d->OnCancel();
+    });
+    app->OnCommand(CRadioApp::ID_FAVOURITES_MANAGER);
+    EXPECT_TRUE(stayedOpen) << "OK that could not save keeps the manager and its changes";
+    EXPECT_EQ(boxesSaying(notLoaded), 2) << "told again as the manager reads the file";
+    EXPECT_EQ(boxesSaying(notSaved), 2);
+    EXPECT_EQ(fileBytes(), bytes);
+
+    testsupport::prompter().m_boxes.clear();
+    restartProgram();
+    EXPECT_EQ(fileBytes(), bytes);
+    EXPECT_EQ(boxesSaying(notLoaded), 1);
+    EXPECT_EQ(GetFavourites().GetCount(), CFavouritesCollection::kDefaultCount);
 }

@@ -307,13 +307,19 @@ QRect FindTabRect(const QString& text)
     return {};
 }
 
-QRect FindButtonRect(const QString& text)
+QAbstractButton* FindButton(const QString& text)
 {
     for (QWidget* top : SearchOrder())
         for (QAbstractButton* b : top->findChildren<QAbstractButton*>())
             if (Shown(b) && QString(b->text()).remove(QLatin1Char('&')) == text)
-                return ScreenRect(b);
-    return {};
+                return b;
+    return nullptr;
+}
+
+QRect FindButtonRect(const QString& text)
+{
+    const QAbstractButton* b = FindButton(text);
+    return b ? ScreenRect(b) : QRect();
 }
 
 // The buttons of a maximised MDI child where its style puts them: at the
@@ -490,6 +496,15 @@ QString Selected(const QString& path)
     selected.removeDuplicates();
     return QStringLiteral("current=%1|selected=%2")
         .arg(view->currentIndex().isValid() ? first(view->currentIndex()) : QString(), selected.join(QLatin1Char(',')));
+// Whether the check box or other checkable button is ticked.
+QString Checked(const QString& target)
+{
+    const QAbstractButton* button = target.startsWith(QLatin1String("button:"))
+        ? FindButton(target.mid(7))
+        : qobject_cast<const QAbstractButton*>(FindWidget(target));
+    if (!button || !button->isCheckable())
+        return QStringLiteral("none");
+    return button->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
 }
 
 QString Scroll(const QString& path)
@@ -620,6 +635,8 @@ QString AnswerCommon(const QString& command, const QString& argument)
         return Glyph(argument);
     if (command == QLatin1String("selected"))
         return Selected(argument);
+    if (command == QLatin1String("checked"))
+        return Checked(argument);
     if (command == QLatin1String("status"))
         return Status();
     if (command == QLatin1String("action"))

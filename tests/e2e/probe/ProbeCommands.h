@@ -57,6 +57,9 @@
 //   selected PATH  the list, table or tree PATH: "current=" the text of its
 //                current row's first cell, then "|selected=" those of its
 //                selected rows, "," between; "none" without one
+//   checked TARGET  1 or 0 for the checkable button TARGET (a PATH or
+//                button:TEXT: a check box, a radio button) ticked or not;
+//                "none" without one
 //   status       the main window's status bar: its message, then each pane's text
 //                ("" for a hidden or disabled pane), "|" between
 //   modal        class|title of the active modal window (a message box, a

@@ -5,7 +5,10 @@
 #include "brevio/core/PSK31Settings.h"
 #include "brevio/core/RegisteredMessages.h"
 #include "brevio/display/PaletteDesigner.h"
+#include "brevio/display/PaletteFile.h"
 #include "brevio/tools/options/OptionsLogic.h"
+#include "platform/Prompter.h"
+#include "shared/TaggedLines.h"
 #include "shared/ui/BaseDialog.h"
 #include "shared/ui/ColourStatic.h"
 #include "shared/ui/OwnComboBox.h"
@@ -13,8 +16,10 @@
 #include "shared/ui/OwnSpinButtonCtrl.h"
 #include "shared/ui/PathEllipsis.h"
 
+#include <QBuffer>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -259,11 +264,27 @@ void CPSK31PageDisplay::OnReadColourFile()
     QString path = m_strColourFile;
     if (!ChoosePaletteFileToOpen(this, path, QStringLiteral("Colour File")))
         return;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        // Enough for the 256 lines the reader takes; only a colour table
+        // may become the waterfall's colours.
+        QByteArray head = file.read(256 * 258);
+        int bad = 0;
+        if (!CPaletteFile::IsColourTable(TaggedLines::FromBytes(head), &bad)) {
+            platform::messageBox(this,
+                                 QStringLiteral("\"%1\" is not a valid palette (PAL) file: line %2 is not red, green and "
+                                                "blue values from 0 to 255.\nNothing was changed.")
+                                     .arg(QDir::toNativeSeparators(path))
+                                     .arg(bad),
+                                 QStringLiteral("Error"), platform::MB_OK | platform::MB_ICONERROR);
+            return;
+        }
+        QBuffer table(&head);
+        table.open(QIODevice::ReadOnly);
+        PskOptions::ReadColourFile(table, m_colours);
+    }
     m_strColourFile = path;
     UpdateData(false);
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly))
-        PskOptions::ReadColourFile(file, m_colours);
     NotifyOptionChanged();
 }
 

@@ -1,6 +1,5 @@
-#include "brevio/core/DefinitionFileGuard.h"
+#include "shared/DefinitionFileGuard.h"
 
-#include "brevio/core/DefinitionFileHeader.h"
 #include "platform/Prompter.h"
 #include "shared/MainWindow.h"
 #include "shared/TextFile.h"
@@ -13,8 +12,9 @@
 
 #include <utility>
 
-CDefinitionFileGuard::CDefinitionFileGuard(int nKind, QString strNoun, std::initializer_list<int> recordCodes)
-    : m_nKind(nKind), m_strNoun(std::move(strNoun)), m_recordCodes(recordCodes)
+CDefinitionFileGuard::CDefinitionFileGuard(int nKind, QString strNoun, std::initializer_list<int> recordCodes,
+                                           KindContents pfnKindContents)
+    : m_nKind(nKind), m_strNoun(std::move(strNoun)), m_recordCodes(recordCodes), m_pfnKindContents(pfnKindContents)
 {
 }
 
@@ -33,7 +33,7 @@ bool CDefinitionFileGuard::Recognises(const QStringList& lines, QString* pstrRea
             bool ok = false;
             const int kind = line.mid(kFileType.size()).trimmed().toInt(&ok);
             if (ok && kind != m_nKind) {
-                const QString contents = CDefinitionFileHeader::ContentsText(kind);
+                const QString contents = m_pfnKindContents ? m_pfnKindContents(kind) : QString();
                 return refuse(contents.isEmpty() ? QStringLiteral("it is a definitions file of another kind (%1)").arg(kind)
                                                  : QStringLiteral("it holds %1").arg(contents.toLower()));
             }
@@ -118,6 +118,25 @@ void CDefinitionFileGuard::TellUnread(const QStringList& unread, QWidget* pParen
                          QStringLiteral("Error"), platform::MB_OK | int(platform::MB_ICONERROR));
 }
 
+namespace {
+bool g_bClosing = false;
+} // namespace
+
+void CDefinitionFileGuard::SetClosing(bool bClosing)
+{
+    g_bClosing = bClosing;
+}
+
+void CDefinitionFileGuard::Tell(const QString& strText, bool bBox)
+{
+    auto* main = qobject_cast<QMainWindow*>(GetMainWindow());
+    if (bBox || g_bClosing || !main)
+        platform::messageBox(GetMainWindow(), strText, QStringLiteral("Error"),
+                             platform::MB_OK | int(platform::MB_ICONERROR));
+    else
+        main->statusBar()->showMessage(strText);
+}
+
 bool CDefinitionFileGuard::MaySave(const QString& strPath, bool bBoxEveryTime) const
 {
     if (!m_bUnread || !QFileInfo::exists(strPath))
@@ -125,12 +144,37 @@ bool CDefinitionFileGuard::MaySave(const QString& strPath, bool bBoxEveryTime) c
     const QString text = QStringLiteral("The %1s were not saved: \"%2\" could not be read when the program "
                                         "started, and saving would replace the %1s it holds.")
                              .arg(m_strNoun, QDir::toNativeSeparators(strPath));
-    auto* main = qobject_cast<QMainWindow*>(GetMainWindow());
-    if (bBoxEveryTime || !m_bToldUnsaved || !main)
-        platform::messageBox(GetMainWindow(), text, QStringLiteral("Error"), platform::MB_OK | int(platform::MB_ICONERROR));
-    else
-        main->statusBar()->showMessage(text);
+    Tell(text, bBoxEveryTime || !m_bToldUnsaved);
     m_bToldUnsaved = true;
+    return false;
+}
+
+void CDefinitionFileGuard::NoteWritten() const
+{
+    // The file there now is the one just written, not the one that could
+    // not be read.
+    m_bUnread = false;
+    m_bBehind = false;
+    m_bToldBehind = false;
+}
+
+bool CDefinitionFileGuard::WriteDefault(const QString& strPath, const QStringList& lines, bool bBoxEveryTime) const
+{
+    // Quiet: one box says what failed and what becomes of the changes.
+    CTextFile file(strPath, true);
+    file.WriteLines(lines, false);
+    if (file.IsOk()) {
+        NoteWritten();
+        return true;
+    }
+    const QString what = QStringLiteral("The %1s were not saved: \"%2\" could not be written (%3).")
+                             .arg(m_strNoun, QDir::toNativeSeparators(strPath), file.GetLastError());
+    const QString then = g_bClosing ? QStringLiteral("What was not saved is lost when the program ends.")
+                                    : QStringLiteral("They are kept and saved again at the next change and when "
+                                                     "the program closes.");
+    Tell(what + QLatin1Char('\n') + then, bBoxEveryTime || !m_bToldBehind);
+    m_bBehind = true;
+    m_bToldBehind = true;
     return false;
 }
 

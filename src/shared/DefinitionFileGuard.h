@@ -7,16 +7,22 @@
 
 class QWidget;
 
-// Macros and tags live in definitions files of the program folder that the
-// operator builds up over years. One that cannot be read (a damaged disk, a
-// foreign file under its name, an editor's other encoding) must never be
-// replaced by the empty store a save would write: the guard reads the file,
-// tells the operator what is wrong with it, and refuses saves over it.
+// Macros, tags and favourites live in definitions files of the program
+// folder that the operator builds up over years. One that cannot be read (a
+// damaged disk, a foreign file under its name, an editor's other encoding)
+// must never be replaced by the empty or default list a save would write: the
+// guard reads the file, tells the operator what is wrong with it, and refuses
+// saves over it.
 class CDefinitionFileGuard {
 public:
+    // What a program calls the contents of its definitions files by kind
+    // ("Macro definitions"); empty for a kind it does not know.
+    using KindContents = QString (*)(int nKind);
+
     // nKind is the "#@filetype=" of the file, strNoun its records' name
     // ("macro"), recordCodes the line codes only its records use.
-    CDefinitionFileGuard(int nKind, QString strNoun, std::initializer_list<int> recordCodes);
+    CDefinitionFileGuard(int nKind, QString strNoun, std::initializer_list<int> recordCodes,
+                         KindContents pfnKindContents);
 
     // Whether the lines can be those of such a file: a banner of another
     // kind of definitions, or no record at all in a file without the kind's
@@ -42,15 +48,35 @@ public:
     bool MaySave(const QString& strPath, bool bBoxEveryTime = true) const;
     bool IsUnread() const { return m_bUnread; }
 
+    // Writes the lines over the program folder's file. When it cannot, says
+    // which file and why: in a box every time, or with bBoxEveryTime false
+    // in a box the first time since a write of it last worked and in the
+    // main window's status bar after that. FALSE when not written: the file
+    // is then behind what the operator made until a write works.
+    bool WriteDefault(const QString& strPath, const QStringList& lines, bool bBoxEveryTime = true) const;
+    bool IsBehind() const { return m_bBehind; }
+    // The program folder's file was written (by WriteDefault or by a writer
+    // of its own): the file there now is ours, saves may replace it.
+    void NoteWritten() const;
+    // While the program closes, every refusal and failure is told in a box
+    // (the status bar goes with the window), a failed write saying that what
+    // was not saved is lost.
+    static void SetClosing(bool bClosing);
+
     // The box for a file that is no file of this kind.
     void TellNotLoaded(const QString& strPath, const QString& strReason, QWidget* pParent = nullptr) const;
 
 private:
     QString NotThisKind(const QString& strPath, const QString& strReason) const;
+    // A box, or the main window's status bar when there is one and bBox is false.
+    static void Tell(const QString& strText, bool bBox);
 
     int m_nKind;
     QString m_strNoun;
     QList<int> m_recordCodes;
-    bool m_bUnread = false;
+    KindContents m_pfnKindContents;
+    mutable bool m_bUnread = false;
     mutable bool m_bToldUnsaved = false;
+    mutable bool m_bBehind = false;
+    mutable bool m_bToldBehind = false;
 };

@@ -1,0 +1,33 @@
+#pragma once
+// The settings live in one file that the program writes as they change.
+// When it cannot be written the operator hears of it once, with the file and
+// why, not at every change; the values go on working and go with the next
+// write that works, and closing tries once more and says so when that fails
+// too, since what was not written is then lost.
+#include <QString>
+#include <functional>
+
+class CSettingsFileCheck {
+public:
+    // Writes the file; FALSE with why when it could not be written.
+    using Writer = std::function<bool(QString* pstrWhy)>;
+    using FileName = std::function<QString()>;
+    CSettingsFileCheck(Writer writer, FileName fileName);
+
+    // What to tell after a change was stored, or nothing: written, or told
+    // already since the last write that worked.
+    QString AfterChange();
+    // What to tell at closing, or nothing.
+    QString AtClose();
+
+    // The program's settings file, told in a box of the main window.
+    static void CheckAfterChange();
+    static void CheckAtClose();
+
+private:
+    QString Failed(const QString& strWhy, bool bClosing) const;
+
+    Writer m_writer;
+    FileName m_fileName;
+    bool m_bTold = false;
+};

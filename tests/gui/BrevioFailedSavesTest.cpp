@@ -1,0 +1,257 @@
+// PSK31 Brevio under real clicks and keys with its data folder or its
+// settings folder not writable (a regular file in its place, as root cannot
+// be stopped by permissions), then writable again, across a restart: a tag
+// value, a macro and an option made meanwhile are told once, kept, and
+// written at the next chance or at closing; what closing cannot write is
+// told too.
+#include "GuiTest.h"
+#include "support/BlockedFolder.h"
+#include "support/BrevioPanes.h"
+#include "support/MacroFiles.h"
+#include "support/TagFiles.h"
+
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+const QString kManager = QStringLiteral("CMacrosManagerDialog");
+const QString kOptions = QStringLiteral("CPSK31Options");
+
+class BrevioFailedSaves : public testsupport::BrevioPanes<GuiTest> {
+protected:
+    QString Text(const QString& target) { return Unescape(Ask(QStringLiteral("text ") + target)); }
+    std::optional<Window> Shown(const QString& cls)
+    {
+        for (const Window& w : ParseGeometry(Ask(QStringLiteral("geometry"))))
+            if (w.className == cls && w.state != QLatin1String("hidden"))
+                return w;
+        return std::nullopt;
+    }
+    QString Message() { return Unescape(Ask(QStringLiteral("status"))).section(QLatin1Char('|'), 0, 0); }
+    // The Tags bar's value of a tag, and where it is typed.
+    QString BarValue(const QString& title) { return Ask(QStringLiteral("tag ") + title).section(QLatin1Char('|'), 1); }
+    QRect BarCell(const QString& title)
+    {
+        return ParseRect(Ask(QStringLiteral("tag ") + title).section(QLatin1Char('|'), 0, 0));
+    }
+    QString DataFile(const QString& name)
+    {
+        return QString::fromLatin1(testsupport::FileBytes(BrevioDataFolder() + QLatin1Char('/') + name));
+    }
+    // The boxes of this test whose text holds the words.
+    int BoxesSaying(const QString& words)
+    {
+        int n = 0;
+        for (const Box& box : Boxes(BrevioProbe()))
+            n += box.text.contains(words);
+        return n;
+    }
+    // Closed as the window system asks it to, and started again on the same
+    // settings and data folders.
+    bool Close()
+    {
+        return ProgramProcess::RequestClose(QString::fromLatin1(kBrevioIdentifier)) && Brevio().WaitForExit(WaitMs());
+    }
+    bool Choose(const QString& path)
+    {
+        for (const QString& item : path.split(QStringLiteral(" > ")))
+            if (!ClickOn(BrevioProbe(), QStringLiteral("action:") + item))
+                return false;
+        return WaitFor([&] { return !MenuOpen(); });
+    }
+    // A tag value typed in the Tags bar and ended with Return.
+    bool TypeTag(const QString& title, const QString& value)
+    {
+        const QRect cell = BarCell(title);
+        return cell.isValid() && Input().Click(cell.center()) && Focused("CInPlaceEdit") && Input().Type(value) &&
+               Input().Key(QStringLiteral("Return"));
+    }
+    // A new macro made in the open Macros Manager with File > New.
+    bool NewMacro(const QString& title)
+    {
+        if (!Choose(QStringLiteral("File > New")) ||
+            !WaitFor([&] { return Shown(QStringLiteral("CMacroEditorDialog")).has_value(); }) ||
+            !Focused("QLineEdit"))
+            return false;
+        return Input().Type(title) && Input().Key(QStringLiteral("Tab")) && Input().Type(QStringLiteral("x")) &&
+               Input().Key(QStringLiteral("Tab")) && Input().Type(QStringLiteral("text of ") + title) &&
+               ClickOn(BrevioProbe(), QStringLiteral("button:OK")) &&
+               WaitFor([&] { return !Shown(QStringLiteral("CMacroEditorDialog")).has_value(); }) &&
+               WaitFor([&] { return Shown(kManager).value_or(Window{}).title == QLatin1String("Macros Manager *"); });
+    }
+    // A check box clicked on its box, as the operator does (its far end
+    // takes no click), until it shows the click taken.
+    bool Tick(const QString& text)
+    {
+        const QString target = QStringLiteral("button:") + text;
+        QString before;
+        QRect box;
+        const bool shown = WaitFor([&] {
+            before = Ask(QStringLiteral("checked ") + target);
+            box = ParseRect(Ask(QStringLiteral("locate ") + target));
+            return (before == QLatin1String("0") || before == QLatin1String("1")) && box.isValid();
+        });
+        EXPECT_TRUE(shown) << "no check box " << text.toStdString() << " shows: " << Ask(QStringLiteral("geometry")).toStdString();
+        return shown && Input().Click(QPoint(box.left() + 8, box.center().y())) &&
+               WaitFor([&] { return Ask(QStringLiteral("checked ") + target) != before; });
+    }
+    bool MacrosFileHolds(const QString& title)
+    {
+        return DataFile(QStringLiteral("PSK31 Brevio Macros v2.txt")).contains(QStringLiteral("\r\n100 ") + title + QStringLiteral("\r\n"));
+    }
+};
+
+} // namespace
+
+// My Callsign typed with the data folder not writable: one box names the
+// file and why (it used to come twice), the Tags bar goes on showing the
+// value, and with the folder writable again it is written as the program
+// closes: it is there after a restart (it used to be empty).
+TEST_F(BrevioFailedSaves, ATagValueWhoseSaveFailedIsWrittenLater)
+{
+    Brevio().SetStoredValue(QStringLiteral("CTagsBar::m_bShowOwn"), 1);
+    ASSERT_TRUE(StartBrevio());
+    const QString notSaved = QStringLiteral("The tags were not saved:");
+    {
+        testsupport::BlockedFolder blocked(BrevioDataFolder());
+        ASSERT_TRUE(blocked.IsBlocked());
+        ASSERT_TRUE(TypeTag(QStringLiteral("My Callsign"), QStringLiteral("QT9ABC")));
+        const std::optional<Box> box = AnswerBox(BrevioProbe(), QStringLiteral("Error"), notSaved);
+        ASSERT_TRUE(box.has_value());
+        EXPECT_TRUE(box->text.contains(QStringLiteral("PSK31 Brevio Tags v2.txt\" could not be written (Not a directory)")))
+            << box->text.toStdString();
+        // No second box follows (one came a second later, the same).
+        EXPECT_FALSE(WaitFor([&] { return BoxesSaying(notSaved) > 1; }, 3000));
+        EXPECT_EQ(BarValue(QStringLiteral("My Callsign")), QStringLiteral("QT9ABC"));
+        ASSERT_TRUE(blocked.Restore());
+    }
+    ASSERT_TRUE(Close()) << Brevio().Diagnostics().toStdString();
+    EXPECT_EQ(BoxesSaying(notSaved), 1);
+    ASSERT_TRUE(StartBrevio());
+    EXPECT_TRUE(WaitFor([&] { return BarValue(QStringLiteral("My Callsign")) == QLatin1String("QT9ABC"); }))
+        << BarValue(QStringLiteral("My Callsign")).toStdString();
+    EXPECT_TRUE(DataFile(QStringLiteral("PSK31 Brevio Tags v2.txt")).contains(QStringLiteral("100 My Callsign\r\n102 1\r\n103 1\r\n104 0\r\n106 QT9ABC\r\n")));
+}
+
+// The Macros Manager's OK with the macros file not writable says so and
+// stays open with the new macro; OK with the folder writable again saves
+// it. A macro left unsaved when the manager is cancelled is written as the
+// program closes; when closing cannot write it either, closing says so.
+TEST_F(BrevioFailedSaves, AMacroWhoseSaveFailedIsKept)
+{
+    ASSERT_TRUE(testsupport::WriteMacros(BrevioDataFolder(), 2, QStringLiteral("text %1")));
+    ASSERT_TRUE(StartBrevio());
+    const QString notSaved = QStringLiteral("The macros were not saved:");
+    auto openManager = [&] {
+        return Choose(QStringLiteral("Macros > Manager")) && WaitFor([&] { return Shown(kManager).has_value(); }) &&
+               WaitFor([&] { return Text(kManager + QStringLiteral(">COwnListCtrl")).contains(QLatin1String("Macro 1")); });
+    };
+    {
+        ASSERT_TRUE(openManager());
+        testsupport::BlockedFolder blocked(BrevioDataFolder());
+        ASSERT_TRUE(blocked.IsBlocked());
+        ASSERT_TRUE(NewMacro(QStringLiteral("Rig")));
+        ASSERT_TRUE(ClickOn(BrevioProbe(), QStringLiteral("button:OK")));
+        const std::optional<Box> box = AnswerBox(BrevioProbe(), QStringLiteral("Error"), notSaved);
+        ASSERT_TRUE(box.has_value());
+        EXPECT_TRUE(box->text.contains(QStringLiteral("could not be written (Not a directory)"))) << box->text.toStdString();
+        EXPECT_TRUE(WaitFor([&] { return Shown(kManager).value_or(Window{}).title == QLatin1String("Macros Manager *"); }))
+            << "the manager closed on what it could not save";
+        ASSERT_TRUE(blocked.Restore());
+        ASSERT_TRUE(ClickOn(BrevioProbe(), QStringLiteral("button:OK")));
+        ASSERT_TRUE(WaitFor([&] { return !Shown(kManager).has_value(); }));
+        EXPECT_TRUE(MacrosFileHolds(QStringLiteral("Rig")));
+    }
+    {
+        ASSERT_TRUE(openManager());
+        testsupport::BlockedFolder blocked(BrevioDataFolder());
+        ASSERT_TRUE(blocked.IsBlocked());
+        ASSERT_TRUE(NewMacro(QStringLiteral("Antenna")));
+        ASSERT_TRUE(ClickOn(BrevioProbe(), QStringLiteral("button:OK")));
+        ASSERT_TRUE(AnswerBox(BrevioProbe(), QStringLiteral("Error"), notSaved).has_value());
+        ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+        ASSERT_TRUE(AnswerBox(BrevioProbe(), QStringLiteral("Cancel"), QStringLiteral("really cancel ?"), QStringLiteral("y")));
+        ASSERT_TRUE(WaitFor([&] { return !Shown(kManager).has_value(); }));
+        ASSERT_TRUE(blocked.Restore());
+    }
+    ASSERT_TRUE(Close()) << Brevio().Diagnostics().toStdString();
+    EXPECT_TRUE(MacrosFileHolds(QStringLiteral("Antenna"))) << "written as the program closed";
+
+    ASSERT_TRUE(StartBrevio());
+    ASSERT_TRUE(openManager());
+    EXPECT_TRUE(Text(kManager + QStringLiteral(">COwnListCtrl")).contains(QLatin1String("Antenna")));
+    {
+        testsupport::BlockedFolder blocked(BrevioDataFolder());
+        ASSERT_TRUE(blocked.IsBlocked());
+        ASSERT_TRUE(NewMacro(QStringLiteral("Weather")));
+        ASSERT_TRUE(ClickOn(BrevioProbe(), QStringLiteral("button:OK")));
+        ASSERT_TRUE(AnswerBox(BrevioProbe(), QStringLiteral("Error"), notSaved).has_value());
+        ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+        ASSERT_TRUE(AnswerBox(BrevioProbe(), QStringLiteral("Cancel"), QStringLiteral("really cancel ?"), QStringLiteral("y")));
+        ASSERT_TRUE(WaitFor([&] { return !Shown(kManager).has_value(); }));
+        ASSERT_TRUE(ProgramProcess::RequestClose(QString::fromLatin1(kBrevioIdentifier)));
+        const std::optional<Box> lost = AnswerBox(BrevioProbe(), QStringLiteral("Error"), notSaved);
+        ASSERT_TRUE(lost.has_value());
+        EXPECT_TRUE(lost->text.contains(QStringLiteral("What was not saved is lost when the program ends."))) << lost->text.toStdString();
+        ASSERT_TRUE(Brevio().WaitForExit(WaitMs())) << Brevio().Diagnostics().toStdString();
+    }
+    EXPECT_FALSE(MacrosFileHolds(QStringLiteral("Weather")));
+    EXPECT_TRUE(MacrosFileHolds(QStringLiteral("Antenna")));
+}
+
+// Autosave's "Enable" ticked in Options with the settings file not writable:
+// one box names the file and why (nothing was said), a second change says
+// nothing more, and the program closing with the folder writable again
+// writes them: both are on after a restart (they were back to 0). Closing
+// while it still cannot write says that the changes are lost.
+TEST_F(BrevioFailedSaves, SettingsThatCouldNotBeWrittenAreToldAndWrittenAtClosing)
+{
+    const QString settingsFolder = Brevio().Folder() + QStringLiteral("/settings/QT9XVK");
+    const QString enable = QStringLiteral("PSK31Options 2.2 PSK31 m_bAutosaveEnable .......:");
+    const QString append = QStringLiteral("PSK31Options 2.2 PSK31 m_bAutosaveAppend .......:");
+    const QString notSaved = QStringLiteral("The settings were not saved:");
+    ASSERT_TRUE(StartBrevio());
+    auto openAutosave = [&] {
+        return Choose(QStringLiteral("Tools > Options")) && WaitFor([&] { return Shown(kOptions).has_value(); }) &&
+               ClickOn(BrevioProbe(), kOptions + QStringLiteral(">item:Autosave"));
+    };
+    {
+        ASSERT_TRUE(openAutosave());
+        testsupport::BlockedFolder blocked(settingsFolder);
+        ASSERT_TRUE(blocked.IsBlocked());
+        ASSERT_TRUE(Tick(QStringLiteral("Enable")));
+        const std::optional<Box> box = AnswerBox(BrevioProbe(), QStringLiteral("Error"), notSaved);
+        ASSERT_TRUE(box.has_value());
+        EXPECT_TRUE(box->text.contains(QStringLiteral("PSK31 Brevio.ini\" could not be written (Not a directory)")))
+            << box->text.toStdString();
+        // Append unticked: applied, and nothing more said.
+        ASSERT_TRUE(Tick(QStringLiteral("Append (if not checked then existing files are overwritten)")));
+        EXPECT_EQ(BoxesSaying(notSaved), 1);
+        ASSERT_TRUE(blocked.Restore());
+    }
+    ASSERT_TRUE(Close()) << Brevio().Diagnostics().toStdString();
+    EXPECT_EQ(BoxesSaying(notSaved), 1);
+    EXPECT_EQ(Brevio().StoredValue(enable).toInt(), 1);
+    EXPECT_EQ(Brevio().StoredValue(append).toInt(), 0);
+
+    ASSERT_TRUE(StartBrevio());
+    {
+        ASSERT_TRUE(openAutosave());
+        testsupport::BlockedFolder blocked(settingsFolder);
+        ASSERT_TRUE(blocked.IsBlocked());
+        ASSERT_TRUE(Tick(QStringLiteral("Enable")));
+        ASSERT_TRUE(AnswerBox(BrevioProbe(), QStringLiteral("Error"), notSaved).has_value());
+        ASSERT_TRUE(ProgramProcess::RequestClose(QString::fromLatin1(kBrevioIdentifier)));
+        const std::optional<Box> lost = AnswerBox(BrevioProbe(), QStringLiteral("Error"), notSaved);
+        ASSERT_TRUE(lost.has_value());
+        EXPECT_TRUE(lost->text.contains(QStringLiteral("The changes made since they were last saved are lost.")))
+            << lost->text.toStdString();
+        ASSERT_TRUE(Brevio().WaitForExit(WaitMs())) << Brevio().Diagnostics().toStdString();
+    }
+    EXPECT_EQ(Brevio().StoredValue(enable).toInt(), 1) << "the change made while it could not be written is lost";
+}
