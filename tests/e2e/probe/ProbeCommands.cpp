@@ -496,6 +496,8 @@ QString Selected(const QString& path)
     selected.removeDuplicates();
     return QStringLiteral("current=%1|selected=%2")
         .arg(view->currentIndex().isValid() ? first(view->currentIndex()) : QString(), selected.join(QLatin1Char(',')));
+}
+
 // Whether the check box or other checkable button is ticked.
 QString Checked(const QString& target)
 {
