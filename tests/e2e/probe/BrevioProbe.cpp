@@ -35,6 +35,8 @@
 //   browser-held       -> 1 while the Super Browser's receive window keeps its place for a navigation
 //                         key it believes held, else 0
 //   logged TEXT        -> how many lines of the log window hold TEXT
+//   squelch N          -> level=<the signal level channel N's (1-4) squelch bar shows> threshold=<its
+//                         threshold>, or "none" without that window
 // and the questions both probes answer (geometry, main, locate, focus without
 // a PLACE, text, status: ProbeCommands.h).
 //
@@ -52,6 +54,7 @@
 #include "brevio/core/PSK31App.h"
 #include "brevio/core/RadioToolBar.h"
 #include "brevio/core/RxTextWindow.h"
+#include "brevio/core/SquelchBar.h"
 #include "brevio/core/TxTextWindow.h"
 #include "brevio/display/DisplayCanvas.h"
 #include "brevio/display/EditableListCtrl.h"
@@ -252,6 +255,15 @@ QString Rx()
         .arg(form->GetRxWindow()->document()->characterCount() - 1);
 }
 
+QString Squelch(int n)
+{
+    CMainFrame* frame = TheApp().GetMainFrame();
+    CFormRx* form = frame && n >= 1 && n <= 4 ? frame->GetChannelWindow(n - 1) : nullptr;
+    const CSquelchBar* bar = form ? form->GetSquelchBar() : nullptr;
+    return bar ? QStringLiteral("level=%1 threshold=%2").arg(bar->GetLevel()).arg(bar->GetSquelch())
+               : QStringLiteral("none");
+}
+
 CEditableListCtrl* TagsList()
 {
     CMainFrame* frame = TheApp().GetMainFrame();
@@ -361,6 +373,8 @@ QString Handle(const QString& line)
         return DialogEscape(argument.toInt());
     if (command == QLatin1String("rx"))
         return Rx();
+    if (command == QLatin1String("squelch"))
+        return Squelch(argument.toInt());
     if (command == QLatin1String("tags"))
         return Tags();
     if (command == QLatin1String("tag"))
