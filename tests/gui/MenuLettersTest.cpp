@@ -3,9 +3,11 @@
 // window opens, a tick changes, a box tells what was done, a submenu opens)
 // rather than moving the highlight between two items that underline it.
 #include "GuiTest.h"
+#include "support/FailingDesktopOpener.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <gtest/gtest.h>
 
@@ -22,6 +24,7 @@ struct Letter {
     const char* item;    // the menu item, as the probe finds it in the open menu
     Does does;
     const char* what;    // the window's class, the item ticked, the box's caption, an item of the submenu
+    const char* answer = "Return";  // the keys that answer the box
 };
 
 // FT-817 Corvane's Tools menu, every item but two: Volume Control, disabled
@@ -55,6 +58,17 @@ const Letter kCorvane[] = {
 const Letter kBrevio[] = {
     {"alt+v Right", "t Return", "Tx/Rx", Does::Ticks, "Tx/Rx"},
     {"alt+v Right", "t t Return", "Tags", Does::Ticks, "Tags"},
+};
+
+// PSK31 Brevio's Tools and Rx menus, whose items below had no letter at all.
+// The File Viewer's desktop opener finds no viewer here; Add To Logfile
+// finds no logbook configured and is not sent on to configure one.
+const Letter kBrevioItems[] = {
+    {"alt+s", "k", "Add Desktop Icon", Does::Box, "Add Icon"},
+    {"alt+s", "g", "Grid Square Calculator", Does::Window, "CGridCalculator"},
+    {"alt+s", "d", "Distance Calculator", Does::Window, "CDistanceCalculator"},
+    {"alt+r", "f", "File Viewer", Does::Box, "Error"},
+    {"alt+r", "g", "Add To Logfile", Does::Box, "Logbook", "n"},
 };
 
 class MenuLetters : public GuiTest {
@@ -138,7 +152,7 @@ protected:
         case Does::Box: {
             if (!Press(row, &detail))
                 break;
-            const std::optional<Box> box = AnswerBox(*m_probe, what);
+            const std::optional<Box> box = AnswerBox(*m_probe, what, {}, QString::fromLatin1(row.answer));
             passed = box.has_value();
             detail = QStringLiteral("no box \"%1\"").arg(what);
             break;
@@ -189,6 +203,32 @@ TEST_F(MenuLetters, EachLetterOfBreviosToolbarsMenuRunsItsOwnItem)
         if (HasFatalFailure())
             return;
     }
+}
+
+TEST_F(MenuLetters, EachLetterOfBreviosToolsAndRxItemsRunsItsOwnItem)
+{
+    testsupport::FailingDesktopOpener opener(Brevio().Folder() + QStringLiteral("/bin"));
+    ASSERT_TRUE(opener.IsReady());
+    const QString desktop = Brevio().Folder() + QStringLiteral("/desktop");
+    ASSERT_TRUE(QDir().mkpath(desktop));
+    ASSERT_TRUE(QDir().mkpath(Brevio().Folder() + QStringLiteral("/settings")));
+    QFile dirs(Brevio().Folder() + QStringLiteral("/settings/user-dirs.dirs"));
+    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+    dirs.write(QStringLiteral("XDG_DESKTOP_DIR=\"%1\"\n").arg(desktop).toUtf8());
+    dirs.close();
+    ASSERT_TRUE(StartBrevio());
+    m_probe = &BrevioProbe();
+    // The Rx menu's items act on the channel's received text.
+    ASSERT_TRUE(WaitFor([&] { return !Ask(QStringLiteral("text CFrameRx:1>CRxTextWindow")).isEmpty(); }));
+    for (const Letter& row : kBrevioItems) {
+        Run(row);
+        if (HasFatalFailure())
+            return;
+    }
+    // The launcher written is one a desktop starts: marked executable.
+    const QFileInfo launcher(desktop + QStringLiteral("/PSK31 Brevio.desktop"));
+    EXPECT_TRUE(launcher.exists());
+    EXPECT_TRUE(launcher.isExecutable());
 }
 
 // Tools > PSK31 Brevio by its letter, with PSK31 Brevio running: its window
