@@ -148,6 +148,13 @@ void CMainFrame::BuildMenus()
         m_channelCommands.insert(nCommand);
         return AddCommand(menu, nCommand, strText, bCheckable);
     });
+    // Rewind is the Soundcard menu's item, shown in the Rx menu too, with
+    // its key, after the signal steps.
+    if (QAction* next = m_commands.value(33479)) {
+        const QList<QAction*> items = rx->actions();
+        const qsizetype at = items.indexOf(next) + 1;
+        rx->insertAction(at > 0 && at < items.size() ? items[at] : nullptr, m_commands.value(32785));
+    }
 
     QMenu* log = bar->addMenu(QStringLiteral("&Log"));
     AddCommand(log, 32787, QStringLiteral("&Display"), true);
