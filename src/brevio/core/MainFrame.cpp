@@ -22,6 +22,7 @@
 #include "shared/VersionInfo.h"
 #include "shared/ui/FitInside.h"
 #include "shared/ui/MdiIconRestore.h"
+#include "shared/ui/StatusMessagePane.h"
 
 #include <QAction>
 #include <QApplication>
@@ -125,6 +126,8 @@ bool CMainFrame::OnCreate()
         statusBar()->addPermanentWidget(pane);
         m_panes.append(pane);
     }
+    // A message longer than the room the panes leave it wraps.
+    new CStatusMessagePane(statusBar());
 
     auto makeBar = [this](int id, const QString& title, bool visible) {
         auto* bar = new QToolBar(title, this);
