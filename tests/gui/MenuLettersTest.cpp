@@ -92,6 +92,19 @@ protected:
             WaitFor([&] { return !MenuOpen(); }, 1000);
         }
     }
+    // The desktop folder the Add Desktop Icon rows write to: the test's,
+    // named in the desktop's user folders of the program's settings folder
+    // (read afresh at every use); empty when it could not be set up.
+    static QString DesktopFolder(const QString& programFolder)
+    {
+        const QString desktop = programFolder + QStringLiteral("/desktop");
+        QFile dirs(programFolder + QStringLiteral("/settings/user-dirs.dirs"));
+        if (!QDir().mkpath(desktop) || !QDir().mkpath(programFolder + QStringLiteral("/settings")) ||
+            !dirs.open(QIODevice::WriteOnly))
+            return {};
+        dirs.write(QStringLiteral("XDG_DESKTOP_DIR=\"%1\"\n").arg(desktop).toUtf8());
+        return desktop;
+    }
     bool Ticked(const QString& item) { return Ask(QStringLiteral("action ") + item).endsWith(QLatin1String("checked=1")); }
     QString Located(const QString& item) { return Ask(QStringLiteral("locate action:") + item); }
 
@@ -176,15 +189,8 @@ protected:
 TEST_F(MenuLetters, EachLetterOfCorvanesMenusRunsItsOwnItem)
 {
     ASSERT_TRUE(StartCorvane());
-    // The desktop folder the Add Desktop Icon row writes to is the test's
-    // (the desktop's folders are read afresh at every use).
-    const QString desktop = Corvane().Folder() + QStringLiteral("/desktop");
-    ASSERT_TRUE(QDir().mkpath(desktop));
-    ASSERT_TRUE(QDir().mkpath(Corvane().Folder() + QStringLiteral("/settings")));
-    QFile dirs(Corvane().Folder() + QStringLiteral("/settings/user-dirs.dirs"));
-    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
-    dirs.write(QStringLiteral("XDG_DESKTOP_DIR=\"%1\"\n").arg(desktop).toUtf8());
-    dirs.close();
+    const QString desktop = DesktopFolder(Corvane().Folder());
+    ASSERT_FALSE(desktop.isEmpty());
     m_probe = &CorvaneProbe();
     for (const Letter& row : kCorvane) {
         Run(row);
@@ -209,13 +215,8 @@ TEST_F(MenuLetters, EachLetterOfBreviosToolsAndRxItemsRunsItsOwnItem)
 {
     testsupport::FailingDesktopOpener opener(Brevio().Folder() + QStringLiteral("/bin"));
     ASSERT_TRUE(opener.IsReady());
-    const QString desktop = Brevio().Folder() + QStringLiteral("/desktop");
-    ASSERT_TRUE(QDir().mkpath(desktop));
-    ASSERT_TRUE(QDir().mkpath(Brevio().Folder() + QStringLiteral("/settings")));
-    QFile dirs(Brevio().Folder() + QStringLiteral("/settings/user-dirs.dirs"));
-    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
-    dirs.write(QStringLiteral("XDG_DESKTOP_DIR=\"%1\"\n").arg(desktop).toUtf8());
-    dirs.close();
+    const QString desktop = DesktopFolder(Brevio().Folder());
+    ASSERT_FALSE(desktop.isEmpty());
     ASSERT_TRUE(StartBrevio());
     m_probe = &BrevioProbe();
     // The Rx menu's items act on the channel's received text.
