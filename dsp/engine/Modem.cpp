@@ -139,6 +139,7 @@ int Modem::startSoundCard(const PskMessageSink* sink, int card, int channels, in
         for (auto& c : m_channels)
             c->rx.reset();
     }
+    m_deviceRecording = m_deviceIn && m_device.hearsRecording();
     m_rewind = false;
     m_stop = false;
     m_outputSamples = 0;
@@ -210,6 +211,8 @@ void Modem::run()
                 }
             }
         } else {
+            if (m_rewind.exchange(false))
+                m_device.rewindRecording();
             const int r = m_device.read(in.data(), kBlock);
             if (r == kStatusCpuTooSlow) {
                 status(kStatusCpuTooSlow);
@@ -717,7 +720,8 @@ int Modem::setOutputWavePath(const char* path, int limitSeconds, int append)
 
 int Modem::rewindInput(int)
 {
-    if (!running() || !(m_mode & PSK_START_INPUT_FILE))
+    // An input wave file, or the recording that stands in for the card.
+    if (!running() || !((m_mode & PSK_START_INPUT_FILE) || m_deviceRecording))
         return fail(40, statusText(40));
     m_rewind = true;
     return ok();

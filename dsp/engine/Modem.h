@@ -142,6 +142,7 @@ private:
     WaveOutput m_output;
     SoundDevice m_device;
     bool m_useDevice = false, m_deviceIn = false, m_deviceOut = false;
+    bool m_deviceRecording = false;  // the card's input is a recording standing in for it
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
     long long m_outputSamples = 0; // made since the start

@@ -30,6 +30,10 @@ public:
     // Of the samples written so far, how many have left for the speaker:
     // those no longer waiting in the device's buffer.
     long long played();
+    // Whether it hears a recording in place of a card; one can start it
+    // again from its beginning (on the thread that reads).
+    bool hearsRecording() const { return m_fromRecording && m_input; }
+    bool rewindRecording() { return m_fromRecording && m_recording.rewind(); }
 
     static constexpr int kStandInDelay = 1600;
 

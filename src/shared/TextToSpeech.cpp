@@ -50,9 +50,12 @@ const char* CTextToSpeech::PhoneticWord(QChar letter)
 void CTextToSpeech::Fail(const QString& strReason)
 {
     m_bFailed = true;
+    // What this computer lacks, and how it is added: the programs speak
+    // through Qt's speech engines.
     m_strError = QStringLiteral("Text-to-speech error: ") + strReason + QStringLiteral("\n \n") +
-                 QStringLiteral("For information about Text-to-speech select the \"Microsoft\" entry ") +
-                 QStringLiteral("in the \"Help\" menu, then select \"Text-to-Speech\".");
+                 QStringLiteral("Speech needs one of Qt's speech engines on this computer: Flite (package "
+                                "qt6-speech-flite-plugin) or Speech Dispatcher (package qt6-speech-speechd-plugin, "
+                                "with speech-dispatcher running).");
 }
 
 void CTextToSpeech::Initialise(QWidget* pOwner)

@@ -18,6 +18,15 @@ protected:
     void TearDown() override { unsetenv("PSKMODEM117_SOUNDCARD_FILE"); }
 };
 
+std::string channelText(const std::vector<Posted>& posted, int channel)
+{
+    std::string text;
+    for (const auto& p : posted)
+        if (p.message == PSK_MSG_CHARACTER && p.lParam == channel)
+            text.push_back(char(p.wParam & 0xFF));
+    return text;
+}
+
 size_t count(const std::string& text, const std::string& word)
 {
     size_t n = 0;
@@ -42,13 +51,8 @@ TEST_F(SoundcardRecording, TheCardHearsTheRecordingAgainAndAgainAtRealTime)
     const auto started = std::chrono::steady_clock::now();
     // Card input and output, as the program starts it without wave files.
     ASSERT_EQ(modem.startSoundCard(log.sink(), 0, 50, 0x08), 0) << modem.errorString();
-    ASSERT_TRUE(log.waitFor([&](const std::vector<Posted>& v) {
-        std::string text;
-        for (const auto& p : v)
-            if (p.message == PSK_MSG_CHARACTER && p.lParam == 0)
-                text.push_back(char(p.wParam & 0xFF));
-        return count(text, "QT9XVK") >= 2;
-    }, 30000)) << log.text(0);
+    ASSERT_TRUE(log.waitFor([](const std::vector<Posted>& v) { return count(channelText(v, 0), "QT9XVK") >= 2; }, 30000))
+        << log.text(0);
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     modem.stopSoundCard();
     // The second call came round after the whole recording had played once.
@@ -56,6 +60,36 @@ TEST_F(SoundcardRecording, TheCardHearsTheRecordingAgainAndAgainAtRealTime)
     for (const auto& p : log.all())
         EXPECT_FALSE(p.message == PSK_MSG_STATUS && p.wParam != 0 && p.wParam != 2)
             << "status " << p.wParam << " " << modem.errorString();
+}
+
+// Rewound (F5 in the program), the recording plays from its beginning at
+// once: the call comes again long before the recording would come round.
+TEST_F(SoundcardRecording, RewindStartsTheRecordingAgain)
+{
+    const std::string call = scratchPath("call.wav");
+    transmitToFile(call, TxRequest{"QT9XVK", 0, 1000});
+    std::vector<float> samples = readWave(call);
+    const double callSeconds = double(samples.size()) / 8000.0;
+    samples.resize(samples.size() + 30 * 8000, 0.0f);
+    const std::string station = scratchPath("call-then-quiet.wav");
+    writeWave(station, samples);
+    setenv("PSKMODEM117_SOUNDCARD_FILE", station.c_str(), 1);
+
+    MessageLog log;
+    pskdsp::Modem modem;
+    modem.setFileSpeed(0);
+    ASSERT_EQ(modem.setRxFrequency(1000, 0), 0);
+    ASSERT_EQ(modem.enableRxChannel(0, 1), 0);
+    ASSERT_EQ(modem.startSoundCard(log.sink(), 0, 50, 0x08), 0) << modem.errorString();
+    ASSERT_TRUE(log.waitFor([](const std::vector<Posted>& v) { return count(channelText(v, 0), "QT9XVK") >= 1; }, 20000))
+        << log.text(0);
+    const auto rewound = std::chrono::steady_clock::now();
+    EXPECT_EQ(modem.rewindInput(99), 0) << modem.errorString();
+    EXPECT_TRUE(log.waitFor([](const std::vector<Posted>& v) { return count(channelText(v, 0), "QT9XVK") >= 2; }, 20000))
+        << log.text(0);
+    const double again = std::chrono::duration<double>(std::chrono::steady_clock::now() - rewound).count();
+    modem.stopSoundCard();
+    EXPECT_LT(again, callSeconds + 10) << "the call came again only with the next round";
 }
 
 TEST_F(SoundcardRecording, AMissingRecordingIsReportedAsTheCardsFailure)

@@ -3,9 +3,11 @@
 // window opens, a tick changes, a box tells what was done, a submenu opens)
 // rather than moving the highlight between two items that underline it.
 #include "GuiTest.h"
+#include "support/FailingDesktopOpener.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <gtest/gtest.h>
 
@@ -22,6 +24,7 @@ struct Letter {
     const char* item;    // the menu item, as the probe finds it in the open menu
     Does does;
     const char* what;    // the window's class, the item ticked, the box's caption, an item of the submenu
+    const char* answer = "Return";  // the keys that answer the box
 };
 
 // FT-817 Corvane's Tools menu, every item but two: Volume Control, disabled
@@ -57,6 +60,17 @@ const Letter kBrevio[] = {
     {"alt+v Right", "t t Return", "Tags", Does::Ticks, "Tags"},
 };
 
+// PSK31 Brevio's Tools and Rx menus, whose items below had no letter at all.
+// The File Viewer's desktop opener finds no viewer here; Add To Logfile
+// finds no logbook configured and is not sent on to configure one.
+const Letter kBrevioItems[] = {
+    {"alt+s", "k", "Add Desktop Icon", Does::Box, "Add Icon"},
+    {"alt+s", "g", "Grid Square Calculator", Does::Window, "CGridCalculator"},
+    {"alt+s", "d", "Distance Calculator", Does::Window, "CDistanceCalculator"},
+    {"alt+r", "f", "File Viewer", Does::Box, "Error"},
+    {"alt+r", "g", "Add To Logfile", Does::Box, "Logbook", "n"},
+};
+
 class MenuLetters : public GuiTest {
 protected:
     ProbeClient* m_probe = nullptr;
@@ -77,6 +91,19 @@ protected:
             Input().Key(QStringLiteral("Escape"));
             WaitFor([&] { return !MenuOpen(); }, 1000);
         }
+    }
+    // The desktop folder the Add Desktop Icon rows write to: the test's,
+    // named in the desktop's user folders of the program's settings folder
+    // (read afresh at every use); empty when it could not be set up.
+    static QString DesktopFolder(const QString& programFolder)
+    {
+        const QString desktop = programFolder + QStringLiteral("/desktop");
+        QFile dirs(programFolder + QStringLiteral("/settings/user-dirs.dirs"));
+        if (!QDir().mkpath(desktop) || !QDir().mkpath(programFolder + QStringLiteral("/settings")) ||
+            !dirs.open(QIODevice::WriteOnly))
+            return {};
+        dirs.write(QStringLiteral("XDG_DESKTOP_DIR=\"%1\"\n").arg(desktop).toUtf8());
+        return desktop;
     }
     bool Ticked(const QString& item) { return Ask(QStringLiteral("action ") + item).endsWith(QLatin1String("checked=1")); }
     QString Located(const QString& item) { return Ask(QStringLiteral("locate action:") + item); }
@@ -138,7 +165,7 @@ protected:
         case Does::Box: {
             if (!Press(row, &detail))
                 break;
-            const std::optional<Box> box = AnswerBox(*m_probe, what);
+            const std::optional<Box> box = AnswerBox(*m_probe, what, {}, QString::fromLatin1(row.answer));
             passed = box.has_value();
             detail = QStringLiteral("no box \"%1\"").arg(what);
             break;
@@ -162,15 +189,8 @@ protected:
 TEST_F(MenuLetters, EachLetterOfCorvanesMenusRunsItsOwnItem)
 {
     ASSERT_TRUE(StartCorvane());
-    // The desktop folder the Add Desktop Icon row writes to is the test's
-    // (the desktop's folders are read afresh at every use).
-    const QString desktop = Corvane().Folder() + QStringLiteral("/desktop");
-    ASSERT_TRUE(QDir().mkpath(desktop));
-    ASSERT_TRUE(QDir().mkpath(Corvane().Folder() + QStringLiteral("/settings")));
-    QFile dirs(Corvane().Folder() + QStringLiteral("/settings/user-dirs.dirs"));
-    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
-    dirs.write(QStringLiteral("XDG_DESKTOP_DIR=\"%1\"\n").arg(desktop).toUtf8());
-    dirs.close();
+    const QString desktop = DesktopFolder(Corvane().Folder());
+    ASSERT_FALSE(desktop.isEmpty());
     m_probe = &CorvaneProbe();
     for (const Letter& row : kCorvane) {
         Run(row);
@@ -189,6 +209,27 @@ TEST_F(MenuLetters, EachLetterOfBreviosToolbarsMenuRunsItsOwnItem)
         if (HasFatalFailure())
             return;
     }
+}
+
+TEST_F(MenuLetters, EachLetterOfBreviosToolsAndRxItemsRunsItsOwnItem)
+{
+    testsupport::FailingDesktopOpener opener(Brevio().Folder() + QStringLiteral("/bin"));
+    ASSERT_TRUE(opener.IsReady());
+    const QString desktop = DesktopFolder(Brevio().Folder());
+    ASSERT_FALSE(desktop.isEmpty());
+    ASSERT_TRUE(StartBrevio());
+    m_probe = &BrevioProbe();
+    // The Rx menu's items act on the channel's received text.
+    ASSERT_TRUE(WaitFor([&] { return !Ask(QStringLiteral("text CFrameRx:1>CRxTextWindow")).isEmpty(); }));
+    for (const Letter& row : kBrevioItems) {
+        Run(row);
+        if (HasFatalFailure())
+            return;
+    }
+    // The launcher written is one a desktop starts: marked executable.
+    const QFileInfo launcher(desktop + QStringLiteral("/PSK31 Brevio.desktop"));
+    EXPECT_TRUE(launcher.exists());
+    EXPECT_TRUE(launcher.isExecutable());
 }
 
 // Tools > PSK31 Brevio by its letter, with PSK31 Brevio running: its window

@@ -300,9 +300,11 @@ TEST(TextToSpeech, NoEngineIsAReportedFailure)
     EXPECT_TRUE(speech.IsComStarted()) << "not tried again on the next request";
     EXPECT_FALSE(speech.HasEngine());
     EXPECT_TRUE(speech.GetErrorText().startsWith("Text-to-speech error: "));
-    EXPECT_TRUE(speech.GetErrorText().endsWith("\n \nFor information about Text-to-speech select the "
-                                               "\"Microsoft\" entry in the \"Help\" menu, then select "
-                                               "\"Text-to-Speech\"."));
+    // What is missing on this platform, not a Help menu entry that is not there.
+    EXPECT_TRUE(speech.GetErrorText().contains("\n \nSpeech needs one of Qt's speech engines on this computer: Flite "
+                                               "(package qt6-speech-flite-plugin) or Speech Dispatcher"))
+        << speech.GetErrorText().toStdString();
+    EXPECT_FALSE(speech.GetErrorText().contains("Microsoft"));
     speech.Speak("nothing happens", false, false);
     EXPECT_TRUE(speech.GetLastSpoken().isEmpty());
     speech.ShowError(nullptr);

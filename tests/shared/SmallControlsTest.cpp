@@ -5,9 +5,11 @@
 #include "shared/WinDraw.h"
 #include "shared/ui/ColourMix.h"
 
+#include <QImage>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 TEST(OwnSpinButtonCtrl, BuddyText)
@@ -113,4 +115,29 @@ TEST(ColourStatic, ColoursAndDisabledText)
     QImage image(label.size(), QImage::Format_RGB32);
     label.render(&image);
     EXPECT_EQ(fromQColor(QColor(image.pixel(58, 2))), RGB(0, 0, 255));
+}
+
+// On a toolbar (the Clock bar's time, green on black) the text is drawn in
+// its own colour too, not in the bar's button-text colour.
+TEST(ColourStatic, TextInItsColourOnAToolbar)
+{
+    QToolBar bar;
+    auto* label = new CColourStatic(QStringLiteral("14:03:07 UTC"));
+    label->SetColours(RGB(0, 0, 0), RGB(0, 255, 0));
+    label->setFixedSize(120, 24);
+    bar.addWidget(label);
+    QImage image(label->size(), QImage::Format_RGB32);
+    label->render(&image);
+    int green = 0, other = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qGreen(p) > 160 && qRed(p) < 60 && qBlue(p) < 60)
+                ++green;
+            else if (qRed(p) > 60 || qBlue(p) > 60)
+                ++other;
+        }
+    }
+    EXPECT_GT(green, 50) << "the text is not drawn green";
+    EXPECT_EQ(other, 0) << "some of it is drawn in another colour";
 }

@@ -20,8 +20,8 @@ void AddChannelMenus(QMenu* pTx, QMenu* pRx, QMenu* pEdit, const AddCommandFn& a
 
     add(pRx, 32783, QStringLiteral("&Erase All"), false);
     add(pRx, 32804, QStringLiteral("Save To File"), false);
-    add(pRx, 32806, QStringLiteral("File Viewer"), false);
-    add(pRx, 33634, QStringLiteral("Add To Logfile"), false);
+    add(pRx, 32806, QStringLiteral("&File Viewer"), false);
+    add(pRx, 33634, QStringLiteral("Add To Lo&gfile"), false);
     pRx->addSeparator();
     add(pRx, 33486, QStringLiteral("&Autoscroll New Text"), true);
     add(pRx, 33478, QStringLiteral("Prev Signal"), false);

@@ -280,6 +280,9 @@ void CFormRx::RestoreChannelValues()
         return;
     const CRegistry reg;
     m_pSquelch->SetSquelch(reg.GetInt(ControlValueName(IDC_SQUELCH, m_nChannel), 50));
+    // The engine holds text back by the threshold the bar shows: the one
+    // stored, not the default the channel was set up with.
+    fnSetSquelchThreshold(m_pSquelch->GetSquelch(), CurrentSettings().m_nRxSquelch, m_nChannel);
     fnSetRXFrequency(reg.GetInt(ControlValueName(IDC_FREQUENCY, m_nChannel), fnGetRXFrequency(m_nChannel)), 0,
                      m_nChannel);
 }
@@ -777,7 +780,11 @@ void CFormRx::OnSuperChannel(int nSlot)
         return;
     const int frequency = fnGetRXFrequency(super->GetChannelDspId(nSlot));
     fnSetRXFrequency(frequency, 0, m_nChannel);
-    fnSetSquelchThreshold(super->GetSquelchThreshold(), CurrentSettings().m_nRxSquelch, m_nChannel);
+    // The channel takes the browser's threshold, shown on its own bar and
+    // kept, so that the bar never shows one the engine does not use.
+    m_pSquelch->SetSquelch(super->GetSquelchThreshold());
+    fnSetSquelchThreshold(m_pSquelch->GetSquelch(), CurrentSettings().m_nRxSquelch, m_nChannel);
+    CRegistry().WriteInt(ControlValueName(IDC_SQUELCH, m_nChannel), m_pSquelch->GetSquelch());
     RememberFrequency(frequency);
     ClearReadings();
     m_path.DiscardPending();

@@ -20,7 +20,9 @@
 #include "shared/RegisteredEvent.h"
 #include "shared/Registry.h"
 #include "shared/VersionInfo.h"
+#include "shared/ui/FitInside.h"
 #include "shared/ui/MdiIconRestore.h"
+#include "shared/ui/StatusMessagePane.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,6 +37,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
+#include <QToolBar>
 #include <QProcess>
 
 namespace {
@@ -123,6 +126,8 @@ bool CMainFrame::OnCreate()
         statusBar()->addPermanentWidget(pane);
         m_panes.append(pane);
     }
+    // A message longer than the room the panes leave it wraps.
+    new CStatusMessagePane(statusBar());
 
     auto makeBar = [this](int id, const QString& title, bool visible) {
         auto* bar = new QToolBar(title, this);
@@ -417,8 +422,40 @@ void CMainFrame::OnTimer(int nId)
     }
 }
 
+void CMainFrame::BringFloatingBarsForward()
+{
+    QList<QWidget*> bars;
+    for (QToolBar* bar : std::as_const(m_toolBars))
+        if (bar && bar->isFloating())
+            bars.append(bar);
+    for (QDockWidget* dock : {m_pDisplayBar, m_pMacrosBar, m_pTagsBar})
+        if (dock && dock->isFloating())
+            bars.append(dock);
+    for (QWidget* bar : std::as_const(bars)) {
+        if (!bar->isVisible())
+            continue;
+        QScreen* screen = QGuiApplication::screenAt(bar->frameGeometry().center());
+        if (!screen)
+            screen = this->screen();
+        // Where it was left may be off a smaller screen now.
+        if (screen && !m_bFloatingBarsOnScreen) {
+            const QRect frame = bar->frameGeometry();
+            const QRect fitted = FitInside(frame, screen->availableGeometry(), frame.size());
+            if (fitted.topLeft() != frame.topLeft())
+                bar->move(fitted.topLeft());
+        }
+        bar->raise();
+    }
+    m_bFloatingBarsOnScreen = true;
+}
+
 bool CMainFrame::event(QEvent* e)
 {
+    // Bars restored floating were shown before the main window, which the
+    // window manager then put over them; coming back from another program,
+    // the main window may have come over them too.
+    if (e->type() == QEvent::WindowActivate)
+        BringFloatingBarsForward();
     if (e->type() == CDspEvent::EventType()) {
         HandleDspEvent(*static_cast<CDspEvent*>(e));
         return true;

@@ -211,6 +211,8 @@ protected:
 
 private:
     void OnChildActivated(QMdiSubWindow* pChild);
+    // Bars left floating come back on the screen and above the main window.
+    void BringFloatingBarsForward();
     void HandleDspEvent(const CDspEvent& e);
     // The transmit delay is over: the engine's transmitter starts.
     void BeginTx();
@@ -300,6 +302,7 @@ private:
     QString m_strTxStopNote;      // why the last transmission was stopped, while the status bar shows it
     bool m_bFreqAdjust = true;
     bool m_bFullScreen = false;
+    bool m_bFloatingBarsOnScreen = false;  // brought onto the screen as the window first comes up
     CFullScreenPlacement m_fullScreenPlacement;  // the frame before full screen
     bool m_bTransmitting = false;
     bool m_bDataFlowing = false;

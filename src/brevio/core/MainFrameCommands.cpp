@@ -16,6 +16,7 @@
 #include "brevio/core/SettingToolbars.h"
 #include "brevio/core/ToolbarPictures.h"
 #include "platform/DataFolder.h"
+#include "platform/DesktopLauncher.h"
 #include "platform/Program.h"
 #include "platform/Prompter.h"
 #include "platform/SettingsStore.h"
@@ -39,7 +40,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
-#include <QSaveFile>
 #include <QScreen>
 #include <QStyle>
 #include <QToolBar>
@@ -148,6 +148,13 @@ void CMainFrame::BuildMenus()
         m_channelCommands.insert(nCommand);
         return AddCommand(menu, nCommand, strText, bCheckable);
     });
+    // Rewind is the Soundcard menu's item, shown in the Rx menu too, with
+    // its key, after the signal steps.
+    if (QAction* next = m_commands.value(33479)) {
+        const QList<QAction*> items = rx->actions();
+        const qsizetype at = items.indexOf(next) + 1;
+        rx->insertAction(at > 0 && at < items.size() ? items[at] : nullptr, m_commands.value(32785));
+    }
 
     QMenu* log = bar->addMenu(QStringLiteral("&Log"));
     AddCommand(log, 32787, QStringLiteral("&Display"), true);
@@ -195,10 +202,10 @@ void CMainFrame::BuildMenus()
 
     QMenu* tools = bar->addMenu(QStringLiteral("Tool&s"));
     AddCommand(tools, 32784, QStringLiteral("&Options"), true)->setStatusTip(QStringLiteral("Program options"));
-    AddCommand(tools, 32789, QStringLiteral("Add Desktop Icon"));
+    AddCommand(tools, 32789, QStringLiteral("Add Des&ktop Icon"));
     AddCommand(tools, 33512, QStringLiteral("&Palette Editor"));
-    AddCommand(tools, 33564, QStringLiteral("Grid Square Calculator"));
-    AddCommand(tools, 33565, QStringLiteral("Distance Calculator"));
+    AddCommand(tools, 33564, QStringLiteral("&Grid Square Calculator"));
+    AddCommand(tools, 33565, QStringLiteral("&Distance Calculator"));
     AddCommand(tools, 33627, QStringLiteral("Grid Square Summary"), true);
     AddCommand(tools, 33517, QStringLiteral("&Reset"));
 
@@ -977,19 +984,9 @@ void CMainFrame::OnCommand(int nCommand)
     }
     case 32789: {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        const QString desktop = platform::desktopFolder();
-        const QString product = CVersionInfo().GetProductName();
-        QSaveFile link(QStringLiteral("%1/%2.desktop").arg(desktop, product));
-        bool ok = !desktop.isEmpty() && link.open(QIODevice::WriteOnly);
-        if (ok) {
-            QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nComment=%1\nExec=\"%2\"\n")
-                               .arg(product, QCoreApplication::applicationFilePath());
-            const QString icon = artwork::applicationIconFile();
-            if (!icon.isEmpty())
-                text += QStringLiteral("Icon=%1\n").arg(icon);
-            link.write(text.toUtf8());
-            ok = link.commit();
-        }
+        const bool ok = platform::writeDesktopLauncher(platform::desktopFolder(), CVersionInfo().GetProductName(),
+                                                       QCoreApplication::applicationFilePath(),
+                                                       artwork::applicationIconFile());
         QApplication::restoreOverrideCursor();
         if (ok)
             platform::messageBox(this, QStringLiteral("An icon has been added to your Desktop."),

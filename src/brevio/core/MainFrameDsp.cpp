@@ -507,7 +507,14 @@ void CMainFrame::RewindInput()
                 super->GetCanvas()->SetClearFlag();
     };
     clearCanvases();
-    fnRewindInput(99);
+    if (fnRewindInput(99) != 0) {
+        // The sound card itself has no beginning to go back to.
+        const QString why = QStringLiteral("Not rewound: the input is the sound card itself; only a wave file heard in "
+                                           "its place (Options, Wave Files) can be rewound (%1)")
+                                .arg(CPSK31App::GetDspErrorText());
+        CPSK31App::LogPrintf("%s", why.toLocal8Bit().constData());
+        statusBar()->showMessage(why);
+    }
     clearCanvases();
 }
 

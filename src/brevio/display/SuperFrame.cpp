@@ -8,6 +8,7 @@
 #include "brevio/core/TxTextWindow.h"
 #include "brevio/display/SuperView.h"
 #include "shared/RegisteredEvent.h"
+#include "shared/ui/FitInside.h"
 
 #include <QCloseEvent>
 #include <QDockWidget>
@@ -15,7 +16,10 @@
 #include <QBoxLayout>
 #include <QEvent>
 #include <QLayout>
+#include <QMdiArea>
+#include <QShowEvent>
 #include <QStatusBar>
+#include <QTimer>
 
 CSuperFrame::CSuperFrame(QWidget* parent) : QMdiSubWindow(parent)
 {
@@ -157,11 +161,32 @@ void CSuperFrame::closeEvent(QCloseEvent* event)
         view->StopBrowser();
 }
 
+void CSuperFrame::showEvent(QShowEvent* event)
+{
+    QMdiSubWindow::showEvent(event);
+    QTimer::singleShot(0, this, &CSuperFrame::FitInArea);
+}
+
+void CSuperFrame::FitInArea()
+{
+    // Its view is laid out taller than a small screen's window area leaves:
+    // restored or shown normal there, the window would reach below the
+    // area's edge, which would scroll, and take the transmit panel with it.
+    QMdiArea* area = mdiArea();
+    if (!area || !isVisible() || isMaximized() || isMinimized())
+        return;
+    const QRect fitted = FitInside(geometry(), area->viewport()->rect(), minimumSize());
+    if (fitted != geometry())
+        setGeometry(fitted);
+}
+
 void CSuperFrame::changeEvent(QEvent* event)
 {
     QMdiSubWindow::changeEvent(event);
     if (event->type() != QEvent::WindowStateChange)
         return;
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
+        QTimer::singleShot(0, this, &CSuperFrame::FitInArea);
     const bool active = (windowState() & Qt::WindowActive) != 0;
     if (active == m_bActive)
         return;

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 class QLabel;
+class QShowEvent;
 class QStatusBar;
 class CSuperView;
 
@@ -43,8 +44,12 @@ protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // Restored or shown normal, the window lies inside the window area.
+    void FitInArea();
+
     QStatusBar* m_pStatusBar = nullptr;
     QList<QLabel*> m_panes;
     QTimer m_timer;

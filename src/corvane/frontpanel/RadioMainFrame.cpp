@@ -21,6 +21,7 @@
 #include "corvane/frontpanel/TransverterDisplay.h"
 #include "corvane/frontpanel/TuningDial.h"
 #include "platform/DataFolder.h"
+#include "platform/DesktopLauncher.h"
 #include "platform/LocalMessaging.h"
 #include "platform/Prompter.h"
 #include "platform/Sleeper.h"
@@ -39,7 +40,6 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
@@ -980,23 +980,9 @@ void CRadioMainFrame::StartDigitalModeProgram()
 
 bool CRadioMainFrame::AddDesktopIcon(const QString& strDesktopFolder)
 {
-    if (strDesktopFolder.isEmpty())
+    if (!platform::writeDesktopLauncher(strDesktopFolder, CVersionInfo().GetProductName(),
+                                        QCoreApplication::applicationFilePath(), artwork::applicationIconFile()))
         return false;
-    const CVersionInfo version;
-    const QString name = version.GetProductName();
-    const QString target = QCoreApplication::applicationFilePath();
-    const QString file = strDesktopFolder + QLatin1Char('/') + name + QStringLiteral(".desktop");
-    QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nComment=%1\nExec=\"%2\"\n"
-                                  "Terminal=false\n")
-                       .arg(name, target);
-    const QString icon = artwork::applicationIconFile();
-    if (!icon.isEmpty())
-        text += QStringLiteral("Icon=%1\n").arg(icon);
-    QString error;
-    if (!platform::writeFileAtomically(file, text.toUtf8(), &error))
-        return false;
-    // Desktops start only launchers marked executable.
-    QFile::setPermissions(file, QFile::permissions(file) | QFile::ExeOwner | QFile::ExeUser);
     platform::messageBox(this, QStringLiteral("An icon has been added to your Desktop."), QStringLiteral("Add Icon"),
                          platform::MB_ICONINFORMATION);
     return true;

@@ -10,6 +10,9 @@ CColourStatic::CColourStatic(QWidget* parent) : CColourStatic(QString(), parent)
 CColourStatic::CColourStatic(const QString& text, QWidget* parent)
     : QLabel(text, parent), m_colBackground(winapi::GetSysColor(winapi::COLOR_BTNFACE)), m_colText(winapi::GetSysColor(winapi::COLOR_BTNTEXT))
 {
+    // The text is drawn in the colour set here wherever the label sits: on
+    // a toolbar it would otherwise take the button-text role of its parent.
+    setForegroundRole(QPalette::WindowText);
 }
 
 CColourStatic::~CColourStatic() = default;

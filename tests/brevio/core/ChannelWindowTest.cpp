@@ -91,6 +91,8 @@ TEST(ChannelWindow, ValuesAreRememberedUnderTheirNames)
     EXPECT_TRUE(f.dsp.Calls().contains(QStringLiteral("fnEnableRXChannel(2, 1)")));
     EXPECT_TRUE(f.dsp.Calls().contains(QStringLiteral("fnSetRXFrequency(1800, 0, 2)")));
     EXPECT_EQ(f.form->GetSquelchBar()->GetSquelch(), 40);
+    // The engine takes the threshold the bar shows again.
+    EXPECT_EQ(f.dsp.Calls(QStringLiteral("fnSetSquelchThreshold")).value(0), QStringLiteral("fnSetSquelchThreshold(40, 0, 2)"));
 
     // A new window of the channel picks the values up.
     CFormRx again;

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QTest>
 #include <thread>
+#include <QStatusBar>
 #include <gtest/gtest.h>
 
 using testsupport::FrameFixture;
@@ -222,6 +223,20 @@ TEST(DspNotifications, FftDataMarksDataFlowingAndSettles)
     EXPECT_TRUE(f.frame->IsTimerActive(101));
     f.frame->OnTimer(101);
     EXPECT_FALSE(f.frame->IsDataFlowing());
+}
+
+// Rewinding the sound card itself cannot be done: the status bar says why
+// (nothing was said). A rewind done says nothing.
+TEST(DspNotifications, ARewindThatCannotBeDoneSaysWhy)
+{
+    FrameFixture f;
+    f.frame->RewindInput();
+    EXPECT_TRUE(f.frame->statusBar()->currentMessage().isEmpty()) << f.frame->statusBar()->currentMessage().toStdString();
+    f.dsp.SetResult("fnRewindInput", 40);
+    f.frame->RewindInput();
+    EXPECT_TRUE(f.frame->statusBar()->currentMessage().startsWith(
+        QStringLiteral("Not rewound: the input is the sound card itself; only a wave file heard in its place")))
+        << f.frame->statusBar()->currentMessage().toStdString();
 }
 
 TEST(DspNotifications, MessagesAfterTheFrameIsGoneAreDropped)

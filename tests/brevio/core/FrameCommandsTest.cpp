@@ -710,6 +710,8 @@ TEST(FrameCommands, DesktopIconIsAnnouncedOnlyWhenItWasWritten)
             const QString text = QString::fromUtf8(entry.readAll());
             EXPECT_TRUE(text.startsWith(QStringLiteral("[Desktop Entry]\nType=Application\n")));
             EXPECT_TRUE(text.contains(QStringLiteral("Exec=\"%1\"\n").arg(QCoreApplication::applicationFilePath())));
+            // Marked executable, as desktops ask of a launcher they start.
+            EXPECT_TRUE(QFileInfo(entry.fileName()).isExecutable());
         } else {
             EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty());
             EXPECT_TRUE(entries.isEmpty());

@@ -26,6 +26,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QMenu>
+#include <QMenuBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -278,6 +280,20 @@ TEST_F(ShortcutKeys, ToolbarTipsNameTheirKeys)
         ASSERT_NE(action, nullptr);
         EXPECT_EQ(action->toolTip(), QLatin1String(row.tip));
     }
+}
+
+// Rewind is one item in the Soundcard and Rx menus both, showing its key
+// in each.
+TEST_F(ShortcutKeys, RewindStandsInTheSoundcardAndRxMenusWithItsKey)
+{
+    QAction* rewind = m_frame->GetCommandAction(32785);
+    ASSERT_NE(rewind, nullptr);
+    EXPECT_EQ(rewind->text(), QStringLiteral("&Rewind\tF5"));
+    QStringList menus;
+    for (QAction* top : m_frame->menuBar()->actions())
+        if (top->menu() && top->menu()->actions().contains(rewind))
+            menus << top->text();
+    EXPECT_EQ(menus, (QStringList{QStringLiteral("So&undcard"), QStringLiteral("&Rx")}));
 }
 
 // No key has two owners in the main window (with its channel, browser and

@@ -10,6 +10,7 @@
 #include "brevio/core/PSK31Settings.h"
 #include "brevio/core/RegisteredMessages.h"
 #include "brevio/core/RxTextWindow.h"
+#include "brevio/core/SquelchBar.h"
 #include "shared/RegisteredEvent.h"
 #include "shared/Registry.h"
 #include "support/TestEnvironment.h"
@@ -70,6 +71,9 @@ TEST(SuperChannel, ChannelWindowTakesOverABrowserChannel)
     EXPECT_TRUE(calls.contains(QStringLiteral("fnGetRXFrequency(15)")));
     EXPECT_TRUE(calls.contains(QStringLiteral("fnSetRXFrequency(1450, 0, 0)")));
     EXPECT_TRUE(calls.contains(QStringLiteral("fnSetSquelchThreshold(33, 0, 0)")));
+    // The channel's bar shows the threshold it took, and keeps it.
+    EXPECT_EQ(form->GetSquelchBar()->GetSquelch(), 33);
+    EXPECT_EQ(CRegistry().GetInt(CFormRx::ControlValueName(1002, 0), 0), 33);
     EXPECT_EQ(CRegistry().GetInt(CFormRx::ControlValueName(1006, 0), 0), 1450);
     EXPECT_EQ(form->GetImd(), 0);
     EXPECT_EQ(form->GetImdFlag(), 0);

@@ -27,6 +27,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDockWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -235,7 +236,8 @@ TEST_F(BrowserProgram, TheCanvasSeesTheTransmitPanel)
 }
 
 // Browser > Display while no window is maximised: the Super Browser opens at
-// its view's full size, not as a bare title bar.
+// its view's full size where the window area has room for it, not as a bare
+// title bar; and inside the window area (which would scroll otherwise).
 TEST_F(BrowserProgram, OpensAtItsFullSizeWhenNoWindowIsMaximised)
 {
     TheApp().SetDspLibraryPath(QString::fromUtf8(DSP_SCRIPTED));
@@ -248,6 +250,10 @@ TEST_F(BrowserProgram, OpensAtItsFullSizeWhenNoWindowIsMaximised)
     main->resize(1100, 800);
     main->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    // Room for all of it in the window area.
+    main->GetDisplayBar()->hide();
+    QCoreApplication::processEvents();
+    ASSERT_GE(main->GetMdiArea()->viewport()->height(), 480 + 30);
     QMdiSubWindow* channel = TheApp().GetChannelFrame(0);
     ASSERT_NE(channel, nullptr);
     channel->showNormal();
@@ -264,4 +270,5 @@ TEST_F(BrowserProgram, OpensAtItsFullSizeWhenNoWindowIsMaximised)
     EXPECT_GE(view->width(), 640) << view->width();
     EXPECT_GE(view->height(), 480) << view->height();
     EXPECT_GE(frame->height(), 480 + 20) << "the title bar above the view";
+    EXPECT_TRUE(main->GetMdiArea()->viewport()->rect().contains(frame->geometry()));
 }

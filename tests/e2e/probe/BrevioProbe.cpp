@@ -35,6 +35,12 @@
 //   browser-held       -> 1 while the Super Browser's receive window keeps its place for a navigation
 //                         key it believes held, else 0
 //   logged TEXT        -> how many lines of the log window hold TEXT
+//   message-whole      -> whole=1|0 needs=<pixels the status bar's message takes on one line> room=<the
+//                         pixels it is given>: 1 when the message can be read whole where it shows,
+//                         on one line beside the panes, or wrapped in a label of the bar that is
+//                         high enough for all its lines
+//   squelch N          -> level=<the signal level channel N's (1-4) squelch bar shows> threshold=<its
+//                         threshold>, or "none" without that window
 // and the questions both probes answer (geometry, main, locate, focus without
 // a PLACE, text, status: ProbeCommands.h).
 //
@@ -52,6 +58,7 @@
 #include "brevio/core/PSK31App.h"
 #include "brevio/core/RadioToolBar.h"
 #include "brevio/core/RxTextWindow.h"
+#include "brevio/core/SquelchBar.h"
 #include "brevio/core/TxTextWindow.h"
 #include "brevio/display/DisplayCanvas.h"
 #include "brevio/display/EditableListCtrl.h"
@@ -63,13 +70,17 @@
 
 #include <QDockWidget>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMdiArea>
 #include <QPointer>
 #include <QRect>
 #include <QTest>
+#include <QStatusBar>
 #include <QTimer>
+
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 
@@ -252,6 +263,40 @@ QString Rx()
         .arg(form->GetRxWindow()->document()->characterCount() - 1);
 }
 
+QString MessageWhole()
+{
+    CMainFrame* frame = TheApp().GetMainFrame();
+    const QStatusBar* bar = frame ? frame->statusBar() : nullptr;
+    if (!bar)
+        return QStringLiteral("none");
+    const QString message = bar->currentMessage();
+    const int needs = bar->fontMetrics().horizontalAdvance(message);
+    // Shown in lines of its own by a label of the bar.
+    for (const QLabel* label : bar->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (!label->isVisible() || label->text() != message || message.isEmpty() || !label->wordWrap())
+            continue;
+        const bool whole = label->heightForWidth(label->width()) <= label->height() &&
+                           bar->rect().contains(label->geometry());
+        return QStringLiteral("whole=%1 needs=%2 room=%3").arg(int(whole)).arg(needs).arg(label->width());
+    }
+    // Drawn by the bar on one line, up to the first pane it shows.
+    int right = bar->width() - 12;
+    for (const QWidget* w : bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->isVisible() && !w->isWindow())
+            right = std::min(right, w->x() - 2);
+    const int room = right - 6;
+    return QStringLiteral("whole=%1 needs=%2 room=%3").arg(int(needs <= room)).arg(needs).arg(room);
+}
+
+QString Squelch(int n)
+{
+    CMainFrame* frame = TheApp().GetMainFrame();
+    CFormRx* form = frame && n >= 1 && n <= 4 ? frame->GetChannelWindow(n - 1) : nullptr;
+    const CSquelchBar* bar = form ? form->GetSquelchBar() : nullptr;
+    return bar ? QStringLiteral("level=%1 threshold=%2").arg(bar->GetLevel()).arg(bar->GetSquelch())
+               : QStringLiteral("none");
+}
+
 CEditableListCtrl* TagsList()
 {
     CMainFrame* frame = TheApp().GetMainFrame();
@@ -361,6 +406,10 @@ QString Handle(const QString& line)
         return DialogEscape(argument.toInt());
     if (command == QLatin1String("rx"))
         return Rx();
+    if (command == QLatin1String("squelch"))
+        return Squelch(argument.toInt());
+    if (command == QLatin1String("message-whole"))
+        return MessageWhole();
     if (command == QLatin1String("tags"))
         return Tags();
     if (command == QLatin1String("tag"))

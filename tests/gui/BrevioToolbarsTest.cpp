@@ -1,0 +1,121 @@
+// PSK31 Brevio's toolbars as the operator uses them, with real clicks and
+// drags: the Clock toolbar shows the time, green on black, in the format its
+// button steps through (it showed an empty black box); and a toolbar left
+// floating comes back after a restart on the screen and above the main
+// window, where a click reaches it (it came back below the main window,
+// ticked in View > Toolbars but neither seen nor reached).
+#include "GuiTest.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QRegularExpression>
+#include <QString>
+#include <gtest/gtest.h>
+
+namespace {
+
+class BrevioToolbars : public GuiTest {
+protected:
+    QString Ask(const QString& question) { return BrevioProbe().Ask(question); }
+    QRect Locate(const QString& target) { return ParseRect(Ask(QStringLiteral("locate ") + target)); }
+    bool Shows(const QString& cls)
+    {
+        for (const Window& w : ParseGeometry(Ask(QStringLiteral("geometry"))))
+            if (w.className == cls && w.state != QLatin1String("hidden"))
+                return true;
+        return false;
+    }
+    // The pixels of the rectangle of the screen that are green (the clock's
+    // text) and that are neither green nor black.
+    void CountColours(const QRect& rect, int* green, int* other)
+    {
+        *green = *other = 0;
+        const QString path = Brevio().Folder() + QStringLiteral("/screen.png");
+        ASSERT_EQ(Screenshot(path), QString());
+        const QImage screen(path);
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            for (int x = rect.left(); x <= rect.right(); ++x) {
+                const QRgb p = screen.pixel(x, y);
+                if (qGreen(p) > 160 && qRed(p) < 60 && qBlue(p) < 60)
+                    ++*green;
+                else if (qRed(p) > 60 || qBlue(p) > 60)
+                    ++*other;
+            }
+        }
+    }
+    bool Close()
+    {
+        return ProgramProcess::RequestClose(QString::fromLatin1(kBrevioIdentifier)) && Brevio().WaitForExit(WaitMs());
+    }
+};
+
+} // namespace
+
+TEST_F(BrevioToolbars, TheClockShowsTheTimeInGreenInTheFormatItsButtonSteps)
+{
+    ASSERT_TRUE(StartBrevio());
+    ASSERT_TRUE(ChooseMenu(BrevioProbe(), QStringLiteral("View > Toolbars > Clock")));
+    const QString clock = QStringLiteral("CClockBar>#111");
+    ASSERT_TRUE(WaitFor([&] { return Locate(clock).isValid(); })) << Ask(QStringLiteral("geometry")).toStdString();
+    // UTC without the date at first; the button goes on to local time with
+    // the date, then UTC with the date.
+    const struct {
+        const char* format;
+    } steps[] = {{"^\\d\\d:\\d\\d:\\d\\d UTC$"}, {"^\\d{1,2} \\w{3} \\d{4} \\d\\d:\\d\\d:\\d\\d [AP]M$"},
+                 {"^\\d{1,2} \\w{3} \\d{4} \\d\\d:\\d\\d:\\d\\d UTC$"}};
+    bool first = true;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.format);
+        if (!first) {
+            // The Clock toolbar's button (not View > Toolbars > Clock).
+            ASSERT_TRUE(ClickOn(BrevioProbe(), QStringLiteral("action:Clock")));
+        }
+        first = false;
+        const QRegularExpression format(QString::fromLatin1(step.format));
+        EXPECT_TRUE(WaitFor([&] { return format.match(Unescape(Ask(QStringLiteral("text ") + clock))).hasMatch(); }))
+            << Ask(QStringLiteral("text ") + clock).toStdString();
+        int green = 0, other = 0;
+        const QRect box = Locate(clock);
+        // What the box shows once the text is painted.
+        WaitFor([&] {
+            CountColours(box, &green, &other);
+            return green > 100;
+        }, 5000);
+        EXPECT_GT(green, 100) << "the clock shows no time: " << green << " green pixels in " << box.width() << "x"
+                              << box.height();
+        EXPECT_EQ(other, 0) << "the clock shows other colours than green and black";
+    }
+}
+
+TEST_F(BrevioToolbars, AToolbarLeftFloatingComesBackOnTopAfterARestart)
+{
+    ASSERT_TRUE(StartBrevio());
+    const QRect docked = Locate(QStringLiteral("CModeToolBar"));
+    ASSERT_TRUE(docked.isValid());
+    // Dragged by its handle into the middle of the screen.
+    const QPoint handle(docked.left() + 4, docked.center().y());
+    const QPoint middle(ScreenSize().width() / 2, ScreenSize().height() / 2);
+    ASSERT_TRUE(Input().Press(handle));
+    for (int step = 1; step <= 8; ++step)
+        ASSERT_TRUE(Input().MoveMouse(handle + (middle - handle) * step / 8));
+    ASSERT_TRUE(Input().Release());
+    ASSERT_TRUE(WaitFor([&] { return !Input().Windows(Brevio().Pid(), QStringLiteral("^Tx/Rx$")).isEmpty(); }))
+        << "the toolbar did not float: " << Ask(QStringLiteral("geometry")).toStdString();
+    ASSERT_TRUE(Close()) << Brevio().Diagnostics().toStdString();
+
+    ASSERT_TRUE(StartBrevio());
+    ASSERT_TRUE(WaitFor([&] { return !Input().Windows(Brevio().Pid(), QStringLiteral("^Tx/Rx$")).isEmpty(); }))
+        << "the toolbar did not come back floating: " << Ask(QStringLiteral("geometry")).toStdString();
+    const QRect bar = Locate(QStringLiteral("CModeToolBar"));
+    ASSERT_TRUE(bar.isValid());
+    EXPECT_TRUE(QRect(QPoint(0, 0), ScreenSize()).contains(bar)) << bar.x() << "," << bar.y() << " is off the screen";
+    // A click on its mode list opens the list: the bar is above the main
+    // window (a click there went to the main window's channel).
+    const QRect list = Locate(QStringLiteral("CModeToolBar>QComboBox"));
+    ASSERT_TRUE(list.isValid());
+    ASSERT_TRUE(Input().Click(list.center()));
+    EXPECT_TRUE(WaitFor([&] { return Shows(QStringLiteral("QComboBoxPrivateContainer")); }))
+        << "the click did not reach the toolbar: " << Ask(QStringLiteral("focus")).toStdString();
+    ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+}
