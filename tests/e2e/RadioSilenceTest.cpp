@@ -149,3 +149,24 @@ TEST_F(RadioSilence, AnUnpluggedRadioIsToldAndShownAsNothingReceived)
         << probe.Ask(QStringLiteral("chart 5")).toStdString();
     corvane->RequestClose();
 }
+
+// What the radio did not take is told until the next action goes through;
+// the radio falling silent meanwhile and answering again is no such action,
+// so the notice it covered comes back.
+TEST_F(RadioSilence, ANoticeToldBeforeTheRadioFellSilentComesBackWhenItAnswers)
+{
+    // A radio that keeps no write to the byte that holds NB.
+    ASSERT_NO_FATAL_FAILURE(Start({QStringLiteral("write-not-stick:addr=0057")}, true));
+    constexpr uint32_t kSetNb = 12;
+    const QString notTaken = QStringLiteral("The FT-817 did not take the change to NB; it keeps its setting.");
+    ASSERT_TRUE(CorvaneProcess::Send(kSetNb, 0x10).has_value());
+    ASSERT_TRUE(Poll([&] { return StatusText() == notTaken; }, 10000)) << StatusText().toStdString();
+
+    ASSERT_TRUE(sim->unplug());
+    EXPECT_TRUE(Poll([&] { return StatusText() == kNoAnswer; }, 15000)) << StatusText().toStdString();
+    ASSERT_TRUE(sim->plugBack());
+    EXPECT_TRUE(Poll([&] { return probe.Ask(QStringLiteral("panel")) == QLatin1String("failed=0"); }, 20000));
+    EXPECT_TRUE(Poll([&] { return StatusText() == notTaken; }, 5000))
+        << "the radio answers again, and the status bar says " << StatusText().toStdString();
+    corvane->RequestClose();
+}

@@ -295,8 +295,9 @@ TEST_P(CorvaneTypedFrequency, ABandRangeHoldsTheFrequenciesTyped)
         ASSERT_TRUE(Input().Type(QString::fromLatin1(e.fromTyped)));
         ASSERT_TRUE(TabInto(to));
         ASSERT_TRUE(Input().Type(QString::fromLatin1(e.toTyped)));
+        // The keys typed may still be on their way to the field.
         EXPECT_TRUE(WaitFor([&] { return Text(from) == QLatin1String(e.fromShown); })) << Text(from).toStdString();
-        EXPECT_EQ(Text(to), QLatin1String(e.toShown));
+        EXPECT_TRUE(WaitFor([&] { return Text(to) == QLatin1String(e.toShown); })) << Text(to).toStdString();
         ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
         ASSERT_TRUE(WaitForActive(QStringLiteral("Custom Bands Editor")));
         const QString rows = Text(list);
@@ -369,6 +370,41 @@ TEST_P(CorvaneTypedFrequency, AfterHomeOrAClickOnADigitTheMegahertzAreTheDigitsB
         EXPECT_EQ(FrequencyFrames(before), QList<QByteArray>{QByteArray(c.frame)})
             << "the field shows " << Text(kFrequencyField).toStdString();
     }
+    ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+}
+
+// Scan Band's From field showing 14.020, clicked one pixel right of its
+// first place (the caret before the 1), then 7.0 typed: a scan from 7 MHz,
+// not from 74.020 MHz (refused as out of the To field's range).
+TEST_P(CorvaneTypedFrequency, ScanBandTakesTheMegahertzTypedAfterAClickRightOfTheFirstPlace)
+{
+    ASSERT_TRUE(StartCorvane());
+    ASSERT_TRUE(ChooseMenu(CorvaneProbe(), QStringLiteral("Scanning > Band")));
+    ASSERT_TRUE(WaitForActive(QStringLiteral("Scan Band")));
+    const QString from = QStringLiteral("CScanBandDialog>#1416");
+    const QString to = QStringLiteral("CScanBandDialog>#1083");
+    ASSERT_TRUE(TabInto(from));
+    ASSERT_TRUE(Input().Type(QStringLiteral("14.02")));
+    ASSERT_TRUE(TabInto(to));
+    ASSERT_TRUE(Input().Type(QStringLiteral("10.1")));
+    ASSERT_TRUE(Input().Key(QStringLiteral("Tab")));
+    ASSERT_TRUE(WaitFor([&] { return Text(to) == QStringLiteral("_10.100 MHz"); })) << Text(to).toStdString();
+    ASSERT_EQ(Text(from), QStringLiteral("_14.020 MHz"));
+
+    const QRect first = ParseRect(Ask(QStringLiteral("glyph %1 0").arg(from)));
+    ASSERT_TRUE(first.isValid());
+    ASSERT_TRUE(Input().Click(QPoint(first.x() + first.width(), first.center().y())));
+    ASSERT_TRUE(WaitFor([&] { return HasFocus(CorvaneProbe(), from); }));
+    ASSERT_TRUE(Input().Type(QStringLiteral("7.0")));
+    EXPECT_TRUE(WaitFor([&] { return Text(from) == QStringLiteral("__7.000 MHz"); })) << Text(from).toStdString();
+
+    // Started, the radio (on 14.070 MHz, above the range) goes to its start.
+    const qsizetype before = Radio().frames().size();
+    ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("CScanBandDialog>#1126")));
+    EXPECT_TRUE(WaitFor([&] { return !FrequencyFrames(before).isEmpty(); }))
+        << "the scan did not start; the field shows " << Text(from).toStdString();
+    EXPECT_EQ(FrequencyFrames(before).value(0), QByteArray("00 70 00 00 01"));
+    ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("CScanBandDialog>#1131")));
     ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
 }
 

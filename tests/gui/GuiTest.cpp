@@ -392,11 +392,24 @@ std::optional<GuiTest::Box> GuiTest::AnswerBox(ProbeClient& probe, const QString
     };
     std::optional<Box> box;
     // Shown and with the keyboard: the program's active window is a modal
-    // one of that caption.
+    // one of that caption, and the focus is in the box itself (a dialog of
+    // the same caption under it would take the key, which the box then
+    // never gets).
+    const auto keysInBox = [&] {
+        const QStringList focus = probe.Ask(QStringLiteral("focus")).split(QLatin1Char('|'));
+        if (focus.size() < 4 || focus[2] != caption)
+            return false;
+        const QStringList r = focus[3].split(QLatin1Char(','));
+        const QRect shown = ParseRect(probe.Ask(QStringLiteral("locate QMessageBox")));
+        return r.size() == 4 && shown.contains(QRect(r[0].toInt(), r[1].toInt(), r[2].toInt(), r[3].toInt()));
+    };
     const bool ready = WaitFor([&] {
         box = open();
-        return box && probe.Ask(QStringLiteral("modal")) != QLatin1String("none") &&
-               probe.Ask(QStringLiteral("focus")).section(QLatin1Char('|'), 2, 2) == caption;
+        if (!box || probe.Ask(QStringLiteral("modal")) == QLatin1String("none"))
+            return false;
+        if (box->kind == QLatin1String("message"))
+            return keysInBox();
+        return probe.Ask(QStringLiteral("focus")).section(QLatin1Char('|'), 2, 2) == caption;
     });
     if (!ready) {
         QStringList shown;

@@ -27,6 +27,7 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTimer>
+#include <utility>
 
 namespace {
 const QString kPlacement = QStringLiteral("Main frame");
@@ -89,6 +90,8 @@ void CMainFrame::ApplyPrompts()
 void CMainFrame::ShowNotice(const QString& strText)
 {
     if (CMainFrame* frame = GetMainFrame()) {
+        const bool showing = !frame->m_strNotice.isEmpty() && frame->statusBar()->currentMessage() == frame->m_strNotice;
+        frame->m_strCovered = showing ? frame->m_strNotice : QString();
         frame->m_strNotice = strText;
         ++frame->m_nNotices;
         frame->statusBar()->showMessage(strText);
@@ -104,6 +107,7 @@ void CMainFrame::ActionSucceeded()
     if (frame->statusBar()->currentMessage() == frame->m_strNotice)
         frame->statusBar()->showMessage(IdleMessage());
     frame->m_strNotice.clear();
+    frame->m_strCovered.clear();
 }
 
 void CMainFrame::WithdrawNotice(const QString& strText)
@@ -111,10 +115,16 @@ void CMainFrame::WithdrawNotice(const QString& strText)
     CMainFrame* frame = GetMainFrame();
     if (!frame)
         return;
+    if (frame->m_strNotice != strText) {
+        if (frame->statusBar()->currentMessage() == strText)
+            frame->statusBar()->showMessage(IdleMessage());
+        return;
+    }
+    // What was told before the state began is still so: no action since
+    // took it away.
+    frame->m_strNotice = std::exchange(frame->m_strCovered, QString());
     if (frame->statusBar()->currentMessage() == strText)
-        frame->statusBar()->showMessage(IdleMessage());
-    if (frame->m_strNotice == strText)
-        frame->m_strNotice.clear();
+        frame->statusBar()->showMessage(frame->m_strNotice.isEmpty() ? IdleMessage() : frame->m_strNotice);
 }
 
 void CMainFrame::FrequencySent()

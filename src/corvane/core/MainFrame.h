@@ -63,7 +63,7 @@ public:
     // would now read as the state of the radio, so it goes.
     static void ActionSucceeded();
     // A notice about a state that has ended (the radio answers again) goes,
-    // unless another text took its place.
+    // unless another text took its place; the notice it covered shows again.
     static void WithdrawNotice(const QString& strText);
     // A frequency was sent to the radio, and the next poll found it taken.
     // What was told after the send belongs to the same action and stays.
@@ -113,6 +113,7 @@ private:
     QPointer<CMDIChildWnd> m_pIoLogFrame;
     QPointer<QWidget> m_pAnalyzer;
     QString m_strNotice;  // the notice last shown, while it may still show
+    QString m_strCovered; // ... and the one it took the place of
     int m_nNotices = 0;       // notices shown so far
     int m_nNoticesAtSend = 0; // ... when a frequency was last sent
 };
