@@ -129,8 +129,16 @@ protected:
     void quietPanel()
     {
         view->Panel().StopTimers();
-        QTest::qWait(50);
+        // The simulator journals a frame before it answers it: with no
+        // exchange under way, every frame of the last poll is in the journal.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !app->GetCatLink().IsBusy(); }, testsupport::longestWaitMs() / 2));
         seen = int(sim->frames().size());
+    }
+    // Until the panel has shown count more polls of the radio.
+    bool polled(int count)
+    {
+        const int target = view->GetRenderedPolls() + count;
+        return QTest::qWaitFor([&] { return view->GetRenderedPolls() >= target; }, testsupport::longestWaitMs() / 2);
     }
     QList<QByteArray> newFrames()
     {
@@ -490,7 +498,7 @@ TEST_F(ProgramTest, EndedStressTestLeavesThePanelShowingTheRadio)
         dialog->GetStartButton()->click();
         for (int i = 0; i < 4; ++i)
             dialog->OnTimer();
-        QTest::qWait(450);
+        EXPECT_TRUE(polled(2)) << "the panel kept polling";
         drawnText = view->GetRadioState()->GetFrequencyText();
         for (int i = 0; i < 3; ++i)
             drawnMeters += view->Meter(i)->GetValue();
@@ -509,7 +517,7 @@ TEST_F(ProgramTest, EndedStressTestLeavesThePanelShowingTheRadio)
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(view->Meter(i)->GetValue(), 0) << "meter " << i;
     // And it stays so while the radio does not change.
-    QTest::qWait(500);
+    ASSERT_TRUE(polled(2));
     EXPECT_EQ(view->GetRadioState()->GetFrequencyText(), radioText);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(view->Meter(i)->GetValue(), 0) << "meter " << i;
