@@ -34,14 +34,17 @@
 #include "support/Simulator.h"
 #include "support/TestEnvironment.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QByteArray>
 #include <QDialog>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStatusBar>
@@ -294,6 +297,47 @@ TEST_F(ProgramTest, CancelledCloseLeavesTheProgramRunningAndAnsweringRemoteComma
     ASSERT_TRUE(radioRead());
     quietPanel();
     EXPECT_EQ(remote({"2", "0"}), QStringList({"14070000"}));
+}
+
+// File > Exit chosen from the File menu, and Continue in the closing box:
+// the main window closes with every window in it (the I/O log only goes to
+// its icon) and the program ends as its own main does, the window area and
+// its windows destroyed. The area's watchers once reached into the half
+// destroyed area then, which the sanitizers stop at.
+TEST_F(ProgramTest, FileExitEndsTheProgram)
+{
+    ASSERT_TRUE(radioRead());
+    QAction* exit = nullptr;
+    for (QAction* menu : frame->menuBar()->actions())
+        if (menu->text() == QLatin1String("&File") && menu->menu())
+            for (QAction* item : menu->menu()->actions())
+                if (item->text() == QLatin1String("E&xit"))
+                    exit = item;
+    ASSERT_NE(exit, nullptr);
+    QPointer<QMdiSubWindow> logFrame = frame->GetIoLogFrame();
+    ASSERT_NE(logFrame, nullptr);
+    frame->OnCommand(CRadioMainFrame::ID_IOLOG_DISPLAY);
+    ASSERT_FALSE(logFrame->isMinimized());
+
+    GetSettings().m_bPowerDown = 1;
+    bool asked = false;
+    whenModal<CClosingDialog>([&](CClosingDialog* closing) {
+        asked = true;
+        closing->OnOK();
+    });
+    exit->trigger();
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(frame->isVisible());
+    ASSERT_NE(logFrame, nullptr);
+    EXPECT_TRUE(logFrame->isMinimized());
+
+    QPointer<QMdiArea> area = frame->GetMdiClient();
+    app->ExitInstance();
+    app.reset();
+    frame = nullptr;
+    EXPECT_EQ(area, nullptr);
+    EXPECT_EQ(logFrame, nullptr);
+    EXPECT_EQ(CMDIFrameWnd::GetMainFrameWnd(), nullptr);
 }
 
 TEST_F(ProgramTest, FullScreenCoversTheScreenAndComesBackToTheSavedRectangle)
