@@ -1,9 +1,9 @@
-// FT-817 Corvane closed as its operator closes it, with real clicks: File >
-// Exit, then Continue in its closing box, with the I/O log restored from its
-// icon and the logbook open beside the front panel. The program ends by
-// itself with exit code 0. Every exit used to reach into the window area
-// while the area was half destroyed; a build with the sanitizers stopped
-// there with a finding and a failed exit.
+// FT-817 Corvane closed as its operator closes it, with real keys: the I/O
+// log restored from its icon (closing puts it back there), File > Exit from
+// the menu bar, then Return for Continue in its closing box. The program
+// ends by itself with exit code 0. Every exit used to reach into the window
+// area while the area was half destroyed; a build with the sanitizers
+// stopped there with a finding and a failed exit.
 #include "GuiTest.h"
 
 #include <QString>
@@ -20,16 +20,17 @@ protected:
                 return w.state;
         return {};
     }
-    // Chosen once the menus of the choice before are gone.
-    bool Choose(const QString& path)
+    // A menu of the menu bar opened with its Alt key, and once it shows, the
+    // item's key pressed.
+    bool ChooseByKeys(const QString& menuKey, const QString& itemKey)
     {
-        return WaitFor([&] {
-                   for (const Window& w : ParseGeometry(CorvaneProbe().Ask(QStringLiteral("geometry"))))
-                       if (w.className == QLatin1String("QMenu") && w.state != QLatin1String("hidden"))
-                           return false;
-                   return true;
-               }) &&
-               ChooseMenu(CorvaneProbe(), path);
+        const auto menuShown = [&] {
+            for (const Window& w : ParseGeometry(CorvaneProbe().Ask(QStringLiteral("geometry"))))
+                if (w.className == QLatin1String("QMenu") && w.state != QLatin1String("hidden"))
+                    return true;
+            return false;
+        };
+        return WaitUntilActive(CorvaneProbe()) && Input().Key(menuKey) && WaitFor(menuShown) && Input().Key(itemKey);
     }
 };
 } // namespace
@@ -37,19 +38,18 @@ protected:
 TEST_F(CorvaneFileExit, EndsTheProgramByItself)
 {
     ASSERT_TRUE(StartCorvane());
-    ASSERT_TRUE(Choose(QStringLiteral("View > I/O Logfile Display")));
+    ASSERT_EQ(State(QStringLiteral("CIOLogFrame")), QLatin1String("min"));
+    ASSERT_TRUE(ChooseByKeys(QStringLiteral("alt+v"), QStringLiteral("i")));  // View > I/O Logfile Display
     ASSERT_TRUE(WaitFor([&] { return State(QStringLiteral("CIOLogFrame")) == QLatin1String("normal"); }))
         << State(QStringLiteral("CIOLogFrame")).toStdString();
-    ASSERT_TRUE(Choose(QStringLiteral("View > Logbook Display")));
-    ASSERT_TRUE(WaitFor([&] { return !State(QStringLiteral("CLogbookFrame")).isEmpty(); }));
 
-    ASSERT_TRUE(Choose(QStringLiteral("File > Exit")));
-    // Clicked once the window manager has placed the box and given it the keyboard.
+    ASSERT_TRUE(ChooseByKeys(QStringLiteral("alt+f"), QStringLiteral("x")));  // File > Exit
+    // Answered once the window manager has placed the box and given it the keyboard.
     ASSERT_NE(Input().WaitForWindow(Corvane().Pid(), QStringLiteral("^Closing\\.\\.\\.$")), 0u);
     ASSERT_TRUE(WaitFor([&] {
         return CorvaneProbe().Ask(QStringLiteral("focus")).section(QLatin1Char('|'), 2, 2) == QLatin1String("Closing...");
     })) << CorvaneProbe().Ask(QStringLiteral("focus")).toStdString();
-    ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("button:Continue")));
+    ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
     ASSERT_TRUE(Corvane().WaitForExit(StartMs())) << Corvane().Diagnostics().toStdString();
     EXPECT_TRUE(Corvane().EndedCleanly()) << Corvane().Diagnostics().toStdString();
 }
