@@ -16,6 +16,7 @@
 #include "brevio/core/PSK31Settings.h"
 #include "brevio/core/RadioToolBar.h"
 #include "brevio/core/TxTextWindow.h"
+#include "support/BrevioProgram.h"
 #include "support/ScriptedPrompter.h"
 #include "support/Simulator.h"
 #include "support/TestEnvironment.h"
@@ -23,7 +24,6 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDialog>
 #include <QElapsedTimer>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -115,12 +115,7 @@ protected:
         s.Save();
         PreviousSettings() = s;
 
-        TheApp().SetDspLibraryPath(QString::fromUtf8(DSP_LIBRARY_REAL));
-        TheApp().SetStartupDialogRunner([](CMainFrame*, int* layout) {
-            *layout = 1;
-            return int(QDialog::Accepted);
-        });
-        ASSERT_TRUE(TheApp().InitInstance({QStringLiteral("brevio")}));
+        ASSERT_TRUE(testsupport::StartBrevioProgram(DSP_LIBRARY_REAL));
         m_frame = TheApp().GetMainFrame();
         ASSERT_NE(m_frame, nullptr);
         m_bar = m_frame->GetRadioBar();
@@ -139,12 +134,7 @@ protected:
             return;
         m_brevioStarted = false;
         m_frame->close();
-        TheApp().DestroyWindows();
-        TheApp().ExitInstance();
-        TheApp().ReleaseMutex();
-        TheApp().SetStartupDialogRunner(nullptr);
-        TheApp().SetDspLibraryPath(QString());
-        ForgetDspLibrary();
+        testsupport::EndBrevioProgram();
         platform::setProgram(platform::corvaneIdentity());
         CurrentSettings().SetDefaults();
         PreviousSettings().SetDefaults();

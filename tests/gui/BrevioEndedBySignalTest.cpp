@@ -81,7 +81,7 @@ TEST_P(EndedBySignal, TheOverEndsAndTheRadioIsUnkeyedFirst)
             << State().toStdString();
     ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
     ASSERT_TRUE(Input().Type(kText)) << Input().ErrorText().toStdString();
-    ASSERT_TRUE(WaitFor([&] { return Unescape(Ask(QStringLiteral("text ") + kTx)) == kText; }));
+    ASSERT_TRUE(WaitFor([&] { return Text(kTx) == kText; }));
     ASSERT_TRUE(Input().Key(QStringLiteral("F1")));
     ASSERT_TRUE(WaitFor([&] { return Transmitting() && RadioKeyed(); })) << State().toStdString();
     const qsizetype offs = ComPort() ? 0 : Radio().frames().count(kPttOff);

@@ -24,7 +24,6 @@ const QString kOptions = QStringLiteral("CPSK31Options");
 
 class BrevioFailedSaves : public testsupport::BrevioPanes<GuiTest> {
 protected:
-    QString Text(const QString& target) { return Unescape(Ask(QStringLiteral("text ") + target)); }
     std::optional<Window> Shown(const QString& cls)
     {
         for (const Window& w : ParseGeometry(Ask(QStringLiteral("geometry"))))

@@ -6,7 +6,6 @@
 #include "GuiTest.h"
 #include "support/BrevioPanes.h"
 #include "support/BrevioPtt.h"
-#include "support/WaveDecoder.h"
 #include "support/WaveFiles.h"
 
 #include <QString>
@@ -18,9 +17,7 @@ const QString kEnded = QStringLiteral("Status: [4] Input wave file finished read
 
 class BrevioLoopingInput : public testsupport::BrevioPanes<GuiTest> {
 protected:
-    QString PaneText() { return Unescape(Ask(QStringLiteral("text ") + kTx)); }
-    QString LogText() { return Unescape(Ask(QStringLiteral("text CPSK31BrevioView"))); }
-    bool Transmitting() { return Ask(QStringLiteral("state")).startsWith(QLatin1String("tx=1 ")); }
+    QString LogText() { return Text(QStringLiteral("CPSK31BrevioView")); }
 };
 
 } // namespace
@@ -59,7 +56,7 @@ TEST_F(BrevioLoopingInput, TheOverAndItsRecordingStayWhole)
     const QString text = QStringLiteral("one two three four five six seven eight nine ten eleven twelve");
     ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
     ASSERT_TRUE(Input().Type(text)) << Input().ErrorText().toStdString();
-    ASSERT_TRUE(WaitFor([&] { return PaneText() == text; })) << PaneText().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return Text(kTx) == text; })) << Text(kTx).toStdString();
     ASSERT_TRUE(Input().Key(QStringLiteral("F2")));
     ASSERT_TRUE(WaitFor([&] { return Transmitting(); })) << Ask(QStringLiteral("state")).toStdString();
     ASSERT_TRUE(WaitFor([&] { return !Transmitting(); })) << Ask(QStringLiteral("state")).toStdString();
@@ -68,8 +65,5 @@ TEST_F(BrevioLoopingInput, TheOverAndItsRecordingStayWhole)
     ASSERT_TRUE(WaitFor([&] { return LogText().contains(kEnded); }));
     EXPECT_GE(LogText().count(kEnded) - endsBefore, 2) << "the over did not span the input's loops";
 
-    QString error;
-    const QString onAir = testsupport::DecodeWaveFile(output, &error);
-    ASSERT_FALSE(onAir.isNull()) << error.toStdString();
-    EXPECT_EQ(onAir, text);
+    EXPECT_EQ(OnAir(output), text);
 }

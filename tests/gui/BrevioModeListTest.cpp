@@ -23,7 +23,6 @@ protected:
                 return true;
         return false;
     }
-    QString TxText() { return Unescape(Ask(QStringLiteral("text ") + kTx)); }
 };
 
 } // namespace
@@ -35,7 +34,7 @@ TEST_F(ModeList, GreyedWhileSendingAndChoosableInReceive)
     ASSERT_EQ(Mode(), QStringLiteral("BPSK"));
     ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
     ASSERT_TRUE(Input().Type(QStringLiteral("cq")));
-    ASSERT_TRUE(WaitFor([&] { return TxText() == QLatin1String("cq"); }));
+    ASSERT_TRUE(WaitFor([&] { return Text(kTx) == QLatin1String("cq"); }));
     ASSERT_TRUE(Input().Key(QStringLiteral("F1")));
     ASSERT_TRUE(WaitFor([&] { return Transmitting(); })) << Ask(QStringLiteral("state")).toStdString();
 
@@ -43,7 +42,7 @@ TEST_F(ModeList, GreyedWhileSendingAndChoosableInReceive)
     // click was handled before it.
     ASSERT_TRUE(ClickOn(BrevioProbe(), kCombo));
     ASSERT_TRUE(Input().Type(QStringLiteral("x")));
-    EXPECT_TRUE(WaitFor([&] { return TxText() == QLatin1String("cqx"); })) << TxText().toStdString();
+    EXPECT_TRUE(WaitFor([&] { return Text(kTx) == QLatin1String("cqx"); })) << Text(kTx).toStdString();
     EXPECT_FALSE(ListOpen()) << "the list opened during the over";
     if (ListOpen())
         Input().Key(QStringLiteral("Escape"));

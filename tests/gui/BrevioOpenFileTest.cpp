@@ -7,7 +7,6 @@
 #include "GuiTest.h"
 #include "support/BrevioPanes.h"
 #include "support/BrevioPtt.h"
-#include "support/WaveDecoder.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -35,8 +34,6 @@ void PrintTo(const Row& row, std::ostream* os)
 
 class BrevioOpenFile : public testsupport::BrevioPanes<GuiTest>, public ::testing::WithParamInterface<Row> {
 protected:
-    QString PaneText() { return Unescape(Ask(QStringLiteral("text ") + kTx)); }
-    bool Transmitting() { return Ask(QStringLiteral("state")).startsWith(QLatin1String("tx=1 ")); }
 };
 
 } // namespace
@@ -68,7 +65,7 @@ TEST_P(BrevioOpenFile, TheFileIsReadAsItWasWrittenAndSentSo)
     if (!WaitFor(closed, 3000))
         ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
     ASSERT_TRUE(WaitFor(closed)) << Ask(QStringLiteral("modal")).toStdString();
-    EXPECT_TRUE(WaitFor([&] { return PaneText().startsWith(kText); })) << PaneText().toStdString();
+    EXPECT_TRUE(WaitFor([&] { return Text(kTx).startsWith(kText); })) << Text(kTx).toStdString();
 
     // Sent with Autostop: the whole text on air, each letter as itself.
     ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
@@ -76,9 +73,7 @@ TEST_P(BrevioOpenFile, TheFileIsReadAsItWasWrittenAndSentSo)
     ASSERT_TRUE(WaitFor([&] { return Transmitting(); })) << Ask(QStringLiteral("state")).toStdString();
     ASSERT_TRUE(WaitFor([&] { return !Transmitting(); })) << Ask(QStringLiteral("state")).toStdString();
     EXPECT_TRUE(Struck(kTx).startsWith(kText)) << Struck(kTx).toStdString();
-    QString error;
-    const QString onAir = testsupport::DecodeWaveFile(output, &error);
-    ASSERT_FALSE(onAir.isNull()) << error.toStdString();
+    const QString onAir = OnAir(output);
     EXPECT_EQ(onAir.trimmed(), kText) << onAir.toStdString();
 }
 

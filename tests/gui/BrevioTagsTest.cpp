@@ -25,7 +25,6 @@ class BrevioTags : public testsupport::BrevioPanes<GuiTest> {
 protected:
     QSize ScreenSize() const override { return QSize(1600, 1000); }
 
-    QString Text(const QString& target) { return Unescape(Ask(QStringLiteral("text ") + target)); }
     QRect Rect(const QString& target) { return ParseRect(Ask(QStringLiteral("locate ") + target)); }
     bool Shown(const QString& cls)
     {

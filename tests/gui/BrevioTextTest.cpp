@@ -20,7 +20,6 @@ namespace {
 
 class BrevioText : public testsupport::BrevioPanes<GuiTest> {
 protected:
-    QString Text(const QString& target) { return Unescape(Ask(QStringLiteral("text ") + target)); }
     QString State() { return Ask(QStringLiteral("state")); }
     // The Tags bar's value cell of a row, and its text.
     QRect TagCell(const QString& title) { return ParseRect(Ask(QStringLiteral("tag ") + title).section(QLatin1Char('|'), 0, 0)); }

@@ -76,7 +76,7 @@ protected:
     {
         ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
         ASSERT_TRUE(Input().Type(kText)) << Input().ErrorText().toStdString();
-        ASSERT_TRUE(WaitFor([&] { return Unescape(Ask(QStringLiteral("text ") + kTx)) == kText; }));
+        ASSERT_TRUE(WaitFor([&] { return Text(kTx) == kText; }));
     }
 };
 

@@ -54,7 +54,7 @@ TEST_P(TxDelay, TheAudioStartsTheSetDelayAfterTheRadioIsKeyed)
         << State().toStdString();
     ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
     ASSERT_TRUE(Input().Type(kText)) << Input().ErrorText().toStdString();
-    ASSERT_TRUE(WaitFor([&] { return Unescape(Ask(QStringLiteral("text ") + kTx)) == kText; }));
+    ASSERT_TRUE(WaitFor([&] { return Text(kTx) == kText; }));
 
     // The file's length as the key goes down, and as the radio is keyed.
     const qsizetype ons = Radio().frames().count(kPttOn);

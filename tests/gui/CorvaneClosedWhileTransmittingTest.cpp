@@ -119,7 +119,7 @@ protected:
 class CorvaneClosedWhileTransmitting : public ThroughCorvane, public ::testing::WithParamInterface<Row> {
 protected:
     QString TxPane() const { return GetParam().browser ? kBrowserTx : kTx; }
-    QString TxText() { return Unescape(Ask(QStringLiteral("text ") + TxPane())); }
+    QString TxText() { return Text(TxPane()); }
     QString Struck() { return BrevioPanes::Struck(TxPane()); }
 
     // The keyboard into the transmit pane of the row.
@@ -233,7 +233,7 @@ TEST_F(ThroughCorvane, ARadioThatStopsAnsweringCorvaneStopsTheTransmissionAndIsN
         return;
     ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
     ASSERT_TRUE(Input().Type(kText)) << Input().ErrorText().toStdString();
-    ASSERT_TRUE(WaitFor([&] { return Unescape(Ask(QStringLiteral("text ") + kTx)) == kText; }));
+    ASSERT_TRUE(WaitFor([&] { return Text(kTx) == kText; }));
     ASSERT_TRUE(Input().Key(QStringLiteral("F1")));
     ASSERT_TRUE(WaitFor([&] { return Transmitting() && RadioKeyed(); })) << State().toStdString();
 

@@ -44,7 +44,7 @@ class SentTextWentOnAir : public testsupport::BrevioPanes<GuiTest>, public ::tes
 protected:
     QString Pane() const { return GetParam().browser ? kBrowserTx : kTx; }
     QString Struck() { return BrevioPanes::Struck(Pane()); }
-    QString PaneText() { return Unescape(Ask(QStringLiteral("text ") + Pane())); }
+    QString PaneText() { return Text(Pane()); }
 
     // A transmission of what the pane holds unsent, with F1, until Escape
     // once the pane marks sent what `until` says.

@@ -1,7 +1,8 @@
 #pragma once
 // What the tests of PSK31 Brevio's text panes ask its probe: where channel
-// 1's panes and the Super Browser's transmit pane are, how much channel 1's
-// receive pane shows and holds back, what a transmit pane marks sent, where
+// 1's panes and the Super Browser's transmit pane are, what a pane holds,
+// how much channel 1's receive pane shows and holds back, what a transmit
+// pane marks sent, where
 // the keyboard is, whether a menu is open, whether it transmits, and what
 // went on air. Mixed into the base of the tests that drive the running
 // program (tests/gui/GuiTest.h):
@@ -28,6 +29,7 @@ protected:
     static inline const QString kChannelOneFrequency = QStringLiteral("00000089 000003EE 00000000");
 
     QString Ask(const QString& command) { return this->BrevioProbe().Ask(command); }
+    QString Text(const QString& pane) { return Base::Unescape(Ask(QStringLiteral("text ") + pane)); }
     // What the pane shows struck through from its start: the text marked sent.
     QString Struck(const QString& pane)
     {

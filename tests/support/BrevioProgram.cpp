@@ -3,9 +3,30 @@
 #include "brevio/core/DspLibrary.h"
 #include "brevio/core/PSK31App.h"
 
+#include <QDialog>
 #include <QString>
 
 namespace testsupport {
+
+void PrepareBrevioProgram(const char* dspLibrary, int layout)
+{
+    TheApp().SetDspLibraryPath(QString::fromUtf8(dspLibrary));
+    TheApp().SetStartupDialogRunner([layout](CMainFrame*, int* pnLayout) {
+        *pnLayout = layout;
+        return int(QDialog::Accepted);
+    });
+}
+
+bool StartBrevioProgram(const QStringList& options)
+{
+    return TheApp().InitInstance(QStringList{QStringLiteral("brevio")} + options);
+}
+
+bool StartBrevioProgram(const char* dspLibrary, int layout, const QStringList& options)
+{
+    PrepareBrevioProgram(dspLibrary, layout);
+    return StartBrevioProgram(options);
+}
 
 void EndBrevioProgram()
 {

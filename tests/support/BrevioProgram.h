@@ -1,8 +1,30 @@
 #pragma once
-// PSK31 Brevio's program ended as a test that ran it in the test program
-// leaves it: windows gone, the instance ended, its start-up dialog and
+// PSK31 Brevio run in the test program, started and ended the same way by
+// every test that runs it there. The start takes the engine library named
+// and answers the start-up dialog with a layout, as the operator would; the
+// end leaves the windows gone, the instance ended, its start-up dialog and
 // engine choices forgotten, so that the next test starts it afresh.
+//
+//   ASSERT_TRUE(testsupport::StartBrevioProgram(DSP_LIBRARY_REAL));
+//   ...
+//   testsupport::EndBrevioProgram();
+#include <QStringList>
+
 namespace testsupport {
+
+// The start-up dialog's layouts.
+constexpr int kSuperBrowserLayout = 0;
+constexpr int kClassicLayout = 1;  // channel 1 shown
+
+// What the next start takes, for a test that starts the program later (or
+// more than once): the engine library, and the layout chosen in the
+// start-up dialog.
+void PrepareBrevioProgram(const char* dspLibrary, int layout = kClassicLayout);
+// Starts it as prepared, with the options after its name ("-nologo");
+// TRUE once it is up.
+bool StartBrevioProgram(const QStringList& options = {});
+// Both.
+bool StartBrevioProgram(const char* dspLibrary, int layout = kClassicLayout, const QStringList& options = {});
 
 void EndBrevioProgram();
 

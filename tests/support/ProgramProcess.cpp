@@ -70,6 +70,12 @@ bool ProgramProcess::WaitForExit(int timeoutMs)
     return m_process.state() == QProcess::NotRunning || m_process.waitForFinished(timeoutMs);
 }
 
+bool ProgramProcess::EndedCleanly() const
+{
+    return m_process.state() == QProcess::NotRunning && m_process.exitStatus() == QProcess::NormalExit &&
+           m_process.exitCode() == 0;
+}
+
 bool ProgramProcess::RequestClose(const QString& identifier)
 {
     return platform::LocalClient::postTo(identifier, 0x0010 /* WM_CLOSE */, 0, 0);

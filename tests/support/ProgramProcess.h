@@ -32,6 +32,9 @@ public:
     // knows the program's windows.
     qint64 Pid() const { return m_process.processId(); }
     bool WaitForExit(int timeoutMs);
+    // Ended by itself with exit code 0: not killed, not stopped by a fault
+    // (nor by a sanitizer's finding).
+    bool EndedCleanly() const;
     // Asks the main window to close, as another program would.
     static bool RequestClose(const QString& identifier);
     // What the program printed, and how it ended, for failure messages.

@@ -2,7 +2,6 @@
 
 #include "shared/MenuAccelerators.h"
 
-#include <QChildEvent>
 #include <QMdiArea>
 #include <QEvent>
 #include <QMouseEvent>
@@ -198,19 +197,8 @@ bool CMDIChildWnd::OnCreateClient(CView* pView)
 // ---------------------------------------------------------------- icons
 
 CMdiIconWatcher::CMdiIconWatcher(QMdiArea* pArea, std::function<void()> changed, QObject* pParent)
-    : QObject(pParent), m_pArea(pArea), m_changed(std::move(changed))
+    : CMdiWindowWatcher(pArea, pParent), m_changed(std::move(changed))
 {
-    if (!pArea)
-        return;
-    pArea->viewport()->installEventFilter(this);
-    for (QMdiSubWindow* w : pArea->subWindowList())
-        Watch(w);
-}
-
-void CMdiIconWatcher::Watch(QObject* pChild)
-{
-    if (qobject_cast<QMdiSubWindow*>(pChild))
-        pChild->installEventFilter(this);
 }
 
 int CMdiIconWatcher::IconBand(const QMdiArea* pArea, const QRect& rect, const QMdiSubWindow* pExcept)
@@ -226,16 +214,16 @@ int CMdiIconWatcher::IconBand(const QMdiArea* pArea, const QRect& rect, const QM
     return band;
 }
 
-void CMdiIconWatcher::RaiseIcons(QMdiArea* pArea)
+void CMdiIconWatcher::RaiseIcons(QWidget* pViewport)
 {
     // Raising an icon tells the watchers it was raised.
     static bool raising = false;
-    if (!pArea || raising)
+    if (!pViewport || raising)
         return;
     QList<QMdiSubWindow*> icons;
     bool covered = false;
     // The viewport's children lie bottom first.
-    for (QObject* child : pArea->viewport()->children()) {
+    for (QObject* child : pViewport->children()) {
         auto* w = qobject_cast<QMdiSubWindow*>(child);
         if (!w || !w->isVisible())
             continue;
@@ -252,30 +240,18 @@ void CMdiIconWatcher::RaiseIcons(QMdiArea* pArea)
     raising = false;
 }
 
-bool CMdiIconWatcher::eventFilter(QObject* watched, QEvent* event)
+bool CMdiIconWatcher::ChildWindowEvent(QMdiSubWindow*, QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::ChildAdded:
-    case QEvent::ChildRemoved:
-        if (m_pArea && watched == m_pArea->viewport()) {
-            if (event->type() == QEvent::ChildAdded)
-                Watch(static_cast<QChildEvent*>(event)->child());
-            m_changed();
-        }
-        break;
     case QEvent::WindowStateChange:
     case QEvent::Show:
     case QEvent::Hide:
     case QEvent::Move:
     case QEvent::Resize:
-    case QEvent::ZOrderChange:
-        if (qobject_cast<QMdiSubWindow*>(watched))
-            m_changed();
-        break;
-    default:
-        break;
+    case QEvent::ZOrderChange: m_changed(); break;
+    default: break;
     }
-    return QObject::eventFilter(watched, event);
+    return false;
 }
 
 // ---------------------------------------------------------------- template
@@ -343,7 +319,8 @@ CMDIFrameWnd::CMDIFrameWnd(QWidget* parent) : QMainWindow(parent), m_pMdiArea(ne
     // The area raises the frame it activates over all others, the icons of
     // minimised frames too: one under a maximised front panel would be gone
     // until its View command.
-    new CMdiIconWatcher(m_pMdiArea, [area = m_pMdiArea] { CMdiIconWatcher::RaiseIcons(area); }, this);
+    new CMdiIconWatcher(m_pMdiArea, [viewport = m_pMdiArea->viewport()] { CMdiIconWatcher::RaiseIcons(viewport); },
+                        this);
     setCentralWidget(m_pMdiArea);
 }
 

@@ -3,6 +3,8 @@
 // their views in child frames of the main window's MDI area, and templates
 // that make the three of them together. Template resource numbers are kept
 // as identifiers (129 I/O log, 130 front panel, 318 logbook).
+#include "shared/ui/MdiWindowWatcher.h"
+
 #include <QList>
 #include <QMainWindow>
 #include <QMdiSubWindow>
@@ -13,6 +15,7 @@
 #include <QWidget>
 #include <functional>
 
+class QEvent;
 class QMdiArea;
 class QMouseEvent;
 class CDocument;
@@ -108,23 +111,22 @@ private:
 // bottom edge: how far they reach into a rectangle, and a call whenever
 // they may have changed (a frame minimised, restored, shown, hidden, moved,
 // raised, added or gone).
-class CMdiIconWatcher : public QObject {
+class CMdiIconWatcher : public CMdiWindowWatcher {
 public:
     CMdiIconWatcher(QMdiArea* pArea, std::function<void()> changed, QObject* pParent);
 
     // How far up from the bottom of rect (in the area's viewport) the icons
     // of frames other than pExcept reach; 0 when none lies in it.
     static int IconBand(const QMdiArea* pArea, const QRect& rect, const QMdiSubWindow* pExcept);
-    // The icons over every other frame, in the order they lie, so that each
-    // shows its title bar.
-    static void RaiseIcons(QMdiArea* pArea);
+    // The icons over every other frame in the area's viewport, in the order
+    // they lie, so that each shows its title bar.
+    static void RaiseIcons(QWidget* pViewport);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void ChildrenChanged() override { m_changed(); }
+    bool ChildWindowEvent(QMdiSubWindow* pChild, QEvent* event) override;
 
 private:
-    void Watch(QObject* pChild);
-    QPointer<QMdiArea> m_pArea;
     std::function<void()> m_changed;
 };
 

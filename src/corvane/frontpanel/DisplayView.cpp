@@ -48,6 +48,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <utility>
 
 namespace {
 QPointer<CDisplayView> g_view;
@@ -241,6 +242,8 @@ CDisplayView::CDisplayView(QWidget* parent, CCatLink* pLink, int nDisplaySize)
 
 CDisplayView::~CDisplayView()
 {
+    // Its calls reach the layout timer, which goes before the view's children.
+    delete std::exchange(m_pIconWatcher, nullptr);
     m_panel->StopTimers();
     m_panel->SetHost(nullptr);
     delete m_pFineTuning;

@@ -1,6 +1,5 @@
 #include "shared/ui/MdiIconRestore.h"
 
-#include <QChildEvent>
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -12,35 +11,15 @@ namespace {
 const char* const kMaximisedBeforeIcon = "maximisedBeforeIcon";
 } // namespace
 
-CMdiIconRestore::CMdiIconRestore(QMdiArea* pArea) : QObject(pArea), m_pArea(pArea)
-{
-    if (!pArea)
-        return;
-    pArea->viewport()->installEventFilter(this);
-    for (QMdiSubWindow* w : pArea->subWindowList())
-        Watch(w);
-}
+CMdiIconRestore::CMdiIconRestore(QMdiArea* pArea) : CMdiWindowWatcher(pArea, pArea) {}
 
-void CMdiIconRestore::Watch(QObject* pChild)
+bool CMdiIconRestore::ChildWindowEvent(QMdiSubWindow* pFrame, QEvent* event)
 {
-    if (qobject_cast<QMdiSubWindow*>(pChild))
-        pChild->installEventFilter(this);
-}
-
-bool CMdiIconRestore::eventFilter(QObject* watched, QEvent* event)
-{
-    // A child made with the area as its parent is whole only once polished.
-    if ((event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished) && m_pArea &&
-        watched == m_pArea->viewport()) {
-        Watch(static_cast<QChildEvent*>(event)->child());
-        return false;
-    }
     if (event->type() != QEvent::WindowStateChange)
         return false;
-    auto* pFrame = qobject_cast<QMdiSubWindow*>(watched);
     const auto* change = static_cast<QWindowStateChangeEvent*>(event);
     // The window's own adjustments of its state while it changes mode.
-    if (!pFrame || change->isOverride())
+    if (change->isOverride())
         return false;
     const Qt::WindowStates before = change->oldState();
     const Qt::WindowStates now = pFrame->windowState();

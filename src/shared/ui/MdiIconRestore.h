@@ -3,23 +3,18 @@
 // before they went down: one minimised while maximised is restored
 // maximised, as a desktop restores its windows. Both programs' main frames
 // keep one on their areas.
-#include <QObject>
-#include <QPointer>
+#include "shared/ui/MdiWindowWatcher.h"
 
 class QEvent;
 class QMdiArea;
+class QMdiSubWindow;
 
-class CMdiIconRestore : public QObject {
+class CMdiIconRestore : public CMdiWindowWatcher {
 public:
     // Watches the area's child windows, those there now and those to come;
     // it lives as long as the area.
     explicit CMdiIconRestore(QMdiArea* pArea);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void Watch(QObject* pChild);
-
-    QPointer<QMdiArea> m_pArea;
+    bool ChildWindowEvent(QMdiSubWindow* pFrame, QEvent* event) override;
 };

@@ -77,12 +77,8 @@ protected:
         CurrentSettings().m_nTxDelay = 0;  // the engine's messages are not held back
         CurrentSettings().Save();
         PreviousSettings() = CurrentSettings();
-        TheApp().SetDspLibraryPath(QString::fromUtf8(DSP_RECORDER));
-        TheApp().SetStartupDialogRunner([](CMainFrame*, int* pnLayout) {
-            *pnLayout = 1;  // new classic layout: channel 1 active
-            return int(QDialog::Accepted);
-        });
-        ASSERT_TRUE(TheApp().InitInstance({QStringLiteral("brevio")}));
+        // Channel 1 active.
+        ASSERT_TRUE(testsupport::StartBrevioProgram(DSP_RECORDER, testsupport::kClassicLayout));
         m_frame = TheApp().GetMainFrame();
         m_form = m_frame->GetChannelWindow(0);
         m_frame->activateWindow();

@@ -59,15 +59,7 @@ protected:
         return false;
     }
     // Runs the start-up with the recording engine and a chosen layout.
-    bool Start(int layout)
-    {
-        TheApp().SetDspLibraryPath(QString::fromUtf8(DSP_RECORDER));
-        TheApp().SetStartupDialogRunner([layout](CMainFrame*, int* pnLayout) {
-            *pnLayout = layout;
-            return int(QDialog::Accepted);
-        });
-        return TheApp().InitInstance({QStringLiteral("brevio")});
-    }
+    bool Start(int layout) { return testsupport::StartBrevioProgram(DSP_RECORDER, layout); }
     platform::FakeSleeper m_sleeper;
 };
 

@@ -8,12 +8,11 @@
 #include "brevio/core/DspCalls.h"
 #include "brevio/core/RegisteredMessages.h"
 #include "shared/RegisteredEvent.h"
-#include "support/BrevioProgram.h"
 #include "support/BrevioLog.h"
+#include "support/BrevioProgram.h"
 #include "support/TestEnvironment.h"
 #include "support/WaveFiles.h"
 
-#include <QDialog>
 #include <QMdiSubWindow>
 #include <gtest/gtest.h>
 
@@ -33,12 +32,7 @@ protected:
         platform::Sleeper::setInstance(&m_sleeper);
         CurrentSettings().SetDefaults();
         PreviousSettings().SetDefaults();
-        TheApp().SetDspLibraryPath(QString::fromUtf8(DSP_LIBRARY_REAL));
-        TheApp().SetStartupDialogRunner([](CMainFrame*, int* layout) {
-            *layout = 1;
-            return int(QDialog::Accepted);
-        });
-        ASSERT_TRUE(TheApp().InitInstance({QStringLiteral("brevio")}));
+        ASSERT_TRUE(testsupport::StartBrevioProgram(DSP_LIBRARY_REAL));
         frame = TheApp().GetMainFrame();
         channel = frame->GetChannelWindow(0);
         tx = channel->GetTxWindow();

@@ -13,9 +13,9 @@
 #include "brevio/core/SquelchBar.h"
 #include "shared/RegisteredEvent.h"
 #include "shared/Registry.h"
+#include "support/BrevioProgram.h"
 #include "support/TestEnvironment.h"
 
-#include <QDialog>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -54,12 +54,7 @@ TEST(SuperChannel, ChannelWindowTakesOverABrowserChannel)
     ASSERT_TRUE(dsp.IsLoaded());
     FakeSuperView* super = new FakeSuperView;
     PskComponents().createSuperView = [super](QWidget*) -> ISuperView* { return super; };
-    TheApp().SetDspLibraryPath(QString::fromUtf8(DSP_RECORDER));
-    TheApp().SetStartupDialogRunner([](CMainFrame*, int* pnLayout) {
-        *pnLayout = 1;
-        return int(QDialog::Accepted);
-    });
-    ASSERT_TRUE(TheApp().InitInstance({QStringLiteral("brevio")}));
+    ASSERT_TRUE(testsupport::StartBrevioProgram(DSP_RECORDER));
     CurrentSettings().m_bRxSlashZero = 0;  // the header's zeros as they are
     CFormRx* form = TheApp().GetMainFrame()->GetChannelWindow(0);
     form->SetIMD(-20, 1);
@@ -87,11 +82,7 @@ TEST(SuperChannel, ChannelWindowTakesOverABrowserChannel)
     EXPECT_EQ(form->RxPath().GetKinds().front(), CRxTextPath::Transmitted);
     EXPECT_EQ(form->RxPath().GetKinds().back(), CRxTextPath::Received);
 
-    TheApp().DestroyWindows();
-    TheApp().ExitInstance();
-    TheApp().ReleaseMutex();
-    TheApp().SetStartupDialogRunner(nullptr);
-    TheApp().SetDspLibraryPath(QString());
+    testsupport::EndBrevioProgram();
     PskComponents().createSuperView = nullptr;
     platform::Sleeper::setInstance(nullptr);
     platform::setProgram(platform::corvaneIdentity());

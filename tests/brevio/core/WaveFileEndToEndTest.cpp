@@ -7,14 +7,13 @@
 #include "platform/Sleeper.h"
 #include "brevio/core/RegisteredMessages.h"
 #include "shared/RegisteredEvent.h"
-#include "support/BrevioProgram.h"
 #include "support/BrevioLog.h"
+#include "support/BrevioProgram.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 #include "support/WaveDecoder.h"
 #include "support/WaveFiles.h"
 
-#include <QDialog>
 #include <QFile>
 #include <QMdiSubWindow>
 #include <gtest/gtest.h>
@@ -32,12 +31,7 @@ protected:
         platform::Sleeper::setInstance(&m_sleeper);
         CurrentSettings().SetDefaults();
         PreviousSettings().SetDefaults();
-        TheApp().SetDspLibraryPath(QString::fromUtf8(DSP_LIBRARY_REAL));
-        TheApp().SetStartupDialogRunner([](CMainFrame*, int* layout) {
-            *layout = 1;
-            return int(QDialog::Accepted);
-        });
-        ASSERT_TRUE(TheApp().InitInstance({QStringLiteral("brevio")}));
+        ASSERT_TRUE(testsupport::StartBrevioProgram(DSP_LIBRARY_REAL));
         frame = TheApp().GetMainFrame();
         channel1 = frame->GetChannelWindow(0);
         ASSERT_TRUE(TheApp().GetChannelFrame(0)->isVisible());

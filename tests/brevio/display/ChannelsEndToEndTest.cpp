@@ -24,7 +24,6 @@
 #include "support/TestEnvironment.h"
 #include "support/WaveFiles.h"
 
-#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -126,12 +125,7 @@ QString WindowText(CFormRx* form)
 
 TEST_F(ChannelsEndToEnd, TwoChannelsDecodeTheirOwnStationsAndAClickTunesTheThird)
 {
-    TheApp().SetDspLibraryPath(QString::fromUtf8(DSP_LIBRARY_REAL));
-    TheApp().SetStartupDialogRunner([](CMainFrame*, int* pnLayout) {
-        *pnLayout = 1;
-        return int(QDialog::Accepted);
-    });
-    ASSERT_TRUE(TheApp().InitInstance({QStringLiteral("brevio")}));
+    ASSERT_TRUE(testsupport::StartBrevioProgram(DSP_LIBRARY_REAL));
     CMainFrame* frame = TheApp().GetMainFrame();
     // Room for the three channel windows at their normal size.
     frame->resize(1340, 960);

@@ -89,12 +89,7 @@ protected:
     // Starts the program on an engine library with the classic layout (channel 1 shown).
     CDisplayCanvas* Start(const char* library)
     {
-        TheApp().SetDspLibraryPath(QString::fromUtf8(library));
-        TheApp().SetStartupDialogRunner([](CMainFrame*, int* pnLayout) {
-            *pnLayout = 1;
-            return int(QDialog::Accepted);
-        });
-        if (!TheApp().InitInstance({QStringLiteral("brevio")}))
+        if (!testsupport::StartBrevioProgram(library))
             return nullptr;
         CMainFrame* frame = TheApp().GetMainFrame();
         frame->resize(1000, 700);

@@ -122,12 +122,8 @@ TEST(SuperBrowserEndToEnd, FindsAndDecodesThreeStationsOfAWaveFile)
     ASSERT_TRUE(pskchannelsim::writeWave(signal.toStdString(), pskchannelsim::simulate(mixed, air), 8000.0, &error))
         << error;
 
-    TheApp().SetDspLibraryPath(QString::fromUtf8(DSP_LIBRARY_REAL));
-    TheApp().SetStartupDialogRunner([](CMainFrame*, int* layout) {
-        *layout = 0;  // the Super Browser
-        return int(QDialog::Accepted);
-    });
-    ASSERT_TRUE(TheApp().InitInstance({QStringLiteral("brevio"), QStringLiteral("-nologo")}));
+    ASSERT_TRUE(
+        testsupport::StartBrevioProgram(DSP_LIBRARY_REAL, testsupport::kSuperBrowserLayout, {QStringLiteral("-nologo")}));
     auto* view = dynamic_cast<CSuperView*>(TheApp().GetSuperView());
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(view->IsRunning());

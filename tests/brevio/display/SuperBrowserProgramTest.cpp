@@ -62,12 +62,7 @@ protected:
     // The program on the scripted engine with the Super Browser layout.
     CSuperView* Start()
     {
-        TheApp().SetDspLibraryPath(QString::fromUtf8(DSP_SCRIPTED));
-        TheApp().SetStartupDialogRunner([](CMainFrame*, int* pnLayout) {
-            *pnLayout = 0;
-            return int(QDialog::Accepted);
-        });
-        if (!TheApp().InitInstance({QStringLiteral("brevio")}))
+        if (!testsupport::StartBrevioProgram(DSP_SCRIPTED, testsupport::kSuperBrowserLayout))
             return nullptr;
         CMainFrame* frame = TheApp().GetMainFrame();
         frame->resize(1000, 700);
@@ -240,12 +235,8 @@ TEST_F(BrowserProgram, TheCanvasSeesTheTransmitPanel)
 // title bar; and inside the window area (which would scroll otherwise).
 TEST_F(BrowserProgram, OpensAtItsFullSizeWhenNoWindowIsMaximised)
 {
-    TheApp().SetDspLibraryPath(QString::fromUtf8(DSP_SCRIPTED));
-    TheApp().SetStartupDialogRunner([](CMainFrame*, int* pnLayout) {
-        *pnLayout = 1;  // classic: channel 1, maximised
-        return int(QDialog::Accepted);
-    });
-    ASSERT_TRUE(TheApp().InitInstance({QStringLiteral("brevio")}));
+    // Channel 1, maximised.
+    ASSERT_TRUE(testsupport::StartBrevioProgram(DSP_SCRIPTED, testsupport::kClassicLayout));
     CMainFrame* main = TheApp().GetMainFrame();
     main->resize(1100, 800);
     main->show();

@@ -20,13 +20,12 @@
 #include "brevio/core/TxTextWindow.h"
 #include "brevio/display/DisplayCanvasServices.h"
 #include "shared/RegisteredEvent.h"
-#include "support/BrevioProgram.h"
 #include "support/BrevioLog.h"
+#include "support/BrevioProgram.h"
 #include "support/TestEnvironment.h"
 #include "support/WaveFiles.h"
 
 #include <QCoreApplication>
-#include <QDialog>
 #include <gtest/gtest.h>
 
 #ifdef DSP_LIBRARY_REAL
@@ -61,12 +60,8 @@ protected:
         CurrentSettings().SetDefaults();
         PreviousSettings().SetDefaults();
         InstallDisplayComponents();
-        TheApp().SetDspLibraryPath(QString::fromUtf8(DSP_LIBRARY_REAL));
-        TheApp().SetStartupDialogRunner([](CMainFrame*, int* layout) {
-            *layout = 0;  // the Super Browser
-            return int(QDialog::Accepted);
-        });
-        ASSERT_TRUE(TheApp().InitInstance({QStringLiteral("brevio"), QStringLiteral("-nologo")}));
+        ASSERT_TRUE(
+            testsupport::StartBrevioProgram(DSP_LIBRARY_REAL, testsupport::kSuperBrowserLayout, {QStringLiteral("-nologo")}));
         frame = TheApp().GetMainFrame();
         view = dynamic_cast<CSuperView*>(TheApp().GetSuperView());
         ASSERT_NE(view, nullptr);

@@ -118,11 +118,7 @@ protected:
         platform::Sleeper::setInstance(&m_sleeper);
         InstallDisplayComponents();
         InstallToolComponents();
-        TheApp().SetDspLibraryPath(QString::fromUtf8(DSP_SCRIPTED));
-        TheApp().SetStartupDialogRunner([](CMainFrame*, int* pnLayout) {
-            *pnLayout = 1;
-            return int(QDialog::Accepted);
-        });
+        testsupport::PrepareBrevioProgram(DSP_SCRIPTED);
     }
     void TearDown() override
     {
@@ -145,7 +141,7 @@ TEST_F(LogfileInTheProgram, ChannelAndSuperBrowserLogThroughTheDialog)
     s.m_strLogbookFile1 = log;
     s.m_bLogbookConfirm = 1;
     s.Save();
-    ASSERT_TRUE(TheApp().InitInstance({QStringLiteral("brevio")}));
+    ASSERT_TRUE(testsupport::StartBrevioProgram());
     CMainFrame* frame = TheApp().GetMainFrame();
     frame->show();
     CFormRx* form = frame->GetChannelWindow(0);

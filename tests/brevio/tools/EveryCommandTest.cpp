@@ -212,11 +212,7 @@ protected:
                 chosen->trigger();  // as a menu does
             return chosen;
         });
-        TheApp().SetDspLibraryPath(QString::fromUtf8(DSP_LIBRARY_REAL));
-        TheApp().SetStartupDialogRunner([](CMainFrame*, int* pnLayout) {
-            *pnLayout = 1;  // classic: channel 1
-            return int(QDialog::Accepted);
-        });
+        testsupport::PrepareBrevioProgram(DSP_LIBRARY_REAL, testsupport::kClassicLayout);  // channel 1
         CPSK31Settings& s = CurrentSettings();
         s.m_strLocator = QStringLiteral("IO91WM");
         s.m_strCWString = QStringLiteral("QT9XVK");
@@ -245,7 +241,7 @@ protected:
     // has copied the station at 1000 Hz, and the band is quiet again.
     void Start()
     {
-        ASSERT_TRUE(TheApp().InitInstance({QStringLiteral("brevio")}));
+        ASSERT_TRUE(testsupport::StartBrevioProgram());
         m_frame = TheApp().GetMainFrame();
         m_frame->installEventFilter(&m_engine);
         m_frame->showNormal();

@@ -94,11 +94,7 @@ protected:
         platform::Sleeper::setInstance(&m_sleeper);
         InstallDisplayComponents();
         InstallToolComponents();
-        TheApp().SetDspLibraryPath(QString::fromUtf8(DSP_LIBRARY_REAL));
-        TheApp().SetStartupDialogRunner([](CMainFrame*, int* pnLayout) {
-            *pnLayout = 1;
-            return int(QDialog::Accepted);
-        });
+        testsupport::PrepareBrevioProgram(DSP_LIBRARY_REAL);
         m_dir = testsupport::dataFolder();
         QDir().mkpath(m_dir);
         ASSERT_TRUE(testsupport::WriteSilence(m_dir + QStringLiteral("/silence.wav"), 800));
@@ -119,7 +115,7 @@ protected:
     }
     CMainFrame* Start()
     {
-        if (!TheApp().InitInstance({QStringLiteral("brevio")}))
+        if (!testsupport::StartBrevioProgram())
             return nullptr;
         CMainFrame* frame = TheApp().GetMainFrame();
         frame->resize(1100, 760);

@@ -64,11 +64,7 @@ protected:
         // A recording stands in for the sound card.
         qputenv("PSKMODEM117_SOUNDCARD_FILE", m_card.toLocal8Bit());
         InstallToolComponents();
-        TheApp().SetDspLibraryPath(QString::fromUtf8(DSP_LIBRARY_REAL));
-        TheApp().SetStartupDialogRunner([](CMainFrame*, int* pnLayout) {
-            *pnLayout = 1;
-            return int(QDialog::Accepted);
-        });
+        testsupport::PrepareBrevioProgram(DSP_LIBRARY_REAL);
     }
     void TearDown() override
     {
@@ -102,7 +98,7 @@ protected:
 
 TEST_F(OptionsInTheProgram, CommandsShowAndHideTheSheetOnItsPages)
 {
-    ASSERT_TRUE(TheApp().InitInstance({QStringLiteral("brevio")}));
+    ASSERT_TRUE(testsupport::StartBrevioProgram());
     CMainFrame* frame = TheApp().GetMainFrame();
     auto* sheet = dynamic_cast<CPSK31Options*>(frame->GetOptionsSheet());
     ASSERT_NE(sheet, nullptr);
@@ -140,7 +136,7 @@ TEST_F(OptionsInTheProgram, CommandsShowAndHideTheSheetOnItsPages)
 
 TEST_F(OptionsInTheProgram, OnlySoundCardAndWaveValuesRestartTheCard)
 {
-    ASSERT_TRUE(TheApp().InitInstance({QStringLiteral("brevio")}));
+    ASSERT_TRUE(testsupport::StartBrevioProgram());
     CMainFrame* frame = TheApp().GetMainFrame();
     auto* sheet = dynamic_cast<CPSK31Options*>(frame->GetOptionsSheet());
     ASSERT_NE(sheet, nullptr);
@@ -182,7 +178,7 @@ TEST_F(OptionsInTheProgram, OnlySoundCardAndWaveValuesRestartTheCard)
 
 TEST_F(OptionsInTheProgram, ShowRadioFrequencyRebuildsEveryWindowButTheFrame)
 {
-    ASSERT_TRUE(TheApp().InitInstance({QStringLiteral("brevio")}));
+    ASSERT_TRUE(testsupport::StartBrevioProgram());
     CMainFrame* frame = TheApp().GetMainFrame();
     auto* sheet = dynamic_cast<CPSK31Options*>(frame->GetOptionsSheet());
     ASSERT_NE(sheet, nullptr);
@@ -205,7 +201,7 @@ TEST_F(OptionsInTheProgram, ThePaletteReaderAndADamagedGradientSettingLeaveTheWa
 {
     CRegistry().WriteString(CPaletteDesigner::PegColoursValue(), QStringLiteral("255,65280,16711680"));
     CRegistry().WriteString(CPaletteDesigner::PegPositionsValue(), QStringLiteral("999,-7,abc"));
-    ASSERT_TRUE(TheApp().InitInstance({QStringLiteral("brevio")}));
+    ASSERT_TRUE(testsupport::StartBrevioProgram());
     CMainFrame* frame = TheApp().GetMainFrame();
     auto* sheet = dynamic_cast<CPSK31Options*>(frame->GetOptionsSheet());
     ASSERT_NE(sheet, nullptr);

@@ -102,12 +102,7 @@ TEST_F(ProgramTools, StartUpLoadsBothFilesIntoTheBars)
 
     testsupport::ScriptedDsp dsp(DSP_SCRIPTED);
     ASSERT_TRUE(dsp.IsLoaded());
-    TheApp().SetDspLibraryPath(QString::fromUtf8(DSP_SCRIPTED));
-    TheApp().SetStartupDialogRunner([](CMainFrame*, int* pnLayout) {
-        *pnLayout = 1;
-        return int(QDialog::Accepted);
-    });
-    ASSERT_TRUE(TheApp().InitInstance({QStringLiteral("brevio")}));
+    ASSERT_TRUE(testsupport::StartBrevioProgram(DSP_SCRIPTED));
     CMainFrame* frame = TheApp().GetMainFrame();
     frame->resize(1100, 760);
     frame->show();
@@ -208,12 +203,7 @@ TEST_F(ProgramTools, Screenshots)
     WriteOperatorFiles();
     testsupport::ScriptedDsp dsp(DSP_SCRIPTED);
     ASSERT_TRUE(dsp.IsLoaded());
-    TheApp().SetDspLibraryPath(QString::fromUtf8(DSP_SCRIPTED));
-    TheApp().SetStartupDialogRunner([](CMainFrame*, int* pnLayout) {
-        *pnLayout = 1;
-        return int(QDialog::Accepted);
-    });
-    ASSERT_TRUE(TheApp().InitInstance({QStringLiteral("brevio")}));
+    ASSERT_TRUE(testsupport::StartBrevioProgram(DSP_SCRIPTED));
     CMainFrame* frame = TheApp().GetMainFrame();
     frame->resize(1100, 760);
     frame->show();

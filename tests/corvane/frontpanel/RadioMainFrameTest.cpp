@@ -34,14 +34,17 @@
 #include "support/Simulator.h"
 #include "support/TestEnvironment.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QByteArray>
 #include <QDialog>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStatusBar>
@@ -129,8 +132,16 @@ protected:
     void quietPanel()
     {
         view->Panel().StopTimers();
-        QTest::qWait(50);
+        // The simulator journals a frame before it answers it: with no
+        // exchange under way, every frame of the last poll is in the journal.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !app->GetCatLink().IsBusy(); }, testsupport::longestWaitMs() / 2));
         seen = int(sim->frames().size());
+    }
+    // Until the panel has shown count more polls of the radio.
+    bool polled(int count)
+    {
+        const int target = view->GetRenderedPolls() + count;
+        return QTest::qWaitFor([&] { return view->GetRenderedPolls() >= target; }, testsupport::longestWaitMs() / 2);
     }
     QList<QByteArray> newFrames()
     {
@@ -286,6 +297,47 @@ TEST_F(ProgramTest, CancelledCloseLeavesTheProgramRunningAndAnsweringRemoteComma
     ASSERT_TRUE(radioRead());
     quietPanel();
     EXPECT_EQ(remote({"2", "0"}), QStringList({"14070000"}));
+}
+
+// File > Exit chosen from the File menu, and Continue in the closing box:
+// the main window closes with every window in it (the I/O log only goes to
+// its icon) and the program ends as its own main does, the window area and
+// its windows destroyed. The area's watchers once reached into the half
+// destroyed area then, which the sanitizers stop at.
+TEST_F(ProgramTest, FileExitEndsTheProgram)
+{
+    ASSERT_TRUE(radioRead());
+    QAction* exit = nullptr;
+    for (QAction* menu : frame->menuBar()->actions())
+        if (menu->text() == QLatin1String("&File") && menu->menu())
+            for (QAction* item : menu->menu()->actions())
+                if (item->text() == QLatin1String("E&xit"))
+                    exit = item;
+    ASSERT_NE(exit, nullptr);
+    QPointer<QMdiSubWindow> logFrame = frame->GetIoLogFrame();
+    ASSERT_NE(logFrame, nullptr);
+    frame->OnCommand(CRadioMainFrame::ID_IOLOG_DISPLAY);
+    ASSERT_FALSE(logFrame->isMinimized());
+
+    GetSettings().m_bPowerDown = 1;
+    bool asked = false;
+    whenModal<CClosingDialog>([&](CClosingDialog* closing) {
+        asked = true;
+        closing->OnOK();
+    });
+    exit->trigger();
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(frame->isVisible());
+    ASSERT_NE(logFrame, nullptr);
+    EXPECT_TRUE(logFrame->isMinimized());
+
+    QPointer<QMdiArea> area = frame->GetMdiClient();
+    app->ExitInstance();
+    app.reset();
+    frame = nullptr;
+    EXPECT_EQ(area, nullptr);
+    EXPECT_EQ(logFrame, nullptr);
+    EXPECT_EQ(CMDIFrameWnd::GetMainFrameWnd(), nullptr);
 }
 
 TEST_F(ProgramTest, FullScreenCoversTheScreenAndComesBackToTheSavedRectangle)
@@ -490,7 +542,7 @@ TEST_F(ProgramTest, EndedStressTestLeavesThePanelShowingTheRadio)
         dialog->GetStartButton()->click();
         for (int i = 0; i < 4; ++i)
             dialog->OnTimer();
-        QTest::qWait(450);
+        EXPECT_TRUE(polled(2)) << "the panel kept polling";
         drawnText = view->GetRadioState()->GetFrequencyText();
         for (int i = 0; i < 3; ++i)
             drawnMeters += view->Meter(i)->GetValue();
@@ -509,7 +561,7 @@ TEST_F(ProgramTest, EndedStressTestLeavesThePanelShowingTheRadio)
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(view->Meter(i)->GetValue(), 0) << "meter " << i;
     // And it stays so while the radio does not change.
-    QTest::qWait(500);
+    ASSERT_TRUE(polled(2));
     EXPECT_EQ(view->GetRadioState()->GetFrequencyText(), radioText);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(view->Meter(i)->GetValue(), 0) << "meter " << i;

@@ -19,6 +19,7 @@
 #include "platform/Sleeper.h"
 #include "shared/Registry.h"
 #include "support/Simulator.h"
+#include "support/TestEnvironment.h"
 #include "OrganiserTestSupport.h"
 
 #include <QAction>
@@ -104,7 +105,8 @@ protected:
         frame->setGeometry(20, 20, 1200, 820);
         view = GetDisplayView();
         ASSERT_NE(view, nullptr);
-        QTest::qWait(300);
+        // Running: the front panel shows what its own poll read of the radio.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->GetRenderedPolls() > 0; }, testsupport::longestWaitMs() / 2));
     }
     void TearDown() override
     {

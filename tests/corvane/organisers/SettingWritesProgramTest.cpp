@@ -531,7 +531,9 @@ TEST_F(ReadAfterTheWriteUnanswered, ARefusedChangeShowsWhatTheRadioHolds)
     view->Panel().StartTimers();
 }
 
-TEST_F(SettingWritesProgram, WithNoMemoryChannelKnownNothingIsSentAndTheStatusBarSaysWhy)
+// The repeater sheet's read after each change goes unanswered, so that what
+// its controls show is the change's own verdict, not the radio's read back.
+TEST_F(ReadAfterTheWriteUnanswered, WithNoMemoryChannelKnownNothingIsSentAndTheStatusBarSaysWhy)
 {
     frame->OnCommand(CRadioMainFrame::ID_REPEATER);
     auto* repeater = qobject_cast<CRepeaterSheet*>(frame->GetToolWindow(CRadioMainFrame::ID_REPEATER));
@@ -585,7 +587,9 @@ TEST_F(SettingWritesProgram, WithNoMemoryChannelKnownNothingIsSentAndTheStatusBa
         const QString before = r.shown();
         frame->statusBar()->showMessage(CMainFrame::IdleMessage());
         const qsizetype first = sim->frames().size();
+        ASSERT_TRUE(sim->setFaultsArmed(true));
         r.change();
+        ASSERT_TRUE(sim->setFaultsArmed(false));
         // The repeater sheet reads its page again, which starts with the
         // frequency; nothing goes out before that.
         const QList<QByteArray> sent = sim->frames().mid(first);
