@@ -32,9 +32,10 @@ namespace {
 
 using testsupport::kPttOff;
 using testsupport::kPttOn;
+using testsupport::ReadsTransmitting;
+using testsupport::UnkeyedAndPolledInReceive;
 using Exchange = testsupport::Simulator::Exchange;
 
-const QByteArray kReadFrequency = QByteArray::fromHex("0000000003");
 const QByteArray kReadTxStatus = QByteArray::fromHex("00000000F7");
 
 bool Poll(const std::function<bool()>& condition, int ms)
@@ -47,36 +48,6 @@ bool Poll(const std::function<bool()>& condition, int ms)
         QThread::msleep(50);
     }
     return true;
-}
-
-// The transmitter status the radio answered last.
-bool ReadsTransmitting(const QList<Exchange>& all)
-{
-    for (auto it = all.crbegin(); it != all.crend(); ++it)
-        if (it->frame == kReadTxStatus && !it->reply.isEmpty())
-            return uint8_t(it->reply[0]) != 0xFF;
-    return false;
-}
-
-// From `from` on: a PTT-off frame, and after the last one a poll (a
-// frequency read, then the transmitter status) that read the radio in
-// receive.
-bool UnkeyedAndPolledInReceive(const QList<Exchange>& all, qsizetype from)
-{
-    qsizetype off = -1;
-    for (qsizetype i = from; i < all.size(); ++i)
-        if (all[i].frame == kPttOff)
-            off = i;
-    if (off < 0)
-        return false;
-    bool polled = false;
-    for (qsizetype i = off + 1; i < all.size(); ++i) {
-        if (all[i].frame == kReadFrequency && !all[i].reply.isEmpty())
-            polled = true;
-        else if (polled && all[i].frame == kReadTxStatus && !all[i].reply.isEmpty())
-            return uint8_t(all[i].reply[0]) == 0xFF;
-    }
-    return false;
 }
 
 QString Describe(const QList<Exchange>& all, qsizetype from)
