@@ -129,8 +129,12 @@ TEST_P(Refused, NothingKeysTheRadioAndTheProgramSaysWhy)
         {"Tx entry of the macros bar", click("CMacrosBar>item:Tx"), false},
         {"macro that sends at once", click("CMacrosBar>item:[0] M0"), false},
         {"beacon", [this] {
+             // Clicked once the window manager has given the dialog the keyboard.
              return ChooseMenu(BrevioProbe(), QStringLiteral("Tx > Beacon")) &&
                     WaitFor([&] { return Ask(QStringLiteral("modal")).startsWith(QLatin1String("CBeaconDlg|")); }) &&
+                    WaitFor([&] {
+                        return Ask(QStringLiteral("focus")).section(QLatin1Char('|'), 2, 2).startsWith(QLatin1String("Beacon"));
+                    }) &&
                     ClickOn(BrevioProbe(), QStringLiteral("button:Start"));
          }, false},
         {"Super Browser F1", [this] {

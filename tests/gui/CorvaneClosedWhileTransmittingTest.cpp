@@ -291,9 +291,11 @@ TEST_F(ThroughCorvanePttOffLostOnce, EscapeUnkeysTheRadioWithoutAWord)
 // radio to receive once its wait is over, and says so.
 class ThroughCorvaneSlowRadio : public ThroughCorvane {
 protected:
+    // The Manager's reads then take some 9 s: well beyond PSK31 Brevio's
+    // wait for an answer, and short of the test's time.
     void RadioOptions(testsupport::Simulator::Options& o) const override
     {
-        o.faults << QStringLiteral("late-answer:op=BB,delay=100");
+        o.faults << QStringLiteral("late-answer:op=BB,delay=70");
         o.faultsDisarmed = true;
     }
 };
