@@ -115,8 +115,8 @@ protected:
 
 // Ended by a signal during its over while FT-817 Corvane cannot bring the
 // radio back to receive: PSK31 Brevio still ends (nobody is there to answer
-// a box), after asking for the PTT-off; FT-817 Corvane says that the radio
-// may still be transmitting.
+// a box), after asking for the PTT-off itself; FT-817 Corvane says that the
+// radio did not confirm receive (not that the program that keyed it went).
 TEST_F(EndedBySignalRadioDeaf, TheProgramEndsWithoutWaitingForAClick)
 {
     Brevio().SetStoredValue(kTxDelay, 0);
@@ -138,8 +138,8 @@ TEST_F(EndedBySignalRadioDeaf, TheProgramEndsWithoutWaitingForAClick)
     EXPECT_TRUE(Brevio().WaitForExit(WaitMs())) << "still running";
     EXPECT_GT(Radio().frames().count(kPttOff), offs) << "no PTT-off asked for";
     EXPECT_TRUE(WaitFor([&] {
-        return Unescape(CorvaneProbe().Ask(QStringLiteral("status"))).section(QLatin1Char('|'), 0, 0).endsWith(
-            QStringLiteral("it may still be transmitting."));
+        return Unescape(CorvaneProbe().Ask(QStringLiteral("status"))).section(QLatin1Char('|'), 0, 0) ==
+               QStringLiteral("The FT-817 did not confirm that it is back in receive: it may still be transmitting.");
     })) << CorvaneProbe().Ask(QStringLiteral("status")).toStdString();
     EXPECT_TRUE(Corvane().IsRunning());
 }
