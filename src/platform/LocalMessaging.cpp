@@ -14,6 +14,7 @@
 
 #ifdef Q_OS_UNIX
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #endif
 
 namespace platform {
@@ -83,8 +84,23 @@ const char* const kServed = "localEndpointServed";
 const char* const kPartialTimer = "localEndpointPartialTimer";
 const char* const kGateTimer = "localEndpointGateTimer";
 const char* const kClient = "localEndpointClient";
+const char* const kHeld = "localEndpointHeld";
 constexpr int kRequestSize = 12;
 constexpr int kReadBufferSize = 64 * kRequestSize;
+
+// The client has closed its end (all it wrote is read already).
+bool PeerClosed(QLocalSocket* socket)
+{
+    if (socket->state() != QLocalSocket::ConnectedState)
+        return true;
+#ifdef Q_OS_UNIX
+    char byte = 0;
+    const qintptr fd = socket->socketDescriptor();
+    return fd >= 0 && ::recv(int(fd), &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+#else
+    return false;
+#endif
+}
 } // namespace
 
 bool LocalEndpoint::hasUnread(ClientId client) const
@@ -178,8 +194,15 @@ void LocalEndpoint::onReadyRead(QLocalSocket* socket)
         const int32_t lParam = qFromLittleEndian<int32_t>(request + 8);
         if (m_gate && !m_gate(message, wParam)) {
             held = true;
+            socket->setProperty(kHeld, true);
             break;
         }
+        if (socket->property(kHeld).toBool() && PeerClosed(socket)) {
+            // Its sender gave up waiting and took it as not done.
+            socket->readAll();
+            break;
+        }
+        socket->setProperty(kHeld, false);
         socket->read(reinterpret_cast<char*>(request), kRequestSize);
         ++handled;
         socket->setProperty(kServed, true);

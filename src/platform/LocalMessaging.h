@@ -21,7 +21,9 @@ public:
     // A number for each connection, never 0 and never given twice.
     using ClientId = quint64;
     // Whether a request may be handled now; one held back stays unread, and
-    // the later requests of its connection behind it, until it may.
+    // the later requests of its connection behind it, until it may. Should
+    // its client close the connection meanwhile, they are dropped: the
+    // sender gave up waiting for the answer.
     using Gate = std::function<bool(uint32_t message, uint32_t wParam)>;
 
     explicit LocalEndpoint(QObject* parent = nullptr);

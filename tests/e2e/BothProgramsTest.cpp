@@ -4,6 +4,7 @@
 // over the programs' local socket, as on an operator's desktop. What counts is
 // what arrives on the radio's CAT line (the simulator's journal) and what
 // Brevio shows of the radio.
+#include "support/BrevioPtt.h"
 #include "support/CorvaneProcess.h"
 #include "support/ProbeClient.h"
 
@@ -410,24 +411,6 @@ void SendOver(CMainFrame* frame)
     frame->StartTransmit(true);
 }
 
-// The poll after the last PTT-off frame read the radio in receive.
-bool PolledInReceiveAfterPttOff(const testsupport::Simulator& sim)
-{
-    const QList<testsupport::Simulator::Exchange> all = sim.exchanges();
-    qsizetype off = -1;
-    for (qsizetype i = 0; i < all.size(); ++i)
-        if (all[i].frame == Frame("0000000088"))
-            off = i;
-    bool polled = false;
-    for (qsizetype i = off + 1; off >= 0 && i < all.size(); ++i) {
-        if (all[i].frame == Frame("0000000003") && !all[i].reply.isEmpty())
-            polled = true;
-        else if (polled && all[i].frame == Frame("00000000F7") && !all[i].reply.isEmpty())
-            return uint8_t(all[i].reply[0]) == 0xFF;
-    }
-    return false;
-}
-
 } // namespace
 
 // The radio does not answer Corvane's first PTT-off frame: Corvane sends it
@@ -440,7 +423,7 @@ TEST_F(BothProgramsPttOffLostOnce, TheUnansweredPttOffIsSentAgainUntilTheRadioRe
     SendOver(m_frame);
     ASSERT_TRUE(WaitFor([&] { return BrevioLog().contains(QStringLiteral("Switching radio to Rx")); }, 20000))
         << BrevioLog().toStdString();
-    EXPECT_TRUE(WaitFor([&] { return PolledInReceiveAfterPttOff(*m_sim); }, 5000))
+    EXPECT_TRUE(WaitFor([&] { return testsupport::UnkeyedAndPolledInReceive(m_sim->exchanges()); }, 5000))
         << "the radio stays transmitting";
     EXPECT_EQ(CountFrames(*m_sim, Frame("0000000088")), 2);
     EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty());

@@ -19,9 +19,11 @@
 #include <QLocalSocket>
 #include <QThread>
 #include <QtEndian>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include <csignal>
@@ -30,9 +32,10 @@ namespace {
 
 using testsupport::kPttOff;
 using testsupport::kPttOn;
+using testsupport::ReadsTransmitting;
+using testsupport::UnkeyedAndPolledInReceive;
 using Exchange = testsupport::Simulator::Exchange;
 
-const QByteArray kReadFrequency = QByteArray::fromHex("0000000003");
 const QByteArray kReadTxStatus = QByteArray::fromHex("00000000F7");
 
 bool Poll(const std::function<bool()>& condition, int ms)
@@ -45,36 +48,6 @@ bool Poll(const std::function<bool()>& condition, int ms)
         QThread::msleep(50);
     }
     return true;
-}
-
-// The transmitter status the radio answered last.
-bool ReadsTransmitting(const QList<Exchange>& all)
-{
-    for (auto it = all.crbegin(); it != all.crend(); ++it)
-        if (it->frame == kReadTxStatus && !it->reply.isEmpty())
-            return uint8_t(it->reply[0]) != 0xFF;
-    return false;
-}
-
-// From `from` on: a PTT-off frame, and after the last one a poll (a
-// frequency read, then the transmitter status) that read the radio in
-// receive.
-bool UnkeyedAndPolledInReceive(const QList<Exchange>& all, qsizetype from)
-{
-    qsizetype off = -1;
-    for (qsizetype i = from; i < all.size(); ++i)
-        if (all[i].frame == kPttOff)
-            off = i;
-    if (off < 0)
-        return false;
-    bool polled = false;
-    for (qsizetype i = off + 1; i < all.size(); ++i) {
-        if (all[i].frame == kReadFrequency && !all[i].reply.isEmpty())
-            polled = true;
-        else if (polled && all[i].frame == kReadTxStatus && !all[i].reply.isEmpty())
-            return uint8_t(all[i].reply[0]) == 0xFF;
-    }
-    return false;
 }
 
 QString Describe(const QList<Exchange>& all, qsizetype from)
@@ -324,4 +297,32 @@ TEST(CorvaneEndedBySignal, ReleasesWhatItKeyedBeforeItEnds)
             << Describe(after, 0).toStdString();
         EXPECT_FALSE(ReadsTransmitting(sim.exchanges())) << Describe(after, 0).toStdString();
     }
+}
+
+// FT-817 Corvane ended by a signal soon after a PTT-off the radio did not
+// confirm, before a poll tried it again: it is tried as the program ends.
+TEST(CorvaneEndedBySignal, TriesAnUnconfirmedPttOffAgainBeforeItEnds)
+{
+    testsupport::Simulator::Options o;
+    o.faults << QStringLiteral("no-answer:op=88");
+    o.faultsDisarmed = true;
+    testsupport::Simulator sim(o);
+    ASSERT_TRUE(sim.isRunning()) << sim.errorText().toStdString();
+    CorvaneProcess corvane(QString::fromUtf8(CORVANE_PROGRAM), sim.portPath());
+    ASSERT_TRUE(corvane.WaitUntilServing()) << corvane.Diagnostics().toStdString();
+    platform::LocalClient keyer;
+    ASSERT_TRUE(keyer.connectTo(QString::fromLatin1(CorvaneProcess::kIdentifier)));
+    ASSERT_NE(keyer.send(1090, 3, 0).value_or(0), 0u);
+    ASSERT_TRUE(Poll([&] { return ReadsTransmitting(sim.exchanges()); }, 5000));
+    ASSERT_TRUE(sim.setFaultsArmed(true));
+    ASSERT_EQ(keyer.send(1090, 4, 0, 5000), std::optional<uint32_t>(0u)) << "the PTT-off taken as confirmed";
+
+    ASSERT_TRUE(sim.setFaultsArmed(false));
+    const qsizetype at = sim.exchanges().size();
+    ASSERT_EQ(::kill(pid_t(corvane.Pid()), SIGTERM), 0);
+    EXPECT_TRUE(corvane.WaitForExit(10000)) << corvane.Diagnostics().toStdString();
+    const QList<Exchange> after = sim.exchanges().mid(at);
+    EXPECT_TRUE(std::any_of(after.begin(), after.end(), [](const Exchange& e) { return e.frame == kPttOff; }))
+        << Describe(after, 0).toStdString();
+    EXPECT_FALSE(ReadsTransmitting(sim.exchanges())) << Describe(after, 0).toStdString();
 }

@@ -97,3 +97,49 @@ TEST_P(EndedBySignal, TheOverEndsAndTheRadioIsUnkeyedFirst)
 
 INSTANTIATE_TEST_SUITE_P(Paths, EndedBySignal, ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(kSignals)),
                          RowName);
+
+namespace {
+
+// The radio leaves every PTT-off unanswered once its faults are armed:
+// FT-817 Corvane cannot confirm that it is back in receive.
+class EndedBySignalRadioDeaf : public testsupport::BrevioPanes<GuiTest> {
+protected:
+    void RadioOptions(testsupport::Simulator::Options& o) const override
+    {
+        o.faults << QStringLiteral("no-answer:op=88");
+        o.faultsDisarmed = true;
+    }
+};
+
+} // namespace
+
+// Ended by a signal during its over while FT-817 Corvane cannot bring the
+// radio back to receive: PSK31 Brevio still ends (nobody is there to answer
+// a box), after asking for the PTT-off itself; FT-817 Corvane says that the
+// radio did not confirm receive (not that the program that keyed it went).
+TEST_F(EndedBySignalRadioDeaf, TheProgramEndsWithoutWaitingForAClick)
+{
+    Brevio().SetStoredValue(kTxDelay, 0);
+    ASSERT_TRUE(StartCorvane());
+    Brevio().SetStoredValue(kPttThroughCorvane, 1);
+    ASSERT_TRUE(StartBrevio());
+    ASSERT_TRUE(WaitFor([&] {
+        return ProbeClient::Field(Ask(QStringLiteral("state")), QStringLiteral("radio")) == QLatin1String("14.070.000");
+    })) << Ask(QStringLiteral("state")).toStdString();
+    ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
+    ASSERT_TRUE(Input().Type(kText)) << Input().ErrorText().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return Unescape(Ask(QStringLiteral("text ") + kTx)) == kText; }));
+    ASSERT_TRUE(Input().Key(QStringLiteral("F1")));
+    ASSERT_TRUE(WaitFor([&] { return Transmitting() && testsupport::LastPttKeyed(Radio().frames()); }));
+    ASSERT_TRUE(Radio().setFaultsArmed(true));
+    const qsizetype offs = Radio().frames().count(kPttOff);
+
+    ASSERT_EQ(::kill(pid_t(Brevio().Pid()), SIGTERM), 0);
+    EXPECT_TRUE(Brevio().WaitForExit(WaitMs())) << "still running";
+    EXPECT_GT(Radio().frames().count(kPttOff), offs) << "no PTT-off asked for";
+    EXPECT_TRUE(WaitFor([&] {
+        return Unescape(CorvaneProbe().Ask(QStringLiteral("status"))).section(QLatin1Char('|'), 0, 0) ==
+               QStringLiteral("The FT-817 did not confirm that it is back in receive: it may still be transmitting.");
+    })) << CorvaneProbe().Ask(QStringLiteral("status")).toStdString();
+    EXPECT_TRUE(Corvane().IsRunning());
+}

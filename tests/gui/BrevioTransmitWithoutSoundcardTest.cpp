@@ -129,8 +129,12 @@ TEST_P(Refused, NothingKeysTheRadioAndTheProgramSaysWhy)
         {"Tx entry of the macros bar", click("CMacrosBar>item:Tx"), false},
         {"macro that sends at once", click("CMacrosBar>item:[0] M0"), false},
         {"beacon", [this] {
+             // Clicked once the window manager has given the dialog the keyboard.
              return ChooseMenu(BrevioProbe(), QStringLiteral("Tx > Beacon")) &&
                     WaitFor([&] { return Ask(QStringLiteral("modal")).startsWith(QLatin1String("CBeaconDlg|")); }) &&
+                    WaitFor([&] {
+                        return Ask(QStringLiteral("focus")).section(QLatin1Char('|'), 2, 2).startsWith(QLatin1String("Beacon"));
+                    }) &&
                     ClickOn(BrevioProbe(), QStringLiteral("button:Start"));
          }, false},
         {"Super Browser F1", [this] {
@@ -220,6 +224,35 @@ TEST_F(WithoutSoundcard, AnOverWhoseCardStopsEndsUnkeyedAndNothingKeysAfterIt)
         EXPECT_FALSE(RadioKeyed());
         EXPECT_FALSE(Transmitting());
     }
+}
+
+// As on the operator's first start, channel 1's transmit pane not yet
+// shown: F1 with the card stopped shows it, with the reason in the
+// channel's status, as a start shows it with the over.
+TEST_F(WithoutSoundcard, ARefusalShowsTheChannelsReason)
+{
+    ASSERT_TRUE(StartCorvane());
+    ProgramProcess& brevio = NewBrevio();
+    brevio.SetStoredValue(kPttThroughCorvane, 1);
+    brevio.SetStoredValue(kTxDelay, 0);
+    ASSERT_TRUE(StartBrevio());
+    ASSERT_TRUE(WaitFor([&] { return ProbeClient::Field(State(), QStringLiteral("radio")) == QLatin1String("14.070.000"); }))
+        << State().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return SoundcardRuns(); }));
+    ASSERT_TRUE(ChooseMenu(BrevioProbe(), QStringLiteral("Soundcard > Start")));
+    ASSERT_TRUE(WaitFor([&] { return !SoundcardRuns(); }));
+    ASSERT_FALSE(ParseRect(Ask(QStringLiteral("locate ") + kTx)).isValid()) << "the transmit pane shows already";
+    const int ons = Count(kPttOn);
+
+    ASSERT_TRUE(Input().Key(QStringLiteral("F1")));
+    ASSERT_TRUE(WaitFor([&] { return Logged(kStopped) > 0 || Count(kPttOn) > ons || Transmitting(); }))
+        << "nothing happened: " << State().toStdString();
+    EXPECT_TRUE(WaitFor([&] { return ParseRect(Ask(QStringLiteral("locate ") + kTx)).isValid(); }))
+        << "the channel's reason is out of sight";
+    EXPECT_TRUE(ChannelStatus().startsWith(kStopped)) << State().toStdString();
+    EXPECT_TRUE(StatusMessage().startsWith(kStopped)) << StatusMessage().toStdString();
+    EXPECT_EQ(Count(kPttOn), ons) << "the radio was keyed";
+    EXPECT_FALSE(Transmitting());
 }
 
 // Transmit with Autostop (F2) once all of the pane went out ("To send: 0"):

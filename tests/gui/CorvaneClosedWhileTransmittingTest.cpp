@@ -11,6 +11,8 @@
 // transmit control. The radio's line unplugged instead, with Corvane
 // running on, is told as the radio no longer answering Corvane, which may
 // have left it transmitting; plugged back in, Corvane returns it to receive.
+// Escape with one reply to the PTT-off lost on the line, or while Corvane
+// waits for a slow radio, ends with the radio read back in receive.
 #include "GuiTest.h"
 #include "support/BrevioPanes.h"
 #include "support/BrevioPtt.h"
@@ -71,14 +73,7 @@ protected:
     QString StatusMessage() { return Unescape(Ask(QStringLiteral("status"))).section(QLatin1Char('|'), 0, 0); }
     int Count(const QByteArray& frame) { return int(Radio().frames().count(frame)); }
     // The radio transmits, as it last answered its transmitter status.
-    bool RadioTransmitting()
-    {
-        const QList<testsupport::Simulator::Exchange> all = Radio().exchanges();
-        for (auto it = all.crbegin(); it != all.crend(); ++it)
-            if (it->frame == QByteArray::fromHex("00000000F7") && !it->reply.isEmpty())
-                return uint8_t(it->reply[0]) != 0xFF;
-        return false;
-    }
+    bool RadioTransmitting() { return testsupport::ReadsTransmitting(Radio().exchanges()); }
     // What the radio was last told: keyed or not.
     bool RadioKeyed() { return testsupport::LastPttKeyed(Radio().frames()); }
     QMap<QString, QVariant> CorvaneSettings() const { return {{PowerDownSetting(), 1}}; }
@@ -255,6 +250,97 @@ TEST_F(ThroughCorvane, ARadioThatStopsAnsweringCorvaneStopsTheTransmissionAndIsN
         return Unescape(CorvaneProbe().Ask(QStringLiteral("status"))).section(QLatin1Char('|'), 0, 0) ==
                QStringLiteral("The FT-817 was found transmitting with no transmission under way: the radio was "
                               "returned to receive.");
+    })) << CorvaneProbe().Ask(QStringLiteral("status")).toStdString();
+    EXPECT_TRUE(Corvane().IsRunning());
+}
+
+// One reply to the PTT-off frame lost on the line: FT-817 Corvane sends the
+// frame again until the radio reads receive, and neither program has
+// anything to tell.
+class ThroughCorvanePttOffLostOnce : public ThroughCorvane {
+protected:
+    void RadioOptions(testsupport::Simulator::Options& o) const override
+    {
+        o.faults << QStringLiteral("no-answer:op=88,count=1");
+    }
+};
+
+TEST_F(ThroughCorvanePttOffLostOnce, EscapeUnkeysTheRadioWithoutAWord)
+{
+    StartBoth();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
+    ASSERT_TRUE(Input().Type(kText)) << Input().ErrorText().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return Unescape(Ask(QStringLiteral("text ") + kTx)) == kText; }));
+    ASSERT_TRUE(Input().Key(QStringLiteral("F1")));
+    ASSERT_TRUE(WaitFor([&] { return Transmitting() && RadioKeyed(); })) << State().toStdString();
+
+    const qsizetype at = Radio().exchanges().size();
+    ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+    EXPECT_TRUE(WaitFor([&] { return !Transmitting() && testsupport::UnkeyedAndPolledInReceive(Radio().exchanges(), at); }))
+        << "the radio stays transmitting: " << State().toStdString();
+    EXPECT_EQ(Radio().frames().mid(at).count(kPttOff), 2) << "sent once more after the lost reply";
+    EXPECT_TRUE(StatusMessage().isEmpty()) << StatusMessage().toStdString();
+}
+
+// PSK31 Brevio's Escape while FT-817 Corvane waits for a slow radio (the
+// FT-817 Manager reading it, its wait window up): the PTT-off waits its turn
+// there, longer than PSK31 Brevio waits for an answer. PSK31 Brevio says
+// that the radio may still be transmitting; FT-817 Corvane returns the
+// radio to receive once its wait is over, and says so.
+class ThroughCorvaneSlowRadio : public ThroughCorvane {
+protected:
+    // The Manager's reads then take some 9 s: well beyond PSK31 Brevio's
+    // wait for an answer, and short of the test's time.
+    void RadioOptions(testsupport::Simulator::Options& o) const override
+    {
+        o.faults << QStringLiteral("late-answer:op=BB,delay=70");
+        o.faultsDisarmed = true;
+    }
+};
+
+TEST_F(ThroughCorvaneSlowRadio, EscapeDuringCorvanesWaitIsToldAndCarriedOutAfterIt)
+{
+    StartBoth();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
+    ASSERT_TRUE(Input().Type(kText)) << Input().ErrorText().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return Unescape(Ask(QStringLiteral("text ") + kTx)) == kText; }));
+    ASSERT_TRUE(Input().Key(QStringLiteral("F1")));
+    ASSERT_TRUE(WaitFor([&] { return Transmitting() && RadioKeyed(); })) << State().toStdString();
+
+    // Tools > FT-817 Manager in FT-817 Corvane on a slow radio: the Manager
+    // reads it behind its wait window.
+    ASSERT_TRUE(Radio().setFaultsArmed(true));
+    ASSERT_TRUE(BringForward(Corvane(), QStringLiteral("^FT-817 Corvane"), CorvaneProbe()));
+    const qsizetype armed = Radio().frames().size();
+    ASSERT_TRUE(ChooseMenu(CorvaneProbe(), QStringLiteral("Tools > FT-817 Manager")));
+    // It has begun reading its first page (the antenna sockets, which the
+    // panel's poll never asks for on their own).
+    ASSERT_TRUE(WaitFor([&] { return Radio().frames().mid(armed).contains(QByteArray::fromHex("007A0000BB")); }))
+        << "the Manager did not start reading the radio: " << CorvaneProbe().Ask(QStringLiteral("geometry")).toStdString();
+    ASSERT_TRUE(WaitFor([&] {
+        return CorvaneProbe().Ask(QStringLiteral("modal")).startsWith(QLatin1String("QProgressDialog|"));
+    })) << CorvaneProbe().Ask(QStringLiteral("modal")).toStdString();
+
+    const qsizetype at = Radio().exchanges().size();
+    ASSERT_TRUE(BrevioForward());
+    ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+    // Told while FT-817 Corvane still holds the request.
+    EXPECT_TRUE(AnswerBox(BrevioProbe(), QStringLiteral("Error"),
+                          QStringLiteral("did not switch the radio back to receive in time"))
+                    .has_value());
+    EXPECT_FALSE(Transmitting());
+
+    // Carried out once the wait is over, and said.
+    EXPECT_TRUE(WaitFor([&] { return testsupport::UnkeyedAndPolledInReceive(Radio().exchanges(), at); }))
+        << "the radio stays transmitting after FT-817 Corvane's wait";
+    EXPECT_TRUE(WaitFor([&] {
+        return Unescape(CorvaneProbe().Ask(QStringLiteral("status"))).section(QLatin1Char('|'), 0, 0) ==
+               QStringLiteral("The program that keyed the FT-817 has closed its link: the radio was returned to "
+                              "receive.");
     })) << CorvaneProbe().Ask(QStringLiteral("status")).toStdString();
     EXPECT_TRUE(Corvane().IsRunning());
 }

@@ -182,3 +182,61 @@ TEST(LocalMessaging, HeldRequestsWaitTheirTurnAndConnectionsAreToldApart)
     const std::lock_guard<std::mutex> lock(mutex);
     EXPECT_FALSE(gone.contains(second));
 }
+
+// A request held back whose connection closes before it may be handled: its
+// sender gave up waiting for the answer (and took it as not done), so it is
+// never carried out, whatever the receiver sees first once it may: the
+// closing, or its turn.
+TEST(LocalMessaging, AHeldRequestWhoseSenderGaveUpIsNotCarriedOut)
+{
+    std::atomic<bool> open{false};
+    std::atomic<bool> busy{false};
+    std::atomic<int> heldOffers{0};
+    std::mutex mutex;
+    QList<uint32_t> handled;
+    ServerThread server(
+        [&](uint32_t, uint32_t w, int32_t) -> uint32_t {
+            {
+                const std::lock_guard<std::mutex> lock(mutex);
+                handled.append(w);
+            }
+            // Busy with something else for a while, taking nothing in.
+            if (w == 99)
+                while (busy.load())
+                    QThread::msleep(5);
+            return 100 + w;
+        },
+        [&](LocalEndpoint& endpoint) {
+            endpoint.setGate([&](uint32_t, uint32_t w) {
+                if (w != 3)
+                    return true;
+                ++heldOffers;
+                return open.load();
+            });
+        });
+    ASSERT_TRUE(server.listening());
+    const auto snapshot = [&] {
+        const std::lock_guard<std::mutex> lock(mutex);
+        return handled;
+    };
+
+    LocalClient keyer;
+    ASSERT_TRUE(keyer.connectTo(QStringLiteral("Test-Window-Identifier")));
+    ASSERT_TRUE(keyer.post(1090, 3, 0));
+    ASSERT_TRUE(WaitFor([&] { return heldOffers.load() >= 2; }));
+
+    // While the receiver is busy, the keyer gives up and the way opens.
+    busy = true;
+    LocalClient other;
+    ASSERT_TRUE(other.connectTo(QStringLiteral("Test-Window-Identifier")));
+    ASSERT_TRUE(other.post(1090, 99, 0));
+    ASSERT_TRUE(WaitFor([&] { return snapshot().contains(99u); }));
+    keyer.disconnect();
+    open = true;
+    QThread::msleep(100);
+    busy = false;
+
+    EXPECT_EQ(other.send(1090, 2, 0), std::optional<uint32_t>(102));
+    QThread::msleep(100);
+    EXPECT_FALSE(snapshot().contains(3u)) << "carried out for a sender that had gone";
+}

@@ -149,8 +149,11 @@ QString CFormRx::StartTransmitting(bool bAutostop)
     CMainFrame* frame = GetMainFrame();
     // The radio first: when it cannot be keyed the text stays unsent.
     if (QString why; frame && !frame->KeyRadioForTransmit(&why)) {
-        if (!why.isEmpty())
+        if (!why.isEmpty()) {
+            // Where a start would show the over, the channel says why not.
+            ShowTxPane();
             SetFrameMessage(why);
+        }
         return why;
     }
     if (bAutostop)

@@ -242,8 +242,9 @@ private:
     // bRadioSilent: the program still serves, but the radio no longer
     // answers it.
     void StopTransmissionWithoutRadio(bool bRadioSilent);
-    // FT-817 Corvane could not return the radio to receive: the operator must.
-    void TellRadioMayTransmit();
+    // FT-817 Corvane could not return the radio to receive, or did not
+    // answer in time (bUnanswered): the operator must see to it.
+    void TellRadioMayTransmit(bool bUnanswered);
     // The status bar's word on such a stop goes once the next transmission starts.
     void ClearTxStopNote();
     std::optional<uint32_t> SendRemote(const QString& strClass, uint32_t nCommand, int32_t nArgument);

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStatusBar>
+#include <QtGlobal>
 #include <cstring>
 
 std::optional<uint32_t> CMainFrame::SendRemote(const QString& strClass, uint32_t nCommand, int32_t nArgument)
@@ -210,10 +211,12 @@ void CMainFrame::PttOff()
         return;
     const QString cls = program == 1 ? RadioProgramClass() : RavelinClass();
     const std::optional<uint32_t> answer = SendRemote(cls, 4, 0);
-    // FT-817 Corvane answers 0 when the radio did not read back in receive;
-    // it still serves (its status word is never 0) unless it is closing.
-    if (keyed == 1 && answer == std::optional<uint32_t>(0) && SendRemote(cls, 9, 0).value_or(0) != 0) {
-        TellRadioMayTransmit();
+    // FT-817 Corvane answers 0 when the radio did not read back in receive,
+    // and not at all in time while it waits for a slow radio (the request
+    // waits its turn there); it still serves (its status word is never 0)
+    // unless it is closing or gone.
+    if (keyed == 1 && answer.value_or(0) == 0 && SendRemote(cls, 9, 0).value_or(0) != 0) {
+        TellRadioMayTransmit(!answer.has_value());
         return;
     }
     if (!m_bRadioLinked)
@@ -225,13 +228,22 @@ void CMainFrame::PttOff()
         m_pRadioBar->SetFrequency(int(reply));
 }
 
-void CMainFrame::TellRadioMayTransmit()
+void CMainFrame::TellRadioMayTransmit(bool bUnanswered)
 {
-    CPSK31App::LogPrintf("Switching radio to Rx failed: the radio may still be transmitting");
-    platform::messageBox(this,
-                         QStringLiteral("FT-817 Corvane could not switch the radio back to receive: it may still be "
-                                        "transmitting.\nSwitch it to receive at the radio."),
-                         QStringLiteral("Error"), platform::MB_OK | int(platform::MB_ICONWARNING));
+    CPSK31App::LogPrintf(bUnanswered ? "Switching radio to Rx not answered in time: the radio may still be transmitting"
+                                     : "Switching radio to Rx failed: the radio may still be transmitting");
+    // Ended by the system, the program must not wait for a click.
+    if (m_bClosingOnSignal) {
+        qWarning("The radio may still be transmitting: switch it to receive at the radio.");
+        return;
+    }
+    const QString text =
+        bUnanswered ? QStringLiteral("FT-817 Corvane did not switch the radio back to receive in time (it is busy "
+                                     "with the radio): it may still be transmitting.\nSwitch it to receive at the "
+                                     "radio if FT-817 Corvane does not say that it did.")
+                    : QStringLiteral("FT-817 Corvane could not switch the radio back to receive: it may still be "
+                                     "transmitting.\nSwitch it to receive at the radio.");
+    platform::messageBox(this, text, QStringLiteral("Error"), platform::MB_OK | int(platform::MB_ICONWARNING));
 }
 
 void CMainFrame::ActivateRadioProgram()

@@ -119,7 +119,9 @@ bool CRemoteCommand::Unkey()
 
 void CRemoteCommand::ReleasePtt()
 {
-    if (!m_bKeyedForRemote && m_eRelease == Release::None)
+    // Also a return to receive the radio has not confirmed yet: nothing will
+    // try it again once the program has gone.
+    if (!m_bKeyedForRemote && m_eRelease == Release::None && !m_bReleaseOwed)
         return;
     const bool keyed = m_bKeyedForRemote;
     m_bKeyedForRemote = false;

@@ -1,6 +1,8 @@
 #include "corvane/frontpanel/TransmitDialog.h"
 
 #include "corvane/core/CatLink.h"
+#include "corvane/core/RadioWait.h"
+#include "corvane/frontpanel/RemoteCommand.h"
 #include "platform/Prompter.h"
 #include "platform/Sleeper.h"
 #include "shared/Registry.h"
@@ -127,15 +129,16 @@ void CTransmitDialog::EnableControls()
     m_pStop->setEnabled(!idle);
 }
 
-void CTransmitDialog::Stop()
+bool CTransmitDialog::Stop()
 {
     m_timer.stop();
-    m_link.SetPtt(false);
+    const bool back = m_link.ReturnToReceive();
     platform::sleepMs(500);
     // The saved byte carries the narrow filter in bit 7; the set-mode command
     // takes only the plain mode, so the mode comes back without it.
     m_link.SetMode(uint8_t(m_nSavedMode & 0x7F));
     setWindowTitle(m_strCaption);
+    return back;
 }
 
 void CTransmitDialog::OnStart()
@@ -152,19 +155,35 @@ void CTransmitDialog::OnStart()
             setWindowTitle(QStringLiteral("%1 %2").arg(m_strCaption).arg(m_nSecondsLeft));
         }
     } else {
-        Stop();
+        const bool back = Stop();
+        m_bTransmitting = false;
+        --s_nTransmitting;
+        EnableControls();
+        if (!back)
+            platform::messageBox(this, CRemoteCommand::NotConfirmedText(), m_strCaption,
+                                 platform::MB_OK | platform::MB_ICONWARNING);
+        return;
     }
-    m_bTransmitting = !m_bTransmitting;
-    s_nTransmitting += m_bTransmitting ? 1 : -1;
+    m_bTransmitting = true;
+    ++s_nTransmitting;
     EnableControls();
 }
 
 void CTransmitDialog::OnTimer()
 {
-    if (--m_nSecondsLeft != 0)
+    if (m_nSecondsLeft > 1) {
+        --m_nSecondsLeft;
         setWindowTitle(QStringLiteral("%1 %2").arg(m_strCaption).arg(m_nSecondsLeft));
-    else
-        OnStart();
+        return;
+    }
+    // Ticked while another exchange waits for the radio, the PTT-off would
+    // be refused: the end comes as soon as that is over.
+    if (m_link.IsBusy() || CRadioWait::IsRunning()) {
+        m_timer.start(kBusyRetryMs, this);
+        return;
+    }
+    m_nSecondsLeft = 0;
+    OnStart();
 }
 
 void CTransmitDialog::timerEvent(QTimerEvent* event)

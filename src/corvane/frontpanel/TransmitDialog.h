@@ -63,8 +63,12 @@ protected:
     void reject() override { OnCancel(); }
 
 private:
+    // How soon an end that fell inside another exchange is tried again.
+    static constexpr int kBusyRetryMs = 50;
     void EnableControls();
-    void Stop();
+    // PTT off until the radio reads receive, then the saved mode; false
+    // when the radio did not confirm receive.
+    bool Stop();
 
     CCatLink& m_link;
     QRadioButton* m_pContinuous = nullptr;

@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QThread>
 #include <atomic>
+#include <csignal>
 #include <gtest/gtest.h>
 
 using testsupport::FrameFixture;
@@ -56,6 +57,9 @@ public:
     // Requests answered 0 before the others are answered again (a program
     // whose close was cancelled).
     std::atomic<int> m_zeroReplies{0};
+    // PTT-off requests wait unanswered, the others are served (a program
+    // busy with a slow radio).
+    std::atomic<bool> m_holdPttOff{false};
 
 protected:
     void run() override
@@ -111,6 +115,7 @@ protected:
                 return m_frequency.load();
             }
         });
+        endpoint.setGate([&](uint32_t, uint32_t wParam) { return wParam != 4 || !m_holdPttOff.load(); });
         QString error;
         m_listening = endpoint.listen(m_identifier, &error);
         m_ready = true;
@@ -369,6 +374,69 @@ TEST(RadioLink, ALinkLostWhileKeyedStillUnkeysTheRadio)
     // Once unkeyed, a later end of transmission sends nothing more.
     f.Engine(CMainFrame::WM_DSP_STATUS, 0, 0);
     EXPECT_EQ(Commands(radio.Requests()).count(4u), 1);
+}
+
+// FT-817 Corvane does not confirm that the radio is back in receive: it
+// answers the PTT-off 0, or not in time while it is busy with a slow radio
+// (it still gives its status word). The operator is told that the radio may
+// still be transmitting; in a box, except when the program is ending on a
+// signal, where nobody would answer the box.
+TEST(RadioLink, AnUnconfirmedPttOffIsTold)
+{
+    const QString failed = QStringLiteral(
+        "FT-817 Corvane could not switch the radio back to receive: it may still be transmitting.\n"
+        "Switch it to receive at the radio.");
+    const QString unanswered = QStringLiteral(
+        "FT-817 Corvane did not switch the radio back to receive in time (it is busy with the radio): it may still "
+        "be transmitting.\nSwitch it to receive at the radio if FT-817 Corvane does not say that it did.");
+    const struct {
+        const char* name;
+        bool held;    // the PTT-off is not answered in time, else answered 0
+        bool signal;  // the over ends as the program ends on a signal
+        const char* logLine;
+    } cases[] = {
+        {"answered 0", false, false, "Switching radio to Rx failed: the radio may still be transmitting"},
+        {"not answered in time", true, false,
+         "Switching radio to Rx not answered in time: the radio may still be transmitting"},
+        {"answered 0, ending on a signal", false, true,
+         "Switching radio to Rx failed: the radio may still be transmitting"},
+        {"not answered in time, ending on a signal", true, true,
+         "Switching radio to Rx not answered in time: the radio may still be transmitting"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameFixture f;
+        RadioProgram radio(CMainFrame::RadioProgramClass());
+        CurrentSettings().m_bPTTFT817 = 1;
+        CurrentSettings().m_nTxDelay = 0;
+        f.frame->ProbeRadioProgram();
+        ASSERT_TRUE(f.frame->IsRadioLinked());
+        ASSERT_TRUE(f.frame->StartTransmit(true));
+        f.Engine(CMainFrame::WM_DSP_STATUS, 1, 0);
+        if (c.held)
+            radio.m_holdPttOff = true;
+        else
+            radio.m_frequency = 0;
+        testsupport::prompter().clear();
+        if (c.signal)
+            f.frame->CloseOnSignal(SIGTERM);
+        else
+            f.Engine(CMainFrame::WM_DSP_STATUS, 0, 0);
+        EXPECT_TRUE(f.LogLines().contains(QString::fromLatin1(c.logLine))) << f.LogLines().join('\n').toStdString();
+        if (c.signal) {
+            EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty()) << "the end waits for a click";
+        } else {
+            const auto& boxes = testsupport::prompter().m_boxes;
+            EXPECT_EQ(boxes.size(), 1);
+            if (!boxes.isEmpty())
+                EXPECT_EQ(boxes[0].text, c.held ? unanswered : failed);
+        }
+        // The status word was asked after the PTT-off.
+        const QList<uint32_t> asked = Commands(radio.Requests());
+        ASSERT_FALSE(asked.isEmpty());
+        EXPECT_EQ(asked.last(), 9u);
+        radio.m_holdPttOff = false;
+    }
 }
 
 // The radio program that keyed the radio goes away (or starts closing, and

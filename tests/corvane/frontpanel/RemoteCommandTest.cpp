@@ -408,6 +408,43 @@ TEST_F(RemoteCommandDeafToPttOff, AnUnconfirmedPttOffIsAnsweredZeroToldAndTriedA
     EXPECT_TRUE(newFrames().isEmpty());
 }
 
+// The program closes before a poll has tried an unconfirmed PTT-off again:
+// closing tries it once more, and says so when the radio still does not
+// confirm.
+TEST_F(RemoteCommandDeafToPttOff, ClosingTriesAnUnconfirmedPttOffAgain)
+{
+    for (const bool answersAgain : {true, false}) {
+        SCOPED_TRACE(answersAgain ? "the radio answers again" : "the radio stays deaf");
+        closing = false;
+        panel->frequency = 7040000;
+        handler->Handle(CRemoteCommand::REMOTE_PTT_ON, 0, kBrevio);
+        ASSERT_TRUE(sim->setFaultsArmed(true));
+        ASSERT_EQ(handler->Handle(CRemoteCommand::REMOTE_PTT_OFF, 0, kBrevio), 0u);
+        ASSERT_TRUE(handler->IsReleaseOwed());
+        ASSERT_TRUE(sim->setFaultsArmed(!answersAgain));
+        newFrames();
+        notices.clear();
+
+        closing = true;
+        handler->ReleasePtt();
+        const QList<QByteArray> frames = newFrames();
+        ASSERT_FALSE(frames.isEmpty()) << "nothing sent as the program closes";
+        EXPECT_EQ(frames.first(), hex("00 00 00 00 88"));
+        EXPECT_EQ(handler->IsReleaseOwed(), !answersAgain);
+        EXPECT_EQ(notices, answersAgain ? QStringList() : QStringList({CRemoteCommand::NotConfirmedText()}));
+        // The other program had unkeyed: it has nothing to be told.
+        closing = false;
+        EXPECT_NE(handler->Handle(CRemoteCommand::REMOTE_GET_STATUS, 0, kBrevio), 0u);
+        if (answersAgain) {
+            uint8_t status = 0;
+            ASSERT_TRUE(link->ReadTxStatus(status));
+            EXPECT_EQ(status, 0xFF);
+        }
+        ASSERT_TRUE(sim->setFaultsArmed(false));
+        handler->RadioRead(false, false);
+    }
+}
+
 // A radio found transmitting when it answers again after failed polls is
 // returned to receive, unless a transmission is under way: one keyed for the
 // other program, or the program's own Transmit window.

@@ -3,12 +3,14 @@
 #include "corvane/core/Settings.h"
 #include "corvane/frontpanel/FullScreenDialog.h"
 #include "corvane/frontpanel/RefreshIntervalDialog.h"
+#include "corvane/frontpanel/RemoteCommand.h"
 #include "corvane/frontpanel/StressTestDialog.h"
 #include "corvane/frontpanel/TransmitDialog.h"
 #include "shared/RegisteredEvent.h"
 #include "shared/Registry.h"
 #include "shared/buttons/OXRoundedButton.h"
 #include "shared/ui/OwnComboBox.h"
+#include "support/ScriptedPrompter.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -16,6 +18,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <utility>
 
 using cattest::hexList;
 
@@ -60,8 +63,9 @@ TEST_F(TransmitTest, TimedTransmissionCountsDownThenRestoresReceiveAndTheSavedMo
     dialog.OnTimer();
     EXPECT_FALSE(dialog.IsTransmitting());
     EXPECT_EQ(dialog.windowTitle(), "Transmit");
-    // PTT off, then USB again (the narrow bit is not part of the mode command).
-    EXPECT_EQ(newFrames(), hexList({"00 00 00 00 88", "01 00 00 00 07"}));
+    // PTT off, read back in receive, then USB again (the narrow bit is not
+    // part of the mode command).
+    EXPECT_EQ(newFrames(), hexList({"00 00 00 00 88", "00 00 00 00 F7", "01 00 00 00 07"}));
     EXPECT_EQ(sleeper.m_totalMs - slept, 500);
     EXPECT_EQ(GetRegistry().GetDialogInt(CTransmitDialog::IDD, CTransmitDialog::IDC_MODE, -1), 6);
 }
@@ -78,7 +82,7 @@ TEST_F(TransmitTest, ZeroSecondsUsesOneAndCancelStopsAndStoresTheChoices)
     newFrames();
     dialog.OnCancel();
     EXPECT_FALSE(dialog.IsTransmitting());
-    EXPECT_EQ(newFrames(), hexList({"00 00 00 00 88", "0C 00 00 00 07"}));
+    EXPECT_EQ(newFrames(), hexList({"00 00 00 00 88", "00 00 00 00 F7", "0C 00 00 00 07"}));
     EXPECT_EQ(GetRegistry().GetDialogInt(CTransmitDialog::IDD, CTransmitDialog::IDC_CONTINUOUS, -1), 1);
     EXPECT_EQ(GetRegistry().GetDialogString(CTransmitDialog::IDD, CTransmitDialog::IDC_SECONDS), "0");
 }
@@ -91,7 +95,73 @@ TEST_F(TransmitTest, NoSavedModeSendsNoModeBackAndDestructionUnkeys)
         dialog.OnStart();  // continuous
         newFrames();
     }
-    EXPECT_EQ(newFrames(), hexList({"00 00 00 00 88"}));
+    EXPECT_EQ(newFrames(), hexList({"00 00 00 00 88", "00 00 00 00 F7"}));
+}
+
+// The last second ticks while another exchange waits for the radio (the
+// panel's poll on a slow radio): the PTT-off would be refused there, so the
+// transmission ends at the next tick after that exchange, with the radio
+// read back in receive.
+TEST_F(TransmitTest, TheEndThatTicksDuringAnotherExchangeWaitsForIt)
+{
+    CTransmitDialog dialog(nullptr, *link, 0x01);
+    dialog.show();
+    dialog.GetTimerChoice()->setChecked(true);
+    dialog.GetSecondsEdit()->setText("1");
+    dialog.OnStart();
+    ASSERT_TRUE(dialog.IsTransmitting());
+    newFrames();
+
+    bool ticked = false;
+    link->SetWaitHook([&] {
+        if (!std::exchange(ticked, true))
+            dialog.OnTimer();
+    });
+    link->Pause(100);
+    link->SetWaitHook(nullptr);
+    ASSERT_TRUE(ticked);
+    EXPECT_TRUE(dialog.IsTransmitting()) << "ended with nothing sent";
+    EXPECT_TRUE(newFrames().isEmpty());
+
+    dialog.OnTimer();
+    EXPECT_FALSE(dialog.IsTransmitting());
+    EXPECT_EQ(newFrames(), hexList({"00 00 00 00 88", "00 00 00 00 F7", "01 00 00 00 07"}));
+    uint8_t status = 0;
+    ASSERT_TRUE(link->ReadTxStatus(status));
+    EXPECT_EQ(status, 0xFF);
+}
+
+namespace {
+// A radio that leaves the PTT-off frames unanswered once its faults are armed.
+class TransmitDeafToPttOff : public cattest::SimLink {
+protected:
+    void SetUp() override
+    {
+        testsupport::Simulator::Options o;
+        o.faults << QStringLiteral("no-answer:op=88");
+        o.faultsDisarmed = true;
+        start(o);
+        newFrames();
+    }
+};
+} // namespace
+
+// Stop with the radio not reading receive again: the PTT-off goes again
+// within its time, and the operator is told that the radio may still be
+// transmitting.
+TEST_F(TransmitDeafToPttOff, AStopTheRadioDoesNotConfirmIsTold)
+{
+    CTransmitDialog dialog(nullptr, *link, 0xFF);
+    dialog.show();
+    dialog.OnStart();  // continuous
+    ASSERT_TRUE(sim->setFaultsArmed(true));
+    newFrames();
+    testsupport::prompter().clear();
+    dialog.OnStart();
+    EXPECT_FALSE(dialog.IsTransmitting());
+    EXPECT_GE(newFrames().count(cattest::hex("00 00 00 00 88")), 2);
+    ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+    EXPECT_EQ(testsupport::prompter().m_boxes[0].text, CRemoteCommand::NotConfirmedText());
 }
 
 TEST(RefreshIntervalDialog, ClampsOnOkNotWhileTyping)
