@@ -302,7 +302,8 @@ TEST_P(CorvaneTypedFrequency, ABandRangeHoldsTheFrequenciesTyped)
         ASSERT_TRUE(TabInto(to));
         ASSERT_TRUE(Input().Type(QString::fromLatin1(e.toTyped)));
         EXPECT_TRUE(WaitFor([&] { return Text(from) == QLatin1String(e.fromShown); })) << Text(from).toStdString();
-        EXPECT_EQ(Text(to), QLatin1String(e.toShown));
+        // The keys typed last may still be on their way.
+        EXPECT_TRUE(WaitFor([&] { return Text(to) == QLatin1String(e.toShown); })) << Text(to).toStdString();
         ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
         ASSERT_TRUE(WaitForActive(QStringLiteral("Custom Bands Editor")));
         const QString rows = Text(list);
