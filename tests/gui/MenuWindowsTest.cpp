@@ -126,7 +126,7 @@ struct Table {
 // Each row leaves the program idle for a few seconds, and a case must end
 // well within the test time limit: a long menu's rows are shared out over
 // several cases, each with a program of its own.
-constexpr size_t kRowsPerCase = 4;
+constexpr size_t kRowsPerCase = 2;
 
 template <size_t N>
 void Add(std::vector<Table>& tables, const char* name, bool corvane, const MenuWindow (&rows)[N])
