@@ -6,11 +6,17 @@
 #include "corvane/frontpanel/SMeterChartSettings.h"
 #include "PanelTestSupport.h"
 #include "shared/Registry.h"
+#include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 using namespace paneltest;
 
@@ -63,6 +69,37 @@ void runFor(int ms)
     loop.exec();
 }
 
+// How late this process got to run while it lived: the longest a 10 ms
+// sleep of a thread of its own overslept. A busy machine delays every timer
+// and every process by as much, whatever cadence the panel keeps; a time
+// measured between two polls may be longer by that and no more.
+class Lateness {
+public:
+    Lateness()
+        : m_thread([this] {
+              while (!m_stop) {
+                  const auto start = std::chrono::steady_clock::now();
+                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                  const auto over = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::steady_clock::now() - start).count() - 10;
+                  m_longest = std::max<qint64>(m_longest, over);
+              }
+          })
+    {
+    }
+    ~Lateness()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    qint64 LongestMs() const { return m_longest; }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::atomic<qint64> m_longest{0};
+    std::thread m_thread;
+};
+
 class RadioPanelTest : public SimFixture {
 protected:
     void open(const testsupport::Simulator::Options& o = {}, bool fakeSleeper = true)
@@ -103,26 +140,28 @@ TEST_F(RadioPanelTest, PollsEvery200msAndEvery2000msOnceTheRadioStopsAnswering)
     EXPECT_EQ(panel->PollInterval(), 200);
     // Four good polls, then frequency reads that time out, and 2 s of quiet
     // after each failed poll.
+    const Lateness late;
     QElapsedTimer clock;
     clock.start();
-    while (timesOf(0x03).size() < 8 && clock.elapsed() < 15000)
+    while (timesOf(0x03).size() < 8 && clock.elapsed() < testsupport::longestWaitMs())
         runFor(50);
     panel->StopTimers();
     const QList<qint64> t = timesOf(0x03);
     ASSERT_GE(t.size(), 8);
+    const qint64 slack = late.LongestMs();
     for (int i = 1; i < 4; ++i) {
         EXPECT_GE(t[i] - t[i - 1], 185) << i;
-        EXPECT_LT(t[i] - t[i - 1], 320) << i;
+        EXPECT_LT(t[i] - t[i - 1], 320 + slack) << i << ", the process ran up to " << slack << " ms late";
     }
     // Poll 5's read times out (the link waits 1.5 s for five bytes) and is
     // asked again at once; the next poll comes 2 s after that one timed out.
     EXPECT_GE(t[5] - t[4], 1400);
-    EXPECT_LT(t[5] - t[4], 1900);
+    EXPECT_LT(t[5] - t[4], 1900 + slack);
     EXPECT_GE(t[6] - t[5], 3200);
-    EXPECT_LT(t[6] - t[5], 3900);
+    EXPECT_LT(t[6] - t[5], 3900 + slack);
     // A radio that has stopped answering is not asked twice.
     EXPECT_GE(t[7] - t[6], 3200);
-    EXPECT_LT(t[7] - t[6], 3900);
+    EXPECT_LT(t[7] - t[6], 3900 + slack);
     EXPECT_EQ(host.renders, 4);
     EXPECT_GE(host.blanks, 2);
     EXPECT_EQ(host.silence, QList<bool>({true})) << "told once that the radio does not answer";
