@@ -198,7 +198,7 @@ bool CMDIChildWnd::OnCreateClient(CView* pView)
 // ---------------------------------------------------------------- icons
 
 CMdiIconWatcher::CMdiIconWatcher(QMdiArea* pArea, std::function<void()> changed, QObject* pParent)
-    : QObject(pParent), m_pArea(pArea), m_changed(std::move(changed))
+    : QObject(pParent), m_pViewport(pArea ? pArea->viewport() : nullptr), m_changed(std::move(changed))
 {
     if (!pArea)
         return;
@@ -257,7 +257,7 @@ bool CMdiIconWatcher::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::ChildAdded:
     case QEvent::ChildRemoved:
-        if (m_pArea && watched == m_pArea->viewport()) {
+        if (m_pViewport && watched == m_pViewport) {
             if (event->type() == QEvent::ChildAdded)
                 Watch(static_cast<QChildEvent*>(event)->child());
             m_changed();
@@ -343,12 +343,15 @@ CMDIFrameWnd::CMDIFrameWnd(QWidget* parent) : QMainWindow(parent), m_pMdiArea(ne
     // The area raises the frame it activates over all others, the icons of
     // minimised frames too: one under a maximised front panel would be gone
     // until its View command.
-    new CMdiIconWatcher(m_pMdiArea, [area = m_pMdiArea] { CMdiIconWatcher::RaiseIcons(area); }, this);
+    m_pIconWatcher = new CMdiIconWatcher(m_pMdiArea, [area = m_pMdiArea] { CMdiIconWatcher::RaiseIcons(area); }, this);
     setCentralWidget(m_pMdiArea);
 }
 
 CMDIFrameWnd::~CMDIFrameWnd()
 {
+    // Before the area goes: its child frames, going after its own
+    // destructor has run, would have the icons raised in what is left of it.
+    delete m_pIconWatcher;
     if (g_mainFrame == this)
         g_mainFrame = nullptr;
 }

@@ -124,7 +124,9 @@ protected:
 
 private:
     void Watch(QObject* pChild);
-    QPointer<QMdiArea> m_pArea;
+    // The area's viewport, not the area: the area's children go after its
+    // own destructor has run, and tell of it as they go.
+    QPointer<QWidget> m_pViewport;
     std::function<void()> m_changed;
 };
 
@@ -177,4 +179,5 @@ public:
 
 private:
     QMdiArea* m_pMdiArea;
+    CMdiIconWatcher* m_pIconWatcher;
 };
