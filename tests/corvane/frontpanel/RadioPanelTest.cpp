@@ -69,10 +69,12 @@ void runFor(int ms)
     loop.exec();
 }
 
-// How late this process got to run while it lived: the longest a 10 ms
-// sleep of a thread of its own overslept. A busy machine delays every timer
-// and every process by as much, whatever cadence the panel keeps; a time
-// measured between two polls may be longer by that and no more.
+// How late a process got to run while this lived: the longest a 10 ms
+// sleep of a thread of the test's own overslept. A busy machine delays
+// every timer and every process about as much, whatever cadence the panel
+// keeps. Two processes take part in each time the simulator notes (the
+// test's, which runs the panel, and the simulator's), so such a time may be
+// longer by twice that and no more.
 class Lateness {
 public:
     Lateness()
@@ -93,6 +95,8 @@ public:
         m_thread.join();
     }
     qint64 LongestMs() const { return m_longest; }
+    // What the machine may add to a time the simulator noted.
+    qint64 SlackMs() const { return 2 * m_longest; }
 
 private:
     std::atomic<bool> m_stop{false};
@@ -148,10 +152,10 @@ TEST_F(RadioPanelTest, PollsEvery200msAndEvery2000msOnceTheRadioStopsAnswering)
     panel->StopTimers();
     const QList<qint64> t = timesOf(0x03);
     ASSERT_GE(t.size(), 8);
-    const qint64 slack = late.LongestMs();
+    const qint64 slack = late.SlackMs();
     for (int i = 1; i < 4; ++i) {
         EXPECT_GE(t[i] - t[i - 1], 185) << i;
-        EXPECT_LT(t[i] - t[i - 1], 320 + slack) << i << ", the process ran up to " << slack << " ms late";
+        EXPECT_LT(t[i] - t[i - 1], 320 + slack) << i << ", a process ran up to " << late.LongestMs() << " ms late";
     }
     // Poll 5's read times out (the link waits 1.5 s for five bytes) and is
     // asked again at once; the next poll comes 2 s after that one timed out.
@@ -340,6 +344,7 @@ TEST_F(RadioPanelTest, ArrowKeysAndAutoRepeat)
     // Shift+Right held 1.5 s: a step at once, at 1000 ms, then every 200 ms, by the step list.
     host.stepList = 2500;
     newFrames();
+    const Lateness late;
     QElapsedTimer clock;
     clock.start();
     panel->OnKeystroke(CRadioPanel::VK_RIGHT, false, true, true);
@@ -349,9 +354,15 @@ TEST_F(RadioPanelTest, ArrowKeysAndAutoRepeat)
     EXPECT_FALSE(panel->IsAutoRepeatActive());
     const QList<qint64> t = timesOf(0x01);
     ASSERT_GE(t.size(), 3);
-    EXPECT_NEAR(double(t[1] - t[0]), 1000, 120);
-    EXPECT_NEAR(double(t[2] - t[1]), 200, 80);
-    EXPECT_EQ(t.size(), 1 + 1 + int((held - 1000) / 200));
+    const qint64 slack = late.SlackMs();
+    EXPECT_GE(t[1] - t[0], 880);
+    EXPECT_LT(t[1] - t[0], 1120 + slack) << "a process ran up to " << late.LongestMs() << " ms late";
+    EXPECT_GE(t[2] - t[1], 120);
+    EXPECT_LT(t[2] - t[1], 280 + slack) << "a process ran up to " << late.LongestMs() << " ms late";
+    // As many steps as the time held has room for, less those a late
+    // process had no room for.
+    EXPECT_LE(t.size(), 1 + 1 + int((held - 1000) / 200));
+    EXPECT_GE(t.size(), 1 + 1 + int((held - 1000 - slack) / 200));
     EXPECT_EQ(hexTexts(sim->frames()).filter(" 01").first(), "01 40 72 50 01");
     // Focus outside the panel stops and ignores.
     newFrames();
