@@ -475,12 +475,31 @@ bool GuiTest::OpenSuperBrowser(bool txPanel)
         ADD_FAILURE() << "the Super Browser's transmit panel did not show: " << probe.Ask(QStringLiteral("geometry")).toStdString();
         return false;
     }
+    // The browser lays itself out anew a moment after the panel shows.
+    SteadyAnswer(probe, QStringLiteral("locate ") + panel);
+    SteadyAnswer(probe, QStringLiteral("browser-point 1500"));
     return true;
+}
+
+QString GuiTest::SteadyAnswer(ProbeClient& probe, const QString& question)
+{
+    QString answer;
+    int same = 0;
+    WaitFor([&] {
+        const QString now = probe.Ask(question);
+        same = now == answer ? same + 1 : 0;
+        answer = now;
+        return same >= 5;
+    });
+    return answer;
 }
 
 bool GuiTest::TuneSuperBrowser(int hz)
 {
-    const QStringList at = m_brevioProbe.Ask(QStringLiteral("browser-point %1").arg(hz)).split(QLatin1Char(' '));
+    // Where the waterfall shows it once the browser's layout has settled:
+    // a panel just shown shrinks the waterfall a moment later, and a point
+    // asked before then lies elsewhere on it.
+    const QStringList at = SteadyAnswer(m_brevioProbe, QStringLiteral("browser-point %1").arg(hz)).split(QLatin1Char(' '));
     if (at.size() != 2) {
         ADD_FAILURE() << "no point for " << hz << " Hz on the Super Browser: " << at.join(QLatin1Char(' ')).toStdString();
         return false;

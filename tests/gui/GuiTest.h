@@ -191,6 +191,11 @@ protected:
     // The Super Browser's panel channel tuned to HZ as the operator tunes
     // it: a click on the browser's waterfall at that frequency.
     bool TuneSuperBrowser(int hz);
+    // The probe's answer to the question once it stays the same for a
+    // while (five asks in a row): where something lies once a layout that
+    // runs a moment after a change has run; the last answer if it never
+    // settles.
+    static QString SteadyAnswer(ProbeClient& probe, const QString& question);
 
     // Until the condition holds (polled), at most ms.
     static bool WaitFor(const std::function<bool()>& condition, int ms = WaitMs());
