@@ -128,13 +128,16 @@ struct Table {
 // several cases, each with a program of its own.
 constexpr size_t kRowsPerCase = 2;
 
+// perCase: more where a row goes on from where the rows before it left
+// the program.
 template <size_t N>
-void Add(std::vector<Table>& tables, const char* name, bool corvane, const MenuWindow (&rows)[N])
+void Add(std::vector<Table>& tables, const char* name, bool corvane, const MenuWindow (&rows)[N],
+         size_t perCase = kRowsPerCase)
 {
-    for (size_t first = 0; first < N; first += kRowsPerCase)
+    for (size_t first = 0; first < N; first += perCase)
         for (bool maximised : {true, false})
-            tables.push_back({name, corvane, rows + first, std::min(kRowsPerCase, N - first), maximised,
-                              N > kRowsPerCase ? int(first / kRowsPerCase) + 1 : 0});
+            tables.push_back({name, corvane, rows + first, std::min(perCase, N - first), maximised,
+                              N > perCase ? int(first / perCase) + 1 : 0});
 }
 
 std::vector<Table> AllTables()
@@ -144,7 +147,8 @@ std::vector<Table> AllTables()
     Add(tables, "CorvaneMemory", true, kCorvaneMemory);
     Add(tables, "CorvaneTools", true, kCorvaneTools);
     Add(tables, "BrevioView", false, kBrevioView);
-    Add(tables, "BrevioBrowser", false, kBrevioBrowser);
+    // Its third row hides the browser that the two before it left shown.
+    Add(tables, "BrevioBrowser", false, kBrevioBrowser, 3);
     Add(tables, "BrevioTools", false, kBrevioTools);
     return tables;
 }
