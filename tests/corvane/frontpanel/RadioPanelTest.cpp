@@ -6,17 +6,13 @@
 #include "corvane/frontpanel/SMeterChartSettings.h"
 #include "PanelTestSupport.h"
 #include "shared/Registry.h"
+#include "support/Lateness.h"
 #include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
-
-#include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <thread>
 
 using namespace paneltest;
 
@@ -69,41 +65,6 @@ void runFor(int ms)
     loop.exec();
 }
 
-// How late a process got to run while this lived: the longest a 10 ms
-// sleep of a thread of the test's own overslept. A busy machine delays
-// every timer and every process about as much, whatever cadence the panel
-// keeps. Two processes take part in each time the simulator notes (the
-// test's, which runs the panel, and the simulator's), so such a time may be
-// longer by twice that and no more.
-class Lateness {
-public:
-    Lateness()
-        : m_thread([this] {
-              while (!m_stop) {
-                  const auto start = std::chrono::steady_clock::now();
-                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                  const auto over = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                        std::chrono::steady_clock::now() - start).count() - 10;
-                  m_longest = std::max<qint64>(m_longest, over);
-              }
-          })
-    {
-    }
-    ~Lateness()
-    {
-        m_stop = true;
-        m_thread.join();
-    }
-    qint64 LongestMs() const { return m_longest; }
-    // What the machine may add to a time the simulator noted.
-    qint64 SlackMs() const { return 2 * m_longest; }
-
-private:
-    std::atomic<bool> m_stop{false};
-    std::atomic<qint64> m_longest{0};
-    std::thread m_thread;
-};
-
 class RadioPanelTest : public SimFixture {
 protected:
     void open(const testsupport::Simulator::Options& o = {}, bool fakeSleeper = true)
@@ -144,7 +105,7 @@ TEST_F(RadioPanelTest, PollsEvery200msAndEvery2000msOnceTheRadioStopsAnswering)
     EXPECT_EQ(panel->PollInterval(), 200);
     // Four good polls, then frequency reads that time out, and 2 s of quiet
     // after each failed poll.
-    const Lateness late;
+    const testsupport::Lateness late;
     QElapsedTimer clock;
     clock.start();
     while (timesOf(0x03).size() < 8 && clock.elapsed() < testsupport::longestWaitMs())
@@ -152,10 +113,12 @@ TEST_F(RadioPanelTest, PollsEvery200msAndEvery2000msOnceTheRadioStopsAnswering)
     panel->StopTimers();
     const QList<qint64> t = timesOf(0x03);
     ASSERT_GE(t.size(), 8);
-    const qint64 slack = late.SlackMs();
+    // Each time the simulator notes, the test's process (which runs the
+    // panel) and the simulator's take part in.
+    const qint64 slack = late.SlackMs(2);
     for (int i = 1; i < 4; ++i) {
         EXPECT_GE(t[i] - t[i - 1], 185) << i;
-        EXPECT_LT(t[i] - t[i - 1], 320 + slack) << i << ", a process ran up to " << late.LongestMs() << " ms late";
+        EXPECT_LT(t[i] - t[i - 1], 320 + slack) << i << ", " << late.Describe().toStdString();
     }
     // Poll 5's read times out (the link waits 1.5 s for five bytes) and is
     // asked again at once; the next poll comes 2 s after that one timed out.
@@ -344,7 +307,7 @@ TEST_F(RadioPanelTest, ArrowKeysAndAutoRepeat)
     // Shift+Right held 1.5 s: a step at once, at 1000 ms, then every 200 ms, by the step list.
     host.stepList = 2500;
     newFrames();
-    const Lateness late;
+    const testsupport::Lateness late;
     QElapsedTimer clock;
     clock.start();
     panel->OnKeystroke(CRadioPanel::VK_RIGHT, false, true, true);
@@ -354,11 +317,11 @@ TEST_F(RadioPanelTest, ArrowKeysAndAutoRepeat)
     EXPECT_FALSE(panel->IsAutoRepeatActive());
     const QList<qint64> t = timesOf(0x01);
     ASSERT_GE(t.size(), 3);
-    const qint64 slack = late.SlackMs();
+    const qint64 slack = late.SlackMs(2);
     EXPECT_GE(t[1] - t[0], 880);
-    EXPECT_LT(t[1] - t[0], 1120 + slack) << "a process ran up to " << late.LongestMs() << " ms late";
+    EXPECT_LT(t[1] - t[0], 1120 + slack) << late.Describe().toStdString();
     EXPECT_GE(t[2] - t[1], 120);
-    EXPECT_LT(t[2] - t[1], 280 + slack) << "a process ran up to " << late.LongestMs() << " ms late";
+    EXPECT_LT(t[2] - t[1], 280 + slack) << late.Describe().toStdString();
     // As many steps as the time held has room for, less those a late
     // process had no room for.
     EXPECT_LE(t.size(), 1 + 1 + int((held - 1000) / 200));
