@@ -86,7 +86,11 @@ TEST_P(RadioSilenceStretch, AFrequencyReadLostWhileTheOtherProgramAsksIsAskedAga
     int blank = 0;
     int untold = 0;
     QStringList seen;
-    for (int sample = 0; sample < kSamples; ++sample) {
+    // At least the stretch's samples, and on until a read was lost and
+    // asked again: a busy machine may poll too seldom in the stretch for one.
+    QElapsedTimer clock;
+    clock.start();
+    for (int sample = 0; sample < kSamples || (ReadsAnsweredWhenAskedAgain(*sim) == 0 && clock.elapsed() < testsupport::longestWaitMs()); ++sample) {
         const std::optional<uint32_t> frequency = CorvaneProcess::Send(2, 0);
         ASSERT_TRUE(frequency.has_value()) << corvane->Diagnostics().toStdString();
         ASSERT_TRUE(CorvaneProcess::Send(9, 0).has_value());
@@ -103,7 +107,7 @@ TEST_P(RadioSilenceStretch, AFrequencyReadLostWhileTheOtherProgramAsksIsAskedAga
     }
     ASSERT_TRUE(sim->setFaultsArmed(false));
     EXPECT_GT(ReadsAnsweredWhenAskedAgain(*sim), 0) << "no frequency read was lost: the test proved nothing";
-    EXPECT_EQ(blank, 0) << "the panel was blank in " << blank << " of " << kSamples << " samples though each read was answered "
+    EXPECT_EQ(blank, 0) << "the panel was blank in " << blank << " samples though each read was answered "
                         << "when asked again";
     EXPECT_EQ(untold, 0) << "a blank panel with the status bar saying " << seen.join(QStringLiteral(", ")).toStdString();
 }
