@@ -343,6 +343,18 @@ TEST_P(MenuWindows, OpenUsableOnTheScreenAndLeaveTheirNeighboursAlone)
             }
         } else if (row.cls) {
             WaitFor([&] { return (opened = Find(row.cls, row.title)).has_value(); }, wait);
+            // As it comes to lie: a window just shown is laid out and sized
+            // a moment later.
+            if (opened) {
+                int same = 0;
+                WaitFor([&] {
+                    const std::optional<Window> now = Find(row.cls, row.title);
+                    same = now && now->rect == opened->rect && now->state == opened->state ? same + 1 : 0;
+                    if (now)
+                        opened = now;
+                    return same >= 5;
+                }, wait);
+            }
             if (!opened)
                 problem = QStringLiteral("no %1 among %2").arg(QLatin1String(row.cls), Ask(QStringLiteral("geometry")));
         } else {
