@@ -33,10 +33,91 @@ function(corvane_test name)
   # Test code runs little and compiles a third faster unoptimised; the code
   # under test keeps its own flags.
   target_compile_options(${name} PRIVATE -Wall -Wno-unused-parameter -O0)
+  # Each case carries its program's name as a label (ctest -L gui_tests).
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES TIMEOUT ${CORVANE_TEST_TIMEOUT}
+    PROPERTIES TIMEOUT ${CORVANE_TEST_TIMEOUT} LABELS ${name}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;CORVANE_BUILD_DIR=${PROJECT_BINARY_DIR};CORVANE_TEST_TIMEOUT=${CORVANE_TEST_TIMEOUT}")
+  corvane_label_program_tests(${name} ${sources})
+endfunction()
+
+# What a test source uses to start a real program: either program or its
+# probed build, the simulator, a tool, a second process of its own.
+set(CORVANE_STARTS_PROGRAMS
+  "testsupport::Simulator|support/Simulator\\.h|ProgramProcess|CorvaneProcess|BrevioProcess|QProcess|_PROGRAM|REMOTE_CLIENT")
+
+# corvane_starts_programs(<file> <out>): whether the file, or a header of the
+# tests it includes, starts a real program.
+function(corvane_starts_programs file out)
+  string(MD5 key "${file}")
+  get_property(known GLOBAL PROPERTY corvane_starts_${key} SET)
+  if(known)
+    get_property(result GLOBAL PROPERTY corvane_starts_${key})
+    set(${out} ${result} PARENT_SCOPE)
+    return()
+  endif()
+  # Against include cycles while this file is being looked at.
+  set_property(GLOBAL PROPERTY corvane_starts_${key} FALSE)
+  set(result FALSE)
+  file(STRINGS "${file}" hits REGEX "${CORVANE_STARTS_PROGRAMS}")
+  if(hits)
+    set(result TRUE)
+  else()
+    get_filename_component(dir "${file}" DIRECTORY)
+    file(STRINGS "${file}" includes REGEX "^#include \"")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" header "${line}")
+      foreach(candidate "${dir}/${header}" "${PROJECT_SOURCE_DIR}/tests/${header}")
+        if(EXISTS "${candidate}")
+          corvane_starts_programs("${candidate}" sub)
+          if(sub)
+            set(result TRUE)
+          endif()
+          break()
+        endif()
+      endforeach()
+      if(result)
+        break()
+      endif()
+    endforeach()
+  endif()
+  set_property(GLOBAL PROPERTY corvane_starts_${key} ${result})
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# corvane_label_program_tests(<test target> <sources...>): the cases of every
+# suite defined in a source that starts a real program get the label
+# "program" too, once CTest has discovered them (scripts/soak runs them).
+function(corvane_label_program_tests name)
+  set(suites)
+  foreach(src ${ARGN})
+    if(NOT src MATCHES "\\.cpp$")
+      continue()
+    endif()
+    corvane_starts_programs("${src}" starts)
+    if(NOT starts)
+      continue()
+    endif()
+    file(STRINGS "${src}" lines REGEX "^(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P)\\( *[A-Za-z0-9_]+ *,")
+    foreach(line IN LISTS lines)
+      string(REGEX REPLACE "^[A-Z_]+\\( *([A-Za-z0-9_]+).*" "\\1" suite "${line}")
+      list(APPEND suites ${suite})
+    endforeach()
+  endforeach()
+  if(NOT suites)
+    return()
+  endif()
+  list(REMOVE_DUPLICATES suites)
+  list(JOIN suites "|" alternatives)
+  # gtest names a case Suite.Case, Prefix/Suite.Case/Param or Suite/N.Case.
+  set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}_program_labels.cmake")
+  file(WRITE "${script}"
+    "foreach(test IN LISTS ${name}_TESTS)\n"
+    "  if(test MATCHES \"^([^/.]+/)?(${alternatives})(/[0-9]+)?\\\\.\")\n"
+    "    set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${name};program\")\n"
+    "  endif()\n"
+    "endforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
 endfunction()
 
 # corvane_test_paths(<test target> <MACRO> <target> [<MACRO> <target>...])

@@ -39,7 +39,7 @@ constexpr int kAlc = 12;                   // bit 31 of the status word set whil
 
 // Lets both programs work (this one's timers and engine messages) until the
 // condition holds or the time is up.
-bool WaitFor(const std::function<bool()>& condition, int ms = 10000)
+bool WaitFor(const std::function<bool()>& condition, int ms = testsupport::longestWaitMs())
 {
     QElapsedTimer clock;
     clock.start();
@@ -148,7 +148,7 @@ protected:
         return TheApp().GetLogView() ? TheApp().GetLogView()->toPlainText() : QString();
     }
 
-    bool RadioSaw(const QByteArray& frame, int ms = 5000) const
+    bool RadioSaw(const QByteArray& frame, int ms = testsupport::longestWaitMs()) const
     {
         return WaitFor([&] { return CountFrames(*m_sim, frame) > 0; }, ms);
     }

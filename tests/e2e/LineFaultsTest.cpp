@@ -20,6 +20,9 @@
 #include <QSet>
 #include <QThread>
 #include <functional>
+#include <initializer_list>
+#include <ostream>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -105,7 +108,23 @@ struct Outcome {
     QString modalDuringFault;
 };
 
-class LineFaults : public ::testing::TestWithParam<const char*> {
+// The operator's actions tried under a fault, a few to a case: the Memory
+// Manager's save alone reads the whole memory twice, and every action under
+// the fault costs the link its time-outs, so all four in one case would not
+// end within the case's time on a busy machine.
+enum class Actions { CommandAndMenu, Memory, Clone };
+
+struct FaultCase {
+    const char* fault;
+    Actions actions;
+};
+
+void PrintTo(const FaultCase& c, std::ostream* os)
+{
+    *os << c.fault;
+}
+
+class LineFaults : public ::testing::TestWithParam<FaultCase> {
 protected:
     // Starts the radio with the fault disarmed and the program on it.
     void Start(const QString& fault)
@@ -151,8 +170,8 @@ protected:
         }, testsupport::longestWaitMs()) && corvane->IsRunning();
     }
 
-    // The four actions while the fault is armed.
-    Outcome Act()
+    // The case's actions while the fault is armed.
+    Outcome Act(Actions actions)
     {
         Outcome o;
         EXPECT_TRUE(sim->setFaultsArmed(true));
@@ -168,14 +187,18 @@ protected:
                         static_cast<long long>(sim->frames().size() - frames), qPrintable(answer));
             return answer;
         };
-        o.fst = act(QStringLiteral("command %1").arg(kFst));
-        o.memory = act(QStringLiteral("memory-erase %1").arg(kErasedRow));
-        o.memoryBoxes = corvane->Ask(QStringLiteral("boxes"));
-        o.menu = act(QStringLiteral("menu-antenna"));
-        o.menuBoxes = corvane->Ask(QStringLiteral("boxes"));
-        WriteClone();
-        o.clone = act(QStringLiteral("clone-restore ") + clonePath);
-        o.cloneBoxes = corvane->Ask(QStringLiteral("boxes"));
+        if (actions == Actions::CommandAndMenu) {
+            o.fst = act(QStringLiteral("command %1").arg(kFst));
+            o.menu = act(QStringLiteral("menu-antenna"));
+            o.menuBoxes = corvane->Ask(QStringLiteral("boxes"));
+        } else if (actions == Actions::Memory) {
+            o.memory = act(QStringLiteral("memory-erase %1").arg(kErasedRow));
+            o.memoryBoxes = corvane->Ask(QStringLiteral("boxes"));
+        } else {
+            WriteClone();
+            o.clone = act(QStringLiteral("clone-restore ") + clonePath);
+            o.cloneBoxes = corvane->Ask(QStringLiteral("boxes"));
+        }
         if (qEnvironmentVariableIsSet("LINE_FAULTS_TRACE"))
             fprintf(stderr, "  told: %s | %s | %s\n", qPrintable(o.memoryBoxes), qPrintable(o.menuBoxes),
                     qPrintable(o.cloneBoxes));
@@ -184,7 +207,7 @@ protected:
     }
 
     // Alive, answering, polling again, painting; the radio changed only where asked.
-    void CheckAfterwards(const Outcome& o)
+    void CheckAfterwards(const Outcome& o, Actions actions)
     {
         ASSERT_TRUE(corvane->IsRunning()) << corvane->Diagnostics().toStdString();
         EXPECT_TRUE(Poll([&] { return !corvane->Ask(QStringLiteral("modal")).startsWith("CCommsErrorDialog"); },
@@ -201,22 +224,54 @@ protected:
         const QByteArray after = sim->eeprom();
         ASSERT_EQ(after.size(), 8192);
         const int record = kMemoryBase + kErasedRow * 26;
-        QSet<int> allowed{kFstByte, kAntenna, kCloneByte, kUsedBitmap + kErasedRow / 8};
-        for (int i = 0; i < 26; ++i)
-            allowed << record + i;
+        const int usedByte = kUsedBitmap + kErasedRow / 8;
+        QSet<int> allowed;
+        if (actions == Actions::CommandAndMenu) {
+            allowed << kFstByte << kAntenna;
+        } else if (actions == Actions::Memory) {
+            allowed << usedByte;
+            for (int i = 0; i < 26; ++i)
+                allowed << record + i;
+        } else {
+            allowed << kCloneByte;
+        }
         QStringList unasked;
         for (int i = 0; i < 8192; ++i)
             if (before[i] != after[i] && !allowed.contains(i))
                 unasked << QString::asprintf("%04X: %02X -> %02X", i, uint8_t(before[i]), uint8_t(after[i]));
         unaskedBytes += unasked.size();
         EXPECT_TRUE(unasked.isEmpty()) << "bytes the operator did not change: " << unasked.join(", ").toStdString();
+        if (actions == Actions::CommandAndMenu)
+            CheckCommandAndMenu(o, after);
+        else if (actions == Actions::Memory)
+            CheckMemory(o, after);
+        else
+            CheckClone(o, after);
+        ++survived;
+    }
+
+    void CheckCommandAndMenu(const Outcome& o, const QByteArray& after)
+    {
         // Within the allowed bytes only the asked bits.
         EXPECT_EQ((before[kFstByte] ^ after[kFstByte]) & 0x7F, 0);
         EXPECT_EQ((before[kAntenna] ^ after[kAntenna]) & 0xFE, 0);
+        const bool hfChanged = ((before[kAntenna] ^ after[kAntenna]) & 0x01) != 0;
+        EXPECT_TRUE(o.menu.startsWith("checked-before=")) << o.menu.toStdString();
+        if (!hfChanged) {
+            // Refused, or never sent for want of a sure reading first: told either way.
+            EXPECT_TRUE(o.menuBoxes.contains("did not confirm") || o.menuBoxes.contains("so not every change was written"))
+                << o.menu.toStdString() << " / " << o.menuBoxes.toStdString();
+            // The page shows what the radio holds, not the operator's wish.
+            EXPECT_EQ(o.menu.section(' ', 0, 0).section('=', 1), o.menu.section(' ', 1, 1).section('=', 1));
+        }
+    }
 
+    void CheckMemory(const Outcome& o, const QByteArray& after)
+    {
         // Never reported as saved when the radio does not hold it: the record
         // erased and its used bit cleared. A memory the manager could not read
         // for certain is not changed at all, and the operator is told so.
+        const int record = kMemoryBase + kErasedRow * 26;
         const int usedByte = kUsedBitmap + kErasedRow / 8;
         const bool erased = after.mid(record, 26) == QByteArray(26, char(0xFF));
         const bool saved = erased && (uint8_t(after[usedByte]) & (1 << (kErasedRow % 8))) == 0;
@@ -231,24 +286,16 @@ protected:
             EXPECT_TRUE(o.memoryBoxes.contains("did not store")) << o.memory.toStdString() << " / "
                                                                  << o.memoryBoxes.toStdString();
         }
+    }
 
-        const bool hfChanged = ((before[kAntenna] ^ after[kAntenna]) & 0x01) != 0;
-        EXPECT_TRUE(o.menu.startsWith("checked-before=")) << o.menu.toStdString();
-        if (!hfChanged) {
-            // Refused, or never sent for want of a sure reading first: told either way.
-            EXPECT_TRUE(o.menuBoxes.contains("did not confirm") || o.menuBoxes.contains("so not every change was written"))
-                << o.menu.toStdString() << " / " << o.menuBoxes.toStdString();
-            // The page shows what the radio holds, not the operator's wish.
-            EXPECT_EQ(o.menu.section(' ', 0, 0).section('=', 1), o.menu.section(' ', 1, 1).section('=', 1));
-        }
-
+    void CheckClone(const Outcome& o, const QByteArray& after)
+    {
         const bool restored = uint8_t(after[kCloneByte]) == cloneValue;
         EXPECT_TRUE(o.clone.startsWith("failed=")) << o.clone.toStdString();
         if (!restored)
             EXPECT_FALSE(o.clone.startsWith("failed=0")) << o.clone.toStdString();
         else
             EXPECT_TRUE(o.clone.contains("progress=Finished")) << o.clone.toStdString();
-        ++survived;
     }
 
     std::unique_ptr<testsupport::Simulator> sim;
@@ -267,21 +314,34 @@ public:
 // Faults that hit some frames all through the actions.
 TEST_P(LineFaults, ActionsUnderTheFaultChangeOnlyWhatTheOperatorAskedAndReportWhatFailed)
 {
-    Start(QString::fromLatin1(GetParam()));
+    Start(QString::fromLatin1(GetParam().fault));
     if (HasFatalFailure())
         return;
-    const Outcome o = Act();
-    CheckAfterwards(o);
+    const Outcome o = Act(GetParam().actions);
+    CheckAfterwards(o, GetParam().actions);
     RecordProperty("faults_survived", survived);
     RecordProperty("unasked_eeprom_bytes", unaskedBytes);
 }
 
-static std::string ParamName(const ::testing::TestParamInfo<const char*>& info)
+static std::string ParamName(const ::testing::TestParamInfo<FaultCase>& info)
 {
-    QString name = QString::fromLatin1(info.param);
+    QString name = QString::fromLatin1(info.param.fault);
     name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("_"));
-    return name.toStdString();
+    const char* actions = info.param.actions == Actions::CommandAndMenu ? "_CommandAndMenu"
+                          : info.param.actions == Actions::Memory       ? "_Memory"
+                                                                        : "_Clone";
+    return name.toStdString() + actions;
 }
+
+static std::vector<FaultCase> FaultCases(std::initializer_list<const char*> faults)
+{
+    std::vector<FaultCase> cases;
+    for (const char* fault : faults)
+        for (Actions actions : {Actions::CommandAndMenu, Actions::Memory, Actions::Clone})
+            cases.push_back({fault, actions});
+    return cases;
+}
+
 
 // Garbled and inconsistent EEPROM reads: what the program decides on is read
 // until two answers agree, so nothing is written from a garbled read. Late and
@@ -290,9 +350,10 @@ static std::string ParamName(const ::testing::TestParamInfo<const char*>& info)
 // the whole memory twice (some 1700 frames), they hit every 20th to 25th frame
 // so that the test stays within half a minute.
 INSTANTIATE_TEST_SUITE_P(Simulator, LineFaults,
-                         ::testing::Values("write-not-stick", "corrupt-reply:every=6", "corrupt-reply:op=BB,every=4,xor=01",
-                                           "inconsistent-eeprom", "late-answer:delay=400,every=25",
-                                           "short-reply:every=25", "short-reply:op=BB,every=20"),
+                         ::testing::ValuesIn(FaultCases({"write-not-stick", "corrupt-reply:every=6",
+                                                         "corrupt-reply:op=BB,every=4,xor=01", "inconsistent-eeprom",
+                                                         "late-answer:delay=400,every=25", "short-reply:every=25",
+                                                         "short-reply:op=BB,every=20"})),
                          ParamName);
 
 // No answer at all for several seconds: the panel blanks (the frequency

@@ -68,9 +68,16 @@ protected:
     ProbeClient probe{kProbe};
 };
 
+// Seventy-five samples of what the panel shows, in stretches of 25 with a
+// program of their own: one stretch of them all, with each other program's
+// question answered in its turn, outlasted a case's time on a busy machine.
+constexpr int kSamples = 25;
+
+class RadioSilenceStretch : public RadioSilence, public ::testing::WithParamInterface<int> {};
+
 } // namespace
 
-TEST_F(RadioSilence, AFrequencyReadLostWhileTheOtherProgramAsksIsAskedAgainAndShown)
+TEST_P(RadioSilenceStretch, AFrequencyReadLostWhileTheOtherProgramAsksIsAskedAgainAndShown)
 {
     ASSERT_NO_FATAL_FAILURE(Start({QStringLiteral("no-answer:every=7")}, false));
     ASSERT_TRUE(sim->setFaultsArmed(true));
@@ -79,7 +86,11 @@ TEST_F(RadioSilence, AFrequencyReadLostWhileTheOtherProgramAsksIsAskedAgainAndSh
     int blank = 0;
     int untold = 0;
     QStringList seen;
-    for (int sample = 0; sample < 75; ++sample) {
+    // At least the stretch's samples, and on until a read was lost and
+    // asked again: a busy machine may poll too seldom in the stretch for one.
+    QElapsedTimer clock;
+    clock.start();
+    for (int sample = 0; sample < kSamples || (ReadsAnsweredWhenAskedAgain(*sim) == 0 && clock.elapsed() < testsupport::longestWaitMs()); ++sample) {
         const std::optional<uint32_t> frequency = CorvaneProcess::Send(2, 0);
         ASSERT_TRUE(frequency.has_value()) << corvane->Diagnostics().toStdString();
         ASSERT_TRUE(CorvaneProcess::Send(9, 0).has_value());
@@ -96,10 +107,12 @@ TEST_F(RadioSilence, AFrequencyReadLostWhileTheOtherProgramAsksIsAskedAgainAndSh
     }
     ASSERT_TRUE(sim->setFaultsArmed(false));
     EXPECT_GT(ReadsAnsweredWhenAskedAgain(*sim), 0) << "no frequency read was lost: the test proved nothing";
-    EXPECT_EQ(blank, 0) << "the panel was blank in " << blank << " of 75 samples though each read was answered "
+    EXPECT_EQ(blank, 0) << "the panel was blank in " << blank << " samples though each read was answered "
                         << "when asked again";
     EXPECT_EQ(untold, 0) << "a blank panel with the status bar saying " << seen.join(QStringLiteral(", ")).toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Stretches, RadioSilenceStretch, ::testing::Range(0, 3));
 
 TEST_F(RadioSilence, StartUpFindsARadioThatDropsEveryThirdReply)
 {

@@ -139,7 +139,7 @@ protected:
     }
 
     // The panel shows the radio's state within a few polls.
-    bool ShowsTheRadio(int ms = 5000)
+    bool ShowsTheRadio(int ms = testsupport::longestWaitMs())
     {
         return Poll([&] { return Shown(corvane->Ask(QStringLiteral("front-panel"))) == RadioPanel(*sim); }, ms);
     }

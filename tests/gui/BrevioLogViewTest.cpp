@@ -51,14 +51,16 @@ protected:
     bool RestartSoundcard()
     {
         const auto starts = [&] { return LogText().count(QStringLiteral("Starting soundcard")); };
+        const auto stops = [&] { return LogText().count(QStringLiteral("Stopping soundcard")); };
         const qsizetype before = starts();
         for (int click = 0; click < 4; ++click) {
-            const qsizetype length = LogText().size();
+            const qsizetype stopped = stops();
+            // The click logs that it stopped the card, or starts it and logs
+            // the start's whole block at once.
             if (!ChooseMenu(BrevioProbe(), QStringLiteral("Soundcard > Start")) ||
-                !WaitFor([&] { return LogText().size() > length; }))
+                !WaitFor([&] { return starts() > before || stops() > stopped; }))
                 return false;
-            // The start logs its whole block at once.
-            if (WaitFor([&] { return starts() > before; }, 2000))
+            if (starts() > before)
                 return true;
         }
         return false;

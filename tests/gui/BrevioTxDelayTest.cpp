@@ -7,6 +7,7 @@
 #include "GuiTest.h"
 #include "support/BrevioPanes.h"
 #include "support/BrevioPtt.h"
+#include "support/Lateness.h"
 #include "support/WaveDecoder.h"
 
 #include <QElapsedTimer>
@@ -60,6 +61,7 @@ TEST_P(TxDelay, TheAudioStartsTheSetDelayAfterTheRadioIsKeyed)
     const qsizetype ons = Radio().frames().count(kPttOn);
     const qint64 pressed = testsupport::WaveLength(output);
     ASSERT_GT(pressed, 0) << "no output recorded";
+    const testsupport::Lateness late;
     ASSERT_TRUE(Input().Key(QStringLiteral("F1")));
     qint64 keyed = -1;
     QElapsedTimer clock;
@@ -86,8 +88,13 @@ TEST_P(TxDelay, TheAudioStartsTheSetDelayAfterTheRadioIsKeyed)
     ASSERT_GE(onset, 0) << "nothing went on air";
     const qint64 gapMs = (onset - keyed) * 1000 / kRate;
     std::cout << "audio " << gapMs << " ms after the keying, with a delay of " << delayMs << " ms" << std::endl;
-    EXPECT_GE(gapMs, delayMs - kEarlyMs) << "the audio came " << gapMs << " ms after the keying";
-    EXPECT_LE(gapMs, delayMs + kLateMs) << "the audio came " << gapMs << " ms after the keying";
+    // The simulator's note of the keying and the test's look at it may each
+    // come as late as the machine keeps a process waiting.
+    const qint64 slack = late.SlackMs(2);
+    EXPECT_GE(gapMs, delayMs - kEarlyMs - slack) << "the audio came " << gapMs << " ms after the keying; "
+                                                 << late.Describe().toStdString();
+    EXPECT_LE(gapMs, delayMs + kLateMs + slack) << "the audio came " << gapMs << " ms after the keying; "
+                                                << late.Describe().toStdString();
     EXPECT_EQ(OnAir(output), kText);
 }
 

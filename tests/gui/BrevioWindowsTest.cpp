@@ -437,9 +437,7 @@ TEST_F(BrevioWindows, TxBeaconWithTheSuperBrowserActiveOpensTheBeaconOrIsDisable
         const char* route = mouse ? "by mouse" : "by Alt+T, N";
         SCOPED_TRACE(route);
         if (mouse) {
-            ASSERT_TRUE(ClickOn(probe, QStringLiteral("action:Tx")));
-            ASSERT_TRUE(WaitFor([&] { return ParseRect(probe.Ask(QStringLiteral("locate action:Beacon"))).isValid(); }));
-            ASSERT_TRUE(ClickOn(probe, QStringLiteral("action:Beacon")));
+            ASSERT_TRUE(ChooseMenu(probe, QStringLiteral("Tx"), QStringLiteral("Beacon")));
         } else {
             ASSERT_TRUE(Input().Key(QStringLiteral("alt+t")));
             ASSERT_TRUE(WaitFor([&] { return ParseRect(probe.Ask(QStringLiteral("locate action:Beacon"))).isValid(); }))
@@ -448,7 +446,7 @@ TEST_F(BrevioWindows, TxBeaconWithTheSuperBrowserActiveOpensTheBeaconOrIsDisable
         }
         const QString item = probe.Ask(QStringLiteral("action Beacon"));
         const bool disabled = item.startsWith(QLatin1String("enabled=0"));
-        const bool opened = !disabled && WaitFor([&] { return shown("CBeaconDlg"); }, 3000);
+        const bool opened = !disabled && WaitFor([&] { return shown("CBeaconDlg"); });
         EXPECT_TRUE(opened || disabled) << route << ": no Beacon window, and the item is " << item.toStdString();
         // The menu or the window closed again, as the operator does.
         for (int i = 0; i < 3 && (shown("QMenu") || shown("CBeaconDlg")); ++i) {

@@ -281,11 +281,11 @@ TEST_F(CorvaneDisplayAndCommands, TheStatusBarShowsThePromptUnderTheMouse)
 
     // Tools, then the mouse over Program Options.
     ASSERT_TRUE(ClickAt(ParseRect(Ask(QStringLiteral("locate action:Tools")))));
-    QRect item;
-    ASSERT_TRUE(WaitFor([&] {
-        item = ParseRect(Ask(QStringLiteral("locate action:Program Options...")));
-        return item.isValid();
-    }));
+    // Where the item lies once the menu is in place, and the mouse moved
+    // over it within the menu.
+    const QRect item = ParseRect(SteadyAnswer(CorvaneProbe(), QStringLiteral("locate action:Program Options...")));
+    ASSERT_TRUE(item.isValid());
+    ASSERT_TRUE(Input().MoveMouse(item.center() - QPoint(item.width() / 4, 0)));
     ASSERT_TRUE(Input().MoveMouse(item.center()));
     EXPECT_TRUE(WaitFor([&] { return StatusMessage() == QLatin1String("Program Options"); }, 10000))
         << Ask(QStringLiteral("status")).toStdString();

@@ -33,18 +33,7 @@ protected:
     QString Geometry() { return CorvaneProbe().Ask(QStringLiteral("geometry")); }
     // A menu item chosen as the operator does: the menu opened by its key,
     // the item clicked.
-    bool Choose(const QString& menuKey, const QString& item)
-    {
-        if (!Input().Key(menuKey))
-            return false;
-        QRect r;
-        if (!WaitFor([&] {
-                r = ParseRect(CorvaneProbe().Ask(QStringLiteral("locate action:") + item));
-                return r.isValid();
-            }))
-            return false;
-        return Input().Click(r.center());
-    }
+    bool Choose(const QString& menuKey, const QString& item) { return ChooseFromMenu(CorvaneProbe(), menuKey, item); }
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 // runs. Throughout, the radio is polled (the simulator's journal shows no
 // pause) and the other program's link is answered.
 #include "GuiTest.h"
+#include "support/Lateness.h"
 
 #include "corvane/core/LocalHttpServer.h"
 
@@ -62,7 +63,8 @@ protected:
     }
     // Until the condition holds, asking the program for the radio's
     // frequency as PSK31 Brevio does between the looks; every question not
-    // answered within a second is counted.
+    // answered within a second is counted, a second more what the machine
+    // kept the two processes waiting.
     bool WaitAnswering(const std::function<bool()>& condition, int* unanswered)
     {
         QElapsedTimer clock;
@@ -70,12 +72,19 @@ protected:
         while (!condition()) {
             if (clock.elapsed() > WaitMs())
                 return false;
-            if (!CorvaneProcess::Send(2, 0, 1000))
+            QElapsedTimer asked;
+            asked.start();
+            const bool answered = CorvaneProcess::Send(2, 0, WaitMs()).has_value();
+            if (!answered || asked.elapsed() > 1000 + m_late.SlackMs(2))
                 ++*unanswered;
             QThread::msleep(50);
         }
         return true;
     }
+    // The longest pause the poll may take: the program's and the
+    // simulator's both take part in it.
+    qint64 LongestPauseMs() const { return kLongestPauseMs + m_late.SlackMs(2); }
+    testsupport::Lateness m_late;
     QString Title(const QString& className)
     {
         for (const Window& w : ParseGeometry(CorvaneProbe().Ask(QStringLiteral("geometry"))))
@@ -157,7 +166,7 @@ TEST_F(CorvaneDxPages, A50MbPageIsRefusedWhileThePollAndTheOtherProgramGoOn)
     EXPECT_EQ(unanswered, 0) << "the other program's questions went unanswered";
     const qint64 pause = LongestPauseSince(from);
     EXPECT_GE(pause, 0) << "the poll stopped";
-    EXPECT_LT(pause, kLongestPauseMs) << "the poll paused";
+    EXPECT_LT(pause, LongestPauseMs()) << "the poll paused; " << m_late.Describe().toStdString();
     EXPECT_TRUE(Rows(QStringLiteral("CDxClusterDialog>COwnListCtrl")).isEmpty());
 
     // The server is offered for correcting, kept, and the next page shows.
@@ -324,7 +333,7 @@ protected:
         EXPECT_EQ(unanswered, 0) << "the other program's questions went unanswered";
         const qint64 pause = LongestPauseSince(from);
         EXPECT_GE(pause, 0) << "the poll stopped";
-        EXPECT_LT(pause, kLongestPauseMs) << "the poll paused";
+        EXPECT_LT(pause, LongestPauseMs()) << "the poll paused; " << m_late.Describe().toStdString();
     }
 };
 

@@ -85,6 +85,10 @@ TEST_P(CorvaneKeys, KeysDoWhatTheirMenuItemsDo)
             const bool opened = WaitFor([&] { return Shows(row.what); }, wait);
             bool closed = false;
             if (opened) {
+                // The window manager gives it the keyboard a moment after
+                // it shows; a key or click before then goes to the window
+                // behind, or is overtaken.
+                ASSERT_TRUE(WaitUntilWindowActive(CorvaneProbe(), QLatin1String(row.what)));
                 // A dialog goes with Escape; a window the command toggles
                 // with the key again, pressed in the main window (a click on
                 // a lamp of the front panel takes the operator back there).

@@ -102,8 +102,7 @@ TEST_P(CorvaneTextsWhole, ScanGraphAndFineTuningDialLabelTheirTicksApart)
     ASSERT_TRUE(StartCorvane());
 
     // Scanning > Band over 30 kHz, started with its button.
-    ASSERT_TRUE(Input().Key(QStringLiteral("alt+i")));
-    ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("action:Band")));
+    ASSERT_TRUE(ChooseFromMenu(CorvaneProbe(), QStringLiteral("alt+i"), QStringLiteral("Band")));
     ASSERT_TRUE(WaitForActive(QStringLiteral("Scan Band")));
     ASSERT_TRUE(TypeInto(QStringLiteral("CScanBandDialog>#1416"), QStringLiteral("14.020")));
     ASSERT_TRUE(TypeInto(QStringLiteral("CScanBandDialog>#1083"), QStringLiteral("14.050")));
@@ -135,8 +134,7 @@ TEST_P(CorvaneTextsWhole, OptionsAndListsShowTheirTextsWhole)
 
     // Tools > Program Options, on to the Frequency Display page: its
     // preview shows a frequency whole.
-    ASSERT_TRUE(Input().Key(QStringLiteral("alt+t")));
-    ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("action:Program Options...")));
+    ASSERT_TRUE(ChooseFromMenu(CorvaneProbe(), QStringLiteral("alt+t"), QStringLiteral("Program Options...")));
     ASSERT_TRUE(Page(QStringLiteral("Frequency Display"), QStringLiteral("COptionsFrequencyDisplay>CFrequencyDisplay")));
     EXPECT_EQ(Ask(QStringLiteral("digits COptionsFrequencyDisplay>CFrequencyDisplay")), QStringLiteral("145.600.00"));
     ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
@@ -144,8 +142,7 @@ TEST_P(CorvaneTextsWhole, OptionsAndListsShowTheirTextsWhole)
 
     // Chart Options, from a double click on the S-meter chart that View >
     // S-Meter History shows.
-    ASSERT_TRUE(Input().Key(QStringLiteral("alt+v")));
-    ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("action:S-Meter History")));
+    ASSERT_TRUE(ChooseFromMenu(CorvaneProbe(), QStringLiteral("alt+v"), QStringLiteral("S-Meter History")));
     ASSERT_TRUE(WaitFor([&] { return ParseRect(Ask(QStringLiteral("locate CChartView"))).isValid(); }));
     ASSERT_TRUE(Input().Click(ParseRect(Ask(QStringLiteral("locate CChartView"))).center(), XInput::kLeft, 2));
     ASSERT_TRUE(WaitForActive(QStringLiteral("Chart Options")));
@@ -158,8 +155,7 @@ TEST_P(CorvaneTextsWhole, OptionsAndListsShowTheirTextsWhole)
     ASSERT_TRUE(WaitUntilActive(CorvaneProbe()));
 
     // Tools > Transverter Display, Offsets, an offset added.
-    ASSERT_TRUE(Input().Key(QStringLiteral("alt+t")));
-    ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("action:Transverter Display")));
+    ASSERT_TRUE(ChooseFromMenu(CorvaneProbe(), QStringLiteral("alt+t"), QStringLiteral("Transverter Display")));
     ASSERT_TRUE(WaitFor([&] { return Control(1404).isValid(); }));
     ASSERT_TRUE(Input().Click(Control(1404).center()));
     ASSERT_TRUE(WaitForActive(QStringLiteral("Transverter Offsets")));
@@ -185,8 +181,7 @@ TEST_P(CorvaneTextsWhole, OptionsAndListsShowTheirTextsWhole)
 TEST_P(CorvaneTextsWhole, ManagerNumberFieldsTakeTheKeyboard)
 {
     ASSERT_TRUE(StartCorvane());
-    ASSERT_TRUE(Input().Key(QStringLiteral("alt+t")));
-    ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("action:FT-817 Manager")));
+    ASSERT_TRUE(ChooseFromMenu(CorvaneProbe(), QStringLiteral("alt+t"), QStringLiteral("FT-817 Manager")));
     ASSERT_TRUE(WaitForActive(QStringLiteral("FT-817 Manager")));
     ASSERT_TRUE(Page(QStringLiteral("CW"), QStringLiteral("CMenuCW>#1092")));
 
@@ -236,8 +231,7 @@ TEST_P(CorvaneTextsWhole, ManagerNumberFieldsTakeTheKeyboard)
 TEST_P(CorvaneTextsWhole, ADxServerThatFailsIsOfferedForCorrectingWhereItIsAsked)
 {
     ASSERT_TRUE(StartCorvane({{QStringLiteral("CDxClusterDialog::m_strHost"), QStringLiteral("dxspots.invalid:8080")}}));
-    ASSERT_TRUE(Input().Key(QStringLiteral("alt+t")));
-    ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("action:DX Cluster")));
+    ASSERT_TRUE(ChooseFromMenu(CorvaneProbe(), QStringLiteral("alt+t"), QStringLiteral("DX Cluster")));
     ASSERT_TRUE(WaitForActive(QStringLiteral("DX Cluster")));
     // Refresh: the mistyped server is asked and fails.
     ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("CDxClusterDialog>COXBitmapButton:2")));

@@ -55,13 +55,19 @@ protected:
         return frames;
     }
     QList<QByteArray> FrequencyFrames(qsizetype from) { return Frames(0x01, from); }
-    // The front panel has read the radio twice since the first frame: it
-    // shows what the radio holds now.
-    bool WaitForPanelPolls(qsizetype from)
+    // The front panel shows the frequency a set-frequency frame ("01 40 74
+    // 00 01") sent: it has read the radio since, and Enter Frequency opens
+    // on it. Polls counted instead could be ones made before the frame.
+    bool WaitForPanelShowing(const QByteArray& frame)
     {
-        if (WaitFor([&] { return Frames(0x03, from).size() >= 2; }))
+        QString digits = QString::fromLatin1(QByteArray::fromHex(frame).left(4).toHex());
+        digits = digits.left(3) + QLatin1Char('.') + digits.mid(3, 3) + QLatin1Char('.') + digits.mid(6);
+        for (int i = 0; i < 2 && digits[i] == QLatin1Char('0'); ++i)
+            digits[i] = QLatin1Char('_');
+        const QString display = QStringLiteral("digits CDisplayView>CFrequencyDisplay");
+        if (WaitFor([&] { return Ask(display) == digits; }))
             return true;
-        ADD_FAILURE() << "the front panel does not poll the radio";
+        ADD_FAILURE() << "the front panel shows " << Ask(display).toStdString() << ", not " << digits.toStdString();
         return false;
     }
     // Enter Frequency opened with Return in the main window, the keyboard
@@ -103,7 +109,7 @@ TEST_P(CorvaneTypedFrequency, EnterFrequencySendsWhatWasTyped)
     ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
     ASSERT_TRUE(WaitFor([&] { return !FrequencyFrames(before).isEmpty(); }));
     ASSERT_EQ(FrequencyFrames(before), QList<QByteArray>{"00 70 30 00 01"});
-    ASSERT_TRUE(WaitForPanelPolls(before));
+    ASSERT_TRUE(WaitForPanelShowing("00 70 30 00 01"));
     ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
 
     const struct {
@@ -132,7 +138,7 @@ TEST_P(CorvaneTypedFrequency, EnterFrequencySendsWhatWasTyped)
             << "nothing sent; the field shows " << Text(kFrequencyField).toStdString();
         EXPECT_EQ(FrequencyFrames(before), QList<QByteArray>{QByteArray(c.frame)})
             << "the field shows " << Text(kFrequencyField).toStdString();
-        ASSERT_TRUE(WaitForPanelPolls(before));
+        ASSERT_TRUE(WaitForPanelShowing(c.frame));
         ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
     }
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-class FocusAfterDialog : public testsupport::CorvaneWindows<GuiTest> {
+class FocusAfterDialog : public testsupport::CorvaneWindows<GuiTest>, public ::testing::WithParamInterface<int> {
 protected:
     bool Shows(const QString& cls)
     {
@@ -24,12 +24,15 @@ protected:
     // The title of the window that has the keyboard.
 };
 
-// The failure came one time in three: enough rounds to meet it.
-constexpr int kRounds = 12;
+// The failure came one time in three: twelve rounds meet it, three to a
+// test case, since each round reads the radio's memory anew and twelve
+// would not fit in one case's time on a busy machine.
+constexpr int kRounds = 3;
+constexpr int kCases = 4;
 
 } // namespace
 
-TEST_F(FocusAfterDialog, MemoryManagerLeftWithoutSavingGivesTheKeysBackToTheMainWindow)
+TEST_P(FocusAfterDialog, MemoryManagerLeftWithoutSavingGivesTheKeysBackToTheMainWindow)
 {
     ASSERT_TRUE(StartCorvane());
     // The question at each Escape, answered below with a real "n".
@@ -58,3 +61,5 @@ TEST_F(FocusAfterDialog, MemoryManagerLeftWithoutSavingGivesTheKeysBackToTheMain
     }
     EXPECT_TRUE(WaitFor([&] { return !Shows(QStringLiteral("CMemoryManagerDialog")); }));
 }
+
+INSTANTIATE_TEST_SUITE_P(Rounds, FocusAfterDialog, ::testing::Range(0, kCases));

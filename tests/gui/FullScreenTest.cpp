@@ -130,9 +130,7 @@ TEST_P(FullScreen, CoversTheScreenWithItsButtonInFrontAndGivesTheWindowBack)
         } else {
             // The menu bar is off the screen: the command reached through
             // its menu's key, from the main window (the case clicked it).
-            ASSERT_TRUE(Input().Key(QStringLiteral("alt+v")));
-            ASSERT_TRUE(WaitFor([&] { return ParseRect(Ask(QStringLiteral("locate action:Full Screen"))).isValid(); }));
-            ASSERT_TRUE(Choose(QStringLiteral("Full Screen")));
+            ASSERT_TRUE(ChooseFromMenu(Probe(), QStringLiteral("alt+v"), QStringLiteral("Full Screen")));
         }
         EXPECT_TRUE(WaitFor([&] { return !DialogShown() && Main().state == before.state && Near(Main().rect, before.rect); }))
             << "the main window is " << Describe(Main()).toStdString() << ", was " << Describe(before).toStdString()

@@ -63,8 +63,7 @@ protected:
 TEST_F(FullScreenTitle, ShowsTheWholeTitle)
 {
     ASSERT_TRUE(StartCorvane());
-    ASSERT_TRUE(Input().Key(QStringLiteral("alt+v")));
-    ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("action:Full Screen")));
+    ASSERT_TRUE(ChooseFromMenu(CorvaneProbe(), QStringLiteral("alt+v"), QStringLiteral("Full Screen")));
     QRect dialog;
     ASSERT_TRUE(WaitFor([&] {
         for (const Window& w : ParseGeometry(Ask(QStringLiteral("geometry"))))

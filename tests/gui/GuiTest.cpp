@@ -275,9 +275,15 @@ bool GuiTest::ActivateCorvane(QString* why)
 
 bool GuiTest::WaitUntilActive(ProbeClient& probe, int ms)
 {
+    const ProgramProcess* program = &probe == &m_corvaneProbe ? static_cast<ProgramProcess*>(m_corvane.get())
+                                                              : m_brevio.get();
     return WaitFor([&] {
         const QString main = probe.Ask(QStringLiteral("main"), 2000);
-        return main.endsWith(QLatin1String("|active=1")) && !main.contains(QLatin1String("|hidden|"));
+        if (!main.endsWith(QLatin1String("|active=1")) || main.contains(QLatin1String("|hidden|")))
+            return false;
+        // And the X server sends the keys there: a key pressed before goes
+        // nowhere.
+        return !program || m_input->FocusPid() == program->Pid();
     }, ms);
 }
 
@@ -482,12 +488,31 @@ bool GuiTest::OpenSuperBrowser(bool txPanel)
         ADD_FAILURE() << "the Super Browser's transmit panel did not show: " << probe.Ask(QStringLiteral("geometry")).toStdString();
         return false;
     }
+    // The browser lays itself out anew a moment after the panel shows.
+    SteadyAnswer(probe, QStringLiteral("locate ") + panel);
+    SteadyAnswer(probe, QStringLiteral("browser-point 1500"));
     return true;
+}
+
+QString GuiTest::SteadyAnswer(ProbeClient& probe, const QString& question)
+{
+    QString answer;
+    int same = 0;
+    WaitFor([&] {
+        const QString now = probe.Ask(question);
+        same = now == answer ? same + 1 : 0;
+        answer = now;
+        return same >= 5;
+    });
+    return answer;
 }
 
 bool GuiTest::TuneSuperBrowser(int hz)
 {
-    const QStringList at = m_brevioProbe.Ask(QStringLiteral("browser-point %1").arg(hz)).split(QLatin1Char(' '));
+    // Where the waterfall shows it once the browser's layout has settled:
+    // a panel just shown shrinks the waterfall a moment later, and a point
+    // asked before then lies elsewhere on it.
+    const QStringList at = SteadyAnswer(m_brevioProbe, QStringLiteral("browser-point %1").arg(hz)).split(QLatin1Char(' '));
     if (at.size() != 2) {
         ADD_FAILURE() << "no point for " << hz << " Hz on the Super Browser: " << at.join(QLatin1Char(' ')).toStdString();
         return false;
@@ -499,25 +524,55 @@ bool GuiTest::TuneSuperBrowser(int hz)
     return true;
 }
 
+int GuiTest::OpenMenus(ProbeClient& probe)
+{
+    int open = 0;
+    for (const Window& w : ParseGeometry(probe.Ask(QStringLiteral("geometry"))))
+        open += w.className == QLatin1String("QMenu") && w.state != QLatin1String("hidden");
+    return open;
+}
+
 bool GuiTest::ChooseMenu(ProbeClient& probe, const QString& path)
 {
-    const auto menus = [&] {
-        int open = 0;
-        for (const Window& w : ParseGeometry(probe.Ask(QStringLiteral("geometry"))))
-            open += w.className == QLatin1String("QMenu") && w.state != QLatin1String("hidden");
-        return open;
-    };
     const QStringList items = path.split(QStringLiteral(" > "));
     for (qsizetype i = 0; i < items.size(); ++i) {
-        const int before = menus();
+        const int before = OpenMenus(probe);
         if (!ClickOn(probe, QStringLiteral("action:") + items[i]))
             return false;
-        if (i + 1 < items.size() && !WaitFor([&] { return menus() > before; })) {
+        if (i + 1 < items.size() && !WaitFor([&] { return OpenMenus(probe) > before; })) {
             ADD_FAILURE() << items[i].toStdString() << " opened no menu: " << probe.Ask(QStringLiteral("geometry")).toStdString();
             return false;
         }
     }
     return true;
+}
+
+bool GuiTest::ChooseFromMenu(ProbeClient& probe, const QString& keys, const QString& item)
+{
+    const int before = OpenMenus(probe);
+    if (!m_input->Key(keys)) {
+        ADD_FAILURE() << m_input->ErrorText().toStdString();
+        return false;
+    }
+    if (!WaitFor([&] { return OpenMenus(probe) > before; })) {
+        ADD_FAILURE() << keys.toStdString() << " opened no menu: " << probe.Ask(QStringLiteral("geometry")).toStdString();
+        return false;
+    }
+    return ClickOn(probe, QStringLiteral("action:") + item);
+}
+
+bool GuiTest::WaitUntilWindowActive(ProbeClient& probe, const QString& className)
+{
+    const bool active = WaitFor([&] {
+        for (const Window& w : ParseGeometry(probe.Ask(QStringLiteral("geometry"))))
+            if (w.className == className && w.state != QLatin1String("hidden"))
+                return probe.Ask(QStringLiteral("focus")).section(QLatin1Char('|'), 2, 2) == w.title;
+        return false;
+    });
+    if (!active)
+        ADD_FAILURE() << className.toStdString() << " does not show with the keyboard; the keyboard is in "
+                      << probe.Ask(QStringLiteral("focus")).toStdString();
+    return active;
 }
 
 void GuiTest::ExpectRow(const std::string& row, bool passed, const QString& detail, const char* knownDefect)

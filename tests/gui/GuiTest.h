@@ -191,6 +191,11 @@ protected:
     // The Super Browser's panel channel tuned to HZ as the operator tunes
     // it: a click on the browser's waterfall at that frequency.
     bool TuneSuperBrowser(int hz);
+    // The probe's answer to the question once it stays the same for a
+    // while (five asks in a row): where something lies once a layout that
+    // runs a moment after a change has run; the last answer if it never
+    // settles.
+    static QString SteadyAnswer(ProbeClient& probe, const QString& question);
 
     // Until the condition holds (polled), at most ms.
     static bool WaitFor(const std::function<bool()>& condition, int ms = WaitMs());
@@ -210,6 +215,15 @@ protected:
     // menu before it shows, so that an item is not taken for a toolbar
     // button of the same text.
     bool ChooseMenu(ProbeClient& probe, const QString& path);
+    // The keys that open a menu ("alt+t"), and once it shows its item
+    // clicked: looked for before the menu shows, the item would be a toolbar
+    // button of the same text, and the click would land in the menu on its
+    // way there.
+    bool ChooseFromMenu(ProbeClient& probe, const QString& keys, const QString& item);
+    // Until the window of that class shows and has the keyboard (the window
+    // manager activates a new window a moment after it shows): keys pressed
+    // before would go to the window behind it.
+    bool WaitUntilWindowActive(ProbeClient& probe, const QString& className);
 
     // One row of a table of cases. A row passes when its check passed; a row
     // marked with a known defect (the defect in a few words) must still fail,
@@ -226,6 +240,7 @@ protected:
 
 private:
     friend class GuiFailureShots;
+    int OpenMenus(ProbeClient& probe);
     bool LaunchBrevio(const QStringList& arguments, const QString& recording, bool bAutostart);
     void ShootFailure();
     QString BoxLog(const ProbeClient& probe) const;

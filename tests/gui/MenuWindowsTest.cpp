@@ -126,15 +126,18 @@ struct Table {
 // Each row leaves the program idle for a few seconds, and a case must end
 // well within the test time limit: a long menu's rows are shared out over
 // several cases, each with a program of its own.
-constexpr size_t kRowsPerCase = 4;
+constexpr size_t kRowsPerCase = 2;
 
+// perCase: more where a row goes on from where the rows before it left
+// the program.
 template <size_t N>
-void Add(std::vector<Table>& tables, const char* name, bool corvane, const MenuWindow (&rows)[N])
+void Add(std::vector<Table>& tables, const char* name, bool corvane, const MenuWindow (&rows)[N],
+         size_t perCase = kRowsPerCase)
 {
-    for (size_t first = 0; first < N; first += kRowsPerCase)
+    for (size_t first = 0; first < N; first += perCase)
         for (bool maximised : {true, false})
-            tables.push_back({name, corvane, rows + first, std::min(kRowsPerCase, N - first), maximised,
-                              N > kRowsPerCase ? int(first / kRowsPerCase) + 1 : 0});
+            tables.push_back({name, corvane, rows + first, std::min(perCase, N - first), maximised,
+                              N > perCase ? int(first / perCase) + 1 : 0});
 }
 
 std::vector<Table> AllTables()
@@ -144,7 +147,8 @@ std::vector<Table> AllTables()
     Add(tables, "CorvaneMemory", true, kCorvaneMemory);
     Add(tables, "CorvaneTools", true, kCorvaneTools);
     Add(tables, "BrevioView", false, kBrevioView);
-    Add(tables, "BrevioBrowser", false, kBrevioBrowser);
+    // Its third row hides the browser that the two before it left shown.
+    Add(tables, "BrevioBrowser", false, kBrevioBrowser, 3);
     Add(tables, "BrevioTools", false, kBrevioTools);
     return tables;
 }
@@ -339,6 +343,18 @@ TEST_P(MenuWindows, OpenUsableOnTheScreenAndLeaveTheirNeighboursAlone)
             }
         } else if (row.cls) {
             WaitFor([&] { return (opened = Find(row.cls, row.title)).has_value(); }, wait);
+            // As it comes to lie: a window just shown is laid out and sized
+            // a moment later.
+            if (opened) {
+                int same = 0;
+                WaitFor([&] {
+                    const std::optional<Window> now = Find(row.cls, row.title);
+                    same = now && now->rect == opened->rect && now->state == opened->state ? same + 1 : 0;
+                    if (now)
+                        opened = now;
+                    return same >= 5;
+                }, wait);
+            }
             if (!opened)
                 problem = QStringLiteral("no %1 among %2").arg(QLatin1String(row.cls), Ask(QStringLiteral("geometry")));
         } else {

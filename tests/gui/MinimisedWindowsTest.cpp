@@ -30,10 +30,7 @@ class MinimisedWindows : public GuiTest, public ::testing::WithParamInterface<QS
 protected:
     QSize ScreenSize() const override { return GetParam(); }
     QString Ask(const QString& question) { return CorvaneProbe().Ask(question); }
-    bool Choose(const QString& menuKey, const QString& item)
-    {
-        return Input().Key(menuKey) && ClickOn(CorvaneProbe(), QStringLiteral("action:") + item);
-    }
+    bool Choose(const QString& menuKey, const QString& item) { return ChooseFromMenu(CorvaneProbe(), menuKey, item); }
     QList<Window> Minimised()
     {
         QList<Window> icons;

@@ -43,29 +43,26 @@ void PrintTo(const Group& g, std::ostream* os)
 }
 
 // Every window of FT-817 Corvane's menus, keys and front panel that stores
-// its geometry, and every one of PSK31 Brevio's menus, a few to a test so
-// that each test stays short.
+// its geometry, and every one of PSK31 Brevio's menus, two to a test at most
+// so that each test stays well inside its time on a busy machine.
 const Group kGroups[] = {
-    {"MemoryManagerFavouritesDxCluster", true,
-     {{"CMemoryManagerDialog", "alt+g", nullptr},
-      {"CManageFavouritesDialog", "alt+o", nullptr},
-      {"CDxClusterDialog", "alt+t", "DX Cluster"}}},
-    {"CwSettingsCwSpeedCalibration", true,
-     {{"CCWSettingsDialog", "ctrl+w", nullptr},
-      {"CCWSpeedDialog", "alt+t", "CW Speed"},
-      {"CCalibrationDialog", "alt+c", nullptr}}},
-    {"AddFavouriteScansBands", true,
-     {{"CAddFavouriteDialog", "alt+a", nullptr},
-      {"CScanBandDialog", "alt+n", nullptr},
-      {"CScanMemoryDialog", "alt+q", nullptr},
-      {"CCustomBandsManagerDialog", "ctrl+b", nullptr}}},
-    {"EnterFrequencyTransverterFineTuning", true,
+    {"MemoryManagerFavourites", true,
+     {{"CMemoryManagerDialog", "alt+g", nullptr}, {"CManageFavouritesDialog", "alt+o", nullptr}}},
+    {"DxClusterCwSettings", true,
+     {{"CDxClusterDialog", "alt+t", "DX Cluster"}, {"CCWSettingsDialog", "ctrl+w", nullptr}}},
+    {"CwSpeedCalibration", true,
+     {{"CCWSpeedDialog", "alt+t", "CW Speed"}, {"CCalibrationDialog", "alt+c", nullptr}}},
+    {"AddFavouriteScanBand", true,
+     {{"CAddFavouriteDialog", "alt+a", nullptr}, {"CScanBandDialog", "alt+n", nullptr}}},
+    {"ScanMemoryBands", true,
+     {{"CScanMemoryDialog", "alt+q", nullptr}, {"CCustomBandsManagerDialog", "ctrl+b", nullptr}}},
+    {"EnterFrequencyTransverter", true,
      {{"CFrequencyEntryDialog", "alt+t", "Enter Frequency"},
-      {"CTransverterDisplay", "alt+t", "Transverter Display"},
-      {"CFineTuningDialog", "alt+v", "Fine Tuning"}}},
-    {"MemoryAnalyserBrowserFullScreen", true,
-     {{"CMemoryAnalyserDialog", "alt+m", "Memory Analyser"},
-      {"CMemoryBrowserDialog", "alt+m", "Memory Browser"},
+      {"CTransverterDisplay", "alt+t", "Transverter Display"}}},
+    {"FineTuningMemoryAnalyser", true,
+     {{"CFineTuningDialog", "alt+v", "Fine Tuning"}, {"CMemoryAnalyserDialog", "alt+m", "Memory Analyser"}}},
+    {"MemoryBrowserFullScreen", true,
+     {{"CMemoryBrowserDialog", "alt+m", "Memory Browser"},
       // It leaves the keyboard with the enlarged main window.
       {"CFullScreenDialog", "alt+v", "Full Screen", true}}},
     {"BandsLogbookAdd", true,
@@ -74,14 +71,12 @@ const Group kGroups[] = {
     // The navigator's Scanning group, then its "Manager" item.
     {"ScanManager", true,
      {{"CScanManagerDialog", nullptr, nullptr, false, "ask:navigator-group Scanning|ask:navigator-item Manager"}}},
-    {"BrevioAlarmsMacrosAbout", false,
-     {{"CAlarmsDlg", "alt+b", "Define Alarms"},
-      {"CMacrosManagerDialog", "alt+m", "Manager"},
-      {"CAboutDialog", "alt+h", "About PSK31 Brevio..."}}},
-    {"BrevioTagsFavouritesBeacon", false,
-     {{"CTagsManagerDialog", "alt+g", "Manager"},
-      {"CFavouritesManagerDialog", "alt+a", "Manager"},
-      {"CBeaconDlg", "alt+t", "Beacon"}}},
+    {"BrevioAlarmsMacros", false,
+     {{"CAlarmsDlg", "alt+b", "Define Alarms"}, {"CMacrosManagerDialog", "alt+m", "Manager"}}},
+    {"BrevioAboutTags", false,
+     {{"CAboutDialog", "alt+h", "About PSK31 Brevio..."}, {"CTagsManagerDialog", "alt+g", "Manager"}}},
+    {"BrevioFavouritesBeacon", false,
+     {{"CFavouritesManagerDialog", "alt+a", "Manager"}, {"CBeaconDlg", "alt+t", "Beacon"}}},
     {"BrevioSummary", false, {{"CGridSquareSummaryDialog", "alt+s", "Grid Square Summary"}}},
     {"BrevioOptions", false, {{"CPSK31Options", "alt+s", "Options"}}},
 };
@@ -110,12 +105,15 @@ protected:
     // the item.
     bool Open(const Remembered& w)
     {
-        if (w.keys && !Input().Key(QString::fromLatin1(w.keys))) {
+        if (w.keys && w.item) {
+            if (!ChooseFromMenu(Probe(), QString::fromLatin1(w.keys), QLatin1String(w.item)))
+                return false;
+        } else if (w.keys && !Input().Key(QString::fromLatin1(w.keys))) {
             ADD_FAILURE() << Input().ErrorText().toStdString();
             return false;
-        }
-        if (w.item && !ClickOn(Probe(), QStringLiteral("action:") + QLatin1String(w.item)))
+        } else if (w.item && !ClickOn(Probe(), QStringLiteral("action:") + QLatin1String(w.item))) {
             return false;
+        }
         if (w.clicks)
             for (const QString& target : QString::fromLatin1(w.clicks).split(QLatin1Char('|')))
                 if (!(target.startsWith(QLatin1String("ask:")) ? ClickAsked(target.mid(4)) : ClickOn(Probe(), target)))
@@ -189,6 +187,9 @@ protected:
     }
     bool Close(const Remembered& w)
     {
+        // Escape goes to the window with the keyboard.
+        if (!w.toggled && !WaitUntilWindowActive(Probe(), QLatin1String(w.cls)))
+            return false;
         if (w.toggled ? !Open(w) : !Input().Key(QStringLiteral("Escape")))
             return false;
         return WaitFor([&] { return !Find(QLatin1String(w.cls)); }) && WaitUntilActive(Probe());

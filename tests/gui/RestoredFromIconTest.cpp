@@ -55,7 +55,16 @@ protected:
                 << "a click on its minimise button at " << minimise.center().x() << "," << minimise.center().y()
                 << ": " << geometry();
 
-            const std::optional<Window> icon = Find(probe, cls, titleStart);
+            // Where the icon comes to lie: the area lines its icons up a
+            // moment after one is made.
+            std::optional<Window> icon;
+            int same = 0;
+            WaitFor([&] {
+                const std::optional<Window> now = Find(probe, cls, titleStart);
+                same = now && icon && now->rect == icon->rect ? same + 1 : 0;
+                icon = now;
+                return same >= 5;
+            });
             ASSERT_TRUE(icon.has_value());
             if (way == std::string("its restore button")) {
                 const QRect restore = ParseRect(probe.Ask(QStringLiteral("locate titlebutton:%1/restore").arg(path)));

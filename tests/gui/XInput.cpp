@@ -164,6 +164,14 @@ qulonglong XInput::ActiveWindow()
     return Xdotool({QStringLiteral("getactivewindow")}, &output) ? output.trimmed().toULongLong() : 0;
 }
 
+qint64 XInput::FocusPid()
+{
+    QString output;
+    return Xdotool({QStringLiteral("getwindowfocus"), QStringLiteral("getwindowpid")}, &output)
+               ? output.trimmed().toLongLong()
+               : 0;
+}
+
 QString XInput::Title(qulonglong window)
 {
     QString output;

@@ -13,6 +13,8 @@
 //   ASSERT_TRUE(input.Click(QPoint(200, 300), XInput::kRight));
 //   const qulonglong w = input.MainWindow(program.Pid(), "Brevio");
 //   ASSERT_TRUE(input.Maximise(w, false));
+#include "support/TestEnvironment.h"
+
 #include <QList>
 #include <QMargins>
 #include <QPoint>
@@ -63,8 +65,12 @@ public:
     QList<qulonglong> Windows(qint64 pid, const QString& titlePattern);
     // The process's visible window whose title matches, waiting for it up to
     // timeoutMs; 0 when none shows.
-    qulonglong WaitForWindow(qint64 pid, const QString& titlePattern, int timeoutMs = 10000);
+    qulonglong WaitForWindow(qint64 pid, const QString& titlePattern, int timeoutMs = testsupport::longestWaitMs());
     qulonglong ActiveWindow();
+    // The process of the window the X server sends keys to (0 for none):
+    // the window manager makes a window active, the program then takes the
+    // keyboard, a moment apart.
+    qint64 FocusPid();
     QString Title(qulonglong window);
     qint64 PidOf(qulonglong window);
     bool Activate(qulonglong window);

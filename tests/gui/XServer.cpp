@@ -44,7 +44,11 @@ const char kWindowManagerConfig[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 </openbox_config>
 )";
 
-constexpr int kStartMs = 15000;
+// Xvfb and the window manager coming up, on a machine that may be busy.
+int StartMs()
+{
+    return testsupport::longestWaitMs();
+}
 
 void DieWithTest()
 {
@@ -117,7 +121,7 @@ bool XServer::StartServer()
     }
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < kStartMs) {
+    while (clock.elapsed() < StartMs()) {
         QFile file(numberFile);
         if (file.open(QIODevice::ReadOnly)) {
             const QByteArray text = file.readAll();
@@ -165,7 +169,7 @@ bool XServer::StartWindowManager()
     // It serves once it has named itself on the root window.
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < kStartMs) {
+    while (clock.elapsed() < StartMs()) {
         QString output;
         if (Run(QStringLiteral("wmctrl"), {QStringLiteral("-m")}, &output, 3000) &&
             output.contains(QLatin1String("Openbox")))

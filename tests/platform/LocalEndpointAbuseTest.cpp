@@ -4,6 +4,7 @@
 // its own, as the receiving program's UI thread; the clients are raw local
 // sockets here.
 #include "platform/LocalMessaging.h"
+#include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -92,7 +93,7 @@ bool WaitForClose(QLocalSocket& socket, int ms)
     return socket.state() != QLocalSocket::ConnectedState;
 }
 
-bool WaitUntil(const std::function<bool()>& condition, int ms = 5000)
+bool WaitUntil(const std::function<bool()>& condition, int ms = testsupport::longestWaitMs())
 {
     QElapsedTimer clock;
     clock.start();

@@ -1,4 +1,5 @@
 #include "platform/LocalMessaging.h"
+#include "support/TestEnvironment.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -100,7 +101,7 @@ TEST(LocalMessaging, SecondEndpointOnALiveNameIsRefused)
 }
 
 namespace {
-bool WaitFor(const std::function<bool()>& condition, int ms = 5000)
+bool WaitFor(const std::function<bool()>& condition, int ms = testsupport::longestWaitMs())
 {
     QElapsedTimer clock;
     clock.start();

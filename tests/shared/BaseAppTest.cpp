@@ -14,7 +14,7 @@
 
 namespace {
 template <typename F>
-bool waitFor(F condition, int ms = 5000)
+bool waitFor(F condition, int ms = testsupport::longestWaitMs())
 {
     QElapsedTimer t;
     t.start();

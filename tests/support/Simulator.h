@@ -39,6 +39,8 @@
 //
 // The simulator is stopped (SIGTERM, then killed if it lingers) when the object
 // is destroyed; it also ends by itself if the test process dies.
+#include "support/TestEnvironment.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -103,7 +105,7 @@ public:
     // Waits until at least count frames have been journalled (or the time runs
     // out); the simulator journals a frame before replying to it, but a frame it
     // stays silent to gives the test nothing else to wait on.
-    bool waitForFrames(int count, int timeoutMs = 3000) const;
+    bool waitForFrames(int count, int timeoutMs = longestWaitMs()) const;
 
     // The radio's EEPROM now (empty when the simulator is not running).
     QByteArray eeprom() const;

@@ -1,6 +1,7 @@
 #include "corvane/core/RadioWait.h"
 
 #include "corvane/core/CatLink.h"
+#include "platform/HeldInput.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -74,5 +75,9 @@ void CRadioWait::WhileWaiting()
     const bool answering = g_current && g_current->m_pDialog && g_current->m_pDialog->isVisible();
     QCoreApplication::processEvents(answering ? QEventLoop::AllEvents
                                               : QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+    // What the operator pressed meanwhile is handled once the wait is over,
+    // not only when the mouse next moves.
+    if (!answering)
+        platform::releaseHeldInput();
     g_inHook = false;
 }

@@ -4,6 +4,7 @@
 // the stations, none copies junk beside one, and each station is read.
 #include "brevio/display/DisplayComponents.h"
 #include "brevio/display/SuperView.h"
+#include "FileClock.h"
 
 #include "platform/Program.h"
 #include "platform/Sleeper.h"
@@ -25,6 +26,7 @@
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 #if defined(DSP_LIBRARY_REAL) && defined(PSKDEMO_PROGRAM)
@@ -32,19 +34,6 @@
 namespace {
 
 constexpr double kSpeed = 6.0;  // the engine reads the file six times faster than real time
-
-// The browser's clock runs with the file, not with the wall.
-class FileClock : public CBrowserEnvironment {
-public:
-    FileClock() { m_wall.start(); }
-    CTimeStamp Now() const override
-    {
-        const qint64 ms = 1000000000 + qint64(double(m_wall.elapsed()) * kSpeed);
-        return CTimeStamp{ms / 1000, int(ms % 1000)};
-    }
-    double FileSeconds() const { return double(m_wall.elapsed()) * kSpeed / 1000.0; }
-    QElapsedTimer m_wall;
-};
 
 // The recording's stations: where each starts (s), its frequency (Hz) and
 // drift (Hz/s), and a word of its text.
@@ -105,7 +94,16 @@ TEST(SuperBrowserDemo, NoChannelCopiesJunkBesideAStrongStation)
     QCoreApplication::processEvents();
     view->OnTimer(101);
     QCoreApplication::processEvents();
-    FileClock clock;
+    // Each second of the file: the browser's tick, and every channel with
+    // text must be on a station.
+    QStringList junk;
+    QString seen;
+    std::function<void()> check;
+    CFileClock clock(main, [&] {
+        view->OnTimer(100);
+        if (check)
+            check();
+    });
     CBrowserEnvironment::SetInstance(&clock);
     view->RestartBrowser();
     view->OnTimer(102);
@@ -118,10 +116,7 @@ TEST(SuperBrowserDemo, NoChannelCopiesJunkBesideAStrongStation)
     s.m_bSoundcardEchoOutput = 0;
     SaveAndBroadcastSettings();
 
-    // Each second of the file: every channel with text must be on a station.
-    QStringList junk;
-    QString seen;
-    auto check = [&] {
+    check = [&] {
         const double t = clock.FileSeconds();
         for (int i = 0; i < view->GetChannelCount(); ++i) {
             const CSuperChannel& c = view->Engine().Channel(i);
@@ -142,18 +137,10 @@ TEST(SuperBrowserDemo, NoChannelCopiesJunkBesideAStrongStation)
                 junk << line;
         }
     };
-    QElapsedTimer wall;
-    wall.start();
-    qint64 lastTick = 0;
     auto finished = [&] {
-        if (wall.elapsed() - lastTick >= 170) {
-            lastTick = wall.elapsed();
-            view->OnTimer(100);
-            check();
-        }
         return TheApp().GetLogView()->toPlainText().contains(QStringLiteral("Status: [4] Input wave file finished"));
     };
-    ASSERT_TRUE(WaitFor(finished, 30000)) << TheApp().GetLogView()->toPlainText().toStdString();
+    ASSERT_TRUE(WaitFor(finished, testsupport::longestWaitMs())) << TheApp().GetLogView()->toPlainText().toStdString();
     view->OnTimer(100);
     check();
 

@@ -3,6 +3,7 @@
 // decode all three texts, and an alarm on one of the calls fires.
 #include "brevio/display/DisplayComponents.h"
 #include "brevio/display/SuperView.h"
+#include "FileClock.h"
 
 #include "platform/Program.h"
 #include "platform/Sleeper.h"
@@ -33,18 +34,6 @@
 namespace {
 
 constexpr double kSpeed = 6.0;  // the engine reads the file six times faster than real time
-
-// The browser's clock runs with the file, not with the wall.
-class FileClock : public CBrowserEnvironment {
-public:
-    FileClock() { m_wall.start(); }
-    CTimeStamp Now() const override
-    {
-        const qint64 ms = 1000000000 + qint64(double(m_wall.elapsed()) * kSpeed);
-        return CTimeStamp{ms / 1000, int(ms % 1000)};
-    }
-    QElapsedTimer m_wall;
-};
 
 class Heard : public CAlarmActions {
 public:
@@ -139,7 +128,8 @@ TEST(SuperBrowserEndToEnd, FindsAndDecodesThreeStationsOfAWaveFile)
     QCoreApplication::processEvents();
     view->OnTimer(101);
     QCoreApplication::processEvents();
-    FileClock clock;
+    // The browser ticks with the file, once a second of it.
+    CFileClock clock(main, [&] { view->OnTimer(100); });
     CBrowserEnvironment::SetInstance(&clock);
     view->RestartBrowser();
     view->OnTimer(102);
@@ -152,18 +142,10 @@ TEST(SuperBrowserEndToEnd, FindsAndDecodesThreeStationsOfAWaveFile)
     s.m_bSoundcardEchoOutput = 0;
     SaveAndBroadcastSettings();
 
-    // The browser ticks with the file: a second of it every 1/6 s.
-    QElapsedTimer wall;
-    wall.start();
-    qint64 lastTick = 0;
     auto finished = [&] {
-        if (wall.elapsed() - lastTick >= 170) {
-            lastTick = wall.elapsed();
-            view->OnTimer(100);
-        }
         return TheApp().GetLogView()->toPlainText().contains(QStringLiteral("Status: [4] Input wave file finished"));
     };
-    ASSERT_TRUE(WaitFor(finished, 30000)) << TheApp().GetLogView()->toPlainText().toStdString();
+    ASSERT_TRUE(WaitFor(finished, testsupport::longestWaitMs())) << TheApp().GetLogView()->toPlainText().toStdString();
     QCoreApplication::processEvents();
     view->OnTimer(100);
     view->OnTimer(100);

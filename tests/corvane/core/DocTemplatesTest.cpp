@@ -7,7 +7,10 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 class LogView : public CView, public CIoLogSink {
@@ -78,4 +81,25 @@ TEST(DocTemplates, TheIoLogIsFoundThroughItsTemplate)
     ASSERT_NE(document, nullptr);
     EXPECT_EQ(app.FindIoLogView(), dynamic_cast<CIoLogSink*>(document->GetFirstView()));
     CRadioApp::GetServices() = {};
+}
+
+// The main frame closed with its child frames open, one of them an icon:
+// the frames go after the MDI area's own destructor has run, and nothing
+// of the area may be used while they go (the sanitized build's check of
+// undefined behaviour stops the program at such a use).
+TEST(DocTemplates, TheMainFrameClosesWithItsChildFramesOpen)
+{
+    CRadioApp app;
+    auto frame = std::make_unique<CMainFrame>();
+    frame->LoadFrame(128);
+    frame->MakeMainFrame();
+    frame->show();
+    CMultiDocTemplate log(CRadioApp::IDR_IOLOG, logClasses());
+    app.ShowTemplateDocument(&log, false);
+    app.ShowTemplateDocument(&log, true);
+    ASSERT_EQ(frame->GetMdiClient()->subWindowList().size(), 2);
+    frame->GetMdiClient()->subWindowList().first()->showMinimized();
+    const QPointer<QMdiArea> area = frame->GetMdiClient();
+    frame.reset();
+    EXPECT_TRUE(area.isNull());
 }

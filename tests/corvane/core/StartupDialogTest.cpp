@@ -8,6 +8,7 @@
 #include "shared/ui/BarMeter.h"
 #include "shared/ui/OwnComboBox.h"
 #include "shared/ui/OwnListCtrl.h"
+#include "support/Lateness.h"
 #include "support/LayoutCheck.h"
 #include "support/Simulator.h"
 
@@ -225,6 +226,7 @@ TEST(StartupDialog, CancelAnswersWithinASecondWhilePortsStaySilent)
 
         qint64 afterClick = -1;
         {
+            const testsupport::Lateness late;
             CStartup startup;
             PaintCounter paints(&startup);
             int paintsAtStart = 0;
@@ -283,10 +285,14 @@ TEST(StartupDialog, CancelAnswersWithinASecondWhilePortsStaySilent)
             EXPECT_TRUE(searching) << "the search was still running when Cancel was pressed";
             EXPECT_TRUE(cancelEnabled);
             EXPECT_TRUE(hiddenAtOnce) << "the dialog goes as Cancel is pressed";
-            EXPECT_LT(afterClick, 1000) << "control returned " << afterClick << " ms after Cancel";
+            // Within the time, and what the machine kept the test's process
+            // from running on top of it.
+            EXPECT_LT(afterClick, 1000 + late.SlackMs(1))
+                << "control returned " << afterClick << " ms after Cancel; " << late.Describe().toStdString();
             // Served all along (a silent exchange lasts up to 1.5 s), and
             // what changed (the controls Connect disabled, the rows) painted.
-            EXPECT_LT(longestGap, 500) << "the dialog froze for " << longestGap << " ms during the search";
+            EXPECT_LT(longestGap, 500 + late.SlackMs(1))
+                << "the dialog froze for " << longestGap << " ms during the search; " << late.Describe().toStdString();
             EXPECT_GT(paints.m_nPaints, paintsAtStart) << "nothing painted during the search";
             EXPECT_FALSE(app.GetCatLink().IsOpen()) << "a cancelled search leaves the port closed";
         }

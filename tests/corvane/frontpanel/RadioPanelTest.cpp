@@ -6,6 +6,8 @@
 #include "corvane/frontpanel/SMeterChartSettings.h"
 #include "PanelTestSupport.h"
 #include "shared/Registry.h"
+#include "support/Lateness.h"
+#include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -103,26 +105,30 @@ TEST_F(RadioPanelTest, PollsEvery200msAndEvery2000msOnceTheRadioStopsAnswering)
     EXPECT_EQ(panel->PollInterval(), 200);
     // Four good polls, then frequency reads that time out, and 2 s of quiet
     // after each failed poll.
+    const testsupport::Lateness late;
     QElapsedTimer clock;
     clock.start();
-    while (timesOf(0x03).size() < 8 && clock.elapsed() < 15000)
+    while (timesOf(0x03).size() < 8 && clock.elapsed() < testsupport::longestWaitMs())
         runFor(50);
     panel->StopTimers();
     const QList<qint64> t = timesOf(0x03);
     ASSERT_GE(t.size(), 8);
+    // Each time the simulator notes, the test's process (which runs the
+    // panel) and the simulator's take part in.
+    const qint64 slack = late.SlackMs(2);
     for (int i = 1; i < 4; ++i) {
         EXPECT_GE(t[i] - t[i - 1], 185) << i;
-        EXPECT_LT(t[i] - t[i - 1], 320) << i;
+        EXPECT_LT(t[i] - t[i - 1], 320 + slack) << i << ", " << late.Describe().toStdString();
     }
     // Poll 5's read times out (the link waits 1.5 s for five bytes) and is
     // asked again at once; the next poll comes 2 s after that one timed out.
     EXPECT_GE(t[5] - t[4], 1400);
-    EXPECT_LT(t[5] - t[4], 1900);
+    EXPECT_LT(t[5] - t[4], 1900 + slack);
     EXPECT_GE(t[6] - t[5], 3200);
-    EXPECT_LT(t[6] - t[5], 3900);
+    EXPECT_LT(t[6] - t[5], 3900 + slack);
     // A radio that has stopped answering is not asked twice.
     EXPECT_GE(t[7] - t[6], 3200);
-    EXPECT_LT(t[7] - t[6], 3900);
+    EXPECT_LT(t[7] - t[6], 3900 + slack);
     EXPECT_EQ(host.renders, 4);
     EXPECT_GE(host.blanks, 2);
     EXPECT_EQ(host.silence, QList<bool>({true})) << "told once that the radio does not answer";
@@ -301,6 +307,7 @@ TEST_F(RadioPanelTest, ArrowKeysAndAutoRepeat)
     // Shift+Right held 1.5 s: a step at once, at 1000 ms, then every 200 ms, by the step list.
     host.stepList = 2500;
     newFrames();
+    const testsupport::Lateness late;
     QElapsedTimer clock;
     clock.start();
     panel->OnKeystroke(CRadioPanel::VK_RIGHT, false, true, true);
@@ -310,9 +317,15 @@ TEST_F(RadioPanelTest, ArrowKeysAndAutoRepeat)
     EXPECT_FALSE(panel->IsAutoRepeatActive());
     const QList<qint64> t = timesOf(0x01);
     ASSERT_GE(t.size(), 3);
-    EXPECT_NEAR(double(t[1] - t[0]), 1000, 120);
-    EXPECT_NEAR(double(t[2] - t[1]), 200, 80);
-    EXPECT_EQ(t.size(), 1 + 1 + int((held - 1000) / 200));
+    const qint64 slack = late.SlackMs(2);
+    EXPECT_GE(t[1] - t[0], 880);
+    EXPECT_LT(t[1] - t[0], 1120 + slack) << late.Describe().toStdString();
+    EXPECT_GE(t[2] - t[1], 120);
+    EXPECT_LT(t[2] - t[1], 280 + slack) << late.Describe().toStdString();
+    // As many steps as the time held has room for, less those a late
+    // process had no room for.
+    EXPECT_LE(t.size(), 1 + 1 + int((held - 1000) / 200));
+    EXPECT_GE(t.size(), 1 + 1 + int((held - 1000 - slack) / 200));
     EXPECT_EQ(hexTexts(sim->frames()).filter(" 01").first(), "01 40 72 50 01");
     // Focus outside the panel stops and ignores.
     newFrames();

@@ -1,6 +1,7 @@
 #pragma once
 // Records and lists for the memory tools' tests.
 #include "corvane/core/MemoryChannelList.h"
+#include "support/TestEnvironment.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -71,7 +72,7 @@ void whenModal(std::function<void(T*)> action)
 }
 
 // Runs the event loop until the condition holds (at most the time given).
-inline bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000)
+inline bool waitFor(const std::function<bool()>& condition, int timeoutMs = testsupport::longestWaitMs())
 {
     QElapsedTimer clock;
     clock.start();

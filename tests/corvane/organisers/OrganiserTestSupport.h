@@ -3,8 +3,10 @@
 // runs, a receiver that records registered messages, and a hook that acts
 // on each event of an object before the object has it.
 #include "shared/RegisteredEvent.h"
+#include "support/TestEnvironment.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QTimer>
@@ -13,14 +15,21 @@
 
 namespace orgtest {
 
-// Runs the action on the first modal window of type T that comes up.
+// Runs the action on the first modal window of type T that comes up, once
+// ready(window) holds, if given: a window that first reads the radio runs
+// the program's timers while it waits for each answer, and an action then
+// would act on a window half read. Past the longest wait of the test the
+// action runs anyway, to fail on what it finds.
 template <class T>
-void whenModal(std::function<void(T*)> action)
+void whenModal(std::function<void(T*)> action, std::function<bool(T*)> ready = {})
 {
     auto* timer = new QTimer;
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
+    QElapsedTimer clock;
+    clock.start();
+    QObject::connect(timer, &QTimer::timeout, [timer, action, ready, clock] {
+        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (dialog && (!ready || ready(dialog) || clock.elapsed() > testsupport::longestWaitMs())) {
             timer->stop();
             timer->deleteLater();
             action(dialog);

@@ -3,6 +3,7 @@
 // pressed in the running main window, and Undo / Redo after a typed
 // frequency, with the frames the radio receives.
 #include "corvane/core/CatLink.h"
+#include "support/TestEnvironment.h"
 #include "corvane/core/RadioApp.h"
 #include "corvane/core/Settings.h"
 #include "corvane/core/Startup.h"
@@ -204,7 +205,8 @@ TEST_F(ProgramKeys, UndoAndRedoStepThroughTypedFrequencies)
         dialog->OnOK();
         dialog->hide();
         frame->activateWindow();
-        (void)QTest::qWaitForWindowActive(frame);
+        // Its keys reach the frame's commands once it is active again.
+        EXPECT_TRUE(QTest::qWaitForWindowActive(frame, testsupport::longestWaitMs()));
         view->PollRadio(false);
     };
     enter(QStringLiteral("007.050.00"));

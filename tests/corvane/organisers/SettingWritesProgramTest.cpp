@@ -195,14 +195,21 @@ TEST_F(SettingWritesProgram, AGivenUpWriteLeavesTheControlOnWhatTheRadioHoldsAnd
                  calibrationShown = value.GetValueEdit()->text();
                  value.reject();
              });
-             whenModal<CCalibrationDialog>([&](CCalibrationDialog* calibration) {
-                 ASSERT_TRUE(QTest::qWaitFor([&] { return calibration->GetReloadCount() == 1; }, 10000));
-                 for (int i = 0; i < calibration->GetList()->GetItemCount(); ++i)
-                     if (calibration->GetList()->GetItemData(i) == 0x0D)
-                         calibration->GetList()->SelectItem(i, true);
-                 calibration->OnChange();
-                 calibration->OnCancel();
-             });
+             // Once it has read the radio: while it reads, the link is busy
+             // and the list holds no values yet.
+             const auto read = [](CCalibrationDialog* calibration) {
+                 return calibration->GetReloadCount() == 1 && calibration->GetProgressHistory().endsWith(QStringLiteral("Ready"));
+             };
+             whenModal<CCalibrationDialog>(
+                 [&, read](CCalibrationDialog* calibration) {
+                     EXPECT_TRUE(read(calibration)) << "the Calibration window did not read the radio";
+                     for (int i = 0; i < calibration->GetList()->GetItemCount(); ++i)
+                         if (calibration->GetList()->GetItemData(i) == 0x0D)
+                             calibration->GetList()->SelectItem(i, true);
+                     calibration->OnChange();
+                     calibration->OnCancel();
+                 },
+                 read);
              frame->OnCommand(CRadioMainFrame::ID_CALIBRATION);
              CCalibrationDialog::SetValueDialogRunner({});
          }},

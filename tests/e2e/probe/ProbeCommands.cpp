@@ -38,6 +38,7 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -211,8 +212,9 @@ QString PlainActionText(const QAction* a)
     return plain;
 }
 
-// An item of an open menu, of a menu bar or of a toolbar, in screen coordinates.
-QRect FindAction(const QString& text)
+// An item of an open menu, of a menu bar or of a toolbar, in screen
+// coordinates; *on the widget that shows it.
+QRect FindAction(const QString& text, const QWidget** on)
 {
     for (QWidget* top : SearchOrder()) {
         QList<QWidget*> holders{top};
@@ -230,13 +232,17 @@ QRect FindAction(const QString& text)
                     r = bar->actionGeometry(a);
                 else if (auto* tools = qobject_cast<QToolBar*>(holder)) {
                     QWidget* button = tools->widgetForAction(a);
-                    if (button && Shown(button))
+                    if (button && Shown(button)) {
+                        *on = button;
                         return ScreenRect(button);
+                    }
                     continue;
                 } else
                     continue;
-                if (r.isValid())
+                if (r.isValid()) {
+                    *on = holder;
                     return QRect(holder->mapToGlobal(r.topLeft()), r.size());
+                }
             }
         }
     }
@@ -261,7 +267,7 @@ QModelIndex FindItem(const QAbstractItemModel* model, const QModelIndex& parent,
 
 // A cell of a shown item view below the roots, "TEXT" or "TEXT/N" (N
 // columns to the right).
-QRect FindItemRect(const QString& item, const QList<QWidget*>& roots)
+QRect FindItemRect(const QString& item, const QList<QWidget*>& roots, const QWidget** on)
 {
     QString text = item;
     int shift = 0;
@@ -290,20 +296,24 @@ QRect FindItemRect(const QString& item, const QList<QWidget*>& roots)
                 continue;
             view->scrollTo(index);
             const QRect r = view->visualRect(index);
-            if (r.isValid() && view->viewport()->rect().intersects(r))
+            if (r.isValid() && view->viewport()->rect().intersects(r)) {
+                *on = view;
                 return QRect(view->viewport()->mapToGlobal(r.topLeft()), r.size());
+            }
         }
     }
     return {};
 }
 
-QRect FindTabRect(const QString& text)
+QRect FindTabRect(const QString& text, const QWidget** on)
 {
     for (QWidget* top : SearchOrder())
         for (QTabBar* bar : top->findChildren<QTabBar*>())
             for (int i = 0; Shown(bar) && i < bar->count(); ++i)
-                if (QString(bar->tabText(i)).remove(QLatin1Char('&')) == text)
+                if (QString(bar->tabText(i)).remove(QLatin1Char('&')) == text) {
+                    *on = bar;
                     return QRect(bar->mapToGlobal(bar->tabRect(i).topLeft()), bar->tabRect(i).size());
+                }
     return {};
 }
 
@@ -316,9 +326,10 @@ QAbstractButton* FindButton(const QString& text)
     return nullptr;
 }
 
-QRect FindButtonRect(const QString& text)
+QRect FindButtonRect(const QString& text, const QWidget** on)
 {
     const QAbstractButton* b = FindButton(text);
+    *on = b;
     return b ? ScreenRect(b) : QRect();
 }
 
@@ -347,7 +358,7 @@ QRect FindMenuBarButton(const QMdiSubWindow* sub, const QString& kind)
 // A button of an MDI child's title bar ("PATH/min", "/max", "/restore",
 // "/close"), in screen coordinates, where the child's style draws it; for a
 // maximised child whose title bar the menu bar took over, that button there.
-QRect FindTitleButton(const QString& path)
+QRect FindTitleButton(const QString& path, const QWidget** on)
 {
     static const QMap<QString, QStyle::SubControl> kinds{{QStringLiteral("min"), QStyle::SC_TitleBarMinButton},
                                                          {QStringLiteral("max"), QStyle::SC_TitleBarMaxButton},
@@ -357,6 +368,7 @@ QRect FindTitleButton(const QString& path)
     auto* sub = qobject_cast<QMdiSubWindow*>(FindWidget(path.left(slash)));
     if (slash < 0 || !sub || !kinds.contains(path.mid(slash + 1)))
         return {};
+    *on = sub;
     if (sub->isMaximized()) {
         if (const QRect r = FindMenuBarButton(sub, path.mid(slash + 1)); r.isValid())
             return r;
@@ -448,26 +460,38 @@ QString Main()
     return Entry(main) + QStringLiteral("|active=%1").arg(int(QApplication::activeWindow() == main));
 }
 
+// Whether the window that holds the widget is on the screen: mapped by the
+// X server and, under a window manager, framed and placed. A window just
+// shown is not yet, and a click at where it will be goes to the window
+// behind it.
+bool OnTheScreen(const QWidget* w)
+{
+    const QWindow* window = w->window()->windowHandle();
+    return window && window->isExposed();
+}
+
 QString Locate(const QString& target)
 {
     QRect r;
+    const QWidget* on = nullptr;
     if (target.startsWith(QLatin1String("action:"))) {
-        r = FindAction(target.mid(7));
+        r = FindAction(target.mid(7), &on);
     } else if (target.startsWith(QLatin1String("item:"))) {
-        r = FindItemRect(target.mid(5), SearchOrder());
+        r = FindItemRect(target.mid(5), SearchOrder(), &on);
     } else if (const qsizetype at = target.indexOf(QLatin1String(">item:")); at > 0) {
         if (QWidget* within = FindWidget(target.left(at)))
-            r = FindItemRect(target.mid(at + 6), {within});
+            r = FindItemRect(target.mid(at + 6), {within}, &on);
     } else if (target.startsWith(QLatin1String("button:"))) {
-        r = FindButtonRect(target.mid(7));
+        r = FindButtonRect(target.mid(7), &on);
     } else if (target.startsWith(QLatin1String("tab:"))) {
-        r = FindTabRect(target.mid(4));
+        r = FindTabRect(target.mid(4), &on);
     } else if (target.startsWith(QLatin1String("titlebutton:"))) {
-        r = FindTitleButton(target.mid(12));
+        r = FindTitleButton(target.mid(12), &on);
     } else if (QWidget* w = FindWidget(target)) {
         r = ScreenRect(w);
+        on = w;
     }
-    return r.isValid() ? RectText(r, QLatin1Char(' ')) : QStringLiteral("none");
+    return r.isValid() && on && OnTheScreen(on) ? RectText(r, QLatin1Char(' ')) : QStringLiteral("none");
 }
 
 // The size its layout asks for, at the font of the day.

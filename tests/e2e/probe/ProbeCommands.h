@@ -9,8 +9,10 @@
 //                of min, max, full, normal, hidden
 //   main         the main window: class|title|x,y,w,h|state|active=0|1
 //   locate TARGET  the screen rectangle "x y w h" of the first visible widget
-//                or item that TARGET names, or "none"; TARGET is a widget PATH
-//                or one of the forms below it:
+//                or item that TARGET names, or "none" (also while its window,
+//                just shown, is not yet on the screen: mapped, and framed and
+//                placed by the window manager); TARGET is a widget PATH or
+//                one of the forms below it:
 //                  Class       an instance of the class (or of a subclass)
 //                  name        a widget of that objectName
 //                  #ID         a widget of that control id (a dialog's or form's
