@@ -14,6 +14,7 @@
 #include "support/Simulator.h"
 #include "support/TestEnvironment.h"
 #include "support/WaveFiles.h"
+#include "support/Poll.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -34,17 +35,7 @@ const QString kProbe = QStringLiteral("brevio-keys-probe");
 const QString kTxPaneShown = QStringLiteral("00000089 00000420 00000000");
 const QString kAllSent = QStringLiteral("All text sent, press Escape to stop");
 
-bool Poll(const std::function<bool()>& condition, int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
+using testsupport::Poll;
 
 class EscapeStopsTransmission : public ::testing::Test {
 protected:

@@ -12,6 +12,7 @@
 #include "platform/LocalMessaging.h"
 #include "support/Simulator.h"
 #include "support/TestEnvironment.h"
+#include "support/Poll.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -37,17 +38,7 @@ constexpr int kCloneByte = 0x0062;           // the byte in it that differs
 constexpr int kCustomisationFirst = 0x0055;  // the area a customisation clone holds
 constexpr int kCustomisationLast = 0x044F;
 
-bool Poll(const std::function<bool()>& condition, int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
+using testsupport::Poll;
 
 QString SettingName(const char* member)
 {

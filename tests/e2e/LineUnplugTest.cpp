@@ -6,6 +6,7 @@
 #include "support/ProbeClient.h"
 #include "support/Simulator.h"
 #include "support/TestEnvironment.h"
+#include "support/Poll.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -13,17 +14,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-bool Poll(const std::function<bool()>& condition, int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
+using testsupport::Poll;
 } // namespace
 
 TEST(LineUnplugged, AdapterPulledOutAndPluggedBackIsSurvived)

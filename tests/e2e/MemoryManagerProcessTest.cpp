@@ -8,6 +8,7 @@
 #include "support/ProbeClient.h"
 #include "support/Simulator.h"
 #include "support/TestEnvironment.h"
+#include "support/Poll.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -21,17 +22,7 @@ namespace {
 constexpr int kMemoryBase = 0x0484;
 constexpr int kRecordSize = 26;
 
-bool Poll(const std::function<bool()>& condition, int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
+using testsupport::Poll;
 
 class MemoryManagerProcess : public ::testing::Test {
 protected:

@@ -7,6 +7,7 @@
 #include "support/ProbeClient.h"
 #include "support/Simulator.h"
 #include "support/TestEnvironment.h"
+#include "support/Poll.h"
 
 #include <QElapsedTimer>
 #include <QStringList>
@@ -20,17 +21,7 @@ constexpr unsigned kTraceAllComms = 33020;
 const QByteArray kReadFrequency = QByteArray::fromHex("0000000003");
 const QString kNoAnswer = QStringLiteral("The FT-817 did not answer when its frequency was read.");
 
-bool Poll(const std::function<bool()>& condition, int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
+using testsupport::Poll;
 
 // Frequency reads the radio left unanswered and that were answered when
 // asked again at once.

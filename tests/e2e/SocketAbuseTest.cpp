@@ -10,6 +10,7 @@
 #include "support/Simulator.h"
 #include "support/TestEnvironment.h"
 #include "support/WaveFiles.h"
+#include "support/Poll.h"
 
 #include <QElapsedTimer>
 #include <QLocalSocket>
@@ -25,17 +26,7 @@ namespace {
 
 constexpr const char* kBrevioIdentifier = "PSK31-Brevio-QT9XVK-Application";
 
-bool Poll(const std::function<bool()>& condition, int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
+using testsupport::Poll;
 
 QByteArray Request(uint32_t message, uint32_t wParam, int32_t lParam)
 {

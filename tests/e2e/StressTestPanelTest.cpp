@@ -11,6 +11,7 @@
 
 #include "support/Simulator.h"
 #include "support/TestEnvironment.h"
+#include "support/Poll.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -21,17 +22,7 @@ namespace {
 
 const QString kProbe = QStringLiteral("corvane-panel-probe");
 
-bool Poll(const std::function<bool()>& condition, int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
+using testsupport::Poll;
 
 // The program with its probe, coming up on the radio as CorvaneProcess does.
 class ProbedCorvane : public ProgramProcess {

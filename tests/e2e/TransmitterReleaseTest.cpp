@@ -12,6 +12,7 @@
 #include "support/ProbeClient.h"
 #include "support/Simulator.h"
 #include "support/TestEnvironment.h"
+#include "support/Poll.h"
 
 #include "platform/LocalMessaging.h"
 
@@ -38,17 +39,7 @@ using Exchange = testsupport::Simulator::Exchange;
 
 const QByteArray kReadTxStatus = QByteArray::fromHex("00000000F7");
 
-bool Poll(const std::function<bool()>& condition, int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
+using testsupport::Poll;
 
 QString Describe(const QList<Exchange>& all, qsizetype from)
 {

@@ -90,6 +90,17 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return RadioShown() == QLatin1String("14.070.000"); })) << State().toStdString();
     }
 
+    // The text typed into channel 1's transmit pane and F1: on the air
+    // through FT-817 Corvane.
+    void TypeAndTransmit()
+    {
+        ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
+        ASSERT_TRUE(Input().Type(kText)) << Input().ErrorText().toStdString();
+        ASSERT_TRUE(WaitFor([&] { return Text(kTx) == kText; })) << Text(kTx).toStdString();
+        ASSERT_TRUE(Input().Key(QStringLiteral("F1")));
+        ASSERT_TRUE(WaitFor([&] { return Transmitting() && RadioKeyed(); })) << State().toStdString();
+    }
+
     qulonglong WindowOf(ProgramProcess& program, const QString& title)
     {
         const QList<qulonglong> windows = Input().Windows(program.Pid(), title);
@@ -226,11 +237,9 @@ TEST_F(ThroughCorvane, ARadioThatStopsAnsweringCorvaneStopsTheTransmissionAndIsN
     StartBoth();
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
-    ASSERT_TRUE(Input().Type(kText)) << Input().ErrorText().toStdString();
-    ASSERT_TRUE(WaitFor([&] { return Text(kTx) == kText; }));
-    ASSERT_TRUE(Input().Key(QStringLiteral("F1")));
-    ASSERT_TRUE(WaitFor([&] { return Transmitting() && RadioKeyed(); })) << State().toStdString();
+    TypeAndTransmit();
+    if (HasFatalFailure())
+        return;
 
     ASSERT_TRUE(Radio().unplug()) << Radio().errorText().toStdString();
     // Corvane cannot bring a radio it no longer reaches back to receive:
@@ -270,11 +279,9 @@ TEST_F(ThroughCorvanePttOffLostOnce, EscapeUnkeysTheRadioWithoutAWord)
     StartBoth();
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
-    ASSERT_TRUE(Input().Type(kText)) << Input().ErrorText().toStdString();
-    ASSERT_TRUE(WaitFor([&] { return Unescape(Ask(QStringLiteral("text ") + kTx)) == kText; }));
-    ASSERT_TRUE(Input().Key(QStringLiteral("F1")));
-    ASSERT_TRUE(WaitFor([&] { return Transmitting() && RadioKeyed(); })) << State().toStdString();
+    TypeAndTransmit();
+    if (HasFatalFailure())
+        return;
 
     const qsizetype at = Radio().exchanges().size();
     ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
@@ -305,11 +312,9 @@ TEST_F(ThroughCorvaneSlowRadio, EscapeDuringCorvanesWaitIsToldAndCarriedOutAfter
     StartBoth();
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
-    ASSERT_TRUE(Input().Type(kText)) << Input().ErrorText().toStdString();
-    ASSERT_TRUE(WaitFor([&] { return Unescape(Ask(QStringLiteral("text ") + kTx)) == kText; }));
-    ASSERT_TRUE(Input().Key(QStringLiteral("F1")));
-    ASSERT_TRUE(WaitFor([&] { return Transmitting() && RadioKeyed(); })) << State().toStdString();
+    TypeAndTransmit();
+    if (HasFatalFailure())
+        return;
 
     // Tools > FT-817 Manager in FT-817 Corvane on a slow radio: the Manager
     // reads it behind its wait window.

@@ -55,6 +55,17 @@ protected:
         return frames;
     }
     QList<QByteArray> FrequencyFrames(qsizetype from) { return Frames(0x01, from); }
+    // Return pressed in the frequency field sends exactly the set-frequency
+    // frame expected ("01 40 74 00 01"), once.
+    void ReturnSends(const QByteArray& frame)
+    {
+        const qsizetype before = Radio().frames().size();
+        ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
+        EXPECT_TRUE(WaitFor([&] { return !FrequencyFrames(before).isEmpty(); }))
+            << "nothing sent; the field shows " << Text(kFrequencyField).toStdString();
+        EXPECT_EQ(FrequencyFrames(before), QList<QByteArray>{frame})
+            << "the field shows " << Text(kFrequencyField).toStdString();
+    }
     // The front panel shows the frequency a set-frequency frame ("01 40 74
     // 00 01") sent: it has read the radio since, and Enter Frequency opens
     // on it. Polls counted instead could be ones made before the frame.
@@ -127,17 +138,12 @@ TEST_P(CorvaneTypedFrequency, EnterFrequencySendsWhatWasTyped)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.keys) + " " + c.typed);
-        before = Radio().frames().size();
         ASSERT_TRUE(OpenFrequency());
         ASSERT_EQ(Text(kFrequencyField), QString::fromLatin1(c.shown));
         if (*c.keys)
             ASSERT_TRUE(Input().Key(QString::fromLatin1(c.keys)));
         ASSERT_TRUE(Input().Type(QString::fromLatin1(c.typed))) << Input().ErrorText().toStdString();
-        ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
-        EXPECT_TRUE(WaitFor([&] { return !FrequencyFrames(before).isEmpty(); }))
-            << "nothing sent; the field shows " << Text(kFrequencyField).toStdString();
-        EXPECT_EQ(FrequencyFrames(before), QList<QByteArray>{QByteArray(c.frame)})
-            << "the field shows " << Text(kFrequencyField).toStdString();
+        ReturnSends(c.frame);
         ASSERT_TRUE(WaitForPanelShowing(c.frame));
         ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
     }
@@ -168,17 +174,12 @@ TEST_P(CorvaneTypedFrequency, TheDialogLeftOpenTakesTheNextFrequencyTyped)
 TEST_P(CorvaneTypedFrequency, EnterFrequencyForTheOtherVfoSendsWhatWasTyped)
 {
     ASSERT_TRUE(StartCorvane());
-    const qsizetype before = Radio().frames().size();
     // A double click on the other VFO's display opens the dialog for it.
     ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("CVfoStatic"), XInput::kLeft, 2));
     ASSERT_TRUE(WaitForActive(QStringLiteral("Frequency")));
     ASSERT_TRUE(WaitFor([&] { return HasFocus(CorvaneProbe(), kFrequencyField); })) << Ask(QStringLiteral("focus")).toStdString();
     ASSERT_TRUE(Input().Type(QStringLiteral("14.074")));
-    ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
-    EXPECT_TRUE(WaitFor([&] { return !FrequencyFrames(before).isEmpty(); }))
-        << "nothing sent; the field shows " << Text(kFrequencyField).toStdString();
-    EXPECT_EQ(FrequencyFrames(before), QList<QByteArray>{"01 40 74 00 01"})
-        << "the field shows " << Text(kFrequencyField).toStdString();
+    ReturnSends("01 40 74 00 01");
     ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
 }
 
@@ -369,12 +370,7 @@ TEST_P(CorvaneTypedFrequency, AfterHomeOrAClickOnADigitTheMegahertzAreTheDigitsB
         if (*c.keys)
             ASSERT_TRUE(Input().Key(QString::fromLatin1(c.keys)));
         ASSERT_TRUE(Input().Type(QString::fromLatin1(c.typed))) << Input().ErrorText().toStdString();
-        before = Radio().frames().size();
-        ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
-        EXPECT_TRUE(WaitFor([&] { return !FrequencyFrames(before).isEmpty(); }))
-            << "nothing sent; the field shows " << Text(kFrequencyField).toStdString();
-        EXPECT_EQ(FrequencyFrames(before), QList<QByteArray>{QByteArray(c.frame)})
-            << "the field shows " << Text(kFrequencyField).toStdString();
+        ReturnSends(c.frame);
     }
     ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
 }
@@ -427,12 +423,7 @@ TEST_P(CorvaneTypedFrequency, AfterARefusalTheNextFrequencyTypedIsANewOne)
         ASSERT_TRUE(WaitForActive(QStringLiteral("Frequency")));
         ASSERT_TRUE(WaitFor([&] { return HasFocus(CorvaneProbe(), kFrequencyField); }));
         ASSERT_TRUE(Input().Type(QString::fromLatin1(typed)));
-        const qsizetype before = Radio().frames().size();
-        ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
-        EXPECT_TRUE(WaitFor([&] { return !FrequencyFrames(before).isEmpty(); }))
-            << "nothing sent; the field shows " << Text(kFrequencyField).toStdString();
-        EXPECT_EQ(FrequencyFrames(before), QList<QByteArray>{QByteArray(frame)})
-            << "the field shows " << Text(kFrequencyField).toStdString();
+        ReturnSends(frame);
     }
     ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
 }
