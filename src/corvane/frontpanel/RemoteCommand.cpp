@@ -66,7 +66,7 @@ bool CRemoteCommand::LinkFree() const
 
 bool CRemoteCommand::MayHandleNow(uint32_t wParam) const
 {
-    // Closing answers everything 0 at once, the radio untouched.
+    // Closing answers at once, the radio untouched.
     if (m_hooks.closing && m_hooks.closing())
         return true;
     return !NeedsRadio(wParam) || LinkFree();
@@ -212,9 +212,17 @@ void CRemoteCommand::RadioRead(bool bTransmitting, bool bAnsweringAgain)
 uint32_t CRemoteCommand::Handle(uint32_t wParam, int32_t lParam, ClientId nClient)
 {
     if (m_hooks.closing && m_hooks.closing()) {
-        // A 0 is the loss of the link to the other program.
         m_bReleaseUntold = false;
         m_nUntoldClient = 0;
+        // The close has returned the radio to receive: a PTT-off is done,
+        // where a 0 would say that the radio may still be on the air to a
+        // program that finds this one serving again once the close is
+        // cancelled.
+        if (wParam == REMOTE_PTT_OFF && !m_bKeyedForRemote && !IsReleaseOwed()) {
+            const CRemotePanel* panel = m_hooks.panel ? m_hooks.panel() : nullptr;
+            return panel && panel->IsRadioAnswering() ? panel->GetFrequency() : 0;
+        }
+        // A 0 is the loss of the link to the other program.
         return 0;
     }
     if (m_bReleaseUntold && (m_nUntoldClient == 0 || m_nUntoldClient == nClient)) {

@@ -97,9 +97,10 @@ public:
     // link: the radio may still be transmitting.
     bool IsReleaseOwed() const { return m_bReleaseOwed || m_eRelease != Release::None; }
     // Unkeys that transmitter, or one whose return to receive is owed: once
-    // closing has begun the other program's PTT-off is answered 0 and never
-    // reaches the radio. Should the close be cancelled before the other
-    // program was answered 0, its next command is, so that it knows.
+    // closing has begun the other program's PTT-off never reaches the radio
+    // (answered as done once the radio is confirmed in receive, else 0).
+    // Should the close be cancelled before the other program was answered,
+    // its next command is answered 0, so that it knows.
     void ReleasePtt();
     // The connection of a program closed: when it had the radio keyed, it
     // can no longer unkey it.

@@ -247,18 +247,21 @@ TEST_F(RemoteCommandTest, WithoutAPanel)
     EXPECT_EQ(handler->Handle(CRemoteCommand::REMOTE_SET_NB, 0x10), 1u);
 }
 
+// A PTT-off with nothing keyed and nothing owed is done: the radio is in
+// receive, and a 0 would say that it may still be on the air.
 TEST_F(RemoteCommandTest, ClosingAnswersZeroAndSendsNothing)
 {
     panel->frequency = 7040000;
     closing = true;
     for (uint32_t code = 0; code <= 16; ++code)
-        EXPECT_EQ(handler->Handle(code, 0x3E), 0u) << code;
+        EXPECT_EQ(handler->Handle(code, 0x3E), code == CRemoteCommand::REMOTE_PTT_OFF ? 7040000u : 0u) << code;
     EXPECT_TRUE(newFrames().isEmpty());
     EXPECT_EQ(activations, 0);
 }
 
 TEST_F(RemoteCommandTest, ClosingUnkeysOnlyATransmitterKeyedForAnotherProgram)
 {
+    panel->frequency = 7040000;
     // Nothing keyed: nothing sent.
     handler->ReleasePtt();
     EXPECT_TRUE(newFrames().isEmpty());
@@ -269,13 +272,15 @@ TEST_F(RemoteCommandTest, ClosingUnkeysOnlyATransmitterKeyedForAnotherProgram)
     handler->ReleasePtt();
     EXPECT_TRUE(newFrames().isEmpty());
     // Keyed, then the close begins: the other program's PTT-off no longer
-    // arrives, so the radio is unkeyed once.
+    // reaches the radio, so the radio is unkeyed once; the PTT-off that
+    // comes then is answered as done, since the radio is back in receive.
     handler->Handle(CRemoteCommand::REMOTE_PTT_ON, 0);
     EXPECT_TRUE(handler->IsKeyedForRemote());
     newFrames();
     closing = true;
+    EXPECT_EQ(handler->Handle(CRemoteCommand::REMOTE_PTT_OFF, 0), 0u) << "still keyed";
     handler->ReleasePtt();
-    EXPECT_EQ(handler->Handle(CRemoteCommand::REMOTE_PTT_OFF, 0), 0u);
+    EXPECT_EQ(handler->Handle(CRemoteCommand::REMOTE_PTT_OFF, 0), 7040000u);
     handler->ReleasePtt();
     EXPECT_EQ(newFrames(), hexList({"00 00 00 00 88", "00 00 00 00 F7"}));
     EXPECT_FALSE(handler->IsKeyedForRemote());
@@ -290,12 +295,14 @@ TEST_F(RemoteCommandTest, ACancelledCloseThatUnkeyedTheRadioIsTold)
     const struct {
         const char* name;
         bool keyed;              // the other program had the radio keyed
-        bool askedWhileClosing;  // it sent a command while the closing box was open
+        int askedWhileClosing;   // the command it sent while the closing box was open, or -1
+        uint32_t answer;         // the answer to that command
         uint32_t firstAfter;     // the answer to its first command after the close was cancelled
     } cases[] = {
-        {"keyed, not told while closing", true, false, 0u},
-        {"keyed, told while closing", true, true, 7040000u},
-        {"not keyed", false, false, 7040000u},
+        {"keyed, not told while closing", true, -1, 0u, 0u},
+        {"keyed, told while closing", true, CRemoteCommand::REMOTE_GET_STATUS, 0u, 7040000u},
+        {"keyed, its PTT-off done while closing", true, CRemoteCommand::REMOTE_PTT_OFF, 7040000u, 7040000u},
+        {"not keyed", false, -1, 0u, 7040000u},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -306,8 +313,8 @@ TEST_F(RemoteCommandTest, ACancelledCloseThatUnkeyedTheRadioIsTold)
         newFrames();
         closing = true;
         handler->ReleasePtt();
-        if (c.askedWhileClosing)
-            EXPECT_EQ(handler->Handle(CRemoteCommand::REMOTE_GET_STATUS, 0), 0u);
+        if (c.askedWhileClosing >= 0)
+            EXPECT_EQ(handler->Handle(uint32_t(c.askedWhileClosing), 0), c.answer);
         closing = false;  // Cancel
         newFrames();
         EXPECT_EQ(handler->Handle(CRemoteCommand::REMOTE_SET_FREQUENCY, 14070000), c.firstAfter);
@@ -432,6 +439,9 @@ TEST_F(RemoteCommandDeafToPttOff, ClosingTriesAnUnconfirmedPttOffAgain)
         EXPECT_EQ(frames.first(), hex("00 00 00 00 88"));
         EXPECT_EQ(handler->IsReleaseOwed(), !answersAgain);
         EXPECT_EQ(notices, answersAgain ? QStringList() : QStringList({CRemoteCommand::NotConfirmedText()}));
+        // A PTT-off asked again meanwhile is done only with the radio in receive.
+        EXPECT_EQ(handler->Handle(CRemoteCommand::REMOTE_PTT_OFF, 0, kBrevio), answersAgain ? 7040000u : 0u);
+        EXPECT_TRUE(newFrames().isEmpty()) << "the radio is left to the close";
         // The other program had unkeyed: it has nothing to be told.
         closing = false;
         EXPECT_NE(handler->Handle(CRemoteCommand::REMOTE_GET_STATUS, 0, kBrevio), 0u);
