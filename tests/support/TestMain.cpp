@@ -56,5 +56,9 @@ int main(int argc, char** argv)
 
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ResetBetweenTests);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // Written now, while the folder is there: left to the end of the
+    // process, the settings would make it again after root removed it.
+    platform::SettingsStore::setRootForTesting(QString());
+    return result;
 }
