@@ -9,6 +9,7 @@
 #include "support/Simulator.h"
 #include "support/TestEnvironment.h"
 #include "support/WaveFiles.h"
+#include "support/Poll.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -20,18 +21,7 @@ constexpr const char* kBrevioIdentifier = "PSK31-Brevio-QT9XVK-Application";
 using testsupport::kPttOff;
 using testsupport::kPttThroughCorvane;
 
-template <typename F>
-bool Poll(F condition, int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
+using testsupport::Poll;
 
 TEST(BothProcesses, BrevioComesUpByItselfAndUnkeysTheRadioThroughCorvaneAsItCloses)
 {

@@ -90,10 +90,13 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return RadioShown() == QLatin1String("14.070.000"); })) << State().toStdString();
     }
 
-    // The text typed into channel 1's transmit pane and F1: on the air
-    // through FT-817 Corvane.
-    void TypeAndTransmit()
+    // Both programs up, the text typed into channel 1's transmit pane and
+    // F1: on the air through FT-817 Corvane.
+    void StartBothAndTransmit()
     {
+        StartBoth();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
         ASSERT_TRUE(Input().Type(kText)) << Input().ErrorText().toStdString();
         ASSERT_TRUE(WaitFor([&] { return Text(kTx) == kText; })) << Text(kTx).toStdString();
@@ -234,10 +237,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, CorvaneClosedWhileTransmitting, ::testing::Val
 // answering Corvane, not that Corvane is gone.
 TEST_F(ThroughCorvane, ARadioThatStopsAnsweringCorvaneStopsTheTransmissionAndIsNamed)
 {
-    StartBoth();
-    if (HasFatalFailure())
-        return;
-    TypeAndTransmit();
+    StartBothAndTransmit();
     if (HasFatalFailure())
         return;
 
@@ -276,10 +276,7 @@ protected:
 
 TEST_F(ThroughCorvanePttOffLostOnce, EscapeUnkeysTheRadioWithoutAWord)
 {
-    StartBoth();
-    if (HasFatalFailure())
-        return;
-    TypeAndTransmit();
+    StartBothAndTransmit();
     if (HasFatalFailure())
         return;
 
@@ -309,10 +306,7 @@ protected:
 
 TEST_F(ThroughCorvaneSlowRadio, EscapeDuringCorvanesWaitIsToldAndCarriedOutAfterIt)
 {
-    StartBoth();
-    if (HasFatalFailure())
-        return;
-    TypeAndTransmit();
+    StartBothAndTransmit();
     if (HasFatalFailure())
         return;
 

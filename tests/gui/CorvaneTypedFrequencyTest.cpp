@@ -23,6 +23,9 @@ namespace {
 
 constexpr int kMemoryBase = 0x0484;
 constexpr int kRecordSize = 26;
+// Scan Band's From and To fields.
+const QString kScanFrom = QStringLiteral("CScanBandDialog>#1416");
+const QString kScanTo = QStringLiteral("CScanBandDialog>#1083");
 
 class CorvaneTypedFrequency : public testsupport::CorvaneWindows<GuiTest>, public ::testing::WithParamInterface<QSize> {
 protected:
@@ -55,6 +58,11 @@ protected:
         return frames;
     }
     QList<QByteArray> FrequencyFrames(qsizetype from) { return Frames(0x01, from); }
+    bool OpenScanBand()
+    {
+        return ChooseMenu(CorvaneProbe(), QStringLiteral("Scanning > Band")) &&
+               WaitForActive(QStringLiteral("Scan Band"));
+    }
     // Return pressed in the frequency field sends exactly the set-frequency
     // frame expected ("01 40 74 00 01"), once.
     void ReturnSends(const QByteArray& frame)
@@ -186,10 +194,9 @@ TEST_P(CorvaneTypedFrequency, EnterFrequencyForTheOtherVfoSendsWhatWasTyped)
 TEST_P(CorvaneTypedFrequency, ScanBandStartsAtTheFrequencyTyped)
 {
     ASSERT_TRUE(StartCorvane());
-    ASSERT_TRUE(ChooseMenu(CorvaneProbe(), QStringLiteral("Scanning > Band")));
-    ASSERT_TRUE(WaitForActive(QStringLiteral("Scan Band")));
-    const QString from = QStringLiteral("CScanBandDialog>#1416");
-    const QString to = QStringLiteral("CScanBandDialog>#1083");
+    ASSERT_TRUE(OpenScanBand());
+    const QString& from = kScanFrom;
+    const QString& to = kScanTo;
     ASSERT_TRUE(TabInto(from));
     ASSERT_TRUE(Input().Type(QStringLiteral("14.1")));
     ASSERT_TRUE(Input().Key(QStringLiteral("Tab")));
@@ -381,10 +388,9 @@ TEST_P(CorvaneTypedFrequency, AfterHomeOrAClickOnADigitTheMegahertzAreTheDigitsB
 TEST_P(CorvaneTypedFrequency, ScanBandTakesTheMegahertzTypedAfterAClickRightOfTheFirstPlace)
 {
     ASSERT_TRUE(StartCorvane());
-    ASSERT_TRUE(ChooseMenu(CorvaneProbe(), QStringLiteral("Scanning > Band")));
-    ASSERT_TRUE(WaitForActive(QStringLiteral("Scan Band")));
-    const QString from = QStringLiteral("CScanBandDialog>#1416");
-    const QString to = QStringLiteral("CScanBandDialog>#1083");
+    ASSERT_TRUE(OpenScanBand());
+    const QString& from = kScanFrom;
+    const QString& to = kScanTo;
     ASSERT_TRUE(TabInto(from));
     ASSERT_TRUE(Input().Type(QStringLiteral("14.02")));
     ASSERT_TRUE(TabInto(to));

@@ -1,6 +1,7 @@
 #include "GuiTest.h"
 
 #include "support/TestEnvironment.h"
+#include "support/Poll.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -245,14 +246,7 @@ bool GuiTest::StartCorvane(const QMap<QString, QVariant>& stored)
 
 bool GuiTest::WaitFor(const std::function<bool()>& condition, int ms)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
+    return testsupport::Poll(condition, ms);
 }
 
 bool GuiTest::ActivateCorvane(QString* why)
