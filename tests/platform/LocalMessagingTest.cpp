@@ -190,54 +190,77 @@ TEST(LocalMessaging, HeldRequestsWaitTheirTurnAndConnectionsAreToldApart)
 // closing, or its turn.
 TEST(LocalMessaging, AHeldRequestWhoseSenderGaveUpIsNotCarriedOut)
 {
-    std::atomic<bool> open{false};
-    std::atomic<bool> busy{false};
-    std::atomic<int> heldOffers{0};
-    std::mutex mutex;
-    QList<uint32_t> handled;
-    ServerThread server(
-        [&](uint32_t, uint32_t w, int32_t) -> uint32_t {
-            {
+    enum class First { Closing, Turn };
+    for (const First first : {First::Closing, First::Turn}) {
+        SCOPED_TRACE(first == First::Closing ? "the closing seen first" : "its turn seen first");
+        std::atomic<bool> open{false};
+        std::atomic<bool> turnOffered{false};
+        std::atomic<bool> keyerGone{false};
+        std::atomic<int> heldOffers{0};
+        std::mutex mutex;
+        QList<uint32_t> handled;
+        QList<LocalEndpoint::ClientId> closed;
+        LocalEndpoint* served = nullptr;
+        ServerThread server(
+            [&](uint32_t, uint32_t w, int32_t) -> uint32_t {
+                if (w == 5)  // how many connections the receiver still keeps
+                    return uint32_t(served->connectionCount());
                 const std::lock_guard<std::mutex> lock(mutex);
                 handled.append(w);
-            }
-            // Busy with something else for a while, taking nothing in.
-            if (w == 99)
-                while (busy.load())
-                    QThread::msleep(5);
-            return 100 + w;
-        },
-        [&](LocalEndpoint& endpoint) {
-            endpoint.setGate([&](uint32_t, uint32_t w) {
-                if (w != 3)
+                return 100 + w;
+            },
+            [&](LocalEndpoint& endpoint) {
+                served = &endpoint;
+                endpoint.setGate([&](uint32_t, uint32_t w) {
+                    if (w != 3)
+                        return true;
+                    ++heldOffers;
+                    if (!open.load())
+                        return false;
+                    // Its turn comes just as the keyer gives up: the receiver
+                    // sees the closing only after this offer.
+                    turnOffered = true;
+                    WaitFor([&] { return keyerGone.load(); });
                     return true;
-                ++heldOffers;
-                return open.load();
+                });
+                endpoint.setDisconnectHandler([&](LocalEndpoint::ClientId client) {
+                    const std::lock_guard<std::mutex> lock(mutex);
+                    closed.append(client);
+                });
             });
-        });
-    ASSERT_TRUE(server.listening());
-    const auto snapshot = [&] {
-        const std::lock_guard<std::mutex> lock(mutex);
-        return handled;
-    };
+        ASSERT_TRUE(server.listening());
+        const auto snapshot = [&] {
+            const std::lock_guard<std::mutex> lock(mutex);
+            return handled;
+        };
 
-    LocalClient keyer;
-    ASSERT_TRUE(keyer.connectTo(QStringLiteral("Test-Window-Identifier")));
-    ASSERT_TRUE(keyer.post(1090, 3, 0));
-    ASSERT_TRUE(WaitFor([&] { return heldOffers.load() >= 2; }));
+        LocalClient other;
+        ASSERT_TRUE(other.connectTo(QStringLiteral("Test-Window-Identifier")));
+        ASSERT_EQ(other.send(1090, 2, 0), std::optional<uint32_t>(102));
+        LocalClient keyer;
+        ASSERT_TRUE(keyer.connectTo(QStringLiteral("Test-Window-Identifier")));
+        ASSERT_TRUE(keyer.post(1090, 3, 0));
+        ASSERT_TRUE(WaitFor([&] { return heldOffers.load() >= 2; }));
 
-    // While the receiver is busy, the keyer gives up and the way opens.
-    busy = true;
-    LocalClient other;
-    ASSERT_TRUE(other.connectTo(QStringLiteral("Test-Window-Identifier")));
-    ASSERT_TRUE(other.post(1090, 99, 0));
-    ASSERT_TRUE(WaitFor([&] { return snapshot().contains(99u); }));
-    keyer.disconnect();
-    open = true;
-    QThread::msleep(100);
-    busy = false;
-
-    EXPECT_EQ(other.send(1090, 2, 0), std::optional<uint32_t>(102));
-    QThread::msleep(100);
-    EXPECT_FALSE(snapshot().contains(3u)) << "carried out for a sender that had gone";
+        if (first == First::Closing) {
+            keyer.disconnect();
+            keyerGone = true;
+            ASSERT_TRUE(WaitFor([&] {
+                const std::lock_guard<std::mutex> lock(mutex);
+                return closed.size() == 1;
+            }));
+            open = true;
+            // Until its connection is gone, the held request may be offered again.
+            ASSERT_TRUE(WaitFor([&] { return other.send(1090, 5, 0) == std::optional<uint32_t>(1); }));
+        } else {
+            open = true;
+            ASSERT_TRUE(WaitFor([&] { return turnOffered.load(); }));
+            keyer.disconnect();
+            keyerGone = true;
+            // Answered only after the offer has been dealt with.
+            ASSERT_EQ(other.send(1090, 2, 0), std::optional<uint32_t>(102));
+        }
+        EXPECT_FALSE(snapshot().contains(3u)) << "carried out for a sender that had gone";
+        EXPECT_EQ(other.send(1090, 2, 0), std::optional<uint32_t>(102)) << "the others still served";
+    }
 }

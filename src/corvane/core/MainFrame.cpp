@@ -319,7 +319,7 @@ void CMainFrame::EndBySignal()
     m_bEndingBySignal = true;
     CRadioWait::CancelAll();
     CRadioApp* app = GetRadioApp();
-    if ((app && app->GetCatLink().IsBusy()) || CRadioWait::IsRunning()) {
+    if (app ? !CRadioWait::LinkFree(app->GetCatLink()) : CRadioWait::IsRunning()) {
         // Reached while an exchange waits for the radio: the radio is
         // released once it is over.
         QTimer::singleShot(kEndRetryMs, this, &CMainFrame::EndBySignal);

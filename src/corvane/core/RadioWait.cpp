@@ -53,6 +53,11 @@ bool CRadioWait::IsRunning()
     return g_current != nullptr;
 }
 
+bool CRadioWait::LinkFree(const CCatLink& link)
+{
+    return !link.IsBusy() && !IsRunning();
+}
+
 void CRadioWait::CancelAll()
 {
     for (CRadioWait* wait = g_current; wait; wait = wait->m_pOuter)

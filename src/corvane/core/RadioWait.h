@@ -37,6 +37,9 @@ public:
     static void WhileWaiting();
     // A run is under way: what comes meanwhile waits until it ends.
     static bool IsRunning();
+    // An exchange may start now: none is under way on the link, and no run
+    // waits for the radio.
+    static bool LinkFree(const CCatLink& link);
     // Gives up every run under way, as their Cancel does (the program ends).
     static void CancelAll();
 

@@ -61,7 +61,7 @@ bool CRemoteCommand::NeedsRadio(uint32_t wParam)
 
 bool CRemoteCommand::LinkFree() const
 {
-    return !m_link.IsBusy() && !CRadioWait::IsRunning();
+    return CRadioWait::LinkFree(m_link);
 }
 
 bool CRemoteCommand::MayHandleNow(uint32_t wParam) const

@@ -178,7 +178,7 @@ void CTransmitDialog::OnTimer()
     }
     // Ticked while another exchange waits for the radio, the PTT-off would
     // be refused: the end comes as soon as that is over.
-    if (m_link.IsBusy() || CRadioWait::IsRunning()) {
+    if (!CRadioWait::LinkFree(m_link)) {
         m_timer.start(kBusyRetryMs, this);
         return;
     }

@@ -81,7 +81,7 @@ void CCWSpeedDialog::ShowTitle(bool bChanged)
 void CCWSpeedDialog::OnTimer(int nTimer)
 {
     if (nTimer == kWriteTimer) {
-        if (m_pLink && (m_pLink->IsBusy() || CRadioWait::IsRunning())) {
+        if (m_pLink && !CRadioWait::LinkFree(*m_pLink)) {
             // Ticked while the program waits for the radio: written after.
             m_writeTimer.start(kDelayMs, this);
             return;
