@@ -226,6 +226,51 @@ TEST_F(WithoutSoundcard, AnOverWhoseCardStopsEndsUnkeyedAndNothingKeysAfterIt)
     }
 }
 
+// Escape while the transmit delay runs: the radio keyed through FT-817
+// Corvane, the engine's transmitter not started, and with the card left
+// running or stopped meanwhile (Soundcard > Start). The engine will report
+// no end of that over, so Escape ends it: the radio is unkeyed once and read
+// back in receive, and nothing was sent.
+class EngineNotTransmitting : public WithoutSoundcard, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EngineNotTransmitting, EscapeUnkeysTheRadio)
+{
+    const bool stopCard = GetParam();
+    ASSERT_TRUE(StartCorvane());
+    Brevio().SetStoredValue(kPttThroughCorvane, 1);
+    // Far longer than the steps below take.
+    Brevio().SetStoredValue(kTxDelay, 60000);
+    ASSERT_TRUE(StartBrevio());
+    ASSERT_TRUE(WaitFor([&] { return ProbeClient::Field(State(), QStringLiteral("radio")) == QLatin1String("14.070.000"); }))
+        << State().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return SoundcardRuns(); }));
+    TypeText();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(Input().Key(QStringLiteral("F1")));
+    ASSERT_TRUE(WaitFor([&] { return RadioKeyed(); })) << State().toStdString();
+    if (stopCard) {
+        ASSERT_TRUE(ChooseMenu(BrevioProbe(), QStringLiteral("Soundcard > Start")));
+        ASSERT_TRUE(WaitFor([&] { return !SoundcardRuns(); }));
+        ASSERT_TRUE(RadioKeyed());
+        ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
+    }
+    const qsizetype at = Radio().exchanges().size();
+
+    ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+    EXPECT_TRUE(WaitFor([&] { return testsupport::UnkeyedAndPolledInReceive(Radio().exchanges(), at); }))
+        << "the radio stays keyed: " << State().toStdString();
+    EXPECT_EQ(Radio().frames().mid(at).count(kPttOff), 1);
+    EXPECT_FALSE(Transmitting()) << State().toStdString();
+    EXPECT_TRUE(Struck(kTx).isEmpty()) << "marked sent: " << Struck(kTx).toStdString();
+    EXPECT_EQ(Count(kPttOn), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Card, EngineNotTransmitting, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Stopped" : "Running");
+                         });
+
 // As on the operator's first start, channel 1's transmit pane not yet
 // shown: F1 with the card stopped shows it, with the reason in the
 // channel's status, as a start shows it with the over.

@@ -247,7 +247,8 @@ TEST_F(ThroughCorvane, ARadioThatStopsAnsweringCorvaneStopsTheTransmissionAndIsN
     EXPECT_TRUE(AnswerBox(BrevioProbe(), QStringLiteral("Error"), QStringLiteral("it may still be transmitting"))
                     .has_value());
     EXPECT_TRUE(WaitFor([&] { return !Transmitting(); })) << "still transmitting: " << State().toStdString();
-    EXPECT_EQ(StatusMessage(), QStringLiteral("Transmission stopped: the radio stopped answering FT-817 Corvane"));
+    EXPECT_EQ(StatusMessage(), QStringLiteral("Transmission stopped: the radio stopped answering FT-817 Corvane; the "
+                                              "radio may still be transmitting: switch it to receive at the radio"));
 
     // The line back: Corvane finds the radio transmitting with no
     // transmission under way, returns it to receive, and says so.

@@ -112,8 +112,12 @@ public:
     // keyed or the engine cannot transmit (*pWhy then says why, for the
     // window's own status line): nothing may be transmitted then.
     bool KeyRadioForTransmit(QString* pWhy = nullptr);
-    // Whether the engine can transmit now: its sound card runs.
+    // Whether the engine can transmit now: its sound card runs, and the COM
+    // port that keys the radio, if one does, is open.
     bool CanTransmit(QString* pWhy = nullptr) const;
+    // Gives the engine the COM port's lines to key the radio by, or releases
+    // the port when the radio is keyed another way.
+    void ApplyComPortPtt();
     // Escape, Abort: the engine drops what it holds, and the over ends at
     // once where the engine has nothing to report its end with.
     void AbortTransmit();
@@ -122,6 +126,8 @@ public:
     bool IsOverUnderWay() const { return m_bOverOpen || m_bTransmitting; }
     // The transmit delay runs: the radio is keyed, the engine not yet started.
     bool IsInTxDelay() const { return m_bInTxDelay; }
+    // Whether the delay's timer will still start the engine's transmitter.
+    bool IsTxDelayTimerRunning() const;
     // A termination signal: the program closes as its operator closes it,
     // which ends the over and unkeys the radio first.
     void CloseOnSignal(int nSignal);
@@ -219,6 +225,9 @@ private:
     // The over ends without the engine reporting it (it never started, or
     // cannot report): the windows back to receive, the radio unkeyed.
     void EndOverNow();
+    // Whether a stop or an abort must end the over itself: the engine will
+    // report no end.
+    bool EndsWithoutEngine() const;
     // The windows back to receive, as the engine's status 0 has them.
     void ReturnWindowsToReceive();
     // Tells why nothing was transmitted: log and status bar.
@@ -242,9 +251,16 @@ private:
     // bRadioSilent: the program still serves, but the radio no longer
     // answers it.
     void StopTransmissionWithoutRadio(bool bRadioSilent);
-    // FT-817 Corvane could not return the radio to receive, or did not
-    // answer in time (bUnanswered): the operator must see to it.
-    void TellRadioMayTransmit(bool bUnanswered);
+    // Why the radio is not known to be back in receive after a PTT-off.
+    enum class RadioNotReleased {
+        Refused,   // the program could not bring it back
+        Busy,      // the program serves but did not answer in time
+        Closed,    // the program closed without confirming it
+        LinkLost,  // the program answers nothing at all
+    };
+    static QString RadioMayTransmitText(RadioNotReleased eWhy, int nProgram);
+    // The operator must see to the radio that nProgram keyed.
+    void TellRadioMayTransmit(RadioNotReleased eWhy, int nProgram);
     // The status bar's word on such a stop goes once the next transmission starts.
     void ClearTxStopNote();
     std::optional<uint32_t> SendRemote(const QString& strClass, uint32_t nCommand, int32_t nArgument);
@@ -301,6 +317,7 @@ private:
     bool m_bPttPrepared = false;  // keyed by KeyRadioForTransmit for the next start
     int m_nPttProgram = 0;        // the program that keyed the radio and has not unkeyed it
     QString m_strTxStopNote;      // why the last transmission was stopped, while the status bar shows it
+    bool m_bRadioMayTransmit = false;  // the last PTT-off was not confirmed
     bool m_bFreqAdjust = true;
     bool m_bFullScreen = false;
     bool m_bFloatingBarsOnScreen = false;  // brought onto the screen as the window first comes up
@@ -324,6 +341,7 @@ private:
     // The sound card as the last start or stop left it, and why a start failed.
     bool m_bSoundcardRunning = false;
     QString m_strSoundcardError;
+    QString m_strComPttError;  // why the COM port that keys the radio could not be opened
     bool m_bClosingOnSignal = false;
     std::unique_ptr<platform::LocalClient> m_radioClient;
     QString m_strRadioClientClass;

@@ -268,13 +268,30 @@ int CMainFrame::TxModeCode(int nSpeed, int nModulation)
 
 bool CMainFrame::CanTransmit(QString* pWhy) const
 {
-    if (m_bSoundcardRunning)
-        return true;
-    if (pWhy)
-        *pWhy = m_strSoundcardError.isEmpty()
-                    ? QStringLiteral("Not transmitting: the sound card is stopped (Soundcard > Start starts it)")
-                    : QStringLiteral("Not transmitting: the sound card did not start: %1").arg(m_strSoundcardError);
-    return false;
+    if (!m_bSoundcardRunning) {
+        if (pWhy)
+            *pWhy = m_strSoundcardError.isEmpty()
+                        ? QStringLiteral("Not transmitting: the sound card is stopped (Soundcard > Start starts it)")
+                        : QStringLiteral("Not transmitting: the sound card did not start: %1").arg(m_strSoundcardError);
+        return false;
+    }
+    // The engine would send with nothing keying the radio.
+    if (!m_strComPttError.isEmpty()) {
+        if (pWhy)
+            *pWhy = QStringLiteral("Not transmitting: the PTT port COM%1 cannot be opened: %2")
+                        .arg(CurrentSettings().m_nPTTPort)
+                        .arg(m_strComPttError);
+        return false;
+    }
+    return true;
+}
+
+void CMainFrame::ApplyComPortPtt()
+{
+    const CPSK31Settings& s = CurrentSettings();
+    const int mode = s.GetComPttMode();
+    const bool failed = SetComPortPtt(s.m_nPTTPort, mode) != 0 && mode != 0;
+    m_strComPttError = failed ? CPSK31App::GetDspErrorText() : QString();
 }
 
 void CMainFrame::TellTxRefused(const QString& strWhy)
@@ -287,8 +304,7 @@ void CMainFrame::TellTxRefused(const QString& strWhy)
 bool CMainFrame::StartTransmit(bool bStart)
 {
     if (!bStart) {
-        // Nothing the engine took to report its end with: it ends here.
-        if (m_bOverOpen && (!m_bEngineTx || !m_bSoundcardRunning))
+        if (EndsWithoutEngine())
             EndOverNow();
         else
             fnStopTX();
@@ -376,6 +392,9 @@ void CMainFrame::EndOverNow()
     m_bInTxDelay = false;
     if (m_pTxDelayTimer)
         m_pTxDelayTimer->stop();
+    // A radio keyed for a start that now never comes is unkeyed below; the
+    // next start keys it anew.
+    m_bPttPrepared = false;
     m_bOverOpen = false;
     m_bEngineTx = false;
     m_bTransmitting = false;
@@ -401,11 +420,22 @@ void CMainFrame::EndOverNow()
     }
 }
 
+bool CMainFrame::EndsWithoutEngine() const
+{
+    // An over, or a radio keyed for one, that no status 0 will end: the
+    // engine took no transmitter, or its card no longer runs to report.
+    return (m_bOverOpen || m_nPttProgram != 0) && (!m_bEngineTx || !m_bSoundcardRunning);
+}
+
+bool CMainFrame::IsTxDelayTimerRunning() const
+{
+    return m_pTxDelayTimer && m_pTxDelayTimer->isActive();
+}
+
 void CMainFrame::AbortTransmit()
 {
     m_bCWIdPending = false;
-    // Over unless the engine took a transmitter and runs to report its end.
-    if ((m_bOverOpen || m_nPttProgram) && (!m_bEngineTx || !m_bSoundcardRunning)) {
+    if (EndsWithoutEngine()) {
         EndOverNow();
         return;
     }
@@ -543,8 +573,8 @@ void CMainFrame::OnOptions(intptr_t lParam)
     }
     if (c.m_nSoundcardClockAdjust != p.m_nSoundcardClockAdjust)
         fnSetClockErrorAdjustment(c.m_nSoundcardClockAdjust);
-    if (c.m_nPTTMode != p.m_nPTTMode || c.m_nPTTPort != p.m_nPTTPort)
-        SetComPortPtt(c.m_nPTTPort, c.m_nPTTMode);
+    if (c.GetComPttMode() != p.GetComPttMode() || c.m_nPTTPort != p.m_nPTTPort)
+        ApplyComPortPtt();
     if (forced || c.m_bAutosaveEnable != p.m_bAutosaveEnable) {
         KillTimer(105);
         if (c.m_bAutosaveEnable)

@@ -129,10 +129,17 @@ void CMainFrame::StopTransmissionWithoutRadio(bool bRadioSilent)
     // Escape ends it; the unsent text stays, and the end of the transmission
     // still asks that program to unkey.
     const int program = m_nPttProgram;
+    m_bRadioMayTransmit = false;
     AbortTransmit();
+    // Asked now, not at the engine's end: a closing program answers only
+    // while it is still there.
+    if (m_nPttProgram)
+        PttOff();
     m_strTxStopNote = bRadioSilent
                           ? QStringLiteral("Transmission stopped: the radio stopped answering %1").arg(RadioProgramName(program))
                           : QStringLiteral("Transmission stopped: the link to %1 was lost").arg(RadioProgramName(program));
+    if (m_bRadioMayTransmit)
+        m_strTxStopNote += QStringLiteral("; the radio may still be transmitting: switch it to receive at the radio");
     CPSK31App::LogPrintf("%s", m_strTxStopNote.toLocal8Bit().constData());
     statusBar()->showMessage(m_strTxStopNote);
 }
@@ -166,6 +173,9 @@ bool CMainFrame::KeyRadioForTransmit(QString* pWhy)
     // One over at a time; and none the engine cannot send.
     if (IsOverUnderWay())
         return false;
+    // A port that could not be opened may be there by now.
+    if (!m_strComPttError.isEmpty())
+        ApplyComPortPtt();
     if (QString why; !CanTransmit(&why)) {
         TellTxRefused(why);
         if (pWhy)
@@ -211,13 +221,24 @@ void CMainFrame::PttOff()
         return;
     const QString cls = program == 1 ? RadioProgramClass() : RavelinClass();
     const std::optional<uint32_t> answer = SendRemote(cls, 4, 0);
-    // FT-817 Corvane answers 0 when the radio did not read back in receive,
-    // and not at all in time while it waits for a slow radio (the request
-    // waits its turn there); it still serves (its status word is never 0)
-    // unless it is closing or gone.
-    if (keyed == 1 && answer.value_or(0) == 0 && SendRemote(cls, 9, 0).value_or(0) != 0) {
-        TellRadioMayTransmit(!answer.has_value());
-        return;
+    if (keyed && answer.value_or(0) == 0) {
+        // Not confirmed in receive. FT-817 Corvane answers 0 when the radio
+        // did not read back in receive, also while it closes (a close that
+        // returned the radio answers with the frequency); and not at all in
+        // time while it waits for a slow radio (the request waits its turn
+        // there). Its status word, never 0 while it serves, tells which.
+        const std::optional<uint32_t> status = SendRemote(cls, 9, 0);
+        if (status.value_or(0) != 0) {
+            if (keyed == 1) {
+                TellRadioMayTransmit(answer ? RadioNotReleased::Refused : RadioNotReleased::Busy, keyed);
+                return;
+            }
+        } else if (!answer) {
+            // Hung or gone: nothing says what became of the radio.
+            TellRadioMayTransmit(RadioNotReleased::LinkLost, keyed);
+        } else if (keyed == 1) {
+            TellRadioMayTransmit(RadioNotReleased::Closed, keyed);
+        }
     }
     if (!m_bRadioLinked)
         return;
@@ -228,22 +249,48 @@ void CMainFrame::PttOff()
         m_pRadioBar->SetFrequency(int(reply));
 }
 
-void CMainFrame::TellRadioMayTransmit(bool bUnanswered)
+QString CMainFrame::RadioMayTransmitText(RadioNotReleased eWhy, int nProgram)
 {
-    CPSK31App::LogPrintf(bUnanswered ? "Switching radio to Rx not answered in time: the radio may still be transmitting"
-                                     : "Switching radio to Rx failed: the radio may still be transmitting");
+    const QString name = RadioProgramName(nProgram);
+    switch (eWhy) {
+    case RadioNotReleased::Refused:
+        return QStringLiteral("%1 could not switch the radio back to receive: it may still be transmitting.\n"
+                              "Switch it to receive at the radio.")
+            .arg(name);
+    case RadioNotReleased::Busy:
+        return QStringLiteral("%1 did not switch the radio back to receive in time (it is busy with the radio): it "
+                              "may still be transmitting.\nSwitch it to receive at the radio if %1 does not say "
+                              "that it did.")
+            .arg(name);
+    case RadioNotReleased::Closed:
+        return QStringLiteral("%1 closed without confirming that the radio is back in receive: it may still be "
+                              "transmitting.\nSwitch it to receive at the radio.")
+            .arg(name);
+    case RadioNotReleased::LinkLost:
+        break;
+    }
+    return QStringLiteral("The link to %1 was lost while it had the radio keyed: the radio may still be "
+                          "transmitting.\nSwitch it to receive at the radio.")
+        .arg(name);
+}
+
+void CMainFrame::TellRadioMayTransmit(RadioNotReleased eWhy, int nProgram)
+{
+    static const char* const logLines[] = {
+        "Switching radio to Rx failed: the radio may still be transmitting",
+        "Switching radio to Rx not answered in time: the radio may still be transmitting",
+        "Switching radio to Rx not confirmed as the radio program closed: the radio may still be transmitting",
+        "Switching radio to Rx not answered, the link was lost: the radio may still be transmitting",
+    };
+    CPSK31App::LogPrintf("%s", logLines[int(eWhy)]);
+    m_bRadioMayTransmit = true;
     // Ended by the system, the program must not wait for a click.
     if (m_bClosingOnSignal) {
         qWarning("The radio may still be transmitting: switch it to receive at the radio.");
         return;
     }
-    const QString text =
-        bUnanswered ? QStringLiteral("FT-817 Corvane did not switch the radio back to receive in time (it is busy "
-                                     "with the radio): it may still be transmitting.\nSwitch it to receive at the "
-                                     "radio if FT-817 Corvane does not say that it did.")
-                    : QStringLiteral("FT-817 Corvane could not switch the radio back to receive: it may still be "
-                                     "transmitting.\nSwitch it to receive at the radio.");
-    platform::messageBox(this, text, QStringLiteral("Error"), platform::MB_OK | int(platform::MB_ICONWARNING));
+    platform::messageBox(this, RadioMayTransmitText(eWhy, nProgram), QStringLiteral("Error"),
+                         platform::MB_OK | int(platform::MB_ICONWARNING));
 }
 
 void CMainFrame::ActivateRadioProgram()

@@ -235,7 +235,7 @@ bool CPSK31App::InitInstance(const QStringList& arguments)
     ShowStartViews();
 
     fnSetClockErrorAdjustment(CurrentSettings().m_nSoundcardClockAdjust);
-    SetComPortPtt(CurrentSettings().m_nPTTPort, CurrentSettings().m_nPTTMode);
+    m_pMainFrame->ApplyComPortPtt();
     m_pMainFrame->ToggleSoundcard();
     // The speech engine starts with its first phrase (Speech()).
     return true;

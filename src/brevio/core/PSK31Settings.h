@@ -146,6 +146,9 @@ public:
     int IsPTTRVL() const { return m_bPTTRVL; }
     void SetPTTRVL(int value) { m_bPTTRVL = value; }
     int GetPTTMode() const { return m_nPTTMode; }
+    // The COM port's lines key the radio only while no radio program does:
+    // the port may be the very line that program reaches the radio by.
+    int GetComPttMode() const { return m_bPTTFT817 || m_bPTTRVL ? 0 : m_nPTTMode; }
     void SetPTTMode(int value) { m_nPTTMode = value; }
     int GetPTTPort() const { return m_nPTTPort; }
     void SetPTTPort(int value) { m_nPTTPort = value; }

@@ -20,6 +20,7 @@
 #include <atomic>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <memory>
 
 using testsupport::FrameFixture;
 
@@ -60,6 +61,9 @@ public:
     // PTT-off requests wait unanswered, the others are served (a program
     // busy with a slow radio).
     std::atomic<bool> m_holdPttOff{false};
+    // The answer to a PTT-off when not negative (a closing program answers
+    // it with the frequency once the radio is back in receive).
+    std::atomic<int64_t> m_pttOffReply{-1};
 
 protected:
     void run() override
@@ -103,6 +107,8 @@ protected:
                 if (wParam == 10)
                     m_frequency = uint32_t(lParam);
             }
+            if (wParam == 4 && m_pttOffReply.load() >= 0)
+                return uint32_t(m_pttOffReply.load());
             switch (wParam) {
             case 6:
             case 7:
@@ -365,12 +371,12 @@ TEST(RadioLink, ALinkLostWhileKeyedStillUnkeysTheRadio)
     // asked for tells whether the program still serves).
     radio.m_frequency = 0;
     radio.m_status = 0;
+    radio.m_pttOffReply = 14070150;  // its close returned the radio to receive
     f.frame->RadioCommand(2, 0);
     ASSERT_FALSE(f.frame->IsRadioLinked());
     f.Engine(CMainFrame::WM_DSP_STATUS, 0, 0);
-    // Its 0 to the PTT-off is told apart by the status word: a program that
-    // closes answers 0 to that too.
-    EXPECT_EQ(Commands(radio.Requests()).mid(1), (QList<uint32_t>{3, 2, 2, 9, 4, 9}));
+    EXPECT_EQ(Commands(radio.Requests()).mid(1), (QList<uint32_t>{3, 2, 2, 9, 4}));
+    EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty());
     // Once unkeyed, a later end of transmission sends nothing more.
     f.Engine(CMainFrame::WM_DSP_STATUS, 0, 0);
     EXPECT_EQ(Commands(radio.Requests()).count(4u), 1);
@@ -439,6 +445,59 @@ TEST(RadioLink, AnUnconfirmedPttOffIsTold)
     }
 }
 
+// The program that keyed the radio hangs or goes away during the over: the
+// PTT-off reaches nobody, and nothing says the radio is back in receive.
+// Found by the poll or by Escape, the operator is told that it may still be
+// transmitting and how to stop it, in a box and in the status bar.
+TEST(RadioLink, ARadioProgramLostWhileKeyedLeavesTheRadioToTheOperator)
+{
+    const QString told = QStringLiteral(
+        "The link to FT-817 Corvane was lost while it had the radio keyed: the radio may still be transmitting.\n"
+        "Switch it to receive at the radio.");
+    const struct {
+        const char* name;
+        bool hung;    // it stops answering, else it is gone
+        bool escape;  // Escape finds it, else the poll
+    } cases[] = {
+        {"gone, found by the poll", false, false},
+        {"hung, found by the poll", true, false},
+        {"hung, found by Escape", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameFixture f;
+        auto radio = std::make_unique<RadioProgram>(CMainFrame::RadioProgramClass());
+        CurrentSettings().m_bPTTFT817 = 1;
+        CurrentSettings().m_nTxDelay = 0;
+        f.frame->ProbeRadioProgram();
+        ASSERT_TRUE(f.frame->IsRadioLinked());
+        f.forms[0]->GetTxWindow()->setPlainText(QStringLiteral("CQ CQ DE QT9XVK"));
+        f.forms[0]->ToggleTransmit();
+        f.Engine(CMainFrame::WM_DSP_STATUS, 1, 0);
+        ASSERT_TRUE(f.frame->IsTransmitting());
+        testsupport::prompter().clear();
+        if (c.hung)
+            radio->m_hang = true;
+        else
+            radio.reset();
+        if (c.escape)
+            f.forms[0]->OnAbort();
+        else
+            f.frame->OnTimer(104);
+        f.Engine(CMainFrame::WM_DSP_STATUS, 0, 0);
+        EXPECT_FALSE(f.frame->IsOverUnderWay());
+        const auto& boxes = testsupport::prompter().m_boxes;
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_EQ(boxes[0].text, told);
+        EXPECT_TRUE(f.LogLines().contains(
+            QStringLiteral("Switching radio to Rx not answered, the link was lost: the radio may still be transmitting")));
+        if (!c.escape)
+            EXPECT_EQ(f.frame->statusBar()->currentMessage(),
+                      QStringLiteral("Transmission stopped: the link to FT-817 Corvane was lost; the radio may still "
+                                     "be transmitting: switch it to receive at the radio"));
+    }
+}
+
 // The radio program that keyed the radio goes away (or starts closing, and
 // answers 0 to everything; or has its close cancelled, and answers one 0
 // for the radio it released), or its radio stops answering it (it answers 0
@@ -448,7 +507,7 @@ TEST(RadioLink, AnUnconfirmedPttOffIsTold)
 // port keys does not depend on the link and goes on.
 TEST(RadioLink, ALinkLostDuringATransmissionEndsItAndSaysWhy)
 {
-    enum class Loss { Closing, Cancelled, RadioSilent };
+    enum class Loss { Closing, ClosingUnconfirmed, Cancelled, RadioSilent };
     const struct {
         const char* name;
         bool ravelin;       // PTT through Ravelin instead of FT-817 Corvane
@@ -457,11 +516,15 @@ TEST(RadioLink, ALinkLostDuringATransmissionEndsItAndSaysWhy)
         const char* note;   // the status bar's word, or nullptr: the transmission goes on
     } cases[] = {
         {"FT-817 Corvane", false, false, Loss::Closing, "Transmission stopped: the link to FT-817 Corvane was lost"},
+        {"FT-817 Corvane closing with the radio not confirmed in receive", false, false, Loss::ClosingUnconfirmed,
+         "Transmission stopped: the link to FT-817 Corvane was lost; the radio may still be transmitting: switch it "
+         "to receive at the radio"},
         {"Ravelin", true, false, Loss::Closing, "Transmission stopped: the link to Ravelin was lost"},
         {"a close cancelled", false, false, Loss::Cancelled,
          "Transmission stopped: the link to FT-817 Corvane was lost"},
         {"the radio silent to FT-817 Corvane", false, false, Loss::RadioSilent,
-         "Transmission stopped: the radio stopped answering FT-817 Corvane"},
+         "Transmission stopped: the radio stopped answering FT-817 Corvane; the radio may still be transmitting: "
+         "switch it to receive at the radio"},
         {"the radio silent to Ravelin", true, false, Loss::RadioSilent,
          "Transmission stopped: the radio stopped answering Ravelin"},
         {"PTT by the COM port", false, true, Loss::Closing, nullptr},
@@ -494,8 +557,11 @@ TEST(RadioLink, ALinkLostDuringATransmissionEndsItAndSaysWhy)
             radio.m_zeroReplies = 1;
         } else {
             radio.m_frequency = 0;
-            if (c.loss == Loss::Closing)
+            if (c.loss == Loss::Closing || c.loss == Loss::ClosingUnconfirmed)
                 radio.m_status = 0;
+            // FT-817 Corvane's close returned the radio to receive.
+            if (c.loss == Loss::Closing && !c.ravelin)
+                radio.m_pttOffReply = 14070150;
         }
         f.frame->OnTimer(104);
         ASSERT_FALSE(f.frame->IsRadioLinked());
@@ -532,10 +598,12 @@ TEST(RadioLink, ALinkLostDuringATransmissionEndsItAndSaysWhy)
         EXPECT_LT(lastCall("fnSendTXCharacter"), lastCall("fnAbortTX")) << "nothing handed over after the stop";
         EXPECT_EQ(tx->GetSentCount(), 1) << "what the engine held went nowhere: it goes with the next transmission";
         EXPECT_EQ(tx->toPlainText(), QStringLiteral("CQ CQ DE QT9XVK"));
-        // FT-817 Corvane's 0 to the PTT-off is told apart by its status word:
-        // one that still serves could not bring the radio back to receive.
+        // A 0 to the PTT-off is told apart by the status word: one that still
+        // serves could not bring the radio back to receive, one that closes
+        // did not confirm that its close did.
         const QList<uint32_t> commands = Commands(radio.Requests());
-        const bool zeroToPttOff = !c.ravelin && c.loss != Loss::Cancelled;
+        const bool zeroToPttOff = c.loss == Loss::ClosingUnconfirmed || c.loss == Loss::RadioSilent ||
+                                  (c.ravelin && c.loss == Loss::Closing);
         EXPECT_EQ(commands.mid(commands.size() - (zeroToPttOff ? 2 : 1)),
                   zeroToPttOff ? QList<uint32_t>({4, 9}) : QList<uint32_t>({4}));
         if (!c.ravelin && c.loss == Loss::RadioSilent) {
@@ -545,12 +613,18 @@ TEST(RadioLink, ALinkLostDuringATransmissionEndsItAndSaysWhy)
                                      "transmitting.\nSwitch it to receive at the radio."));
             EXPECT_TRUE(f.LogLines().contains(
                 QStringLiteral("Switching radio to Rx failed: the radio may still be transmitting")));
+        } else if (c.loss == Loss::ClosingUnconfirmed) {
+            ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+            EXPECT_EQ(testsupport::prompter().m_boxes[0].text,
+                      QStringLiteral("FT-817 Corvane closed without confirming that the radio is back in receive: it "
+                                     "may still be transmitting.\nSwitch it to receive at the radio."));
         } else {
             EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty());
         }
         EXPECT_EQ(f.frame->statusBar()->currentMessage(), QString::fromLatin1(c.note)) << "the word stays";
 
         // Back again: the next transmission keys the radio, and the word goes.
+        radio.m_pttOffReply = -1;
         radio.m_frequency = 14070150;
         radio.m_status = 0x20523;
         f.frame->OnTimer(102);
@@ -587,8 +661,10 @@ TEST(RadioLink, ALinkLostInTheTransmitDelayEndsTheOverBeforeTheEngineStarts)
     ASSERT_TRUE(f.frame->IsInTxDelay());
     EXPECT_EQ(Commands(radio.Requests()).last(), 3u);
 
+    // Closing: it returned the radio to receive.
     radio.m_frequency = 0;
     radio.m_status = 0;
+    radio.m_pttOffReply = 14070150;
     f.dsp.Clear();
     f.frame->OnTimer(104);
     ASSERT_FALSE(f.frame->IsRadioLinked());
@@ -597,13 +673,12 @@ TEST(RadioLink, ALinkLostInTheTransmitDelayEndsTheOverBeforeTheEngineStarts)
     EXPECT_FALSE(f.frame->IsInTxDelay());
     EXPECT_FALSE(f.frame->IsOverUnderWay());
     EXPECT_FALSE(f.frame->IsCWIdPending());
-    // The PTT-off, then the status word that tells its 0 from a closing program.
-    const QList<uint32_t> sent = Commands(radio.Requests());
-    EXPECT_EQ(sent.mid(sent.size() - 2), (QList<uint32_t>{4, 9}));
+    EXPECT_EQ(Commands(radio.Requests()).last(), 4u);
+    EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty());
     EXPECT_EQ(tx->GetSentCount(), 0);
     EXPECT_FALSE(tx->IsSending());
-    // Once the delay would have run out, the engine is still not started.
-    QTest::qWait(450);
+    // Nothing is left to start the engine once the delay would have run out.
+    EXPECT_FALSE(f.frame->IsTxDelayTimerRunning());
     EXPECT_TRUE(f.dsp.Calls(QStringLiteral("fnStartTX")).isEmpty());
     EXPECT_EQ(tx->toPlainText(), QStringLiteral("CQ CQ DE QT9XVK"));
 }

@@ -175,8 +175,54 @@ TEST(Transmit, StoppedInTheDelayTheEngineNeverStarts)
         EXPECT_FALSE(f.frame->IsInTxDelay());
         EXPECT_FALSE(f.frame->IsOverUnderWay());
         EXPECT_EQ(tx->GetSentCount(), 0);
-        QTest::qWait(450);
+        EXPECT_FALSE(f.frame->IsTxDelayTimerRunning()) << "the delay would still start the engine";
+        f.Process();
         EXPECT_TRUE(f.dsp.Calls(QStringLiteral("fnStartTX")).isEmpty());
+    }
+}
+
+// The COM port's lines key the radio only while no radio program is chosen
+// to: otherwise the port is released (it may be the very line FT-817 Corvane
+// reaches the radio by), at start-up and when the options change.
+TEST(Transmit, TheComPortIsReleasedWhileARadioProgramKeysTheRadio)
+{
+    const struct {
+        const char* name;
+        bool ft817;
+        bool ravelin;
+        const char* call;
+    } ways[] = {
+        {"COM port", false, false, "fnSetComPort(1, 3)"},
+        {"FT-817 Corvane", true, false, "fnSetComPort(1, 0)"},
+        {"Ravelin", false, true, "fnSetComPort(1, 0)"},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        FrameFixture f;
+        CPSK31Settings& s = CurrentSettings();
+        s.m_nPTTMode = 3;
+        s.m_nPTTPort = 1;
+        s.m_bPTTFT817 = way.ft817;
+        s.m_bPTTRVL = way.ravelin;
+        f.dsp.Clear();
+        f.frame->ApplyComPortPtt();
+        EXPECT_EQ(f.dsp.Calls(QStringLiteral("fnSetComPort")), QStringList{QString::fromLatin1(way.call)});
+
+        // Chosen in the options, from the COM port and back to it.
+        PreviousSettings() = s;
+        PreviousSettings().m_bPTTFT817 = 0;
+        PreviousSettings().m_bPTTRVL = 0;
+        f.dsp.Clear();
+        f.frame->OnOptions(0);
+        EXPECT_EQ(f.dsp.Calls(QStringLiteral("fnSetComPort")),
+                  way.ft817 || way.ravelin ? QStringList{QStringLiteral("fnSetComPort(1, 0)")} : QStringList{});
+        PreviousSettings() = s;
+        s.m_bPTTFT817 = 0;
+        s.m_bPTTRVL = 0;
+        f.dsp.Clear();
+        f.frame->OnOptions(0);
+        EXPECT_EQ(f.dsp.Calls(QStringLiteral("fnSetComPort")),
+                  way.ft817 || way.ravelin ? QStringList{QStringLiteral("fnSetComPort(1, 3)")} : QStringList{});
     }
 }
 
@@ -191,18 +237,24 @@ TEST(Transmit, NoDelayStartsAtOnce)
 }
 
 // While the engine cannot transmit (its card stopped with Soundcard > Start,
-// or a start that failed), no command starts an over: nothing reaches the
-// engine's transmitter, no text is handed over, and the status bar and the
-// log say why.
+// or a start that failed) or nothing would key the radio (the COM port
+// chosen for it cannot be opened), no command starts an over: nothing
+// reaches the engine's transmitter, no text is handed over, and the status
+// bar and the log say why.
 TEST(Transmit, NothingStartsWhileTheSoundcardDoesNotRun)
 {
+    enum class Cause { Stopped, Failed, ComPort };
     const struct {
         const char* name;
-        bool failedStart;
+        Cause cause;
         const char* why;
     } causes[] = {
-        {"stopped", false, "Not transmitting: the sound card is stopped (Soundcard > Start starts it)"},
-        {"failed", true, "Not transmitting: the sound card did not start: Can't open wave file for input: /gone.wav"},
+        {"stopped", Cause::Stopped, "Not transmitting: the sound card is stopped (Soundcard > Start starts it)"},
+        {"failed", Cause::Failed,
+         "Not transmitting: the sound card did not start: Can't open wave file for input: /gone.wav"},
+        {"PTT port missing", Cause::ComPort,
+         "Not transmitting: the PTT port COM3 cannot be opened: Device already allocated: cannot open COM3 "
+         "(/dev/ttyS2: No such file or directory)"},
     };
     using Action = std::function<void(testsupport::FrameFixture&)>;
     const struct {
@@ -220,10 +272,16 @@ TEST(Transmit, NothingStartsWhileTheSoundcardDoesNotRun)
             FrameFixture f;
             CurrentSettings().m_nTxDelay = 0;
             testsupport::prompter().clear();
-            if (cause.failedStart) {
+            if (cause.cause == Cause::Failed) {
                 f.dsp.SetResult("fnStartSoundCardEx", 34);
                 f.dsp.SetError("Can't open wave file for input: /gone.wav");
                 f.frame->StartSoundcard();
+            } else if (cause.cause == Cause::ComPort) {
+                CurrentSettings().m_nPTTMode = 3;
+                CurrentSettings().m_nPTTPort = 3;
+                f.dsp.SetResult("fnSetComPort", 24);
+                f.dsp.SetError("Device already allocated: cannot open COM3 (/dev/ttyS2: No such file or directory)");
+                f.frame->ApplyComPortPtt();
             } else {
                 f.Engine(CMainFrame::WM_FFT_READY, 0, 0);
                 f.frame->OnCommand(32771);
