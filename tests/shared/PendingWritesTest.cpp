@@ -1,5 +1,5 @@
 // Writes that fail on a real path (a regular file where the folder should
-// be, as root passes every permission) are kept, told once per file, and
+// be, as root passes every permission; a disk really full) are kept, told once per file, and
 // written when the folder is there again: at the next try, by the timer, or
 // at closing; closing tells what it still cannot write.
 #include "shared/PendingWrites.h"
@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <sys/mount.h>
 
 namespace {
 QString folder()
@@ -168,4 +170,61 @@ TEST(PendingWrites, ClosingWritesWhatItCanAndTellsWhatIsLost)
     EXPECT_TRUE(CPendingWrites::AtClose().isEmpty());
     EXPECT_EQ(bytesOf(lost), QByteArray("x"));
     EXPECT_EQ(boxes().size(), 3);
+}
+
+namespace {
+// A folder on a small file system of its own, for a disk that is really
+// full; unmounted at the end. Needs the right to mount (root).
+class SmallDisk {
+public:
+    explicit SmallDisk(const QString& path) : m_path(path)
+    {
+        QDir().mkpath(path);
+        const QByteArray p = QFile::encodeName(path);
+        m_mounted = ::mount("tmpfs", p.constData(), "tmpfs", 0, "size=64k") == 0;
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            ::umount2(QFile::encodeName(m_path).constData(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    bool IsMounted() const { return m_mounted; }
+
+private:
+    QString m_path;
+    bool m_mounted = false;
+};
+} // namespace
+
+TEST(PendingWrites, AFullDiskKeepsTheWriteUntilThereIsRoom)
+{
+    const QString disk = testsupport::dataFolder() + QStringLiteral("/small");
+    SmallDisk small(disk);
+    if (!small.IsMounted())
+        GTEST_SKIP() << "no right to mount a small file system here";
+    // Filled to the last byte.
+    const QString filler = disk + QStringLiteral("/filler");
+    {
+        QFile f(filler);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (f.write(block) == block.size() && f.flush()) {
+        }
+    }
+    const QString path = disk + QStringLiteral("/list.txt");
+    QStringList lines;
+    for (int i = 0; i < 200; ++i)
+        lines << QStringLiteral("favourite %1").arg(i);
+    CTextFile(path, false).WriteLines(lines, false);
+    ASSERT_EQ(boxes().size(), 1);
+    EXPECT_TRUE(boxes()[0].text.contains(QStringLiteral("No space left on device"))) << boxes()[0].text.toStdString();
+    EXPECT_TRUE(CPendingWrites::IsKept(path));
+    EXPECT_EQ(CPendingWrites::RetryKept(), 1);
+
+    ASSERT_TRUE(QFile::remove(filler));
+    EXPECT_EQ(CPendingWrites::RetryKept(), 0);
+    EXPECT_EQ(bytesOf(path), lines.join(QStringLiteral("\r\n")).toLatin1());
+    EXPECT_EQ(boxes().size(), 1);
 }
