@@ -2,6 +2,7 @@
 
 #include "platform/Prompter.h"
 #include "shared/MainWindow.h"
+#include "shared/PendingWrites.h"
 #include "shared/TextFile.h"
 
 #include <QDir>
@@ -75,6 +76,16 @@ CDefinitionFileGuard::Result CDefinitionFileGuard::ReadDefault(const QString& st
 {
     m_bUnread = false;
     m_bToldUnsaved = false;
+    m_baseRecords.clear();
+    const Result result = ReadDefaultLines(strPath, lines, pUnread);
+    if (result == Result::kRead)
+        NoteBase(lines);
+    return result;
+}
+
+CDefinitionFileGuard::Result CDefinitionFileGuard::ReadDefaultLines(const QString& strPath, QStringList& lines,
+                                                                    QStringList* pUnread)
+{
     // A file of nothing but blanks holds nothing that saving could lose.
     QFile blank(strPath);
     if (QFileInfo(strPath).isFile() && blank.open(QIODevice::ReadOnly) && blank.readAll().trimmed().isEmpty())
@@ -167,14 +178,26 @@ bool CDefinitionFileGuard::WriteDefault(const QString& strPath, const QStringLis
         NoteWritten();
         return true;
     }
-    const QString what = QStringLiteral("The %1s were not saved: \"%2\" could not be written (%3).")
-                             .arg(m_strNoun, QDir::toNativeSeparators(strPath), file.GetLastError());
-    const QString then = g_bClosing ? QStringLiteral("What was not saved is lost when the program ends.")
-                                    : QStringLiteral("They are kept and saved again at the next change and when "
-                                                     "the program closes.");
-    Tell(what + QLatin1Char('\n') + then, bBoxEveryTime || !m_bToldBehind);
+    // The text file keeps the lines and tries them again; closing tells
+    // their loss with every other file it cannot write.
+    const QString noun = m_strNoun;
+    auto what = [noun, strPath](const QString& why) {
+        return QStringLiteral("The %1s were not saved: \"%2\" could not be written (%3).")
+            .arg(noun, QDir::toNativeSeparators(strPath), why);
+    };
+    CPendingWrites::SetLostText(strPath, [what](const QString& why) {
+        return what(why) + QLatin1Char('\n') + QStringLiteral("What was not saved is lost when the program ends.");
+    });
     m_bBehind = true;
+    if (g_bClosing)
+        return false;
+    // Marked told before the box: a save it sets off (a focus change) must
+    // not show a second one under it.
+    const bool box = bBoxEveryTime || !m_bToldBehind;
     m_bToldBehind = true;
+    Tell(what(file.GetLastError()) + QLatin1Char('\n') +
+             QStringLiteral("They are kept and saved again at the next change and when the program closes."),
+         box);
     return false;
 }
 
@@ -187,4 +210,69 @@ QString CDefinitionFileGuard::NotThisKind(const QString& strPath, const QString&
 void CDefinitionFileGuard::TellNotLoaded(const QString& strPath, const QString& strReason, QWidget* pParent) const
 {
     TellUnread({NotThisKind(strPath, strReason)}, pParent);
+}
+
+QStringList CDefinitionFileGuard::Records(const QStringList& lines)
+{
+    QStringList records;
+    QStringList current;
+    for (const QString& line : lines) {
+        if (line.startsWith(QLatin1Char('#')))
+            continue;
+        current << line;
+        if (line == QLatin1String("-@-")) {
+            records << current.join(QLatin1Char('\n'));
+            current.clear();
+        }
+    }
+    return records;
+}
+
+QStringList CDefinitionFileGuard::Merged(const QStringList& base, const QStringList& theirs, const QStringList& ours)
+{
+    auto without = [](QStringList from, const QStringList& gone) {
+        for (const QString& record : gone)
+            from.removeOne(record);
+        return from;
+    };
+    const QStringList added = without(theirs, base);
+    const QStringList removed = without(base, theirs);
+    QStringList merged = without(ours, removed);
+    for (const QString& record : added)
+        if (!merged.contains(record))
+            merged << record;
+    return merged;
+}
+
+void CDefinitionFileGuard::NoteBase(const QStringList& lines) const
+{
+    m_baseRecords = Records(lines);
+}
+
+bool CDefinitionFileGuard::TakeInOthers(const QString& strPath, QStringList& lines) const
+{
+    if (m_bUnread || !QFileInfo::exists(strPath))
+        return false;
+    QStringList current;
+    CTextFile file(strPath, true);
+    file.ReadLines(current);
+    if (!file.IsOk() || !Recognises(current))
+        return false;
+    const QStringList theirs = Records(current);
+    if (theirs == m_baseRecords)
+        return false;
+    const QStringList ours = Records(lines);
+    const QStringList merged = Merged(m_baseRecords, theirs, ours);
+    // What the other copy wrote is the base from here on.
+    m_baseRecords = theirs;
+    if (merged == ours)
+        return false;
+    lines.clear();
+    for (const QString& record : merged)
+        lines << QStringLiteral("#") << record.split(QLatin1Char('\n'));
+    Tell(QStringLiteral("\"%1\" was changed by another copy of the program since it was read here: the %2s it "
+                        "added or removed there were taken in with the changes made here.")
+             .arg(QDir::toNativeSeparators(strPath), m_strNoun),
+         false);
+    return true;
 }

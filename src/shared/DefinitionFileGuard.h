@@ -52,21 +52,39 @@ public:
     // which file and why: in a box every time, or with bBoxEveryTime false
     // in a box the first time since a write of it last worked and in the
     // main window's status bar after that. FALSE when not written: the file
-    // is then behind what the operator made until a write works.
+    // is then behind what the operator made until a write works, and the
+    // lines are kept and tried again (CPendingWrites).
     bool WriteDefault(const QString& strPath, const QStringList& lines, bool bBoxEveryTime = true) const;
     bool IsBehind() const { return m_bBehind; }
     // The program folder's file was written (by WriteDefault or by a writer
     // of its own): the file there now is ours, saves may replace it.
     void NoteWritten() const;
-    // While the program closes, every refusal and failure is told in a box
-    // (the status bar goes with the window), a failed write saying that what
-    // was not saved is lost.
+    // While the program closes, every refusal is told in a box (the status
+    // bar goes with the window); a failed write is told with every other
+    // file closing cannot write (CPendingWrites::AtClose), as lost.
     static void SetClosing(bool bClosing);
+
+    // Records as they were last read from the program folder's file or
+    // written there: what another copy of the program changed since is
+    // told apart from what this one changed.
+    void NoteBase(const QStringList& lines) const;
+    // Before a save of the program folder's file: when another copy of the
+    // program changed it since it was read or written here, the records it
+    // added go into lines and those it removed leave them (a record changed
+    // is one removed and one added), and the operator is told. TRUE when
+    // lines changed so, and the caller takes them as its own.
+    bool TakeInOthers(const QString& strPath, QStringList& lines) const;
+    // The records of lines, each whole with its terminator; "#" lines and
+    // what follows the last terminator are no part of one.
+    static QStringList Records(const QStringList& lines);
+    // Ours with theirs' changes against base taken in.
+    static QStringList Merged(const QStringList& base, const QStringList& theirs, const QStringList& ours);
 
     // The box for a file that is no file of this kind.
     void TellNotLoaded(const QString& strPath, const QString& strReason, QWidget* pParent = nullptr) const;
 
 private:
+    Result ReadDefaultLines(const QString& strPath, QStringList& lines, QStringList* pUnread);
     QString NotThisKind(const QString& strPath, const QString& strReason) const;
     // A box, or the main window's status bar when there is one and bBox is false.
     static void Tell(const QString& strText, bool bBox);
@@ -79,4 +97,5 @@ private:
     mutable bool m_bToldUnsaved = false;
     mutable bool m_bBehind = false;
     mutable bool m_bToldBehind = false;
+    mutable QStringList m_baseRecords;
 };

@@ -1,6 +1,7 @@
 #include "shared/Registry.h"
 
 #include "platform/SettingsStore.h"
+#include "shared/SettingsFileCheck.h"
 
 #include <QVariant>
 #include <charconv>
@@ -54,6 +55,8 @@ int CRegistry::GetInt(const QString& name, int nDefault) const
 void CRegistry::WriteInt(const QString& name, int nValue) const
 {
     SettingsStore::setValue(Section(), name, nValue);
+    // A value the file cannot take is told, not lost without a word.
+    CSettingsFileCheck::CheckSoon();
 }
 
 bool CRegistry::GetBool(const QString& name, bool bDefault) const
@@ -77,6 +80,7 @@ QString CRegistry::GetString(const QString& name, const QString& strDefault) con
 void CRegistry::WriteString(const QString& name, const QString& strText) const
 {
     SettingsStore::setValue(Section(), name, strText);
+    CSettingsFileCheck::CheckSoon();
 }
 
 QString CRegistry::DialogValueName(uint32_t nDialogId, uint32_t nControlId)
@@ -153,6 +157,7 @@ void CRegistry::WriteStringArray(const QString& name, const QStringList& strings
         data += '\0';
     }
     SettingsStore::setValue(Section(), name + QLatin1Char('A'), data);
+    CSettingsFileCheck::CheckSoon();
 }
 
 void CRegistry::GetStringArray(const QString& name, QStringList& strings) const

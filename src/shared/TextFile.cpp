@@ -3,9 +3,11 @@
 #include "platform/DataFolder.h"
 #include "platform/Prompter.h"
 #include "shared/MainWindow.h"
+#include "shared/PendingWrites.h"
 #include "shared/VersionInfo.h"
 
 #include <QFile>
+#include <QHash>
 #include <QSaveFile>
 #include <ctime>
 #include <unistd.h>
@@ -94,7 +96,10 @@ void CTextFile::Fail(const QString& strFirst, const QString& strDescription)
 {
     m_bOk = false;
     m_strLastError = strDescription;
-    ReportError(strFirst, strDescription);
+    m_strFailedFirst = strFirst;
+    // A failed write is told by the kept writes, once for the file.
+    if (!m_bWriting)
+        ReportError(strFirst, strDescription);
 }
 
 void CTextFile::ReadLines(QStringList& lines)
@@ -148,7 +153,65 @@ void CTextFile::ReadLines(QStringList& lines)
     m_bOk = true;
 }
 
+namespace {
+// What could not be written to a file, as its bytes go there: a later
+// append goes after it, in the same way (replacing the file or not).
+struct KeptText {
+    QString text;
+    bool append;
+};
+
+QHash<QString, KeptText>& keptTexts()
+{
+    static QHash<QString, KeptText> kept;
+    return kept;
+}
+} // namespace
+
 void CTextFile::WriteLines(const QStringList& lines, bool bAppend)
+{
+    // Lines are joined here as the file holds them, so that what was kept
+    // and what follows it join exactly as two writes would have.
+    QString text = lines.join(QStringLiteral("\r\n"));
+    bool append = bAppend;
+    if (!bAppend) {
+        keptTexts().remove(m_strPath);
+    } else if (CPendingWrites::IsKept(m_strPath) && keptTexts().contains(m_strPath)) {
+        const KeptText kept = keptTexts().value(m_strPath);
+        text.prepend(kept.text);
+        append = kept.append;
+    }
+    m_bWriting = true;
+    WriteNow(QStringList{text}, append);
+    m_bWriting = false;
+    if (m_bOk) {
+        keptTexts().remove(m_strPath);
+        CPendingWrites::Written(m_strPath);
+        return;
+    }
+    keptTexts().insert(m_strPath, KeptText{text, append});
+    const QString path = m_strPath;
+    CPendingWrites::Keep(
+        path,
+        [path](QString* why) {
+            const auto it = keptTexts().constFind(path);
+            if (it == keptTexts().constEnd())
+                return true;
+            CTextFile again(path, true);
+            again.m_bWriting = true;
+            again.WriteNow(QStringList{it->text}, it->append);
+            if (again.IsOk()) {
+                keptTexts().remove(path);
+                return true;
+            }
+            if (why)
+                *why = again.GetLastError();
+            return false;
+        },
+        m_strLastError, !m_bQuiet, m_strFailedFirst);
+}
+
+void CTextFile::WriteNow(const QStringList& lines, bool bAppend)
 {
     m_bOk = false;
     // The new content replaces the file in one rename: a failed write leaves

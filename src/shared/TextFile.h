@@ -16,6 +16,8 @@ public:
     // Empties the array and fills it with the file's lines. CR, LF and CR LF
     // each end one line.
     void ReadLines(QStringList& lines);
+    // What cannot be written is kept and written later (see CPendingWrites);
+    // the operator is told once for the file unless quiet.
     void WriteLines(const QStringList& lines, bool bAppend);
     // The "#" comment block before the lines and the closing lines after them.
     static void AddHeader(QStringList& lines, int nKind);
@@ -37,9 +39,12 @@ public:
 
 private:
     void Fail(const QString& strFirst, const QString& strDescription);
+    void WriteNow(const QStringList& lines, bool bAppend);
 
     bool m_bQuiet = false;
     bool m_bOk = false;
+    bool m_bWriting = false;
+    QString m_strFailedFirst;
     QString m_strLastError;
     QString m_strPath;
 };

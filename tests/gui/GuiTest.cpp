@@ -244,6 +244,24 @@ bool GuiTest::StartCorvane(const QMap<QString, QVariant>& stored)
     return true;
 }
 
+bool GuiTest::RestartCorvane()
+{
+    if (!m_corvane || !m_corvane->Restart()) {
+        ADD_FAILURE() << "FT-817 Corvane did not start again";
+        return false;
+    }
+    if (!m_corvane->WaitUntilServing(StartMs())) {
+        ADD_FAILURE() << "FT-817 Corvane does not serve the radio: " << m_corvane->Diagnostics().toStdString();
+        return false;
+    }
+    if (!WaitUntilActive(m_corvaneProbe, WaitMs())) {
+        ADD_FAILURE() << "FT-817 Corvane's main window did not come up active: "
+                      << m_corvane->Diagnostics().toStdString();
+        return false;
+    }
+    return true;
+}
+
 bool GuiTest::WaitFor(const std::function<bool()>& condition, int ms)
 {
     return testsupport::Poll(condition, ms);

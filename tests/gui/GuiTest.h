@@ -155,6 +155,9 @@ protected:
     // Starts it (and the simulated radio) and waits until it serves the
     // radio's frequency and its main window is active.
     bool StartCorvane(const QMap<QString, QVariant>& stored = {});
+    // Once it has ended, started again on the same folders and radio, as
+    // StartCorvane waits for it.
+    bool RestartCorvane();
     CorvaneProcess& Corvane() { return *m_corvane; }
     // With both programs running, the operator goes back to FT-817 Corvane's
     // window (as from a task bar): true once it is active and PSK31 Brevio's

@@ -1,5 +1,7 @@
 #include "shared/TextFile.h"
 
+#include "shared/PendingWrites.h"
+
 #include "platform/DataFolder.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
@@ -174,8 +176,10 @@ TEST(TextFile, FailedWriteKeepsTheOldFile)
     // Nothing else was left behind in the folder.
     EXPECT_EQ(QDir(testsupport::dataFolder()).entryList(QDir::Files), QStringList{QStringLiteral("keep.txt")});
 
-    // A short text fails only as the file is closed: the same.
+    // A short text fails only as the file is closed: the same. A file is told
+    // once until it is written; forgotten here, it is told again.
     testsupport::prompter().clear();
+    CPendingWrites::Reset();
     small.rlim_cur = 8;
     ::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);

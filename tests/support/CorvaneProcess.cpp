@@ -19,6 +19,7 @@ CorvaneProcess::CorvaneProcess(const QString& program, const QString& radioPort,
     QMap<QString, QString> variables = environment;
     variables.insert(QStringLiteral("CORVANE_EXTRA_PORTS"), radioPort);
     variables.insert(QStringLiteral("CORVANE_AUTOCONNECT"), QStringLiteral("1"));
+    m_variables = variables;
     Start(variables);
 }
 

@@ -17,10 +17,15 @@ namespace testsupport {
 void setRootFolder(const QString& root);
 }
 
+// Defined when the program links the shared library's kept writes.
+void forgetKeptWritesForTesting() __attribute__((weak));
+
 namespace {
 class ResetBetweenTests : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override
     {
+        if (forgetKeptWritesForTesting)
+            forgetKeptWritesForTesting();
         testsupport::resetEnvironment();
         testsupport::prompter().clear();
         platform::Prompter::setInstance(&testsupport::prompter());

@@ -152,8 +152,10 @@ struct CPskComponents {
                       const QStringList& lines, bool bErase, bool bSend, QStringList& values)>
         runMacroInput;
     // The record shown for editing before it goes to the logbook files
-    // (without it the record goes as built).
-    std::function<int(QWidget* parent, QString& strRecord)> runAddToLogfile;
+    // (without it the record goes as built). With add, Add hands it the
+    // record and the dialog closes only when add answers true.
+    std::function<int(QWidget* parent, QString& strRecord, const std::function<bool(const QString&)>& add)>
+        runAddToLogfile;
     // The macro editor on one macro of the store: on OK the store holds the
     // edited macro and is saved; answers 1 for OK.
     std::function<int(QWidget* parent, CMacro& macro)> editMacro;

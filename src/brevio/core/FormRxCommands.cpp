@@ -18,6 +18,7 @@
 #include "brevio/core/TxTextWindow.h"
 #include "platform/DataFolder.h"
 #include "platform/Prompter.h"
+#include "shared/PendingWrites.h"
 #include "shared/RegisteredEvent.h"
 #include "shared/Registry.h"
 #include "shared/TextFile.h"
@@ -382,7 +383,8 @@ void CFormRx::AutosaveText()
         CPSK31App::LogPrintf("Autosave of channel %d to %s failed: %s", m_nChannel + 1,
                              qPrintable(m_autosave.GetLastPath()), qPrintable(error));
         SetFrameMessage(QStringLiteral("Autosave error: ") + m_autosave.GetLastPath());
-        platform::errorBox(this, QStringLiteral("Autosave to %1 failed").arg(m_autosave.GetLastPath()), error);
+        platform::errorBox(this, QStringLiteral("Autosave to %1 failed").arg(m_autosave.GetLastPath()),
+                           error + QLatin1Char('\n') + CPendingWrites::KeptText());
     }
 }
 
@@ -429,13 +431,10 @@ void CFormRx::OnLogbookEntry()
             frame->ShowOptionsPage(5);
         return;
     }
-    QString record = Tags().WriteAdif(m_nChannel);
-    if (CurrentSettings().m_bLogbookConfirm && PskComponents().runAddToLogfile &&
-        PskComponents().runAddToLogfile(this, record) != 1)
-        return;
+    const QString record = Tags().WriteAdif(m_nChannel);
     const QString received = PlainText(m_pRxWindow->document());
-    const bool written =
-        CLogbookFile::AppendToAll(this, files, record, received, [this](const QString& text) { SetFrameMessage(text); });
+    const bool written = CLogbookFile::AddContact(this, files, record, received,
+                                                  [this](const QString& text) { SetFrameMessage(text); });
     if (written && frame)
         frame->NotifyExternalLogbook();
 }

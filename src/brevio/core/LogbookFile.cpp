@@ -2,10 +2,13 @@
 
 #include "platform/DataFolder.h"
 #include "platform/Prompter.h"
+#include "brevio/core/Components.h"
 #include "brevio/core/PSK31Settings.h"
+#include "shared/PendingWrites.h"
 #include "shared/StringEx.h"
 
 #include <QFile>
+#include <QHash>
 #include <QStringList>
 
 #include <utility>
@@ -37,7 +40,16 @@ QByteArray CLogbookFile::EntryBytes(const QString& strRecord, bool bInclude, con
     return out;
 }
 
-bool CLogbookFile::Append(const QString& strPath, const QByteArray& entry, QString* pstrError)
+namespace {
+// Entries a file could not take yet, in their order: the next entry goes
+// after them.
+QHash<QString, QByteArray>& keptEntries()
+{
+    static QHash<QString, QByteArray> kept;
+    return kept;
+}
+
+bool appendNow(const QString& strPath, const QByteArray& entry, QString* pstrError)
 {
     QByteArray content;
     if (QFile::exists(strPath)) {
@@ -58,28 +70,85 @@ bool CLogbookFile::Append(const QString& strPath, const QByteArray& entry, QStri
     return platform::writeFileAtomically(strPath, content, pstrError);
 }
 
-bool CLogbookFile::AppendToAll(QWidget* pParent, const QList<CLogbookFile>& files, const QString& strRecord,
-                               const QString& strReceived, const std::function<void(const QString&)>& setMessage)
+void keep(const QString& strPath, const QByteArray& entry, const QString& strWhy)
+{
+    keptEntries()[strPath] += entry;
+    // Told with the file's own error below; tried again and told at closing.
+    CPendingWrites::Keep(
+        strPath,
+        [strPath](QString* why) {
+            const QByteArray kept = keptEntries().value(strPath);
+            if (kept.isEmpty() || appendNow(strPath, kept, why)) {
+                keptEntries().remove(strPath);
+                return true;
+            }
+            return false;
+        },
+        strWhy, false);
+}
+} // namespace
+
+bool CLogbookFile::Append(const QString& strPath, const QByteArray& entry, QString* pstrError)
+{
+    const QByteArray kept = CPendingWrites::IsKept(strPath) ? keptEntries().value(strPath) : QByteArray();
+    if (!appendNow(strPath, kept + entry, pstrError))
+        return false;
+    if (!kept.isEmpty()) {
+        keptEntries().remove(strPath);
+        CPendingWrites::Written(strPath);
+    }
+    return true;
+}
+
+QList<CLogbookFile> CLogbookFile::AppendToAll(QWidget* pParent, const QList<CLogbookFile>& files,
+                                              const QString& strRecord, const QString& strReceived,
+                                              const std::function<void(const QString&)>& setMessage, bool bKeep,
+                                              bool* pbWritten)
 {
     QList<std::pair<QString, QString>> failures;  // the text and its reason
-    bool written = false;
+    QList<CLogbookFile> failed;
     for (const CLogbookFile& file : files) {
         setMessage(QStringLiteral("Logbook: ") + file.m_strPath);
         QString reason;
-        if (Append(file.m_strPath, EntryBytes(strRecord, file.m_bInclude, strReceived), &reason)) {
-            written = true;
+        const QByteArray entry = EntryBytes(strRecord, file.m_bInclude, strReceived);
+        if (Append(file.m_strPath, entry, &reason)) {
+            if (pbWritten)
+                *pbWritten = true;
             setMessage(QStringLiteral("Logbook: updated"));
         } else {
+            failed.append(file);
+            if (bKeep) {
+                keep(file.m_strPath, entry, reason);
+                reason += QLatin1Char('\n') + CPendingWrites::KeptText();
+            }
             failures.append({QStringLiteral("Logbook error: ") + file.m_strPath, reason});
         }
     }
     if (failures.isEmpty())
-        return written;
+        return failed;
     setMessage(failures.last().first);
     // The message pane is hidden with the transmit pane and the next status
     // replaces it: a contact that missed a logbook is told until the
     // operator closes the box.
     for (const auto& [text, reason] : failures)
         platform::errorBox(pParent, text, reason);
+    return failed;
+}
+
+bool CLogbookFile::AddContact(QWidget* pParent, const QList<CLogbookFile>& files, const QString& strRecord,
+                              const QString& strReceived, const std::function<void(const QString&)>& setMessage)
+{
+    bool written = false;
+    if (!CurrentSettings().m_bLogbookConfirm || !PskComponents().runAddToLogfile) {
+        AppendToAll(pParent, files, strRecord, strReceived, setMessage, true, &written);
+        return written;
+    }
+    QList<CLogbookFile> left = files;
+    QString record = strRecord;
+    auto add = [&](const QString& edited) {
+        left = AppendToAll(pParent, left, edited, strReceived, setMessage, false, &written);
+        return left.isEmpty();
+    };
+    PskComponents().runAddToLogfile(pParent, record, add);
     return written;
 }

@@ -26,7 +26,17 @@ public:
     // setMessage ("Logbook: " and the path, "Logbook: updated"); a file that
     // cannot take it is skipped, and after the last file each failure is
     // told ("Logbook error: " and the path), in the message and in a box.
-    // True when some file took the entry.
-    static bool AppendToAll(QWidget* pParent, const QList<CLogbookFile>& files, const QString& strRecord,
-                            const QString& strReceived, const std::function<void(const QString&)>& setMessage);
+    // The files that could not take it come back; with bKeep their entry is
+    // kept and written when they can take it (CPendingWrites). pbWritten is
+    // set when some file took the entry.
+    static QList<CLogbookFile> AppendToAll(QWidget* pParent, const QList<CLogbookFile>& files,
+                                           const QString& strRecord, const QString& strReceived,
+                                           const std::function<void(const QString&)>& setMessage, bool bKeep,
+                                           bool* pbWritten = nullptr);
+    // A contact logged by the operator: through the Add To Logfile dialog
+    // when confirmation is on (it stays open with the record while a file
+    // cannot take it; Add tries again those files only), else at once, kept
+    // for the files that cannot take it yet. True when some file took it.
+    static bool AddContact(QWidget* pParent, const QList<CLogbookFile>& files, const QString& strRecord,
+                           const QString& strReceived, const std::function<void(const QString&)>& setMessage);
 };

@@ -13,10 +13,11 @@
 #include "brevio/core/PSK31Settings.h"
 #include "brevio/core/RadioToolBar.h"
 #include "brevio/core/RegisteredMessages.h"
-#include "brevio/core/SettingsFileCheck.h"
+#include "shared/SettingsFileCheck.h"
 #include "brevio/core/TagStore.h"
 #include "shared/DefinitionFileGuard.h"
 #include "shared/artwork/ToolbarIcons.h"
+#include "shared/PendingWrites.h"
 #include "shared/RegisteredEvent.h"
 #include "shared/Registry.h"
 #include "shared/VersionInfo.h"
@@ -550,6 +551,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         m_pCommandUpdate->stop();
     QApplication::restoreOverrideCursor();
     CSettingsFileCheck::CheckAtClose();
+    CPendingWrites::AtClose();
     event->accept();
 }
 

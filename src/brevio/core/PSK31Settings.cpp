@@ -2,7 +2,7 @@
 
 #include "brevio/core/MessageBroadcast.h"
 #include "brevio/core/RegisteredMessages.h"
-#include "brevio/core/SettingsFileCheck.h"
+#include "shared/SettingsFileCheck.h"
 #include "shared/RegisteredEvent.h"
 #include "shared/Registry.h"
 

@@ -17,6 +17,12 @@ QString CRxAutosave::FileName(const QString& strDir, int nChannel, bool bAddDate
     return QDir(dir).filePath(name);
 }
 
+bool& CRxAutosave::toldFailing()
+{
+    static bool told = false;
+    return told;
+}
+
 CRxAutosave::Result CRxAutosave::Save(QByteArray& unsaved, int nChannel, QString* pstrError, bool* pbReport)
 {
     return Save(unsaved, nChannel, QDate::currentDate(), pstrError, pbReport);
@@ -34,18 +40,22 @@ CRxAutosave::Result CRxAutosave::Save(QByteArray& unsaved, int nChannel, const Q
     CTextFile file(m_strLastPath, true);
     // One line: the bytes go in exactly as inserted, with no line end added.
     file.WriteLines(QStringList{QString::fromLatin1(unsaved)}, m_bSavedOnce || s.m_bAutosaveAppend);
+    // Kept by the text file when it could not be written, and written
+    // before the next save's bytes: they are this save's no longer.
+    m_bSavedOnce = true;
+    unsaved.clear();
     if (!file.IsOk()) {
         if (pstrError)
             *pstrError = file.GetLastError();
-        if (!m_bFailureReported) {
-            m_bFailureReported = true;
+        // Every channel saves into the same folder: one that cannot be
+        // written is told once, not once for each channel.
+        if (!toldFailing()) {
+            toldFailing() = true;
             if (pbReport)
                 *pbReport = true;
         }
         return Failed;
     }
-    m_bSavedOnce = true;
-    m_bFailureReported = false;
-    unsaved.clear();
+    toldFailing() = false;
     return Saved;
 }

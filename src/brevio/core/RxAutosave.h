@@ -13,9 +13,11 @@ public:
     static QString FileName(const QString& strDir, int nChannel, bool bAddDate, const QDate& localDate);
 
     enum Result { Nothing, Saved, Failed };
-    // Empties the bytes once they are in the file; a failure keeps them for
-    // the next save. pbReport is set for the first failure after a success,
-    // so the operator hears of a failing save once, not every minute.
+    // Empties the bytes once handed to the file: what it cannot write it
+    // keeps and writes before the next save's bytes. pbReport is set for the
+    // first failure of any channel after a save that worked, so the
+    // operator hears of a failing folder once, not every minute nor once
+    // for each channel.
     Result Save(QByteArray& unsaved, int nChannel, const QDate& localDate, QString* pstrError, bool* pbReport);
     Result Save(QByteArray& unsaved, int nChannel, QString* pstrError, bool* pbReport);
 
@@ -23,7 +25,8 @@ public:
     QString GetLastPath() const { return m_strLastPath; }
 
 private:
+    static bool& toldFailing();
+
     bool m_bSavedOnce = false;
-    bool m_bFailureReported = false;
     QString m_strLastPath;
 };

@@ -569,14 +569,10 @@ void CSuperView::AddToLogbook()
             frame->ShowOptionsPage(5);
         return;
     }
-    QString record = Tags().WriteAdif(m_nSelected + CSuperBrowserEngine::kFirstDspId);
-    // Without a confirming dialog the record goes as built.
-    if (CurrentSettings().m_bLogbookConfirm && PskComponents().runAddToLogfile &&
-        PskComponents().runAddToLogfile(this, record) != 1)
-        return;
+    const QString record = Tags().WriteAdif(m_nSelected + CSuperBrowserEngine::kFirstDspId);
     const QString received = m_pRxWindow->toPlainText();
-    const bool written =
-        CLogbookFile::AppendToAll(this, files, record, received, [this](const QString& text) { SetStatusText(text); });
+    const bool written = CLogbookFile::AddContact(this, files, record, received,
+                                                  [this](const QString& text) { SetStatusText(text); });
     if (written && frame)
         frame->NotifyExternalLogbook();
 }

@@ -70,5 +70,7 @@ void CAddToLogfileDialog::OnOK()
             if (IOptionsSheet* sheet = frame->GetOptionsSheet())
                 sheet->LoadAllPages();
     }
+    if (m_add && !m_add(m_strRecord))
+        return;
     done(Accepted);
 }

@@ -4,6 +4,11 @@
 // itself off for later contacts.
 #include "shared/ui/BaseDialog.h"
 
+#include <QString>
+
+#include <functional>
+#include <utility>
+
 class QCheckBox;
 class QPlainTextEdit;
 class QPushButton;
@@ -19,8 +24,11 @@ public:
 
     bool OnInitDialog() override;
     // Takes the record and, when the check box changed, the confirmation
-    // setting (saved, and shown on the options sheet).
+    // setting (saved, and shown on the options sheet); hands the record to
+    // the adder when there is one, and stays open with it while the adder
+    // answers false (a logbook file could not take it: the adder said why).
     void OnOK() override;
+    void SetAdder(std::function<bool(const QString&)> add) { m_add = std::move(add); }
 
     QString m_strRecord;
     bool m_bConfirm = true;
@@ -30,6 +38,7 @@ public:
     QPushButton* OptionsButton() const { return m_pOptions; }
 
 private:
+    std::function<bool(const QString&)> m_add;
     QPlainTextEdit* m_pRecord = nullptr;
     QCheckBox* m_pConfirm = nullptr;
     QPushButton* m_pOptions = nullptr;

@@ -59,9 +59,10 @@ int RunMacroInput(QWidget* parent, int nChannel, const QString& strTitle, const 
     return 1;
 }
 
-int RunAddToLogfile(QWidget* parent, QString& strRecord)
+int RunAddToLogfile(QWidget* parent, QString& strRecord, const std::function<bool(const QString&)>& add)
 {
     CAddToLogfileDialog dialog(parent, strRecord);
+    dialog.SetAdder(add);
     if (RunToolDialog(dialog) != platform::IDOK)
         return 0;
     strRecord = dialog.m_strRecord;

@@ -11,7 +11,9 @@
 #include "platform/Prompter.h"
 #include "platform/SettingsStore.h"
 #include "platform/Sleeper.h"
+#include "shared/PendingWrites.h"
 #include "shared/Registry.h"
+#include "shared/SettingsFileCheck.h"
 #include "shared/VersionInfo.h"
 #include "shared/ui/BaseDialog.h"
 #include "shared/ui/MdiIconRestore.h"
@@ -308,6 +310,10 @@ bool CMainFrame::OnClose()
         // end; the window must not hang on it.
         app->StopWorkers(kWorkerStopWait);
     }
+    // The last chance for every file a write could not reach.
+    CSettingsFileCheck::CheckAtClose();
+    // Ended by a signal, no one may be there to answer a box.
+    CPendingWrites::AtClose(!m_bEndingBySignal);
     platform::sleepMs(500);
     return true;
 }

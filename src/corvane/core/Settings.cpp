@@ -3,6 +3,7 @@
 #include "platform/DataFolder.h"
 #include "shared/ProgramFolders.h"
 #include "shared/Registry.h"
+#include "shared/SettingsFileCheck.h"
 #include "shared/ui/ColourGradient.h"
 
 namespace {
@@ -209,6 +210,10 @@ void CSettings::Exchange(int nMode)
             break;
         }
     }
+    // Written at once: a change the file cannot take (a colour scheme, an
+    // option) is told and kept, not lost without a word at the end.
+    if (nMode == kSave)
+        CSettingsFileCheck::CheckAfterChange();
     if (nMode == kDefaults) {
         CColourGradient(0, 14, m_colSMeter, 15).Fill();
         CColourGradient(0, 8, m_colTxMeter, 9).Fill();

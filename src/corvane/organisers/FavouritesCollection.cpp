@@ -3,6 +3,10 @@
 #include "shared/DefinitionFileGuard.h"
 #include "shared/TextFile.h"
 
+#include <QStringList>
+
+#include <utility>
+
 namespace {
 struct DefaultFavourite {
     const char* folder;
@@ -173,12 +177,29 @@ bool CFavouritesCollection::LoadFrom(const QString& strPath)
     return CMemoryChannelList::Load(kFileKind, strPath);
 }
 
-bool CFavouritesCollection::Save() const
+bool CFavouritesCollection::Save()
 {
-    if (!fileGuard().MaySave(KindPath(kFileKind)) || !SaveKind(kFileKind))
+    const QString path = KindPath(kFileKind);
+    if (!fileGuard().MaySave(path))
+        return false;
+    // Another copy of the program on the same folder may have written the
+    // file since: its favourites are taken in, not written over.
+    QStringList records = BuildLines(false);
+    if (fileGuard().TakeInOthers(path, records)) {
+        LoadLines(records);
+        RebuildFrequencyMap();
+        m_bTookInOthers = true;
+    }
+    if (!SaveKind(kFileKind))
         return false;
     fileGuard().NoteWritten();
+    fileGuard().NoteBase(BuildLines(false));
     return true;
+}
+
+bool CFavouritesCollection::TookInOthers()
+{
+    return std::exchange(m_bTookInOthers, false);
 }
 
 bool CFavouritesCollection::SaveAs(const QString& strPath) const

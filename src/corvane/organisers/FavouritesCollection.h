@@ -35,8 +35,14 @@ public:
     // Any file of the tagged-line memory-list form, without touching the map.
     bool LoadFrom(const QString& strPath);
     // The favourites file, or another file with the favourites file's header.
-    // FALSE when it was not written (the operator has been told why).
-    bool Save() const;
+    // FALSE when it was not written (the operator has been told why; what
+    // was not written is kept and written later). Favourites another copy
+    // of the program added to or removed from the file since it was read
+    // are taken into the list first.
+    bool Save();
+    // Whether the last saves took in another copy's favourites (the trees
+    // then show the list anew); cleared by asking.
+    bool TookInOthers();
     bool SaveAs(const QString& strPath) const;
 
     // First entry with exactly this folder and title (case matters).
@@ -65,4 +71,5 @@ protected:
 
 private:
     QHash<uint32_t, QString> m_frequencyMap;
+    bool m_bTookInOthers = false;
 };

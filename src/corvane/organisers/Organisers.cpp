@@ -139,6 +139,13 @@ void AddToFavourites(QWidget* pParent)
     favourites.AddOrUpdate(dialog.GetFolder(), dialog.GetTitle(), true, dialog.GetFrequency(), dialog.GetMode(),
                            dialog.GetRepeaterSettings());
     favourites.Save();
+    if (favourites.TookInOthers()) {
+        // Another copy's favourites came in: every tree shows the list anew.
+        FavouritesSaved();
+        if (view)
+            view->RefreshMarkers();
+        return;
+    }
     const int index = favourites.IndexOf(dialog.GetFolder(), dialog.GetTitle());
     if (CFavouritesTree* tree = GetNavigatorFavouritesTree()) {
         QTreeWidgetItem* item =

@@ -11,6 +11,7 @@
 #include "brevio/core/SettingToolbars.h"
 #include "brevio/core/SquelchBar.h"
 #include "brevio/core/TagStore.h"
+#include "shared/PendingWrites.h"
 #include "shared/RegisteredEvent.h"
 #include "shared/ShellOpen.h"
 #include "shared/Registry.h"
@@ -591,7 +592,12 @@ TEST(ChannelWindow, AutosaveWritesWhatWasInsertedAndErasingSavesFirst)
     f.form->AutosaveText();
     f.form->AutosaveText();
     EXPECT_EQ(testsupport::prompter().m_boxes.size(), 1);
-    EXPECT_TRUE(f.form->RxPath().UnsavedText().endsWith("xyz"));
+    // Kept by the file's kept write, and written once the folder is there.
+    ASSERT_TRUE(QDir().mkpath(s.m_strAutosaveDir));
+    EXPECT_EQ(CPendingWrites::RetryKept(), 0);
+    QFile kept(s.m_strAutosaveDir + QStringLiteral("/RX_Channel_2.txt"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(kept.readAll().endsWith("xyz"));
 }
 
 TEST(ChannelWindow, StatusPanes)

@@ -5,6 +5,7 @@
 #include "brevio/core/PSK31Settings.h"
 #include "brevio/core/RtfWriter.h"
 #include "brevio/core/RxAutosave.h"
+#include "shared/PendingWrites.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -78,14 +79,23 @@ TEST(RxAutosave, AFailedSaveKeepsTheTextAndIsReportedOnce)
     EXPECT_EQ(autosave.Save(unsaved, 1, &error, &report), CRxAutosave::Failed);
     EXPECT_TRUE(report);
     EXPECT_FALSE(error.isEmpty());
-    unsaved += "def";
+    // Held by the file's kept write from here on, not twice.
+    EXPECT_TRUE(unsaved.isEmpty());
+    unsaved = "def";
     EXPECT_EQ(autosave.Save(unsaved, 1, &error, &report), CRxAutosave::Failed);
     EXPECT_FALSE(report);
-    EXPECT_EQ(unsaved, QByteArray("abcdef"));
+    // Another channel into the same folder: not told again.
+    CRxAutosave other;
+    QByteArray otherText("uvw");
+    EXPECT_EQ(other.Save(otherText, 2, &error, &report), CRxAutosave::Failed);
+    EXPECT_FALSE(report);
     // Once the folder is there, everything collected goes in.
     ASSERT_TRUE(QDir().mkpath(s.m_strAutosaveDir));
+    unsaved = "ghi";
     EXPECT_EQ(autosave.Save(unsaved, 1, &error, &report), CRxAutosave::Saved);
-    EXPECT_EQ(ReadAll(s.m_strAutosaveDir + QStringLiteral("/RX_Channel_2.txt")), QByteArray("abcdef"));
+    EXPECT_EQ(ReadAll(s.m_strAutosaveDir + QStringLiteral("/RX_Channel_2.txt")), QByteArray("abcdefghi"));
+    EXPECT_EQ(CPendingWrites::RetryKept(), 0);
+    EXPECT_EQ(ReadAll(s.m_strAutosaveDir + QStringLiteral("/RX_Channel_3.txt")), QByteArray("uvw"));
     QDir(s.m_strAutosaveDir).removeRecursively();
     unsaved = "x";
     autosave.Save(unsaved, 1, &error, &report);

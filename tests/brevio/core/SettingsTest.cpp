@@ -1,7 +1,7 @@
 #include "brevio/core/FontDescription.h"
 #include "brevio/core/PSK31Settings.h"
 #include "brevio/core/RegisteredMessages.h"
-#include "brevio/core/SettingsFileCheck.h"
+#include "shared/SettingsFileCheck.h"
 #include "platform/SettingsStore.h"
 #include "shared/RegisteredEvent.h"
 #include "shared/Registry.h"

@@ -10,7 +10,10 @@
 #include "brevio/core/PSK31Settings.h"
 #include "brevio/display/AlarmActions.h"
 #include "brevio/display/AlarmList.h"
+#include "platform/DataFolder.h"
+#include "shared/PendingWrites.h"
 #include "shared/TextToSpeech.h"
+#include "support/BlockedFolder.h"
 #include "shared/ui/OwnListCtrl.h"
 #include "support/LayoutCheck.h"
 #include "support/ScriptedPrompter.h"
@@ -20,6 +23,7 @@
 #include <QApplication>
 #include <QScreen>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -90,6 +94,58 @@ TEST_F(AlarmDialogs, ListShowsSortedAlarmsAndSavesTheEnableBoxes)
     saved.LoadDefault();
     ASSERT_EQ(saved.GetCount(), 2);
     EXPECT_EQ(saved.FindByTitle(QStringLiteral("Beta"))->GetEnabled(), 0);
+}
+
+// The data folder made unwritable for real (a regular file in its place):
+// the alarms set meanwhile are told once, kept, written when the folder is
+// back, and there after a restart; closing while it still cannot write them
+// says they are lost.
+TEST_F(AlarmDialogs, AlarmsTheFolderCannotTakeAreKeptAndWrittenLater)
+{
+    const QString path = platform::dataFilePath(CAlarmList::DefaultFileName());
+    for (bool writableAtClose : {true, false}) {
+        SCOPED_TRACE(writableAtClose ? "written at closing" : "lost at closing");
+        testsupport::prompter().clear();
+        const bool enabled = writableAtClose;
+        {
+            testsupport::BlockedFolder blocked(testsupport::dataFolder());
+            ASSERT_TRUE(blocked.IsBlocked());
+            for (int pass = 0; pass < 2; ++pass) {
+                CAlarmsDlg dialog(nullptr);
+                dialog.show();
+                dialog.List()->SetCheck(pass, enabled);
+                dialog.OnOK();
+            }
+            ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1) << "told once";
+            EXPECT_TRUE(testsupport::prompter().m_boxes[0].text.startsWith(
+                QStringLiteral("Error creating %1 Not a directory\n").arg(path)))
+                << testsupport::prompter().m_boxes[0].text.toStdString();
+            EXPECT_TRUE(testsupport::prompter().m_boxes[0].text.endsWith(CPendingWrites::KeptText()));
+            if (!writableAtClose) {
+                const QString told = CPendingWrites::AtClose();
+                EXPECT_TRUE(told.contains(QDir::toNativeSeparators(path))) << told.toStdString();
+                EXPECT_TRUE(told.endsWith(QStringLiteral("What was not written is lost when the program ends.")));
+                EXPECT_EQ(testsupport::prompter().m_boxes.size(), 2);
+            }
+        }
+        if (writableAtClose) {
+            EXPECT_TRUE(CPendingWrites::AtClose().isEmpty());
+            EXPECT_EQ(testsupport::prompter().m_boxes.size(), 1);
+        }
+        // Started again on the same folder.
+        CAlarmList restarted;
+        restarted.LoadDefault();
+        if (writableAtClose) {
+            ASSERT_EQ(restarted.GetCount(), 2);
+            EXPECT_EQ(restarted.FindByTitle(QStringLiteral("Alpha"))->GetEnabled(), 1);
+            EXPECT_EQ(restarted.FindByTitle(QStringLiteral("Beta"))->GetEnabled(), 1);
+        } else {
+            // What the first pass wrote, nothing of the second.
+            ASSERT_EQ(restarted.GetCount(), 2);
+            EXPECT_EQ(restarted.FindByTitle(QStringLiteral("Alpha"))->GetEnabled(), 1);
+        }
+        CPendingWrites::Reset();
+    }
 }
 
 TEST_F(AlarmDialogs, CancelWithChangesAsksFirst)

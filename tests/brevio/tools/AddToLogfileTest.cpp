@@ -13,6 +13,8 @@
 #include "brevio/tools/AddToLogfileDialog.h"
 #include "brevio/tools/options/PSK31Options.h"
 #include "brevio/tools/options/PSK31PageLogbook.h"
+#include "shared/PendingWrites.h"
+#include "support/ScriptedPrompter.h"
 #include "support/BrevioProgram.h"
 #include "support/TestEnvironment.h"
 
@@ -34,7 +36,7 @@ QByteArray FileBytes(const QString& path)
 
 class AddToLogfile : public testsupport::ToolsFixture {
 protected:
-    int Run(QString& record) { return PskComponents().runAddToLogfile(Frame(), record); }
+    int Run(QString& record) { return PskComponents().runAddToLogfile(Frame(), record, {}); }
     QCheckBox* SheetConfirm()
     {
         auto* sheet = dynamic_cast<CPSK31Options*>(Frame()->GetOptionsSheet());
@@ -197,6 +199,36 @@ TEST_F(LogfileInTheProgram, ChannelAndSuperBrowserLogThroughTheDialog)
     auto* frameRx = qobject_cast<CFrameRx*>(TheApp().GetChannelFrame(0));
     ASSERT_NE(frameRx, nullptr);
     EXPECT_EQ(frameRx->GetStatusText(), QStringLiteral("Logbook error: ") + log);
+    // The entry is kept, with the time it was made, and written once the
+    // file can take it.
+    EXPECT_TRUE(CPendingWrites::IsKept(log));
+    EXPECT_EQ(CPendingWrites::RetryKept(), 0);
+    QByteArray after = FileBytes(log);
+    EXPECT_EQ(after.count("<call:5>G0AB"), 4);
+    EXPECT_TRUE(after.startsWith(bytes));
+
+    // Through the dialog: it stays open with the record (as edited) while
+    // the file cannot take it, and Add again logs it once.
+    s.m_bLogbookConfirm = 1;
+    bool stayedOpen = false;
+    int boxesBefore = 0;
+    Next<CAddToLogfileDialog>([&](CAddToLogfileDialog& d) {
+        d.RecordEdit()->setPlainText(d.RecordEdit()->toPlainText().replace(QStringLiteral("G0ABC"), QStringLiteral("G0XYZ")));
+        boxesBefore = int(testsupport::prompter().m_boxes.size());
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        ::signal(SIGXFSZ, SIG_IGN);
+        d.OnOK();
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        ::signal(SIGXFSZ, oldHandler);
+        stayedOpen = d.isVisible() && d.result() != QDialog::Accepted;
+        EXPECT_EQ(FileBytes(log), after);
+        d.OnOK();
+    });
+    form->OnCommand(33634);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(int(testsupport::prompter().m_boxes.size()), boxesBefore + 1);
+    EXPECT_EQ(FileBytes(log).count("<call:5>G0XYZ"), 1);
+    EXPECT_FALSE(CPendingWrites::IsKept(log));
 }
 
 #endif

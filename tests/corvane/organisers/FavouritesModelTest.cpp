@@ -6,12 +6,15 @@
 #include "corvane/organisers/FavouritesCollection.h"
 #include "platform/DataFolder.h"
 #include "platform/Sleeper.h"
+#include "shared/PendingWrites.h"
 #include "shared/TaggedLines.h"
+#include "support/BlockedFolder.h"
 #include "support/ScriptedPrompter.h"
 #include "support/Simulator.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -454,4 +457,122 @@ TEST_F(ApplyFavourite, ZeroSettingsAndValuesOutOfRange)
     EXPECT_EQ(frames[3 + 9 + 7].at(2) & 0x7F, 200 & 0x7F);
     EXPECT_EQ(frames.last(), hex("00 00 12 50 F9"));
     EXPECT_EQ(sim->eepromByte(recordAddress() + 6) & 0x3F, 0);
+}
+
+namespace {
+QStringList titlesIn(const CFavouritesCollection& favourites)
+{
+    QStringList titles;
+    for (int i = 0; i < favourites.GetCount(); ++i)
+        titles << favourites.GetAt(i)->GetTitle();
+    return titles;
+}
+
+// Each title on a frequency of its own, the same in both copies.
+uint32_t hzOf(const QString& title)
+{
+    uint32_t sum = 0;
+    for (QChar c : title)
+        sum += c.unicode();
+    return 14000000 + 10 * sum;
+}
+
+QStringList titlesOnDisk()
+{
+    CFavouritesCollection read;
+    read.LoadFrom(favouritesPath());
+    return titlesIn(read);
+}
+} // namespace
+
+// The data folder made unwritable for real (a regular file takes its name:
+// root passes every permission): favourites added meanwhile are told once,
+// kept, written when the folder is back, and there after a restart; when
+// closing still cannot write them it says they are lost.
+TEST(FavouritesCollection, FavouritesTheFolderCannotTakeAreKeptAndWrittenLater)
+{
+    CFavouritesCollection favourites;
+    favourites.AddOrUpdate("HF", "FAV_ONE", true, 14070000, 1, "");
+    ASSERT_TRUE(favourites.Save());
+    const QString folder = QFileInfo(favouritesPath()).absolutePath();
+    for (bool writableAtClose : {true, false}) {
+        SCOPED_TRACE(writableAtClose ? "written at closing" : "lost at closing");
+        testsupport::prompter().clear();
+        ASSERT_TRUE(favourites.Load());
+        const QString title = writableAtClose ? QStringLiteral("FAV_TWO") : QStringLiteral("FAV_LOST");
+        {
+            testsupport::BlockedFolder blocked(folder);
+            ASSERT_TRUE(blocked.IsBlocked());
+            favourites.AddOrUpdate("HF", title, true, 14071000, 1, "");
+            EXPECT_FALSE(favourites.Save());
+            favourites.AddOrUpdate("HF", title + QStringLiteral("_B"), true, 14072000, 1, "");
+            EXPECT_FALSE(favourites.Save());
+            ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1) << "told once";
+            EXPECT_TRUE(testsupport::prompter().m_boxes[0].text.startsWith(
+                QStringLiteral("Error creating %1 Not a directory\n").arg(favouritesPath())))
+                << testsupport::prompter().m_boxes[0].text.toStdString();
+            EXPECT_TRUE(testsupport::prompter().m_boxes[0].text.endsWith(CPendingWrites::KeptText()));
+            if (!writableAtClose) {
+                const QString told = CPendingWrites::AtClose();
+                EXPECT_TRUE(told.contains(QDir::toNativeSeparators(favouritesPath()))) << told.toStdString();
+                EXPECT_TRUE(told.endsWith(QStringLiteral("What was not written is lost when the program ends.")));
+                EXPECT_EQ(testsupport::prompter().m_boxes.size(), 2);
+                CPendingWrites::Reset();
+            }
+        }
+        if (writableAtClose) {
+            EXPECT_TRUE(CPendingWrites::AtClose().isEmpty());
+            EXPECT_EQ(testsupport::prompter().m_boxes.size(), 1);
+        }
+        // Started again on the same folder.
+        CFavouritesCollection restarted;
+        ASSERT_TRUE(restarted.Load());
+        EXPECT_EQ(restarted.IndexOf("HF", title) >= 0, writableAtClose) << titlesIn(restarted).join(' ').toStdString();
+        EXPECT_EQ(restarted.IndexOf("HF", title + QStringLiteral("_B")) >= 0, writableAtClose);
+    }
+}
+
+// Two copies of the program on the same folder (-MultiOK): a save takes in
+// what the other copy added or removed since this one read the file, says
+// so, and writes nothing over it blindly.
+TEST(FavouritesCollection, AnotherCopysChangesAreTakenInNotWrittenOver)
+{
+    CFavouritesCollection first;
+    first.AddOrUpdate("HF", "FAV_ONE", true, hzOf("FAV_ONE"), 1, "");
+    ASSERT_TRUE(first.Save());
+    ASSERT_TRUE(first.Load());
+
+    // The other copy's write, as its process leaves the file.
+    auto otherWrites = [](const QStringList& titles) {
+        CFavouritesCollection other;
+        for (const QString& title : titles)
+            other.AddOrUpdate("HF", title, true, hzOf(title), 1, "");
+        ASSERT_TRUE(other.SaveAs(favouritesPath()));
+    };
+    otherWrites({"FAV_ONE", "FAV_TWO"});
+    testsupport::prompter().clear();
+    first.AddOrUpdate("HF", "FAV_THREE", true, hzOf("FAV_THREE"), 1, "");
+    ASSERT_TRUE(first.Save());
+    EXPECT_TRUE(first.TookInOthers());
+    EXPECT_FALSE(first.TookInOthers()) << "cleared by asking";
+    EXPECT_EQ(titlesOnDisk(), (QStringList{"FAV_ONE", "FAV_THREE", "FAV_TWO"}));
+    EXPECT_EQ(titlesIn(first), titlesOnDisk());
+    ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+    EXPECT_TRUE(testsupport::prompter().m_boxes[0].text.contains(QStringLiteral("changed by another copy")))
+        << testsupport::prompter().m_boxes[0].text.toStdString();
+
+    // The other copy removes one and adds one; this one adds another.
+    otherWrites({"FAV_TWO", "FAV_THREE", "FAV_FOUR"});
+    first.AddOrUpdate("HF", "FAV_FIVE", true, hzOf("FAV_FIVE"), 1, "");
+    ASSERT_TRUE(first.Save());
+    EXPECT_EQ(titlesOnDisk(), (QStringList{"FAV_THREE", "FAV_TWO", "FAV_FIVE", "FAV_FOUR"}));
+    EXPECT_TRUE(first.TookInOthers());
+
+    // Nothing changed elsewhere: saved as it is, nothing said.
+    testsupport::prompter().clear();
+    first.Remove("HF", "FAV_TWO");
+    ASSERT_TRUE(first.Save());
+    EXPECT_FALSE(first.TookInOthers());
+    EXPECT_EQ(titlesOnDisk(), (QStringList{"FAV_THREE", "FAV_FIVE", "FAV_FOUR"}));
+    EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty());
 }

@@ -1,11 +1,15 @@
-#include "brevio/core/SettingsFileCheck.h"
+#include "shared/SettingsFileCheck.h"
 
 #include "platform/Prompter.h"
 #include "platform/SettingsStore.h"
 #include "shared/MainWindow.h"
+#include "shared/PendingWrites.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QMetaObject>
 
+#include <atomic>
 #include <utility>
 
 CSettingsFileCheck::CSettingsFileCheck(Writer writer, FileName fileName)
@@ -15,21 +19,37 @@ CSettingsFileCheck::CSettingsFileCheck(Writer writer, FileName fileName)
 
 QString CSettingsFileCheck::Failed(const QString& strWhy, bool bClosing) const
 {
+    return FailedText(m_fileName(), strWhy, bClosing);
+}
+
+QString CSettingsFileCheck::FailedText(const QString& strFile, const QString& strWhy, bool bClosing)
+{
     const QString what = QStringLiteral("The settings were not saved: \"%1\" could not be written (%2).")
-                             .arg(QDir::toNativeSeparators(m_fileName()), strWhy);
+                             .arg(QDir::toNativeSeparators(strFile), strWhy);
     return what + QLatin1Char('\n') +
            (bClosing ? QStringLiteral("The changes made since they were last saved are lost.")
                      : QStringLiteral("Changes go on working until the program ends; it tries to save them again "
                                       "when it closes."));
 }
 
+void CSettingsFileCheck::Keep(const QString& strWhy) const
+{
+    // Tried again with every other file the program could not write, and
+    // told with them at closing when still not written.
+    const QString file = m_fileName();
+    CPendingWrites::Keep(file, m_writer, strWhy, false, QString(),
+                         [file](const QString& why) { return FailedText(file, why, true); });
+}
+
 QString CSettingsFileCheck::AfterChange()
 {
     QString why;
     if (m_writer(&why)) {
+        CPendingWrites::Written(m_fileName());
         m_bTold = false;
         return {};
     }
+    Keep(why);
     if (m_bTold)
         return {};
     m_bTold = true;
@@ -39,7 +59,12 @@ QString CSettingsFileCheck::AfterChange()
 QString CSettingsFileCheck::AtClose()
 {
     QString why;
-    return m_writer(&why) ? QString() : Failed(why, true);
+    if (m_writer(&why)) {
+        CPendingWrites::Written(m_fileName());
+        return {};
+    }
+    Keep(why);
+    return Failed(why, true);
 }
 
 namespace {
@@ -63,7 +88,29 @@ void CSettingsFileCheck::CheckAfterChange()
     tell(programCheck().AfterChange());
 }
 
+namespace {
+std::atomic<bool> g_checkQueued{false};
+std::atomic<bool> g_closed{false};
+} // namespace
+
+void CSettingsFileCheck::CheckSoon()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || g_closed || g_checkQueued.exchange(true))
+        return;
+    QMetaObject::invokeMethod(
+        app,
+        [] {
+            g_checkQueued = false;
+            if (!g_closed)
+                CheckAfterChange();
+        },
+        Qt::QueuedConnection);
+}
+
 void CSettingsFileCheck::CheckAtClose()
 {
-    tell(programCheck().AtClose());
+    g_closed = true;
+    // Kept when it fails: the closing box of every file tells it.
+    programCheck().AtClose();
 }

@@ -22,10 +22,17 @@ public:
 
     // The program's settings file, told in a box of the main window.
     static void CheckAfterChange();
+    // The same once the values written now are all in (from any thread);
+    // nothing once the program has closed.
+    static void CheckSoon();
+    // Writes it once more; when that fails it is told with every other file
+    // closing cannot write (CPendingWrites::AtClose).
     static void CheckAtClose();
 
 private:
     QString Failed(const QString& strWhy, bool bClosing) const;
+    static QString FailedText(const QString& strFile, const QString& strWhy, bool bClosing);
+    void Keep(const QString& strWhy) const;
 
     Writer m_writer;
     FileName m_fileName;

@@ -1,0 +1,97 @@
+// FT-817 Corvane under real keys with its data folder not writable (a
+// regular file in its place, as root passes every permission): favourites
+// added meanwhile are told once, kept, written once the folder is back (or
+// at closing), and there after a restart; closing while it still cannot
+// write them says they are lost.
+#include "GuiTest.h"
+#include "support/BlockedFolder.h"
+#include "support/TagFiles.h"
+
+#include <QString>
+#include <gtest/gtest.h>
+
+namespace {
+
+class CorvaneFailedSaves : public GuiTest {
+protected:
+    QString Ask(const QString& question) { return CorvaneProbe().Ask(question); }
+    QString DataFolder() { return Corvane().Folder() + QStringLiteral("/data"); }
+    QByteArray Favourites() { return testsupport::FileBytes(DataFolder() + QStringLiteral("/FT-817 Favourites.txt")); }
+    bool WaitForActive(const QString& title)
+    {
+        return WaitFor([&] { return Ask(QStringLiteral("focus")).section(QLatin1Char('|'), 2, 2) == title; });
+    }
+    // Favourites > Add, the title typed over the one proposed, Return.
+    bool AddFavourite(const QString& title)
+    {
+        const QString field = QStringLiteral("CAddFavouriteDialog>#1099");
+        return ChooseMenu(CorvaneProbe(), QStringLiteral("Favourites > Add")) &&
+               WaitForActive(QStringLiteral("Add Favourite")) && FocusOn(CorvaneProbe(), field) &&
+               Input().Key(QStringLiteral("End shift+Home")) && Input().Type(title) &&
+               Input().Key(QStringLiteral("Return"));
+    }
+    int BoxesSaying(const QString& words)
+    {
+        int n = 0;
+        for (const Box& box : Boxes(CorvaneProbe()))
+            n += box.text.contains(words);
+        return n;
+    }
+    // File > Exit, and Return in its closing box.
+    bool Exit()
+    {
+        return ChooseMenu(CorvaneProbe(), QStringLiteral("File > Exit")) &&
+               Input().WaitForWindow(Corvane().Pid(), QStringLiteral("^Closing\\.\\.\\.$")) != 0u &&
+               WaitForActive(QStringLiteral("Closing...")) && Input().Key(QStringLiteral("Return"));
+    }
+};
+
+const QString kNotWritten = QStringLiteral("FT-817 Favourites.txt Not a directory");
+
+} // namespace
+
+TEST_F(CorvaneFailedSaves, FavouritesTheFolderCannotTakeAreKeptAndThereAfterARestart)
+{
+    ASSERT_TRUE(StartCorvane());
+    {
+        testsupport::BlockedFolder blocked(DataFolder());
+        ASSERT_TRUE(blocked.IsBlocked());
+        ASSERT_TRUE(AddFavourite(QStringLiteral("FAV_ONE")));
+        const auto box = AnswerBox(CorvaneProbe(), QStringLiteral("Error"), kNotWritten);
+        ASSERT_TRUE(box);
+        EXPECT_TRUE(box->text.contains(QStringLiteral("kept and written as soon as the file can be written")))
+            << box->text.toStdString();
+        ASSERT_TRUE(WaitUntilActive(CorvaneProbe()));
+        ASSERT_TRUE(AddFavourite(QStringLiteral("FAV_TWO")));
+        ASSERT_TRUE(WaitUntilActive(CorvaneProbe()));
+        EXPECT_EQ(BoxesSaying(kNotWritten), 1) << "told once";
+        ASSERT_TRUE(blocked.Restore());
+    }
+    // Written by itself a moment after the folder is back.
+    EXPECT_TRUE(WaitFor([&] { return Favourites().contains("FAV_ONE") && Favourites().contains("FAV_TWO"); }))
+        << Favourites().constData();
+
+    // Blocked again until the end: closing says what is lost.
+    {
+        testsupport::BlockedFolder blocked(DataFolder());
+        ASSERT_TRUE(blocked.IsBlocked());
+        ASSERT_TRUE(AddFavourite(QStringLiteral("FAV_LOST")));
+        ASSERT_TRUE(AnswerBox(CorvaneProbe(), QStringLiteral("Error"), kNotWritten));
+        ASSERT_TRUE(WaitUntilActive(CorvaneProbe()));
+        ASSERT_TRUE(Exit());
+        const auto lost = AnswerBox(CorvaneProbe(), QStringLiteral("Error"), QStringLiteral("FT-817 Favourites.txt"));
+        ASSERT_TRUE(lost);
+        EXPECT_TRUE(lost->text.contains(QStringLiteral("What was not written is lost when the program ends.")))
+            << lost->text.toStdString();
+        ASSERT_TRUE(Corvane().WaitForExit(StartMs())) << Corvane().Diagnostics().toStdString();
+    }
+    EXPECT_FALSE(Favourites().contains("FAV_LOST"));
+
+    // Started again: the kept favourites are there and tune the radio.
+    ASSERT_TRUE(RestartCorvane());
+    const QRect group = ParseRect(Ask(QStringLiteral("navigator-group Favourites")));
+    ASSERT_TRUE(group.isValid()) << "no Favourites group in the navigator";
+    ASSERT_TRUE(Input().Click(group.center()));
+    EXPECT_TRUE(WaitFor([&] { return CentreOf(CorvaneProbe(), QStringLiteral("CFavouritesTree>item:FAV_TWO")) != QPoint(); }));
+    EXPECT_EQ(CentreOf(CorvaneProbe(), QStringLiteral("CFavouritesTree>item:FAV_LOST")), QPoint());
+}

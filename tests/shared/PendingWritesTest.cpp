@@ -1,0 +1,230 @@
+// Writes that fail on a real path (a regular file where the folder should
+// be, as root passes every permission; a disk really full) are kept, told once per file, and
+// written when the folder is there again: at the next try, by the timer, or
+// at closing; closing tells what it still cannot write.
+#include "shared/PendingWrites.h"
+#include "shared/TextFile.h"
+
+#include "support/ScriptedPrompter.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+
+namespace {
+QString folder()
+{
+    return testsupport::dataFolder() + QStringLiteral("/sub");
+}
+
+QString fileIn(const QString& name)
+{
+    return folder() + QLatin1Char('/') + name;
+}
+
+// The folder's name taken by a regular file: every path through it fails.
+void block()
+{
+    QDir(folder()).removeRecursively();
+    QFile f(folder());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("in the way\n");
+}
+
+void unblock()
+{
+    QFile::remove(folder());
+    ASSERT_TRUE(QDir().mkpath(folder()));
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+const QList<testsupport::ScriptedPrompter::Box>& boxes()
+{
+    return testsupport::prompter().m_boxes;
+}
+} // namespace
+
+TEST(PendingWrites, AFailedWriteIsToldOnceKeptAndWrittenLater)
+{
+    block();
+    const QString path = fileIn(QStringLiteral("list.txt"));
+    CTextFile(path, false).WriteLines({QStringLiteral("first")}, false);
+    CTextFile(path, false).WriteLines({QStringLiteral("second"), QStringLiteral("edit")}, false);
+    ASSERT_EQ(boxes().size(), 1);
+    EXPECT_TRUE(boxes()[0].text.startsWith(QStringLiteral("Error creating %1 ").arg(path))) << boxes()[0].text.toStdString();
+    EXPECT_TRUE(boxes()[0].text.endsWith(CPendingWrites::KeptText()));
+    EXPECT_TRUE(CPendingWrites::IsKept(path));
+
+    // Still blocked: tried again, not told again.
+    EXPECT_EQ(CPendingWrites::RetryKept(), 1);
+    EXPECT_EQ(boxes().size(), 1);
+
+    unblock();
+    EXPECT_EQ(CPendingWrites::RetryKept(), 0);
+    EXPECT_EQ(bytesOf(path), QByteArray("second\r\nedit"));
+    EXPECT_FALSE(CPendingWrites::IsKept(path));
+
+    // Written once: a new failure of the file is told again.
+    block();
+    CTextFile(path, false).WriteLines({QStringLiteral("third")}, false);
+    EXPECT_EQ(boxes().size(), 2);
+    // A quiet writer tells the operator itself: kept all the same.
+    const QString quiet = fileIn(QStringLiteral("quiet.txt"));
+    CTextFile(quiet, true).WriteLines({QStringLiteral("q")}, false);
+    EXPECT_EQ(boxes().size(), 2);
+    EXPECT_TRUE(CPendingWrites::IsKept(quiet));
+}
+
+TEST(PendingWrites, WritesThatFailedGoBeforeTheNextAppendAsTheyWouldHave)
+{
+    struct Case {
+        bool firstAppends;
+        QByteArray before;
+        QByteArray after;
+    };
+    // Appends join with no line end between them; a first write that
+    // replaces the file still replaces it when written later.
+    const QList<Case> cases = {
+        {true, "old\r\n", "old\r\none\r\ntwothree"},
+        {false, "old\r\n", "one\r\ntwothree"},
+    };
+    for (const Case& c : cases) {
+        unblock();
+        const QString path = fileIn(QStringLiteral("log.txt"));
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(c.before);
+        old.close();
+        block();
+        CTextFile(path, true).WriteLines({QStringLiteral("one"), QStringLiteral("two")}, c.firstAppends);
+        CTextFile(path, true).WriteLines({QStringLiteral("three")}, true);
+        ASSERT_TRUE(CPendingWrites::IsKept(path));
+        // The folder back with the file as it was.
+        QFile::remove(folder());
+        ASSERT_TRUE(QDir().mkpath(folder()));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(c.before);
+        old.close();
+        CTextFile(path, true).WriteLines({QString()}, true);
+        EXPECT_EQ(bytesOf(path), c.after) << c.firstAppends;
+        EXPECT_FALSE(CPendingWrites::IsKept(path));
+        // Nothing written twice by a later try.
+        EXPECT_EQ(CPendingWrites::RetryKept(), 0);
+        EXPECT_EQ(bytesOf(path), c.after);
+    }
+}
+
+TEST(PendingWrites, TheTimerWritesWhatWasKept)
+{
+    CPendingWrites::SetRetryInterval(50);
+    block();
+    const QString path = fileIn(QStringLiteral("timed.txt"));
+    CTextFile(path, false).WriteLines({QStringLiteral("kept")}, false);
+    ASSERT_TRUE(CPendingWrites::IsKept(path));
+    unblock();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bytesOf(path) == "kept"; }, testsupport::longestWaitMs()));
+    EXPECT_FALSE(CPendingWrites::IsKept(path));
+    CPendingWrites::SetRetryInterval(5000);
+}
+
+TEST(PendingWrites, ClosingWritesWhatItCanAndTellsWhatIsLost)
+{
+    block();
+    const QString lost = fileIn(QStringLiteral("lost.txt"));
+    CTextFile(lost, false).WriteLines({QStringLiteral("x")}, false);
+    const QString saved = testsupport::dataFolder() + QStringLiteral("/saved.txt");
+    bool writable = false;
+    CPendingWrites::Write(saved, [&](QString* why) {
+        if (writable) {
+            QFile f(saved);
+            return f.open(QIODevice::WriteOnly) && f.write("ok") == 2;
+        }
+        *why = QStringLiteral("the disk is full");
+        return false;
+    });
+    ASSERT_EQ(boxes().size(), 2);
+    EXPECT_EQ(boxes()[1].text, QStringLiteral("\"%1\" could not be written (the disk is full).\n").arg(saved) +
+                                   CPendingWrites::KeptText());
+
+    writable = true;
+    const QString told = CPendingWrites::AtClose();
+    EXPECT_EQ(bytesOf(saved), QByteArray("ok"));
+    ASSERT_EQ(boxes().size(), 3);
+    EXPECT_EQ(boxes()[2].text, told);
+    EXPECT_TRUE(told.startsWith(QStringLiteral("This file could not be written:\n\"%1\" (").arg(lost)))
+        << told.toStdString();
+    EXPECT_TRUE(told.endsWith(QStringLiteral("What was not written is lost when the program ends.")));
+    EXPECT_FALSE(told.contains(saved));
+
+    // Nothing kept: closing says nothing.
+    unblock();
+    EXPECT_TRUE(CPendingWrites::AtClose().isEmpty());
+    EXPECT_EQ(bytesOf(lost), QByteArray("x"));
+    EXPECT_EQ(boxes().size(), 3);
+}
+
+namespace {
+// A folder on a small file system of its own, for a disk that is really
+// full; unmounted at the end. Needs the right to mount (root).
+class SmallDisk {
+public:
+    explicit SmallDisk(const QString& path) : m_path(path)
+    {
+        QDir().mkpath(path);
+        const QByteArray p = QFile::encodeName(path);
+        m_mounted = ::mount("tmpfs", p.constData(), "tmpfs", 0, "size=64k") == 0;
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            ::umount2(QFile::encodeName(m_path).constData(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    bool IsMounted() const { return m_mounted; }
+
+private:
+    QString m_path;
+    bool m_mounted = false;
+};
+} // namespace
+
+TEST(PendingWrites, AFullDiskKeepsTheWriteUntilThereIsRoom)
+{
+    const QString disk = testsupport::dataFolder() + QStringLiteral("/small");
+    SmallDisk small(disk);
+    if (!small.IsMounted())
+        GTEST_SKIP() << "no right to mount a small file system here";
+    // Filled to the last byte.
+    const QString filler = disk + QStringLiteral("/filler");
+    {
+        QFile f(filler);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (f.write(block) == block.size() && f.flush()) {
+        }
+    }
+    const QString path = disk + QStringLiteral("/list.txt");
+    QStringList lines;
+    for (int i = 0; i < 200; ++i)
+        lines << QStringLiteral("favourite %1").arg(i);
+    CTextFile(path, false).WriteLines(lines, false);
+    ASSERT_EQ(boxes().size(), 1);
+    EXPECT_TRUE(boxes()[0].text.contains(QStringLiteral("No space left on device"))) << boxes()[0].text.toStdString();
+    EXPECT_TRUE(CPendingWrites::IsKept(path));
+    EXPECT_EQ(CPendingWrites::RetryKept(), 1);
+
+    ASSERT_TRUE(QFile::remove(filler));
+    EXPECT_EQ(CPendingWrites::RetryKept(), 0);
+    EXPECT_EQ(bytesOf(path), lines.join(QStringLiteral("\r\n")).toLatin1());
+    EXPECT_EQ(boxes().size(), 1);
+}
