@@ -1,6 +1,6 @@
 // FT-817 Corvane on its X server, with what once stopped it for minutes: a
-// DX-spot server (a real HTTP server of the test's) that sends 50 MB, garbage,
-// UTF-16 or named characters, and a logbook that another program (the test's
+// DX-spot server (a real HTTP server of the test's) that sends 50 MB, 2 MB of
+// lone '&', garbage, UTF-16 or named characters, and a logbook that another program (the test's
 // own SQLite connection) holds locked or that is deleted while the program
 // runs. Throughout, the radio is polled (the simulator's journal shows no
 // pause) and the other program's link is answered.
@@ -173,6 +173,38 @@ TEST_F(CorvaneDxPages, A50MbPageIsRefusedWhileThePollAndTheOtherProgramGoOn)
     server.serve(pageText(QStringLiteral("DX spots on 40m"), kSpots).toLatin1());
     ASSERT_TRUE(Refresh(true));
     EXPECT_TRUE(ShowsGoodPage()) << Title(QStringLiteral("CDxClusterDialog")).toStdString();
+}
+
+TEST_F(CorvaneDxPages, APageOfLoneAmpersandsIsListedWhileThePollAndTheOtherProgramGoOn)
+{
+    server.serve(pageText(QStringLiteral("DX spots on 40m"), kSpots).toLatin1());
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(Refresh());
+    ASSERT_TRUE(ShowsGoodPage()) << Title(QStringLiteral("CDxClusterDialog")).toStdString();
+
+    // Nearly 2 MB of '&' after a spot: none starts a reference.
+    const QString line = kSpots[0] + QString(2 * 1024 * 1024 - 300, QLatin1Char('&'));
+    server.serve(pageText(QStringLiteral("Ampersands &amp; more"), {line, kSpots[1]}).toLatin1());
+    const int from = FramesNow();
+    ASSERT_TRUE(Refresh());
+    int unanswered = 0;
+    QStringList rows;
+    EXPECT_TRUE(WaitAnswering(
+        [&] {
+            if (Title(QStringLiteral("CDxClusterDialog")) != QLatin1String("Ampersands & more"))
+                return false;
+            rows = Rows(QStringLiteral("CDxClusterDialog>COwnListCtrl"));
+            return rows.size() == 2;
+        },
+        &unanswered))
+        << Title(QStringLiteral("CDxClusterDialog")).toStdString();
+    EXPECT_EQ(unanswered, 0) << "the other program's questions went unanswered";
+    const qint64 pause = LongestPauseSince(from);
+    EXPECT_GE(pause, 0) << "the poll stopped";
+    EXPECT_LT(pause, LongestPauseMs()) << "the poll paused; " << m_late.Describe().toStdString();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].split(QLatin1Char('\t')).value(0), "VP8LP");
+    EXPECT_EQ(rows[0].split(QLatin1Char('\t')).value(4), "Falklands CW");
 }
 
 TEST_F(CorvaneDxPages, GarbageAndUtf16PagesSayTheyHeldNoSpotsAndNamedCharactersKeepTheColumns)

@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
+#include <algorithm>
+#include <utility>
 
 namespace {
 // Carries a result to the UI thread. A result whose window has gone is
@@ -90,13 +92,13 @@ void CRequestWorker::QueueStop()
 
 void CRequestWorker::Enqueue(std::unique_ptr<CRequest> pRequest, bool bAtHead)
 {
+    const int type = pRequest->m_nType;
+    const QObject* wnd = pRequest->m_pWnd.data();
     {
         std::lock_guard lock(m_queueLock);
-        const int type = pRequest->m_nType;
         if (type == REQUEST_WEB_PAGE || type == REQUEST_SPEAK) {
             // Only the newest page or text of one window is worth waiting
             // for; other kinds, other windows and a stop stay queued.
-            QObject* wnd = pRequest->m_pWnd.data();
             std::erase_if(m_queue, [&](const std::unique_ptr<CRequest>& queued) {
                 return queued->m_nType == type && queued->m_pWnd.data() == wnd;
             });
@@ -105,6 +107,15 @@ void CRequestWorker::Enqueue(std::unique_ptr<CRequest> pRequest, bool bAtHead)
             m_queue.push_front(std::move(pRequest));
         else
             m_queue.push_back(std::move(pRequest));
+    }
+    if (type == REQUEST_WEB_PAGE && wnd) {
+        // The page being read for that window is not waited for either: a
+        // slow server would hold up the page asked for now.
+        std::lock_guard lock(m_fetchLock);
+        if (m_pFetch && m_pFetchWnd == wnd) {
+            m_bFetchReplaced = true;
+            m_pFetch->Abort();
+        }
     }
     SetWakeEvent();
 }
@@ -160,15 +171,34 @@ void CRequestWorker::FetchUrl(CRequest& request)
     CWebPage page(request.m_strText);
     {
         std::lock_guard lock(m_fetchLock);
+        // A newer page of the window came between taking this one and now.
+        const QObject* wnd = request.m_pWnd.data();
+        bool superseded = false;
+        if (wnd) {
+            std::lock_guard queueLock(m_queueLock);
+            superseded = std::any_of(m_queue.begin(), m_queue.end(), [wnd](const std::unique_ptr<CRequest>& queued) {
+                return queued->m_nType == REQUEST_WEB_PAGE && queued->m_pWnd.data() == wnd;
+            });
+        }
+        if (superseded)
+            return;
         m_pFetch = &page;
+        m_pFetchWnd = request.m_pWnd.data();
+        m_bFetchReplaced = false;
         if (IsStopRequested())
             page.Abort();
     }
     const bool ok = page.Read();
+    bool replaced = false;
     {
         std::lock_guard lock(m_fetchLock);
         m_pFetch = nullptr;
+        m_pFetchWnd = nullptr;
+        replaced = std::exchange(m_bFetchReplaced, false);
     }
+    // The newer page's own results follow.
+    if (replaced)
+        return;
 
     auto finished = std::make_unique<CWebPageResult>();
     finished->m_nKind = CWebPageResult::KIND_FINISHED;

@@ -44,7 +44,9 @@ public:
 
 // A worker with a locked queue of requests, executed one after the other:
 // web pages are read and handed back to the window that asked, texts are
-// spoken. Only the newest request of a kind from one window is kept waiting.
+// spoken. Only the newest request of a kind from one window is kept waiting,
+// and a newer page of a window gives up the page being read for it (which
+// then hands back nothing).
 class CRequestWorker : public CWorkerThread {
 public:
     enum RequestType { REQUEST_POLL = 0, REQUEST_WEB_PAGE = 1, REQUEST_SPEAK = 2, REQUEST_STOP = 3 };
@@ -85,6 +87,8 @@ private:
 
     std::mutex m_fetchLock;
     CWebPage* m_pFetch = nullptr;  // the page being read, under m_fetchLock
+    const QObject* m_pFetchWnd = nullptr;  // the window it is for (compared only)
+    bool m_bFetchReplaced = false;  // a newer page of that window came meanwhile
 
     class Deliverer;
     std::unique_ptr<Deliverer> m_pDeliverer;  // lives on the creating (UI) thread

@@ -13,6 +13,7 @@
 
 namespace {
 std::atomic<int> g_transferTimeout{CWebPage::kDefaultTransferTimeout};
+std::atomic<int> g_totalTimeout{CWebPage::kDefaultTotalTimeout};
 constexpr int kMaxError = 1024;
 constexpr qint64 kReadBuffer = 256 * 1024;
 
@@ -51,6 +52,24 @@ int CWebPage::GetTransferTimeout()
     return g_transferTimeout;
 }
 
+void CWebPage::SetTotalTimeout(int nMs)
+{
+    g_totalTimeout = nMs;
+}
+
+int CWebPage::GetTotalTimeout()
+{
+    return g_totalTimeout;
+}
+
+QString CWebPage::TooSlowText()
+{
+    const int seconds = (GetTotalTimeout() + 999) / 1000;
+    return QStringLiteral("The page was not read: it did not arrive within %1 second%2")
+        .arg(seconds)
+        .arg(seconds == 1 ? QString() : QStringLiteral("s"));
+}
+
 QString CWebPage::TooLargeText()
 {
     return QStringLiteral("The page was not read: it is larger than %1 MB, and no DX-spot page is")
@@ -81,7 +100,10 @@ bool CWebPage::Read()
     QEventLoop loop;
     QTimer silence;
     silence.setSingleShot(true);
+    QTimer overall;
+    overall.setSingleShot(true);
     bool timedOut = false;
+    bool tooSlow = false;
     bool aborted = false;
     bool headers = false;
     bool tooLarge = false;
@@ -115,7 +137,12 @@ bool CWebPage::Read()
         timedOut = true;
         loop.quit();
     });
+    QObject::connect(&overall, &QTimer::timeout, &loop, [&] {
+        tooSlow = true;
+        loop.quit();
+    });
     silence.start(GetTransferTimeout());
+    overall.start(GetTotalTimeout());
 
     {
         std::lock_guard lock(m_mutex);
@@ -138,7 +165,12 @@ bool CWebPage::Read()
     }
     QString reason;
     if (!reply->isFinished()) {
-        reason = timedOut ? QStringLiteral("The operation timed out") : QStringLiteral("The operation was canceled");
+        if (tooSlow)
+            reason = TooSlowText();
+        else if (timedOut)
+            reason = QStringLiteral("The operation timed out");
+        else
+            reason = QStringLiteral("The operation was canceled");
         QObject::disconnect(reply.get(), nullptr, &loop, nullptr);
         reply->abort();
     } else {

@@ -7,7 +7,8 @@ class QEventLoop;
 
 // Fetches one web page over HTTP and keeps it as text lines. Read blocks the
 // calling thread (a worker's) until the page is in, the transfer stalls for
-// longer than the time-out, or Abort is called from another thread.
+// longer than the time-out, the whole read takes longer than its limit, or
+// Abort is called from another thread.
 class CWebPage {
 public:
     explicit CWebPage(const QString& strUrl);
@@ -27,6 +28,12 @@ public:
     static void SetTransferTimeout(int nMs);
     static int GetTransferTimeout();
     static constexpr int kDefaultTransferTimeout = 30000;
+    // Longest time a whole read may take (ms): a server that sends a byte
+    // now and then never falls silent for long, yet no page comes of it.
+    static void SetTotalTimeout(int nMs);
+    static int GetTotalTimeout();
+    static constexpr int kDefaultTotalTimeout = 60000;
+    static QString TooSlowText();
     // The largest page read. The longest DX-spot page lists 250 spots of
     // some 80 characters, a few tens of KB; a page past 2 MB is not one,
     // and is refused as it arrives, before it fills the memory.

@@ -6,6 +6,7 @@
 #include "corvane/core/RequestWorker.h"
 #include "corvane/frontpanel/DisplayView.h"
 #include "corvane/frontpanel/RefreshIntervalDialog.h"
+#include "corvane/organisers/DxPageParser.h"
 #include "corvane/organisers/DxServerDialog.h"
 #include "platform/DesktopOpener.h"
 #include "platform/Prompter.h"
@@ -72,6 +73,8 @@ CDxClusterDialog::CDxClusterDialog(QWidget* pParent) : CBaseDialog(IDD, pParent)
     m_pPages = new QListWidget(this);
     m_pMeter = new CBarMeter(this);
     m_pSpots = new COwnListCtrl(this);
+    m_pParser = new CDxPageParser(this);
+    connect(m_pParser, &CDxPageParser::Parsed, this, &CDxClusterDialog::ShowPage);
     m_pUpdates->setGeometry(8, 8, 30, 30);
     m_pRefresh->setGeometry(42, 8, 30, 30);
     m_pInterval->setGeometry(76, 8, 30, 30);
@@ -233,13 +236,25 @@ void CDxClusterDialog::SetSpot(int nRow, const CDxSpotPage::Spot& spot)
     m_pSpots->SetItemText(nRow, COL_SPOTTER, spot.strSpotter);
 }
 
-void CDxClusterDialog::ParsePage(const CWebPageResult& record)
+void CDxClusterDialog::RestartCountdown()
 {
     if (IsUpdating())
         m_timer.start(kTimerMs, this);
     m_nCountdown = 0;
     m_pMeter->SetPos(0);
+}
+
+bool CDxClusterDialog::IsParsing() const
+{
+    return m_pParser->IsParsing();
+}
+
+void CDxClusterDialog::ParsePage(const CWebPageResult& record)
+{
     if (!record.m_nValue) {
+        // A page fetched before this failure is not shown over it.
+        m_pParser->Drop();
+        RestartCountdown();
         m_pSpots->DeleteAllItems();
         setWindowTitle(record.m_strError);
         // The list is empty now: the next good page must fill it again,
@@ -249,16 +264,21 @@ void CDxClusterDialog::ParsePage(const CWebPageResult& record)
         return;
     }
     m_bLastFetchFailed = false;
-    const QString text = record.m_lines.join(QLatin1Char(','));
-    if (text == m_strLastPage)
+    m_pParser->Parse(record.m_lines);
+}
+
+void CDxClusterDialog::ShowPage(const CDxSpotPage::Digest& digest)
+{
+    RestartCountdown();
+    if (digest.strText == m_strLastPage)
         return;
-    m_strLastPage = text;
+    m_strLastPage = digest.strText;
 
     const int selected = m_pSpots->GetFirstSelectedItem();
     const bool remembered = selected >= 0;
     const CDxSpotPage::Spot kept = remembered ? SpotAt(selected) : CDxSpotPage::Spot();
 
-    const CDxSpotPage::Parsed parsed = CDxSpotPage::ParseLines(record.m_lines);
+    const CDxSpotPage::Parsed& parsed = digest.parsed;
     if (parsed.bTooMany) {
         m_pSpots->DeleteAllItems();
         setWindowTitle(TooManySpotsCaption());

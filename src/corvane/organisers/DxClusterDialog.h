@@ -13,6 +13,7 @@
 #include <QStringList>
 
 class CBarMeter;
+class CDxPageParser;
 class COXBitmapButton;
 class COwnListCtrl;
 class CRequestWorker;
@@ -49,7 +50,12 @@ public:
     void FetchPage();
     // A result of the worker (the record is the window's and is deleted).
     void OnData(CWebPageResult* pRecord);
+    // A failure shows at once; a page is cut into spots off this window's
+    // thread and shown by ShowPage.
     void ParsePage(const CWebPageResult& record);
+    void ShowPage(const CDxSpotPage::Digest& digest);
+    // A fetched page is still being cut into spots.
+    bool IsParsing() const;
     // One tick of timer 100.
     void OnTimerTick();
     void OnRefresh();
@@ -90,6 +96,8 @@ private:
     void ShowHostState();
     void SetSpot(int nRow, const CDxSpotPage::Spot& spot);
     void SetFetchingIcon(bool bFetching);
+    // A result came: the countdown to the next fetch starts again.
+    void RestartCountdown();
 
     QString m_strPage;
     int m_nInterval = kDefaultInterval;
@@ -101,6 +109,7 @@ private:
     QFont m_spotFont;
     QBasicTimer m_timer;
     CRequestWorker* m_pWorker = nullptr;
+    CDxPageParser* m_pParser;
     QListWidget* m_pPages;
     COwnListCtrl* m_pSpots;
     CBarMeter* m_pMeter;

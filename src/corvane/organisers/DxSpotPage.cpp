@@ -86,9 +86,12 @@ QString CDxSpotPage::DecodeEntities(const QString& strLine)
     QString text;
     text.reserve(strLine.size());
     for (qsizetype i = 0; i < strLine.size(); ++i) {
-        const qsizetype end = strLine[i] == QLatin1Char('&') ? strLine.indexOf(QLatin1Char(';'), i + 1) : -1;
-        // A reference is short; a lone '&' further from a ';' is text.
-        if (end < 0 || end - i > kLongest) {
+        // A reference is short: a ';' is looked for only as far as the
+        // longest one reaches, so a line of lone '&'s is read in one pass.
+        const qsizetype semicolon =
+            strLine[i] == QLatin1Char('&') ? QStringView(strLine).mid(i + 1, kLongest).indexOf(QLatin1Char(';')) : -1;
+        const qsizetype end = semicolon < 0 ? -1 : i + 1 + semicolon;
+        if (end < 0) {
             text += strLine[i];
             continue;
         }
@@ -160,7 +163,8 @@ CDxSpotPage::Parsed CDxSpotPage::ParseLines(const QStringList& lines)
             const qsizetype tag = caption.indexOf(QLatin1Char('<'));
             if (tag > 0)
                 caption = caption.left(tag);
-            parsed.strCaption = caption;
+            // Cut at its tag first: a "&lt;" is text of the heading.
+            parsed.strCaption = DecodeEntities(caption);
         }
         if (!inBlock) {
             const qsizetype pre = line.indexOf(QLatin1String("<PRE>"));
@@ -182,6 +186,14 @@ CDxSpotPage::Parsed CDxSpotPage::ParseLines(const QStringList& lines)
         parsed.spots.clear();
     }
     return parsed;
+}
+
+CDxSpotPage::Digest CDxSpotPage::DigestLines(const QStringList& lines)
+{
+    Digest digest;
+    digest.strText = lines.join(QLatin1Char(','));
+    digest.parsed = ParseLines(lines);
+    return digest;
 }
 
 bool CDxSpotPage::FrequencyToHz(const QString& strFrequency, uint32_t& nHz)

@@ -31,7 +31,7 @@ public:
         bool operator==(const Spot&) const = default;
     };
     struct Parsed {
-        QString strCaption;  // the last "<H4>" heading; empty when there was none
+        QString strCaption;  // the last "<H4>" heading, as the page shows it; empty when there was none
         QList<Spot> spots;
         bool bTooMany = false;  // more than kMaxSpots: none are kept
     };
@@ -51,6 +51,13 @@ public:
     static Spot ParseSpotLine(const QString& strLine);
     // The heading and the spots of a page (none past kMaxSpots).
     static Parsed ParseLines(const QStringList& lines);
+    // A page as the window takes it: its lines joined with "," (to tell an
+    // unchanged page), its heading and its spots.
+    struct Digest {
+        QString strText;
+        Parsed parsed;
+    };
+    static Digest DigestLines(const QStringList& lines);
     // The frequency to tune to, in Hz, from a "Frequency" cell in kHz
     // ("7012.5" is 7012500); FALSE above 500000 kHz.
     static bool FrequencyToHz(const QString& strFrequency, uint32_t& nHz);

@@ -1,13 +1,16 @@
 #pragma once
 // A small HTTP server on 127.0.0.1 for page-reader tests: it serves a body
 // (with its length, or without and ended by closing the line), breaks off a
-// transfer, or accepts and never answers.
+// transfer, accepts and never answers, or trickles the body a byte at a
+// time; a path may be given a behaviour of its own.
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -15,7 +18,7 @@ namespace webtest {
 
 class LocalHttpServer {
 public:
-    enum Behaviour { Serve, ServeWithoutLength, BreakAfterBody, Hang, NotFound };
+    enum Behaviour { Serve, ServeWithoutLength, BreakAfterBody, Hang, NotFound, Trickle };
 
     LocalHttpServer()
     {
@@ -36,6 +39,10 @@ public:
 
     Behaviour behaviour = Serve;
     QByteArray body;
+    // Paths (without the query) served otherwise than the rest.
+    QHash<QByteArray, Behaviour> behaviourOfPath;
+    // Trickle: one byte of the body every so many ms.
+    int trickleMs = 200;
 
 private:
     void answer(QTcpSocket* socket)
@@ -45,7 +52,26 @@ private:
         if (!request.contains("\r\n\r\n"))
             return;
         ++m_requests;
-        switch (behaviour) {
+        // "GET /path?query HTTP/1.1": the path alone.
+        const QList<QByteArray> words = request.left(request.indexOf("\r\n")).split(' ');
+        const QByteArray target = words.value(1).split('?').value(0);
+        switch (behaviourOfPath.value(target, behaviour)) {
+        case Trickle: {
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
+                          QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n");
+            auto* timer = new QTimer(socket);
+            QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, rest = body]() mutable {
+                if (rest.isEmpty()) {
+                    timer->stop();
+                    socket->disconnectFromHost();
+                    return;
+                }
+                socket->write(rest.left(1));
+                rest.remove(0, 1);
+            });
+            timer->start(trickleMs);
+            return;
+        }
         case Hang:
             return;  // never a byte back
         case NotFound:

@@ -1,5 +1,6 @@
 // Request workers against a real local HTTP server: the queue's coalescing
-// and stop rules, result order, and shutdown while a page hangs.
+// and stop rules, result order, a newer page replacing a slow one, and
+// shutdown while a page hangs; the page reader's limits.
 #include "corvane/core/RegisteredMessages.h"
 #include "corvane/core/RequestWorker.h"
 #include "corvane/core/WebPage.h"
@@ -201,6 +202,43 @@ TEST(RequestWorker, ResultForAWindowThatIsGoneIsNotDelivered)
     EXPECT_TRUE(worker.WaitFinished(3000));
 }
 
+TEST(RequestWorker, ANewerPageOfAWindowGivesUpThePageBeingReadForIt)
+{
+    // The slow page would take minutes, a byte a second.
+    webtest::LocalHttpServer server;
+    server.body = QByteArray(300, 'x') + "\nend\n";
+    server.trickleMs = 1000;
+    server.behaviourOfPath.insert("/slow", webtest::LocalHttpServer::Trickle);
+    Receiver receiver;
+    Receiver other;
+    CRequestWorker worker;
+    ASSERT_TRUE(worker.Start());
+    worker.QueueRequest(CRequestWorker::REQUEST_WEB_PAGE, &receiver, 0, server.url("/slow"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests() == 1; }, 5000));
+
+    // Another window's page does not give it up: it waits its turn.
+    worker.QueueRequest(CRequestWorker::REQUEST_WEB_PAGE, &other, 0, server.url("/page"));
+    // The same window's newer page does, and is read at once.
+    worker.QueueRequest(CRequestWorker::REQUEST_WEB_PAGE, &receiver, 0, server.url("/page"));
+    const auto finished = [](const Receiver& r) {
+        QList<Receiver::Result> done;
+        for (const Receiver::Result& result : r.results)
+            if (result.kind == CWebPageResult::KIND_FINISHED)
+                done << result;
+        return done;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !finished(receiver).isEmpty() && !finished(other).isEmpty(); }, 10000));
+    const QList<Receiver::Result> done = finished(receiver);
+    ASSERT_EQ(done.size(), 1) << "the page given up hands back nothing";
+    EXPECT_EQ(done[0].url, server.url("/page"));
+    EXPECT_EQ(done[0].value, 1);
+    EXPECT_EQ(done[0].lines, QStringList({QString(300, 'x'), "end"}));
+    EXPECT_EQ(finished(other)[0].value, 1);
+    EXPECT_EQ(server.requests(), 3);
+    worker.QueueStop();
+    EXPECT_TRUE(worker.WaitFinished(3000));
+}
+
 TEST(RequestWorker, SpeechRequestsStartTheEngineOnTheWorkerAndSpeakTheNewest)
 {
     QObject main;
@@ -268,6 +306,28 @@ TEST(WebPage, SilentServerTimesOut)
     EXPECT_FALSE(ok);
     EXPECT_EQ(page.GetError(), "The operation timed out");
     EXPECT_LT(t.elapsed(), 3000);
+}
+
+TEST(WebPage, AServerThatNeverFallsSilentIsGivenUpAtTheOverallLimit)
+{
+    // A byte every 100 ms: the transfer never stalls, yet the page would
+    // take a minute.
+    webtest::LocalHttpServer server;
+    server.behaviour = webtest::LocalHttpServer::Trickle;
+    server.trickleMs = 100;
+    server.body = "first line\n" + QByteArray(600, 'x') + "\n";
+    CWebPage::SetTransferTimeout(500);
+    CWebPage::SetTotalTimeout(1500);
+    CWebPage page(server.url());
+    const bool ok = page.Read();
+    const QString tooSlow = CWebPage::TooSlowText();
+    CWebPage::SetTotalTimeout(CWebPage::kDefaultTotalTimeout);
+    CWebPage::SetTransferTimeout(CWebPage::kDefaultTransferTimeout);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(page.GetError(), tooSlow);
+    EXPECT_EQ(tooSlow, "The page was not read: it did not arrive within 2 seconds");
+    EXPECT_EQ(page.GetLines().value(0), "first line") << "what arrived is kept, as for a broken transfer";
+    EXPECT_EQ(CWebPage::TooSlowText(), "The page was not read: it did not arrive within 60 seconds");
 }
 
 TEST(WebPage, HttpErrorIsAFailureWithThePageKept)

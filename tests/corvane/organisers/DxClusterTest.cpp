@@ -5,6 +5,7 @@
 #include "corvane/core/RequestWorker.h"
 #include "corvane/frontpanel/RefreshIntervalDialog.h"
 #include "corvane/organisers/DxClusterDialog.h"
+#include "corvane/organisers/DxPageParser.h"
 #include "corvane/organisers/DxSpotPage.h"
 #include "corvane/organisers/DxServerDialog.h"
 #include "corvane/organisers/HtmlCharacterNames.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QListWidget>
 #include <QStringEncoder>
 #include <iterator>
@@ -184,6 +186,54 @@ TEST(DxSpotPage, FindsTheBlockAndTheHeading)
     EXPECT_TRUE(CDxSpotPage::ParseLines({"<HTML>", "no block"}).spots.isEmpty());
     EXPECT_TRUE(CDxSpotPage::ParseLines({"<H4><i>x</i>"}).strCaption.startsWith("<i>"))
         << "a '<' right after the heading tag keeps the rest";
+
+    // The heading shows its characters as the rows do.
+    const struct {
+        const char* source;
+        const char* shown;
+    } headings[] = {
+        {"<H4>DX &amp; spots on 20m</H4>", "DX & spots on 20m"},
+        {"<H4>Spots &lt;20m&gt;</H4>", "Spots <20m>"},
+        {"<H4>Qu&eacute;bec&nbsp;&#38;&#x41;</H4>", "Qu\u00e9bec &A"},
+        {"<H4>Lone & and &unknown;</H4>", "Lone & and &unknown;"},
+    };
+    for (const auto& h : headings)
+        EXPECT_EQ(CDxSpotPage::ParseLines({QString::fromUtf8(h.source)}).strCaption, QString::fromUtf8(h.shown))
+            << h.source;
+}
+
+TEST(DxSpotPage, APageIsTakenWholeWithItsTextToTellItsNextCopyBy)
+{
+    const QStringList lines = {"<H4>Spots</H4>", "<PRE>" + kSpots[0], kSpots[1], "</PRE>"};
+    const CDxSpotPage::Digest digest = CDxSpotPage::DigestLines(lines);
+    EXPECT_EQ(digest.strText, lines.join(','));
+    EXPECT_EQ(digest.parsed.strCaption, "Spots");
+    EXPECT_EQ(digest.parsed.spots, CDxSpotPage::ParseLines(lines).spots);
+}
+
+TEST(DxPageParser, HandsBackOnlyTheNewestPageOnItsOwnThread)
+{
+    CDxPageParser parser;
+    QList<CDxSpotPage::Digest> got;
+    QObject::connect(&parser, &CDxPageParser::Parsed, &parser, [&](const CDxSpotPage::Digest& d) {
+        EXPECT_EQ(QThread::currentThread(), parser.thread());
+        got << d;
+    });
+    parser.Parse({"<H4>Older</H4>"});
+    parser.Parse({"<H4>Newer</H4>", "<PRE>" + kSpots[0], "</PRE>"});
+    EXPECT_TRUE(parser.IsParsing());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !parser.IsParsing(); }, 5000));
+    QTest::qWait(50);
+    ASSERT_EQ(got.size(), 1);
+    EXPECT_EQ(got[0].parsed.strCaption, "Newer");
+    EXPECT_EQ(got[0].parsed.spots.size(), 1);
+
+    // A page dropped (a failed fetch came after it) is not handed back.
+    parser.Parse({"<H4>Dropped</H4>"});
+    parser.Drop();
+    EXPECT_FALSE(parser.IsParsing());
+    QTest::qWait(200);
+    EXPECT_EQ(got.size(), 1);
 }
 
 TEST(DxSpotPage, FrequencyCellsTuneInHertz)
@@ -358,6 +408,36 @@ TEST_F(DxWindow, AFailedFetchEmptiesTheListAndTheNextGoodPageShowsAgain)
     // A good fetch asks nothing at the next refresh.
     ASSERT_TRUE(fetchAndWait());
     EXPECT_EQ(asked, 1);
+}
+
+TEST_F(DxWindow, APageOfLoneAmpersandsIsListed)
+{
+    // Nearly the largest page read, in one spot line: no '&' starts a
+    // reference, and each is one character of the comment.
+    const QString line = kSpots[0] + QString(CWebPage::kMaxPageBytes - 400, QLatin1Char('&'));
+    server.body = page("Ampersands &amp; more", {line, kSpots[1]});
+    ASSERT_LE(server.body.size(), CWebPage::kMaxPageBytes);
+    open();
+    ASSERT_TRUE(fetchAndWait());
+    EXPECT_EQ(dialog->windowTitle(), "Ampersands & more");
+    ASSERT_EQ(dialog->Spots()->GetItemCount(), 2);
+    EXPECT_EQ(rowTexts(0), QStringList({"VP8LP", " 14025.3", "1203 12 Mar", "G4ABC", "Falklands CW"}));
+}
+
+TEST_F(DxWindow, ARefreshDoesNotWaitBehindAPageThatTrickles)
+{
+    // "25 DX" comes a byte a second, for minutes.
+    server.behaviourOfPath.insert("/dxs/dx25.html", webtest::LocalHttpServer::Trickle);
+    server.trickleMs = 1000;
+    open();
+    ASSERT_EQ(dialog->Pages()->currentItem()->text(), "25 DX");
+    dialog->OnRefresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests() == 1; }, 5000));
+    dialog->Pages()->setCurrentRow(13);  // 14MHz; updates are off, so nothing is fetched yet
+    ASSERT_TRUE(fetchAndWait());
+    EXPECT_EQ(dialog->windowTitle(), "DX spots on all bands");
+    EXPECT_EQ(dialog->Spots()->GetItemCount(), 3);
+    EXPECT_EQ(server.requests(), 2);
 }
 
 TEST_F(DxWindow, APageWithoutSpotsSaysSoUnderItsOwnCaption)
