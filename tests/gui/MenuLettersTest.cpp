@@ -16,14 +16,15 @@
 
 namespace {
 
-enum class Does { Window, Ticks, Box, Submenu };
+enum class Does { Window, Ticks, Box, Submenu, Restores };
 
 struct Letter {
     const char* menu;    // the keys that open the menu (xdotool's names)
     const char* letter;  // then pressed in the open menu
     const char* item;    // the menu item, as the probe finds it in the open menu
     Does does;
-    const char* what;    // the window's class, the item ticked, the box's caption, an item of the submenu
+    const char* what;    // the window's class, the item ticked, the box's caption, an item of the submenu,
+                         // the class of the maximised window it restores
     const char* answer = "Return";  // the keys that answer the box
 };
 
@@ -55,7 +56,10 @@ const Letter kCorvane[] = {
 
 // PSK31 Brevio's View > Toolbars, where Tx/Rx and Tags keep the one letter
 // they have always had: it moves between them, and Return runs the one it is on.
+// Toolbars and Full Size themselves had no letter.
 const Letter kBrevio[] = {
+    {"alt+v", "t", "Toolbars", Does::Submenu, "Tx/Rx"},
+    {"alt+v", "s", "Full Size", Does::Restores, "CFrameRx"},
     {"alt+v Right", "t Return", "Tx/Rx", Does::Ticks, "Tx/Rx"},
     {"alt+v Right", "t t Return", "Tags", Does::Ticks, "Tags"},
 };
@@ -168,6 +172,22 @@ protected:
             const std::optional<Box> box = AnswerBox(*m_probe, what, {}, QString::fromLatin1(row.answer));
             passed = box.has_value();
             detail = QStringLiteral("no box \"%1\"").arg(what);
+            break;
+        }
+        case Does::Restores: {
+            // Full Size fills the window area with the window in front,
+            // maximised no more.
+            const auto state = [&] {
+                for (const Window& w : ParseGeometry(Ask(QStringLiteral("geometry"))))
+                    if (w.className == what && w.state != QLatin1String("hidden"))
+                        return w.state;
+                return QString();
+            };
+            ASSERT_EQ(state(), QLatin1String("max"));
+            if (!Press(row, &detail))
+                break;
+            passed = WaitFor([&] { return state() == QLatin1String("normal"); });
+            detail = QStringLiteral("%1 is %2").arg(what, state());
             break;
         }
         case Does::Submenu: {

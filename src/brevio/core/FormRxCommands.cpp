@@ -441,8 +441,13 @@ void CFormRx::OnLogbookEntry()
 
 void CFormRx::OnSelectMacro()
 {
-    QMenu menu(this);
     const int count = std::min(Macros().GetCount(), kSelectMacroLast - kSelectMacroFirst + 1);
+    if (count <= 0) {
+        // An empty menu shows nothing and still takes every key typed.
+        SetFrameMessage(QStringLiteral("No macros to choose from: Macros > Manager makes them"));
+        return;
+    }
+    QMenu menu(this);
     for (int i = 0; i < count; ++i) {
         QAction* a = menu.addAction(Macros().GetAt(i)->GetTitle());
         a->setData(kSelectMacroFirst + i);

@@ -1,5 +1,6 @@
 #include "brevio/core/Locator.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -101,6 +102,23 @@ QString LatLongToLocator(double dLongitude, double dLatitude)
 {
     char buffer[7];
     LatLongToLocator(buffer, dLongitude, dLatitude);
+    return QString::fromLatin1(buffer, 6);
+}
+
+QString LatLongSecondsToLocator(long long nLongitudeSeconds, long long nLatitudeSeconds)
+{
+    // Rounded down also below zero, so a place off the globe lands outside
+    // the alphabet instead of folding back onto it.
+    auto floorDiv = [](long long a, long long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
+    auto clamp = [](long long v) { return int(std::max(-1000LL, std::min(1000LL, v))); };
+    // Sub-squares from the south-west corner of the map: 5 minutes of
+    // longitude, 2.5 minutes of latitude; 240 of them to a field each way.
+    const long long x = floorDiv(180LL * 3600 - nLongitudeSeconds, 300);
+    const long long y = floorDiv(90LL * 3600 + nLatitudeSeconds, 150);
+    const long long fx = floorDiv(x, 240), fy = floorDiv(y, 240);
+    const long long sx = x - fx * 240, sy = y - fy * 240;
+    char buffer[6] = {char('A' + clamp(fx)), char('A' + clamp(fy)), char('0' + sx / 24),
+                      char('0' + sy / 24),   char('A' + sx % 24),   char('A' + sy % 24)};
     return QString::fromLatin1(buffer, 6);
 }
 

@@ -92,6 +92,9 @@ CMainFrame::~CMainFrame()
     // From here on the engine's posts are dropped.
     CDspMessageSink::Instance().SetReceiver(nullptr);
     CurrentSettings().Save();
+    // It watches the status bar, which goes with the frame's children: it
+    // stops first, so the bar's last events are not filtered half destroyed.
+    delete m_pStatusMessage;
     delete m_pFullScreenDlg;
     delete m_pMixerLineIn;
     delete m_pMixerMic;
@@ -128,7 +131,7 @@ bool CMainFrame::OnCreate()
         m_panes.append(pane);
     }
     // A message longer than the room the panes leave it wraps.
-    new CStatusMessagePane(statusBar());
+    m_pStatusMessage = new CStatusMessagePane(statusBar());
 
     auto makeBar = [this](int id, const QString& title, bool visible) {
         auto* bar = new QToolBar(title, this);

@@ -30,6 +30,7 @@ class CMixerDialog;
 class CModeToolBar;
 class CRadioToolBar;
 class CRegisteredEvent;
+class CStatusMessagePane;
 class CTxTextWindow;
 class CVolumeDialog;
 class IOptionsSheet;
@@ -289,6 +290,7 @@ private:
     CMixerDialog* m_pMixerMic = nullptr;
     CVolumeDialog* m_pVolumeOut = nullptr;
     CFullScreenDialog* m_pFullScreenDlg = nullptr;
+    CStatusMessagePane* m_pStatusMessage = nullptr;
     IOptionsSheet* m_pOptions = nullptr;
     QPointer<QWidget> m_pOptionsWidget;
     QMap<int, QPointer<QWidget>> m_toolWindows;

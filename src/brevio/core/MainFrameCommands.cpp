@@ -120,12 +120,12 @@ void CMainFrame::BuildMenus()
     connect(exit, &QAction::triggered, this, &QWidget::close);
 
     QMenu* view = bar->addMenu(QStringLiteral("&View"));
-    m_pToolbarsMenu = view->addMenu(QStringLiteral("Toolbars"));
+    m_pToolbarsMenu = view->addMenu(QStringLiteral("&Toolbars"));
     for (const BarToggle& t : kBarToggles)
         AddCommand(m_pToolbarsMenu, t.command, QString::fromLatin1(t.text), true);
     AddCommand(view, 33632, QStringLiteral("&Full Screen"), true);
-    AddCommand(view, 33626, QStringLiteral("Full Size"));
-    AddCommand(view, 33524, QStringLiteral("Close All Windows"))->setStatusTip(QStringLiteral("Closes all windows"));
+    AddCommand(view, 33626, QStringLiteral("Full &Size"));
+    AddCommand(view, 33524, QStringLiteral("&Close All Windows"))->setStatusTip(QStringLiteral("Closes all windows"));
     for (int n = 0; n < 4; ++n)
         AddCommand(view, 32777 + n, QStringLiteral("Channel &%1").arg(n + 1), true);
 

@@ -2,6 +2,7 @@
 
 #include "brevio/core/ChannelMenus.h"
 #include "brevio/core/Components.h"
+#include "brevio/core/FormRx.h"
 #include "brevio/core/Locator.h"
 #include "brevio/core/MainFrame.h"
 #include "brevio/core/PSK31App.h"
@@ -113,8 +114,24 @@ void CRxTextWindow::mouseDoubleClickEvent(QMouseEvent* event)
 
 void CRxTextWindow::ShowTagMenu(const QPoint& globalPos)
 {
+    const QList<QPair<int, QString>> items = TagMenuItems(Tags());
+    if (items.isEmpty()) {
+        // No menu at all: an empty one would take the keys unseen.
+        const QString why = QStringLiteral("No tags to choose from: Tags > Manager makes them");
+        if (m_bSuperBrowser) {
+            if (ISuperView* super = TheApp().GetSuperView())
+                super->SetStatusText(why);
+        } else {
+            for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+                if (auto* form = dynamic_cast<CFormRx*>(w)) {
+                    form->SetFrameMessage(why);
+                    break;
+                }
+        }
+        return;
+    }
     QMenu menu(this);
-    for (const auto& [id, title] : TagMenuItems(Tags())) {
+    for (const auto& [id, title] : items) {
         QAction* a = menu.addAction(title);
         a->setData(id);
     }

@@ -31,6 +31,10 @@ void CTxTextWindow::SetMenuRunner(MenuRunner runner)
 
 QAction* CTxTextWindow::RunMenu(QMenu* pMenu, const QPoint& globalPos)
 {
+    // A menu without items shows nothing, yet it would take every key until
+    // Escape or a click: the caller says instead why there is nothing.
+    if (pMenu->actions().isEmpty())
+        return nullptr;
     if (Runner())
         return Runner()(pMenu, globalPos);
     return pMenu->exec(globalPos);

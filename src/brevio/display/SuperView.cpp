@@ -125,6 +125,9 @@ void CSuperView::SetMenuRunner(MenuRunner runner)
 
 QAction* CSuperView::RunMenu(QMenu* pMenu, const QPoint& globalPos)
 {
+    // An empty menu would take the keys unseen.
+    if (pMenu->actions().isEmpty())
+        return nullptr;
     if (g_menuRunner)
         return g_menuRunner(pMenu, globalPos);
     return pMenu->exec(globalPos);

@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <cmath>
 
 namespace {
 const char* const kValueNames[6] = {"CGridCalculator::m_strLat1", "CGridCalculator::m_strLat2",
@@ -33,15 +32,16 @@ bool ReadDigits(const QString& strText, int& nValue)
     return true;
 }
 
-// Degrees, minutes and seconds within their limits, as decimal degrees.
-bool ReadAngle(const QString (&parts)[3], int nMaxDegrees, double& dDegrees)
+// Degrees, minutes and seconds within their limits, in seconds of arc: whole
+// numbers, so a position on a square's edge is counted exactly.
+bool ReadAngle(const QString (&parts)[3], int nMaxDegrees, long long& nSeconds)
 {
     int d = 0, m = 0, s = 0;
     if (!ReadDigits(parts[0], d) || !ReadDigits(parts[1], m) || !ReadDigits(parts[2], s))
         return false;
     if (d > nMaxDegrees || m > 60 || s > 60)
         return false;
-    dDegrees = d + (m + s / 60.0) / 60.0;
+    nSeconds = d * 3600LL + m * 60LL + s;
     return true;
 }
 } // namespace
@@ -51,7 +51,7 @@ QString CGridCalculator::Compute(Input& input)
     for (QString* part : {&input.lat[1], &input.lat[2], &input.lon[1], &input.lon[2]})
         if (part->size() < 2)
             *part = part->rightJustified(2, QLatin1Char('0'));
-    double lat = 0, lon = 0;
+    long long lat = 0, lon = 0;
     if (!ReadAngle(input.lat, 90, lat))
         return QStringLiteral("Latitude: invalid");
     if (!ReadAngle(input.lon, 180, lon))
@@ -62,7 +62,7 @@ QString CGridCalculator::Compute(Input& input)
         lon = -lon;
     // The pole and the far edge of the map (90 degrees, 180 degrees with
     // minutes) lie outside the locator alphabet.
-    const QString locator = LatLongToLocator(lon, lat);
+    const QString locator = LatLongSecondsToLocator(lon, lat);
     return IsValidLocator(locator) ? locator : QStringLiteral("Error");
 }
 

@@ -15,7 +15,7 @@ constexpr int kLeft = 6;
 constexpr int kGap = 2;
 } // namespace
 
-CStatusMessagePane::CStatusMessagePane(QStatusBar* pBar) : QObject(pBar), m_pBar(pBar)
+CStatusMessagePane::CStatusMessagePane(QStatusBar* pBar) : QObject(pBar), m_pBar(pBar), m_pWatched(pBar)
 {
     if (!pBar)
         return;
@@ -60,7 +60,7 @@ int CStatusMessagePane::Room() const
 
 bool CStatusMessagePane::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_pBar && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
+    if (watched == m_pWatched && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
         UpdateLater();
     return false;
 }

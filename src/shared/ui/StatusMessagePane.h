@@ -13,7 +13,8 @@ class QStatusBar;
 
 class CStatusMessagePane : public QObject {
 public:
-    // Lives as long as the bar.
+    // Lives as long as the bar at most; its owner deletes it before the bar
+    // goes, so it watches no bar that is half destroyed.
     explicit CStatusMessagePane(QStatusBar* pBar);
 
 protected:
@@ -26,6 +27,9 @@ private:
     void UpdateLater();
 
     QPointer<QStatusBar> m_pBar;
+    // Only compared with what the filter sees: a bar on its way out is no
+    // longer a status bar, and the pointer above would be cast to one.
+    const QObject* m_pWatched = nullptr;
     QLabel* m_pLabel = nullptr;
     int m_nPlainHeight = -1;  // the bar's least height of its own
     bool m_bUpdating = false;

@@ -134,6 +134,9 @@ TEST(GridCalculatorTexts, DegreesMinutesAndSeconds)
         {{"45", "0", "0"}, false, {"10", "61", "0"}, true, "Longitude: invalid"},
         {{"4x", "0", "0"}, false, {"10", "0", "0"}, true, "Latitude: invalid"},
         {{"", "", ""}, false, {"", "", ""}, false, "JJ00AA"},
+        // On the edge of a square: the square it begins.
+        {{"52", "0", "0"}, false, {"1", "0", "0"}, true, "JO02MA"},
+        {{"47", "5", "0"}, false, {"8", "0", "0"}, false, "IN67AC"},
         // The pole and the far edge of the map have no locator.
         {{"90", "0", "0"}, false, {"0", "0", "0"}, false, "Error"},
         {{"0", "0", "0"}, false, {"180", "0", "0"}, true, "Error"},

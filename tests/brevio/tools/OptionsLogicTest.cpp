@@ -210,6 +210,26 @@ TEST(OptionsLogic, OwnLocatorFromAPosition)
     south.lonMin = QStringLiteral("12");
     south.bEast = true;
     EXPECT_EQ(ComputeLocator(south).locator, QStringLiteral("QF56OD"));
+
+    // Positions on the edge of a square belong to the square they begin.
+    const struct {
+        const char *latDeg, *latMin, *lonDeg, *lonMin;
+        bool east;
+        const char* locator;
+    } edges[] = {
+        {"52", "0", "1", "0", true, "JO02MA"},
+        {"47", "5", "8", "0", false, "IN67AC"},
+        {"0", "0", "0", "0", false, "JJ00AA"},
+    };
+    for (const auto& e : edges) {
+        LocatorInput edge;
+        edge.latDeg = QString::fromLatin1(e.latDeg);
+        edge.latMin = QString::fromLatin1(e.latMin);
+        edge.lonDeg = QString::fromLatin1(e.lonDeg);
+        edge.lonMin = QString::fromLatin1(e.lonMin);
+        edge.bEast = e.east;
+        EXPECT_EQ(ComputeLocator(edge).locator, QString::fromLatin1(e.locator)) << e.latDeg << " " << e.lonDeg;
+    }
 }
 
 TEST(OptionsLogic, OwnLocatorRejectsImpossiblePositions)

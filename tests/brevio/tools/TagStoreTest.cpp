@@ -199,4 +199,36 @@ TEST(LocatorFromPosition, SubSquareOfAPosition)
     EXPECT_EQ(LatLongToLocator(std::nan(""), 1e300).size(), 6);
 }
 
+TEST(LocatorFromPosition, WholeSecondsOnTheEdgesOfSquares)
+{
+    constexpr long long kDegree = 3600, kMinute = 60;
+    const struct {
+        long long lonWest;
+        long long lat;
+        const char* locator;
+    } cases[] = {
+        // Each on the south-west corner of its square, field or sub-square.
+        {-1 * kDegree, 52 * kDegree, "JO02MA"},
+        {8 * kDegree, 47 * kDegree + 5 * kMinute, "IN67AC"},
+        {0, 0, "JJ00AA"},
+        {-20 * kDegree, 10 * kDegree, "KK00AA"},
+        {-25 * kMinute, 47 * kDegree + 30 * kMinute, "JN07FM"},
+        {180 * kDegree, -90 * kDegree, "AA00AA"},
+        // A second short of an edge stays in the square before it.
+        {1, -1, "II99XX"},
+        {-1 * kDegree + 1, 52 * kDegree - 1, "JO01LX"},
+        // The pole and 180 degrees east lie past the alphabet.
+        {0, 90 * kDegree, "JS00AA"},
+        {-180 * kDegree, 0, "SJ00AA"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LatLongSecondsToLocator(c.lonWest, c.lat), QString::fromLatin1(c.locator))
+            << c.lonWest << " " << c.lat;
+    // Far off the globe (and below it) still six characters, none valid.
+    for (long long far : {-(1LL << 50), 1LL << 50}) {
+        EXPECT_EQ(LatLongSecondsToLocator(far, far).size(), 6);
+        EXPECT_FALSE(IsValidLocator(LatLongSecondsToLocator(far, far)));
+    }
+}
+
 } // namespace

@@ -3,7 +3,9 @@
 #include "brevio/core/Locator.h"
 
 #include <QIODevice>
+#include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace PskOptions {
 
@@ -241,9 +243,20 @@ double ReadDecimal(const QString& strText)
     return ok ? value : double(ReadLeadingInt(strText));
 }
 
-double Degrees(const QString& deg, const QString& min, const QString& sec)
+// Held far off the globe but within range, so a text such as "1e300" still
+// gives a position, and the outcome "Error".
+long long WholeSeconds(double dSeconds)
 {
-    return ReadDecimal(deg) + (ReadDecimal(min) + ReadDecimal(sec) / 60.0) / 60.0;
+    constexpr double kFarOff = 1e12;
+    if (!(dSeconds > -kFarOff))
+        return (long long)-kFarOff;
+    return (long long)std::min(dSeconds, kFarOff);
+}
+
+// Seconds of arc, so the usual whole-second position is counted exactly.
+double Seconds(const QString& deg, const QString& min, const QString& sec)
+{
+    return ReadDecimal(deg) * 3600 + ReadDecimal(min) * 60 + ReadDecimal(sec);
 }
 
 } // namespace
@@ -263,13 +276,17 @@ LocatorOutcome ComputeLocator(const LocatorInput& input)
         out.status = QStringLiteral("Longitude: invalid");
         return out;
     }
-    double latitude = Degrees(input.latDeg, out.latMin, out.latSec);
-    double longitude = Degrees(input.lonDeg, out.lonMin, out.lonSec);
+    double latitude = Seconds(input.latDeg, out.latMin, out.latSec);
+    double longitude = Seconds(input.lonDeg, out.lonMin, out.lonSec);
     if (input.bSouth)
         latitude = -latitude;
     if (input.bEast)
         longitude = -longitude;
-    const QString locator = LatLongToLocator(longitude, latitude).toUpper();
+    // Squares begin on whole seconds (east and north of them), so a part of a
+    // second never carries a position across one.
+    const QString locator = LatLongSecondsToLocator(WholeSeconds(std::ceil(longitude)),
+                                                    WholeSeconds(std::floor(latitude)))
+                                .toUpper();
     // The pole and the far edge of the grid (90 degrees, 180 degrees with
     // minutes) fall outside the locator alphabet.
     if (locator.size() != 6 || !IsValidLocator(locator)) {

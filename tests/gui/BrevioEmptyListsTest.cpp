@@ -1,0 +1,50 @@
+// A command that offers a list, used while the list is empty, in the running
+// PSK31 Brevio with real keys: it says that there is nothing to choose from,
+// and the keys typed after it go where the operator sees them. F3 in a
+// channel with no macros opened a menu of nothing, which showed nothing and
+// took every key until Escape or a click: what was typed was lost, F8 did
+// nothing.
+#include "GuiTest.h"
+#include "support/BrevioPanes.h"
+
+#include <QString>
+#include <gtest/gtest.h>
+
+namespace {
+
+class BrevioEmptyLists : public testsupport::BrevioPanes<GuiTest> {
+protected:
+    QString ChannelStatus() { return Ask(QStringLiteral("text CFrameRx:1>QStatusBar")); }
+    bool OptionsShown()
+    {
+        for (const Window& w : ParseGeometry(Ask(QStringLiteral("geometry"))))
+            if (w.className == QLatin1String("CPSK31Options") && w.state != QLatin1String("hidden"))
+                return true;
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(BrevioEmptyLists, SelectAMacroWithNoMacrosSaysSoAndTakesNoKey)
+{
+    // Nothing in the data folder: no macros.
+    ASSERT_TRUE(StartBrevio());
+    ASSERT_TRUE(FocusOn(BrevioProbe(), kTx)) << Ask(QStringLiteral("focus")).toStdString();
+    ASSERT_TRUE(Input().Type(QStringLiteral("before ")));
+    // (The probe's answer loses trailing blanks.)
+    ASSERT_TRUE(WaitFor([&] { return Text(kTx) == QLatin1String("before"); })) << Text(kTx).toStdString();
+    ASSERT_TRUE(Input().Key(QStringLiteral("F3")));
+    EXPECT_TRUE(WaitFor([&] { return ChannelStatus().contains(QLatin1String("No macros to choose from")); }))
+        << "channel 1's status: " << ChannelStatus().toStdString();
+    ASSERT_TRUE(Input().Type(QStringLiteral("kept words ")));
+    ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+    ASSERT_TRUE(Input().Type(QStringLiteral("after")));
+    EXPECT_TRUE(WaitFor([&] { return Text(kTx) == QLatin1String("before kept words after"); }))
+        << "the transmit pane holds \"" << Text(kTx).toStdString() << "\"; a menu is "
+        << (MenuOpen() ? "open" : "not open");
+    EXPECT_FALSE(MenuOpen());
+    // The next command key works at once.
+    ASSERT_TRUE(Input().Key(QStringLiteral("F8")));
+    EXPECT_TRUE(WaitFor([&] { return OptionsShown(); })) << Ask(QStringLiteral("geometry")).toStdString();
+}
