@@ -223,6 +223,8 @@ private:
     void HandleDspEvent(const CDspEvent& e);
     // The transmit delay is over: the engine's transmitter starts.
     void BeginTx();
+    // The CW identification of the over being started as Add CW Ident has it.
+    void ArmCWId();
     // The over ends without the engine reporting it (it never started, or
     // cannot report): the windows back to receive, the radio unkeyed.
     void EndOverNow();
@@ -317,6 +319,7 @@ private:
     bool m_bRadioDig = false;
     bool m_bRadioLinked = false;
     bool m_bPttPrepared = false;  // keyed by KeyRadioForTransmit for the next start
+    bool m_bCWIdArmed = false;    // m_bCWIdPending set for the over being started
     int m_nPttProgram = 0;        // the program that keyed the radio and has not unkeyed it
     QString m_strTxStopNote;      // why the last transmission was stopped, while the status bar shows it
     bool m_bRadioMayTransmit = false;  // the last PTT-off was not confirmed

@@ -180,7 +180,9 @@ void CMainFrame::OnDspStatus(uintptr_t wParam, intptr_t lParam)
         m_bDataFlowing = true;
         m_bEngineTx = false;
         ReturnWindowsToReceive();
-        if (m_bCWIdPending && m_bSendCWId && !s.m_strCWString.isEmpty()) {
+        // The flag starts each over as Add CW Ident says, and "[cw-id-on]" or
+        // "[cw-id-off]" in the text changes it for this over alone.
+        if (m_bCWIdPending && !s.m_strCWString.isEmpty()) {
             // The radio stays keyed while the identification goes out; its
             // own status 0 ends the transmission.
             m_bCWIdPending = false;
@@ -313,11 +315,13 @@ bool CMainFrame::StartTransmit(bool bStart)
     const CPSK31Settings& s = CurrentSettings();
     const bool prepared = m_bPttPrepared;
     m_bPttPrepared = false;
-    if (!prepared && !KeyRadioForTransmit())
+    if (!prepared && !KeyRadioForTransmit()) {
+        m_bCWIdArmed = false;
         return false;
+    }
     m_bPttPrepared = false;  // KeyRadioForTransmit sets it for a later start
+    m_bCWIdArmed = false;
     ClearTxStopNote();
-    m_bCWIdPending = m_bSendCWId;
     CPSK31App::LogPrintf("Switching radio to Tx");
     m_nTxMode = TxModeCode(s.m_eSpeed, m_pModeBar ? m_pModeBar->GetMode() : 0);
     m_bOverOpen = true;

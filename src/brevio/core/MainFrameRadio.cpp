@@ -168,6 +168,16 @@ void CMainFrame::RadioCommand(int nCommand, int nArgument)
         m_pRadioBar->SetFrequency(int(reply));
 }
 
+void CMainFrame::ArmCWId()
+{
+    // Set before the window hands the engine the first characters, so that a
+    // "[cw-id-on]" or "[cw-id-off]" at the very start of the text counts.
+    if (m_bCWIdArmed)
+        return;
+    m_bCWIdPending = m_bSendCWId;
+    m_bCWIdArmed = true;
+}
+
 bool CMainFrame::KeyRadioForTransmit(QString* pWhy)
 {
     // One over at a time; and none the engine cannot send.
@@ -183,14 +193,17 @@ bool CMainFrame::KeyRadioForTransmit(QString* pWhy)
         return false;
     }
     const CPSK31Settings& s = CurrentSettings();
-    if (!s.m_bPTTFT817 && !s.m_bPTTRVL)
+    if (!s.m_bPTTFT817 && !s.m_bPTTRVL) {
+        ArmCWId();
         return true;
+    }
     const int program = m_bRadioLinked ? m_nRadioProgram : (s.m_bPTTFT817 ? 1 : 2);
     if (m_bRadioLinked) {
         PttOn();
         if (m_bRadioLinked) {
             m_nPttProgram = program;
             m_bPttPrepared = true;
+            ArmCWId();
             return true;
         }
         // Refused: a radio that keyed all the same without confirming it

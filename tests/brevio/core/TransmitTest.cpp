@@ -117,6 +117,51 @@ TEST(Transmit, NoIdentificationWithoutTextOrWhenSwitchedOff)
     EXPECT_TRUE(f.dsp.Calls(QStringLiteral("fnStartTX")).isEmpty());
 }
 
+// "[cw-id-on]" and "[cw-id-off]" in the text decide this over's
+// identification, whatever Add CW Ident says, also at the very start of the
+// text, which the window hands over before the engine starts; the next over
+// follows Add CW Ident again.
+TEST(Transmit, TheTextsIdentificationCommandsDecideThisOver)
+{
+    const struct {
+        bool addCwIdent;
+        const char* text;
+        bool identified;
+    } cases[] = {{false, "CQ DE QT9XVK [cw-id-on]", true},  {false, "[cw-id-on]CQ", true},
+                 {false, "CQ [cw-id-on] K [cw-id-off]", false}, {true, "CQ DE QT9XVK [cw-id-off]", false},
+                 {true, "[cw-id-off]CQ", false},               {true, "CQ", true},
+                 {false, "CQ", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + (c.addCwIdent ? " with Add CW Ident" : " without Add CW Ident"));
+        FrameFixture f;
+        CurrentSettings().m_nTxDelay = 0;
+        CurrentSettings().m_strCWString = QStringLiteral("DE QT9XVK");
+        f.frame->OnOptions(1);
+        f.frame->SetSendCWId(c.addCwIdent);
+        CTxTextWindow* tx = f.forms[0]->GetTxWindow();
+        for (int over = 0; over < 2; ++over) {
+            SCOPED_TRACE(over == 0 ? "the over with the text" : "the next over");
+            tx->Clear();
+            tx->AddText(over == 0 ? QString::fromLatin1(c.text) : QStringLiteral("K"), false, false);
+            f.forms[0]->OnTransmitAutostop();
+            f.Engine(kStatus, 1, 0);
+            // Each echo pulls the next character, until the text is out.
+            for (int i = 0; i < 100 && f.dsp.Calls(QStringLiteral("fnStopTX")).isEmpty(); ++i)
+                f.Engine(kChar, 'x', -1);
+            ASSERT_FALSE(tx->HasUnsent());
+            f.dsp.Clear();
+            f.Engine(kStatus, 0, 0);
+            const bool identified = f.dsp.Calls(QStringLiteral("fnStartTX")) == QStringList{QStringLiteral("fnStartTX(4)")};
+            EXPECT_EQ(identified, over == 0 ? c.identified : c.addCwIdent);
+            if (identified) {
+                f.Engine(kStatus, 1, 0);
+                f.Engine(kStatus, 0, 0);
+            }
+            EXPECT_FALSE(f.frame->IsOverUnderWay());
+        }
+    }
+}
+
 TEST(Transmit, IdentificationTextIsBoundedToItsBuffer)
 {
     FrameFixture f;

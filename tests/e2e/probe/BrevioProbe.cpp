@@ -206,12 +206,13 @@ QString State()
     auto* channel = dynamic_cast<CFrameRx*>(TheApp().GetChannelFrame(0));
     CFormRx* form = frame ? frame->GetChannelWindow(0) : nullptr;
     CRadioToolBar* radio = frame ? frame->GetRadioBar() : nullptr;
-    return QStringLiteral("tx=%1 active=%2 radio=%3 sent=%4 status=%5")
+    return QStringLiteral("tx=%1 over=%6 active=%2 radio=%3 sent=%4 status=%5")
         .arg(int(frame && frame->IsTransmitting()))
         .arg(ClassOf(QApplication::activeWindow()))
         .arg(radio ? radio->GetFrequencyText() : QString())
         .arg(form && form->GetTxWindow() ? form->GetTxWindow()->GetSentCount() : -1)
-        .arg(channel ? channel->GetStatusText() : QString());
+        .arg(channel ? channel->GetStatusText() : QString())
+        .arg(int(frame && frame->IsOverUnderWay()));
 }
 
 // Set once the probe listens.

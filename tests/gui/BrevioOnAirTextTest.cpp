@@ -1,0 +1,73 @@
+// What PSK31 Brevio puts on air, read back from its output wave file: a
+// macro ending in "[cw-id-on]" sends the CW identification after its text
+// even with Tx > Add CW Ident off, and the next over follows Add CW Ident
+// again.
+#include "GuiTest.h"
+#include "support/BrevioPanes.h"
+#include "support/BrevioPtt.h"
+#include "support/MacroFiles.h"
+#include "support/MorseDecoder.h"
+#include "support/WaveDecoder.h"
+
+#include <QLatin1String>
+#include <QString>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kCwString = QStringLiteral("PSK31Options 2.2 PSK31 m_strCWString ...........:");
+const QString kCwSpeed = QStringLiteral("PSK31Options 2.2 PSK31 m_nCWSpeed ..............:");
+
+class BrevioOnAirText : public testsupport::BrevioPanes<GuiTest> {
+protected:
+    bool OverUnderWay() { return Ask(QStringLiteral("state")).contains(QLatin1String(" over=1 ")); }
+
+    // The pane's unsent text sent with F2 (Autostop), until the over, with
+    // whatever follows the text, has ended.
+    void SendWithAutostop()
+    {
+        ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
+        ASSERT_TRUE(Input().Key(QStringLiteral("F2")));
+        ASSERT_TRUE(WaitFor([&] { return Transmitting(); })) << Ask(QStringLiteral("state")).toStdString();
+        // The identification takes seconds of Morse after the text.
+        ASSERT_TRUE(WaitFor([&] { return !OverUnderWay(); }, StartMs())) << Ask(QStringLiteral("state")).toStdString();
+    }
+
+    QString m_output;
+};
+
+} // namespace
+
+TEST_F(BrevioOnAirText, CwIdentOnInAMacroSendsTheIdentificationAfterItsText)
+{
+    m_output = Brevio().Folder() + QStringLiteral("/on-air.wav");
+    testsupport::RecordOutput(Brevio(), m_output);
+    Brevio().SetStoredValue(testsupport::kTxDelay, 0);
+    Brevio().SetStoredValue(kCwString, QStringLiteral("QT9XVK"));
+    // 64 ms a dot: apart from PSK31's 32 ms symbols.
+    Brevio().SetStoredValue(kCwSpeed, 2);
+    Brevio().SetStoredValue(QStringLiteral("CMainFrame::m_bSendCWId"), 0);
+    ASSERT_TRUE(testsupport::WriteMacros(BrevioDataFolder(), 1, QStringLiteral("cq de qt9xvk%1 k [cw-id-on]")));
+    ASSERT_TRUE(StartBrevio());
+    ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
+    ASSERT_TRUE(Input().KeyDigit(0, QStringLiteral("ctrl"))) << Input().ErrorText().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return Text(kTx).contains(QLatin1String("[cw-id-on]")); })) << Text(kTx).toStdString();
+
+    SendWithAutostop();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(Struck(kTx), Text(kTx)) << "the whole macro marked sent";
+    EXPECT_TRUE(OnAir(m_output).startsWith(QLatin1String("cq de qt9xvk0 k"))) << OnAir(m_output).toStdString();
+    EXPECT_EQ(testsupport::MorseIn(testsupport::WaveSamples(m_output)), QStringLiteral("QT9XVK"));
+
+    // The next over has no "[cw-id-on]": Add CW Ident, off, holds again.
+    const qint64 before = testsupport::WaveLength(m_output);
+    ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
+    ASSERT_TRUE(Input().Type(QStringLiteral(" tu")));
+    SendWithAutostop();
+    if (HasFatalFailure())
+        return;
+    ASSERT_GT(testsupport::WaveLength(m_output), before);
+    EXPECT_EQ(testsupport::MorseIn(testsupport::WaveSamples(m_output)), QString())
+        << "no identification after the second over";
+}
