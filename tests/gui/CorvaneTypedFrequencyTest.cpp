@@ -276,6 +276,35 @@ TEST_P(CorvaneTypedFrequency, TheMemoryEditorStoresTheFrequencyTyped)
     ASSERT_EQ(Ask(QStringLiteral("memory-close")), QStringLiteral("ok"));
 }
 
+// Tab round the Memory Channel Editor without typing: its frequency and
+// offset show what they showed, and the memory is not marked as needing a
+// save, nor is the manager.
+TEST_P(CorvaneTypedFrequency, TabbingThroughTheMemoryEditorChangesNothing)
+{
+    ASSERT_TRUE(StartCorvane());
+    ASSERT_TRUE(ChooseMenu(CorvaneProbe(), QStringLiteral("Memory > Manager...")));
+    ASSERT_TRUE(WaitFor([&] { return Ask(QStringLiteral("memory-ready")).startsWith(QStringLiteral("title=")); }))
+        << "the Memory Manager did not read the radio";
+    ASSERT_TRUE(WaitForActive(QStringLiteral("Memory Manager")));
+    ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("item:7.030.000"), XInput::kLeft, 2));
+    ASSERT_TRUE(WaitForActive(QStringLiteral("Memory Channel Editor")));
+    const QString rx = QStringLiteral("CMemoryChannelEditorDialog>#1184");
+    const QString offset = QStringLiteral("CMemoryChannelEditorDialog>#1086");
+    const QString rxShown = Text(rx);
+    const QString offsetShown = Text(offset);
+    ASSERT_TRUE(TabInto(offset));
+    ASSERT_TRUE(TabInto(rx));
+    ASSERT_TRUE(TabInto(offset));
+    ASSERT_TRUE(Input().Key(QStringLiteral("Tab")));
+    ASSERT_TRUE(WaitFor([&] { return !HasFocus(CorvaneProbe(), offset); }));
+    EXPECT_EQ(Text(offset), offsetShown);
+    EXPECT_EQ(Text(rx), rxShown);
+    EXPECT_EQ(ActiveTitle(), QStringLiteral("Memory Channel Editor"));
+    ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("button:OK")));
+    ASSERT_TRUE(WaitForActive(QStringLiteral("Memory Manager")));
+    ASSERT_EQ(Ask(QStringLiteral("memory-close")), QStringLiteral("ok"));
+}
+
 TEST_P(CorvaneTypedFrequency, ABandRangeHoldsTheFrequenciesTyped)
 {
     ASSERT_TRUE(StartCorvane());
