@@ -1,10 +1,14 @@
 #include "platform/Prompter.h"
 
+#include "platform/FileChooser.h"
+
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace platform {
 
@@ -58,24 +62,24 @@ public:
     QString openFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,
                          QString* selectedFilter) override
     {
-        return QFileDialog::getOpenFileName(parent, caption, folder, filter, selectedFilter);
+        return RunChooser(parent, caption, folder, filter, selectedFilter, QFileDialog::ExistingFile).value(0);
     }
 
     QStringList openFileNames(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,
                               QString* selectedFilter) override
     {
-        return QFileDialog::getOpenFileNames(parent, caption, folder, filter, selectedFilter);
+        return RunChooser(parent, caption, folder, filter, selectedFilter, QFileDialog::ExistingFiles);
     }
 
     QString saveFileName(QWidget* parent, const QString& caption, const QString& path, const QString& filter,
                          QString* selectedFilter) override
     {
-        return QFileDialog::getSaveFileName(parent, caption, path, filter, selectedFilter);
+        return RunChooser(parent, caption, path, filter, selectedFilter, QFileDialog::AnyFile).value(0);
     }
 
     QString existingFolder(QWidget* parent, const QString& caption, const QString& folder) override
     {
-        return QFileDialog::getExistingDirectory(parent, caption, folder);
+        return RunChooser(parent, caption, folder, QString(), nullptr, QFileDialog::Directory).value(0);
     }
 
     std::optional<QColor> colour(QWidget* parent, const QColor& initial, const QString& caption) override
@@ -93,6 +97,28 @@ public:
         if (!ok)
             return std::nullopt;
         return f;
+    }
+
+private:
+    // As Qt's own static choosers do, with a chooser that lists by names only.
+    static QStringList RunChooser(QWidget* parent, const QString& caption, const QString& folder,
+                                  const QString& filter, QString* selectedFilter, QFileDialog::FileMode mode)
+    {
+        // The parent may take the chooser with it while it is shown.
+        const QPointer<QFileDialog> dialog = NewFileChooser(parent, caption, folder, filter);
+        const auto done = qScopeGuard([dialog] { delete dialog.data(); });
+        dialog->setFileMode(mode);
+        if (mode == QFileDialog::AnyFile)
+            dialog->setAcceptMode(QFileDialog::AcceptSave);
+        if (mode == QFileDialog::Directory)
+            dialog->setOption(QFileDialog::ShowDirsOnly);
+        if (selectedFilter && !selectedFilter->isEmpty())
+            dialog->selectNameFilter(*selectedFilter);
+        if (dialog->exec() != QDialog::Accepted || !dialog)
+            return {};
+        if (selectedFilter)
+            *selectedFilter = dialog->selectedNameFilter();
+        return dialog->selectedFiles();
     }
 };
 

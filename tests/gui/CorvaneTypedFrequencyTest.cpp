@@ -4,6 +4,7 @@
 // first point are the megahertz whatever the field showed, and what the
 // radio is sent is what was typed; a place reached with the arrow keys is
 // overwritten in place. On both screen sizes.
+#include "ClipboardOwner.h"
 #include "GuiTest.h"
 #include "support/CorvaneWindows.h"
 
@@ -110,6 +111,15 @@ protected:
         return ((uint32_t(uint8_t(r[10])) << 24) | (uint32_t(uint8_t(r[11])) << 16) | (uint32_t(uint8_t(r[12])) << 8)
                 | uint32_t(uint8_t(r[13])))
                * 10;
+    }
+
+    // Whether a menu shows, as a context menu does.
+    bool ActiveMenu()
+    {
+        for (const Window& w : ParseGeometry(Ask(QStringLiteral("geometry"))))
+            if (w.className == QLatin1String("QMenu") && w.state != QLatin1String("hidden"))
+                return true;
+        return false;
     }
 
     static inline const QString kFrequencyField = QStringLiteral("CFrequencyEntryDialog>#1082");
@@ -263,6 +273,35 @@ TEST_P(CorvaneTypedFrequency, TheMemoryEditorStoresTheFrequencyTyped)
 
     ASSERT_EQ(Ask(QStringLiteral("memory-save")), QStringLiteral("title=Memory Manager"));
     EXPECT_EQ(RadioChannelHz(1), 14074000u) << "what the radio holds in channel 2";
+    ASSERT_EQ(Ask(QStringLiteral("memory-close")), QStringLiteral("ok"));
+}
+
+// Tab round the Memory Channel Editor without typing: its frequency and
+// offset show what they showed, and the memory is not marked as needing a
+// save, nor is the manager.
+TEST_P(CorvaneTypedFrequency, TabbingThroughTheMemoryEditorChangesNothing)
+{
+    ASSERT_TRUE(StartCorvane());
+    ASSERT_TRUE(ChooseMenu(CorvaneProbe(), QStringLiteral("Memory > Manager...")));
+    ASSERT_TRUE(WaitFor([&] { return Ask(QStringLiteral("memory-ready")).startsWith(QStringLiteral("title=")); }))
+        << "the Memory Manager did not read the radio";
+    ASSERT_TRUE(WaitForActive(QStringLiteral("Memory Manager")));
+    ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("item:7.030.000"), XInput::kLeft, 2));
+    ASSERT_TRUE(WaitForActive(QStringLiteral("Memory Channel Editor")));
+    const QString rx = QStringLiteral("CMemoryChannelEditorDialog>#1184");
+    const QString offset = QStringLiteral("CMemoryChannelEditorDialog>#1086");
+    const QString rxShown = Text(rx);
+    const QString offsetShown = Text(offset);
+    ASSERT_TRUE(TabInto(offset));
+    ASSERT_TRUE(TabInto(rx));
+    ASSERT_TRUE(TabInto(offset));
+    ASSERT_TRUE(Input().Key(QStringLiteral("Tab")));
+    ASSERT_TRUE(WaitFor([&] { return !HasFocus(CorvaneProbe(), offset); }));
+    EXPECT_EQ(Text(offset), offsetShown);
+    EXPECT_EQ(Text(rx), rxShown);
+    EXPECT_EQ(ActiveTitle(), QStringLiteral("Memory Channel Editor"));
+    ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("button:OK")));
+    ASSERT_TRUE(WaitForActive(QStringLiteral("Memory Manager")));
     ASSERT_EQ(Ask(QStringLiteral("memory-close")), QStringLiteral("ok"));
 }
 
@@ -499,6 +538,88 @@ TEST_P(CorvaneTypedFrequency, ATransverterOffsetIsTheMegahertzTyped)
     ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("button:OK")));
     EXPECT_TRUE(WaitFor([&] { return ActiveTitle() == QLatin1String("Transverter: Offset = 28.500 MHz"); }))
         << Ask(QStringLiteral("focus")).toStdString();
+}
+
+// Scan Band's To field clicked on its unit, or left with End: there is no
+// place there to overwrite, and what is typed next is the new To, not
+// dropped.
+TEST_P(CorvaneTypedFrequency, ScanBandTakesWhatIsTypedAfterAClickOnTheUnitOrEnd)
+{
+    ASSERT_TRUE(StartCorvane());
+    ASSERT_TRUE(OpenScanBand());
+    const QString& from = kScanFrom;
+    const QString& to = kScanTo;
+    ASSERT_TRUE(TabInto(from));
+    ASSERT_TRUE(Input().Type(QStringLiteral("14.02")));
+    ASSERT_TRUE(TabInto(to));
+    ASSERT_TRUE(Input().Type(QStringLiteral("10.1")));
+    ASSERT_TRUE(TabInto(from));
+    ASSERT_TRUE(WaitFor([&] { return Text(to) == QStringLiteral("_10.100 MHz"); })) << Text(to).toStdString();
+
+    // The "z" of " MHz", clicked.
+    const QRect unit = ParseRect(Ask(QStringLiteral("glyph %1 %2").arg(to).arg(Text(to).size() - 1)));
+    ASSERT_TRUE(unit.isValid());
+    ASSERT_TRUE(Input().Click(unit.center()));
+    ASSERT_TRUE(WaitFor([&] { return HasFocus(CorvaneProbe(), to); }));
+    ASSERT_TRUE(Input().Type(QStringLiteral("10.2")));
+    EXPECT_TRUE(WaitFor([&] { return Text(to) == QStringLiteral("_10.200 MHz"); })) << Text(to).toStdString();
+
+    ASSERT_TRUE(Input().Key(QStringLiteral("End")));
+    ASSERT_TRUE(Input().Type(QStringLiteral("18.1")));
+    EXPECT_TRUE(WaitFor([&] { return Text(to) == QStringLiteral("_18.100 MHz"); })) << Text(to).toStdString();
+    ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+}
+
+// Text pasted into the field from another program's clipboard or selection
+// is read as typing is, by every way it comes in: Ctrl+V, Shift+Insert, the
+// field's context menu over the selection, a middle click. The radio is
+// sent what the field shows; text that is no frequency is refused and the
+// field keeps the frequency it showed.
+TEST_P(CorvaneTypedFrequency, PastedTextIsSentAsTyped)
+{
+    ASSERT_TRUE(StartCorvane());
+    ClipboardOwner board(X());
+    const struct {
+        const char* way;    // keys, "menu" or "middle"
+        const char* pasted; // "" for nothing the field can take
+        const char* frame;  // what Return sends then
+    } cases[] = {
+        {"ctrl+v", "14.074", "01 40 74 00 01"},
+        {"shift+Insert", "3.5", "00 35 00 00 01"},
+        {"menu", "7,074 MHz", "00 70 74 00 01"},
+        {"middle", "18.1", "01 81 00 00 01"},
+        // Refused: Return sends the frequency shown before.
+        {"ctrl+v", "abc", "01 81 00 00 01"},
+        {"menu", "Grüße", "01 81 00 00 01"},
+        {"shift+Insert", "14074000", "01 81 00 00 01"},
+        {"middle", "717.074.314.0745", "01 81 00 00 01"},
+    };
+    for (const auto& c : cases) {
+        const QString way = QString::fromLatin1(c.way);
+        const QString pasted = QString::fromUtf8(c.pasted);
+        SCOPED_TRACE(way.toStdString() + " " + c.pasted);
+        ASSERT_TRUE(OpenFrequency());
+        if (way != QLatin1String("middle"))
+            ASSERT_TRUE(Input().Key(QStringLiteral("ctrl+a")));
+        // Copied, and selected, in another program once the field's own
+        // selection was made, as the operator does before pasting.
+        ASSERT_TRUE(board.Hold(pasted, pasted)) << board.ErrorText().toStdString();
+        if (way == QLatin1String("middle")) {
+            ASSERT_TRUE(ClickOn(CorvaneProbe(), kFrequencyField, XInput::kMiddle));
+        } else {
+            if (way == QLatin1String("menu")) {
+                ASSERT_TRUE(ClickOn(CorvaneProbe(), kFrequencyField, XInput::kRight));
+                ASSERT_TRUE(WaitFor([&] { return ActiveMenu(); })) << Ask(QStringLiteral("geometry")).toStdString();
+                ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("action:Paste")));
+                ASSERT_TRUE(WaitFor([&] { return !ActiveMenu(); }));
+            } else {
+                ASSERT_TRUE(Input().Key(way));
+            }
+        }
+        ReturnSends(c.frame);
+        ASSERT_TRUE(WaitForPanelShowing(c.frame));
+        ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CorvaneTypedFrequency, kScreenSizes, ScreenSizeName);

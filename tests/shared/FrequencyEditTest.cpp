@@ -2,7 +2,11 @@
 #include "KeyScript.h"
 #include "shared/RegisteredEvent.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QCoreApplication>
 #include <QMessageBox>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -153,6 +157,13 @@ TEST(FrequencyEdit, ATypedFrequencyIsTheFrequencyReadWhateverTheFieldShowed)
          "_14.074.50", 14074500},
         {"kHz field from a MHz place", QStringLiteral("###\\.### MHz"), QLatin1Char('.'), 1000, "014020",
          "{RIGHT}7.0", "__7.000 MHz", 7000000},
+        // Past the last place there is nothing to overwrite: a new frequency.
+        {"after End", QStringLiteral("###\\.### MHz"), QLatin1Char('.'), 1000, "010100", "{END}10.2", "_10.200 MHz",
+         10200000},
+        {"after End, MHz only", kMask, QLatin1Char('.'), 10, "00703000", "{END}14", "_14.000.00", 14000000},
+        // A field filled by typing takes no more digits.
+        {"typed past a full field", kMask, QLatin1Char('.'), 10, "00703000", "{HOME}14.074.005", "_14.074.00",
+         14074000},
         // A point with no digit typed before it only moves on to the next group.
         {"point alone moves on", kMask, QLatin1Char('.'), 10, "00703000", "{RIGHT}{RIGHT}{RIGHT}{RIGHT}.5",
          "__7.030.50", 7030500},
@@ -174,6 +185,130 @@ TEST(FrequencyEdit, ATypedFrequencyIsTheFrequencyReadWhateverTheFieldShowed)
         e->Validate();
         ASSERT_EQ(e->cursorPosition(), 0);
         testsupport::typeKeys(e, QString::fromLatin1(c.keys));
+        e->Validate();
+        EXPECT_EQ(e->text().toStdString(), c.result);
+        EXPECT_EQ(e->GetFrequency(), c.hz);
+    }
+}
+
+// Counts the refusals instead of beeping.
+class CountingFrequencyEdit : public CFrequencyEdit {
+public:
+    using CFrequencyEdit::CFrequencyEdit;
+    void OnInputRejected() override { ++rejected; }
+    int rejected = 0;
+};
+
+// Text pasted into a frequency field is read as the operator types it: the
+// digits before the decimal sign are the megahertz, a comma is a decimal
+// sign, the unit may follow; what cannot be read so is refused whole and the
+// field keeps what it showed. Pasted over the whole field, where the dialog
+// leaves the caret, and where the operator put it.
+TEST(FrequencyEdit, PastedTextIsReadAsTypedOrRefusedWhole)
+{
+    const QString kOffset = QStringLiteral("##\\.###\\.## MHz");
+    const QString kKHz = QStringLiteral("###\\.### MHz");
+    const QString kCommaFavourite = QStringLiteral("###.###.## MHz");
+    const QString kByte = QStringLiteral("XX");
+    const QString sevens(10000, QLatin1Char('7'));
+    const struct Case {
+        const char* name;
+        QString mask;
+        QChar decimal;
+        int multiplier;
+        const char* shown; // the input places as the dialog fills them
+        const char* before; // keys before the paste; "*" selects the whole field
+        QString pasted;
+        const char* result; // nullptr: refused, the field as it was
+        uint32_t hz;
+    } cases[] = {
+        {"over all", kMask, QLatin1Char('.'), 10, "14480000", "*", QStringLiteral("14.074"), "_14.074.00", 14074000},
+        {"short", kMask, QLatin1Char('.'), 10, "14480000", "*", QStringLiteral("3.5"), "__3.500.00", 3500000},
+        {"comma", kMask, QLatin1Char('.'), 10, "14480000", "*", QStringLiteral("14,074"), "_14.074.00", 14074000},
+        {"with unit and line end", kMask, QLatin1Char('.'), 10, "14480000", "*", QStringLiteral(" 14.074 MHz\n"),
+         "_14.074.00", 14074000},
+        {"a field's own text", kMask, QLatin1Char('.'), 10, "14480000", "*", QStringLiteral("_14.074.00 MHz"),
+         "_14.074.00", 14074000},
+        {"MHz only", kMask, QLatin1Char('.'), 10, "14480000", "*", QStringLiteral("14"), "_14.000.00", 14000000},
+        {"finer than the field's zeros", kMask, QLatin1Char('.'), 10, "14480000", "*", QStringLiteral("14.0745"),
+         "_14.074.50", 14074500},
+        {"where the dialog leaves the caret", kMask, QLatin1Char('.'), 10, "14480000", "", QStringLiteral("7.074"),
+         "__7.074.00", 7074000},
+        {"MHz only where the dialog leaves the caret", kMask, QLatin1Char('.'), 10, "14480000", "",
+         QStringLiteral("7"), "__7.000.00", 7000000},
+        {"a frequency where the operator put the caret", kMask, QLatin1Char('.'), 10, "14480000",
+         "{RIGHT}{RIGHT}{RIGHT}{RIGHT}", QStringLiteral("7.1"), "__7.100.00", 7100000},
+        {"a frequency at the last place", kMask, QLatin1Char('.'), 10, "14480000", "{END}{LEFT}",
+         QStringLiteral("18.1"), "_18.100.00", 18100000},
+        {"a digit where the operator put the caret", kMask, QLatin1Char('.'), 10, "14480000",
+         "{RIGHT}{RIGHT}{RIGHT}{RIGHT}", QStringLiteral("5"), "144.850.00", 144850000},
+        {"offset", kOffset, QLatin1Char('.'), 10, "0060000", "*", QStringLiteral("0.6"), "__.600.00 MHz", 600000},
+        {"offset in MHz", kOffset, QLatin1Char('.'), 10, "0060000", "*", QStringLiteral("5"), "_5.000.00 MHz",
+         5000000},
+        {"kHz field", kKHz, QLatin1Char('.'), 1000, "014000", "*", QStringLiteral("7.03"), "__7.030 MHz", 7030000},
+        {"comma locale", kCommaFavourite, QLatin1Char(','), 10, "14480000", "*", QStringLiteral("14.074"),
+         "_14,074,00 MHz", 14074000},
+        {"byte", kByte, QLatin1Char('.'), 1, "3F", "*", QStringLiteral("03"), "03", 3},
+        {"byte with blanks", kByte, QLatin1Char('.'), 1, "3F", "*", QStringLiteral(" 0a\n"), "0a", 0},
+        // Refused: the field keeps what it showed.
+        {"all digits are MHz", kMask, QLatin1Char('.'), 10, "14480000", "*", QStringLiteral("14074000"), nullptr, 0},
+        {"too many MHz digits", kMask, QLatin1Char('.'), 10, "14480000", "*", QStringLiteral("1440.5"), nullptr, 0},
+        {"too many MHz digits where the caret was left", kMask, QLatin1Char('.'), 10, "14480000", "",
+         QStringLiteral("7074"), nullptr, 0},
+        {"letters", kMask, QLatin1Char('.'), 10, "14480000", "*", QStringLiteral("abc"), nullptr, 0},
+        {"not ASCII", kMask, QLatin1Char('.'), 10, "14480000", "*", QStringLiteral("Grüße"), nullptr, 0},
+        {"blank between digits", kMask, QLatin1Char('.'), 10, "14480000", "*", QStringLiteral("14 074"), nullptr, 0},
+        {"more groups than the field", kMask, QLatin1Char('.'), 10, "14480000", "*",
+         QStringLiteral("717.074.314.0745"), nullptr, 0},
+        {"more digits than places", kMask, QLatin1Char('.'), 10, "14480000", "*", sevens, nullptr, 0},
+        {"nothing", kMask, QLatin1Char('.'), 10, "14480000", "*", QString(), nullptr, 0},
+        {"another unit", kMask, QLatin1Char('.'), 10, "14480000", "*", QStringLiteral("14074 kHz"), nullptr, 0},
+        {"two lines", kMask, QLatin1Char('.'), 10, "14480000", "*", QStringLiteral("14.074\n7.030"), nullptr, 0},
+        {"at a digit", kMask, QLatin1Char('.'), 10, "14480000", "{RIGHT}{RIGHT}{RIGHT}{RIGHT}", QStringLiteral("x"),
+         nullptr, 0},
+        {"offset letters", kOffset, QLatin1Char('.'), 10, "0060000", "*", QStringLiteral("abc"), nullptr, 0},
+        {"byte too long", kByte, QLatin1Char('.'), 1, "3F", "*", QStringLiteral("030"), nullptr, 0},
+        {"byte not hex", kByte, QLatin1Char('.'), 1, "3F", "*", QStringLiteral("0x"), nullptr, 0},
+    };
+    QWidget window;
+    auto* e = new CountingFrequencyEdit(&window);
+    prepare(*e);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    e->setFocus();
+    QSignalSpy changes(e, &COXMaskedEdit::editChange);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool byte = c.mask == kByte;
+        e->SetReformat(!byte);
+        e->SetPromptChar(byte ? QLatin1Char('0') : QLatin1Char('_'));
+        e->SetSeparators(c.decimal, c.decimal == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(','),
+                         QLatin1Char(':'), QLatin1Char('/'));
+        e->SetMask(c.mask);
+        e->SetMultiplier(c.multiplier);
+        e->SetInputText(QString::fromLatin1(c.shown), 0, true);
+        e->Validate();
+        const QString shown = e->text();
+        if (QByteArray(c.before) == "*")
+            e->selectAll();
+        else
+            testsupport::typeKeys(e, QString::fromLatin1(c.before));
+        QApplication::clipboard()->setText(c.pasted);
+        e->rejected = 0;
+        changes.clear();
+        QTest::keySequence(e, QKeySequence::Paste);
+        const int changed = int(changes.count());
+        // The field re-formats once the paste has been handled.
+        QCoreApplication::sendPostedEvents(e);
+        if (!c.result) {
+            EXPECT_EQ(e->rejected, 1);
+            EXPECT_EQ(e->text(), shown);
+            EXPECT_EQ(changed, 0);
+            continue;
+        }
+        EXPECT_EQ(e->rejected, 0);
+        EXPECT_EQ(changed, 1);
         e->Validate();
         EXPECT_EQ(e->text().toStdString(), c.result);
         EXPECT_EQ(e->GetFrequency(), c.hz);

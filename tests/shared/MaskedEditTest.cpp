@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -263,6 +265,113 @@ TEST(MaskedEdit, ClipboardCommands)
     // Undo must not bring back a text the mask never held.
     QTest::keySequence(e, QKeySequence::Undo);
     EXPECT_EQ(e->text(), QStringLiteral("123.789.9_ MHz"));
+}
+
+// Text that comes in other than by keys is typed at the caret over the
+// selection, all of it or none: an address's zeros are digits like any
+// other, a literal the text repeats where the mask has it is passed over.
+TEST(MaskedEdit, PastedTextIsTypedOrRefusedWhole)
+{
+    const struct Case {
+        const char* name;
+        QString mask;
+        QChar prompt;
+        bool insert;
+        const char* shown; // the input places
+        int selStart;      // -1: the whole field
+        int selEnd;
+        QString pasted;
+        const char* result; // nullptr: refused, the field as it was
+    } cases[] = {
+        {"address over all", QStringLiteral("XXXX"), QLatin1Char('0'), true, "1234", -1, 0, QStringLiteral("0012"),
+         "0012"},
+        {"address with blanks", QStringLiteral("XXXX"), QLatin1Char('0'), true, "1234", -1, 0,
+         QStringLiteral(" 00ab\r\n"), "00ab"},
+        {"address at the caret", QStringLiteral("XXXX"), QLatin1Char('0'), false, "1234", 2, 2, QStringLiteral("09"),
+         "1209"},
+        {"over part", QStringLiteral("XXXX"), QLatin1Char('0'), false, "1234", 1, 3, QStringLiteral("0"), "1040"},
+        {"the mask's literals", kFreqMask, QLatin1Char('_'), true, "", -1, 0, QStringLiteral("123.456.78 MHz"),
+         "123.456.78 MHz"},
+        {"text with a blank", QStringLiteral("&&&&&&&&"), QLatin1Char('_'), true, "", -1, 0, QStringLiteral("MY RPT"),
+         "MY RPT__"},
+        {"address too long", QStringLiteral("XXXX"), QLatin1Char('0'), true, "1234", -1, 0, QStringLiteral("00123"),
+         nullptr},
+        {"address not hex", QStringLiteral("XXXX"), QLatin1Char('0'), true, "1234", -1, 0, QStringLiteral("0x12"),
+         nullptr},
+        {"nothing", QStringLiteral("XXXX"), QLatin1Char('0'), true, "1234", -1, 0, QString(), nullptr},
+        {"a line break", QStringLiteral("&&&&&&&&"), QLatin1Char('_'), true, "", -1, 0, QStringLiteral("MY\nRPT"),
+         nullptr},
+        {"not ASCII", QStringLiteral("&&&&&&&&"), QLatin1Char('_'), true, "", -1, 0, QStringLiteral("Grüße"), nullptr},
+        {"a literal out of place", kFreqMask, QLatin1Char('_'), true, "", -1, 0, QStringLiteral("1.2"), nullptr},
+    };
+    Form form;
+    CountingEdit* e = form.edit;
+    e->setFocus();
+    QSignalSpy changes(e, &COXMaskedEdit::editChange);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prepare(e, c.mask, c.prompt, c.insert);
+        e->SetInputText(QString::fromLatin1(c.shown));
+        const QString shown = e->text();
+        if (c.selStart < 0)
+            e->selectAll();
+        else
+            e->setSelection(c.selStart, c.selEnd - c.selStart);
+        const QString selected = e->selectedText();
+        QApplication::clipboard()->setText(c.pasted);
+        e->rejected = 0;
+        changes.clear();
+        QTest::keySequence(e, QKeySequence::Paste);
+        if (c.result) {
+            EXPECT_EQ(e->rejected, 0);
+            EXPECT_EQ(e->text().toStdString(), c.result);
+            EXPECT_EQ(changes.count(), 1);
+        } else {
+            EXPECT_EQ(e->rejected, 1);
+            EXPECT_EQ(e->text(), shown);
+            EXPECT_EQ(e->selectedText(), selected);
+            EXPECT_EQ(changes.count(), 0);
+        }
+    }
+
+    // The same by Shift+Insert and the context menu's command.
+    prepare(e, QStringLiteral("XXXX"), QLatin1Char('0'), true);
+    e->SetInputText(QStringLiteral("1234"));
+    e->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("03"));
+    QTest::keyClick(e, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(e->text(), QStringLiteral("0300"));
+    e->setSelection(2, 2);
+    QApplication::clipboard()->setText(QStringLiteral("12"));
+    e->Paste();
+    EXPECT_EQ(e->text(), QStringLiteral("0312"));
+}
+
+// A drop is typed where it is let go, or refused whole; the source keeps
+// its text either way.
+TEST(MaskedEdit, DroppedTextIsTypedWhereItIsLetGo)
+{
+    Form form;
+    CountingEdit* e = form.edit;
+    prepare(e, QStringLiteral("XXXX"), QLatin1Char('0'), false);
+    e->SetInputText(QStringLiteral("1234"));
+    const auto drop = [&](const QString& text) {
+        QMimeData mime;
+        mime.setText(text);
+        const QPoint at(e->contentsRect().left() + 1, e->height() / 2);
+        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(e, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent dropped(QPointF(at), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(e, &dropped);
+        return dropped.isAccepted() && dropped.dropAction() == Qt::CopyAction;
+    };
+    EXPECT_TRUE(e->acceptDrops());
+    EXPECT_TRUE(drop(QStringLiteral("00")));
+    EXPECT_EQ(e->text(), QStringLiteral("0034"));
+    EXPECT_FALSE(drop(QStringLiteral("zz")));
+    EXPECT_EQ(e->text(), QStringLiteral("0034"));
+    EXPECT_EQ(e->rejected, 1);
 }
 
 TEST(MaskedEdit, PromptChangeAndClearing)

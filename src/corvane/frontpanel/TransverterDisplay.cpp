@@ -477,6 +477,8 @@ bool CAddOffsetDialog::OnInitDialog()
     m_pOffset->UseDisplayFont();
     m_pOffset->SetMultiplier(1);
     m_pOffset->SetInputText(QString::asprintf("%08u", m_nOffset % 100000000u), 0, true);
+    // As the field leaves it once passed through.
+    m_pOffset->Validate();
     for (int mode = 0; mode < 3; ++mode)
         m_pMode->AddItem(Transverter::ModeName(mode), uint32_t(mode));
     m_pMode->SetCurSel(m_nMode >= 0 && m_nMode < 3 ? m_nMode : 0);

@@ -297,6 +297,10 @@ void CMemoryChannelEditorDialog::Fill(int nIndex)
         m_pOffset->SetInputText(QString::asprintf("%7.7u", c.GetOffset()), 0, true);
     m_pRx->SetInputText(QString::asprintf("%8.8u", textHz(c.GetRxFrequencyText()) / 10), 0, true);
     m_pTx->SetInputText(QString::asprintf("%8.8u", textHz(c.GetTxFrequencyText()) / 10), 0, true);
+    // Shown as the fields leave them once passed through, so that passing
+    // through changes nothing.
+    for (CFrequencyEdit* e : {m_pOffset, m_pRx, m_pTx})
+        e->Validate();
 
     QStringList modes;
     for (uint8_t code = 0; code < 8; ++code)

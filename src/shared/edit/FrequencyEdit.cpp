@@ -6,6 +6,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QShowEvent>
 
 namespace {
@@ -79,9 +80,10 @@ bool CFrequencyEdit::Validate()
     const QString original = GetInputText();
     const QString input = TidiedInput(original);
     if (input != original) {
-        // Tidying what is there is no new text: the entry goes on as it was.
+        // Tidying what is there is no new text: the entry goes on as it was,
+        // and the value is the one the field had, so nothing has changed.
         m_bValidating = true;
-        SetInputText(input, 0, true);
+        ReformatInput(input);
         m_bValidating = false;
         setCursorPosition(qBound(0, caret, text().size()));
     }
@@ -141,11 +143,16 @@ int CFrequencyEdit::NextGroupPoint(int position) const
 
 bool CFrequencyEdit::StartsNewEntry(QChar c) const
 {
-    if (!m_nReformat || m_bEditInPlace || isReadOnly() || hasSelectedText() || NextGroupPoint(0) < 0)
+    if (!m_nReformat || isReadOnly() || hasSelectedText() || NextGroupPoint(0) < 0)
         return false;
     if (!c.isDigit() && c != QLatin1Char('.'))
         return false;
-    return cursorPosition() == Model().NextInputPosition(0);
+    // Put past the last place (End, a click on the unit), the caret has
+    // nothing to overwrite: what is typed there is a new frequency, not
+    // dropped. Reached there by typing, the field is full.
+    if (Model().NextInputPosition(cursorPosition()) >= Model().Count())
+        return m_bRunOpen && m_strRun.isEmpty();
+    return !m_bEditInPlace && cursorPosition() == Model().NextInputPosition(0);
 }
 
 void CFrequencyEdit::BeginNewEntry()
@@ -298,6 +305,11 @@ void CFrequencyEdit::OnChar(QChar c)
         // wherever the caret was when the operator began typing them.
         if (first && RelayRun())
             return;
+        // Pasted megahertz that do not fit are not spread over the kHz.
+        if (first && IsPasting() && !m_strRun.isEmpty()) {
+            RefuseInput();
+            return;
+        }
         if (IsGroupPoint(caret - 1))
             return;
         const int dot = NextGroupPoint(caret);
@@ -313,6 +325,76 @@ void CFrequencyEdit::OnChar(QChar c)
     // A digit that took its place counts among those typed.
     if (m_nReformat && m_bRunOpen && c.isDigit() && cursorPosition() > from)
         m_strRun += c;
+}
+
+bool CFrequencyEdit::PasteText(const QString& text)
+{
+    const bool editInPlace = m_bEditInPlace;
+    const QString run = m_strRun;
+    const bool runOpen = m_bRunOpen;
+    const bool selected = hasSelectedText();
+    const int selStart = SelectionStart();
+    const int selEnd = SelectionEnd();
+    const int caret = cursorPosition();
+    // A frequency with its decimal sign is a whole one wherever it goes in:
+    // its digits before the sign are the megahertz, however few places
+    // are left after the caret.
+    const QString keys = PastedKeys(text);
+    const bool whole = !keys.isNull() && !isReadOnly() && m_nReformat && HasMask() && NextGroupPoint(0) >= 0
+                       && (keys.contains(QLatin1Char('.')) || keys.contains(QLatin1Char(',')));
+    if (whole) {
+        deselect();
+        BeginNewEntry();
+    }
+    if (COXMaskedEdit::PasteText(text))
+        return true;
+    m_bEditInPlace = editInPlace;
+    m_strRun = run;
+    m_bRunOpen = runOpen;
+    if (selected)
+        setSelection(caret == selStart ? selEnd : selStart, caret == selStart ? selStart - selEnd : selEnd - selStart);
+    else
+        setCursorPosition(caret);
+    return false;
+}
+
+QString CFrequencyEdit::PastedKeys(const QString& given) const
+{
+    QString text = COXMaskedEdit::PastedKeys(given);
+    if (text.isNull() || !m_nReformat || !HasMask() || NextGroupPoint(0) < 0)
+        return text;
+    static const QRegularExpression unit(QStringLiteral("\\s*MHz$"), QRegularExpression::CaseInsensitiveOption);
+    text = text.trimmed().remove(unit);
+    // Places the field shows empty, as copied from a field.
+    while (text.startsWith(GetPromptChar()))
+        text.remove(0, 1);
+    // "14 074": which digits are the megahertz is anybody's guess.
+    if (text.isEmpty())
+        return QString();
+    for (QChar c : text)
+        if (c.isSpace())
+            return QString();
+
+    const MaskModel& model = Model();
+    const int first = model.NextInputPosition(0);
+    int last = -1;
+    for (int p = 0; p < model.Count(); ++p)
+        if (model.IsInputPosition(p))
+            last = p;
+    const bool whole = hasSelectedText() ? selectionStart() <= first && selectionEnd() > last
+                                         : StartsNewEntry(QLatin1Char('1')) || model.IsInputEmpty();
+    const bool hasPoint = text.contains(QLatin1Char('.')) || text.contains(QLatin1Char(','));
+    if (whole && !hasPoint)
+        text += QLatin1Char('.');
+    return text;
+}
+
+bool CFrequencyEdit::PassesOverLiteral(QChar c, int position) const
+{
+    // The point between the groups is typed: it places the megahertz.
+    if (m_nReformat && (IsGroupPoint(position) || c == QLatin1Char('.') || c == QLatin1Char(',')))
+        return false;
+    return COXMaskedEdit::PassesOverLiteral(c, position);
 }
 
 void CFrequencyEdit::OnKeyDown(QKeyEvent* event)

@@ -13,7 +13,8 @@
 // digit), a digit overwrites the place it is on, until a decimal sign is
 // typed: then the digits typed since the caret was put there are the
 // megahertz of a new frequency ("7.1" after a click on the 4 of 14.074 is
-// 7.100, Right Right 8 over 14.074 is 18.074).
+// 7.100, Right Right 8 over 14.074 is 18.074). Put past the last place (End,
+// a click on the unit), the caret begins a new frequency too.
 #include "shared/edit/OXMaskedEdit.h"
 
 #include <QPointer>
@@ -49,6 +50,10 @@ public:
     // next is a new frequency (a dialog that stays open after sending one,
     // a refusal).
     void BeginNewEntry();
+    // Pasted text follows the typing: a whole frequency pasted over the
+    // whole field, or where a new one begins, has its megahertz before the
+    // decimal sign (all its digits when it has none), and "MHz" may follow.
+    bool PasteText(const QString& text) override;
 
 protected:
     // RegisteredMessage::nMsgUpdate re-formats the field.
@@ -59,6 +64,8 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    QString PastedKeys(const QString& text) const override;
+    bool PassesOverLiteral(QChar c, int position) const override;
     // The field's window, unblocked after a box (a refusal, a question).
     bool eventFilter(QObject* watched, QEvent* event) override;
 

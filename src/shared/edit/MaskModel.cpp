@@ -408,22 +408,3 @@ MaskModel::Edit MaskModel::Delete(int selStart, int selEnd)
     e.changed = GetInputText() != before;
     return e;
 }
-
-MaskModel::Edit MaskModel::Paste(const QString& pasted, int selStart, int selEnd)
-{
-    Edit e;
-    const int from = qMin(selStart, selEnd);
-    const int to = qMax(selStart, selEnd);
-    const QString before = GetInputText();
-    const QString shown = GetFormattedText();
-    SetInputText(shown.left(from) + pasted + shown.mid(to), 0, false);
-    e.caret = Count();
-    for (int p = qMax(0, from); p < Count(); ++p) {
-        if (At(p).IsInputPosition() && At(p).m_cChar == m_cPrompt) {
-            e.caret = p;
-            break;
-        }
-    }
-    e.changed = GetInputText() != before;
-    return e;
-}

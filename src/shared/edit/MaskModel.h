@@ -96,8 +96,6 @@ public:
     Edit TypeChar(QChar c, int selStart, int selEnd, bool insertMode);
     Edit Backspace(int selStart, int selEnd);
     Edit Delete(int selStart, int selEnd);
-    // Pasting text over the selection of the shown text.
-    Edit Paste(const QString& text, int selStart, int selEnd);
 
 private:
     std::vector<CMaskData> m_positions;

@@ -3,8 +3,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
 
@@ -30,8 +35,6 @@ COXMaskedEdit::~COXMaskedEdit() = default;
 void COXMaskedEdit::SetMask(const QString& mask)
 {
     m_model.SetMask(mask);
-    // Dropped text would bypass the mask.
-    setAcceptDrops(!m_model.HasMask());
     if (m_model.HasMask())
         UpdateWindowText(0);
     OnInputSet();
@@ -76,7 +79,6 @@ void COXMaskedEdit::ClearInput(bool keepMask)
         return;
     }
     m_model.RemoveMask();
-    setAcceptDrops(true);
     ++m_nUpdateDepth;
     QLineEdit::setText(QString());
     --m_nUpdateDepth;
@@ -119,9 +121,26 @@ void COXMaskedEdit::SetWindowText(const QString& given)
     OnInputSet();
 }
 
+void COXMaskedEdit::ReformatInput(const QString& input)
+{
+    const bool notify = m_bNotifyChange;
+    m_bNotifyChange = false;
+    SetInputText(input, 0, true);
+    m_bNotifyChange = notify;
+}
+
 bool COXMaskedEdit::Validate() { return true; }
 
 void COXMaskedEdit::OnInputRejected() { QApplication::beep(); }
+
+void COXMaskedEdit::RefuseInput()
+{
+    // Pasted text is refused as a whole, once.
+    if (m_nPasting > 0)
+        ++m_nPasteRejections;
+    else
+        OnInputRejected();
+}
 
 void COXMaskedEdit::UpdateWindowText(int caret)
 {
@@ -130,9 +149,12 @@ void COXMaskedEdit::UpdateWindowText(int caret)
     QLineEdit::setText(m_model.GetFormattedText());
     setCursorPosition(qMin(oldCaret, text().size()));
     --m_nUpdateDepth;
-    emit editUpdate();
-    if (m_bNotifyChange)
-        emit editChange();
+    // Pasted text is told once, when all of it is in.
+    if (m_nPasting == 0) {
+        emit editUpdate();
+        if (m_bNotifyChange)
+            emit editChange();
+    }
     if (caret >= 0)
         PlaceCaret(caret);
 }
@@ -141,7 +163,7 @@ void COXMaskedEdit::PlaceCaret(int position)
 {
     const int next = m_model.NextInputPosition(position);
     // Auto-advance only takes the focus on from a field that has it.
-    if (m_bAutoAdvance && next == m_model.Count() && hasFocus()) {
+    if (m_bAutoAdvance && next == m_model.Count() && hasFocus() && m_nPasting == 0) {
         focusNextChild();
         if (!hasFocus())
             return;
@@ -162,7 +184,7 @@ int COXMaskedEdit::SelectionEnd() const
 void COXMaskedEdit::ApplyEdit(const MaskModel::Edit& edit)
 {
     if (edit.rejected)
-        OnInputRejected();
+        RefuseInput();
     UpdateWindowText(edit.caret);
 }
 
@@ -325,6 +347,14 @@ void COXMaskedEdit::focusOutEvent(QFocusEvent* event)
 
 void COXMaskedEdit::mousePressEvent(QMouseEvent* event)
 {
+    if (m_model.HasMask() && event->button() == Qt::MiddleButton) {
+        // The selection goes in where the pointer is, at its release.
+        m_bFocusFromClick = false;
+        m_bClickTookFocus = false;
+        deselect();
+        setCursorPosition(cursorPositionAt(event->position().toPoint()));
+        return;
+    }
     const bool hadFocus = hasFocus() && !m_bFocusFromClick;
     m_bFocusFromClick = false;
     if (m_model.HasMask() && !hadFocus && m_model.IsInputEmpty()) {
@@ -340,6 +370,13 @@ void COXMaskedEdit::mousePressEvent(QMouseEvent* event)
 
 void COXMaskedEdit::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (m_model.HasMask() && event->button() == Qt::MiddleButton) {
+        m_bClickTookFocus = false;
+        QClipboard* clipboard = QApplication::clipboard();
+        if (clipboard->supportsSelection() && rect().contains(event->position().toPoint()))
+            PasteText(clipboard->text(QClipboard::Selection));
+        return;
+    }
     if (m_bClickTookFocus) {
         m_bClickTookFocus = false;
         return;
@@ -358,7 +395,8 @@ void COXMaskedEdit::contextMenuEvent(QContextMenuEvent* event)
     const bool editable = !isReadOnly();
     menu.addAction(tr("Cu&t"), this, &COXMaskedEdit::Cut)->setEnabled(selection && editable);
     menu.addAction(tr("&Copy"), this, &COXMaskedEdit::Copy)->setEnabled(selection);
-    menu.addAction(tr("&Paste"), this, &COXMaskedEdit::Paste)->setEnabled(editable);
+    menu.addAction(tr("&Paste"), this, &COXMaskedEdit::Paste)
+        ->setEnabled(editable && !QApplication::clipboard()->text().isEmpty());
     menu.addAction(tr("&Delete"), this, &COXMaskedEdit::Clear)->setEnabled(selection && editable);
     menu.addSeparator();
     menu.addAction(tr("Select &All"), this, &QLineEdit::selectAll);
@@ -417,9 +455,136 @@ void COXMaskedEdit::Paste()
         paste();
         return;
     }
+    PasteText(QApplication::clipboard()->text());
+}
+
+QString COXMaskedEdit::PastedKeys(const QString& given) const
+{
+    QString text = given;
+    // Text copied as a line of its own brings its line end along.
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('\r')))
+        text.chop(1);
+    bool takesBlank = false;
+    for (int p = 0; p < m_model.Count() && !takesBlank; ++p)
+        takesBlank = m_model.IsInputPosition(p) && m_model.At(p).IsValidInput(QLatin1Char(' '));
+    if (!takesBlank)
+        text = text.trimmed();
+    // A one-line field takes no line break, no tab.
+    for (QChar c : text)
+        if (c.unicode() < 32 || c.unicode() == 127)
+            return QString();
+    return text;
+}
+
+bool COXMaskedEdit::PassesOverLiteral(QChar c, int position) const
+{
+    return position >= 0 && position < m_model.Count() && !m_model.IsInputPosition(position)
+           && m_model.At(position).m_cChar == c;
+}
+
+bool COXMaskedEdit::PasteText(const QString& given)
+{
     if (isReadOnly())
+        return false;
+    if (!m_model.HasMask()) {
+        insert(given);
+        return true;
+    }
+    const QString keys = PastedKeys(given);
+    const QString inputBefore = m_model.GetInputText();
+    const QString shownBefore = text();
+    const bool selected = hasSelectedText();
+    const int selStart = SelectionStart();
+    const int selEnd = SelectionEnd();
+    const int caret = cursorPosition();
+
+    ++m_nPasting;
+    m_nPasteRejections = keys.isEmpty() ? 1 : 0;
+    // A caret the mouse left on a literal types at the next place.
+    if (!selected && !m_model.IsInputPosition(caret) && !keys.isEmpty())
+        setCursorPosition(m_model.NextInputPosition(caret));
+    int literal = -1; // where the mask has a literal the text may repeat
+    for (QChar c : keys) {
+        if (m_nPasteRejections > 0)
+            break;
+        if (!hasSelectedText() && PassesOverLiteral(c, literal)) {
+            ++literal;
+            continue;
+        }
+        const int at = m_model.NextInputPosition(SelectionStart());
+        OnChar(c);
+        literal = at + 1;
+    }
+    --m_nPasting;
+
+    if (m_nPasteRejections > 0) {
+        m_model.SetInputText(inputBefore, 0, true);
+        ++m_nUpdateDepth;
+        QLineEdit::setText(m_model.GetFormattedText());
+        --m_nUpdateDepth;
+        if (selected)
+            setSelection(caret == selStart ? selEnd : selStart, caret == selStart ? selStart - selEnd : selEnd - selStart);
+        else
+            setCursorPosition(caret);
+        OnInputRejected();
+        return false;
+    }
+    if (text() != shownBefore) {
+        emit editUpdate();
+        if (m_bNotifyChange)
+            emit editChange();
+    }
+    return true;
+}
+
+void COXMaskedEdit::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!m_model.HasMask()) {
+        QLineEdit::dragEnterEvent(event);
         return;
-    const MaskModel::Edit e = m_model.Paste(QApplication::clipboard()->text(), SelectionStart(), SelectionEnd());
-    UpdateWindowText(-1);
-    setCursorPosition(e.caret);
+    }
+    if (isReadOnly() || !event->mimeData()->hasText()) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void COXMaskedEdit::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!m_model.HasMask()) {
+        QLineEdit::dragMoveEvent(event);
+        return;
+    }
+    if (isReadOnly() || !event->mimeData()->hasText()) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void COXMaskedEdit::dropEvent(QDropEvent* event)
+{
+    if (!m_model.HasMask()) {
+        QLineEdit::dropEvent(event);
+        return;
+    }
+    if (isReadOnly() || !event->mimeData()->hasText()) {
+        event->ignore();
+        return;
+    }
+    // Dropped text goes in where it is let go, as typed there; the source
+    // keeps its copy.
+    deselect();
+    setCursorPosition(cursorPositionAt(event->position().toPoint()));
+    if (PasteText(event->mimeData()->text())) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
 }

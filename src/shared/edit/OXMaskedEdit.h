@@ -58,6 +58,13 @@ public:
     void Copy();
     void Paste();
     void Clear();
+    // Text that comes in other than by keys (the clipboard, the selection, a
+    // drop) is taken as if typed at the caret over the selection: all of it,
+    // or, when any character would be refused, none (the field stays as it
+    // was and the operator hears the refusal). A literal of the mask standing
+    // in the text where the mask has it is passed over, so a field's own text
+    // can be pasted back.
+    virtual bool PasteText(const QString& text);
 
     // Called when the field loses the focus; subclasses re-check and re-format.
     virtual bool Validate();
@@ -88,11 +95,29 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+    // The pasted text as it is to be typed, or a null text when it cannot be
+    // (a line break in a one-line field). Blanks around it go where no place
+    // of the mask takes a blank.
+    virtual QString PastedKeys(const QString& text) const;
+    // Whether a pasted c that stands where the mask has the literal at
+    // position is that literal, passed over rather than typed.
+    virtual bool PassesOverLiteral(QChar c, int position) const;
+    // A refused key stroke: OnInputRejected, or within pasted text a
+    // refusal of all of it.
+    void RefuseInput();
+    bool IsPasting() const { return m_nPasting > 0; }
 
     // The whole input has just been given by the program (a mask, a text, a
     // cleared field), not typed.
     virtual void OnInputSet() {}
 
+    // The input re-formatted by the field itself, as the program sets a text:
+    // the owner hears editUpdate but no editChange, for the value is the same.
+    void ReformatInput(const QString& input);
     // Shows the formatted text; a caret position of 0 or more is then placed
     // by the caret rules.
     void UpdateWindowText(int caret);
@@ -115,4 +140,6 @@ private:
     bool m_bNotifyChange = true;
     bool m_bClickTookFocus = false; // the press was handled: so is its release
     bool m_bFocusFromClick = false; // Qt gives the focus before the press arrives
+    int m_nPasting = 0;             // above 0 while pasted text is being typed
+    int m_nPasteRejections = 0;     // characters refused in that text
 };

@@ -176,6 +176,24 @@ TEST_F(OffsetsDialogTest, AddEditRemoveAndChoose)
     EXPECT_EQ(dialog.GetOffset(), 116000u);
 }
 
+// The field shows the offset as it stays once the keyboard has passed
+// through it.
+TEST(AddOffsetDialog, PassingThroughTheOffsetChangesNothing)
+{
+    for (const char* offset : {"116.000", ""}) {
+        SCOPED_TRACE(offset);
+        CAddOffsetDialog dialog(nullptr, 0, QString::fromLatin1(offset));
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        const QString shown = dialog.GetOffsetEdit()->text();
+        dialog.GetOffsetEdit()->setFocus(Qt::TabFocusReason);
+        dialog.GetModeCombo()->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(dialog.GetOffsetEdit()->text().toStdString(), shown.toStdString());
+        EXPECT_EQ(dialog.GetOffsetEdit()->GetFrequency(), *offset ? 116000u : 0u);
+    }
+}
+
 TEST(AddOffsetDialog, OkWithoutChangeKeepsTheOffset)
 {
     CAddOffsetDialog dialog(nullptr, 1, "116.000");

@@ -12,7 +12,9 @@
 #include "shared/ui/OwnComboBox.h"
 #include "support/ScriptedPrompter.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QSet>
 #include <QGroupBox>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -125,6 +127,38 @@ TEST_F(Editor, TypingTheLabelShowsItAndMarksTheChange)
     EXPECT_FALSE(control<COXBitmapButton>(editor, E::IDC_SAVE)->isEnabled());
     EXPECT_TRUE(waitFor([&] { return parent.updates.size() == 1; }));
     EXPECT_EQ(parent.updates.first(), (QPair<int, int>(3, 1)));
+}
+
+// Tab round the whole editor without typing: every field shows what it
+// showed, and nothing is marked as changed. A zero offset and a repeater's
+// shift alike.
+TEST_F(Editor, PassingThroughTheFieldsChangesNothing)
+{
+    for (int index : {9, 3}) {
+        SCOPED_TRACE(index);
+        E editor(&parent, &list, index, true);
+        editor.show();
+        editor.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+        const QList<CFrequencyEdit*> fields = editor.findChildren<CFrequencyEdit*>();
+        QStringList shown;
+        for (CFrequencyEdit* f : fields)
+            shown << f->text();
+        control<CFrequencyEdit>(editor, E::IDC_LABEL)->setFocus();
+        QSet<QWidget*> passed;
+        for (int i = 0; i < 60; ++i) {
+            passed << QApplication::focusWidget();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        EXPECT_TRUE(passed.contains(control<CFrequencyEdit>(editor, E::IDC_OFFSET)));
+        EXPECT_TRUE(passed.contains(control<CFrequencyEdit>(editor, E::IDC_RX)));
+        QStringList after;
+        for (CFrequencyEdit* f : fields)
+            after << f->text();
+        EXPECT_EQ(after, shown);
+        EXPECT_FALSE(editor.IsDirty());
+        EXPECT_EQ(editor.windowTitle(), "Memory Channel Editor");
+    }
 }
 
 TEST_F(Editor, CustomShiftIsASplitWithItsOwnTxFrequency)

@@ -1,0 +1,54 @@
+#include "ClipboardOwner.h"
+
+#include "XServer.h"
+#include "support/TestEnvironment.h"
+
+#include <QDeadlineTimer>
+#include <QProcessEnvironment>
+#include <QStringList>
+
+#include <csignal>
+#include <sys/prctl.h>
+
+ClipboardOwner::~ClipboardOwner() { Release(); }
+
+bool ClipboardOwner::Hold(const QString& clipboard, const std::optional<QString>& selection)
+{
+    Release();
+    QStringList arguments{QStringLiteral("--clipboard"), clipboard};
+    if (selection)
+        arguments << QStringLiteral("--selection") << *selection;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), m_server.Display());
+    m_process.setProcessEnvironment(env);
+    m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    m_process.start(QString::fromUtf8(XCLIPSERVE_PROGRAM), arguments);
+    if (!m_process.waitForStarted(5000)) {
+        m_error = QStringLiteral("xclipserve did not start: ") + m_process.errorString();
+        return false;
+    }
+    QByteArray said;
+    const QDeadlineTimer deadline(testsupport::longestWaitMs() / 2);
+    while (!said.contains("ready\n")) {
+        if (deadline.hasExpired() || m_process.state() != QProcess::Running) {
+            m_error = QStringLiteral("xclipserve never owned the clipboard: ")
+                      + QString::fromLocal8Bit(said + m_process.readAllStandardError());
+            Release();
+            return false;
+        }
+        if (m_process.waitForReadyRead(100))
+            said += m_process.readAllStandardOutput();
+    }
+    return true;
+}
+
+void ClipboardOwner::Release()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.closeWriteChannel();
+    if (!m_process.waitForFinished(3000)) {
+        m_process.kill();
+        m_process.waitForFinished(1000);
+    }
+}
