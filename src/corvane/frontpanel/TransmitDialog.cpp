@@ -127,8 +127,14 @@ void CTransmitDialog::EnableControls()
                        static_cast<QWidget*>(m_pSecondsLabel)})
         w->setEnabled(idle);
     const bool keyed = m_bTransmitting || m_bRadioTransmitting;
+    // The keyboard goes from the button that is greyed to the one that
+    // takes its place, not on to Cancel, where Return would close the window.
+    QPushButton* next = keyed ? m_pStop : m_pStart;
+    const bool handOver = (keyed ? m_pStart : m_pStop)->hasFocus();
     m_pStart->setEnabled(!keyed);
     m_pStop->setEnabled(keyed);
+    if (handOver)
+        next->setFocus();
 }
 
 void CTransmitDialog::RadioRead(bool bTransmitting)
