@@ -215,8 +215,12 @@ void LocalEndpoint::onReadyRead(QLocalSocket* socket)
             return;
         uchar answer[4];
         qToLittleEndian<uint32_t>(result, answer);
-        if (socket->state() == QLocalSocket::ConnectedState)
+        if (socket->state() == QLocalSocket::ConnectedState) {
             socket->write(reinterpret_cast<const char*>(answer), 4);
+            // Out at once: the program may end before its event loop would
+            // have sent it (the last answer of a program that closes).
+            socket->flush();
+        }
     }
     if (!guard)
         return;

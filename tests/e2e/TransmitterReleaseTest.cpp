@@ -317,3 +317,90 @@ TEST(CorvaneEndedBySignal, TriesAnUnconfirmedPttOffAgainBeforeItEnds)
         << Describe(after, 0).toStdString();
     EXPECT_FALSE(ReadsTransmitting(sim.exchanges())) << Describe(after, 0).toStdString();
 }
+
+// FT-817 Corvane ended by a signal while the radio, keyed for another
+// program, does not hear the PTT-off: before it ends it answers that
+// program's PTT-off with 0, so that the other program, still running, knows
+// the radio may still be transmitting (and not only that the link went).
+TEST(CorvaneEndedBySignal, AnswersThePttOffOfTheProgramItReleasedBeforeItEnds)
+{
+    testsupport::Simulator::Options o;
+    o.faults << QStringLiteral("no-answer:op=88");
+    o.faultsDisarmed = true;
+    testsupport::Simulator sim(o);
+    ASSERT_TRUE(sim.isRunning()) << sim.errorText().toStdString();
+    CorvaneProcess corvane(QString::fromUtf8(CORVANE_PROGRAM), sim.portPath());
+    ASSERT_TRUE(corvane.WaitUntilServing()) << corvane.Diagnostics().toStdString();
+    platform::LocalClient keyer;
+    ASSERT_TRUE(keyer.connectTo(QString::fromLatin1(CorvaneProcess::kIdentifier)));
+    ASSERT_NE(keyer.send(1090, 3, 0).value_or(0), 0u);
+    ASSERT_TRUE(Poll([&] { return ReadsTransmitting(sim.exchanges()); }, 5000));
+    ASSERT_TRUE(sim.setFaultsArmed(true));
+
+    const qsizetype at = sim.exchanges().size();
+    ASSERT_EQ(::kill(pid_t(corvane.Pid()), SIGTERM), 0);
+    // Closing has begun: it unkeys the radio itself.
+    ASSERT_TRUE(Poll([&] { return sim.framesWithOpcode(0x88, at).size() > 0; }, 5000));
+    EXPECT_EQ(keyer.send(1090, 4, 0, 5000), std::optional<uint32_t>(0u))
+        << "no word of the radio it may have left transmitting\n" << Describe(sim.exchanges(), at).toStdString();
+    EXPECT_TRUE(corvane.WaitForExit(10000)) << corvane.Diagnostics().toStdString();
+    EXPECT_TRUE(ReadsTransmitting(sim.exchanges())) << Describe(sim.exchanges(), at).toStdString();
+}
+
+// A radio found transmitting when FT-817 Corvane starts. It keyed the radio
+// itself before it was killed (its settings say so): returned to receive at
+// once, and said. Nothing says who keyed it (the radio's own microphone may):
+// the operator is asked, and the default answer returns it to receive.
+TEST(CorvaneStart, ARadioFoundTransmittingIsReturnedToReceiveOrTheOperatorAsked)
+{
+    const struct {
+        const char* name;
+        bool keyedHere;  // the settings of the killed copy carried over
+        QString status;
+        QString box;
+    } cases[] = {
+        {"keyed by FT-817 Corvane before it was killed", true,
+         QStringLiteral("The FT-817 was found transmitting at start-up, keyed by FT-817 Corvane before it last ended: "
+                        "the radio was returned to receive."),
+         QString()},
+        {"keyed by something else", false, kFoundTransmitting,
+         QStringLiteral("FT-817 Corvane: The FT-817 is transmitting, and FT-817 Corvane did not key it: its "
+                        "microphone or another program may be keying it.  Return it to receive?")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::Simulator sim;
+        ASSERT_TRUE(sim.isRunning()) << sim.errorText().toStdString();
+        QVariant marker;
+        {
+            CorvaneProcess first(QString::fromUtf8(CORVANE_PROGRAM), sim.portPath());
+            ASSERT_TRUE(first.WaitUntilServing()) << first.Diagnostics().toStdString();
+            // Keyed for a program that stays connected.
+            platform::LocalClient keyer;
+            ASSERT_TRUE(keyer.connectTo(QString::fromLatin1(CorvaneProcess::kIdentifier)));
+            ASSERT_NE(keyer.send(1090, 3, 0).value_or(0), 0u);
+            ASSERT_TRUE(Poll([&] { return ReadsTransmitting(sim.exchanges()); }, 5000));
+            ASSERT_EQ(::kill(pid_t(first.Pid()), SIGKILL), 0);
+            ASSERT_TRUE(first.WaitForExit(10000));
+            marker = first.StoredValue(QStringLiteral("Transmitter keyed"));
+            EXPECT_EQ(marker.toString(), sim.portPath()) << "not kept at once";
+        }
+        ASSERT_TRUE(ReadsTransmitting(sim.exchanges()));
+
+        const qsizetype at = sim.exchanges().size();
+        const QString probeName = QStringLiteral("corvane-start-probe");
+        QMap<QString, QVariant> stored;
+        if (c.keyedHere)
+            stored.insert(QStringLiteral("Transmitter keyed"), marker);
+        CorvaneProcess second(QString::fromUtf8(CORVANE_PROBED_PROGRAM), sim.portPath(),
+                              QMap<QString, QString>{{QStringLiteral("CORVANE_PROBE"), probeName}}, stored);
+        ProbeClient probe(probeName);
+        EXPECT_TRUE(Poll([&] { return UnkeyedAndPolledInReceive(sim.exchanges(), at); }, 20000))
+            << "the radio stays transmitting\n" << Describe(sim.exchanges(), at).toStdString();
+        EXPECT_TRUE(Poll([&] { return probe.Ask(QStringLiteral("status")).section(QLatin1Char('|'), 0, 0) == c.status; },
+                         5000))
+            << probe.Ask(QStringLiteral("status")).toStdString();
+        EXPECT_EQ(probe.Ask(QStringLiteral("boxes")), c.box);
+        EXPECT_TRUE(second.IsRunning());
+    }
+}

@@ -344,3 +344,64 @@ TEST_F(ThroughCorvaneSlowRadio, EscapeDuringCorvanesWaitIsToldAndCarriedOutAfter
     })) << CorvaneProbe().Ask(QStringLiteral("status")).toStdString();
     EXPECT_TRUE(Corvane().IsRunning());
 }
+
+// FT-817 Corvane's Transmit window keys the radio, then PSK31 Brevio's over
+// keys it too: the radio answers that it is keyed already, and FT-817
+// Corvane says so. Escape in PSK31 Brevio unkeys the radio under the
+// Transmit window, which then shows what the radio does: Return (Start)
+// keys it again, and Escape (Cancel) ends that and closes the window.
+TEST_F(ThroughCorvane, TheTransmitWindowFollowsTheRadioUnderAnotherProgramsOver)
+{
+    StartBoth();
+    if (HasFatalFailure())
+        return;
+    auto corvaneSays = [&] {
+        return Unescape(CorvaneProbe().Ask(QStringLiteral("status"))).section(QLatin1Char('|'), 0, 0);
+    };
+    auto transmitWindowActive = [&] {
+        return CorvaneProbe().Ask(QStringLiteral("focus")).section(QLatin1Char('|'), 2, 2) == QLatin1String("Transmit");
+    };
+
+    // Tools > Transmit, Continuous, Start.
+    ASSERT_TRUE(BringForward(Corvane(), QStringLiteral("^FT-817 Corvane"), CorvaneProbe()));
+    ASSERT_TRUE(ChooseMenu(CorvaneProbe(), QStringLiteral("Tools > Transmit...")));
+    ASSERT_TRUE(WaitFor(transmitWindowActive)) << CorvaneProbe().Ask(QStringLiteral("focus")).toStdString();
+    const int ons = Count(kPttOn);
+    ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
+    ASSERT_TRUE(WaitFor([&] { return Count(kPttOn) == ons + 1 && RadioTransmitting(); }));
+
+    // PSK31 Brevio's over on top of it.
+    ASSERT_TRUE(BrevioForward());
+    ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
+    ASSERT_TRUE(Input().Type(kText)) << Input().ErrorText().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return Text(kTx) == kText; })) << Text(kTx).toStdString();
+    ASSERT_TRUE(Input().Key(QStringLiteral("F1")));
+    ASSERT_TRUE(WaitFor([&] { return Transmitting() && Count(kPttOn) == ons + 2; })) << State().toStdString();
+    EXPECT_TRUE(WaitFor([&] {
+        return corvaneSays() == QStringLiteral("Another program keyed the FT-817 while the Transmit window had it "
+                                               "transmitting: the radio returns to receive as soon as either of "
+                                               "them ends its transmission.");
+    }))
+        << corvaneSays().toStdString();
+
+    // Its end unkeys the radio.
+    const qsizetype at = Radio().exchanges().size();
+    ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+    ASSERT_TRUE(WaitFor([&] {
+        return !Transmitting() && testsupport::UnkeyedAndPolledInReceive(Radio().exchanges(), at);
+    })) << State().toStdString();
+
+    // The Transmit window starts again.
+    const qulonglong window = WindowOf(Corvane(), QStringLiteral("^Transmit$"));
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(Input().Activate(window)) << Input().ErrorText().toStdString();
+    ASSERT_TRUE(WaitFor(transmitWindowActive)) << CorvaneProbe().Ask(QStringLiteral("focus")).toStdString();
+    ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
+    EXPECT_TRUE(WaitFor([&] { return Count(kPttOn) == ons + 3 && RadioTransmitting(); }))
+        << "Start stayed greyed over a radio in receive";
+    const qsizetype again = Radio().exchanges().size();
+    ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+    EXPECT_TRUE(WaitFor([&] { return testsupport::UnkeyedAndPolledInReceive(Radio().exchanges(), again); }));
+    EXPECT_TRUE(WaitFor([&] { return !transmitWindowActive(); }));
+    EXPECT_TRUE(Corvane().IsRunning());
+}

@@ -4,6 +4,7 @@
 #include "corvane/core/ReceiverCoverage.h"
 #include "corvane/core/Settings.h"
 #include "platform/SerialPort.h"
+#include "platform/SettingsStore.h"
 #include "platform/Sleeper.h"
 #include "shared/Registry.h"
 
@@ -128,6 +129,8 @@ bool CCatLink::Open(const QString& strPort, const QString& strSpeed, QString& st
     }
     port->setWaitHook(m_waitHook);
     m_hPort = std::move(port);
+    m_strPort = strPort;
+    m_nMarkedKeyed = -1;
     CRadioApp::Log(QStringLiteral("Opened: %1").arg(strPort));
 
     const QString dcbText = QStringLiteral("%1,n,8,2").arg(strSpeed);
@@ -280,6 +283,8 @@ bool CCatLink::ReadTxStatus(uint8_t& nStatus)
     if (!Transact(command, 5, reply, 1, QStringLiteral("Read TX status")))
         return false;
     nStatus = reply[0];
+    if (nStatus == 0xFF)
+        MarkKeyed(false);
     return true;
 }
 
@@ -299,14 +304,18 @@ bool CCatLink::ReadTxMeter(uint8_t& nFirst, uint8_t& nSecond)
 // ---------------------------------------------------------------- set commands
 
 bool CCatLink::SetCommand(uint8_t p1, uint8_t p2, uint8_t p3, uint8_t p4, uint8_t opcode,
-                          const QString& strDescription)
+                          const QString& strDescription, uint8_t* pAnswer)
 {
     const uint8_t command[5] = {p1, p2, p3, p4, opcode};
     if (!Send(command, 5, strDescription))
         return false;
-    // The radio acknowledges with one byte whose value means nothing.
-    uint8_t ack[1];
-    return ReadBytes(ack, 1, strDescription);
+    // The radio acknowledges with one byte; only its on/off commands give it
+    // a meaning (0xF0: already so).
+    uint8_t ack[1] = {0};
+    const bool answered = ReadBytes(ack, 1, strDescription);
+    if (pAnswer)
+        *pAnswer = ack[0];
+    return answered;
 }
 
 void CCatLink::SetLock(bool bOn)
@@ -418,9 +427,36 @@ void CCatLink::SetMode(uint8_t nMode)
     }
 }
 
-bool CCatLink::SetPtt(bool bOn)
+bool CCatLink::SetPtt(bool bOn, bool* pAlreadySet)
 {
-    return SetCommand(0, 0, 0, 0, bOn ? 0x08 : 0x88, QStringLiteral("Set PTT"));
+    // Before the frame goes: the program may not live to hear the answer.
+    if (bOn && !m_bBusy)
+        MarkKeyed(true);
+    uint8_t answer = 0;
+    const bool answered = SetCommand(0, 0, 0, 0, bOn ? 0x08 : 0x88, QStringLiteral("Set PTT"), &answer);
+    if (pAlreadySet)
+        *pAlreadySet = answered && answer == 0xF0;
+    return answered;
+}
+
+bool CCatLink::WasKeyedHere() const
+{
+    return !m_strPort.isEmpty() && CRegistry().GetString(KeyedMarkerName()) == m_strPort;
+}
+
+void CCatLink::MarkKeyed(bool bKeyed)
+{
+    if (m_strPort.isEmpty() || m_nMarkedKeyed == int(bKeyed))
+        return;
+    m_nMarkedKeyed = int(bKeyed);
+    const CRegistry registry;
+    const QString marked = registry.GetString(KeyedMarkerName());
+    // Left as it is when already so, and when a copy of the program on
+    // another port keyed its radio.
+    if (bKeyed ? marked == m_strPort : marked != m_strPort)
+        return;
+    registry.WriteString(KeyedMarkerName(), bKeyed ? m_strPort : QString());
+    platform::SettingsStore::sync();
 }
 
 bool CCatLink::ReturnToReceive()

@@ -126,8 +126,16 @@ public:
     // Offset in 10 Hz units, -999 to 999.
     bool SetClarifierOffset(int nTenHz);
     void SetMode(uint8_t nMode);
-    // FALSE when the radio did not acknowledge it.
-    bool SetPtt(bool bOn);
+    // FALSE when the radio did not acknowledge it; *pAlreadySet tells that
+    // it answered that the transmitter was already so.
+    bool SetPtt(bool bOn, bool* pAlreadySet = nullptr);
+    // This program keyed the radio on this port, and has not read it back in
+    // receive since, in this run or an earlier one: kept in the settings from
+    // the moment a PTT-on goes out, so that a run that ended without seeing
+    // the radio return to receive (killed, or its PTT-off unanswered) is
+    // known at the next start.
+    bool WasKeyedHere() const;
+    static QString KeyedMarkerName() { return QStringLiteral("Transmitter keyed"); }
     // PTT off, sent again while the radio leaves it unanswered or still reads
     // transmitting, until it reads back in receive or about a second has gone
     // (the other program waits for the answer). FALSE when it never read
@@ -240,11 +248,15 @@ private:
     // FALSE, logged, when an exchange is already under way (a handler run
     // while the link waits for the radio).
     bool MayExchange(const QString& strDescription);
-    bool SetCommand(uint8_t p1, uint8_t p2, uint8_t p3, uint8_t p4, uint8_t opcode, const QString& strDescription);
+    bool SetCommand(uint8_t p1, uint8_t p2, uint8_t p3, uint8_t p4, uint8_t opcode, const QString& strDescription,
+                    uint8_t* pAnswer = nullptr);
+    void MarkKeyed(bool bKeyed);
     bool WriteEepromBitsOnce(uint16_t nAddress, uint8_t nMask, uint8_t nValue, const QString& strDescription,
                              bool& bReadFailed, bool& bSent);
     void ClearMemoryClarifiers();
 
+    QString m_strPort;
+    int m_nMarkedKeyed = -1;  // the marker as last written (-1: not known)
     bool m_bClarifierOn = false;
     bool m_bFrequencySent = false;
     uint32_t m_nSentTenHz = 0;

@@ -7,12 +7,12 @@
 #include <QChart>
 #include <QChartView>
 #include <QDateTime>
-#include <QDateTimeAxis>
 #include <QLineSeries>
 #include <QPainter>
 #include <QResizeEvent>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 // ---------------------------------------------------------------- data
@@ -185,6 +185,33 @@ void CChart2D::DrawToDC(QPainter& painter, const QRect& rect)
     m_pView->render(&painter, QRectF(rect), m_pView->rect());
 }
 
+QList<QPair<qint64, QString>> CChart2D::TimeLabels(qint64 nFrom, qint64 nTo)
+{
+    QList<QPair<qint64, QString>> labels;
+    const qint64 span = nTo - nFrom;
+    if (span <= 0)
+        return labels;
+    // Steps that divide a day, so that every label falls on a round time.
+    static const qint64 steps[] = {60, 120, 300, 600, 900, 1200, 1800, 3600, 7200, 10800, 14400, 21600, 43200, 86400};
+    qint64 step = steps[std::size(steps) - 1];
+    for (qint64 s : steps)
+        if (span / s <= 6) {
+            step = s;
+            break;
+        }
+    while (span / step > 6)
+        step += 86400;
+    // Whole steps of local time.
+    const qint64 offset = QDateTime::fromSecsSinceEpoch(nFrom).offsetFromUtc();
+    qint64 at = nFrom + offset;
+    at = (at + step - 1) / step * step - offset;
+    // Over a day the same hour comes again: the day tells them apart.
+    const QString format = span >= 86400 ? QStringLiteral("ddd hh:mm") : QStringLiteral("hh:mm");
+    for (; at <= nTo; at += step)
+        labels.append({at, QDateTime::fromSecsSinceEpoch(at).toString(format)});
+    return labels;
+}
+
 void CChart2D::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -214,11 +241,16 @@ void CChart2D::Redraw()
                                PropString(AxisFont).contains(QLatin1String("Bold"), Qt::CaseInsensitive));
 
     const qint64 base = qint64(uint32_t(Value(TimeBase)));
-    auto* x = new QDateTimeAxis;
-    x->setFormat(QStringLiteral("hh:mm"));
+    // The axis runs in milliseconds since the epoch, as the points do.
+    const qint64 from = base + qint64(DoubleValue(XMin));
+    const qint64 to = base + qint64(DoubleValue(XMax));
+    auto* x = new QCategoryAxis;
     x->setLabelsFont(axisFont);
-    x->setRange(QDateTime::fromSecsSinceEpoch(base + qint64(DoubleValue(XMin))),
-                QDateTime::fromSecsSinceEpoch(base + qint64(DoubleValue(XMax))));
+    x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    x->setRange(double(from) * 1000, double(to) * 1000);
+    x->setStartValue(double(from) * 1000);
+    for (const auto& [at, text] : TimeLabels(from, to))
+        x->append(text, double(at) * 1000);
     auto* y = new QCategoryAxis;
     y->setLabelsFont(axisFont);
     y->setRange(DoubleValue(YMin), DoubleValue(YMax) > DoubleValue(YMin) ? DoubleValue(YMax) : 15.0);

@@ -5,7 +5,9 @@
 // and of 1 are drawn once, when the switch goes back to 1.
 #include "shared/WinTypes.h"
 
+#include <QList>
 #include <QMap>
+#include <QPair>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -73,6 +75,10 @@ public:
     void SetDataStyle(int nSet, const DataStyle& style);
     // The chart into a painter at a rectangle in device units.
     void DrawToDC(QPainter& painter, const QRect& rect);
+    // The labels of a time axis from one moment to another (seconds since
+    // the epoch): each at the local time it names, at whole minutes, hours
+    // or days evenly spaced, at most six.
+    static QList<QPair<qint64, QString>> TimeLabels(qint64 nFrom, qint64 nTo);
 
     // The text area of the chart (its info tip).
     int CreateTextArea();

@@ -9,6 +9,7 @@
 #include "corvane/frontpanel/DisplayFrame.h"
 #include "corvane/frontpanel/DisplayView.h"
 #include "corvane/frontpanel/RadioPanel.h"
+#include "corvane/frontpanel/RadioStatus.h"
 #include "corvane/frontpanel/FrequencyDisplay.h"
 #include "corvane/frontpanel/FullScreenDialog.h"
 #include "shared/ui/FullScreenPlacement.h"
@@ -39,6 +40,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
+#include <QEventLoop>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
@@ -193,6 +195,9 @@ CRadioMainFrame::CRadioMainFrame()
         const platform::LocalEndpoint* endpoint = GetRadioApp() ? GetRadioApp()->GetEndpoint() : nullptr;
         return endpoint && endpoint->hasUnread(client);
     };
+    hooks.withdraw = [](const QString& strText) { CMainFrame::WithdrawNotice(strText); };
+    // Not from within the poll that found it.
+    hooks.askRelease = [this] { QTimer::singleShot(0, this, &CRadioMainFrame::AskFoundTransmitting); };
     m_remote = std::make_unique<CRemoteCommand>(Link(), std::move(hooks));
     if (CRadioApp* app = GetRadioApp()) {
         app->SetMessageHandler([this](uint32_t message, uint32_t wParam, int32_t lParam) -> uint32_t {
@@ -215,6 +220,8 @@ CRadioMainFrame::CRadioMainFrame()
         }
     }
     CPanelFrameServices::Get().radioRead = [this](bool bTransmitting, bool bAnsweringAgain) {
+        if (m_pTransmitDialog)
+            m_pTransmitDialog->RadioRead(bTransmitting);
         m_remote->RadioRead(bTransmitting, bAnsweringAgain);
     };
     m_remoteTick.start(CRemoteCommand::kTickMs, this);
@@ -263,6 +270,30 @@ void CRadioMainFrame::TransmitterNotice(const QString& strText)
 void CRadioMainFrame::ReleaseRemoteControl()
 {
     m_remote->ReleasePtt();
+    // The program whose transmitter was released learns what became of the
+    // radio from the answer to its PTT-off: it is given the time to ask
+    // before this program goes.
+    if (m_bAwaitingReleased || !m_remote->AwaitsReleasedClient())
+        return;
+    m_bAwaitingReleased = true;
+    QEventLoop loop;
+    QTimer check;
+    connect(&check, &QTimer::timeout, &loop, [&] {
+        if (!m_remote->AwaitsReleasedClient())
+            loop.quit();
+    });
+    check.start(20);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    m_bAwaitingReleased = false;
+}
+
+void CRadioMainFrame::AskFoundTransmitting()
+{
+    const int answer = platform::messageBox(this, CRemoteCommand::FoundTransmittingQuestion(),
+                                            QStringLiteral("FT-817 Corvane"),
+                                            platform::MB_YESNO | platform::MB_ICONWARNING | platform::MB_DEFBUTTON1);
+    if (answer == platform::IDYES && !IsClosing())
+        m_remote->ReturnFoundTransmitter();
 }
 
 void CRadioMainFrame::ActivateWindow()
@@ -763,7 +794,10 @@ bool CRadioMainFrame::OnCommand(unsigned nId)
         {
             WaitCursor wait;
             dialog = std::make_unique<CTransmitDialog>(this, Link(), view ? view->GetMode() : uint8_t(0xFF));
+            if (view && !view->Panel().LastPollFailed())
+                dialog->RadioRead(view->GetStatusRecord().m_bTransmitting != 0);
         }
+        m_pTransmitDialog = dialog.get();
         dialog->DoModal();
         return true;
     }

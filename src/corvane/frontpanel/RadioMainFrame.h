@@ -22,6 +22,7 @@ class CFullScreenDialog;
 class CSelectionBar;
 class COwnComboBox;
 class CTransverterDisplay;
+class CTransmitDialog;
 class QLabel;
 class QToolBar;
 
@@ -173,6 +174,9 @@ private:
     // What became of the transmitter, in the status bar (in a box while
     // closing, when the radio may be left transmitting).
     void TransmitterNotice(const QString& strText);
+    // A radio found transmitting at start-up that this program did not key:
+    // Yes, the default answer, returns it to receive.
+    void AskFoundTransmitting();
 
     std::unique_ptr<CRemoteCommand> m_remote;
     QToolBar* m_pToolBar = nullptr;
@@ -192,6 +196,8 @@ private:
     CSelectionBar* m_pSelectionBar = nullptr;
     QBasicTimer m_screenSaverTimer;
     QBasicTimer m_remoteTick;  // CRemoteCommand::Tick
+    QPointer<CTransmitDialog> m_pTransmitDialog;  // while the Transmit window is open
+    bool m_bAwaitingReleased = false;  // closing waits for the program whose transmitter it released
 };
 
 // Makes CRadioMainFrame the program's main frame, registers the I/O log and

@@ -86,6 +86,7 @@ void CRadioPanel::SetMemoryList(CPanelMemoryList* pList)
 
 void CRadioPanel::StartTimers()
 {
+    m_nLastChartTickMs = platform::Sleeper::instance().nowMs();
     m_chartTimer.start(m_nChartInterval);
     m_pollTimer.start(CSettings::GetPollInterval());
 }
@@ -260,6 +261,13 @@ void CRadioPanel::OnRadioData(CRadioStatus* pStatus)
 
 void CRadioPanel::OnChartTimer()
 {
+    // Ticks that never came: the program was held up (a long exchange with
+    // the radio) and read nothing meanwhile. What was read before that
+    // belongs to then, not to now.
+    const int64_t now = platform::Sleeper::instance().nowMs();
+    if (m_nLastChartTickMs >= 0 && now - m_nLastChartTickMs >= 2 * int64_t(m_nChartInterval))
+        m_samples.clear();
+    m_nLastChartTickMs = now;
     uint32_t sum = 0;
     for (uint8_t v : m_samples)
         sum += v;

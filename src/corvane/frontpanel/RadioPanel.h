@@ -226,6 +226,7 @@ private:
     };
     QList<TakenWrite> m_takenWrites;
     int m_nChartInterval = 1000;
+    int64_t m_nLastChartTickMs = -1;  // Sleeper time of the last chart tick
 
     QTimer m_pollTimer;     // 100
     QTimer m_repeatTimer;   // 102

@@ -66,9 +66,11 @@ bool CRemoteCommand::LinkFree() const
 
 bool CRemoteCommand::MayHandleNow(uint32_t wParam) const
 {
-    // Closing answers at once, the radio untouched.
+    // Closing answers at once, the radio untouched; but a PTT-off's answer
+    // tells what became of the radio, which the close's own return to
+    // receive is still finding out.
     if (m_hooks.closing && m_hooks.closing())
-        return true;
+        return !(m_bReleasing && wParam == REMOTE_PTT_OFF);
     return !NeedsRadio(wParam) || LinkFree();
 }
 
@@ -102,10 +104,36 @@ QString CRemoteCommand::FoundTransmittingText(bool bConfirmed)
     return ReleaseText(QStringLiteral("The FT-817 was found transmitting with no transmission under way"), bConfirmed);
 }
 
-void CRemoteCommand::Notice(const QString& strText)
+QString CRemoteCommand::LeftKeyedText(bool bConfirmed)
 {
+    return ReleaseText(
+        QStringLiteral("The FT-817 was found transmitting at start-up, keyed by FT-817 Corvane before it last ended"),
+        bConfirmed);
+}
+
+QString CRemoteCommand::FoundTransmittingQuestion()
+{
+    return QStringLiteral("The FT-817 is transmitting, and FT-817 Corvane did not key it: its microphone or another "
+                          "program may be keying it.\n\nReturn it to receive?");
+}
+
+QString CRemoteCommand::AlreadyKeyedText(bool bOwnOver)
+{
+    return bOwnOver ? QStringLiteral("Another program keyed the FT-817 while the Transmit window had it transmitting: "
+                                     "the radio returns to receive as soon as either of them ends its transmission.")
+                    : QStringLiteral("Another program keyed the FT-817 while it was already transmitting.");
+}
+
+void CRemoteCommand::Notice(const QString& strText, bool bWarning)
+{
+    m_strWarning = bWarning ? strText : QString();
     if (m_hooks.notice)
         m_hooks.notice(strText);
+}
+
+bool CRemoteCommand::OverUnderWay() const
+{
+    return m_bKeyedForRemote || (m_hooks.ownOver && m_hooks.ownOver()) || (m_hooks.closing && m_hooks.closing());
 }
 
 bool CRemoteCommand::Unkey()
@@ -124,15 +152,30 @@ void CRemoteCommand::ReleasePtt()
     if (!m_bKeyedForRemote && m_eRelease == Release::None && !m_bReleaseOwed)
         return;
     const bool keyed = m_bKeyedForRemote;
+    // Its PTT-off, should it come, is answered with what became of the
+    // radio (also while the operator is told of it).
+    if (keyed && m_nKeyedClient != 0) {
+        m_nReleasedClient = m_nKeyedClient;
+        m_nReleasedMs = platform::Sleeper::instance().nowMs();
+    }
     m_bKeyedForRemote = false;
     m_nKeyedClient = 0;
     m_eRelease = Release::None;
-    if (!Unkey())
-        Notice(NotConfirmedText());
     if (keyed) {
         m_bReleaseUntold = true;
         m_nUntoldClient = 0;
     }
+    m_bReleasing = true;
+    const bool confirmed = Unkey();
+    m_bReleasing = false;
+    if (!confirmed)
+        Notice(NotConfirmedText(), true);
+}
+
+bool CRemoteCommand::AwaitsReleasedClient() const
+{
+    return m_nReleasedClient != 0 &&
+           platform::Sleeper::instance().nowMs() - m_nReleasedMs < kReleasedClientWaitMs;
 }
 
 void CRemoteCommand::ClientGone(ClientId nClient)
@@ -140,6 +183,8 @@ void CRemoteCommand::ClientGone(ClientId nClient)
     if (nClient == 0)
         return;
     m_askers.erase(nClient);
+    if (m_nReleasedClient == nClient)
+        m_nReleasedClient = 0;
     if (m_bReleaseUntold && m_nUntoldClient == nClient) {
         m_bReleaseUntold = false;
         m_nUntoldClient = 0;
@@ -186,27 +231,63 @@ void CRemoteCommand::Service()
     } else {
         confirmed = Unkey();
     }
-    Notice(why == Release::Gone ? ClientGoneText(confirmed) : ClientSilentText(confirmed));
+    Notice(why == Release::Gone ? ClientGoneText(confirmed) : ClientSilentText(confirmed), !confirmed);
 }
 
 void CRemoteCommand::RadioRead(bool bTransmitting, bool bAnsweringAgain)
 {
+    const bool first = std::exchange(m_bFirstRead, false);
     if (!bTransmitting) {
         m_bReleaseOwed = false;
+        // Whatever was feared, the radio is in receive now.
+        if (!m_strWarning.isEmpty() && m_hooks.withdraw)
+            m_hooks.withdraw(m_strWarning);
+        m_strWarning.clear();
+        return;
+    }
+    if (first && !m_bReleaseOwed && !OverUnderWay()) {
+        // Found so as the program starts: its own microphone may key the
+        // radio, so only a radio this program left keyed goes back to
+        // receive unasked.
+        if (!m_link.WasKeyedHere()) {
+            if (m_hooks.askRelease)
+                m_hooks.askRelease();
+            return;
+        }
+        if (!LinkFree()) {
+            m_bReleaseOwed = true;
+            return;
+        }
+        const bool confirmed = Unkey();
+        Notice(LeftKeyedText(confirmed), !confirmed);
         return;
     }
     const bool retryOwed =
         m_bReleaseOwed && platform::Sleeper::instance().nowMs() - m_nOwedTriedMs >= kOwedRetryMs;
     if (!bAnsweringAgain && !retryOwed)
         return;
-    if (m_bKeyedForRemote || (m_hooks.ownOver && m_hooks.ownOver()) || (m_hooks.closing && m_hooks.closing()))
+    if (OverUnderWay())
         return;
     if (!LinkFree()) {
         // Read within a run of exchanges: the next poll sees to it.
         m_bReleaseOwed = true;
         return;
     }
-    Notice(FoundTransmittingText(Unkey()));
+    const bool confirmed = Unkey();
+    Notice(FoundTransmittingText(confirmed), !confirmed);
+}
+
+void CRemoteCommand::ReturnFoundTransmitter()
+{
+    // Keyed meanwhile for a transmission of its own: that one ends it.
+    if (OverUnderWay())
+        return;
+    if (!LinkFree()) {
+        m_bReleaseOwed = true;
+        return;
+    }
+    const bool confirmed = Unkey();
+    Notice(FoundTransmittingText(confirmed), !confirmed);
 }
 
 uint32_t CRemoteCommand::Handle(uint32_t wParam, int32_t lParam, ClientId nClient)
@@ -218,6 +299,8 @@ uint32_t CRemoteCommand::Handle(uint32_t wParam, int32_t lParam, ClientId nClien
         // where a 0 would say that the radio may still be on the air to a
         // program that finds this one serving again once the close is
         // cancelled.
+        if (wParam == REMOTE_PTT_OFF && nClient != 0 && nClient == m_nReleasedClient)
+            m_nReleasedClient = 0;
         if (wParam == REMOTE_PTT_OFF && !m_bKeyedForRemote && !IsReleaseOwed()) {
             const CRemotePanel* panel = m_hooks.panel ? m_hooks.panel() : nullptr;
             return panel && panel->IsRadioAnswering() ? panel->GetFrequency() : 0;
@@ -257,7 +340,8 @@ uint32_t CRemoteCommand::Handle(uint32_t wParam, int32_t lParam, ClientId nClien
             }
         }
         break;
-    case REMOTE_PTT_ON:
+    case REMOTE_PTT_ON: {
+        const bool keyedForIt = m_bKeyedForRemote && m_nKeyedClient == nClient;
         // Also when the radio did not confirm: it may have keyed all the same.
         m_bKeyedForRemote = true;
         m_nKeyedClient = nClient;
@@ -267,16 +351,21 @@ uint32_t CRemoteCommand::Handle(uint32_t wParam, int32_t lParam, ClientId nClien
         m_eRelease = Release::None;
         m_bReleaseOwed = false;
         // The sender must not go on as if it were transmitting.
-        if (!m_link.SetPtt(true))
+        bool already = false;
+        if (!m_link.SetPtt(true, &already))
             return 0;
+        // Two transmissions on one transmitter: the first to end ends both.
+        if (already && !keyedForIt)
+            Notice(AlreadyKeyedText(m_hooks.ownOver && m_hooks.ownOver()));
         break;
+    }
     case REMOTE_PTT_OFF:
         m_bKeyedForRemote = false;
         m_nKeyedClient = 0;
         m_eRelease = Release::None;
         // A 0 tells the sender the radio may still be on the air.
         if (!Unkey()) {
-            Notice(NotConfirmedText());
+            Notice(NotConfirmedText(), true);
             return 0;
         }
         break;

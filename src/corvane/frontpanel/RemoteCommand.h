@@ -80,6 +80,12 @@ public:
         std::function<bool()> ownOver;
         // A request of that connection has come but was not read yet.
         std::function<bool(ClientId)> clientWaiting;
+        // What was told of the transmitter no longer holds: it goes.
+        std::function<void(const QString&)> withdraw;
+        // The radio transmits at start-up, keyed by nothing this program
+        // knows of: the operator is asked (later, not from within the
+        // poll) whether it goes back to receive (ReturnFoundTransmitter).
+        std::function<void()> askRelease;
     };
 
     CRemoteCommand(CCatLink& link, Hooks hooks);
@@ -115,7 +121,17 @@ public:
     // After every poll that read the radio whole: a radio found transmitting
     // when it answers again after failed polls (or while a return to receive
     // is owed), with no transmission under way, is returned to receive.
+    // The first of them also looks at a radio found transmitting at
+    // start-up: one this program keyed (before it last ended) is returned
+    // to receive, of any other the operator is asked.
     void RadioRead(bool bTransmitting, bool bAnsweringAgain);
+    // The operator chose to return the radio found transmitting to receive.
+    void ReturnFoundTransmitter();
+    // A program had the radio keyed when closing released it: until it
+    // asks for its PTT-off (answered with what became of the radio) or goes,
+    // the closing program waits for it, at most kReleasedClientWaitMs.
+    bool AwaitsReleasedClient() const;
+    static constexpr int kReleasedClientWaitMs = 3000;
 
     // 1 without a panel; bit 0 always set so a status reply is never 0.
     static uint32_t StatusWord(const CRemotePanel* pPanel);
@@ -127,13 +143,19 @@ public:
     static QString ClientGoneText(bool bConfirmed);
     static QString ClientSilentText(bool bConfirmed);
     static QString FoundTransmittingText(bool bConfirmed);
+    static QString LeftKeyedText(bool bConfirmed);
+    static QString FoundTransmittingQuestion();
+    static QString AlreadyKeyedText(bool bOwnOver);
 
 private:
     enum class Release { None, Gone, Silent };
     // PTT off until the radio reads receive; FALSE (and owed) when not.
     bool Unkey();
     bool LinkFree() const;
-    void Notice(const QString& strText);
+    // bWarning: the text says that the radio may still be transmitting; it
+    // goes once the radio is read back in receive.
+    void Notice(const QString& strText, bool bWarning = false);
+    bool OverUnderWay() const;
 
     CCatLink& m_link;
     Hooks m_hooks;
@@ -147,4 +169,9 @@ private:
     int64_t m_nOwedTriedMs = 0;      // ... when
     bool m_bReleaseUntold = false;   // unkeyed by ReleasePtt, the other program not yet answered 0
     ClientId m_nUntoldClient = 0;    // ... only this connection (0: any)
+    ClientId m_nReleasedClient = 0;  // keyed when closing released it, not yet asked its PTT-off
+    int64_t m_nReleasedMs = 0;       // ... when
+    bool m_bReleasing = false;       // ReleasePtt's return to receive under way
+    bool m_bFirstRead = true;        // no whole read of the radio yet in this run
+    QString m_strWarning;            // told that the radio may still be transmitting
 };

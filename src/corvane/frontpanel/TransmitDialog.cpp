@@ -124,9 +124,30 @@ void CTransmitDialog::EnableControls()
     for (QWidget* w : {static_cast<QWidget*>(m_pContinuous), static_cast<QWidget*>(m_pTimer),
                        static_cast<QWidget*>(m_pSeconds), static_cast<QWidget*>(m_pSpin),
                        static_cast<QWidget*>(m_pMode), static_cast<QWidget*>(m_pModeLabel),
-                       static_cast<QWidget*>(m_pSecondsLabel), static_cast<QWidget*>(m_pStart)})
+                       static_cast<QWidget*>(m_pSecondsLabel)})
         w->setEnabled(idle);
-    m_pStop->setEnabled(!idle);
+    const bool keyed = m_bTransmitting || m_bRadioTransmitting;
+    // The keyboard goes from the button that is greyed to the one that
+    // takes its place, not on to Cancel, where Return would close the window.
+    QPushButton* next = keyed ? m_pStop : m_pStart;
+    const bool handOver = (keyed ? m_pStart : m_pStop)->hasFocus();
+    m_pStart->setEnabled(!keyed);
+    m_pStop->setEnabled(keyed);
+    if (handOver)
+        next->setFocus();
+}
+
+void CTransmitDialog::RadioRead(bool bTransmitting)
+{
+    m_bRadioTransmitting = bTransmitting;
+    if (m_bTransmitting && !bTransmitting) {
+        m_timer.stop();
+        m_bTransmitting = false;
+        --s_nTransmitting;
+        setWindowTitle(m_strCaption);
+    }
+    if (m_bInitialised)
+        EnableControls();
 }
 
 bool CTransmitDialog::Stop()
@@ -143,6 +164,17 @@ bool CTransmitDialog::Stop()
 
 void CTransmitDialog::OnStart()
 {
+    if (!m_bTransmitting && m_bRadioTransmitting) {
+        // Keyed by something else: Stop only returns it to receive (the
+        // mode was not this window's to change).
+        const bool back = m_link.ReturnToReceive();
+        m_bRadioTransmitting = !back;
+        EnableControls();
+        if (!back)
+            platform::messageBox(this, CRemoteCommand::NotConfirmedText(), m_strCaption,
+                                 platform::MB_OK | platform::MB_ICONWARNING);
+        return;
+    }
     if (!m_bTransmitting) {
         const int row = std::max(0, m_pMode->GetCurSel());
         GetRegistry().WriteDialogInt(IDD, IDC_MODE, row);
@@ -158,6 +190,7 @@ void CTransmitDialog::OnStart()
         const bool back = Stop();
         m_bTransmitting = false;
         --s_nTransmitting;
+        m_bRadioTransmitting = !back;
         EnableControls();
         if (!back)
             platform::messageBox(this, CRemoteCommand::NotConfirmedText(), m_strCaption,

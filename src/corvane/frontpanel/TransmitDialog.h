@@ -36,6 +36,13 @@ public:
     bool OnInitDialog();
     // Start and Stop: one handler that toggles.
     void OnStart();
+    // The radio as each poll reads it: the window shows what the radio
+    // does. A transmission of the window's that something else ended
+    // (another program's PTT-off, the radio itself) is over; a radio that
+    // something else keyed is not started again, and Stop returns it to
+    // receive.
+    void RadioRead(bool bTransmitting);
+    bool IsRadioTransmitting() const { return m_bRadioTransmitting; }
     void OnCancel();
     void OnTimer();
 
@@ -45,6 +52,7 @@ public:
     int GetSecondsLeft() const { return m_nSecondsLeft; }
     QString GetCaption() const { return m_strCaption; }
     QRadioButton* GetTimerChoice() const { return m_pTimer; }
+    QRadioButton* GetContinuousChoice() const { return m_pContinuous; }
     QLineEdit* GetSecondsEdit() const { return m_pSeconds; }
     COwnComboBox* GetModeCombo() const { return m_pMode; }
     QPushButton* GetStartButton() const { return m_pStart; }
@@ -83,6 +91,7 @@ private:
     QPushButton* m_pStop = nullptr;
     uint8_t m_nSavedMode;
     bool m_bTransmitting = false;
+    bool m_bRadioTransmitting = false;  // as last read
     static inline int s_nTransmitting = 0;
     bool m_bInitialised = false;
     int m_nSecondsLeft = 0;

@@ -4,7 +4,9 @@
 #include "corvane/frontpanel/SMeterChartSettings.h"
 
 #include <QAreaSeries>
+#include <QCategoryAxis>
 #include <QChart>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QLineSeries>
 #include <QPrinter>
@@ -44,6 +46,55 @@ TEST_F(Chart, TimeAxisEndsOnTheNextWholeMinute)
     EXPECT_EQ(view->Chart().DoubleValue(CChart2D::XMax), 840.0);
     EXPECT_EQ(view->Chart().DoubleValue(CChart2D::YMax), 15.0);
     EXPECT_EQ(view->Chart().Value(CChart2D::TimeBase), int32_t(view->CreationTime()));
+}
+
+// The time axis's labels stand at the times they name, evenly, at whole
+// minutes of the local clock, however many seconds past a minute the chart
+// was made; points read at a label's time sit on it.
+TEST_F(Chart, TimeLabelsStandAtTheTimesTheyName)
+{
+    const struct {
+        int span;
+        qint64 step;  // between labels, seconds
+    } cases[] = {{600, 120}, {1800, 300}, {3600, 600}, {86400, 14400}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.span);
+        now = 1700000016;  // 36 s past a minute
+        make();
+        GetSMeterChartSettings().m_nTimeScale = c.span;
+        view->OnOptions();
+        now += 12 * 60 + 30;
+        view->AddSample(5);
+        view->Refresh();
+        const QList<QAbstractAxis*> axes = view->Chart().Chart()->axes(Qt::Horizontal);
+        ASSERT_EQ(axes.size(), 1);
+        auto* axis = qobject_cast<QCategoryAxis*>(axes.first());
+        ASSERT_NE(axis, nullptr);
+        const QStringList labels = axis->categoriesLabels();
+        ASSERT_GE(labels.size(), 4);
+        EXPECT_LE(labels.size(), 7);
+        const QString format = c.span >= 86400 ? QStringLiteral("ddd hh:mm") : QStringLiteral("hh:mm");
+        qint64 previous = 0;
+        for (const QString& label : labels) {
+            const qint64 at = qint64(axis->endValue(label));
+            EXPECT_EQ(at % 1000, 0);
+            const QDateTime time = QDateTime::fromMSecsSinceEpoch(at);
+            EXPECT_EQ(time.toString(format), label);
+            EXPECT_EQ(time.time().second(), 0) << label.toStdString();
+            EXPECT_GE(at, qint64(axis->min()));
+            EXPECT_LE(at, qint64(axis->max()));
+            if (previous)
+                EXPECT_EQ(at - previous, c.step * 1000) << label.toStdString();
+            previous = at;
+        }
+        // The point read now sits at this moment on the axis.
+        const QList<QAbstractSeries*> series = view->Chart().Chart()->series();
+        ASSERT_FALSE(series.isEmpty());
+        const auto* area = qobject_cast<const QAreaSeries*>(series.last());
+        ASSERT_NE(area, nullptr);
+        EXPECT_EQ(area->upperSeries()->points().last().x(), double(now) * 1000);
+    }
+    GetSMeterChartSettings().Exchange(CSMeterChartSettings::kDefaults);
 }
 
 TEST_F(Chart, TheTenThousandthPointDropsTheOldestTenth)

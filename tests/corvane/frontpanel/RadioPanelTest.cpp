@@ -201,6 +201,29 @@ TEST_F(RadioPanelTest, ChartGetsTheAverageOfEachSamplePeriod)
     GetSMeterChartSettings().m_nSampleRate = 1;
 }
 
+// The program held up by a long exchange with the radio (a save that waits
+// on an unplugged line): no tick and no poll for minutes. That time is a gap
+// on the chart, and the reading taken just before it is not drawn as if it
+// were read at its end.
+TEST_F(RadioPanelTest, TimeWithNoReadingIsAGapOnTheChart)
+{
+    testsupport::Simulator::Options o;
+    o.sMeter = 7;
+    open(o);
+    panel->PollRadio(false);
+    panel->OnChartTimer();
+    sleeper.m_nowMs += 1000;
+    panel->PollRadio(false);
+    panel->OnChartTimer();
+    panel->PollRadio(false);
+    sleeper.m_nowMs += 270000;
+    panel->OnChartTimer();
+    sleeper.m_nowMs += 1000;
+    panel->PollRadio(false);
+    panel->OnChartTimer();
+    EXPECT_EQ(host.samples, QList<int>({7, 7, Host::kGap, 7}));
+}
+
 TEST_F(RadioPanelTest, PanelCommandsPutTheirFramesOnTheLine)
 {
     open();

@@ -1,8 +1,10 @@
 #include "corvane/core/CatLinkTestSupport.h"
 #include "corvane/core/RadioWait.h"
 #include "corvane/frontpanel/RemoteCommand.h"
+#include "shared/Registry.h"
 
 #include <QStringList>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
 
@@ -61,13 +63,22 @@ protected:
     {
         start(RadioOptions());
         panel = std::make_unique<PanelState>(*link);
+        NewRun();
+        // The program's first poll, which found the radio in receive.
+        handler->RadioRead(false, false);
+        newFrames();
+    }
+    // The program started (again), on the same radio.
+    void NewRun()
+    {
         handler = std::make_unique<CRemoteCommand>(
             *link, CRemoteCommand::Hooks{[this]() -> CRemotePanel* { return withPanel ? panel.get() : nullptr; },
                                          [this] { return closing; }, [this] { ++activations; },
                                          [this](const QString& text) { notices << text; },
                                          [this] { return ownOver; },
-                                         [this](CRemoteCommand::ClientId client) { return client == unread; }});
-        newFrames();
+                                         [this](CRemoteCommand::ClientId client) { return client == unread; },
+                                         [this](const QString& text) { withdrawn << text; },
+                                         [this] { ++asked; }});
     }
     virtual testsupport::Simulator::Options RadioOptions() const { return {}; }
     std::unique_ptr<PanelState> panel;
@@ -78,6 +89,8 @@ protected:
     CRemoteCommand::ClientId unread = 0;  // a connection with a request not read yet
     int activations = 0;
     QStringList notices;
+    QStringList withdrawn;  // notices that went
+    int asked = 0;          // the operator asked whether a radio found transmitting goes to receive
 };
 // A radio that does not acknowledge the first PTT-on frame.
 class RemoteCommandDeafRadio : public RemoteCommandTest {
@@ -658,4 +671,231 @@ TEST_F(RemoteCommandSlowRadio, RequestsThatNeedTheRadioWaitTheirTurn)
     EXPECT_EQ(mayHandle, QList<bool>(answers.size(), false));
     EXPECT_EQ(answers, QList<uint32_t>(answers.size(), 0u));
     EXPECT_EQ(newFrames(), hexList({"00 00 00 00 F7"}));
+}
+
+// Told that the radio may still be transmitting, whichever way it was
+// unkeyed: the warning stands while the radio reads transmitting and goes at
+// the first read in receive (unkeyed at the radio, or its PTT-off heard at
+// last).
+TEST_F(RemoteCommandDeafToPttOff, AWarningThatTheRadioMayTransmitGoesOnceItReadsReceive)
+{
+    const struct {
+        const char* name;
+        std::function<void()> unkey;  // with the radio deaf to PTT-off
+        QString warning;
+    } cases[] = {
+        {"the other program's PTT-off",
+         [this] {
+             EXPECT_EQ(handler->Handle(CRemoteCommand::REMOTE_PTT_OFF, 0, kBrevio), 0u);
+         },
+         CRemoteCommand::NotConfirmedText()},
+        {"its link closing",
+         [this] {
+             handler->ClientGone(kBrevio);
+             handler->Service();
+         },
+         CRemoteCommand::ClientGoneText(false)},
+        {"the close of the program, then cancelled",
+         [this] {
+             closing = true;
+             handler->ReleasePtt();
+             closing = false;
+         },
+         CRemoteCommand::NotConfirmedText()},
+    };
+    panel->frequency = 7040000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        handler->Handle(CRemoteCommand::REMOTE_PTT_ON, 0, kBrevio);
+        ASSERT_TRUE(sim->setFaultsArmed(true));
+        notices.clear();
+        withdrawn.clear();
+        c.unkey();
+        ASSERT_EQ(notices, QStringList({c.warning}));
+        handler->RadioRead(true, false);
+        EXPECT_TRUE(withdrawn.isEmpty()) << "gone while the radio still transmits";
+
+        // Unkeyed at the radio.
+        ASSERT_TRUE(sim->setFaultsArmed(false));
+        ASSERT_TRUE(link->SetPtt(false));
+        handler->RadioRead(false, false);
+        EXPECT_EQ(withdrawn, QStringList({c.warning}));
+        handler->RadioRead(false, false);
+        EXPECT_EQ(withdrawn.size(), 1) << "withdrawn once";
+        handler->Handle(CRemoteCommand::REMOTE_GET_STATUS, 0, kBrevio);  // told of the cancelled close
+    }
+
+    // Found transmitting, and not confirmed back in receive: then the radio
+    // hears the PTT-off when it is tried again.
+    ASSERT_TRUE(link->SetPtt(true));
+    ASSERT_TRUE(sim->setFaultsArmed(true));
+    notices.clear();
+    withdrawn.clear();
+    handler->RadioRead(true, true);
+    ASSERT_EQ(notices, QStringList({CRemoteCommand::FoundTransmittingText(false)}));
+    ASSERT_TRUE(sim->setFaultsArmed(false));
+    sleeper.m_nowMs += CRemoteCommand::kOwedRetryMs;
+    handler->RadioRead(true, false);
+    EXPECT_EQ(notices.last(), CRemoteCommand::FoundTransmittingText(true));
+    handler->RadioRead(false, false);
+    EXPECT_TRUE(withdrawn.isEmpty()) << "the last word said it is in receive: nothing to withdraw";
+}
+
+// A PTT-on the radio answers as already keyed: two transmissions share the
+// transmitter and the first to end ends both, so the operator is told; not
+// when the same program keys again.
+TEST_F(RemoteCommandTest, APttOnFindingTheRadioKeyedAlreadyIsTold)
+{
+    const struct {
+        const char* name;
+        bool transmitWindow;  // the Transmit window keyed the radio
+        bool atTheRadio;      // keyed by the radio's own microphone
+        bool sameProgram;     // the same program keyed it before
+        QStringList told;
+    } cases[] = {
+        {"the Transmit window's transmission", true, false, false, {CRemoteCommand::AlreadyKeyedText(true)}},
+        {"keyed at the radio", false, true, false, {CRemoteCommand::AlreadyKeyedText(false)}},
+        {"its own PTT-on again", false, false, true, {}},
+        {"the radio in receive", false, false, false, {}},
+    };
+    panel->frequency = 7040000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.transmitWindow || c.atTheRadio)
+            ASSERT_TRUE(link->SetPtt(true));
+        ownOver = c.transmitWindow;
+        if (c.sameProgram)
+            handler->Handle(CRemoteCommand::REMOTE_PTT_ON, 0, kBrevio);
+        notices.clear();
+        EXPECT_EQ(handler->Handle(CRemoteCommand::REMOTE_PTT_ON, 0, kBrevio), 7040000u);
+        EXPECT_EQ(notices, c.told);
+        EXPECT_TRUE(handler->IsKeyedForRemote());
+        EXPECT_EQ(handler->Handle(CRemoteCommand::REMOTE_PTT_OFF, 0, kBrevio), 7040000u);
+        ownOver = false;
+    }
+}
+
+// The radio found transmitting at the program's first read of it: one this
+// program keyed before it last ended (killed, or its PTT-off unanswered) is
+// returned to receive and the operator told; any other may be keyed by its
+// own microphone, so the operator is asked, and the Yes returns it. Found
+// in receive first, or with a transmission under way, nothing happens.
+TEST_F(RemoteCommandTest, ARadioFoundTransmittingAtStartUp)
+{
+    const struct {
+        const char* name;
+        bool keyedByThisProgram;
+        bool firstReadInReceive;
+        bool ownOver;
+        bool returned;  // unasked
+        int asked;
+    } cases[] = {
+        {"keyed by this program before it ended", true, false, false, true, 0},
+        {"keyed by something else", false, false, false, false, 1},
+        {"keyed after the first read", false, true, false, false, 0},
+        {"keyed by this program after the first read", true, true, false, false, 0},
+        {"the Transmit window keying it at once", true, false, true, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(link->SetPtt(true));
+        EXPECT_TRUE(link->WasKeyedHere());
+        if (!c.keyedByThisProgram)
+            GetRegistry().WriteString(CCatLink::KeyedMarkerName(), QString());
+        NewRun();
+        if (c.firstReadInReceive)
+            handler->RadioRead(false, false);
+        ownOver = c.ownOver;
+        asked = 0;
+        notices.clear();
+        newFrames();
+        handler->RadioRead(true, false);
+        EXPECT_EQ(asked, c.asked);
+        if (c.returned) {
+            EXPECT_EQ(newFrames(), hexList({"00 00 00 00 88", "00 00 00 00 F7"}));
+            EXPECT_EQ(notices, QStringList({CRemoteCommand::LeftKeyedText(true)}));
+            EXPECT_FALSE(link->WasKeyedHere()) << "read back in receive";
+        } else {
+            EXPECT_TRUE(newFrames().isEmpty());
+            EXPECT_TRUE(notices.isEmpty());
+        }
+        handler->RadioRead(true, false);
+        EXPECT_EQ(asked, c.asked) << "asked once";
+        if (c.asked) {
+            // Yes.
+            handler->ReturnFoundTransmitter();
+            EXPECT_EQ(newFrames(), hexList({"00 00 00 00 88", "00 00 00 00 F7"}));
+            EXPECT_EQ(notices, QStringList({CRemoteCommand::FoundTransmittingText(true)}));
+        }
+        ownOver = false;
+        link->SetPtt(false);
+        uint8_t status = 0;
+        ASSERT_TRUE(link->ReadTxStatus(status));
+        EXPECT_EQ(status, 0xFF);
+        EXPECT_FALSE(link->WasKeyedHere());
+    }
+}
+
+// The program closes while another has the radio keyed: it unkeys the radio,
+// then waits for that program's PTT-off, whose answer tells it whether the
+// radio is back in receive, until it asks, its link closes, or the wait is
+// over; the requests of other programs do not end the wait.
+TEST_F(RemoteCommandDeafToPttOff, ClosingWaitsForThePttOffOfTheProgramItReleased)
+{
+    const struct {
+        const char* name;
+        bool deaf;  // the radio does not hear the PTT-off
+        std::function<void()> then;
+        uint32_t pttOffAnswer;  // 1: the frequency
+    } cases[] = {
+        {"its PTT-off, radio in receive", false,
+         [this] {
+             EXPECT_EQ(handler->Handle(CRemoteCommand::REMOTE_PTT_OFF, 0, kBrevio), 7040000u);
+         },
+         1},
+        {"its PTT-off, radio not confirmed", true,
+         [this] {
+             EXPECT_EQ(handler->Handle(CRemoteCommand::REMOTE_PTT_OFF, 0, kBrevio), 0u);
+         },
+         0},
+        {"its link closing", true, [this] { handler->ClientGone(kBrevio); }, 0},
+        {"the wait over", true,
+         [this] { sleeper.m_nowMs += CRemoteCommand::kReleasedClientWaitMs; }, 0},
+    };
+    panel->frequency = 7040000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        closing = false;
+        handler->Handle(CRemoteCommand::REMOTE_PTT_ON, 0, kBrevio);
+        ASSERT_TRUE(sim->setFaultsArmed(c.deaf));
+        closing = true;
+        // Asked while the close returns the radio to receive: the PTT-off
+        // waits for the outcome, the rest is answered 0 at once.
+        QList<bool> mayHandle;
+        link->SetWaitHook([&] {
+            if (mayHandle.isEmpty())
+                mayHandle << handler->MayHandleNow(CRemoteCommand::REMOTE_PTT_OFF)
+                          << handler->MayHandleNow(CRemoteCommand::REMOTE_GET_STATUS);
+        });
+        handler->ReleasePtt();
+        link->SetWaitHook(nullptr);
+        if (c.deaf)  // (a radio that answers keeps nothing waiting)
+            EXPECT_EQ(mayHandle, QList<bool>({false, true}));
+        EXPECT_TRUE(handler->MayHandleNow(CRemoteCommand::REMOTE_PTT_OFF));
+        EXPECT_TRUE(handler->AwaitsReleasedClient());
+        EXPECT_EQ(handler->Handle(CRemoteCommand::REMOTE_GET_STATUS, 0, kBrevio), 0u);
+        EXPECT_EQ(handler->Handle(CRemoteCommand::REMOTE_PTT_OFF, 0, kOther), c.deaf ? 0u : 7040000u);
+        handler->ClientGone(kOther);
+        EXPECT_TRUE(handler->AwaitsReleasedClient()) << "ended by another program";
+        c.then();
+        EXPECT_FALSE(handler->AwaitsReleasedClient());
+        ASSERT_TRUE(sim->setFaultsArmed(false));
+        closing = false;
+        ASSERT_TRUE(link->SetPtt(false));
+        handler->RadioRead(false, false);
+    }
+    // Nothing keyed for another program when closing: no wait.
+    closing = true;
+    handler->ReleasePtt();
+    EXPECT_FALSE(handler->AwaitsReleasedClient());
 }

@@ -131,6 +131,54 @@ TEST_F(TransmitTest, TheEndThatTicksDuringAnotherExchangeWaitsForIt)
     EXPECT_EQ(status, 0xFF);
 }
 
+// The window shows what the radio does, as each poll reads it: its
+// transmission ended under it (another program's PTT-off) is over, with the
+// radio and the mode left as they are; a radio keyed by something else
+// cannot be started, and Stop returns it to receive, mode untouched.
+TEST_F(TransmitTest, TheWindowFollowsTheRadio)
+{
+    CTransmitDialog dialog(nullptr, *link, 0x01);
+    dialog.show();
+    dialog.GetContinuousChoice()->setChecked(true);
+    dialog.RadioRead(false);
+    dialog.GetStartButton()->click();
+    ASSERT_TRUE(dialog.IsTransmitting());
+    dialog.RadioRead(true);
+    EXPECT_TRUE(dialog.IsTransmitting());
+    EXPECT_TRUE(dialog.GetStopButton()->isEnabled());
+
+    // Another program's transmission on top of it ends, and unkeys the radio.
+    ASSERT_TRUE(link->SetPtt(false));
+    newFrames();
+    dialog.RadioRead(false);
+    EXPECT_FALSE(dialog.IsTransmitting());
+    EXPECT_FALSE(CTransmitDialog::IsAnyTransmitting());
+    EXPECT_TRUE(dialog.GetStartButton()->isEnabled());
+    EXPECT_FALSE(dialog.GetStopButton()->isEnabled());
+    EXPECT_TRUE(dialog.GetModeCombo()->isEnabled());
+    EXPECT_EQ(dialog.windowTitle(), "Transmit");
+    EXPECT_TRUE(newFrames().isEmpty());
+
+    // Keyed by another program.
+    ASSERT_TRUE(link->SetPtt(true));
+    newFrames();
+    dialog.RadioRead(true);
+    EXPECT_FALSE(dialog.IsTransmitting());
+    EXPECT_FALSE(dialog.GetStartButton()->isEnabled());
+    EXPECT_TRUE(dialog.GetStopButton()->isEnabled());
+    dialog.GetStopButton()->click();
+    EXPECT_EQ(newFrames(), hexList({"00 00 00 00 88", "00 00 00 00 F7"}));
+    EXPECT_TRUE(dialog.GetStartButton()->isEnabled());
+    EXPECT_FALSE(dialog.GetStopButton()->isEnabled());
+    // Keyed by it again: Cancel leaves that transmission alone.
+    ASSERT_TRUE(link->SetPtt(true));
+    newFrames();
+    dialog.RadioRead(true);
+    dialog.OnCancel();
+    EXPECT_TRUE(newFrames().isEmpty());
+    link->SetPtt(false);
+}
+
 namespace {
 // A radio that leaves the PTT-off frames unanswered once its faults are armed.
 class TransmitDeafToPttOff : public cattest::SimLink {
