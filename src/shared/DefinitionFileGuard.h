@@ -75,7 +75,7 @@ public:
     // lines changed so, and the caller takes them as its own.
     bool TakeInOthers(const QString& strPath, QStringList& lines) const;
     // The records of lines, each whole with its terminator; "#" lines and
-    // what follows the last terminator are no part of one.
+    // what follows the last terminator belong to none.
     static QStringList Records(const QStringList& lines);
     // Ours with theirs' changes against base taken in.
     static QStringList Merged(const QStringList& base, const QStringList& theirs, const QStringList& ours);

@@ -6,6 +6,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QMap>
+#include <QMetaObject>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSet>
 #include <QThread>
 #include <QTimer>
@@ -27,6 +30,8 @@ struct State {
     QTimer* timer = nullptr;
     int intervalMs = 5000;
     bool retrying = false;
+    // Writers on other threads ask what is kept.
+    QMutex mutex;
 };
 
 State& state()
@@ -81,22 +86,42 @@ bool CPendingWrites::Write(const QString& strPath, Writer writer, bool bTell, Lo
 
 void CPendingWrites::SetLostText(const QString& strPath, LostText lost)
 {
+    const QMutexLocker lock(&state().mutex);
     auto it = state().kept.find(strPath);
     if (it != state().kept.end())
         it->lost = std::move(lost);
 }
 
+namespace {
+// The list and its boxes belong to the window's thread: a write that failed
+// on another thread is handed over to it.
+bool handedToMainThread(std::function<void()> work)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread())
+        return false;
+    QMetaObject::invokeMethod(app, std::move(work), Qt::QueuedConnection);
+    return true;
+}
+} // namespace
+
 void CPendingWrites::Keep(const QString& strPath, Writer writer, const QString& strWhy, bool bTell,
                           const QString& strFirst, LostText lost)
 {
+    if (handedToMainThread([=] { Keep(strPath, writer, strWhy, bTell, strFirst, lost); }))
+        return;
     State& s = state();
-    // A writer of the file's own that said how its loss is told keeps saying it.
-    if (!lost) {
-        auto before = s.kept.constFind(strPath);
-        if (before != s.kept.constEnd())
-            lost = before->lost;
+    {
+        const QMutexLocker lock(&s.mutex);
+        // A writer of the file's own that said how its loss is told keeps
+        // saying it.
+        if (!lost) {
+            auto before = s.kept.constFind(strPath);
+            if (before != s.kept.constEnd())
+                lost = before->lost;
+        }
+        s.kept.insert(strPath, Kept{std::move(writer), strWhy, std::move(lost)});
     }
-    s.kept.insert(strPath, Kept{std::move(writer), strWhy, std::move(lost)});
     StartTimer();
     if (!bTell || s.told.contains(strPath))
         return;
@@ -109,20 +134,29 @@ void CPendingWrites::Keep(const QString& strPath, Writer writer, const QString& 
 
 void CPendingWrites::Written(const QString& strPath)
 {
+    if (handedToMainThread([=] { Written(strPath); }))
+        return;
     State& s = state();
-    s.kept.remove(strPath);
+    bool none = false;
+    {
+        const QMutexLocker lock(&s.mutex);
+        s.kept.remove(strPath);
+        none = s.kept.isEmpty();
+    }
     s.told.remove(strPath);
-    if (s.kept.isEmpty() && s.timer)
+    if (none && s.timer)
         s.timer->stop();
 }
 
 bool CPendingWrites::IsKept(const QString& strPath)
 {
+    const QMutexLocker lock(&state().mutex);
     return state().kept.contains(strPath);
 }
 
 QStringList CPendingWrites::KeptPaths()
 {
+    const QMutexLocker lock(&state().mutex);
     return state().kept.keys();
 }
 
@@ -132,26 +166,30 @@ int CPendingWrites::RetryKept()
     // A box of a write told meanwhile runs the event loop, and the timer
     // with it.
     if (s.retrying)
-        return int(s.kept.size());
+        return int(KeptPaths().size());
     s.retrying = true;
-    const QStringList paths = s.kept.keys();
-    for (const QString& path : paths) {
-        auto it = s.kept.find(path);
-        if (it == s.kept.end())
-            continue;
-        // A copy: the writer may replace what is kept for its file.
-        const Writer writer = it->writer;
+    for (const QString& path : KeptPaths()) {
+        Writer writer;
+        {
+            const QMutexLocker lock(&s.mutex);
+            auto it = s.kept.constFind(path);
+            if (it == s.kept.constEnd())
+                continue;
+            // A copy: the writer may replace what is kept for its file.
+            writer = it->writer;
+        }
         QString why;
         if (writer(&why)) {
             Written(path);
-        } else {
+        } else if (!why.isEmpty()) {
+            const QMutexLocker lock(&s.mutex);
             auto again = s.kept.find(path);
-            if (again != s.kept.end() && !why.isEmpty())
+            if (again != s.kept.end())
                 again->why = why;
         }
     }
     s.retrying = false;
-    return int(s.kept.size());
+    return int(KeptPaths().size());
 }
 
 QString CPendingWrites::AtClose(bool bBox)
@@ -160,6 +198,7 @@ QString CPendingWrites::AtClose(bool bBox)
         return {};
     State& s = state();
     QStringList lines, own;
+    QMutexLocker lock(&s.mutex);
     for (auto it = s.kept.constBegin(); it != s.kept.constEnd(); ++it) {
         if (it->lost)
             own << it->lost(it->why);
@@ -171,6 +210,7 @@ QString CPendingWrites::AtClose(bool bBox)
                                   : QStringLiteral("These files could not be written:")) +
                    QLatin1Char('\n') + lines.join(QLatin1Char('\n')) + QLatin1Char('\n') +
                    QStringLiteral("What was not written is lost when the program ends.");
+    lock.unlock();
     const QString text = own.join(QStringLiteral("\n\n"));
     if (bBox)
         Tell(text);
@@ -190,7 +230,10 @@ void CPendingWrites::SetRetryInterval(int nMs)
 void CPendingWrites::Reset()
 {
     State& s = state();
-    s.kept.clear();
+    {
+        const QMutexLocker lock(&s.mutex);
+        s.kept.clear();
+    }
     s.told.clear();
     if (s.timer)
         s.timer->stop();

@@ -61,6 +61,7 @@ QString CSettingsFileCheck::AtClose()
     QString why;
     if (m_writer(&why)) {
         CPendingWrites::Written(m_fileName());
+        m_bTold = false;
         return {};
     }
     Keep(why);

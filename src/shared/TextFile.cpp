@@ -8,8 +8,11 @@
 
 #include <QFile>
 #include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSaveFile>
 #include <ctime>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -161,10 +164,32 @@ struct KeptText {
     bool append;
 };
 
+// Files are written from more than one thread.
+QMutex g_keptMutex;
+
 QHash<QString, KeptText>& keptTexts()
 {
     static QHash<QString, KeptText> kept;
     return kept;
+}
+
+std::optional<KeptText> keptText(const QString& path)
+{
+    const QMutexLocker lock(&g_keptMutex);
+    const auto it = keptTexts().constFind(path);
+    return it == keptTexts().constEnd() ? std::nullopt : std::optional<KeptText>(*it);
+}
+
+void keepText(const QString& path, const KeptText& text)
+{
+    const QMutexLocker lock(&g_keptMutex);
+    keptTexts().insert(path, text);
+}
+
+void forgetText(const QString& path)
+{
+    const QMutexLocker lock(&g_keptMutex);
+    keptTexts().remove(path);
 }
 } // namespace
 
@@ -175,33 +200,34 @@ void CTextFile::WriteLines(const QStringList& lines, bool bAppend)
     QString text = lines.join(QStringLiteral("\r\n"));
     bool append = bAppend;
     if (!bAppend) {
-        keptTexts().remove(m_strPath);
-    } else if (CPendingWrites::IsKept(m_strPath) && keptTexts().contains(m_strPath)) {
-        const KeptText kept = keptTexts().value(m_strPath);
-        text.prepend(kept.text);
-        append = kept.append;
+        forgetText(m_strPath);
+    } else if (CPendingWrites::IsKept(m_strPath)) {
+        if (const std::optional<KeptText> kept = keptText(m_strPath)) {
+            text.prepend(kept->text);
+            append = kept->append;
+        }
     }
     m_bWriting = true;
     WriteNow(QStringList{text}, append);
     m_bWriting = false;
     if (m_bOk) {
-        keptTexts().remove(m_strPath);
+        forgetText(m_strPath);
         CPendingWrites::Written(m_strPath);
         return;
     }
-    keptTexts().insert(m_strPath, KeptText{text, append});
+    keepText(m_strPath, KeptText{text, append});
     const QString path = m_strPath;
     CPendingWrites::Keep(
         path,
         [path](QString* why) {
-            const auto it = keptTexts().constFind(path);
-            if (it == keptTexts().constEnd())
+            const std::optional<KeptText> kept = keptText(path);
+            if (!kept)
                 return true;
             CTextFile again(path, true);
             again.m_bWriting = true;
-            again.WriteNow(QStringList{it->text}, it->append);
+            again.WriteNow(QStringList{kept->text}, kept->append);
             if (again.IsOk()) {
-                keptTexts().remove(path);
+                forgetText(path);
                 return true;
             }
             if (why)

@@ -7,6 +7,8 @@
 #include "support/BlockedFolder.h"
 #include "support/TagFiles.h"
 
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <gtest/gtest.h>
 
@@ -17,18 +19,27 @@ protected:
     QString Ask(const QString& question) { return CorvaneProbe().Ask(question); }
     QString DataFolder() { return Corvane().Folder() + QStringLiteral("/data"); }
     QByteArray Favourites() { return testsupport::FileBytes(DataFolder() + QStringLiteral("/FT-817 Favourites.txt")); }
-    bool WaitForActive(const QString& title)
+    bool WaitForActive(const QString& title, ProbeClient* probe = nullptr)
     {
-        return WaitFor([&] { return Ask(QStringLiteral("focus")).section(QLatin1Char('|'), 2, 2) == title; });
+        ProbeClient& p = probe ? *probe : CorvaneProbe();
+        return WaitFor([&] { return p.Ask(QStringLiteral("focus")).section(QLatin1Char('|'), 2, 2) == title; });
     }
-    // Favourites > Add, the title typed over the one proposed, Return.
-    bool AddFavourite(const QString& title)
+    // Favourites > Add in the copy behind the probe, the title typed over
+    // the one proposed, Return.
+    bool AddFavourite(const QString& title, ProbeClient* probe = nullptr)
     {
+        ProbeClient& p = probe ? *probe : CorvaneProbe();
         const QString field = QStringLiteral("CAddFavouriteDialog>#1099");
-        return ChooseMenu(CorvaneProbe(), QStringLiteral("Favourites > Add")) &&
-               WaitForActive(QStringLiteral("Add Favourite")) && FocusOn(CorvaneProbe(), field) &&
-               Input().Key(QStringLiteral("End shift+Home")) && Input().Type(title) &&
-               Input().Key(QStringLiteral("Return"));
+        return ChooseMenu(p, QStringLiteral("Favourites > Add")) && WaitForActive(QStringLiteral("Add Favourite"), &p) &&
+               FocusOn(p, field) && Input().Key(QStringLiteral("End shift+Home")) && Input().Type(title) &&
+               Input().Key(QStringLiteral("Return")) && WaitUntilActive(p);
+    }
+    // The favourite in the navigator of the copy behind the probe.
+    bool InNavigator(const QString& title, ProbeClient& probe)
+    {
+        const QRect group = ParseRect(probe.Ask(QStringLiteral("navigator-group Favourites")));
+        return group.isValid() && Input().Click(group.center()) &&
+               WaitFor([&] { return CentreOf(probe, QStringLiteral("CFavouritesTree>item:") + title) != QPoint(); });
     }
     int BoxesSaying(const QString& words)
     {
@@ -56,14 +67,17 @@ TEST_F(CorvaneFailedSaves, FavouritesTheFolderCannotTakeAreKeptAndThereAfterARes
     {
         testsupport::BlockedFolder blocked(DataFolder());
         ASSERT_TRUE(blocked.IsBlocked());
-        ASSERT_TRUE(AddFavourite(QStringLiteral("FAV_ONE")));
+        ASSERT_TRUE(ChooseMenu(CorvaneProbe(), QStringLiteral("Favourites > Add")));
+        ASSERT_TRUE(WaitForActive(QStringLiteral("Add Favourite")));
+        ASSERT_TRUE(FocusOn(CorvaneProbe(), QStringLiteral("CAddFavouriteDialog>#1099")));
+        ASSERT_TRUE(Input().Key(QStringLiteral("End shift+Home")) && Input().Type(QStringLiteral("FAV_ONE")));
+        ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
         const auto box = AnswerBox(CorvaneProbe(), QStringLiteral("Error"), kNotWritten);
         ASSERT_TRUE(box);
         EXPECT_TRUE(box->text.contains(QStringLiteral("kept and written as soon as the file can be written")))
             << box->text.toStdString();
         ASSERT_TRUE(WaitUntilActive(CorvaneProbe()));
         ASSERT_TRUE(AddFavourite(QStringLiteral("FAV_TWO")));
-        ASSERT_TRUE(WaitUntilActive(CorvaneProbe()));
         EXPECT_EQ(BoxesSaying(kNotWritten), 1) << "told once";
         ASSERT_TRUE(blocked.Restore());
     }
@@ -75,7 +89,11 @@ TEST_F(CorvaneFailedSaves, FavouritesTheFolderCannotTakeAreKeptAndThereAfterARes
     {
         testsupport::BlockedFolder blocked(DataFolder());
         ASSERT_TRUE(blocked.IsBlocked());
-        ASSERT_TRUE(AddFavourite(QStringLiteral("FAV_LOST")));
+        ASSERT_TRUE(ChooseMenu(CorvaneProbe(), QStringLiteral("Favourites > Add")));
+        ASSERT_TRUE(WaitForActive(QStringLiteral("Add Favourite")));
+        ASSERT_TRUE(FocusOn(CorvaneProbe(), QStringLiteral("CAddFavouriteDialog>#1099")));
+        ASSERT_TRUE(Input().Key(QStringLiteral("End shift+Home")) && Input().Type(QStringLiteral("FAV_LOST")));
+        ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
         ASSERT_TRUE(AnswerBox(CorvaneProbe(), QStringLiteral("Error"), kNotWritten));
         ASSERT_TRUE(WaitUntilActive(CorvaneProbe()));
         ASSERT_TRUE(Exit());
@@ -89,9 +107,29 @@ TEST_F(CorvaneFailedSaves, FavouritesTheFolderCannotTakeAreKeptAndThereAfterARes
 
     // Started again: the kept favourites are there and tune the radio.
     ASSERT_TRUE(RestartCorvane());
-    const QRect group = ParseRect(Ask(QStringLiteral("navigator-group Favourites")));
-    ASSERT_TRUE(group.isValid()) << "no Favourites group in the navigator";
-    ASSERT_TRUE(Input().Click(group.center()));
-    EXPECT_TRUE(WaitFor([&] { return CentreOf(CorvaneProbe(), QStringLiteral("CFavouritesTree>item:FAV_TWO")) != QPoint(); }));
+    EXPECT_TRUE(InNavigator(QStringLiteral("FAV_TWO"), CorvaneProbe()));
     EXPECT_EQ(CentreOf(CorvaneProbe(), QStringLiteral("CFavouritesTree>item:FAV_LOST")), QPoint());
+}
+
+// Two copies on the same data folder (-MultiOK), each adding favourites in
+// turn: neither writes its list over the other's, and each shows the
+// other's once it has saved.
+TEST_F(CorvaneFailedSaves, TwoCopiesKeepEachOthersFavourites)
+{
+    ASSERT_TRUE(StartCorvane());
+    ASSERT_TRUE(AddFavourite(QStringLiteral("FAV_ONE")));
+    ASSERT_TRUE(WaitFor([&] { return Favourites().contains("FAV_ONE"); }));
+    ASSERT_TRUE(StartSecondCorvane());
+    ASSERT_TRUE(AddFavourite(QStringLiteral("FAV_TWO"), &BrevioProbe()));
+    ASSERT_TRUE(WaitFor([&] { return Favourites().contains("FAV_TWO"); }));
+    EXPECT_TRUE(Favourites().contains("FAV_ONE"));
+
+    // Back in the first copy, which read the file before FAV_TWO was there.
+    QString why;
+    ASSERT_TRUE(ActivateCorvane(&why)) << why.toStdString();
+    ASSERT_TRUE(AddFavourite(QStringLiteral("FAV_THREE")));
+    ASSERT_TRUE(WaitFor([&] { return Favourites().contains("FAV_THREE"); }));
+    EXPECT_TRUE(Favourites().contains("FAV_TWO")) << "the second copy's favourite was written over";
+    EXPECT_TRUE(Favourites().contains("FAV_ONE"));
+    EXPECT_TRUE(InNavigator(QStringLiteral("FAV_TWO"), CorvaneProbe()));
 }

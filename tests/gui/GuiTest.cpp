@@ -70,6 +70,7 @@ void GuiTest::TearDown()
     m_brevio.reset();
     m_corvane.reset();
     m_radio.reset();
+    m_secondRadio.reset();
     g_current = nullptr;
 }
 
@@ -257,6 +258,34 @@ bool GuiTest::RestartCorvane()
     if (!WaitUntilActive(m_corvaneProbe, WaitMs())) {
         ADD_FAILURE() << "FT-817 Corvane's main window did not come up active: "
                       << m_corvane->Diagnostics().toStdString();
+        return false;
+    }
+    return true;
+}
+
+bool GuiTest::StartSecondCorvane()
+{
+    if (!m_corvane || m_brevio) {
+        ADD_FAILURE() << "a second FT-817 Corvane needs the first, and PSK31 Brevio's probe free";
+        return false;
+    }
+    m_secondRadio = std::make_unique<testsupport::Simulator>(testsupport::Simulator::Options{});
+    if (!m_secondRadio->isRunning()) {
+        ADD_FAILURE() << "the second simulated radio did not start: " << m_secondRadio->errorText().toStdString();
+        return false;
+    }
+    m_brevio = std::make_unique<CorvaneProcess>(
+        QString::fromUtf8(CORVANE_PROBED_PROGRAM), m_secondRadio->portPath(),
+        QMap<QString, QString>{{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")},
+                               {QStringLiteral("DISPLAY"), m_x->Display()},
+                               {QStringLiteral("CORVANE_PROBE"), m_brevioProbe.Name()},
+                               {QStringLiteral("PROBE_SHOW_BOXES"), QStringLiteral("1")},
+                               {QStringLiteral("PROBE_BOX_LOG"), BoxLog(m_brevioProbe)},
+                               {QStringLiteral("CORVANE_DATA_DIR"), m_corvane->Folder() + QStringLiteral("/data")}},
+        QMap<QString, QVariant>{}, QStringList{QStringLiteral("-MultiOK")});
+    if (!WaitUntilActive(m_brevioProbe, StartMs())) {
+        ADD_FAILURE() << "the second FT-817 Corvane's main window did not come up active: "
+                      << m_brevio->Diagnostics().toStdString();
         return false;
     }
     return true;

@@ -158,6 +158,11 @@ protected:
     // Once it has ended, started again on the same folders and radio, as
     // StartCorvane waits for it.
     bool RestartCorvane();
+    // A second copy of FT-817 Corvane (-MultiOK) on a radio of its own and
+    // on the first one's data folder, probed through PSK31 Brevio's probe
+    // (BrevioProbe(), which a test of two copies does not need for Brevio);
+    // true once its main window is active.
+    bool StartSecondCorvane();
     CorvaneProcess& Corvane() { return *m_corvane; }
     // With both programs running, the operator goes back to FT-817 Corvane's
     // window (as from a task bar): true once it is active and PSK31 Brevio's
@@ -262,6 +267,7 @@ private:
     std::unique_ptr<XServer> m_x;
     std::unique_ptr<XInput> m_input;
     std::unique_ptr<testsupport::Simulator> m_radio;
+    std::unique_ptr<testsupport::Simulator> m_secondRadio;
     std::unique_ptr<CorvaneProcess> m_corvane;
     std::unique_ptr<ProgramProcess> m_brevio;
     ProbeClient m_brevioProbe{QStringLiteral("gui-brevio-probe")};

@@ -7,7 +7,8 @@
 #include <QThread>
 
 CorvaneProcess::CorvaneProcess(const QString& program, const QString& radioPort,
-                               const QMap<QString, QString>& environment, const QMap<QString, QVariant>& stored)
+                               const QMap<QString, QString>& environment, const QMap<QString, QVariant>& stored,
+                               const QStringList& arguments)
     : ProgramProcess(program, QStringLiteral("FT-817 Corvane"), QStringLiteral("CORVANE_DATA_DIR"))
 {
     // Where the radio answered last time; one try there, no search.
@@ -20,7 +21,8 @@ CorvaneProcess::CorvaneProcess(const QString& program, const QString& radioPort,
     variables.insert(QStringLiteral("CORVANE_EXTRA_PORTS"), radioPort);
     variables.insert(QStringLiteral("CORVANE_AUTOCONNECT"), QStringLiteral("1"));
     m_variables = variables;
-    Start(variables);
+    m_arguments = arguments;
+    Start(variables, arguments);
 }
 
 std::optional<uint32_t> CorvaneProcess::Send(uint32_t command, int32_t argument, int timeoutMs)

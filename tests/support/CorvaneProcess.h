@@ -10,6 +10,7 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <cstdint>
@@ -22,8 +23,9 @@ public:
     // program: the executable (the program or its probed build);
     // environment: more variables for it (a probe's name, a display);
     // stored: more values of its settings section "Options".
+    // arguments: its command line after its name ("-MultiOK").
     CorvaneProcess(const QString& program, const QString& radioPort, const QMap<QString, QString>& environment = {},
-                   const QMap<QString, QVariant>& stored = {});
+                   const QMap<QString, QVariant>& stored = {}, const QStringList& arguments = {});
 
     // Until the main window's front panel answers message 1090 command 2 with
     // a frequency (the start-up search and the memory load are over).
@@ -32,8 +34,9 @@ public:
     static std::optional<uint32_t> Send(uint32_t command, int32_t argument, int timeoutMs = 2000);
     bool RequestClose() { return ProgramProcess::RequestClose(QString::fromLatin1(kIdentifier)); }
     // Started again once it has ended, on the same folders and radio.
-    bool Restart() { return Start(m_variables); }
+    bool Restart() { return Start(m_variables, m_arguments); }
 
 private:
     QMap<QString, QString> m_variables;
+    QStringList m_arguments;
 };

@@ -11,6 +11,7 @@
 #include "corvane/organisers/OrganiserCursor.h"
 #include "corvane/organisers/Organisers.h"
 #include "platform/Prompter.h"
+#include "shared/PendingWrites.h"
 #include "shared/ui/FitText.h"
 #include "shared/RegisteredEvent.h"
 #include "shared/buttons/OXBitmapButton.h"
@@ -327,11 +328,18 @@ bool CManageFavouritesDialog::SaveAll()
     OrganiserCursor wait;
     CFavouritesCollection saved;
     BuildCollection(saved);
-    // What was not written stays here to be saved again: the operator has
-    // been told why.
-    if (!saved.Save())
-        return false;
-    GetFavourites().Load();
+    if (!saved.Save()) {
+        // Refused (the file could not be read at the start): what was not
+        // written stays here to be saved again; the operator has been told why.
+        if (!CPendingWrites::IsKept(CFavouritesCollection::KindPath(CFavouritesCollection::kFileKind)))
+            return false;
+        // Kept and written as soon as the file can be: the program goes on
+        // with the list as saved, not with the file's older one.
+        GetFavourites().LoadLines(saved.BuildLines(false));
+        GetFavourites().RebuildFrequencyMap();
+    } else {
+        GetFavourites().Load();
+    }
     FavouritesSaved();
     m_bChanged = false;
     UpdateButtons();

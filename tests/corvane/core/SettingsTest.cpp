@@ -3,12 +3,17 @@
 
 #include "platform/DataFolder.h"
 #include "platform/SettingsStore.h"
+#include "shared/PendingWrites.h"
 #include "shared/Registry.h"
+#include "shared/SettingsFileCheck.h"
 #include "shared/TextFile.h"
+#include "support/BlockedFolder.h"
+#include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 TEST(Settings, LabelsAreThirtyOneCharacters)
@@ -229,4 +234,57 @@ TEST(Settings, AUserOptionsFileIsOneThatNamesOptions)
     };
     for (const auto& c : cases)
         EXPECT_EQ(CSettings::IsOptionsFile(c.lines), c.options) << c.what;
+}
+
+// The settings file's folder made unwritable for real (a regular file in
+// its place): a colour scheme change is told once (it used to be lost
+// without a word), kept, and written at closing once the folder is back;
+// closing while it still cannot write says the changes are lost.
+TEST(Settings, AChangeTheSettingsFileCannotTakeIsToldOnceAndWrittenAtClosing)
+{
+    const QString ini = platform::SettingsStore::fileName();
+    const QString folder = QFileInfo(ini).absolutePath();
+    CRegistry().WriteString(QStringLiteral("made"), QStringLiteral("before"));
+    ASSERT_TRUE(platform::SettingsStore::syncChecked());
+    const auto& boxes = testsupport::prompter().m_boxes;
+    for (bool writableAtClose : {true, false}) {
+        SCOPED_TRACE(writableAtClose ? "written at closing" : "lost at closing");
+        testsupport::prompter().clear();
+        const COLORREF colour = writableAtClose ? 0x112233 : 0x445566;
+        {
+            testsupport::BlockedFolder blocked(folder);
+            ASSERT_TRUE(blocked.IsBlocked());
+            CSettings s;
+            s.Load();
+            s.m_colDspBackground = colour;
+            s.Save();
+            s.m_colColButtonFace = colour;
+            s.Save();
+            ASSERT_EQ(boxes.size(), 1) << "told once";
+            EXPECT_TRUE(boxes[0].text.startsWith(
+                QStringLiteral("The settings were not saved: \"%1\" could not be written (Not a directory).")
+                    .arg(QDir::toNativeSeparators(ini))))
+                << boxes[0].text.toStdString();
+            if (!writableAtClose) {
+                CSettingsFileCheck::CheckAtClose();
+                const QString told = CPendingWrites::AtClose();
+                EXPECT_TRUE(told.contains(QStringLiteral("The changes made since they were last saved are lost.")))
+                    << told.toStdString();
+                EXPECT_EQ(boxes.size(), 2);
+                // The settings library holds unwritten values for the file
+                // until the process ends: a restart is not made in here.
+                CPendingWrites::Reset();
+                break;
+            }
+        }
+        CSettingsFileCheck::CheckAtClose();
+        EXPECT_TRUE(CPendingWrites::AtClose().isEmpty());
+        EXPECT_EQ(boxes.size(), 1);
+        // Started again.
+        platform::SettingsStore::setRootForTesting(testsupport::settingsFolder());
+        CSettings restarted;
+        restarted.Load();
+        EXPECT_EQ(restarted.m_colDspBackground, colour);
+        EXPECT_EQ(restarted.m_colColButtonFace, colour);
+    }
 }

@@ -13,6 +13,8 @@
 #include "platform/Prompter.h"
 #include "shared/buttons/OXBitmapButton.h"
 #include "shared/ui/OwnListCtrl.h"
+#include "shared/PendingWrites.h"
+#include "support/BlockedFolder.h"
 #include "support/LayoutCheck.h"
 #include "support/ScriptedPrompter.h"
 #include "OrganiserTestSupport.h"
@@ -21,6 +23,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -590,4 +593,31 @@ TEST_F(ManageFavourites, ButtonsAreLabelledAndNothingClips)
         else
             check();
     }
+}
+
+// Close with the data folder not writable (a regular file in its place): told
+// once, the manager closes on what was saved, the program goes on with that
+// list, and the file gets it once the folder is back.
+TEST_F(ManageFavourites, CloseWithAFolderThatCannotBeWrittenKeepsTheListForLater)
+{
+    const QString folder = QFileInfo(favouritesPath()).absolutePath();
+    testsupport::prompter().clear();
+    {
+        auto d = open();
+        d->Tree()->SelectItem(item(*d, "Top"));
+        testsupport::prompter().m_answers = {platform::IDYES};
+        click(d->Button(CManageFavouritesDialog::IDC_DELETE));
+        testsupport::BlockedFolder blocked(folder);
+        ASSERT_TRUE(blocked.IsBlocked());
+        d->OnCloseButton();
+        EXPECT_EQ(d->result(), QDialog::Accepted);
+        int kept = 0;
+        for (const auto& box : testsupport::prompter().m_boxes)
+            kept += box.text.endsWith(CPendingWrites::KeptText());
+        EXPECT_EQ(kept, 1);
+        EXPECT_EQ(GetFavourites().GetCount(), 4);
+        EXPECT_EQ(GetFavourites().IndexOf("", "Top"), -1);
+    }
+    EXPECT_EQ(CPendingWrites::RetryKept(), 0);
+    EXPECT_EQ(fileEntries(), QStringList({"2m\\Simplex|V40", "2m\\Simplex|V41", "2m\\Repeaters|RV53", "HF|Net"}));
 }
