@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QProgressDialog>
 #include <QThread>
+#include <QWidget>
 
 namespace {
 // The innermost run the operator may give up; null outside one.
@@ -33,9 +34,14 @@ CRadioWait::~CRadioWait()
     g_current = m_pOuter;
 }
 
+void CRadioWait::SetOwnWindow(QWidget* pWindow)
+{
+    m_pOwnWindow = pWindow;
+}
+
 void CRadioWait::ShowIfSlow()
 {
-    if (m_pDialog || m_bCancel.load() || m_clock.elapsed() < kShowAfterMs)
+    if (m_pOwnWindow || m_pDialog || m_bCancel.load() || m_clock.elapsed() < kShowAfterMs)
         return;
     m_pDialog = std::make_unique<QProgressDialog>(m_strText, QStringLiteral("Cancel"), 0, 0, m_pParent.data());
     m_pDialog->setObjectName(QStringLiteral("RadioWait"));
@@ -64,6 +70,18 @@ void CRadioWait::CancelAll()
         wait->m_bCancel = true;
 }
 
+void CRadioWait::BetweenSteps()
+{
+    if (!g_current)
+        return;
+    // A pause of the link fills itself with the wait hook, and what runs
+    // meanwhile finds the link busy, as during an exchange.
+    if (g_current->m_pLink)
+        g_current->m_pLink->Pause(1);
+    else
+        WhileWaiting();
+}
+
 void CRadioWait::WhileWaiting()
 {
     QCoreApplication* app = QCoreApplication::instance();
@@ -77,7 +95,8 @@ void CRadioWait::WhileWaiting()
     }
     // Input and other programs' requests could start what cannot run now;
     // with the wait window up, input goes to it alone.
-    const bool answering = g_current && g_current->m_pDialog && g_current->m_pDialog->isVisible();
+    const bool answering = g_current && ((g_current->m_pDialog && g_current->m_pDialog->isVisible()) ||
+                                         (g_current->m_pOwnWindow && g_current->m_pOwnWindow->isVisible()));
     QCoreApplication::processEvents(answering ? QEventLoop::AllEvents
                                               : QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
     // What the operator pressed meanwhile is handled once the wait is over,

@@ -8,7 +8,8 @@
 // CRadioWait. Once the radio has kept it waiting a moment, a small window
 // says what the program waits for; input then reaches that window (the
 // others are blocked by it), and its Cancel cuts the exchange in progress
-// short and refuses the rest of the run, so the run ends at once.
+// short and refuses the rest of the run, so the run ends at once. A run
+// with a window of its own takes that window's Cancel instead.
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
@@ -31,6 +32,17 @@ public:
 
     // The operator gave up.
     bool Cancelled() const { return m_bCancel.load(); }
+    // Gives the run up, as the wait window's Cancel does.
+    void Cancel() { m_bCancel = true; }
+    // The run shows itself in a window of its own whose Cancel calls
+    // Cancel(): no wait window comes up, and input reaches that window
+    // while the run waits (a modal window: the others stay blocked).
+    void SetOwnWindow(QWidget* pWindow);
+
+    // Between two steps of the innermost run (a channel, a pair): the
+    // windows go on and the operator's Cancel is taken, as while an exchange
+    // waits for the radio. Nothing outside a run.
+    static void BetweenSteps();
 
     // The link's wait hook: keeps the program's windows going while an
     // exchange waits for the radio (on the user-interface thread only).
@@ -55,4 +67,5 @@ private:
     CRadioWait* m_pOuter = nullptr;
     QElapsedTimer m_clock;
     std::unique_ptr<QProgressDialog> m_pDialog;
+    QPointer<QWidget> m_pOwnWindow;
 };

@@ -1,10 +1,14 @@
 #include "corvane/memory/MemoryTransfer.h"
 
+#include "corvane/core/CatLink.h"
 #include "corvane/core/EepromImage.h"
 #include "corvane/core/MemoryChannelList.h"
+#include "corvane/core/RadioApp.h"
+#include "corvane/core/RadioWait.h"
 #include "corvane/memory/MemoryArchiveCheck.h"
 
 #include <QStringList>
+#include <atomic>
 
 namespace {
 QList<int>& failed()
@@ -24,7 +28,112 @@ bool& bitmapRead()
     static bool read = false;
     return read;
 }
+
+QList<int>& untried()
+{
+    static QList<int> channels;
+    return channels;
+}
+
+QList<int>& written()
+{
+    static QList<int> channels;
+    return channels;
+}
+
+CMemoryTransfer::Stop& stop()
+{
+    static CMemoryTransfer::Stop why = CMemoryTransfer::STOP_NONE;
+    return why;
+}
+
+// Tells when a run is to end before its next channel: the operator gave up
+// (the link refuses every exchange from then on), or the radio answered
+// nothing for a few channels in a row.
+class RunGuard {
+public:
+    RunGuard()
+    {
+        CRadioApp* app = GetRadioApp();
+        m_pLink = app ? &app->GetCatLink() : nullptr;
+        untried().clear();
+        written().clear();
+        stop() = CMemoryTransfer::STOP_NONE;
+    }
+    // Before channel i: FALSE once the run is over.
+    bool Go()
+    {
+        CRadioWait::BetweenSteps();
+        const std::atomic<bool>* interrupt = m_pLink ? m_pLink->GetInterruptFlag() : nullptr;
+        if (interrupt && interrupt->load())
+            stop() = CMemoryTransfer::STOP_CANCELLED;
+        else if (m_nSilent >= CMemoryTransfer::kSilentChannels)
+            stop() = CMemoryTransfer::STOP_SILENT;
+        return stop() == CMemoryTransfer::STOP_NONE;
+    }
+    // After a channel that was tried.
+    void Tried(bool bOk)
+    {
+        // A channel that failed with the last exchange unanswered.
+        if (!bOk && m_pLink && m_pLink->GetFailedInARow() > 0)
+            ++m_nSilent;
+        else
+            m_nSilent = 0;
+    }
+
+private:
+    CCatLink* m_pLink = nullptr;
+    int m_nSilent = 0;
+};
 } // namespace
+
+const QList<int>& CMemoryTransfer::GetUntriedChannels()
+{
+    return untried();
+}
+
+const QList<int>& CMemoryTransfer::GetWrittenChannels()
+{
+    return written();
+}
+
+CMemoryTransfer::Stop CMemoryTransfer::GetStop()
+{
+    return stop();
+}
+
+QString CMemoryTransfer::ChannelRanges(const QList<int>& channels)
+{
+    QStringList parts;
+    for (qsizetype i = 0; i < channels.size();) {
+        qsizetype last = i;
+        while (last + 1 < channels.size() && channels[last + 1] == channels[last] + 1)
+            ++last;
+        QString part = CRadioMemoryList::ChannelName(channels[i]);
+        if (last > i)
+            part += (last == i + 1 ? QStringLiteral(", ") : QStringLiteral(" - ")) +
+                    CRadioMemoryList::ChannelName(channels[last]);
+        parts << part;
+        i = last + 1;
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+QString CMemoryTransfer::StopText(const QString& strDone)
+{
+    if (stop() == STOP_NONE)
+        return {};
+    QString text = stop() == STOP_CANCELLED
+                       ? QStringLiteral("Cancelled: the rest were not tried.")
+                       : QStringLiteral("The FT-817 did not answer for %1 memory channels in a row, so the rest were "
+                                        "not tried.")
+                             .arg(kSilentChannels);
+    if (!written().isEmpty())
+        text += QStringLiteral("\n \nThese memory channels were %1: %2.").arg(strDone, ChannelRanges(written()));
+    if (!untried().isEmpty())
+        text += QStringLiteral("\n \nThese memory channels were not %1: %2.").arg(strDone, ChannelRanges(untried()));
+    return text;
+}
 
 const QList<int>& CMemoryTransfer::GetFailedChannels()
 {
@@ -65,17 +174,31 @@ bool CMemoryTransfer::LoadAll(CRadioMemoryList& list, bool bForce, CMemoryProgre
     }
     // Without the bitmap every channel would look unused: leave the list as
     // it is rather than fill it with a memory the radio does not hold.
+    RunGuard run;
     bitmapRead() = GetEepromImage().ReloadUsedBitmap();
     if (!bitmapRead())
         return false;
     for (int i = 0; i < count; ++i) {
+        if (!run.Go()) {
+            // Left as they were: not read is not found empty.
+            for (int j = i; j < count; ++j)
+                untried() << j;
+            failed() << untried();
+            break;
+        }
         if (pProgress) {
             pProgress->SetText(QStringLiteral("Loading memory... %1 / %2").arg(i + 1).arg(count));
             pProgress->SetPos(i + 1);
             pProgress->Repaint();
         }
-        if (!list.GetChannel(i)->LoadChannel(i, bForce))
+        CMemoryChannel& c = *list.GetChannel(i);
+        // A channel not in use is not asked for: it tells nothing of the radio.
+        const bool asked = bForce || GetEepromImage().IsChannelUsed(i);
+        const bool ok = c.LoadChannel(i, bForce);
+        if (!ok)
             failed() << i;
+        if (asked)
+            run.Tried(ok);
     }
     return failed().isEmpty();
 }
@@ -84,6 +207,7 @@ bool CMemoryTransfer::WriteChanged(CRadioMemoryList& list, CMemoryProgress* pPro
 {
     failed().clear();
     refused().clear();
+    RunGuard run;
     const int count = list.GetCount();
     // The radio needs channel 1 in use and holding a frequency.
     if (CMemoryChannel* first = list.GetChannel(0)) {
@@ -97,12 +221,19 @@ bool CMemoryTransfer::WriteChanged(CRadioMemoryList& list, CMemoryProgress* pPro
         }
     }
     for (int i = 0; i < count; ++i) {
+        CMemoryChannel& c = *list.GetChannel(i);
+        if (c.IsModified() && !run.Go()) {
+            for (int j = i; j < count; ++j)
+                if (list.GetChannel(j)->IsModified())
+                    untried() << j;
+            failed() << untried();
+            break;
+        }
         if (pProgress) {
             pProgress->SetText(QStringLiteral("Saving memory... %1 / %2").arg(i + 1).arg(count));
             pProgress->SetPos(i + 1);
             pProgress->Repaint();
         }
-        CMemoryChannel& c = *list.GetChannel(i);
         if (!c.IsModified())
             continue;
         // A record the radio could not tune to is not put into its memory.
@@ -116,7 +247,10 @@ bool CMemoryTransfer::WriteChanged(CRadioMemoryList& list, CMemoryProgress* pPro
         c.SetHasFrequency(true);
         const bool ok = c.WriteToRadio(i);
         c.SetHasFrequency(hadFrequency);
-        if (!ok)
+        run.Tried(ok);
+        if (ok)
+            written() << i;
+        else
             failed() << i;
     }
     return failed().isEmpty();

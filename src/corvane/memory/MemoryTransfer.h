@@ -21,6 +21,12 @@ public:
 
 class CMemoryTransfer {
 public:
+    // Why the last LoadAll or WriteChanged ended before its last channel.
+    enum Stop { STOP_NONE, STOP_CANCELLED, STOP_SILENT };
+    // A radio that answers nothing for this many channels in a row is not
+    // asked about the rest.
+    static constexpr int kSilentChannels = 3;
+
     // "Initialising...", then "Loading memory... %u / %u" per channel; every
     // channel read (forced) or only those in use. FALSE when the used
     // bitmap could not be read (then no channel was touched) or a channel's
@@ -35,10 +41,26 @@ public:
     // channels, the refused ones also on their own).
     static bool WriteChanged(CRadioMemoryList& list, CMemoryProgress* pProgress);
 
-    // The channels of the last LoadAll or WriteChanged that failed.
+    // Both run inside a CRadioWait when the operator may give up: its Cancel
+    // ends them before the next channel (STOP_CANCELLED), and so does a radio
+    // that stays silent (STOP_SILENT); the channels left are not tried.
+
+    // The channels of the last LoadAll or WriteChanged that failed (with
+    // those not tried).
     static const QList<int>& GetFailedChannels();
+    // Of those, the channels not tried once the run stopped (modified ones
+    // for WriteChanged).
+    static const QList<int>& GetUntriedChannels();
+    // The modified channels the last WriteChanged wrote.
+    static const QList<int>& GetWrittenChannels();
+    static Stop GetStop();
+    // What a stopped run did and did not do, for the operator ("" when it
+    // ran to its end); strDone is "written" or "read".
+    static QString StopText(const QString& strDone);
+    // "A-003 - A-010, B-021": runs of channels one after another shortened.
     // Those the last WriteChanged did not write for their frequencies.
     static const QList<int>& GetRefusedChannels();
+    static QString ChannelRanges(const QList<int>& channels);
     // "A-003, B-021" of the failed channels, and of any channels.
     static QString FailedChannelNames();
     static QString ChannelNames(const QList<int>& channels);

@@ -4,6 +4,7 @@
 #include "corvane/core/DisplayViewHooks.h"
 #include "corvane/core/MemoryChannelList.h"
 #include "corvane/core/RadioApp.h"
+#include "corvane/core/RadioWait.h"
 #include "corvane/core/ReceiverCoverage.h"
 #include "corvane/core/SettingWrites.h"
 #include "corvane/memory/BarMeterProgress.h"
@@ -25,6 +26,16 @@ namespace {
 constexpr int kArchiveKind = 5;
 // Long enough to read the result on the bar.
 constexpr int kResultPauseMs = 1000;
+
+// Points at the run while it lasts.
+class RunScope {
+public:
+    RunScope(CRadioWait*& pRun, CRadioWait* pWait) : m_pRun(pRun) { m_pRun = pWait; }
+    ~RunScope() { m_pRun = nullptr; }
+
+private:
+    CRadioWait*& m_pRun;
+};
 
 class WaitCursor {
 public:
@@ -65,6 +76,7 @@ CSaveChangesDialog::CSaveChangesDialog(QWidget* pParent, bool bArchiveModified, 
     m_pSave->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
     SetDlgCtrlID(cancel, 2);
+    m_pCancel = cancel;
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -140,6 +152,14 @@ void CSaveChangesDialog::OnSave()
         m_pProgress->setVisible(true);
         ShowProgress(QStringLiteral("Initialising memory..."));
         CRadioApp* app = GetRadioApp();
+        // Cancel gives the writing up; nothing else here may change meanwhile.
+        CRadioWait wait(app ? &app->GetCatLink() : nullptr, this, windowTitle(),
+                        QStringLiteral("Writing the memory channels. Waiting for the radio to answer..."));
+        wait.SetOwnWindow(this);
+        const RunScope running(m_pRun, &wait);
+        m_pArchive->setEnabled(false);
+        m_pMemory->setEnabled(false);
+        m_pSave->setEnabled(false);
         const CDisplayViewHooks* view = app ? app->GetDisplayView() : nullptr;
         if (view && view->IsMemoryMode()) {
             platform::messageBox(this,
@@ -163,6 +183,7 @@ void CSaveChangesDialog::OnSave()
         HistoryProgress progress(m_pProgress, m_history);
         const bool ok = CMemoryTransfer::WriteChanged(*m_pMemoryList, &progress);
         m_bMemoryWritten = true;
+        const bool cancelled = CMemoryTransfer::GetStop() == CMemoryTransfer::STOP_CANCELLED;
         if (ok) {
             ShowProgress(QStringLiteral("Memory Saved"));
         } else {
@@ -171,7 +192,12 @@ void CSaveChangesDialog::OnSave()
             const QList<int>& refused = CMemoryTransfer::GetRefusedChannels();
             for (int channel : refused)
                 lost.removeAll(channel);
+            for (int channel : CMemoryTransfer::GetUntriedChannels())
+                lost.removeAll(channel);
             QStringList parts;
+            const QString stopped = CMemoryTransfer::StopText(QStringLiteral("written"));
+            if (!stopped.isEmpty())
+                parts << stopped + QStringLiteral(" Those not written keep their changes, to be saved again.");
             if (!refused.isEmpty())
                 parts << QStringLiteral("These memory channels hold frequencies the FT-817 cannot receive and were "
                                         "not written: %1.\n \nIt receives %2.")
@@ -181,9 +207,22 @@ void CSaveChangesDialog::OnSave()
                                  .arg(CMemoryTransfer::ChannelNames(lost)) +
                              QStringLiteral("Check the connection to the radio, then save them again.");
             platform::messageBox(this, parts.join(QStringLiteral("\n \n")), QStringLiteral("Save Memory"),
-                                 platform::MB_ICONERROR);
+                                 cancelled ? platform::MB_ICONWARNING : platform::MB_ICONERROR);
         }
-        platform::sleepMs(kResultPauseMs);
+        // The operator who cancelled does not wait to read the bar.
+        if (!cancelled)
+            platform::sleepMs(kResultPauseMs);
     }
     done(Accepted);
+}
+
+void CSaveChangesDialog::reject()
+{
+    // While the radio is written, Cancel, Escape and the close box give the
+    // writing up; the dialog then ends saying what was written.
+    if (m_pRun) {
+        m_pRun->Cancel();
+        return;
+    }
+    QDialog::reject();
 }

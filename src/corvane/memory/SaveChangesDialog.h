@@ -2,9 +2,11 @@
 // "Save Changes": writes the memory manager's changed channels to the radio
 // and its archive to the archive file, as the operator ticks them.
 #include <QDialog>
+#include <QStringList>
 
 class CBarMeter;
 class CRadioMemoryList;
+class CRadioWait;
 class QCheckBox;
 class QPushButton;
 
@@ -20,8 +22,11 @@ public:
 
     // IDOK after a save, IDCANCEL otherwise.
     int DoModal();
-    // "Save": the ticked parts, then the dialog closes.
+    // "Save": the ticked parts, then the dialog closes. Cancel meanwhile
+    // stops the writing before the next channel, and the dialog says what
+    // was and was not written.
     void OnSave();
+    void reject() override;
 
     // The check states as the operator left them.
     bool IsArchiveChecked() const;
@@ -34,6 +39,7 @@ public:
     QCheckBox* GetArchiveCheck() const { return m_pArchive; }
     QCheckBox* GetMemoryCheck() const { return m_pMemory; }
     QPushButton* GetSaveButton() const { return m_pSave; }
+    QPushButton* GetCancelButton() const { return m_pCancel; }
     CBarMeter* GetProgress() const { return m_pProgress; }
 
     // Texts shown while saving, in order (for the operator and for tests).
@@ -46,7 +52,9 @@ private:
     QCheckBox* m_pArchive;
     QCheckBox* m_pMemory;
     QPushButton* m_pSave;
+    QPushButton* m_pCancel;
     CBarMeter* m_pProgress;
+    CRadioWait* m_pRun = nullptr;  // the writing under way
     CRadioMemoryList* m_pArchiveList;
     CRadioMemoryList* m_pMemoryList;
     bool m_bArchiveSaved = false;

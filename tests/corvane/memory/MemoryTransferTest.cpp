@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 using namespace memtest;
@@ -216,6 +217,140 @@ TEST_F(SaveChanges, AChannelThatDoesNotTakeIsReported)
               "Check the connection to the radio, then save them again.");
     EXPECT_EQ(testsupport::prompter().m_boxes[0].style, platform::MB_ICONERROR);
     EXPECT_TRUE(dialog.WasMemoryWritten()) << "the manager reads the memory again all the same";
+}
+
+namespace {
+// Channels 2 to 9 relabelled in the list, to be written.
+void relabel(CRadioMemoryList& list)
+{
+    for (int i = 1; i <= 8; ++i) {
+        CMemoryChannel& c = *list.GetChannel(i);
+        c.SetRxFrequencyHz(7000000 + uint32_t(i) * 1000);
+        c.SetTxFrequencyHz(7000000 + uint32_t(i) * 1000);
+        c.SetTag(QStringLiteral("NEW %1").arg(i));
+        c.SetEmpty(false);
+        c.Encode();
+        c.SetModified(true);
+    }
+}
+
+// The "Saving memory..." steps the dialog went through.
+QStringList savingSteps(const QStringList& history)
+{
+    QStringList steps;
+    for (const QString& text : history)
+        if (text.startsWith(QLatin1String("Saving memory...")))
+            steps << text;
+    return steps;
+}
+} // namespace
+
+TEST_F(SaveChanges, WithTheLineUnpluggedTheRadioIsGivenUpAfterAFewChannels)
+{
+    start();
+    readLive();
+    relabel(live);
+    ASSERT_TRUE(sim->unplug());
+    CSaveChangesDialog dialog(nullptr, false, true, &archive, &live);
+    dialog.GetMemoryCheck()->click();
+    dialog.OnSave();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(CMemoryTransfer::GetStop(), CMemoryTransfer::STOP_SILENT);
+    EXPECT_EQ(savingSteps(dialog.GetProgressHistory()).last(), "Saving memory... 4 / 202")
+        << "channels 2, 3 and 4 were tried, no more";
+    EXPECT_EQ(dialog.GetProgressHistory().last(), "Memory not saved");
+    ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+    EXPECT_EQ(testsupport::prompter().m_boxes[0].text,
+              "The FT-817 did not answer for 3 memory channels in a row, so the rest were not tried.\n \n"
+              "These memory channels were not written: A-005 - A-009. Those not written keep their changes, to be "
+              "saved again.\n \n"
+              "The FT-817 did not store these memory channels: A-002, A-003, A-004.\n \n"
+              "Check the connection to the radio, then save them again.");
+    EXPECT_EQ(CMemoryTransfer::GetFailedChannels(), QList<int>({1, 2, 3, 4, 5, 6, 7, 8}))
+        << "the manager keeps every one of them to be saved again";
+    EXPECT_TRUE(dialog.WasMemoryWritten());
+}
+
+TEST_F(SaveChanges, CancelStopsTheWritingAndSaysWhatWasWritten)
+{
+    // Cancel, Escape and the close box, with the line unplugged (every
+    // exchange waits out its time) and with a radio that answers.
+    enum Way { CANCEL, ESCAPE, CLOSE };
+    const struct {
+        const char* what;
+        Way way;
+        bool unplugged;
+    } cases[] = {
+        {"Cancel, unplugged", CANCEL, true},
+        {"Escape, unplugged", ESCAPE, true},
+        {"close box, unplugged", CLOSE, true},
+        {"Cancel, answering", CANCEL, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        start();
+        readLive();
+        relabel(live);
+        if (c.unplugged)
+            ASSERT_TRUE(sim->unplug());
+        CSaveChangesDialog dialog(nullptr, false, true, &archive, &live);
+        dialog.show();
+        dialog.GetMemoryCheck()->click();
+        // Given up as the second channel is written.
+        int steps = 0;
+        QTimer giveUp;
+        QObject::connect(&giveUp, &QTimer::timeout, &dialog, [&] {
+            if (savingSteps(dialog.GetProgressHistory()).size() < 3 || steps++)
+                return;
+            if (c.way == CANCEL)
+                dialog.GetCancelButton()->click();
+            else if (c.way == ESCAPE)
+                QTest::keyClick(&dialog, Qt::Key_Escape);
+            else
+                dialog.close();
+        });
+        giveUp.start(5);
+        dialog.OnSave();
+        giveUp.stop();
+        ASSERT_EQ(steps, 1) << "the writing went on until it was given up";
+        EXPECT_EQ(dialog.result(), QDialog::Accepted) << "the manager learns what was written";
+        EXPECT_EQ(CMemoryTransfer::GetStop(), CMemoryTransfer::STOP_CANCELLED);
+        const QStringList saving = savingSteps(dialog.GetProgressHistory());
+        ASSERT_FALSE(saving.isEmpty());
+        EXPECT_EQ(saving.last(), "Saving memory... 3 / 202") << "no channel after the one Cancel came in";
+        const QList<int> untried = CMemoryTransfer::GetUntriedChannels();
+        ASSERT_FALSE(untried.isEmpty());
+        EXPECT_EQ(untried.last(), 8);
+        ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+        const QString told = testsupport::prompter().m_boxes[0].text;
+        EXPECT_TRUE(told.startsWith("Cancelled: the rest were not tried.")) << told.toStdString();
+        EXPECT_TRUE(told.contains("These memory channels were not written: " +
+                                  CMemoryTransfer::ChannelRanges(untried) + "."))
+            << told.toStdString();
+        EXPECT_EQ(testsupport::prompter().m_boxes[0].style, platform::MB_ICONWARNING);
+        if (!c.unplugged) {
+            EXPECT_TRUE(told.contains("These memory channels were written: A-002")) << told.toStdString();
+            EXPECT_EQ(radioRecord(1).mid(18, 8), QByteArray("NEW 1   "));
+            EXPECT_NE(radioRecord(8).mid(18, 8), QByteArray("NEW 8   ")) << "not written after Cancel";
+        }
+        TearDown();
+    }
+}
+
+TEST(MemoryChannelNames, RunsOfChannelsAreShortened)
+{
+    const struct {
+        QList<int> channels;
+        const char* text;
+    } cases[] = {
+        {{}, ""},
+        {{4}, "A-005"},
+        {{1, 2}, "A-002, A-003"},
+        {{1, 2, 3, 4, 8}, "A-002 - A-005, A-009"},
+        {{0, 2, 3, 4, 6}, "A-001, A-003 - A-005, A-007"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CMemoryTransfer::ChannelRanges(c.channels), c.text);
 }
 
 TEST_F(MemoryRadio, LoadingMemoryReadsTheChannelsInUse)
