@@ -1,8 +1,11 @@
 // PSK31 Brevio's macro windows and the Distance Calculator under real clicks
 // and keys: the Macros Manager shows its menu bar above its toolbar and the
 // list right below, at every opening; Escape in a manager with unsaved
-// changes asks first; in the Macro Editor Tab goes from the short title to
-// the definition; Enter presses OK in the Macro Bulk Editor; the manager
+// changes asks first; Return in its list presses OK, Alt+O and Alt+C its OK
+// and Cancel, and the button with the keyboard shows it; a macro it saved is
+// on the macros bar and under its key at once, however it was closed; in the
+// Macro Editor Tab goes from the short title to the definition and on out of
+// it; Enter presses OK in the Macro Bulk Editor; the manager
 // made larger keeps its buttons in its corner and gives the room to its
 // Value column; the Distance Calculator computes when Tab takes the focus
 // out of a grid square, and shows the result of the squares it comes back
@@ -10,6 +13,7 @@
 #include "GuiTest.h"
 #include "support/MacroFiles.h"
 
+#include <QImage>
 #include <QList>
 #include <QPoint>
 #include <QRect>
@@ -183,6 +187,97 @@ TEST_F(BrevioMacroDialogs, TabFromTheShortTitleGoesToTheDefinition)
     EXPECT_TRUE(WaitFor([&] { return Text(definition) == QLatin1String("cq cq de g4tst"); })) << Text(definition).toStdString();
     EXPECT_EQ(Text(QStringLiteral("CMacroEditorDialog>QLineEdit")), QStringLiteral("Calling CQ"));
     EXPECT_EQ(Text(QStringLiteral("CMacroEditorDialog>QLineEdit:2")), QStringLiteral("CQ"));
+    // Tab leaves the definition, whose text goes on air: no tab goes into it.
+    ASSERT_TRUE(Input().Key(QStringLiteral("Tab")));
+    EXPECT_EQ(FocusOn(QStringLiteral("QCheckBox")), QStringLiteral("QCheckBox"));
+    EXPECT_EQ(Text(definition), QStringLiteral("cq cq de g4tst"));
+}
+
+// Return with the keyboard in the list presses OK; Alt+C and Alt+O press
+// Cancel and OK.
+TEST_F(BrevioMacroDialogs, ManagerTakesReturnAndTheLettersOfItsButtons)
+{
+    if (!StartInTheManager())
+        return;
+    ASSERT_TRUE(ClickOn(BrevioProbe(), kManager + QStringLiteral(">item:Macro 1")));
+    ASSERT_EQ(FocusOn(QStringLiteral("COwnListCtrl")), QStringLiteral("COwnListCtrl"));
+    ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
+    EXPECT_TRUE(WaitFor([&] { return !Shown(kManager).has_value(); })) << "Return in the list left the manager open";
+    for (const char* key : {"alt+c", "alt+o"}) {
+        SCOPED_TRACE(key);
+        OpenManager();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(WaitUntilWindowActive(BrevioProbe(), kManager));
+        ASSERT_TRUE(Input().Key(QLatin1String(key)));
+        EXPECT_TRUE(WaitFor([&] { return !Shown(kManager).has_value(); })) << "the manager stays open";
+    }
+    EXPECT_EQ(Boxes(), QString());
+}
+
+// Tab from the list to Save, OK and Cancel: the button with the keyboard
+// looks different from itself without it.
+TEST_F(BrevioMacroDialogs, ManagerButtonWithTheKeyboardShowsIt)
+{
+    if (!StartInTheManager())
+        return;
+    ASSERT_TRUE(ClickOn(BrevioProbe(), kManager + QStringLiteral(">item:Macro 1")));
+    ASSERT_EQ(FocusOn(QStringLiteral("COwnListCtrl")), QStringLiteral("COwnListCtrl"));
+    const QRect ok = Rect(QStringLiteral("button:OK"));
+    ASSERT_TRUE(ok.isValid());
+    const QString folder = Brevio().Folder();
+    ASSERT_TRUE(Screenshot(folder + QStringLiteral("/without.png")).isEmpty());
+    // The focus widget's place on the screen is the last field of the answer.
+    const auto focusAt = [&] { return Ask(QStringLiteral("focus")).section(QLatin1Char('|'), 3, 3); };
+    const QString okAt = QStringLiteral("%1,%2,%3,%4").arg(ok.x()).arg(ok.y()).arg(ok.width()).arg(ok.height());
+    for (int i = 0; i < 4 && focusAt() != okAt; ++i) {
+        ASSERT_TRUE(Input().Key(QStringLiteral("Tab")));
+        WaitFor([&] { return focusAt() == okAt; }, 1000);
+    }
+    ASSERT_EQ(focusAt(), okAt) << Ask(QStringLiteral("focus")).toStdString();
+    bool differs = false;
+    EXPECT_TRUE(WaitFor([&] {
+        if (!Screenshot(folder + QStringLiteral("/with.png")).isEmpty())
+            return false;
+        const QImage without = QImage(folder + QStringLiteral("/without.png")).copy(ok);
+        const QImage with = QImage(folder + QStringLiteral("/with.png")).copy(ok);
+        differs = !without.isNull() && !with.isNull() && without != with;
+        return differs;
+    })) << "OK looks the same with the keyboard as without it";
+}
+
+// A new macro saved with the manager's Save button, the manager then closed
+// with Escape: the macros bar lists it and Ctrl+0 in the channel puts it
+// into the transmit pane.
+TEST_F(BrevioMacroDialogs, AMacroSavedInTheManagerIsOnTheBarAndItsKeyAtOnce)
+{
+    ASSERT_TRUE(StartBrevio());
+    ASSERT_TRUE(Choose(QStringLiteral("Macros > Manager")));
+    ASSERT_TRUE(WaitFor([&] { return Shown(kManager).has_value(); })) << Ask(QStringLiteral("geometry")).toStdString();
+    ASSERT_TRUE(Choose(QStringLiteral("File > New")));
+    ASSERT_TRUE(WaitFor([&] { return Shown(QStringLiteral("CMacroEditorDialog")).has_value(); }));
+    ASSERT_EQ(FocusOn(QStringLiteral("QLineEdit")), QStringLiteral("QLineEdit"));
+    ASSERT_TRUE(Input().Type(QStringLiteral("Call CQ")));
+    ASSERT_TRUE(Input().Key(QStringLiteral("Tab")));
+    ASSERT_TRUE(Input().Type(QStringLiteral("CQ")));
+    ASSERT_TRUE(Input().Key(QStringLiteral("Tab")));
+    ASSERT_TRUE(Input().Type(QStringLiteral("cq cq de g4tst")));
+    ASSERT_TRUE(ClickOn(BrevioProbe(), QStringLiteral("button:OK")));
+    ASSERT_TRUE(WaitFor([&] { return !Shown(QStringLiteral("CMacroEditorDialog")).has_value(); }));
+    ASSERT_TRUE(WaitFor([&] { return Text(kManagerList).contains(QLatin1String("Call CQ")); })) << Text(kManagerList).toStdString();
+    ASSERT_TRUE(ClickOn(BrevioProbe(), QStringLiteral("button:Save")));
+    ASSERT_TRUE(WaitFor([&] { return Shown(kManager).value_or(Window{}).title == QLatin1String("Macros Manager"); }))
+        << Shown(kManager).value_or(Window{}).title.toStdString();
+    ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+    ASSERT_TRUE(WaitFor([&] { return !Shown(kManager).has_value(); }));
+
+    EXPECT_TRUE(WaitFor([&] { return Rect(QStringLiteral("CMacrosBar>item:[0] CQ")).isValid(); }))
+        << "the macros bar: " << Text(QStringLiteral("CMacrosBar>QListWidget")).toStdString();
+    const QString tx = QStringLiteral("CFrameRx:1>CTxTextWindow");
+    ASSERT_TRUE(GuiTest::FocusOn(BrevioProbe(), tx));
+    ASSERT_TRUE(Input().Key(QStringLiteral("ctrl+0")));
+    EXPECT_TRUE(WaitFor([&] { return Text(tx).contains(QLatin1String("cq cq de g4tst")); })) << Text(tx).toStdString();
+    EXPECT_EQ(Boxes(), QString());
 }
 
 // Find and replace typed, Enter: the editor closes as OK does and the

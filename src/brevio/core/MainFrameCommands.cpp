@@ -41,6 +41,7 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
 #include <algorithm>
@@ -824,6 +825,8 @@ void CMainFrame::OnCommand(int nCommand)
         const uint32_t target = NextFavourite(m_arrFavFreq, uint32_t(m_pRadioBar->GetFrequency()), nCommand == 32817);
         if (!m_arrFavFreq.isEmpty())
             RadioCommand(10, int(target));
+        else
+            statusBar()->showMessage(QStringLiteral("No favourites to step through: Favourites > Manager makes them"));
         break;
     }
     case 33628:

@@ -53,11 +53,11 @@ CAlarmsDlg::CAlarmsDlg(QWidget* pParent) : CBaseDialog(IDD, pParent)
     m_pSave->setGeometry(200, 284, 80, 28);
     auto* ok = new COXBitmapButton(this);
     SetDlgCtrlID(ok, 1);
-    ok->SetButtonText(QStringLiteral("OK"));
+    ok->SetButtonText(QStringLiteral("&OK"));
     ok->setGeometry(288, 284, 76, 28);
     auto* cancel = new COXBitmapButton(this);
     SetDlgCtrlID(cancel, 2);
-    cancel->SetButtonText(QStringLiteral("Cancel"));
+    cancel->SetButtonText(QStringLiteral("&Cancel"));
     cancel->setGeometry(372, 284, 80, 28);
     connect(m_pSave, &QPushButton::clicked, this, [this] { Save(); });
     connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });

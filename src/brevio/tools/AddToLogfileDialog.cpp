@@ -16,6 +16,9 @@ CAddToLogfileDialog::CAddToLogfileDialog(QWidget* pParent, const QString& strRec
     resize(460, 260);
     m_pRecord = new QPlainTextEdit(this);
     SetDlgCtrlID(m_pRecord, IDC_RECORD);
+    // Tab moves on to the next field, as in a dialog, instead of putting a
+    // tab into the record.
+    m_pRecord->setTabChangesFocus(true);
     m_pRecord->setGeometry(8, 8, 444, 150);
     m_pConfirm = new QCheckBox(QStringLiteral("&Confirm entry before adding to logbook"), this);
     SetDlgCtrlID(m_pConfirm, IDC_CONFIRM);

@@ -88,6 +88,8 @@ CBeaconDlg::CBeaconDlg(QWidget* pParent, const QString& strTxText, CFormRx* pFor
     textLabel->setGeometry(8, 90, 200, 18);
     m_pText = new QPlainTextEdit(this);
     SetDlgCtrlID(m_pText, IDC_TEXT);
+    // A tab would go on air; Tab moves on to the next field, as in a dialog.
+    m_pText->setTabChangesFocus(true);
     m_pText->setGeometry(8, 110, 454, 120);
     m_pStatus = new CColourStatic(this);
     SetDlgCtrlID(m_pStatus, IDC_STATUS);

@@ -54,11 +54,11 @@ CFavouritesManagerDialog::CFavouritesManagerDialog(QWidget* pParent) : CBaseDial
     m_pList->setGeometry(8, 8, 344, 284);
     m_pOk = new COXBitmapButton(this);
     SetDlgCtrlID(m_pOk, 1);
-    m_pOk->SetButtonText(QStringLiteral("OK"));
+    m_pOk->SetButtonText(QStringLiteral("&OK"));
     m_pOk->setGeometry(180, 302, 80, 30);
     auto* cancel = new COXBitmapButton(this);
     SetDlgCtrlID(cancel, 2);
-    cancel->SetButtonText(QStringLiteral("Cancel"));
+    cancel->SetButtonText(QStringLiteral("&Cancel"));
     cancel->setGeometry(268, 302, 84, 30);
     connect(m_pOk, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });

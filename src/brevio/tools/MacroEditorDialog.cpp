@@ -97,6 +97,8 @@ void CMacroEditorDialog::Build()
     definitionLabel->setBuddy(m_pDefinition);
     SetDlgCtrlID(m_pDefinition, IDC_DEFINITION);
     m_pDefinition->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // A tab would go on air; Tab moves on to the next field, as in a dialog.
+    m_pDefinition->setTabChangesFocus(true);
     m_pDefinition->setGeometry(8, 92, 468, 110);
     m_pErase = new QCheckBox(QStringLiteral("Erase &Tx window"), this);
     SetDlgCtrlID(m_pErase, IDC_ERASE);

@@ -321,7 +321,8 @@ void CMacrosBar::OnSelectMacro(int nShortcut)
 void CMacrosBar::OpenManager()
 {
     CMacrosManagerDialog manager(window(), Macros());
-    if (RunToolDialog(manager) != platform::IDOK)
+    // Saved and then closed with Cancel, the macros are new all the same.
+    if (RunToolDialog(manager) != platform::IDOK && !manager.HasChangedStore())
         return;
     FillList();
     if (ISuperView* super = TheApp().GetSuperView())
@@ -331,7 +332,7 @@ void CMacrosBar::OpenManager()
 void CMacrosBar::OpenTagsManager()
 {
     CTagsManagerDialog manager(window(), Tags());
-    if (RunToolDialog(manager) != platform::IDOK)
+    if (RunToolDialog(manager) != platform::IDOK && !manager.HasChangedStore())
         return;
     if (ISuperView* super = TheApp().GetSuperView())
         SendRegisteredMessage(super->GetWidget(), RegisteredMessage::nMsgReloadTags, 0, 0);

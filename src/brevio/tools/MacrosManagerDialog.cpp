@@ -64,11 +64,11 @@ CMacrosManagerDialog::CMacrosManagerDialog(QWidget* pParent, const CMacroStore& 
     m_pSave->setGeometry(360, 344, 80, 28);
     auto* ok = new COXBitmapButton(this);
     SetDlgCtrlID(ok, 1);
-    ok->SetButtonText(QStringLiteral("OK"));
+    ok->SetButtonText(QStringLiteral("&OK"));
     ok->setGeometry(446, 344, 80, 28);
     auto* cancel = new COXBitmapButton(this);
     SetDlgCtrlID(cancel, 2);
-    cancel->SetButtonText(QStringLiteral("Cancel"));
+    cancel->SetButtonText(QStringLiteral("&Cancel"));
     cancel->setGeometry(532, 344, 80, 28);
     connect(m_pSave, &QPushButton::clicked, this, [this] { Save(); });
     connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
@@ -446,6 +446,7 @@ bool CMacrosManagerDialog::Save()
         return true;
     ApplyChecks();
     Macros().CopyFrom(m_working);
+    m_bChangedStore = true;
     // Changes not written stay marked, so Save can be tried again; the
     // program's macros hold them and try again as it closes.
     if (!Macros().SaveDefault())

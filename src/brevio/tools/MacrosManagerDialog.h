@@ -55,6 +55,9 @@ public:
     void OnMove(int nDelta);
 
     bool IsModified() const { return m_bModified; }
+    // The program's macros were replaced by Save (or OK), whatever ended the
+    // dialog: the views that list them are refilled then.
+    bool HasChangedStore() const { return m_bChangedStore; }
     const CMacroStore& WorkingStore() const { return m_working; }
     COwnListCtrl* List() const { return m_pList; }
     COXBitmapButton* SaveButton() const { return m_pSave; }
@@ -77,6 +80,7 @@ private:
     COXBitmapButton* m_pSave = nullptr;
     QMenuBar* m_pMenuBar = nullptr;
     bool m_bModified = false;
+    bool m_bChangedStore = false;
     bool m_bReady = false;
     QString m_strCaption;
 };

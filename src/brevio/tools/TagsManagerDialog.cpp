@@ -55,11 +55,11 @@ CTagsManagerDialog::CTagsManagerDialog(QWidget* pParent, const CTagStore& store)
     m_pSave->setGeometry(300, 324, 80, 28);
     auto* ok = new COXBitmapButton(this);
     SetDlgCtrlID(ok, 1);
-    ok->SetButtonText(QStringLiteral("OK"));
+    ok->SetButtonText(QStringLiteral("&OK"));
     ok->setGeometry(386, 324, 80, 28);
     auto* cancel = new COXBitmapButton(this);
     SetDlgCtrlID(cancel, 2);
-    cancel->SetButtonText(QStringLiteral("Cancel"));
+    cancel->SetButtonText(QStringLiteral("&Cancel"));
     cancel->setGeometry(472, 324, 80, 28);
     connect(m_pSave, &QPushButton::clicked, this, [this] { Save(); });
     connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
@@ -368,6 +368,7 @@ void CTagsManagerDialog::Save()
         if (auto* bar = dynamic_cast<CTagsBar*>(frame->GetTagsBar()))
             bar->SaveIfNeeded();
     Tags().CopyFrom(m_working);
+    m_bChangedStore = true;
     // Changes not written stay marked, so Save can be tried again.
     if (Tags().SaveDefault())
         SetModified(false);

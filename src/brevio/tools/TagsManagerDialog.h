@@ -56,6 +56,9 @@ public:
     bool IsCommandEnabled(unsigned nId) const;
 
     bool IsModified() const { return m_bModified; }
+    // The program's tags were replaced by Save (or OK), whatever ended the
+    // dialog: the views that list them are refilled then.
+    bool HasChangedStore() const { return m_bChangedStore; }
     const CTagStore& WorkingStore() const { return m_working; }
     COwnListCtrl* List() const { return m_pList; }
     COXBitmapButton* SaveButton() const { return m_pSave; }
@@ -69,6 +72,7 @@ private:
     COwnListCtrl* m_pList = nullptr;
     COXBitmapButton* m_pSave = nullptr;
     bool m_bModified = false;
+    bool m_bChangedStore = false;
     bool m_bReady = false;
     QString m_strCaption;
 };

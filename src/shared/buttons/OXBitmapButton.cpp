@@ -435,6 +435,10 @@ void COXBitmapButton::DrawItem(QPainter& painter, unsigned itemState, const QRec
     DrawButtonFace(painter, itemState, item);
     DrawImage(painter, itemState, m_images, image);
     DrawButtonText(painter, itemState, GetButtonText(), text);
+    // The keyboard's place shows: Space or Return in a dialog presses the
+    // button that has it, and without a mark the operator cannot tell which.
+    if ((itemState & ODS_FOCUS) && !(itemState & ODS_DISABLED))
+        DrawFocusRectangle(painter, itemState, button, image);
     if (HasDropDownArrow())
         DrawArrow(painter, itemState,
                   QRect(button.left() + button.width(), item.top() + m_sizeArrowSpacing.height(), m_nArrowWidth,

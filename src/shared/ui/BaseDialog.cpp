@@ -8,7 +8,6 @@
 #include "shared/ui/FirstFocusText.h"
 
 #include <QAbstractButton>
-#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
@@ -492,14 +491,13 @@ void CBaseDialog::keyPressEvent(QKeyEvent* event)
 
 bool CBaseDialog::PressDefaultButton()
 {
-    // A default button of its own is pressed by the dialog as usual; a list
-    // or tree uses Return for its own items.
+    // A default button of its own is pressed by the dialog as usual. A list
+    // or tree that uses Return for its items takes the key before it gets
+    // here; one that passes it on leaves it to OK, as a dialog's list does.
     const QList<QPushButton*> buttons = findChildren<QPushButton*>();
     for (const QPushButton* button : buttons)
         if (button->isDefault() && button->isVisible())
             return false;
-    if (qobject_cast<QAbstractItemView*>(focusWidget()))
-        return false;
     // Without one, OK (control 1) is the default button, as in every dialog
     // of both programs; its bitmap buttons take no default state of their own.
     auto* ok = qobject_cast<QAbstractButton*>(GetDlgItem(1));

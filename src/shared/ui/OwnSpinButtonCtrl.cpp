@@ -78,6 +78,14 @@ void COwnSpinButtonCtrl::TakeKeysFromBuddy()
     connect(edit, &QLineEdit::editingFinished, this, &COwnSpinButtonCtrl::TakeTypedText);
 }
 
+void COwnSpinButtonCtrl::TakeStepKeysFromBuddy()
+{
+    if (!m_pBuddy)
+        return;
+    m_pBuddy->setFocusPolicy(Qt::StrongFocus);
+    m_pBuddy->installEventFilter(this);
+}
+
 void COwnSpinButtonCtrl::TakeTypedText()
 {
     auto* edit = qobject_cast<QLineEdit*>(m_pBuddy.data());
@@ -107,6 +115,11 @@ bool COwnSpinButtonCtrl::eventFilter(QObject* pWatched, QEvent* event)
             Step(key == Qt::Key_Up);
             return true;
         }
+        if (key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
+            TakeTypedText();
+            Step(key == Qt::Key_PageUp, 10);
+            return true;
+        }
     }
     return QWidget::eventFilter(pWatched, event);
 }
@@ -134,7 +147,12 @@ int COwnSpinButtonCtrl::OnDeltaPos(int nPos, int nDelta)
 
 void COwnSpinButtonCtrl::Step(bool bUp)
 {
-    const int delta = (m_nLower <= m_nUpper) == bUp ? 1 : -1;
+    Step(bUp, 1);
+}
+
+void COwnSpinButtonCtrl::Step(bool bUp, int nSteps)
+{
+    const int delta = ((m_nLower <= m_nUpper) == bUp ? 1 : -1) * nSteps;
     if (OnDeltaPos(m_nPos, delta) != 0)
         return;
     const int newPos = Clamp(m_nPos + delta);

@@ -29,6 +29,8 @@ public:
     int OnDeltaPos(int nPos, int nDelta);
     // One press of an arrow: +1 up, -1 down.
     void Step(bool bUp);
+    // nSteps presses of an arrow at once, held within the range.
+    void Step(bool bUp, int nSteps);
 
     static QString BuddyText(const QString& strPrefix, int nScale, int nOffset, int nPos);
     // The position a buddy text stands for (the nearest one its scale
@@ -39,6 +41,10 @@ public:
     // step as the arrows do, and a number typed into it counts, held within
     // the range, once Return is pressed or the keyboard leaves it.
     void TakeKeysFromBuddy();
+    // A read-only buddy that steps by the keyboard: Up and Down as the
+    // arrows, Page Up and Page Down by ten steps. The buddy stays read-only
+    // and takes the keyboard from Tab like any field.
+    void TakeStepKeysFromBuddy();
 
     QSize sizeHint() const override;
 

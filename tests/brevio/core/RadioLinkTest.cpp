@@ -263,6 +263,24 @@ TEST(RadioLink, AZeroReplyOrASilentProgramLosesTheLink)
     EXPECT_FALSE(f.frame->IsRadioLinked());
 }
 
+TEST(RadioLink, FavouriteUpAndDownWithNoFavouritesSaySoAndTuneNothing)
+{
+    FrameFixture f;
+    RadioProgram radio(CMainFrame::RadioProgramClass());
+    f.frame->ProbeRadioProgram();
+    ASSERT_TRUE(f.frame->IsRadioLinked());
+    f.frame->SetFavourites({}, {});
+    for (int command : {32817, 32818}) {
+        SCOPED_TRACE(command);
+        f.frame->statusBar()->clearMessage();
+        const qsizetype asked = radio.Requests().size();
+        f.frame->OnCommand(command);
+        EXPECT_EQ(radio.Requests().size(), asked);
+        EXPECT_EQ(f.frame->statusBar()->currentMessage().toStdString(),
+                  "No favourites to step through: Favourites > Manager makes them");
+    }
+}
+
 TEST(RadioLink, RavelinIsUsedWhenTheRadioProgramIsAbsent)
 {
     FrameFixture f;

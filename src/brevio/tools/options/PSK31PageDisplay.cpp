@@ -80,6 +80,7 @@ CPSK31PageDisplay::CPSK31PageDisplay(QWidget* parent)
         spin->SetBuddy(edit);
         spin->SetRange(kSpinLow, kSpinHigh);
         spin->SetScale(100);
+        spin->TakeStepKeysFromBuddy();
         connect(spin, &COwnSpinButtonCtrl::positionChanged, this, [this] { NotifyOptionChanged(); });
     };
     makeSpin(IDC_MAX, IDC_MAX_SPIN, m_pMax, m_pMaxSpin);

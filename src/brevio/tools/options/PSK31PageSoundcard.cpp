@@ -43,6 +43,7 @@ CPSK31PageSoundcard::CPSK31PageSoundcard(QWidget* parent)
     m_pSpin->SetRange(-1000, 1000);
     m_pSpin->SetPos(0);
     m_pSpin->UpdateBuddy(-1, false);
+    m_pSpin->TakeStepKeysFromBuddy();
     connect(m_pSpin, &COwnSpinButtonCtrl::positionChanged, this, [this] { NotifyOptionChanged(); });
     auto* clockLayout = new QHBoxLayout(clock);
     clockLayout->addWidget(m_pClock);
