@@ -25,6 +25,7 @@
 #include "shared/VersionInfo.h"
 #include "shared/buttons/OXBitmapButton.h"
 #include "shared/ui/OwnFileDialog.h"
+#include "shared/ui/OneLineField.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -77,6 +78,7 @@ int PlainMacroInput(QWidget* parent, const QString& strTitle, const QStringList&
     QList<QLineEdit*> edits;
     for (int i = 0; i < names.size(); ++i) {
         auto* edit = new QLineEdit(values.value(i), &dialog);
+        OneLine::Keep(edit, OneLine::FileText);
         form->addRow(names[i], edit);
         edits.append(edit);
     }
@@ -658,6 +660,9 @@ bool CFormRx::OnCommand(int nCommand)
         m_pTxWindow->CutSelection();
         break;
     case 57637:
+        // From the receive window as well: what is pasted goes where typing goes.
+        if (m_pRxWindow->hasFocus())
+            m_pTxWindow->setFocus();
         m_pTxWindow->PasteText();
         break;
     case 32783:
@@ -760,7 +765,7 @@ bool CFormRx::UpdateCommand(int nCommand, bool& bEnabled, bool& bChecked)
         bEnabled = m_pTxWindow->CanCut();
         return true;
     case 57637:
-        bEnabled = m_pTxWindow->hasFocus() && m_pTxWindow->CanPaste();
+        bEnabled = (m_pTxWindow->hasFocus() || m_pRxWindow->hasFocus()) && m_pTxWindow->CanPaste();
         return true;
     case 32783:
     case 32804:

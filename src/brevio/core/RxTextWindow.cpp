@@ -17,6 +17,7 @@
 #include <QContextMenuEvent>
 #include <QDockWidget>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenu>
 #include <QTextCursor>
 
@@ -189,7 +190,8 @@ void CRxTextWindow::keyPressEvent(QKeyEvent* event)
     const QString text = event->text();
     const bool typing = !text.isEmpty() && platform::keyTypesItsText(*event) &&
                         (text[0].isPrint() || text[0] == QLatin1Char('\r') || text[0] == QLatin1Char('\b'));
-    if (typing && m_pTxWindow) {
+    // Pasting is typing too: Ctrl+V and Shift+Insert paste into the transmit window.
+    if ((typing || event->matches(QKeySequence::Paste)) && m_pTxWindow) {
         m_pTxWindow->setFocus();
         QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text(), event->isAutoRepeat(),
                        ushort(event->count()));

@@ -8,6 +8,7 @@
 #include "shared/buttons/OXBitmapButton.h"
 #include "shared/ui/ColourStatic.h"
 #include "shared/ui/OwnFileDialog.h"
+#include "shared/ui/OneLineField.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -122,6 +123,8 @@ void CAlarmDlg::Build()
 
     for (int id : {IDC_BEEP, IDC_HIGHLIGHT, IDC_PLAY, IDC_SPEECH, IDC_ADD_MATCH})
         connect(Check(id), &QCheckBox::clicked, this, &CAlarmDlg::UpdateControlStates);
+    for (int id : {IDC_TITLE, IDC_FIND, IDC_COMMENT, IDC_SPEECH_TEXT})
+        OneLine::Keep(Edit(id), OneLine::FileText);
     for (int id : {IDC_SPEECH_TEXT, IDC_TITLE, IDC_FIND})
         connect(Edit(id), &QLineEdit::textChanged, this, &CAlarmDlg::UpdateControlStates);
     connect(qobject_cast<QPushButton*>(Control(IDC_BROWSE)), &QPushButton::clicked, this, &CAlarmDlg::OnBrowse);

@@ -5,6 +5,7 @@
 #include "brevio/core/PSK31App.h"
 #include "brevio/core/RegisteredMessages.h"
 #include "shared/RegisteredEvent.h"
+#include "shared/ui/OneLineField.h"
 
 #include <QDockWidget>
 #include <QHeaderView>
@@ -18,6 +19,7 @@ CInPlaceEdit::CInPlaceEdit(CEditableListCtrl* pList, int nRow, int nColumn, cons
 {
     setProperty("controlId", 1001);
     setFont(pList->font());
+    OneLine::Keep(this, OneLine::FileText);
     setText(strText);
     connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (m_pList)

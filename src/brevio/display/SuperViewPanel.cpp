@@ -29,6 +29,7 @@
 #include "shared/artwork/Artwork.h"
 #include "shared/buttons/OXBitmapButton.h"
 #include "shared/ui/OwnListCtrl.h"
+#include "shared/ui/OneLineField.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -62,6 +63,7 @@ int AskMacroValues(QWidget* parent, int nChannel, const QString& strTitle, const
     QList<QLineEdit*> edits;
     for (int i = 0; i < names.size(); ++i) {
         auto* edit = new QLineEdit(values.value(i), &dialog);
+        OneLine::Keep(edit, OneLine::FileText);
         form->addRow(names[i], edit);
         edits.append(edit);
     }

@@ -2,6 +2,7 @@
 
 #include "platform/Prompter.h"
 #include "shared/edit/FrequencyEdit.h"
+#include "shared/ui/OneLineField.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,7 @@ CFavouriteDialog::CFavouriteDialog(QWidget* pParent, const QString& strTitle, ui
     auto* titleLabel = new QLabel(QStringLiteral("Title:"), this);
     titleLabel->setGeometry(10, 12, 70, 22);
     m_pTitle = new QLineEdit(this);
+    OneLine::Keep(m_pTitle, OneLine::FileText);
     SetDlgCtrlID(m_pTitle, IDC_TITLE);
     m_pTitle->setGeometry(84, 12, 226, 22);
     titleLabel->setBuddy(m_pTitle);

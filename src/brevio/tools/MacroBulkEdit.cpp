@@ -3,6 +3,7 @@
 #include "shared/Registry.h"
 #include "shared/buttons/OXBitmapButton.h"
 #include "shared/ui/OwnComboBox.h"
+#include "shared/ui/OneLineField.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -37,11 +38,13 @@ CMacroBulkEdit::CMacroBulkEdit(QWidget* pParent, bool bHasSelection) : CBaseDial
     };
     QLabel* findLabel = label(QStringLiteral("&Find what:"), 10);
     m_pFind = new QLineEdit(this);
+    OneLine::Keep(m_pFind, OneLine::FileText);
     findLabel->setBuddy(m_pFind);
     SetDlgCtrlID(m_pFind, IDC_FIND);
     m_pFind->setGeometry(110, 8, 180, 24);
     QLabel* replaceLabel = label(QStringLiteral("&Replace with:"), 40);
     m_pReplace = new QLineEdit(this);
+    OneLine::Keep(m_pReplace, OneLine::FileText);
     replaceLabel->setBuddy(m_pReplace);
     SetDlgCtrlID(m_pReplace, IDC_REPLACE);
     m_pReplace->setGeometry(110, 38, 180, 24);

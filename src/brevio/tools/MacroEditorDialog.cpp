@@ -7,6 +7,7 @@
 #include "shared/FontFactory.h"
 #include "shared/buttons/OXBitmapButton.h"
 #include "shared/ui/OwnListCtrl.h"
+#include "shared/ui/OneLineField.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -79,11 +80,13 @@ void CMacroEditorDialog::Build()
     };
     QLabel* fullLabel = label(QStringLiteral("&Full title: *"), 8, 10, 90);
     m_pFullTitle = new QLineEdit(this);
+    OneLine::Keep(m_pFullTitle, OneLine::FileText);
     fullLabel->setBuddy(m_pFullTitle);
     SetDlgCtrlID(m_pFullTitle, IDC_FULL_TITLE);
     m_pFullTitle->setGeometry(100, 8, 200, 24);
     QLabel* shortLabel = label(QStringLiteral("S&hort title: *"), 8, 40, 90);
     m_pShortTitle = new QLineEdit(this);
+    OneLine::Keep(m_pShortTitle, OneLine::FileText);
     shortLabel->setBuddy(m_pShortTitle);
     SetDlgCtrlID(m_pShortTitle, IDC_SHORT_TITLE);
     m_pShortTitle->setGeometry(100, 38, 200, 24);
@@ -94,6 +97,7 @@ void CMacroEditorDialog::Build()
     m_pEnable->setGeometry(520, 8, 150, 24);
     QLabel* definitionLabel = label(QStringLiteral("&Definition:"), 8, 70, 300, IDC_DEFINITION_LABEL);
     m_pDefinition = new QPlainTextEdit(this);
+    OneLine::KeepFileText(m_pDefinition);
     definitionLabel->setBuddy(m_pDefinition);
     SetDlgCtrlID(m_pDefinition, IDC_DEFINITION);
     m_pDefinition->setLineWrapMode(QPlainTextEdit::NoWrap);

@@ -3,6 +3,7 @@
 #include "platform/Prompter.h"
 #include "brevio/tools/ColorEdit.h"
 #include "shared/buttons/OXBitmapButton.h"
+#include "shared/ui/OneLineField.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -42,12 +43,14 @@ void CTagEditorDialog::Build()
     auto* titleLabel = new QLabel(QStringLiteral("&Tag title:"), this);
     titleLabel->setGeometry(8, 10, 80, 20);
     m_pTitle = new QLineEdit(this);
+    OneLine::Keep(m_pTitle, OneLine::FileText);
     SetDlgCtrlID(m_pTitle, IDC_TITLE);
     m_pTitle->setGeometry(90, 8, 322, 24);
     titleLabel->setBuddy(m_pTitle);
     auto* logLabel = new QLabel(QStringLiteral("Logbook:"), this);
     logLabel->setGeometry(8, 40, 80, 20);
     m_pLogbook = new QLineEdit(this);
+    OneLine::Keep(m_pLogbook, OneLine::FileText);
     SetDlgCtrlID(m_pLogbook, IDC_LOGBOOK);
     m_pLogbook->setGeometry(90, 38, 160, 24);
     m_pEnabled = new QCheckBox(QStringLiteral("&Enabled"), this);

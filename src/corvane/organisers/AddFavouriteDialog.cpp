@@ -17,6 +17,7 @@
 #include "platform/Prompter.h"
 #include "shared/edit/FrequencyEdit.h"
 #include "shared/ui/OwnComboBox.h"
+#include "shared/ui/OneLineField.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -56,6 +57,7 @@ CAddFavouriteDialog::CAddFavouriteDialog(QWidget* pParent, const QString& strFol
     m_bEnable = m_nOffset > 0;
 
     m_pTitle = new QLineEdit(this);
+    OneLine::Keep(m_pTitle, OneLine::FileText);
     SetDlgCtrlID(m_pTitle, IDC_TITLE);
     m_pTitle->setGeometry(70, 10, 200, 24);
     label(this, QStringLiteral("&Title:"), m_pTitle, QRect(10, 12, 56, 20));

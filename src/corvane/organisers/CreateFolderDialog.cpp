@@ -2,6 +2,7 @@
 
 #include "platform/Prompter.h"
 #include "shared/ui/BaseDialog.h"
+#include "shared/ui/OneLineField.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,6 +26,7 @@ CCreateFolderDialog::CCreateFolderDialog(QWidget* pParent) : QDialog(pParent)
     setWindowTitle(QStringLiteral("Create New Folder"));
     auto* label = new QLabel(QStringLiteral("Folder:"), this);
     m_pEdit = new QLineEdit(this);
+    OneLine::Keep(m_pEdit, OneLine::FileText);
     SetDlgCtrlID(m_pEdit, IDC_FOLDER);
     label->setBuddy(m_pEdit);
     m_pOk = new QPushButton(QStringLiteral("OK"), this);

@@ -6,6 +6,7 @@
 #include "corvane/organisers/OrganiserToolbars.h"
 #include "platform/Prompter.h"
 #include "shared/ui/OwnListCtrl.h"
+#include "shared/ui/OneLineField.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -21,6 +22,7 @@ CCustomBandsEditorDialog::CCustomBandsEditorDialog(QWidget* pParent, const CBand
     auto* label = new QLabel(QStringLiteral("Title:"), this);
     label->setGeometry(10, 14, 40, 18);
     m_pTitle = new QLineEdit(this);
+    OneLine::Keep(m_pTitle, OneLine::FileText);
     m_pTitle->setGeometry(54, 10, 250, 24);
     m_pEnabled = new QCheckBox(QStringLiteral("E&nabled"), this);
     m_pEnabled->setGeometry(314, 12, 90, 20);

@@ -3,6 +3,7 @@
 #include "corvane/core/FrequencyRangeCheck.h"
 #include "platform/Prompter.h"
 #include "shared/edit/FrequencyEdit.h"
+#include "shared/ui/OneLineField.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -34,6 +35,7 @@ CDefineBandDialog::CDefineBandDialog(QWidget* pParent, const QString& strTitle, 
     };
     label(QStringLiteral("Title:"), 10);
     m_pTitle = new QLineEdit(this);
+    OneLine::Keep(m_pTitle, OneLine::FileText);
     m_pTitle->setGeometry(64, 10, 176, 24);
     label(QStringLiteral("From:"), 42);
     m_pFrom = new CFrequencyEdit(this);

@@ -8,6 +8,7 @@
 #include "shared/edit/FrequencyEdit.h"
 #include "shared/ui/BaseDialog.h"
 #include "shared/ui/OwnComboBox.h"
+#include "shared/ui/OneLineField.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -28,6 +29,7 @@ CEditFavouriteDialog::CEditFavouriteDialog(QWidget* pParent, CFavouriteEntry* pE
     m_strSettings = pEntry->GetRepeaterSettings();
 
     m_pTitle = new QLineEdit(m_strTitle, this);
+    OneLine::Keep(m_pTitle, OneLine::FileText);
     SetDlgCtrlID(m_pTitle, IDC_TITLE);
     m_pFrequency = new CFrequencyEdit(this);
     SetDlgCtrlID(m_pFrequency, IDC_FREQUENCY);

@@ -13,6 +13,7 @@
 #include "shared/buttons/OXBitmapButton.h"
 #include "shared/ui/OwnComboBox.h"
 #include "shared/ui/OwnListCtrl.h"
+#include "shared/ui/OneLineField.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -140,8 +141,10 @@ CLogbookAdd::CLogbookAdd(QWidget* pParent) : CBaseDialog(IDD, pParent)
     m_pSyncCheck->setGeometry(262, 320, 258, 22);
     m_pAdd->setDefault(true);
     m_pDate->setReadOnly(true);
-    for (QLineEdit* edit : {m_pCallsign, m_pPower, m_pSignal, m_pComment, m_pFrequency})
+    for (QLineEdit* edit : {m_pCallsign, m_pPower, m_pSignal, m_pComment, m_pFrequency}) {
         edit->setMaxLength(CLogbookDatabase::kTextSize);
+        OneLine::Keep(edit, edit == m_pCallsign ? OneLine::NoBlanks : 0);
+    }
     m_pList->setSelectionMode(QAbstractItemView::SingleSelection);
     m_pList->setSortingEnabled(false);
     m_pSyncCheck->setChecked(m_bSync != 0);

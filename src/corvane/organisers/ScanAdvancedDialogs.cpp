@@ -5,6 +5,7 @@
 #include "shared/edit/FrequencyEdit.h"
 #include "shared/ui/OwnComboBox.h"
 #include "shared/ui/OwnSpinButtonCtrl.h"
+#include "shared/ui/OneLineField.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -154,9 +155,11 @@ CScanDefinitionDialog::CScanDefinitionDialog(QWidget* pParent, const QString& st
     };
     label(QStringLiteral("Title:"), 10);
     m_pTitle = new QLineEdit(this);
+    OneLine::Keep(m_pTitle, OneLine::FileText);
     m_pTitle->setGeometry(84, 10, 200, 24);
     label(QStringLiteral("Folder:"), 40);
     m_pFolder = new QLineEdit(this);
+    OneLine::Keep(m_pFolder, OneLine::FileText);
     m_pFolder->setGeometry(84, 40, 200, 24);
     label(QStringLiteral("Frequency:"), 70);
     m_pFrequency = new CFrequencyEdit(this);

@@ -1,0 +1,228 @@
+#include "shared/ui/OneLineField.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+bool IsLineBreak(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == '\n' || u == '\r' || u == 0x0B || u == 0x0C || u == 0x85 || u == 0x2028 || u == 0x2029;
+}
+
+// The characters beyond Latin-1 taken out of the text; the caret moved
+// with the text before it.
+QString WithoutUnkeepable(const QString& strText, int* pPos)
+{
+    QString out;
+    out.reserve(strText.size());
+    for (qsizetype i = 0; i < strText.size(); ++i) {
+        if (strText[i].unicode() <= 0xFF)
+            out += strText[i];
+        else if (pPos && i < *pPos)
+            --*pPos;
+    }
+    return out;
+}
+
+QString LeftOutText(const QString& strChars)
+{
+    return QStringLiteral("Left out: %1 (the file keeps only Western European letters and signs)").arg(strChars);
+}
+
+} // namespace
+
+namespace OneLine {
+
+QString Joined(const QString& strText)
+{
+    QString out;
+    out.reserve(strText.size());
+    for (qsizetype i = 0; i < strText.size(); ++i) {
+        if (strText[i] == QLatin1Char('\r') && i + 1 < strText.size() && strText[i + 1] == QLatin1Char('\n'))
+            ++i;
+        out += IsLineBreak(strText[i]) ? QChar(QLatin1Char(' ')) : strText[i];
+    }
+    return out;
+}
+
+QString Unkeepable(const QString& strText)
+{
+    QString chars;
+    for (qsizetype i = 0; i < strText.size(); ++i) {
+        if (strText[i].unicode() <= 0xFF)
+            continue;
+        // A character beyond the first plane is two code units.
+        const qsizetype n = strText[i].isHighSurrogate() && i + 1 < strText.size() ? 2 : 1;
+        const QString one = strText.mid(i, n);
+        if (!chars.contains(one))
+            chars += one;
+        i += n - 1;
+    }
+    return chars;
+}
+
+void Keep(QLineEdit* pEdit, int nFlags)
+{
+    if (!pEdit)
+        return;
+    auto* validator = new COneLineValidator(nFlags, pEdit);
+    pEdit->setValidator(validator);
+    QObject::connect(pEdit, &QLineEdit::inputRejected, pEdit, [pEdit, validator] {
+        QString why = validator->TakeRefusal();
+        // Not the validator: more than the field holds came in.
+        if (why.isEmpty() && pEdit->maxLength() > 0 && pEdit->text().size() >= pEdit->maxLength())
+            why = QStringLiteral("Cut to %1 characters: the field holds no more").arg(pEdit->maxLength());
+        if (!why.isEmpty())
+            CFieldNote::Show(pEdit, why);
+    });
+}
+
+void KeepFileText(QPlainTextEdit* pEdit)
+{
+    if (!pEdit)
+        return;
+    QObject::connect(pEdit->document(), &QTextDocument::contentsChange, pEdit, [pEdit](int from, int, int added) {
+        if (added <= 0)
+            return;
+        // Out of this change's signal: the document is being edited.
+        QTimer::singleShot(0, pEdit, [pEdit, from, added] {
+            QTextDocument* doc = pEdit->document();
+            const int last = std::min(from + added, doc->characterCount() - 1);
+            QString chars;
+            QTextCursor cursor(doc);
+            cursor.beginEditBlock();
+            for (int at = last - 1; at >= from; --at) {
+                const QChar c = doc->characterAt(at);
+                // The document's own line and paragraph ends are line ends in the file.
+                if (c.unicode() <= 0xFF || c.unicode() == 0x2028 || c.unicode() == 0x2029)
+                    continue;
+                chars.prepend(c);
+                cursor.setPosition(at);
+                cursor.setPosition(at + 1, QTextCursor::KeepAnchor);
+                cursor.removeSelectedText();
+            }
+            cursor.endEditBlock();
+            if (!chars.isEmpty())
+                CFieldNote::Show(pEdit, LeftOutText(Unkeepable(chars)));
+        });
+    });
+}
+
+} // namespace OneLine
+
+COneLineValidator::COneLineValidator(int nFlags, QLineEdit* pEdit) : QValidator(pEdit), m_nFlags(nFlags), m_pEdit(pEdit) {}
+
+QValidator::State COneLineValidator::validate(QString& input, int& pos) const
+{
+
+    QString text;
+    text.reserve(input.size());
+    int caret = pos;
+    for (qsizetype i = 0; i < input.size(); ++i) {
+        if (input[i] == QLatin1Char('\r') && i + 1 < input.size() && input[i + 1] == QLatin1Char('\n')) {
+            if (i < pos)
+                --caret;
+            ++i;
+        }
+        text += IsLineBreak(input[i]) ? QChar(QLatin1Char(' ')) : input[i];
+    }
+    if (m_nFlags & OneLine::FileText) {
+        const QString chars = OneLine::Unkeepable(text);
+        if (!chars.isEmpty()) {
+            text = WithoutUnkeepable(text, &caret);
+            CFieldNote::Show(m_pEdit, LeftOutText(chars));
+        }
+    }
+    if (m_nFlags & OneLine::NoBlanks) {
+        qsizetype lead = 0;
+        while (lead < text.size() && text[lead].isSpace())
+            ++lead;
+        qsizetype end = text.size();
+        while (end > lead && text[end - 1].isSpace())
+            --end;
+        caret = int(std::clamp<qsizetype>(caret - lead, 0, end - lead));
+        text = text.mid(lead, end - lead);
+        for (QChar c : std::as_const(text)) {
+            if (c.isSpace()) {
+                m_strRefusal = QStringLiteral("Not taken: this field has no spaces or line breaks");
+                return Invalid;
+            }
+        }
+    }
+    input = text;
+    pos = std::clamp(caret, 0, int(text.size()));
+    return Acceptable;
+}
+
+QString COneLineValidator::TakeRefusal() const
+{
+    QString why;
+    why.swap(m_strRefusal);
+    return why;
+}
+
+CFieldNote::CFieldNote(QWidget* pField)
+    : QLabel(pField, Qt::ToolTip | Qt::FramelessWindowHint), m_pField(pField), m_pTimer(new QTimer(this))
+{
+    setObjectName(QStringLiteral("CFieldNote"));
+    // The keyboard stays in the field: the operator types on.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setForegroundRole(QPalette::ToolTipText);
+    setBackgroundRole(QPalette::ToolTipBase);
+    setAutoFillBackground(true);
+    setFrameShape(QFrame::Box);
+    setMargin(3);
+    setWordWrap(true);
+    m_pTimer->setSingleShot(true);
+    connect(m_pTimer, &QTimer::timeout, this, &QWidget::hide);
+    pField->installEventFilter(this);
+}
+
+void CFieldNote::Show(QWidget* pField, const QString& strText, const QRect& under)
+{
+    if (!pField)
+        return;
+    auto* note = pField->findChild<CFieldNote*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!note)
+        note = new CFieldNote(pField);
+    note->setText(strText);
+    note->setMaximumWidth(std::max(pField->width(), 320));
+    note->adjustSize();
+    const QRect anchor = under.isValid() ? under : pField->rect();
+    QPoint at = pField->mapToGlobal(QPoint(anchor.left(), anchor.bottom() + 3));
+    if (const QScreen* screen = pField->screen()) {
+        const QRect area = screen->availableGeometry();
+        at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - note->width())));
+        if (at.y() + note->height() > area.bottom())
+            at.setY(pField->mapToGlobal(anchor.topLeft()).y() - note->height() - 2);
+    }
+    note->move(at);
+    note->show();
+    note->raise();
+    note->m_pTimer->start(kShownMs);
+}
+
+bool CFieldNote::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_pField)
+        return QLabel::eventFilter(watched, event);
+    // The operator going on elsewhere ends the note; the window system
+    // passing the focus about as the note shows does not.
+    const auto reason = event->type() == QEvent::FocusOut ? static_cast<QFocusEvent*>(event)->reason() : Qt::OtherFocusReason;
+    const bool movedOn = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                         reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason;
+    if ((event->type() == QEvent::FocusOut && movedOn) || event->type() == QEvent::Hide)
+        hide();
+    return QLabel::eventFilter(watched, event);
+}
