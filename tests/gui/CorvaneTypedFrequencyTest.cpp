@@ -622,4 +622,43 @@ TEST_P(CorvaneTypedFrequency, PastedTextIsSentAsTyped)
     }
 }
 
+// Bytes pasted into Command Entry keep their leading zero ("0a" is 0A, not
+// A0), blanks and a line end around them are no part of them, and the radio
+// is sent the bytes the fields show.
+TEST_P(CorvaneTypedFrequency, CommandEntrySendsThePastedBytes)
+{
+    ASSERT_TRUE(StartCorvane());
+    ClipboardOwner board(X());
+    ASSERT_TRUE(ChooseMenu(CorvaneProbe(), QStringLiteral("Tools > Command Entry")));
+    ASSERT_TRUE(WaitForActive(QStringLiteral("Command Entry")));
+    const QString second = QStringLiteral("CCommandEntryDialog>#1083");
+    const QString fifth = QStringLiteral("CCommandEntryDialog>#1086");
+    const struct {
+        QString field;
+        const char* pasted;
+        const char* keys;
+        const char* shown;
+    } cases[] = {{second, "0a", "ctrl+v", "0a"}, {fifth, " bb\n", "shift+Insert", "bb"}};
+    for (const auto& c : cases) {
+        const QString& field = c.field;
+        const char* pasted = c.pasted;
+        const char* keys = c.keys;
+        const QLatin1String shown(c.shown);
+        SCOPED_TRACE(c.shown);
+        ASSERT_TRUE(TabInto(field));
+        ASSERT_TRUE(Input().Key(QStringLiteral("ctrl+a")));
+        ASSERT_TRUE(board.Hold(QString::fromLatin1(pasted))) << board.ErrorText().toStdString();
+        ASSERT_TRUE(Input().Key(QString::fromLatin1(keys)));
+        EXPECT_TRUE(WaitFor([&] { return Text(field) == shown; })) << Text(field).toStdString();
+    }
+    const qsizetype before = Radio().frames().size();
+    ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
+    // The program reads other addresses of its own meanwhile.
+    const QByteArray sent("00 0a 00 00 bb");
+    EXPECT_TRUE(WaitFor([&] { return Frames(0xBB, before).contains(sent); })) << "not sent";
+    EXPECT_EQ(Frames(0xBB, before).count(sent), 1);
+    EXPECT_FALSE(Frames(0xBB, before).contains(QByteArray("00 a0 00 00 bb")));
+    ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, CorvaneTypedFrequency, kScreenSizes, ScreenSizeName);
