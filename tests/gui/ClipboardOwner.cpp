@@ -14,10 +14,33 @@ ClipboardOwner::~ClipboardOwner() { Release(); }
 
 bool ClipboardOwner::Hold(const QString& clipboard, const std::optional<QString>& selection)
 {
-    Release();
     QStringList arguments{QStringLiteral("--clipboard"), clipboard};
     if (selection)
         arguments << QStringLiteral("--selection") << *selection;
+    return Start(arguments);
+}
+
+bool ClipboardOwner::OfferDrag(const QString& text) { return Start({QStringLiteral("--drag"), text}); }
+
+QString ClipboardOwner::DragOutcome()
+{
+    // The pipe is read only while waited on: the test runs no event loop.
+    if (m_process.state() == QProcess::Running)
+        m_process.waitForReadyRead(50);
+    m_said += m_process.readAllStandardOutput();
+    if (m_said.contains("dropped\n"))
+        return QStringLiteral("dropped");
+    if (m_said.contains("refused\n"))
+        return QStringLiteral("refused");
+    if (m_said.contains("accepted\n"))
+        return QStringLiteral("accepted");
+    return QString();
+}
+
+bool ClipboardOwner::Start(const QStringList& arguments)
+{
+    Release();
+    m_said.clear();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), m_server.Display());
     m_process.setProcessEnvironment(env);
@@ -27,17 +50,16 @@ bool ClipboardOwner::Hold(const QString& clipboard, const std::optional<QString>
         m_error = QStringLiteral("xclipserve did not start: ") + m_process.errorString();
         return false;
     }
-    QByteArray said;
     const QDeadlineTimer deadline(testsupport::longestWaitMs() / 2);
-    while (!said.contains("ready\n")) {
+    while (!m_said.contains("ready\n")) {
         if (deadline.hasExpired() || m_process.state() != QProcess::Running) {
-            m_error = QStringLiteral("xclipserve never owned the clipboard: ")
-                      + QString::fromLocal8Bit(said + m_process.readAllStandardError());
+            m_error = QStringLiteral("xclipserve never came to hold its text: ")
+                      + QString::fromLocal8Bit(m_said + m_process.readAllStandardError());
             Release();
             return false;
         }
         if (m_process.waitForReadyRead(100))
-            said += m_process.readAllStandardOutput();
+            m_said += m_process.readAllStandardOutput();
     }
     return true;
 }

@@ -622,4 +622,92 @@ TEST_P(CorvaneTypedFrequency, PastedTextIsSentAsTyped)
     }
 }
 
+// Text dragged from another program and let go over the frequency field is
+// read as typing is, or refused with the field as it was.
+TEST_P(CorvaneTypedFrequency, TextDroppedOnTheFieldIsSentAsTyped)
+{
+    ASSERT_TRUE(StartCorvane());
+    ClipboardOwner board(X());
+    const struct {
+        const char* dragged;
+        const char* frame; // what Return sends then
+    } cases[] = {{"14.074", "01 40 74 00 01"}, {"abc", "01 40 74 00 01"}, {"3,5 MHz", "00 35 00 00 01"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dragged);
+        ASSERT_TRUE(OpenFrequency());
+        ASSERT_TRUE(board.OfferDrag(QString::fromLatin1(c.dragged))) << board.ErrorText().toStdString();
+        const qulonglong window = Input().WaitForWindow(board.Pid(), QStringLiteral("^xclipserve$"));
+        ASSERT_NE(window, 0u);
+        // Out of the way of the Frequency window, in the screen's corner.
+        const QPoint corner(ScreenSize().width() - 220, ScreenSize().height() - 120);
+        ASSERT_TRUE(Input().Move(window, corner));
+        ASSERT_TRUE(WaitFor([&] { return Input().Geometry(window).contains(corner + QPoint(30, 30)); }))
+            << "the window stays at " << Input().Geometry(window).x() << "," << Input().Geometry(window).y();
+        const QPoint from = Input().Geometry(window).center();
+        const QPoint to = CentreOf(CorvaneProbe(), kFrequencyField);
+        ASSERT_FALSE(to.isNull());
+        ASSERT_TRUE(Input().Press(from));
+        for (int step = 1; step <= 12; ++step)
+            ASSERT_TRUE(Input().MoveMouse(from + (to - from) * step / 12));
+        // Held over the field, moved a pixel at a time, until the field has
+        // said it takes text: let go before, the drop is no drop.
+        for (int nudge = 0; board.DragOutcome() != QLatin1String("accepted") && nudge < 40; ++nudge) {
+            ASSERT_TRUE(Input().MoveMouse(to + QPoint(nudge % 2, 0)));
+            WaitFor([&] { return board.DragOutcome() == QLatin1String("accepted"); }, 250);
+        }
+        ASSERT_EQ(board.DragOutcome(), QLatin1String("accepted")) << "the field takes no dropped text";
+        ASSERT_TRUE(Input().Release());
+        ASSERT_TRUE(WaitFor([&] {
+            const QString outcome = board.DragOutcome();
+            return outcome == QLatin1String("dropped") || outcome == QLatin1String("refused");
+        })) << "the drag never ended";
+        // The keyboard back in the field, to send what it shows.
+        ASSERT_TRUE(ClickOn(CorvaneProbe(), kFrequencyField));
+        ASSERT_TRUE(WaitForActive(QStringLiteral("Frequency")));
+        ReturnSends(c.frame);
+        ASSERT_TRUE(WaitForPanelShowing(c.frame));
+        ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+        board.Release();
+    }
+}
+
+// Bytes pasted into Command Entry keep their leading zero ("0a" is 0A, not
+// A0), blanks and a line end around them are no part of them, and the radio
+// is sent the bytes the fields show.
+TEST_P(CorvaneTypedFrequency, CommandEntrySendsThePastedBytes)
+{
+    ASSERT_TRUE(StartCorvane());
+    ClipboardOwner board(X());
+    ASSERT_TRUE(ChooseMenu(CorvaneProbe(), QStringLiteral("Tools > Command Entry")));
+    ASSERT_TRUE(WaitForActive(QStringLiteral("Command Entry")));
+    const QString second = QStringLiteral("CCommandEntryDialog>#1083");
+    const QString fifth = QStringLiteral("CCommandEntryDialog>#1086");
+    const struct {
+        QString field;
+        const char* pasted;
+        const char* keys;
+        const char* shown;
+    } cases[] = {{second, "0a", "ctrl+v", "0a"}, {fifth, " bb\n", "shift+Insert", "bb"}};
+    for (const auto& c : cases) {
+        const QString& field = c.field;
+        const char* pasted = c.pasted;
+        const char* keys = c.keys;
+        const QLatin1String shown(c.shown);
+        SCOPED_TRACE(c.shown);
+        ASSERT_TRUE(TabInto(field));
+        ASSERT_TRUE(Input().Key(QStringLiteral("ctrl+a")));
+        ASSERT_TRUE(board.Hold(QString::fromLatin1(pasted))) << board.ErrorText().toStdString();
+        ASSERT_TRUE(Input().Key(QString::fromLatin1(keys)));
+        EXPECT_TRUE(WaitFor([&] { return Text(field) == shown; })) << Text(field).toStdString();
+    }
+    const qsizetype before = Radio().frames().size();
+    ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
+    // The program reads other addresses of its own meanwhile.
+    const QByteArray sent("00 0a 00 00 bb");
+    EXPECT_TRUE(WaitFor([&] { return Frames(0xBB, before).contains(sent); })) << "not sent";
+    EXPECT_EQ(Frames(0xBB, before).count(sent), 1);
+    EXPECT_FALSE(Frames(0xBB, before).contains(QByteArray("00 a0 00 00 bb")));
+    ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, CorvaneTypedFrequency, kScreenSizes, ScreenSizeName);

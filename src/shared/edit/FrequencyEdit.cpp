@@ -368,9 +368,9 @@ QString CFrequencyEdit::PastedKeys(const QString& given) const
     // Places the field shows empty, as copied from a field.
     while (text.startsWith(GetPromptChar()))
         text.remove(0, 1);
-    // "14 074": which digits are the megahertz is anybody's guess.
     if (text.isEmpty())
         return QString();
+    // "14 074": which digits are the megahertz is anybody's guess.
     for (QChar c : text)
         if (c.isSpace())
             return QString();
