@@ -184,14 +184,16 @@ bool GuiTest::LaunchBrevio(const QStringList& arguments, const QString& recordin
         return false;
     }
     ProgramProcess& brevio = Brevio();
-    if (!brevio.Start({{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")},
-                       {QStringLiteral("DISPLAY"), m_x->Display()},
-                       {QStringLiteral("BREVIO_AUTOSTART"), bAutostart ? QStringLiteral("1") : QStringLiteral("0")},
-                       {QStringLiteral("PSKMODEM117_SOUNDCARD_FILE"), sound},
-                       {QStringLiteral("BREVIO_PROBE"), m_brevioProbe.Name()},
-                       {QStringLiteral("PROBE_SHOW_BOXES"), QStringLiteral("1")},
-                       {QStringLiteral("PROBE_BOX_LOG"), BoxLog(m_brevioProbe)}},
-                      QStringList{QStringLiteral("-nologo")} + arguments)) {
+    QMap<QString, QString> environment{
+        {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")},
+        {QStringLiteral("DISPLAY"), m_x->Display()},
+        {QStringLiteral("BREVIO_AUTOSTART"), bAutostart ? QStringLiteral("1") : QStringLiteral("0")},
+        {QStringLiteral("PSKMODEM117_SOUNDCARD_FILE"), sound},
+        {QStringLiteral("BREVIO_PROBE"), m_brevioProbe.Name()},
+        {QStringLiteral("PROBE_SHOW_BOXES"), QStringLiteral("1")},
+        {QStringLiteral("PROBE_BOX_LOG"), BoxLog(m_brevioProbe)}};
+    environment.insert(ProgramEnvironment());
+    if (!brevio.Start(environment, QStringList{QStringLiteral("-nologo")} + arguments)) {
         ADD_FAILURE() << "PSK31 Brevio did not start: " << brevio.Diagnostics().toStdString();
         return false;
     }
@@ -224,14 +226,14 @@ bool GuiTest::StartCorvane(const QMap<QString, QVariant>& stored)
         ADD_FAILURE() << "the simulated radio did not start: " << radio.errorText().toStdString();
         return false;
     }
-    m_corvane = std::make_unique<CorvaneProcess>(
-        QString::fromUtf8(CORVANE_PROBED_PROGRAM), radio.portPath(),
-        QMap<QString, QString>{{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")},
-                               {QStringLiteral("DISPLAY"), m_x->Display()},
-                               {QStringLiteral("CORVANE_PROBE"), m_corvaneProbe.Name()},
-                               {QStringLiteral("PROBE_SHOW_BOXES"), QStringLiteral("1")},
-                               {QStringLiteral("PROBE_BOX_LOG"), BoxLog(m_corvaneProbe)}},
-        stored);
+    QMap<QString, QString> environment{{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")},
+                                       {QStringLiteral("DISPLAY"), m_x->Display()},
+                                       {QStringLiteral("CORVANE_PROBE"), m_corvaneProbe.Name()},
+                                       {QStringLiteral("PROBE_SHOW_BOXES"), QStringLiteral("1")},
+                                       {QStringLiteral("PROBE_BOX_LOG"), BoxLog(m_corvaneProbe)}};
+    environment.insert(ProgramEnvironment());
+    m_corvane = std::make_unique<CorvaneProcess>(QString::fromUtf8(CORVANE_PROBED_PROGRAM), radio.portPath(),
+                                                 environment, stored);
     if (!m_corvane->WaitUntilServing(StartMs())) {
         ADD_FAILURE() << "FT-817 Corvane does not serve the radio: " << m_corvane->Diagnostics().toStdString();
         return false;

@@ -115,6 +115,9 @@ protected:
     // The size of the test's screen; a test class gives another by
     // overriding it.
     virtual QSize ScreenSize() const { return QSize(XServer::kWidth, XServer::kHeight); }
+    // More environment for both programs (a desktop's scale, its font size);
+    // a test class gives its own by overriding it.
+    virtual QMap<QString, QString> ProgramEnvironment() const { return {}; }
     // The simulated radio's faults and EEPROM bytes; a test class gives its
     // own by overriding it.
     virtual void RadioOptions(testsupport::Simulator::Options&) const {}

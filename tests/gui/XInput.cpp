@@ -107,6 +107,15 @@ bool XInput::Wheel(const QPoint& at, int clicks)
                     QStringLiteral("--delay"), QStringLiteral("50"), clicks > 0 ? QStringLiteral("4") : QStringLiteral("5")});
 }
 
+bool XInput::WheelSideways(const QPoint& at, int clicks)
+{
+    if (clicks == 0)
+        return MoveMouse(at);
+    return Xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                    QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(qAbs(clicks)),
+                    QStringLiteral("--delay"), QStringLiteral("50"), clicks > 0 ? QStringLiteral("7") : QStringLiteral("6")});
+}
+
 QPoint XInput::MousePosition()
 {
     QString output;

@@ -57,6 +57,8 @@ public:
     // Wheel clicks at a point: positive away from the operator (up), negative
     // towards (down).
     bool Wheel(const QPoint& at, int clicks);
+    // Sideways wheel clicks (a tilted wheel): positive to the right.
+    bool WheelSideways(const QPoint& at, int clicks);
     QPoint MousePosition();
 
     // Windows (X window ids). Visible ones of a process, in the order xdotool

@@ -4,8 +4,10 @@
 #include "corvane/core/Settings.h"
 #include "shared/WinTypes.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 CVfoStatic::CVfoStatic(QWidget* parent) : QWidget(parent)
 {
@@ -45,24 +47,55 @@ QString CVfoStatic::ModeText() const
     return EepromModeText(m_nMode).GetText();
 }
 
+CVfoStatic::Parts CVfoStatic::LaidOut() const
+{
+    Parts parts;
+    parts.frequencyFont = QFont(QStringLiteral("Courier"), m_bLargePanel ? 12 : 10);
+    parts.frequencyFont.setStyleHint(QFont::TypeWriter);
+    parts.labelFont = QFont(QStringLiteral("Microsoft Sans Serif"), m_bLargePanel ? 10 : 8);
+    constexpr int kGap = 4;
+    const QRect text = rect().adjusted(kGap, 0, -kGap, 0);
+    const auto widths = [&](int* label, int* frequency, int* mode) {
+        const QFontMetrics labelMetrics(parts.labelFont);
+        *label = labelMetrics.horizontalAdvance(LabelText());
+        *mode = labelMetrics.horizontalAdvance(ModeText());
+        *frequency = QFontMetrics(parts.frequencyFont).horizontalAdvance(FrequencyText());
+    };
+    int label = 0, frequency = 0, mode = 0;
+    widths(&label, &frequency, &mode);
+    for (int step = 0; step < 20 && label + frequency + mode + 2 * kGap > text.width(); ++step) {
+        const double factor = std::max(0.5, double(text.width() - 2 * kGap) / double(label + frequency + mode)) * 0.97;
+        if (parts.labelFont.pointSizeF() * factor < 4 || parts.frequencyFont.pointSizeF() * factor < 4)
+            break;
+        parts.labelFont.setPointSizeF(parts.labelFont.pointSizeF() * factor);
+        parts.frequencyFont.setPointSizeF(parts.frequencyFont.pointSizeF() * factor);
+        widths(&label, &frequency, &mode);
+    }
+    parts.label = QRect(text.left(), text.top(), label, text.height());
+    parts.mode = QRect(text.right() + 1 - mode, text.top(), mode, text.height());
+    // Centred on the display, unless that runs into the label or the mode:
+    // then centred between them.
+    int left = text.left() + (text.width() - frequency) / 2;
+    if (left < parts.label.right() + 1 + kGap || left + frequency > parts.mode.left() - kGap)
+        left = parts.label.right() + 1 + (parts.mode.left() - parts.label.right() - 1 - frequency) / 2;
+    parts.frequency = QRect(left, text.top(), frequency, text.height());
+    return parts;
+}
+
 void CVfoStatic::paintEvent(QPaintEvent*)
 {
-    if (!m_pFrequencyFont) {
-        m_pFrequencyFont = std::make_unique<QFont>(QStringLiteral("Courier"), m_bLargePanel ? 12 : 10);
-        m_pFrequencyFont->setStyleHint(QFont::TypeWriter);
-        m_pLabelFont = std::make_unique<QFont>(QStringLiteral("Microsoft Sans Serif"), m_bLargePanel ? 10 : 8);
-    }
     const CSettings& s = GetSettings();
+    const Parts parts = LaidOut();
     QPainter p(this);
     p.fillRect(rect(), toQColor(s.m_colFreqBackground));
     p.setPen(toQColor(s.m_colFreqForeground));
-    const QRect text = rect().adjusted(4, 0, -4, 0);
-    p.setFont(*m_pLabelFont);
-    p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, LabelText());
-    p.setFont(*m_pFrequencyFont);
-    p.drawText(text, Qt::AlignCenter | Qt::TextSingleLine, FrequencyText());
-    p.setFont(*m_pLabelFont);
-    p.drawText(text, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, ModeText());
+    const int flags = Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip;
+    p.setFont(parts.labelFont);
+    p.drawText(parts.label, Qt::AlignLeft | flags, LabelText());
+    p.setFont(parts.frequencyFont);
+    p.drawText(parts.frequency, Qt::AlignLeft | flags, FrequencyText());
+    p.setFont(parts.labelFont);
+    p.drawText(parts.mode, Qt::AlignRight | flags, ModeText());
 }
 
 void CVfoStatic::mouseDoubleClickEvent(QMouseEvent* event)

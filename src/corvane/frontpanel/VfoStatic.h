@@ -3,9 +3,9 @@
 // left, its frequency in the middle and its mode on the right, in the
 // panel's frequency colours.
 #include <QFont>
+#include <QRect>
 #include <QWidget>
 #include <cstdint>
-#include <memory>
 
 class CVfoStatic : public QWidget {
     Q_OBJECT
@@ -37,6 +37,18 @@ public:
     static QString FormatFrequency(uint32_t nHz);
     int GetInvalidationCount() const { return m_nInvalidations; }
 
+    // Where the three texts go and in which fonts: side by side, never over
+    // one another; on a display too narrow for them at the panel's sizes
+    // (a desktop scaled up gives the panel less room) the fonts shrink.
+    struct Parts {
+        QFont labelFont;
+        QFont frequencyFont;
+        QRect label;
+        QRect frequency;
+        QRect mode;
+    };
+    Parts LaidOut() const;
+
 signals:
     // A double click: the frequency-entry window on this VFO's frequency.
     void enterFrequencyRequested(uint32_t nHz);
@@ -46,8 +58,6 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    std::unique_ptr<QFont> m_pFrequencyFont;
-    std::unique_ptr<QFont> m_pLabelFont;
     uint8_t m_nMode = 0;
     int m_nVfo = 1;
     uint32_t m_nFrequency = 0;

@@ -6,6 +6,7 @@
 #include "shared/artwork/ToolbarIcons.h"
 #include "shared/buttons/OXBitmapButton.h"
 #include "shared/ui/FirstFocusText.h"
+#include "shared/ui/ScrollToFit.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -201,6 +202,8 @@ bool CBaseDialog::OnInitDialog()
     RecordControlRects(true);
     if (!m_bResizable)
         setFixedSize(size());
+    m_pPlacement->KnowFrame();
+    m_bScrolls = ScrollToFit(this, AtLeastAFrame(m_pPlacement->FrameMargins()));
     if (m_bRestoreAtOpen && m_bPersistGeometry)
         SaveRestoreGeometry(1);
     else if (!testAttribute(Qt::WA_Moved))
@@ -253,8 +256,11 @@ void CBaseDialog::RecordControlRects(bool bTakeWindowRect)
 void CBaseDialog::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
-    if (m_bMeasured)
+    // Controls that scroll keep their places: the window shows a part of them.
+    if (m_bMeasured && !m_bScrolls)
         RepositionControls();
+    else if (m_bScrolls)
+        SaveRestoreGeometry(0);
 }
 
 int CBaseDialog::ToolbarTop() const

@@ -167,6 +167,7 @@ private:
     void ShiftControl(unsigned nId, bool bWhole);
 
     bool m_bMeasured = false;
+    bool m_bScrolls = false;  // larger than its screen: its controls scroll
     bool m_bNoSizeGrip = false;
     bool m_bResizable = true;
     bool m_bPersistGeometry = true;

@@ -2,6 +2,7 @@
 
 #include "platform/Prompter.h"
 #include "shared/ui/BaseDialog.h"
+#include "shared/ui/ScrollToFit.h"
 
 #include <QPushButton>
 #include <QShowEvent>
@@ -187,8 +188,10 @@ void CPropertySheet::EnsureInitialised()
     if (!m_bLaidOut)
         LayOut();
     OnInitDialog();
-    // A sheet keeps the size its initialisation gave it.
+    // A sheet keeps the size its initialisation gave it, unless the screen
+    // has less room.
     setFixedSize(size());
+    ScrollToFit(this, OwnerFrame(this));
 }
 
 bool CPropertySheet::OnInitDialog()

@@ -32,6 +32,7 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
+#include <QScrollArea>
 #include <gtest/gtest.h>
 
 using optionstest::resetOptions;
@@ -120,7 +121,11 @@ TEST_F(OptionsSheet, TheSelectorTakesTheStripBesideTheMovedTabs)
     EXPECT_EQ(list.top(), tab.top() + COptionsSheet::kEdge);
     EXPECT_EQ(list.height(), tab.height() + 2 * COptionsSheet::kEdge);
     EXPECT_GT(button(platform::IDOK)->x(), COptionsSheet::kSelectorWidth);
-    EXPECT_EQ(sheet->width(), tab.right() + 1 + CPropertySheet::kMargin);
+    // On a screen narrower than the sheet (the test's is 800 wide) its
+    // controls scroll, laid out as on a wide one.
+    const auto* scroll = sheet->findChild<QScrollArea*>(QStringLiteral("screenFit"));
+    const QWidget* form = scroll ? scroll->widget() : sheet.get();
+    EXPECT_EQ(form->width(), tab.right() + 1 + CPropertySheet::kMargin);
 }
 
 TEST_F(OptionsSheet, ATabMovesTheSelectionToItsTitleButAKeywordLineStaysSelected)

@@ -3,9 +3,12 @@
 #include "corvane/frontpanel/MeterStatic.h"
 #include "corvane/frontpanel/VfoStatic.h"
 
+#include <QFontMetrics>
+#include <QRect>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 struct SettingsGuard {
@@ -55,6 +58,30 @@ TEST(VfoStatic, ShowsTheOtherVfoFromTheBandRecordBytes)
     // It paints in the frequency colours.
     const QImage image = vfo.grab().toImage();
     EXPECT_EQ(fromQColor(image.pixelColor(1, 1)), GetSettings().m_colFreqBackground);
+}
+
+// On a display narrower than the texts at the panel's sizes (a desktop
+// scaled up gives the panel less room), "VFOb", the frequency and the mode
+// still stand apart, inside the display, none over another.
+TEST(VfoStatic, TheThreeTextsNeverRunIntoEachOther)
+{
+    const uint8_t f[4] = {0x02, 0x90, 0x20, 0xC0};  // 43 000 000 tens of Hz
+    for (bool large : {false, true}) {
+        for (int width : {260, 200, 160, 130, 110, 90}) {
+            SCOPED_TRACE(std::string(large ? "large" : "small") + " panel, " + std::to_string(width) + " wide");
+            CVfoStatic vfo;
+            vfo.SetLargePanel(large);
+            vfo.SetValues(1, f, 0x86);  // DIG-N: the widest mode name
+            vfo.resize(width, 22);
+            const CVfoStatic::Parts parts = vfo.LaidOut();
+            const QRect whole = vfo.rect();
+            EXPECT_TRUE(whole.contains(parts.label) && whole.contains(parts.frequency) && whole.contains(parts.mode));
+            EXPECT_LT(parts.label.right(), parts.frequency.left()) << "VFOb runs into the frequency";
+            EXPECT_LT(parts.frequency.right(), parts.mode.left()) << "the frequency runs into the mode";
+            EXPECT_EQ(QFontMetrics(parts.labelFont).horizontalAdvance(vfo.LabelText()), parts.label.width());
+            EXPECT_EQ(QFontMetrics(parts.frequencyFont).horizontalAdvance(vfo.FrequencyText()), parts.frequency.width());
+        }
+    }
 }
 
 TEST(MeterStatic, ColouredSegmentsFillTheWidthAndCapAtTheMaximum)
