@@ -404,3 +404,37 @@ TEST(CorvaneStart, ARadioFoundTransmittingIsReturnedToReceiveOrTheOperatorAsked)
         EXPECT_TRUE(second.IsRunning());
     }
 }
+
+// The other program's PTT-off not heard by the radio (three PTT-off frames
+// lost on the line): FT-817 Corvane says that the radio may still be
+// transmitting; asked again, the radio hears it and reads receive, and the
+// warning goes from the status bar.
+class TransmitterReleasePttOffsLost : public TransmitterRelease {
+protected:
+    testsupport::Simulator::Options RadioOptions() const override
+    {
+        testsupport::Simulator::Options o;
+        o.faults << QStringLiteral("no-answer:op=88,count=3");
+        o.faultsDisarmed = true;
+        return o;
+    }
+};
+
+TEST_F(TransmitterReleasePttOffsLost, TheWarningGoesOnceTheRadioReadsReceive)
+{
+    const QString warning =
+        QStringLiteral("The FT-817 did not confirm that it is back in receive: it may still be transmitting.");
+    platform::LocalClient keyer;
+    ASSERT_TRUE(keyer.connectTo(QString::fromLatin1(CorvaneProcess::kIdentifier)));
+    ASSERT_NE(keyer.send(1090, 3, 0).value_or(0), 0u);
+    ASSERT_TRUE(Poll([&] { return ReadsTransmitting(sim->exchanges()); }, 5000));
+    ASSERT_TRUE(sim->setFaultsArmed(true));
+    ASSERT_EQ(keyer.send(1090, 4, 0, 5000), std::optional<uint32_t>(0u));
+    ASSERT_TRUE(Poll([&] { return Status() == warning; }, 5000)) << Status().toStdString();
+
+    const qsizetype at = sim->exchanges().size();
+    ASSERT_NE(keyer.send(1090, 4, 0, 5000).value_or(0), 0u) << Describe(sim->exchanges(), at).toStdString();
+    ASSERT_TRUE(Poll([&] { return UnkeyedAndPolledInReceive(sim->exchanges(), at); }, 10000))
+        << Describe(sim->exchanges(), at).toStdString();
+    EXPECT_TRUE(Poll([&] { return Status() == QLatin1String("Ready"); }, 5000)) << Status().toStdString();
+}
