@@ -438,3 +438,45 @@ TEST_F(TransmitterReleasePttOffsLost, TheWarningGoesOnceTheRadioReadsReceive)
         << Describe(sim->exchanges(), at).toStdString();
     EXPECT_TRUE(Poll([&] { return Status() == QLatin1String("Ready"); }, 5000)) << Status().toStdString();
 }
+
+// PSK31 Brevio's over through FT-817 Corvane, the radio deaf to PTT-off,
+// FT-817 Corvane ended by TERM: the radio stays keyed. FT-817 Corvane started
+// again on its settings finds the radio transmitting, knows it keyed it,
+// returns it to receive at once and says so.
+class TransmitterReleaseDeafAtTheEnd : public TransmitterRelease {
+protected:
+    testsupport::Simulator::Options RadioOptions() const override
+    {
+        testsupport::Simulator::Options o;
+        o.faults << QStringLiteral("no-answer:op=88");
+        o.faultsDisarmed = true;
+        return o;
+    }
+};
+
+TEST_F(TransmitterReleaseDeafAtTheEnd, ARadioLeftKeyedIsReleasedAtTheNextStart)
+{
+    std::unique_ptr<BrevioProcess> brevio = StartBrevioOver(QStringLiteral("brevio-deaf-end-probe"));
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(sim->setFaultsArmed(true));
+    const qsizetype at = sim->exchanges().size();
+    ASSERT_EQ(::kill(pid_t(corvane->Pid()), SIGTERM), 0);
+    ASSERT_TRUE(corvane->WaitForExit(10000)) << corvane->Diagnostics().toStdString();
+    ASSERT_FALSE(sim->framesWithOpcode(0x88, at).isEmpty()) << "not even tried";
+    ASSERT_TRUE(ReadsTransmitting(sim->exchanges()));
+    const QVariant marker = corvane->StoredValue(QStringLiteral("Transmitter keyed"));
+    ASSERT_EQ(marker.toString(), sim->portPath());
+
+    ASSERT_TRUE(sim->setFaultsArmed(false));
+    const qsizetype again = sim->exchanges().size();
+    corvane = std::make_unique<CorvaneProcess>(QString::fromUtf8(CORVANE_PROBED_PROGRAM), sim->portPath(),
+                                               QMap<QString, QString>{{QStringLiteral("CORVANE_PROBE"), kCorvaneProbe}},
+                                               QMap<QString, QVariant>{{QStringLiteral("Transmitter keyed"), marker}});
+    EXPECT_TRUE(Poll([&] { return UnkeyedAndPolledInReceive(sim->exchanges(), again); }, 20000))
+        << "the radio stays transmitting\n" << Describe(sim->exchanges(), again).toStdString();
+    EXPECT_TRUE(Poll([&] {
+        return Status() == QStringLiteral("The FT-817 was found transmitting at start-up, keyed by FT-817 Corvane "
+                                          "before it last ended: the radio was returned to receive.");
+    }, 5000)) << Status().toStdString();
+    EXPECT_TRUE(brevio->IsRunning());
+}
