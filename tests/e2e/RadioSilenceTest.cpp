@@ -15,6 +15,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 namespace {
 
 constexpr unsigned kTraceAllComms = 33020;
@@ -151,6 +153,22 @@ TEST_F(RadioSilence, AnUnpluggedRadioIsToldAndShownAsNothingReceived)
         << "the radio answers again, yet the status bar says " << StatusText().toStdString();
     EXPECT_TRUE(Poll([&] { return probe.Ask(QStringLiteral("chart 1")) == QLatin1String("5"); }, 10000))
         << probe.Ask(QStringLiteral("chart 5")).toStdString();
+    corvane->RequestClose();
+}
+
+// FT-817 Corvane held up for seconds (stopped here, as a long exchange with
+// a radio that does not answer holds it): nothing was read meanwhile, so
+// the chart shows a gap for that time, not the reading taken before it.
+TEST_F(RadioSilence, TimeTheProgramWasHeldUpIsAGapOnTheChart)
+{
+    ASSERT_NO_FATAL_FAILURE(Start({}, true));
+    ASSERT_TRUE(Poll([&] { return probe.Ask(QStringLiteral("chart 2")) == QLatin1String("5 5"); }, 10000))
+        << probe.Ask(QStringLiteral("chart 5")).toStdString();
+    ASSERT_EQ(::kill(pid_t(corvane->Pid()), SIGSTOP), 0);
+    QThread::msleep(5000);  // the time it is held up
+    ASSERT_EQ(::kill(pid_t(corvane->Pid()), SIGCONT), 0);
+    EXPECT_TRUE(Poll([&] { return probe.Ask(QStringLiteral("chart 2")) == QLatin1String("gap 5"); }, 10000))
+        << probe.Ask(QStringLiteral("chart 8")).toStdString();
     corvane->RequestClose();
 }
 

@@ -404,3 +404,79 @@ TEST(CorvaneStart, ARadioFoundTransmittingIsReturnedToReceiveOrTheOperatorAsked)
         EXPECT_TRUE(second.IsRunning());
     }
 }
+
+// The other program's PTT-off not heard by the radio (three PTT-off frames
+// lost on the line): FT-817 Corvane says that the radio may still be
+// transmitting; asked again, the radio hears it and reads receive, and the
+// warning goes from the status bar.
+class TransmitterReleasePttOffsLost : public TransmitterRelease {
+protected:
+    testsupport::Simulator::Options RadioOptions() const override
+    {
+        testsupport::Simulator::Options o;
+        o.faults << QStringLiteral("no-answer:op=88,count=3");
+        o.faultsDisarmed = true;
+        return o;
+    }
+};
+
+TEST_F(TransmitterReleasePttOffsLost, TheWarningGoesOnceTheRadioReadsReceive)
+{
+    const QString warning =
+        QStringLiteral("The FT-817 did not confirm that it is back in receive: it may still be transmitting.");
+    platform::LocalClient keyer;
+    ASSERT_TRUE(keyer.connectTo(QString::fromLatin1(CorvaneProcess::kIdentifier)));
+    ASSERT_NE(keyer.send(1090, 3, 0).value_or(0), 0u);
+    ASSERT_TRUE(Poll([&] { return ReadsTransmitting(sim->exchanges()); }, 5000));
+    ASSERT_TRUE(sim->setFaultsArmed(true));
+    ASSERT_EQ(keyer.send(1090, 4, 0, 5000), std::optional<uint32_t>(0u));
+    ASSERT_TRUE(Poll([&] { return Status() == warning; }, 5000)) << Status().toStdString();
+
+    const qsizetype at = sim->exchanges().size();
+    ASSERT_NE(keyer.send(1090, 4, 0, 5000).value_or(0), 0u) << Describe(sim->exchanges(), at).toStdString();
+    ASSERT_TRUE(Poll([&] { return UnkeyedAndPolledInReceive(sim->exchanges(), at); }, 10000))
+        << Describe(sim->exchanges(), at).toStdString();
+    EXPECT_TRUE(Poll([&] { return Status() == QLatin1String("Ready"); }, 5000)) << Status().toStdString();
+}
+
+// PSK31 Brevio's over through FT-817 Corvane, the radio deaf to PTT-off,
+// FT-817 Corvane ended by TERM: the radio stays keyed. FT-817 Corvane started
+// again on its settings finds the radio transmitting, knows it keyed it,
+// returns it to receive at once and says so.
+class TransmitterReleaseDeafAtTheEnd : public TransmitterRelease {
+protected:
+    testsupport::Simulator::Options RadioOptions() const override
+    {
+        testsupport::Simulator::Options o;
+        o.faults << QStringLiteral("no-answer:op=88");
+        o.faultsDisarmed = true;
+        return o;
+    }
+};
+
+TEST_F(TransmitterReleaseDeafAtTheEnd, ARadioLeftKeyedIsReleasedAtTheNextStart)
+{
+    std::unique_ptr<BrevioProcess> brevio = StartBrevioOver(QStringLiteral("brevio-deaf-end-probe"));
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(sim->setFaultsArmed(true));
+    const qsizetype at = sim->exchanges().size();
+    ASSERT_EQ(::kill(pid_t(corvane->Pid()), SIGTERM), 0);
+    ASSERT_TRUE(corvane->WaitForExit(10000)) << corvane->Diagnostics().toStdString();
+    ASSERT_FALSE(sim->framesWithOpcode(0x88, at).isEmpty()) << "not even tried";
+    ASSERT_TRUE(ReadsTransmitting(sim->exchanges()));
+    const QVariant marker = corvane->StoredValue(QStringLiteral("Transmitter keyed"));
+    ASSERT_EQ(marker.toString(), sim->portPath());
+
+    ASSERT_TRUE(sim->setFaultsArmed(false));
+    const qsizetype again = sim->exchanges().size();
+    corvane = std::make_unique<CorvaneProcess>(QString::fromUtf8(CORVANE_PROBED_PROGRAM), sim->portPath(),
+                                               QMap<QString, QString>{{QStringLiteral("CORVANE_PROBE"), kCorvaneProbe}},
+                                               QMap<QString, QVariant>{{QStringLiteral("Transmitter keyed"), marker}});
+    EXPECT_TRUE(Poll([&] { return UnkeyedAndPolledInReceive(sim->exchanges(), again); }, 20000))
+        << "the radio stays transmitting\n" << Describe(sim->exchanges(), again).toStdString();
+    EXPECT_TRUE(Poll([&] {
+        return Status() == QStringLiteral("The FT-817 was found transmitting at start-up, keyed by FT-817 Corvane "
+                                          "before it last ended: the radio was returned to receive.");
+    }, 5000)) << Status().toStdString();
+    EXPECT_TRUE(brevio->IsRunning());
+}
