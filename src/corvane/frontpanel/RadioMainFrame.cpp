@@ -40,6 +40,7 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
@@ -263,6 +264,21 @@ void CRadioMainFrame::TransmitterNotice(const QString& strText)
 void CRadioMainFrame::ReleaseRemoteControl()
 {
     m_remote->ReleasePtt();
+    // The program that had the radio keyed learns from its PTT-off whether
+    // the radio is back in receive: gone before it asks, this program would
+    // leave it guessing. Its requests are served meanwhile, not the user's
+    // input.
+    if (!m_remote->IsKeyerUninformed())
+        return;
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (!m_remote->IsKeyerUninformed())
+            loop.quit();
+    });
+    QTimer::singleShot(CRemoteCommand::kKeyerInformMs, &loop, &QEventLoop::quit);
+    check.start(20);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 void CRadioMainFrame::ActivateWindow()

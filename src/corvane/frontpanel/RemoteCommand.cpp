@@ -110,6 +110,10 @@ void CRemoteCommand::Notice(const QString& strText)
 
 bool CRemoteCommand::Unkey()
 {
+    // Owed until the radio confirms: a request handled while the exchange
+    // waits for the radio (a PTT-off as this program closes) must not be
+    // answered as done.
+    m_bReleaseOwed = true;
     const bool confirmed = m_link.ReturnToReceive();
     // Tried again when the radio is next read transmitting.
     m_bReleaseOwed = !confirmed;
@@ -124,6 +128,8 @@ void CRemoteCommand::ReleasePtt()
     if (!m_bKeyedForRemote && m_eRelease == Release::None && !m_bReleaseOwed)
         return;
     const bool keyed = m_bKeyedForRemote;
+    m_bKeyerUninformed = keyed;
+    m_nUninformedClient = m_nKeyedClient;
     m_bKeyedForRemote = false;
     m_nKeyedClient = 0;
     m_eRelease = Release::None;
@@ -140,6 +146,8 @@ void CRemoteCommand::ClientGone(ClientId nClient)
     if (nClient == 0)
         return;
     m_askers.erase(nClient);
+    if (m_bKeyerUninformed && nClient == m_nUninformedClient)
+        m_bKeyerUninformed = false;
     if (m_bReleaseUntold && m_nUntoldClient == nClient) {
         m_bReleaseUntold = false;
         m_nUntoldClient = 0;
@@ -218,6 +226,8 @@ uint32_t CRemoteCommand::Handle(uint32_t wParam, int32_t lParam, ClientId nClien
         // where a 0 would say that the radio may still be on the air to a
         // program that finds this one serving again once the close is
         // cancelled.
+        if (wParam == REMOTE_PTT_OFF)
+            m_bKeyerUninformed = false;
         if (wParam == REMOTE_PTT_OFF && !m_bKeyedForRemote && !IsReleaseOwed()) {
             const CRemotePanel* panel = m_hooks.panel ? m_hooks.panel() : nullptr;
             return panel && panel->IsRadioAnswering() ? panel->GetFrequency() : 0;

@@ -102,6 +102,11 @@ public:
     // Should the close be cancelled before the other program was answered,
     // its next command is answered 0, so that it knows.
     void ReleasePtt();
+    // Unkeyed by ReleasePtt as this program closes, the program that had the
+    // radio keyed has neither asked its PTT-off since (answered with whether
+    // the radio is back in receive) nor gone.
+    bool IsKeyerUninformed() const { return m_bKeyerUninformed; }
+    static constexpr int kKeyerInformMs = 1500;  // how long a close waits for it
     // The connection of a program closed: when it had the radio keyed, it
     // can no longer unkey it.
     void ClientGone(ClientId nClient);
@@ -147,4 +152,6 @@ private:
     int64_t m_nOwedTriedMs = 0;      // ... when
     bool m_bReleaseUntold = false;   // unkeyed by ReleasePtt, the other program not yet answered 0
     ClientId m_nUntoldClient = 0;    // ... only this connection (0: any)
+    bool m_bKeyerUninformed = false; // see IsKeyerUninformed
+    ClientId m_nUninformedClient = 0;
 };
