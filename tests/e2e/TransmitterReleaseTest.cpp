@@ -166,6 +166,15 @@ TEST_F(TransmitterRelease, TheProgramThatKeyedTheRadioStoppingLeavesItInReceive)
     ASSERT_EQ(::kill(pid_t(brevio->Pid()), SIGCONT), 0);
     EXPECT_TRUE(Poll([&] { return brevio->State(QStringLiteral("tx")) == QLatin1String("0"); }, 20000))
         << "PSK31 Brevio believes it still transmits";
+    // It says that it was itself held up, not that the link failed.
+    QString note;
+    EXPECT_TRUE(Poll([&] {
+        note = brevio->Probe().Ask(QStringLiteral("status")).section(QLatin1Char('|'), 0, 0);
+        return !note.isEmpty();
+    }, 5000));
+    EXPECT_TRUE(note.startsWith(QLatin1String("Transmission stopped: PSK31 Brevio itself did not run for ")) &&
+                note.endsWith(QLatin1String(" s, and FT-817 Corvane ended the transmission it keyed meanwhile")))
+        << note.toStdString();
     EXPECT_FALSE(ReadsTransmitting(sim->exchanges()));
     EXPECT_TRUE(corvane->IsRunning());
 }

@@ -26,8 +26,10 @@
 #include <QVariant>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <ostream>
 #include <string>
+#include <sys/types.h>
 
 namespace {
 
@@ -404,4 +406,64 @@ TEST_F(ThroughCorvane, TheTransmitWindowFollowsTheRadioUnderAnotherProgramsOver)
     EXPECT_TRUE(WaitFor([&] { return testsupport::UnkeyedAndPolledInReceive(Radio().exchanges(), again); }));
     EXPECT_TRUE(WaitFor([&] { return !transmitWindowActive(); }));
     EXPECT_TRUE(Corvane().IsRunning());
+}
+// FT-817 Corvane hangs (here it is stopped) during the over it keyed for
+// PSK31 Brevio: Escape in PSK31 Brevio ends the over, but nothing says the
+// radio is back in receive: it says that the radio may still be
+// transmitting and how to stop it, not that the transmission stopped.
+TEST_F(ThroughCorvane, EscapeWithCorvaneHungSaysTheRadioMayStillTransmit)
+{
+    StartBothAndTransmit();
+    if (HasFatalFailure())
+        return;
+
+    ASSERT_EQ(::kill(pid_t(Corvane().Pid()), SIGSTOP), 0);
+    const int offs = Count(kPttOff);
+    ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+    EXPECT_TRUE(AnswerBox(BrevioProbe(), QStringLiteral("Error"),
+                          QStringLiteral("The link to FT-817 Corvane was lost while it had the radio keyed: the radio "
+                                         "may still be transmitting.\nSwitch it to receive at the radio."))
+                    .has_value());
+    EXPECT_FALSE(Transmitting()) << State().toStdString();
+    EXPECT_TRUE(RadioKeyed()) << "unkeyed by a program that was stopped";
+    EXPECT_EQ(Count(kPttOff), offs);
+
+    // Running again, FT-817 Corvane finds the link of the program that keyed
+    // the radio gone and returns the radio to receive.
+    ASSERT_EQ(::kill(pid_t(Corvane().Pid()), SIGCONT), 0);
+    EXPECT_TRUE(WaitFor([&] { return !RadioKeyed() && !RadioTransmitting(); })) << "the radio stays transmitting";
+    EXPECT_TRUE(Corvane().IsRunning());
+}
+
+// The radio never confirms the PTT-off, and FT-817 Corvane is ended by a
+// signal during PSK31 Brevio's over: it tries, says so on its error output
+// and ends. PSK31 Brevio, still running, tells its operator that the radio
+// may still be transmitting.
+class ThroughCorvanePttOffNeverHeard : public ThroughCorvane {
+protected:
+    void RadioOptions(testsupport::Simulator::Options& o) const override
+    {
+        o.faults << QStringLiteral("no-answer:op=88");
+        o.faultsDisarmed = true;
+    }
+};
+
+TEST_F(ThroughCorvanePttOffNeverHeard, CorvaneEndedWithoutAConfirmedPttOffIsToldInBrevio)
+{
+    StartBothAndTransmit();
+    if (HasFatalFailure())
+        return;
+
+    ASSERT_TRUE(Radio().setFaultsArmed(true));
+    const int offs = Count(kPttOff);
+    ASSERT_EQ(::kill(pid_t(Corvane().Pid()), SIGTERM), 0);
+    ASSERT_TRUE(Corvane().WaitForExit(StartMs())) << Corvane().Diagnostics().toStdString();
+    EXPECT_GT(Count(kPttOff), offs) << "FT-817 Corvane did not try to unkey the radio";
+    EXPECT_TRUE(RadioTransmitting());
+    EXPECT_TRUE(AnswerBox(BrevioProbe(), QStringLiteral("Error"), QStringLiteral("may still be transmitting"))
+                    .has_value());
+    EXPECT_TRUE(WaitFor([&] { return !Transmitting(); })) << State().toStdString();
+    EXPECT_TRUE(StatusMessage().endsWith(
+        QStringLiteral("the radio may still be transmitting: switch it to receive at the radio")))
+        << StatusMessage().toStdString();
 }

@@ -394,11 +394,12 @@ void CMainFrame::OnTimer(int nId)
         m_bDataFlowing = false;
         break;
     case 102:
-        if (!m_bRadioLinked)
+        // The polls wait for an answer still awaited.
+        if (!m_bRadioLinked && !m_nRemoteWaits)
             ProbeRadioProgram();
         break;
     case 104:
-        if (m_bRadioLinked) {
+        if (m_bRadioLinked && !m_nRemoteWaits) {
             RadioCommand(2, 0);
             // A lost link skips the status poll of the same tick.
             if (m_bRadioLinked)

@@ -4,6 +4,7 @@
 #include "shared/MenuAccelerators.h"
 #include "shared/ui/FullScreenPlacement.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QMainWindow>
 #include <QMap>
@@ -62,6 +63,9 @@ public:
 
     // How long one message 1090 may take before the link counts as lost.
     static constexpr int kRemoteTimeoutMs = 2000;
+    // FT-817 Corvane returns the radio to receive when the program that
+    // keyed it asks nothing for this long.
+    static constexpr int kKeyerPatienceMs = 10000;
     static constexpr int kCWIdLimit = 1023;  // characters of m_szCWId before its zero
 
     CMainFrame();
@@ -150,6 +154,8 @@ public:
     void SendLocatorToOrbisk(const QString& strLocator);
     void NotifyExternalLogbook();
     bool IsRadioLinked() const { return m_bRadioLinked; }
+    // A request to a radio program awaits its answer (the window runs on meanwhile).
+    bool IsAwaitingRadioProgram() const { return m_nRemoteWaits > 0; }
     int GetRadioProgram() const { return m_nRadioProgram; }
     bool IsRadioAtt() const { return m_bRadioAtt; }
     bool IsRadioPreamp() const { return m_bRadioPreamp; }
@@ -349,6 +355,12 @@ private:
     QString m_strComPttError;  // why the COM port that keys the radio could not be opened
     bool m_bClosingOnSignal = false;
     std::unique_ptr<platform::LocalClient> m_radioClient;
+    QElapsedTimer m_lastRemoteRequest;  // since the last request to a radio program
+    qint64 m_nQuietBeforeRequestMs = 0; // nothing was asked for this long before the last one
+    int m_nRemoteWaits = 0;              // requests to a radio program awaiting their answers
+    bool m_bDropRadioClient = false;     // a request meanwhile went unanswered: the awaited connection goes too
+    bool m_bLastRemoteAnswered = false;  // the last command of RadioCommand was answered in time
+    qint64 m_nOwnStallMs = 0;           // the link was lost after this program itself stood still that long
     QString m_strRadioClientClass;
 };
 

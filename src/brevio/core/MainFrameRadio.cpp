@@ -19,6 +19,30 @@
 
 std::optional<uint32_t> CMainFrame::SendRemote(const QString& strClass, uint32_t nCommand, int32_t nArgument)
 {
+    // A monotonic clock: it runs on while this program is stopped.
+    m_nQuietBeforeRequestMs = m_lastRemoteRequest.isValid() ? m_lastRemoteRequest.restart() : 0;
+    if (!m_lastRemoteRequest.isValid())
+        m_lastRemoteRequest.start();
+    // The window goes on while the answer is awaited (the other program may
+    // hold the request while it waits for a slow radio); what runs meanwhile
+    // and asks something itself (the end of an over, the closing) asks on a
+    // connection of its own, the one awaited staying as it is.
+    if (m_nRemoteWaits > 0) {
+        platform::LocalClient client;
+        if (!client.connectTo(strClass, kRemoteTimeoutMs))
+            return std::nullopt;
+        ++m_nRemoteWaits;
+        const std::optional<uint32_t> reply = client.send(WM_REMOTE_COMMAND, nCommand, nArgument, kRemoteTimeoutMs,
+                                                          platform::LocalClient::Wait::EventsRun);
+        --m_nRemoteWaits;
+        // Gone for this request, gone for all: the connection the radio was
+        // keyed on goes too once its own answer is in, so that the other
+        // program releases what it keyed for this one (a PTT-off it holds
+        // here is dropped with this connection).
+        if (!reply)
+            m_bDropRadioClient = true;
+        return reply;
+    }
     // One connection per linked program, kept between the 200 ms polls.
     if (!m_radioClient || m_strRadioClientClass != strClass || !m_radioClient->isConnected()) {
         m_radioClient = std::make_unique<platform::LocalClient>();
@@ -29,10 +53,13 @@ std::optional<uint32_t> CMainFrame::SendRemote(const QString& strClass, uint32_t
         }
     }
     // A program that does not answer in time counts as gone.
-    const std::optional<uint32_t> reply =
-        m_radioClient->send(WM_REMOTE_COMMAND, nCommand, nArgument, kRemoteTimeoutMs);
-    if (!reply)
+    ++m_nRemoteWaits;
+    const std::optional<uint32_t> reply = m_radioClient->send(WM_REMOTE_COMMAND, nCommand, nArgument,
+                                                              kRemoteTimeoutMs, platform::LocalClient::Wait::EventsRun);
+    --m_nRemoteWaits;
+    if (!reply || m_bDropRadioClient)
         m_radioClient.reset();
+    m_bDropRadioClient = false;
     return reply;
 }
 
@@ -135,9 +162,16 @@ void CMainFrame::StopTransmissionWithoutRadio(bool bRadioSilent)
     // while it is still there.
     if (m_nPttProgram)
         PttOff();
-    m_strTxStopNote = bRadioSilent
-                          ? QStringLiteral("Transmission stopped: the radio stopped answering %1").arg(RadioProgramName(program))
-                          : QStringLiteral("Transmission stopped: the link to %1 was lost").arg(RadioProgramName(program));
+    if (m_nOwnStallMs > 0)
+        m_strTxStopNote = QStringLiteral("Transmission stopped: PSK31 Brevio itself did not run for %1 s, and %2 "
+                                         "ended the transmission it keyed meanwhile")
+                              .arg((m_nOwnStallMs + 500) / 1000)
+                              .arg(RadioProgramName(program));
+    else
+        m_strTxStopNote =
+            bRadioSilent
+                ? QStringLiteral("Transmission stopped: the radio stopped answering %1").arg(RadioProgramName(program))
+                : QStringLiteral("Transmission stopped: the link to %1 was lost").arg(RadioProgramName(program));
     if (m_bRadioMayTransmit)
         m_strTxStopNote += QStringLiteral("; the radio may still be transmitting: switch it to receive at the radio");
     CPSK31App::LogPrintf("%s", m_strTxStopNote.toLocal8Bit().constData());
@@ -157,9 +191,15 @@ void CMainFrame::RadioCommand(int nCommand, int nArgument)
         return;
     const QString cls = m_nRadioProgram == 1 ? RadioProgramClass() : RavelinClass();
     const std::optional<uint32_t> answer = SendRemote(cls, uint32_t(nCommand), nArgument);
+    m_bLastRemoteAnswered = answer.has_value();
     const uint32_t reply = answer.value_or(0);
     if (reply == 0) {
+        // Asking nothing that long, this program was itself held up (stopped,
+        // or its machine asleep): the radio program took that as the keying
+        // program's end.
+        m_nOwnStallMs = answer && m_nQuietBeforeRequestMs >= kKeyerPatienceMs ? m_nQuietBeforeRequestMs : 0;
         LoseRadioLink(answer.has_value(), nCommand);
+        m_nOwnStallMs = 0;
         return;
     }
     if (IsStatusCommand(nCommand))
@@ -198,27 +238,47 @@ bool CMainFrame::KeyRadioForTransmit(QString* pWhy)
         return true;
     }
     const int program = m_bRadioLinked ? m_nRadioProgram : (s.m_bPTTFT817 ? 1 : 2);
+    const QString cls = program == 1 ? RadioProgramClass() : RavelinClass();
+    bool busy = false;
     if (m_bRadioLinked) {
         PttOn();
+        if (m_bRadioLinked && m_bClosing) {
+            // Closed while the answer was awaited: nothing is sent any more.
+            m_nPttProgram = program;
+            PttOff();
+            return false;
+        }
         if (m_bRadioLinked) {
             m_nPttProgram = program;
             m_bPttPrepared = true;
             ArmCWId();
             return true;
         }
+        // Not answered in time by a program that still gives its status
+        // word at once: it holds the request while it waits for a slow
+        // radio, and drops it with the connection this program gave up.
+        busy = !m_bLastRemoteAnswered && SendRemote(cls, 9, 0).value_or(0) != 0;
         // Refused: a radio that keyed all the same without confirming it
         // must not stay on the air.
-        SendRemote(program == 1 ? RadioProgramClass() : RavelinClass(), 4, 0);
+        if (!busy)
+            SendRemote(cls, 4, 0);
     }
     // Nothing would key the radio: sending now would only pretend to.
     const QString name = RadioProgramName(program);
     if (pWhy)
-        *pWhy = QStringLiteral("Not transmitting: %1 could not switch the radio to transmit").arg(name);
-    CPSK31App::LogPrintf("Switching radio to Tx failed: %s did not key the radio", name.toLocal8Bit().constData());
+        *pWhy = busy ? QStringLiteral("Not transmitting: %1 was busy with the radio").arg(name)
+                     : QStringLiteral("Not transmitting: %1 could not switch the radio to transmit").arg(name);
+    CPSK31App::LogPrintf(busy ? "Switching radio to Tx failed: %s was busy with the radio"
+                              : "Switching radio to Tx failed: %s did not key the radio",
+                         name.toLocal8Bit().constData());
     platform::messageBox(this,
-                         QStringLiteral("%1 could not switch the radio to transmit: it is not running or it has "
-                                        "lost the radio.\nNothing was transmitted.")
-                             .arg(name),
+                         busy ? QStringLiteral("%1 could not switch the radio to transmit in time: it is busy with the "
+                                               "radio (one of its own windows is reading it).\nNothing was "
+                                               "transmitted; try again once it is done.")
+                                    .arg(name)
+                              : QStringLiteral("%1 could not switch the radio to transmit: it is not running or it "
+                                               "has lost the radio.\nNothing was transmitted.")
+                                    .arg(name),
                          QStringLiteral("Error"), platform::MB_OK | int(platform::MB_ICONERROR));
     return false;
 }

@@ -138,6 +138,10 @@ bool CRemoteCommand::OverUnderWay() const
 
 bool CRemoteCommand::Unkey()
 {
+    // Owed until the radio confirms: a request handled while the exchange
+    // waits for the radio (a PTT-off as this program closes) must not be
+    // answered as done.
+    m_bReleaseOwed = true;
     const bool confirmed = m_link.ReturnToReceive();
     // Tried again when the radio is next read transmitting.
     m_bReleaseOwed = !confirmed;

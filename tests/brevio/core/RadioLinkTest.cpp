@@ -17,6 +17,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <atomic>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -61,6 +62,8 @@ public:
     // PTT-off requests wait unanswered, the others are served (a program
     // busy with a slow radio).
     std::atomic<bool> m_holdPttOff{false};
+    // PTT-on requests wait unanswered, the others are served.
+    std::atomic<bool> m_holdPttOn{false};
     // The answer to a PTT-off when not negative (a closing program answers
     // it with the frequency once the radio is back in receive).
     std::atomic<int64_t> m_pttOffReply{-1};
@@ -121,7 +124,9 @@ protected:
                 return m_frequency.load();
             }
         });
-        endpoint.setGate([&](uint32_t, uint32_t wParam) { return wParam != 4 || !m_holdPttOff.load(); });
+        endpoint.setGate([&](uint32_t, uint32_t wParam) {
+            return (wParam != 4 || !m_holdPttOff.load()) && (wParam != 3 || !m_holdPttOn.load());
+        });
         QString error;
         m_listening = endpoint.listen(m_identifier, &error);
         m_ready = true;
@@ -374,6 +379,69 @@ TEST(RadioLink, APttTheRadioProgramCannotCarryOutStopsTheTransmission)
     EXPECT_TRUE(f.frame->StartTransmit(true));
     EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty());
     EXPECT_EQ(f.dsp.Calls(QStringLiteral("fnStartTX")).size(), 1);
+}
+
+// FT-817 Corvane holds the PTT-on while it waits for a slow radio, past the
+// time this program waits: the start is refused saying that it was busy
+// (not that it is gone), and no PTT-off follows the request it drops.
+TEST(RadioLink, APttOnHeldByABusyRadioProgramIsRefusedAsBusy)
+{
+    FrameFixture f;
+    RadioProgram radio(CMainFrame::RadioProgramClass());
+    CurrentSettings().m_bPTTFT817 = 1;
+    CurrentSettings().m_nTxDelay = 0;
+    f.frame->ProbeRadioProgram();
+    ASSERT_TRUE(f.frame->IsRadioLinked());
+    radio.m_holdPttOn = true;
+    testsupport::prompter().clear();
+    f.forms[0]->GetTxWindow()->setPlainText(QStringLiteral("CQ CQ"));
+    f.forms[0]->ToggleTransmit();
+    EXPECT_FALSE(f.frame->IsOverUnderWay());
+    EXPECT_TRUE(f.dsp.Calls(QStringLiteral("fnStartTX")).isEmpty());
+    const auto& boxes = testsupport::prompter().m_boxes;
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("FT-817 Corvane could not switch the radio to transmit in time: it is busy "
+                                            "with the radio (one of its own windows is reading it).\nNothing was "
+                                            "transmitted; try again once it is done."));
+    EXPECT_TRUE(f.LogLines().contains(QStringLiteral("Switching radio to Tx failed: FT-817 Corvane was busy with the radio")));
+    const QList<uint32_t> asked = Commands(radio.Requests());
+    EXPECT_FALSE(asked.contains(4u)) << "a PTT-off behind the held PTT-on";
+    EXPECT_EQ(asked.last(), 9u);
+}
+
+// While a request waits for its answer the window goes on: its timers run
+// and the engine's notifications are handled (received text, the spectrum);
+// the poll does not pile a request of its own on the one awaited.
+TEST(RadioLink, TheWindowRunsOnWhileARequestAwaitsItsAnswer)
+{
+    FrameFixture f;
+    RadioProgram radio(CMainFrame::RadioProgramClass());
+    CurrentSettings().m_bPTTFT817 = 1;
+    CurrentSettings().m_nTxDelay = 0;
+    f.frame->ProbeRadioProgram();
+    ASSERT_TRUE(f.frame->IsRadioLinked());
+    radio.m_holdPttOn = true;
+    testsupport::prompter().clear();
+    const qsizetype before = radio.Requests().size();
+    bool ticked = false;
+    bool awaiting = false;
+    QTimer::singleShot(100, f.frame, [&] {
+        ticked = true;
+        awaiting = f.frame->IsAwaitingRadioProgram();
+        f.frame->OnTimer(104);
+        f.frame->OnTimer(102);
+    });
+    ASSERT_FALSE(f.frame->IsStatusSeen(6));
+    f.dsp.Post(CMainFrame::WM_DSP_STATUS, 6, 15);  // the input file 15 % read
+    f.forms[0]->GetTxWindow()->setPlainText(QStringLiteral("CQ CQ"));
+    f.forms[0]->ToggleTransmit();
+    EXPECT_TRUE(ticked) << "the window stood still";
+    EXPECT_TRUE(awaiting);
+    EXPECT_TRUE(f.frame->IsStatusSeen(6)) << "the engine's notification waited";
+    // The held PTT-on went with its connection; then only the status word
+    // that tells a busy program from a gone one.
+    EXPECT_EQ(Commands(radio.Requests().mid(before)), QList<uint32_t>{9u}) << "polled in the middle of the request";
+    EXPECT_FALSE(f.frame->IsAwaitingRadioProgram());
 }
 
 TEST(RadioLink, ALinkLostWhileKeyedStillUnkeysTheRadio)
