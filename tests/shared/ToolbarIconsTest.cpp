@@ -5,6 +5,7 @@
 #include "shared/ui/FitText.h"
 #include "support/TestEnvironment.h"
 
+#include <QColor>
 #include <QDialog>
 #include <QDirIterator>
 #include <QFile>
@@ -77,6 +78,34 @@ TEST(ToolbarIcons, StandardActionsComeFromTheDesktopTheme)
         GTEST_SKIP() << "no icon theme installed (scripts/setup installs one)";
     // A radio picture is ours even when the theme has one of the same name.
     EXPECT_TRUE(artwork::toolbarIcon(QStringLiteral("transmit")).name().isEmpty());
+}
+
+// A picture in grey alone reads as a button that is off: every standard
+// action whose picture comes from the desktop's theme shows some colour, as
+// our own drawings do.
+TEST(ToolbarIcons, NoEnabledPictureLooksGreyedOut)
+{
+    artwork::setUseIconTheme(true);
+    const auto coloured = [](const QImage& image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.alpha() > 128 && c.hsvSaturation() > 80 && c.value() > 60)
+                    ++count;
+            }
+        return count;
+    };
+    QStringList grey;
+    for (const QString& name : ownPictureNames()) {
+        if (!artwork::isStandardAction(name))
+            continue;
+        const QIcon icon = artwork::toolbarIcon(name);
+        // Only the theme's pictures carry a name.
+        if (!icon.name().isEmpty() && coloured(icon.pixmap(QSize(20, 20)).toImage()) < 4)
+            grey << name;
+    }
+    EXPECT_TRUE(grey.isEmpty()) << grey.join(QStringLiteral(", ")).toStdString();
 }
 
 TEST(ToolbarIcons, EachProgramHasItsOwnIcon)

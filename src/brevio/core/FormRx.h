@@ -270,6 +270,8 @@ public:
     void SetStatusText(const QString& strText);
     void SetMessageText(const QString& strText) { SetStatusText(strText); }
     QString GetStatusText() const;
+    // A note that begins so no longer holds: the channel's state shows again.
+    void ClearStatusNote(const QString& strPrefix, bool bTransmitting);
     void SetMinTrackSize(const QSize& size);
     void ShowStatusBar(bool bShow);
     bool IsStatusBarShown() const;

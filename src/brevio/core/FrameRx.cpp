@@ -85,6 +85,12 @@ void CFrameRx::SetStatusText(const QString& strText)
         m_panes[0]->setText(strText);
 }
 
+void CFrameRx::ClearStatusNote(const QString& strPrefix, bool bTransmitting)
+{
+    if (!m_panes.isEmpty() && m_panes[0]->text().startsWith(strPrefix))
+        m_panes[0]->setText(bTransmitting ? QStringLiteral("Sending") : QStringLiteral("Receiving"));
+}
+
 QString CFrameRx::GetStatusText() const
 {
     return m_panes.isEmpty() ? QString() : m_panes[0]->text();

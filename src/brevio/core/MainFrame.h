@@ -272,6 +272,8 @@ private:
     void TellRadioMayTransmit(RadioNotReleased eWhy, int nProgram);
     // The status bar's word on such a stop goes once the next transmission starts.
     void ClearTxStopNote();
+    // The card runs: what said an over was refused for it goes.
+    void ClearSoundcardRefusals();
     std::optional<uint32_t> SendRemote(const QString& strClass, uint32_t nCommand, int32_t nArgument);
     void ResetSettings();
     class ISuperView* SuperView() const;

@@ -296,6 +296,20 @@ void CMainFrame::ApplyComPortPtt()
     m_strComPttError = failed ? CPSK31App::GetDspErrorText() : QString();
 }
 
+void CMainFrame::ClearSoundcardRefusals()
+{
+    // Told where an over was refused for a card that now runs, the reason
+    // would stay on as if it still held.
+    const QString refusal = QStringLiteral("Not transmitting: the sound card");
+    if (m_strTxStopNote.startsWith(refusal))
+        ClearTxStopNote();
+    for (CFormRx* form : m_pFormRx)
+        if (CFrameRx* frame = form ? form->GetFrame() : nullptr)
+            frame->ClearStatusNote(refusal, form->IsTxState());
+    if (ISuperView* super = SuperView())
+        super->ClearStatusNote(refusal);
+}
+
 void CMainFrame::TellTxRefused(const QString& strWhy)
 {
     CPSK31App::LogPrintf("%s", strWhy.toLocal8Bit().constData());
@@ -512,6 +526,8 @@ void CMainFrame::StartSoundcard()
     if (result != 0)
         platform::messageBox(this, QStringLiteral("Error starting soundcard %1: %2").arg(s.m_nSoundcardNum).arg(error),
                              QStringLiteral("Soundcard"), platform::MB_OK | int(platform::MB_ICONERROR));
+    else
+        ClearSoundcardRefusals();
     fnAbortTX();
 }
 

@@ -92,7 +92,12 @@ void CMainFrame::ApplyDecodedStatus(uint32_t nWord)
     m_bRadioDig = (nWord >> 5) & 1;
     if (m_pRadioBar) {
         m_pRadioBar->SetAgc(int((nWord >> 16) & 0x0F));
-        if (m_bTransmitting)
+        // The radio's own state, not the program's: an over with nothing
+        // to key the radio (PTT: None) leaves it receiving, and a radio
+        // keyed otherwise reports its transmit meters.
+        const CPSK31Settings& s = CurrentSettings();
+        const bool keyed = m_bTransmitting && ((s.m_bPTTFT817 || s.m_bPTTRVL) ? m_nPttProgram != 0 : s.m_nPTTMode != 0);
+        if (keyed || (nWord >> 24) != 0)
             m_pRadioBar->SetMeter(int(((nWord >> 28) & 0x0F) | (((nWord >> 24) & 0x0F) << 4)), true);
         else
             m_pRadioBar->SetMeter(int((nWord >> 8) & 0x0F), false);

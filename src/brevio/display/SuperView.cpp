@@ -262,6 +262,13 @@ void CSuperView::SetStatusText(const QString& strText)
         frame->SetStatusText(strText);
 }
 
+void CSuperView::ClearStatusNote(const QString& strPrefix)
+{
+    CSuperFrame* frame = GetFrame();
+    if (frame && frame->GetStatusText().startsWith(strPrefix))
+        frame->SetStatusText(QStringLiteral("Receiving"));
+}
+
 void CSuperView::StartTimer(int nId, int nMs, bool bSingleShot)
 {
     QTimer* t = m_timers.value(nId);

@@ -103,6 +103,7 @@ public:
     void StartBrowser() override;
     void StopBrowser() override;
     void SetStatusText(const QString& strText) override;
+    void ClearStatusNote(const QString& strPrefix) override;
     int GetChannelDspId(int nSlot) const override { return nSlot + CSuperBrowserEngine::kFirstDspId; }
     QString GetChannelText(int nSlot) const override;
     int GetSquelchThreshold() const override { return m_engine.GetSquelchThreshold(); }

@@ -5,6 +5,8 @@
 #include "shared/artwork/Artwork.h"
 
 #include <QBuffer>
+#include <QColor>
+#include <QImage>
 #include <QFileInfo>
 #include <QHash>
 #include <QPixmap>
@@ -84,6 +86,37 @@ QIcon ownIcon(const QString& name)
     return icon;
 }
 
+// Some themes draw an action in grey alone ("media-seek-backward"): on a
+// toolbar such a picture reads as a button that is off while it is on.
+bool hasColour(const QIcon& icon)
+{
+    const QImage image = icon.pixmap(QSize(20, 20)).toImage();
+    int coloured = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.alpha() > 128 && c.hsvSaturation() > 80 && c.value() > 60 && ++coloured >= 4)
+                return true;
+        }
+    return false;
+}
+
+QIcon themeIcon(const QString& name)
+{
+    static QHash<QString, QIcon> cache;
+    const auto it = cache.constFind(name);
+    if (it != cache.constEnd())
+        return *it;
+    QIcon icon;
+    if (QIcon::hasThemeIcon(name)) {
+        icon = QIcon::fromTheme(name);
+        if (!hasColour(icon))
+            icon = QIcon();
+    }
+    cache.insert(name, icon);
+    return icon;
+}
+
 } // namespace
 
 bool isStandardAction(const QString& name)
@@ -102,8 +135,9 @@ QIcon toolbarIcon(const QString& name)
         return {};
     if (g_useTheme && isStandardAction(name)) {
         chooseTheme();
-        if (QIcon::hasThemeIcon(name))
-            return QIcon::fromTheme(name);
+        const QIcon icon = themeIcon(name);
+        if (!icon.isNull())
+            return icon;
     }
     return ownIcon(name);
 }

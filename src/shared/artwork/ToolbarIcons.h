@@ -1,9 +1,10 @@
 #pragma once
 // Toolbar pictures by name. The desktop's standard actions ("document-open",
-// "edit-undo", ...) come from the desktop's icon theme when it has them, so
-// the programs look like the rest of the desktop; every other picture, and
-// every standard one the theme lacks, is our own drawing (res/icons/<name>.svg,
-// drawn for 20 x 20 and 40 x 40).
+// "edit-undo", ...) come from the desktop's icon theme when it has them in
+// colour, so the programs look like the rest of the desktop; every other
+// picture, and every standard one the theme lacks or draws in grey alone
+// (which reads as a button that is off), is our own drawing
+// (res/icons/<name>.svg, drawn for 20 x 20 and 40 x 40).
 #include <QIcon>
 #include <QString>
 

@@ -817,4 +817,38 @@ TEST(ChannelWindow, CtrlDigitsPickTheMacrosBarsSlots)
     EXPECT_EQ(f.form->GetTxWindow()->Sender().Text(), QString());
 }
 
+// The channel's status line and the status bar say why an over was refused
+// while the card did not run; once the card runs again the reason goes and
+// the channel's line shows its state.
+TEST(Transmit, ASoundcardRefusalGoesOnceTheCardRuns)
+{
+    for (bool failedStart : {false, true}) {
+        SCOPED_TRACE(failedStart ? "failed start" : "stopped");
+        ChannelFixture f;
+        CurrentSettings().m_nTxDelay = 0;
+        testsupport::prompter().clear();
+        if (failedStart) {
+            f.dsp.SetResult("fnStartSoundCardEx", 34);
+            f.dsp.SetError("Can't open wave file for input: /gone.wav");
+            f.frame->StartSoundcard();
+        } else {
+            f.Engine(CMainFrame::WM_FFT_READY, 0, 0);
+            f.frame->OnCommand(32771);
+        }
+        f.form->GetTxWindow()->setPlainText(QStringLiteral("CQ CQ"));
+        f.form->ToggleTransmit();
+        f.Process();
+        CFrameRx* channel = f.frameRx;
+        ASSERT_TRUE(channel->GetStatusText().startsWith(QLatin1String("Not transmitting: the sound card")))
+            << channel->GetStatusText().toStdString();
+        ASSERT_FALSE(f.frame->statusBar()->currentMessage().isEmpty());
+
+        f.dsp.SetResult("fnStartSoundCardEx", 0);
+        f.frame->StartSoundcard();
+        f.Process();
+        EXPECT_EQ(channel->GetStatusText().toStdString(), "Receiving");
+        EXPECT_EQ(f.frame->statusBar()->currentMessage().toStdString(), "");
+    }
+}
+
 } // namespace

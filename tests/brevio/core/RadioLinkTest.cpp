@@ -5,6 +5,7 @@
 #include "platform/LocalMessaging.h"
 #include "platform/SerialPort.h"
 #include "brevio/core/RadioToolBar.h"
+#include "brevio/core/TxMeterStatic.h"
 #include "brevio/core/TxTextWindow.h"
 #include "support/ScriptedPrompter.h"
 #include "support/Simulator.h"
@@ -283,6 +284,41 @@ TEST(RadioLink, FavouriteUpAndDownWithNoFavouritesSaySoAndTuneNothing)
         EXPECT_EQ(radio.Requests().size(), asked);
         EXPECT_EQ(f.frame->statusBar()->currentMessage().toStdString(),
                   "No favourites to step through: Favourites > Manager makes them");
+    }
+}
+
+// The radio toolbar's meter shows the transmit meters only while the radio
+// transmits: an over with nothing to key the radio (PTT: None) leaves it
+// receiving, its S-meter on the bar.
+TEST(RadioLink, TheMeterFollowsTheRadioNotTheOver)
+{
+    const struct {
+        const char* name;
+        bool keyedThroughTheLink;
+        uint32_t status;
+        bool transmitLayout;
+        int value;
+    } rows[] = {
+        {"PTT: None, S5", false, 0x00000501, false, 5},
+        {"PTT: FT-817 Corvane, PWR 9 ALC 3", true, 0x39000001, true, 0x93},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        FrameFixture f;
+        RadioProgram radio(CMainFrame::RadioProgramClass());
+        radio.m_status = row.status;
+        CurrentSettings().m_bPTTFT817 = row.keyedThroughTheLink ? 1 : 0;
+        CurrentSettings().m_nPTTMode = 0;
+        CurrentSettings().m_nTxDelay = 0;
+        f.frame->ProbeRadioProgram();
+        ASSERT_TRUE(f.frame->IsRadioLinked());
+        f.frame->StartTransmit(true);
+        f.Engine(CMainFrame::WM_DSP_STATUS, 1, 0);
+        ASSERT_TRUE(f.frame->IsTransmitting());
+        f.frame->RadioCommand(9, 0);
+        CRadioToolBar* bar = f.frame->GetRadioBar();
+        EXPECT_EQ(bar->GetMeter()->IsTransmitLayout(), row.transmitLayout);
+        EXPECT_EQ(bar->GetMeterValue(), row.value);
     }
 }
 
