@@ -111,3 +111,28 @@ TEST_F(BrevioOnAirText, TypingOverSelectedSentTextIsRefusedWhereTheOperatorSeesI
         return;
     EXPECT_EQ(OnAir(m_output).simplified(), QStringLiteral("cq de qt9xvk pse k tu"));
 }
+
+// F1, Escape and F1 again in quick succession: the engine is still ending
+// the first over when the second F1 comes, which starts the next over once
+// the first has ended, never taken as a stop; the rest of the text goes on
+// air with it.
+TEST_F(BrevioOnAirText, F1SoonAfterEscapeStartsTheNextOver)
+{
+    m_output = Brevio().Folder() + QStringLiteral("/on-air.wav");
+    testsupport::RecordOutput(Brevio(), m_output);
+    Brevio().SetStoredValue(testsupport::kTxDelay, 0);
+    ASSERT_TRUE(StartBrevio());
+    ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
+    const QString text = QStringLiteral("cq cq de qt9xvk qt9xvk pse k");
+    ASSERT_TRUE(Input().Type(text));
+    ASSERT_TRUE(WaitFor([&] { return Text(kTx) == text; })) << Text(kTx).toStdString();
+    ASSERT_TRUE(Input().Key(QStringLiteral("F1")));
+    ASSERT_TRUE(WaitFor([&] { return Struck(kTx).size() >= 6; })) << Struck(kTx).toStdString();
+    ASSERT_TRUE(Input().Key(QStringLiteral("Escape F1")));
+    EXPECT_TRUE(WaitFor([&] { return Struck(kTx) == text; }, StartMs()))
+        << "the rest was not sent: " << Struck(kTx).toStdString() << " | " << Ask(QStringLiteral("state")).toStdString();
+    ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+    ASSERT_TRUE(WaitFor([&] { return !OverUnderWay(); })) << Ask(QStringLiteral("state")).toStdString();
+    const QString onAir = OnAir(m_output).simplified();
+    EXPECT_TRUE(onAir.startsWith(QLatin1String("cq")) && onAir.endsWith(QLatin1String("pse k"))) << onAir.toStdString();
+}

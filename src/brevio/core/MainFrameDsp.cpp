@@ -194,6 +194,7 @@ void CMainFrame::OnDspStatus(uintptr_t wParam, intptr_t lParam)
         }
         m_bOverOpen = false;
         UpdateModeList();
+        OverEnded();
     } else if (code == 1) {
         m_bTransmitting = true;
         m_bDataFlowing = true;
@@ -286,14 +287,26 @@ void CMainFrame::TellTxRefused(const QString& strWhy)
     statusBar()->showMessage(strWhy);
 }
 
+void CMainFrame::OverEnded()
+{
+    m_bOverEnding = false;
+    if (!m_startWhenOverEnds)
+        return;
+    // After the radio is unkeyed, as a start from the keyboard would find it.
+    QTimer::singleShot(0, this, [start = std::move(m_startWhenOverEnds)] { start(); });
+    m_startWhenOverEnds = nullptr;
+}
+
 bool CMainFrame::StartTransmit(bool bStart)
 {
     if (!bStart) {
         // Nothing the engine took to report its end with: it ends here.
-        if (m_bOverOpen && (!m_bEngineTx || !m_bSoundcardRunning))
+        if (m_bOverOpen && (!m_bEngineTx || !m_bSoundcardRunning)) {
             EndOverNow();
-        else
+        } else {
+            m_bOverEnding = true;
             fnStopTX();
+        }
         return true;
     }
     const CPSK31Settings& s = CurrentSettings();
@@ -305,6 +318,7 @@ bool CMainFrame::StartTransmit(bool bStart)
     }
     m_bPttPrepared = false;  // KeyRadioForTransmit sets it for a later start
     m_bCWIdArmed = false;
+    m_bOverEnding = false;
     ClearTxStopNote();
     CPSK31App::LogPrintf("Switching radio to Tx");
     m_nTxMode = TxModeCode(s.m_eSpeed, m_pModeBar ? m_pModeBar->GetMode() : 0);
@@ -363,6 +377,7 @@ void CMainFrame::ReturnWindowsToReceive()
         form->SetTxState(false, false);
         if (form->GetTxWindow())
             form->GetTxWindow()->SkipStop();
+        form->OnOverEnded();
     }
     if (ISuperView* super = SuperView()) {
         if (super->GetTxWindow())
@@ -386,8 +401,10 @@ void CMainFrame::EndOverNow()
     m_bCWIdPending = false;
     fnAbortTX();
     fnClearTXBuffer();
-    if (!open)
+    if (!open) {
+        OverEnded();
         return;
+    }
     ReturnWindowsToReceive();
     // A window the engine never reported transmitting hands on nothing more.
     for (CFormRx* form : m_pFormRx) {
@@ -403,11 +420,15 @@ void CMainFrame::EndOverNow()
         CPSK31App::LogPrintf("Switching radio to Rx");
         PttOff();
     }
+    OverEnded();
 }
 
 void CMainFrame::AbortTransmit()
 {
     m_bCWIdPending = false;
+    // Escape after a start given while the over ended takes that start back.
+    m_startWhenOverEnds = nullptr;
+    m_bOverEnding = true;
     // Over unless the engine took a transmitter and runs to report its end.
     if ((m_bOverOpen || m_nPttProgram) && (!m_bEngineTx || !m_bSoundcardRunning)) {
         EndOverNow();

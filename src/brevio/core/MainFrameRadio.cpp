@@ -176,6 +176,15 @@ bool CMainFrame::KeyRadioForTransmit(QString* pWhy)
     // One over at a time; and none the engine cannot send.
     if (IsOverUnderWay())
         return false;
+    // Not while the operator is told the radio may still be on the air: he
+    // may be switching it off at the radio.
+    if (m_bWarningRadioMayTransmit) {
+        const QString why = QStringLiteral("Not transmitting: the radio may still be transmitting (see the message)");
+        TellTxRefused(why);
+        if (pWhy)
+            *pWhy = why;
+        return false;
+    }
     if (QString why; !CanTransmit(&why)) {
         TellTxRefused(why);
         if (pWhy)
@@ -256,7 +265,9 @@ void CMainFrame::TellRadioMayTransmit(bool bUnanswered)
                                      "radio if FT-817 Corvane does not say that it did.")
                     : QStringLiteral("FT-817 Corvane could not switch the radio back to receive: it may still be "
                                      "transmitting.\nSwitch it to receive at the radio.");
+    m_bWarningRadioMayTransmit = true;
     platform::messageBox(this, text, QStringLiteral("Error"), platform::MB_OK | int(platform::MB_ICONWARNING));
+    m_bWarningRadioMayTransmit = false;
 }
 
 void CMainFrame::ActivateRadioProgram()
