@@ -1,7 +1,9 @@
 // What PSK31 Brevio puts on air, read back from its output wave file: a
 // macro ending in "[cw-id-on]" sends the CW identification after its text
 // even with Tx > Add CW Ident off, and the next over follows Add CW Ident
-// again.
+// again; typing or pasting over sent text selected in the transmit pane is
+// refused with a note at the caret, and nothing of it goes on air.
+#include "Clipboard.h"
 #include "GuiTest.h"
 #include "support/BrevioPanes.h"
 #include "support/BrevioPtt.h"
@@ -70,4 +72,67 @@ TEST_F(BrevioOnAirText, CwIdentOnInAMacroSendsTheIdentificationAfterItsText)
     ASSERT_GT(testsupport::WaveLength(m_output), before);
     EXPECT_EQ(testsupport::MorseIn(testsupport::WaveSamples(m_output)), QString())
         << "no identification after the second over";
+}
+
+TEST_F(BrevioOnAirText, TypingOverSelectedSentTextIsRefusedWhereTheOperatorSeesIt)
+{
+    m_output = Brevio().Folder() + QStringLiteral("/on-air.wav");
+    testsupport::RecordOutput(Brevio(), m_output);
+    Brevio().SetStoredValue(testsupport::kTxDelay, 0);
+    ASSERT_TRUE(StartBrevio());
+    ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
+    const QString first = QStringLiteral("cq de qt9xvk pse k");
+    ASSERT_TRUE(Input().Type(first));
+    SendWithAutostop();
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(Struck(kTx), first);
+
+    const QString refused = QStringLiteral("The text already sent cannot be changed: type after it");
+    Clipboard clipboard(X());
+    ASSERT_TRUE(clipboard.Put(QStringLiteral("pasted"))) << clipboard.ErrorText().toStdString();
+    for (const char* keys : {"x y z", "ctrl+v", "shift+Insert"}) {
+        SCOPED_TRACE(keys);
+        ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
+        // The sent line selected.
+        ASSERT_TRUE(Input().Key(QStringLiteral("ctrl+Home shift+End")));
+        ASSERT_TRUE(Input().Key(QString::fromLatin1(keys)));
+        EXPECT_TRUE(WaitFor([&] { return Text(QStringLiteral("CFieldNote")) == refused; }))
+            << Text(QStringLiteral("CFieldNote")).toStdString();
+        EXPECT_EQ(Text(kTx), first);
+    }
+
+    // Typed after the sent part, the text goes on air once, after the first.
+    ASSERT_TRUE(Input().Key(QStringLiteral("ctrl+End")));
+    ASSERT_TRUE(Input().Type(QStringLiteral(" tu")));
+    ASSERT_TRUE(WaitFor([&] { return Text(kTx) == first + QStringLiteral(" tu"); })) << Text(kTx).toStdString();
+    SendWithAutostop();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(OnAir(m_output).simplified(), QStringLiteral("cq de qt9xvk pse k tu"));
+}
+
+// F1, Escape and F1 again in quick succession: the engine is still ending
+// the first over when the second F1 comes, which starts the next over once
+// the first has ended, never taken as a stop; the rest of the text goes on
+// air with it.
+TEST_F(BrevioOnAirText, F1SoonAfterEscapeStartsTheNextOver)
+{
+    m_output = Brevio().Folder() + QStringLiteral("/on-air.wav");
+    testsupport::RecordOutput(Brevio(), m_output);
+    Brevio().SetStoredValue(testsupport::kTxDelay, 0);
+    ASSERT_TRUE(StartBrevio());
+    ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
+    const QString text = QStringLiteral("cq cq de qt9xvk qt9xvk pse k");
+    ASSERT_TRUE(Input().Type(text));
+    ASSERT_TRUE(WaitFor([&] { return Text(kTx) == text; })) << Text(kTx).toStdString();
+    ASSERT_TRUE(Input().Key(QStringLiteral("F1")));
+    ASSERT_TRUE(WaitFor([&] { return Struck(kTx).size() >= 6; })) << Struck(kTx).toStdString();
+    ASSERT_TRUE(Input().Key(QStringLiteral("Escape F1")));
+    EXPECT_TRUE(WaitFor([&] { return Struck(kTx) == text; }, StartMs()))
+        << "the rest was not sent: " << Struck(kTx).toStdString() << " | " << Ask(QStringLiteral("state")).toStdString();
+    ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+    ASSERT_TRUE(WaitFor([&] { return !OverUnderWay(); })) << Ask(QStringLiteral("state")).toStdString();
+    const QString onAir = OnAir(m_output).simplified();
+    EXPECT_TRUE(onAir.startsWith(QLatin1String("cq")) && onAir.endsWith(QLatin1String("pse k"))) << onAir.toStdString();
 }

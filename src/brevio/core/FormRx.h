@@ -124,6 +124,8 @@ public:
     void OnBeacon();
     // The beacon's start (the text) or stop; answers why nothing started.
     QString BeaconSend(bool bStart, const QString& strText);
+    // The over has ended (the engine back in receive, or ended at once).
+    void OnOverEnded();
     void OnSaveRtf();
     void OnOpenRtf();
     void OnLogbookEntry();
@@ -197,6 +199,12 @@ private:
     void ClearReadings();
     // Answers why nothing started (said in the frame's message pane too).
     QString StartTransmitting(bool bAutostop);
+    // The radio keyed for a start of this window (false, and said, when it
+    // cannot be), then the text handed over.
+    bool KeyRadio(QString* pWhy);
+    void BeginSending(bool bAutostop);
+    // A start given while the over ends starts the next one once it has.
+    bool StartWhenOverEnds(bool bAutostop);
     void RememberFrequency(int nHz);
     bool IsTransmittingOnThis() const;
     bool IsMainTransmitting() const;
@@ -218,6 +226,7 @@ private:
     QTimer m_timers[6];
 
     bool m_bAutoStop = false;
+    bool m_bBeaconOver = false;  // the over sends the beacon's text
     bool m_bVisible = false;
     bool m_bDragging = false;
     bool m_bSettling = false;

@@ -36,6 +36,7 @@
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QStringDecoder>
 #include <QStringList>
 #include <QVBoxLayout>
@@ -149,16 +150,45 @@ void CFormRx::CentreFrequencies(int nDial, int nAudio, int nCentre, int& nNewDia
 
 QString CFormRx::StartTransmitting(bool bAutostop)
 {
-    CMainFrame* frame = GetMainFrame();
     // The radio first: when it cannot be keyed the text stays unsent.
+    if (QString why; !KeyRadio(&why))
+        return why;
+    BeginSending(bAutostop);
+    return QString();
+}
+
+bool CFormRx::KeyRadio(QString* pWhy)
+{
+    CMainFrame* frame = GetMainFrame();
     if (QString why; frame && !frame->KeyRadioForTransmit(&why)) {
         if (!why.isEmpty()) {
             // Where a start would show the over, the channel says why not.
             ShowTxPane();
             SetFrameMessage(why);
         }
-        return why;
+        if (pWhy)
+            *pWhy = why;
+        return false;
     }
+    return true;
+}
+
+bool CFormRx::StartWhenOverEnds(bool bAutostop)
+{
+    CMainFrame* frame = GetMainFrame();
+    if (!frame || !frame->IsOverEnding())
+        return false;
+    QPointer<CFormRx> self(this);
+    frame->StartWhenOverEnds([self, bAutostop] {
+        if (self && !self->IsOverUnderWay())
+            self->StartTransmitting(bAutostop);
+    });
+    return true;
+}
+
+void CFormRx::BeginSending(bool bAutostop)
+{
+    CMainFrame* frame = GetMainFrame();
     if (bAutostop)
         m_bAutoStop = true;
     m_pTxWindow->StartStop(1);
@@ -172,12 +202,14 @@ QString CFormRx::StartTransmitting(bool bAutostop)
     m_pTxWindow->SkipStop();
     if (frame)
         frame->StartTransmit(true);
-    return QString();
 }
 
 void CFormRx::ToggleTransmit()
 {
     CMainFrame* frame = GetMainFrame();
+    // F1 soon after Escape finds the over still ending: it is a start.
+    if (StartWhenOverEnds(false))
+        return;
     const bool start = !IsOverUnderWay();
     if (!start) {
         m_pTxWindow->StartStop(0);
@@ -191,6 +223,8 @@ void CFormRx::ToggleTransmit()
 
 void CFormRx::OnTransmitAutostop()
 {
+    if (StartWhenOverEnds(true))
+        return;
     if (!m_bAutoStop && !IsOverUnderWay()) {
         StartTransmitting(true);
         return;
@@ -367,13 +401,29 @@ QString CFormRx::BeaconSend(bool bStart, const QString& strText)
         OnAbort();
         return QString();
     }
+    // Already on the air (the operator's own transmission): the text joins
+    // it. Otherwise the radio first: when it cannot be keyed the pane keeps
+    // what it holds, sent or not.
+    const bool joins = IsOverUnderWay();
+    if (QString why; !joins && !KeyRadio(&why))
+        return why;
     m_pTxWindow->Clear();
     m_pTxWindow->AddText(strText, false, false);
     m_pTxWindow->MarkAllUnsent();
-    // Already on the air (the operator's own transmission): the text joins it.
-    if (!IsOverUnderWay())
-        return StartTransmitting(false);
+    m_bBeaconOver = true;
+    if (!joins)
+        BeginSending(false);
     return QString();
+}
+
+void CFormRx::OnOverEnded()
+{
+    // What the beacon did not get on air goes with its next start, never
+    // with the operator's next over.
+    if (!m_bBeaconOver)
+        return;
+    m_bBeaconOver = false;
+    m_pTxWindow->Sender().DropUnsent();
 }
 
 void CFormRx::AutosaveText()

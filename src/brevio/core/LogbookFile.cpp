@@ -31,6 +31,10 @@ QByteArray CLogbookFile::EntryBytes(const QString& strRecord, bool bInclude, con
         QString text = strReceived;
         text.remove(QLatin1Char('\r'));
         text.remove(QChar(QChar::ObjectReplacementCharacter));
+        // The receive pane shows the digit 0 as a slashed zero: the file
+        // gets the digit.
+        if (CurrentSettings().m_bRxSlashZero)
+            text.replace(QChar(0xD8), QLatin1Char('0'));
         QStringList lines;
         CStringEx(text).Split('\n', lines);
         for (const QString& line : lines)

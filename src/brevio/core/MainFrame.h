@@ -13,6 +13,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -133,6 +134,15 @@ public:
     bool IsInTxDelay() const { return m_bInTxDelay; }
     // Whether the delay's timer will still start the engine's transmitter.
     bool IsTxDelayTimerRunning() const;
+    // Escape or a stop was given and the engine has yet to report the end:
+    // a start now is a start, made once the over has ended.
+    bool IsOverEnding() const { return m_bOverEnding && IsOverUnderWay(); }
+    // What starts the next over once this one has ended (a later Escape
+    // cancels it).
+    void StartWhenOverEnds(std::function<void()> start) { m_startWhenOverEnds = std::move(start); }
+    // The operator is being told that the radio may still be transmitting:
+    // nothing keys it again until the box is answered.
+    bool IsWarningRadioMayTransmit() const { return m_bWarningRadioMayTransmit; }
     // A termination signal: the program closes as its operator closes it,
     // which ends the over and unkeys the radio first.
     void CloseOnSignal(int nSignal);
@@ -231,6 +241,8 @@ private:
     void BeginTx();
     // The CW identification of the over being started as Add CW Ident has it.
     void ArmCWId();
+    // The over has ended: a start given while it ended runs now.
+    void OverEnded();
     // The over ends without the engine reporting it (it never started, or
     // cannot report): the windows back to receive, the radio unkeyed.
     void EndOverNow();
@@ -328,6 +340,9 @@ private:
     bool m_bRadioLinked = false;
     bool m_bPttPrepared = false;  // keyed by KeyRadioForTransmit for the next start
     bool m_bCWIdArmed = false;    // m_bCWIdPending set for the over being started
+    bool m_bOverEnding = false;   // Escape or a stop given, the engine's end not yet reported
+    bool m_bWarningRadioMayTransmit = false;
+    std::function<void()> m_startWhenOverEnds;
     int m_nPttProgram = 0;        // the program that keyed the radio and has not unkeyed it
     QString m_strTxStopNote;      // why the last transmission was stopped, while the status bar shows it
     bool m_bRadioMayTransmit = false;  // the last PTT-off was not confirmed

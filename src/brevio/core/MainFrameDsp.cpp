@@ -194,6 +194,7 @@ void CMainFrame::OnDspStatus(uintptr_t wParam, intptr_t lParam)
         }
         m_bOverOpen = false;
         UpdateModeList();
+        OverEnded();
     } else if (code == 1) {
         m_bTransmitting = true;
         m_bDataFlowing = true;
@@ -317,13 +318,25 @@ void CMainFrame::TellTxRefused(const QString& strWhy)
     statusBar()->showMessage(strWhy);
 }
 
+void CMainFrame::OverEnded()
+{
+    m_bOverEnding = false;
+    if (!m_startWhenOverEnds)
+        return;
+    // After the radio is unkeyed, as a start from the keyboard would find it.
+    QTimer::singleShot(0, this, [start = std::move(m_startWhenOverEnds)] { start(); });
+    m_startWhenOverEnds = nullptr;
+}
+
 bool CMainFrame::StartTransmit(bool bStart)
 {
     if (!bStart) {
-        if (EndsWithoutEngine())
+        if (EndsWithoutEngine()) {
             EndOverNow();
-        else
+        } else {
+            m_bOverEnding = true;
             fnStopTX();
+        }
         return true;
     }
     const CPSK31Settings& s = CurrentSettings();
@@ -335,6 +348,7 @@ bool CMainFrame::StartTransmit(bool bStart)
     }
     m_bPttPrepared = false;  // KeyRadioForTransmit sets it for a later start
     m_bCWIdArmed = false;
+    m_bOverEnding = false;
     ClearTxStopNote();
     CPSK31App::LogPrintf("Switching radio to Tx");
     m_nTxMode = TxModeCode(s.m_eSpeed, m_pModeBar ? m_pModeBar->GetMode() : 0);
@@ -393,6 +407,7 @@ void CMainFrame::ReturnWindowsToReceive()
         form->SetTxState(false, false);
         if (form->GetTxWindow())
             form->GetTxWindow()->SkipStop();
+        form->OnOverEnded();
     }
     if (ISuperView* super = SuperView()) {
         if (super->GetTxWindow())
@@ -419,8 +434,10 @@ void CMainFrame::EndOverNow()
     m_bCWIdPending = false;
     fnAbortTX();
     fnClearTXBuffer();
-    if (!open)
+    if (!open) {
+        OverEnded();
         return;
+    }
     ReturnWindowsToReceive();
     // A window the engine never reported transmitting hands on nothing more.
     for (CFormRx* form : m_pFormRx) {
@@ -436,6 +453,7 @@ void CMainFrame::EndOverNow()
         CPSK31App::LogPrintf("Switching radio to Rx");
         PttOff();
     }
+    OverEnded();
 }
 
 bool CMainFrame::EndsWithoutEngine() const
@@ -453,6 +471,9 @@ bool CMainFrame::IsTxDelayTimerRunning() const
 void CMainFrame::AbortTransmit()
 {
     m_bCWIdPending = false;
+    // Escape after a start given while the over ended takes that start back.
+    m_startWhenOverEnds = nullptr;
+    m_bOverEnding = true;
     if (EndsWithoutEngine()) {
         EndOverNow();
         return;

@@ -231,6 +231,15 @@ bool CMainFrame::KeyRadioForTransmit(QString* pWhy)
     // A port that could not be opened may be there by now.
     if (!m_strComPttError.isEmpty())
         ApplyComPortPtt();
+    // Not while the operator is told the radio may still be on the air: he
+    // may be switching it off at the radio.
+    if (m_bWarningRadioMayTransmit) {
+        const QString why = QStringLiteral("Not transmitting: the radio may still be transmitting (see the message)");
+        TellTxRefused(why);
+        if (pWhy)
+            *pWhy = why;
+        return false;
+    }
     if (QString why; !CanTransmit(&why)) {
         TellTxRefused(why);
         if (pWhy)
@@ -367,8 +376,10 @@ void CMainFrame::TellRadioMayTransmit(RadioNotReleased eWhy, int nProgram)
         qWarning("The radio may still be transmitting: switch it to receive at the radio.");
         return;
     }
+    m_bWarningRadioMayTransmit = true;
     platform::messageBox(this, RadioMayTransmitText(eWhy, nProgram), QStringLiteral("Error"),
                          platform::MB_OK | int(platform::MB_ICONWARNING));
+    m_bWarningRadioMayTransmit = false;
 }
 
 void CMainFrame::ActivateRadioProgram()

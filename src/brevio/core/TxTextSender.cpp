@@ -291,6 +291,19 @@ void CTxTextSender::MarkAllUnsent()
     Pump();
 }
 
+void CTxTextSender::DropUnsent()
+{
+    if (!m_pDocument || !HasUnsent())
+        return;
+    if (!m_inEngine.empty())
+        fnClearTXBuffer();
+    QTextCursor cursor(m_pDocument);
+    cursor.setPosition(m_nSent);
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    ForgetEngine();
+}
+
 bool CTxTextSender::ReplaceTagInUnsent(const QString& strTitle, const QString& strValue)
 {
     if (!m_pDocument)

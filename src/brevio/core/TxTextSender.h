@@ -46,6 +46,8 @@ public:
     void AddText(const QString& strText, bool bLineEndAfter, bool bOnNewLine);
     void Clear();
     void MarkAllUnsent();
+    // What was not sent goes from the text.
+    void DropUnsent();
     bool HasUnsent() const { return m_nSent < Length(); }
     int GetUnsentCount() const { return Length() - m_nSent; }
     int GetSentCount() const { return m_nSent; }

@@ -6,6 +6,7 @@
 #include "brevio/core/PSK31App.h"
 #include "brevio/core/PSK31Settings.h"
 #include "platform/KeyboardKeys.h"
+#include "shared/ui/OneLineField.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -138,6 +139,13 @@ void CTxTextWindow::Refuse()
     QApplication::beep();
 }
 
+void CTxTextWindow::RefuseInSent()
+{
+    // A beep alone goes unheard on many desktops, and the key would seem lost.
+    QApplication::beep();
+    CFieldNote::Show(this, QStringLiteral("The text already sent cannot be changed: type after it"), cursorRect());
+}
+
 void CTxTextWindow::AfterEdit()
 {
     m_sender.FormatUnsentPart();
@@ -163,7 +171,7 @@ void CTxTextWindow::CutSelection()
     if (!c.hasSelection())
         return;
     if (!m_sender.CanReplace(c.selectionStart(), c.selectionEnd())) {
-        Refuse();
+        RefuseInSent();
         return;
     }
     // Copied first: a cut that only deletes would lose the text.
@@ -176,7 +184,11 @@ void CTxTextWindow::CutSelection()
 void CTxTextWindow::PasteText()
 {
     if (!CanPaste()) {
-        Refuse();
+        const QMimeData* data = QApplication::clipboard()->mimeData();
+        if (data && data->hasText())
+            RefuseInSent();
+        else
+            Refuse();
         return;
     }
     QTextCursor c = textCursor();
@@ -223,7 +235,7 @@ void CTxTextWindow::keyPressEvent(QKeyEvent* event)
         case CTxTextSender::TakenBack:
             break;
         case CTxTextSender::Refused:
-            Refuse();
+            RefuseInSent();
             break;
         }
         return;
@@ -238,7 +250,7 @@ void CTxTextWindow::keyPressEvent(QKeyEvent* event)
                 probe.movePosition(QTextCursor::PreviousWord, QTextCursor::KeepAnchor);
         }
         if (probe.selectionStart() < sent || (probe.selectionStart() == sent && !cursor.hasSelection() && s == sent)) {
-            Refuse();
+            RefuseInSent();
             return;
         }
         QTextEdit::keyPressEvent(event);
@@ -248,7 +260,7 @@ void CTxTextWindow::keyPressEvent(QKeyEvent* event)
     if (event->matches(QKeySequence::Delete) || event->matches(QKeySequence::DeleteEndOfWord) ||
         event->matches(QKeySequence::DeleteEndOfLine) || event->key() == Qt::Key_Delete) {
         if (!m_sender.CanDelete(s, e)) {
-            Refuse();
+            RefuseInSent();
             return;
         }
         QTextEdit::keyPressEvent(event);
@@ -266,7 +278,7 @@ void CTxTextWindow::keyPressEvent(QKeyEvent* event)
     }
     if (typing) {
         if (s < sent) {
-            Refuse();
+            RefuseInSent();
             return;
         }
         QTextEdit::keyPressEvent(event);
@@ -280,7 +292,7 @@ void CTxTextWindow::keyPressEvent(QKeyEvent* event)
 void CTxTextWindow::inputMethodEvent(QInputMethodEvent* event)
 {
     if (!event->commitString().isEmpty() && textCursor().selectionStart() < m_sender.GetSentCount()) {
-        Refuse();
+        RefuseInSent();
         return;
     }
     QTextEdit::inputMethodEvent(event);
@@ -298,7 +310,7 @@ void CTxTextWindow::insertFromMimeData(const QMimeData* source)
     if (!source || !source->hasText())
         return;
     if (!m_sender.CanReplace(textCursor().selectionStart(), textCursor().selectionEnd())) {
-        Refuse();
+        RefuseInSent();
         return;
     }
     QString text = source->text();

@@ -80,6 +80,8 @@ private:
     bool IsMainTransmitting() const override;
 
     void Refuse();
+    // An edit of the sent part refused, and said at the caret.
+    void RefuseInSent();
     void AfterEdit();
     void ShowContextMenu(const QPoint& globalPos);
 

@@ -40,6 +40,7 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -237,6 +238,15 @@ bool CSuperView::IsOtherTransmission() const
 void CSuperView::StartTx()
 {
     CMainFrame* frame = GetMainFrame();
+    // A start soon after Escape, while the over still ends, starts the next.
+    if (frame && frame->IsOverEnding()) {
+        QPointer<CSuperView> self(this);
+        frame->StartWhenOverEnds([self] {
+            if (self)
+                self->StartTx();
+        });
+        return;
+    }
     if (frame && frame->IsOverUnderWay())
         return;
     // The radio first: when it cannot be keyed the text stays unsent.

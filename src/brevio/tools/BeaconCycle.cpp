@@ -83,6 +83,8 @@ QString CBeaconCycle::Tick(const QDateTime& now)
             return QStringLiteral("Waiting...");
         }
         const QDateTime next = NextStart();
+        if (next <= now && m_host.isHeld && m_host.isHeld())
+            return QStringLiteral("Waiting: the radio may still be transmitting");
         if (next <= now) {
             Start(now);
             return QStringLiteral("Waiting...");

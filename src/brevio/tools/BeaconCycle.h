@@ -22,6 +22,9 @@ public:
         // End the transmission.
         std::function<void()> stop;
         std::function<bool()> isTransmitting;
+        // Nothing may key the radio now (the operator is told it may still
+        // be transmitting): a due start waits.
+        std::function<bool()> isHeld;
     };
     explicit CBeaconCycle(Host host) : m_host(std::move(host)) {}
 

@@ -52,6 +52,10 @@ CBeaconDlg::CBeaconDlg(QWidget* pParent, const QString& strTxText, CFormRx* pFor
         const CMainFrame* frame = GetMainFrame();
         return frame && frame->IsTransmitting();
     };
+    host.isHeld = [] {
+        const CMainFrame* frame = GetMainFrame();
+        return frame && frame->IsWarningRadioMayTransmit();
+    };
     m_cycle = std::make_unique<CBeaconCycle>(std::move(host));
 
     setWindowTitle(QStringLiteral("Beacon"));

@@ -14,6 +14,7 @@
 #include "shared/PendingWrites.h"
 #include "shared/RegisteredEvent.h"
 #include "shared/ShellOpen.h"
+#include "shared/ui/OneLineField.h"
 #include "shared/Registry.h"
 #include "shared/buttons/OXBitmapButton.h"
 #include "support/ScriptedPrompter.h"
@@ -374,6 +375,11 @@ TEST(ChannelWindow, TheSentPartTakesNoEditAndCutCopiesFirst)
     c.setPosition(2);
     tx->setTextCursor(c);
     QTest::keyClick(tx, Qt::Key_X);
+    // Refused where the operator sees it, not with a beep alone.
+    const auto* note = tx->findChild<CFieldNote*>();
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text(), QStringLiteral("The text already sent cannot be changed: type after it"));
     QTest::keyClick(tx, Qt::Key_Delete);
     QTest::keyClick(tx, Qt::Key_Backspace);
     EXPECT_EQ(tx->Sender().Text(), QStringLiteral("sent rest"));

@@ -131,8 +131,17 @@ TEST(LogbookFile, EntryBytesAndWholeAppends)
 {
     const QString record = QStringLiteral("<call:5>G0ABC<EOR>");
     EXPECT_EQ(CLogbookFile::EntryBytes(record, true, QString()), QByteArray("<call:5>G0ABC<EOR>\r\n\r\n"));
-    EXPECT_EQ(CLogbookFile::EntryBytes(record, true, QStringLiteral("hello\r\nJ") + QChar(0xD8) + QStringLiteral("\n")),
-              QByteArray("# hello\r\n# J\xD8\r\n# \r\n<call:5>G0ABC<EOR>\r\n\r\n"));
+    // "Include Rx text": the receive pane shows the digit 0 as a slashed zero
+    // while that option is on, and the file gets the digit; with the option
+    // off an \xD8 received is the letter itself.
+    const QString received = QStringLiteral("hello\r\nJ") + QChar(0xD8) + QStringLiteral("1\n");
+    CurrentSettings().m_bRxSlashZero = 1;
+    EXPECT_EQ(CLogbookFile::EntryBytes(record, true, received),
+              QByteArray("# hello\r\n# J01\r\n# \r\n<call:5>G0ABC<EOR>\r\n\r\n"));
+    CurrentSettings().m_bRxSlashZero = 0;
+    EXPECT_EQ(CLogbookFile::EntryBytes(record, true, received),
+              QByteArray("# hello\r\n# J\xD8" "1\r\n# \r\n<call:5>G0ABC<EOR>\r\n\r\n"));
+    CurrentSettings().m_bRxSlashZero = 1;
     EXPECT_EQ(CLogbookFile::EntryBytes(record, false, QStringLiteral("hello")), QByteArray("<call:5>G0ABC<EOR>\r\n\r\n"));
 
     const QString path = testsupport::dataFolder() + QStringLiteral("/log.adi");

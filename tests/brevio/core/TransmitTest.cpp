@@ -440,3 +440,77 @@ TEST(Transmit, TheModeListIsGreyedForTheWholeOver)
 }
 
 } // namespace
+
+// F1 soon after Escape finds the engine still fading the first over out:
+// it is a start, made once that over has ended, and never taken as a stop;
+// an Escape before then takes it back.
+TEST(Transmit, AStartWhileTheOverEndsStartsTheNextOver)
+{
+    FrameFixture f;
+    CurrentSettings().m_nTxDelay = 0;
+    CFormRx* form = f.forms[0];
+    form->GetTxWindow()->AddText(QStringLiteral("cq cq de qt9xvk"), false, false);
+    const auto started = [&] { return f.dsp.Calls(QStringLiteral("fnStartTX")).size(); };
+    for (const bool autostop : {false, true}) {
+        SCOPED_TRACE(autostop ? "F2" : "F1");
+        const auto start = [&] { autostop ? form->OnTransmitAutostop() : form->ToggleTransmit(); };
+        f.dsp.Clear();
+        start();
+        ASSERT_EQ(started(), 1);
+        f.Engine(kStatus, 1, 0);
+        form->OnAbort();  // Escape: the engine fades out and reports its end later
+        ASSERT_TRUE(f.frame->IsOverUnderWay());
+        f.dsp.Clear();
+        start();
+        f.Process();
+        EXPECT_TRUE(f.dsp.Calls(QStringLiteral("fnStopTX")).isEmpty()) << "taken as a stop";
+        EXPECT_EQ(started(), 0) << "started before the over ended";
+        f.Engine(kStatus, 0, 0);
+        for (int i = 0; i < 50 && started() == 0; ++i)
+            QTest::qWait(10);
+        EXPECT_EQ(started(), 1) << "the start was lost";
+        EXPECT_TRUE(f.frame->IsOverUnderWay());
+        // Escape, F1, Escape: the second Escape takes the start back.
+        f.Engine(kStatus, 1, 0);
+        form->OnAbort();
+        start();
+        form->OnAbort();
+        f.dsp.Clear();
+        f.Engine(kStatus, 0, 0);
+        QTest::qWait(50);
+        EXPECT_EQ(started(), 0);
+        EXPECT_FALSE(f.frame->IsOverUnderWay());
+        form->SetAutoStop(false);
+    }
+}
+
+// The beacon's text never stays behind in the pane to go out with the
+// operator's next over: not after Escape half way through it, and not when
+// its start is refused (the sound card stopped), which leaves the pane as it
+// was, what was sent still marked sent.
+TEST(Transmit, TheBeaconsTextNeverStaysBehindInThePane)
+{
+    FrameFixture f;
+    CurrentSettings().m_nTxDelay = 0;
+    CFormRx* form = f.forms[0];
+    CTxTextWindow* tx = form->GetTxWindow();
+    ASSERT_EQ(form->BeaconSend(true, QStringLiteral("VVV DE QT9XVK[stop]")), QString());
+    f.Engine(kStatus, 1, 0);
+    for (char c : QByteArrayLiteral("VVV DE Q"))
+        f.Engine(kChar, uintptr_t(uint8_t(c)), -1);
+    form->BeaconSend(false, QString());  // Escape, or the beacon's Stop
+    f.Engine(kStatus, 0, 0);
+    EXPECT_FALSE(tx->HasUnsent()) << tx->Sender().Text().toStdString();
+    EXPECT_FALSE(tx->Sender().Text().contains(QStringLiteral("[stop]"))) << tx->Sender().Text().toStdString();
+    const QString sent = tx->Sender().Text();
+    EXPECT_TRUE(sent.startsWith(QStringLiteral("VVV DE"))) << sent.toStdString();
+
+    // The card stopped: the next beacon start is refused and changes nothing.
+    f.Engine(CMainFrame::WM_FFT_READY, 0, 0);
+    f.frame->OnCommand(32771);
+    f.dsp.Clear();
+    EXPECT_FALSE(form->BeaconSend(true, QStringLiteral("VVV DE QT9XVK[stop]")).isEmpty());
+    EXPECT_EQ(tx->Sender().Text(), sent);
+    EXPECT_EQ(tx->GetSentCount(), int(sent.size()));
+    EXPECT_TRUE(f.dsp.Calls(QStringLiteral("fnStartTX")).isEmpty());
+}

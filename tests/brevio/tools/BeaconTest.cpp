@@ -401,3 +401,28 @@ TEST_F(BeaconDialog, TextFilesOfferTheBeaconNameAndAFailedSaveKeepsTheOldFile)
 }
 
 } // namespace
+
+// While the operator is told that the radio may still be transmitting, a
+// start that falls due waits, saying why; once the box is answered the
+// beacon goes on.
+TEST(BeaconCycle, ADueStartWaitsWhileTheRadioMayStillBeTransmitting)
+{
+    FakeStation station;
+    bool held = false;
+    CBeaconCycle::Host host = station.Host();
+    host.isHeld = [&] { return held; };
+    CBeaconCycle cycle(std::move(host));
+    cycle.SetOption(CBeaconCycle::After);
+    cycle.SetAfter(QStringLiteral("5"));
+    cycle.SetText(QStringLiteral("QT9XVK beacon"));
+    cycle.Start(kT0);
+    using S = CBeaconCycle;
+    const char* waits = "Waiting: the radio may still be transmitting";
+    RunScript(cycle, station, {{0.1, true, "Starting...", S::Sending, 1}, {1, false, "Sending...", S::Waiting, 1}});
+    held = true;
+    RunScript(cycle, station,
+              {{3, false, "Waiting... 00:00:03", S::Waiting, 1}, {6.1, false, waits, S::Waiting, 1},
+               {60, false, waits, S::Waiting, 1}});
+    held = false;
+    RunScript(cycle, station, {{60.1, false, "Waiting...", S::Starting, 2}});
+}
