@@ -240,4 +240,31 @@ TEST_P(MinimisedWindows, WindowBroughtUpFromTheViewMenuMinimisesAtTheFirstClick)
     }
 }
 
+// From the keyboard alone: the logbook opened as an icon is made the active
+// window with Ctrl+Tab and comes up with Return; Insert then opens its Add
+// window (Toggle Add, otherwise only a toolbar button).
+TEST_P(MinimisedWindows, TheLogbookComesUpFromItsIconAndLogsAContactByKeys)
+{
+    ASSERT_TRUE(StartCorvane());
+    ASSERT_TRUE(Choose(QStringLiteral("alt+v"), QStringLiteral("Logbook Display")));
+    ASSERT_TRUE(WaitFor([&] { return HasIcon(kLogbook); })) << Ask(QStringLiteral("geometry")).toStdString();
+    const auto logbookActive = [&] { return Ask(QStringLiteral("focus")).startsWith(kLogbook); };
+    for (int press = 0; press < 4 && !logbookActive(); ++press) {
+        ASSERT_TRUE(WaitUntilActive(CorvaneProbe()));
+        ASSERT_TRUE(Input().Key(QStringLiteral("ctrl+Tab")));
+        WaitFor(logbookActive, 1500);
+    }
+    ASSERT_TRUE(logbookActive()) << "Ctrl+Tab does not reach the logbook's icon: " << Ask(QStringLiteral("focus")).toStdString();
+    ASSERT_TRUE(HasIcon(kLogbook));
+    ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
+    EXPECT_TRUE(WaitFor([&] { return !HasIcon(kLogbook); })) << "Return leaves the logbook an icon: "
+                                                             << Ask(QStringLiteral("geometry")).toStdString();
+    EXPECT_NE(Ask(QStringLiteral("focus")).section(QLatin1Char('|'), 2, 2), QStringLiteral("Frequency"))
+        << "Return went to the main window's Enter Frequency";
+
+    ASSERT_TRUE(Input().Key(QStringLiteral("Insert")));
+    EXPECT_TRUE(WaitFor([&] { return Find(QStringLiteral("CLogbookAdd")).has_value(); }))
+        << "Insert opens no Add window: " << Ask(QStringLiteral("geometry")).toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, MinimisedWindows, kScreenSizes, ScreenSizeName);

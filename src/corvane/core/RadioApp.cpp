@@ -21,6 +21,7 @@
 #include "shared/Registry.h"
 #include "shared/SupportMail.h"
 #include "shared/ui/BaseDialog.h"
+#include "shared/ui/FocusMark.h"
 #include "shared/ui/FocusReturn.h"
 #include "shared/ui/HelpKey.h"
 #include "shared/ui/Win32Error.h"
@@ -143,6 +144,7 @@ bool CRadioApp::InitInstance()
     if (!CheckSingleInstance(multiOk, false))
         return false;
     CFocusReturn::Install();
+    CFocusMark::Install();
 
     ResetSettingsIfShift(QStringLiteral("Software/%1/%2").arg(QLatin1String(platform::kOrganisation),
                                                               platform::program().name),

@@ -577,6 +577,11 @@ void CRadioMainFrame::CreateToolBars()
         connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
         action->setIcon(ToolbarIcon(QString::fromLatin1(b.pIcon)));
         action->setToolTip(QString::fromLatin1(b.pTip));
+        if (b.nId == ID_LOGBOOK_ADD) {
+            // A toolbar is out of the keyboard's reach; a contact is logged
+            // from the keyboard too, while the logbook's bar shows.
+            action->setShortcut(QKeySequence(Qt::Key_Insert));
+        }
         m_pLogbookBar->addAction(action);
         m_logbookButtons.insert(b.nId, action);
         lastWasSeparator = false;

@@ -1,6 +1,7 @@
 #include "shared/ui/MdiIconRestore.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QVariant>
@@ -15,6 +16,18 @@ CMdiIconRestore::CMdiIconRestore(QMdiArea* pArea) : CMdiWindowWatcher(pArea, pAr
 
 bool CMdiIconRestore::ChildWindowEvent(QMdiSubWindow* pFrame, QEvent* event)
 {
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) && pFrame->isMinimized()) {
+        // Ctrl+Tab makes an icon the active window; Return brings it up, as
+        // a double click on its title does, before the main window's own
+        // Return (Enter Frequency) takes it.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        event->accept();
+        if (event->type() == QEvent::KeyPress)
+            pFrame->showNormal();
+        return true;
+    }
     if (event->type() != QEvent::WindowStateChange)
         return false;
     const auto* change = static_cast<QWindowStateChangeEvent*>(event);
