@@ -22,6 +22,8 @@
 #include <QByteArray>
 #include <QList>
 #include <QMap>
+#include <QRegularExpression>
+#include <QRegularExpressionMatch>
 #include <QString>
 #include <QVariant>
 #include <gtest/gtest.h>
@@ -344,6 +346,55 @@ TEST_F(ThroughCorvaneSlowRadio, EscapeDuringCorvanesWaitIsToldAndCarriedOutAfter
                QStringLiteral("The program that keyed the FT-817 has closed its link: the radio was returned to "
                               "receive.");
     })) << CorvaneProbe().Ask(QStringLiteral("status")).toStdString();
+    EXPECT_TRUE(Corvane().IsRunning());
+}
+
+// F1 in PSK31 Brevio while FT-817 Corvane waits for a slow radio (its
+// FT-817 Manager reading it): the PTT-on waits its turn there, longer than
+// PSK31 Brevio waits for it, but PSK31 Brevio's window goes on meanwhile
+// (its clock runs, it answers) instead of standing still; then the start is
+// refused saying that FT-817 Corvane was busy, and nothing was keyed.
+TEST_F(ThroughCorvaneSlowRadio, F1DuringCorvanesWaitLeavesTheWindowRunningAndSaysItWasBusy)
+{
+    StartBoth();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
+    ASSERT_TRUE(Input().Type(kText)) << Input().ErrorText().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return Text(kTx) == kText; }));
+
+    ASSERT_TRUE(Radio().setFaultsArmed(true));
+    ASSERT_TRUE(BringForward(Corvane(), QStringLiteral("^FT-817 Corvane"), CorvaneProbe()));
+    const qsizetype armed = Radio().frames().size();
+    ASSERT_TRUE(ChooseMenu(CorvaneProbe(), QStringLiteral("Tools > FT-817 Manager")));
+    ASSERT_TRUE(WaitFor([&] { return Radio().frames().mid(armed).contains(QByteArray::fromHex("007A0000BB")); }));
+    ASSERT_TRUE(WaitFor([&] {
+        return CorvaneProbe().Ask(QStringLiteral("modal")).startsWith(QLatin1String("QProgressDialog|"));
+    })) << CorvaneProbe().Ask(QStringLiteral("modal")).toStdString();
+
+    ASSERT_TRUE(BrevioForward());
+    ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
+    const int ons = Count(kPttOn);
+    // The clock of the status bar, as PSK31 Brevio shows it.
+    const auto clock = [&] {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("\\b\\d\\d:\\d\\d:\\d\\d\\b")).match(Unescape(Ask(QStringLiteral("status"))));
+        return m.hasMatch() ? m.captured() : QString();
+    };
+    ASSERT_TRUE(Input().Key(QStringLiteral("F1")));
+    const QString first = clock();
+    bool runOn = false;
+    EXPECT_TRUE(WaitFor([&] {
+        const QString now = clock();
+        const bool boxUp = Ask(QStringLiteral("modal")) != QLatin1String("none");
+        runOn = !boxUp && !now.isEmpty() && now != first;
+        return runOn || boxUp;
+    }));
+    EXPECT_TRUE(runOn) << "the window stood still while FT-817 Corvane held the request";
+    EXPECT_TRUE(AnswerBox(BrevioProbe(), QStringLiteral("Error"), QStringLiteral("it is busy with the radio"))
+                    .has_value());
+    EXPECT_FALSE(Transmitting()) << State().toStdString();
+    EXPECT_EQ(Count(kPttOn), ons) << "keyed after the refusal";
     EXPECT_TRUE(Corvane().IsRunning());
 }
 
