@@ -1,5 +1,7 @@
 #include "corvane/core/MemoryChannelList.h"
 
+#include <QStringList>
+
 #include "corvane/core/FieldDecoders.h"
 #include "corvane/core/RadioApp.h"
 #include "corvane/core/SettingWrites.h"
@@ -402,3 +404,19 @@ uint32_t VfoRecordAddress(bool bVfoA, int nBand)
 }
 
 } // namespace MemoryGeometry
+
+QString CRadioMemoryList::ChannelRanges(const QList<int>& channels)
+{
+    QStringList parts;
+    for (qsizetype i = 0; i < channels.size();) {
+        qsizetype last = i;
+        while (last + 1 < channels.size() && channels[last + 1] == channels[last] + 1)
+            ++last;
+        QString part = ChannelName(channels[i]);
+        if (last > i)
+            part += (last == i + 1 ? QStringLiteral(", ") : QStringLiteral(" - ")) + ChannelName(channels[last]);
+        parts << part;
+        i = last + 1;
+    }
+    return parts.join(QStringLiteral(", "));
+}

@@ -2,6 +2,7 @@
 #include "corvane/core/CatLink.h"
 #include "corvane/core/MemoryChannel.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -114,6 +115,8 @@ public:
 
     // "A-001" .. "J-200", "M-PL", "M-PU".
     static QString ChannelName(int nChannel);
+    // "A-003 - A-010, B-021": runs of channels one after another shortened.
+    static QString ChannelRanges(const QList<int>& channels);
 
 protected:
     std::unique_ptr<CMemoryChannel> CreateEntry() const override { return std::make_unique<CRadioMemoryChannel>(); }

@@ -69,3 +69,16 @@ private:
     std::unique_ptr<QProgressDialog> m_pDialog;
     QPointer<QWidget> m_pOwnWindow;
 };
+
+// Lets a window with a Cancel of its own find the run under way: points its
+// pointer at the run while the scope lasts.
+class CRadioWaitScope {
+public:
+    CRadioWaitScope(CRadioWait*& pRun, CRadioWait& wait) : m_pRun(pRun) { m_pRun = &wait; }
+    ~CRadioWaitScope() { m_pRun = nullptr; }
+    CRadioWaitScope(const CRadioWaitScope&) = delete;
+    CRadioWaitScope& operator=(const CRadioWaitScope&) = delete;
+
+private:
+    CRadioWait*& m_pRun;
+};

@@ -3,6 +3,7 @@
 #include "corvane/core/CatLink.h"
 #include "corvane/core/MemoryChannelList.h"
 #include "corvane/core/RadioApp.h"
+#include "corvane/core/RadioWait.h"
 #include "corvane/core/Settings.h"
 #include "platform/Prompter.h"
 #include "platform/SerialPort.h"
@@ -222,7 +223,7 @@ void CStartup::OnAutodetect()
 
 void CStartup::OnConnect()
 {
-    if (m_bSearching || m_bCancelled)
+    if (m_bSearching || m_bCancelled || m_pRun)
         return;
     UpdateData();
     CRegistry().WriteBool(kAutoValue, m_bAuto);
@@ -241,7 +242,16 @@ void CStartup::OnConnect()
         return;  // the dialog has ended
     if (ok) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        ok = m_pSearch->Finish(true);
+        {
+            // Reading the memory channels: Cancel gives it up and the
+            // rows say what was not read.
+            CRadioApp* app = GetRadioApp();
+            CRadioWait wait(app ? &app->GetCatLink() : nullptr, this, windowTitle(),
+                            QStringLiteral("Reading the memory channels. Waiting for the radio to answer..."));
+            wait.SetOwnWindow(this);
+            const CRadioWaitScope running(m_pRun, wait);
+            ok = m_pSearch->Finish(true);
+        }
         QApplication::restoreOverrideCursor();
     }
     for (QWidget* w : disabled)
@@ -299,6 +309,11 @@ void CStartup::StopSearch()
 
 void CStartup::OnCancel()
 {
+    // While the memory channels are read the dialog stays, saying what was not read.
+    if (m_pRun) {
+        m_pRun->Cancel();
+        return;
+    }
     if (m_bSearching) {
         m_bCancelled = true;
         m_bCancel = true;

@@ -21,6 +21,8 @@ class QPushButton;
 
 // The start-up dialog: finds the FT-817, opens the CAT link and loads the
 // memory channels with a progress bar. It ends with IDOK only after that.
+class CRadioWait;
+
 class CStartup : public CBaseDialog, private CStartupSearch::View {
     Q_OBJECT
 public:
@@ -84,6 +86,7 @@ private:
     QPointer<QEventLoop> m_pSearchLoop;
 
     std::unique_ptr<CStartupSearch> m_pSearch;
+    CRadioWait* m_pRun = nullptr;  // the memory channels being read
     CCreditsStatic* m_pLogo = nullptr;
     COwnListCtrl* m_pList = nullptr;
     QGroupBox* m_pGroup = nullptr;

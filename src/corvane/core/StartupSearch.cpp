@@ -1,5 +1,7 @@
 #include "corvane/core/StartupSearch.h"
 
+#include "corvane/core/RadioWait.h"
+
 #include "corvane/core/CatLink.h"
 #include "corvane/core/EepromImage.h"
 #include "corvane/core/FrequencyText.h"
@@ -188,11 +190,39 @@ bool CStartupSearch::LoadMemory()
         return false;
     }
     const int count = m_memory.GetCount();
+    QList<int> unread;
+    int silent = 0;
     for (int i = 0; i < count; ++i) {
+        // The operator's Cancel is taken between the channels too.
+        CRadioWait::BetweenSteps();
+        const std::atomic<bool>* interrupt = m_link.GetInterruptFlag();
+        const bool cancelled = IsCancelled() || (interrupt && interrupt->load());
+        if (cancelled || silent >= kSilentChannels) {
+            QList<int> untried;
+            for (int j = i; j < count; ++j)
+                untried << j;
+            AddRow(cancelled ? QStringLiteral("Cancelled while the memory channels were read")
+                             : QStringLiteral("The FT-817 did not answer for %1 memory channels in a row")
+                                   .arg(kSilentChannels),
+                   IMAGE_FAILURE);
+            if (!unread.isEmpty())
+                AddRow(QStringLiteral("Not read: %1").arg(CRadioMemoryList::ChannelRanges(unread)), IMAGE_FAILURE);
+            AddRow(QStringLiteral("Not tried: %1").arg(CRadioMemoryList::ChannelRanges(untried)), IMAGE_FAILURE);
+            m_pView->SetProgressText(cancelled ? QStringLiteral("Cancelled") : QStringLiteral("Failed to connect"));
+            m_pView->ShowProgress(false);
+            m_link.Close();
+            return false;
+        }
         m_pView->SetProgressText(QStringLiteral("Loading memory... %1 / %2").arg(i + 1).arg(count));
         m_pView->SetProgressPos(i + 1);
         m_pView->RepaintProgress();
-        m_memory.GetChannel(i)->LoadChannel(i, false);
+        // A channel not in use is not asked for: it tells nothing of the radio.
+        const bool asked = GetEepromImage().IsChannelUsed(i);
+        const bool ok = m_memory.GetChannel(i)->LoadChannel(i, false);
+        if (!ok)
+            unread << i;
+        if (asked)
+            silent = !ok && m_link.GetFailedInARow() > 0 ? silent + 1 : 0;
     }
     return true;
 }

@@ -16,6 +16,9 @@ class CStartupSearch {
 public:
     // Images of the result rows (bitmap k of the list is image 2k).
     enum RowImage { IMAGE_SUCCESS = 0, IMAGE_FAILURE = 2, IMAGE_HINT = 6 };
+    // A radio that answers nothing for this many memory channels in a row
+    // is not asked about the rest: the connection has failed.
+    static constexpr int kSilentChannels = 3;
 
     struct Row {
         QString strPort;

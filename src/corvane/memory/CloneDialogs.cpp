@@ -1,6 +1,7 @@
 #include "corvane/memory/CloneDialogs.h"
 
 #include "corvane/core/CatLink.h"
+#include "corvane/core/RadioWait.h"
 #include "corvane/memory/MemoryCommands.h"
 #include "corvane/memory/ToolSupport.h"
 #include "platform/DataFolder.h"
@@ -23,9 +24,37 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QPointer>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace {
+// Controls that could start another exchange stay off while one runs.
+class ControlsOff {
+public:
+    explicit ControlsOff(const QList<QWidget*>& controls)
+    {
+        for (QWidget* w : controls)
+            if (w && w->isEnabled()) {
+                w->setEnabled(false);
+                m_controls << w;
+            }
+    }
+    ~ControlsOff()
+    {
+        for (const QPointer<QWidget>& w : std::as_const(m_controls))
+            if (w)
+                w->setEnabled(true);
+    }
+    ControlsOff(const ControlsOff&) = delete;
+    ControlsOff& operator=(const ControlsOff&) = delete;
+
+private:
+    QList<QPointer<QWidget>> m_controls;
+};
+
+// Pairs read between two looks at the operator's Cancel.
+constexpr uint32_t kPairsBetweenSteps = 16;
 const char* const kDescriptions[3] = {
     "Rx gain, S-meter, Squelch, Output power,  Deviation and much more.",
     "Transceiver performance and operating characteristics as set  with the rig's menu .",
@@ -124,6 +153,7 @@ CCloneSaveDialog::CCloneSaveDialog(QWidget* pParent, CCatLink* pLink)
     SetDlgCtrlID(m_pSave, platform::IDOK);
     m_pSave->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_pCancel = cancel;
     SetDlgCtrlID(cancel, platform::IDCANCEL);
     cancel->setAutoDefault(false);
     connect(m_pChoose, &QPushButton::clicked, this, &CCloneSaveDialog::OnChoose);
@@ -202,18 +232,25 @@ bool CCloneSaveDialog::WriteCloneSection(uint16_t nFirst, uint16_t nLast, const 
     for (uint32_t address = nFirst; address <= nLast; address += 2) {
         m_pProgress->SetPos(int(address - nFirst));
         m_pProgress->Redraw();
+        // The operator's Cancel is taken between the pairs too.
+        if ((address - nFirst) % kPairsBetweenSteps == 0)
+            CRadioWait::BetweenSteps();
         uint8_t first = 0;
         uint8_t second = 0;
         // A clone must hold what the radio holds: a byte that could not be
         // read is never saved as 00.
-        if (!m_pLink || !m_pLink->ReadEepromConfirmed(uint16_t(address), first, second)) {
-            SetProgressText(QStringLiteral("Failed"));
+        const bool cancelled = m_pRun && m_pRun->Cancelled();
+        if (cancelled || !m_pLink || !m_pLink->ReadEepromConfirmed(uint16_t(address), first, second)) {
+            const bool given = cancelled || (m_pRun && m_pRun->Cancelled());
+            SetProgressText(given ? QStringLiteral("Cancelled") : QStringLiteral("Failed"));
             m_pProgress->Redraw();
             platform::messageBox(this,
-                                 QString::asprintf("The FT-817 did not answer when address %04X was read.\n\n",
-                                                   address) +
+                                 (given ? QString::asprintf("Cancelled at address %04X.\n\n", address)
+                                        : QString::asprintf("The FT-817 did not answer when address %04X was read.\n\n",
+                                                            address)) +
                                      QStringLiteral("Nothing has been saved."),
-                                 QStringLiteral("Clone - Save to File"), int(platform::MB_OK) | platform::MB_ICONERROR);
+                                 QStringLiteral("Clone - Save to File"),
+                                 int(platform::MB_OK) | (given ? platform::MB_ICONWARNING : platform::MB_ICONERROR));
             return false;
         }
         lines << CloneFile::DataLine(section, uint16_t(address), first, second);
@@ -240,8 +277,15 @@ void CCloneSaveDialog::OnOK()
     GrowToLayout(this);
     const CloneFile::Section& section = CloneFile::GetSection(m_nSection);
     QStringList lines;
-    if (!WriteCloneSection(section.nFirst, section.nLast, section.Name(), section.Prefix(), lines))
-        return;
+    {
+        // Cancel gives the reading up; nothing else here may change meanwhile.
+        CRadioWait wait(m_pLink, this, windowTitle(), QStringLiteral("Reading the FT-817. Waiting for the radio to answer..."));
+        wait.SetOwnWindow(this);
+        const CRadioWaitScope running(m_pRun, wait);
+        const ControlsOff off({m_pSave, m_pChoose, m_pSections[0], m_pSections[1], m_pSections[2]});
+        if (!WriteCloneSection(section.nFirst, section.nLast, section.Name(), section.Prefix(), lines))
+            return;
+    }
     SetProgressText(QStringLiteral("Saving"));
     m_pProgress->Redraw();
     CTextFile file(m_strPath, false);
@@ -249,6 +293,17 @@ void CCloneSaveDialog::OnOK()
     // The file reports its own errors; "Saved" only when it was.
     SetProgressText(file.IsOk() ? QStringLiteral("Saved") : QStringLiteral("Not saved"));
     m_pProgress->Redraw();
+}
+
+void CCloneSaveDialog::reject()
+{
+    // While the radio is read, Cancel, Escape and the close box give the
+    // reading up; the dialog stays open.
+    if (m_pRun) {
+        m_pRun->Cancel();
+        return;
+    }
+    QDialog::reject();
 }
 
 // -------------------------------------------------------------------- load
@@ -301,6 +356,7 @@ CCloneLoadDialog::CCloneLoadDialog(QWidget* pParent, CCatLink* pLink)
     SetDlgCtrlID(m_pLoad, platform::IDOK);
     m_pLoad->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_pCancel = cancel;
     SetDlgCtrlID(cancel, platform::IDCANCEL);
     cancel->setAutoDefault(false);
     connect(m_pChoose, &QPushButton::clicked, this, &CCloneLoadDialog::ParseFile);
@@ -398,10 +454,26 @@ void CCloneLoadDialog::OnOK()
     m_pProgress->show();
     GrowToLayout(this);
     m_nWritten = 0;
+    m_nUntried = 0;
     m_failed.clear();
     int current = -1;
     bool memory = false;
-    for (const CloneFile::Line& line : std::as_const(m_contents.lines)) {
+    // Cancel gives the restore up; nothing else here may change meanwhile.
+    CRadioWait run(m_pLink, this, windowTitle(), QStringLiteral("Restoring the FT-817. Waiting for the radio to answer..."));
+    run.SetOwnWindow(this);
+    std::optional<CRadioWaitScope> running(std::in_place, m_pRun, run);
+    std::optional<ControlsOff> off(std::in_place, QList<QWidget*>{m_pLoad, m_pChoose});
+    enum { GOING, CANCELLED, SILENT } stop = GOING;
+    int silent = 0;
+    int stored = 0;
+    for (qsizetype i = 0; i < m_contents.lines.size(); ++i) {
+        const CloneFile::Line& line = m_contents.lines[i];
+        CRadioWait::BetweenSteps();
+        if (run.Cancelled() || silent >= kSilentValues) {
+            stop = run.Cancelled() ? CANCELLED : SILENT;
+            m_nUntried = int(m_contents.lines.size() - i);
+            break;
+        }
         const CloneFile::Section& section = CloneFile::GetSection(line.nSection);
         if (line.nSection != current) {
             current = line.nSection;
@@ -419,8 +491,12 @@ void CCloneLoadDialog::OnOK()
         // The second byte may be written back as read: it must be the radio's.
         if (!m_pLink || !m_pLink->ReadEepromConfirmed(address, radioFirst, radioSecond)) {
             m_failed << address;
+            // The radio answered nothing at all.
+            if (!m_pLink || m_pLink->GetFailedInARow() > 0)
+                ++silent;
             continue;
         }
+        silent = 0;
         const uint8_t second = line.bSecond ? line.nSecond : radioSecond;
         if (radioFirst == line.nFirst && radioSecond == second)
             continue;
@@ -432,29 +508,60 @@ void CCloneLoadDialog::OnOK()
         if (!m_pLink->ReadEepromConfirmed(address, backFirst, backSecond) || backFirst != line.nFirst ||
             backSecond != second)
             m_failed << address;
+        else
+            ++stored;
     }
+    off.reset();
+    running.reset();
     m_pProgress->SetRange(0, 1);
     m_pProgress->SetPos(1);
-    SetProgressText(m_failed.isEmpty() ? QStringLiteral("Finished") : QStringLiteral("Finished with errors"));
+    SetProgressText(stop == CANCELLED      ? QStringLiteral("Cancelled")
+                    : m_failed.isEmpty() && stop == GOING ? QStringLiteral("Finished")
+                                                          : QStringLiteral("Finished with errors"));
     m_pProgress->Redraw();
 
+    QStringList parts;
+    if (stop == CANCELLED)
+        parts << QStringLiteral("Cancelled: the rest were not tried.");
+    else if (stop == SILENT)
+        parts << QStringLiteral("The FT-817 did not answer for %1 values in a row, so the rest were not tried.")
+                     .arg(kSilentValues);
+    if (stop != GOING)
+        parts << QStringLiteral("%1 values of this file were written to the FT-817; %2 were not tried.")
+                     .arg(stored)
+                     .arg(m_nUntried);
     if (!m_failed.isEmpty()) {
         QStringList addresses;
         for (int i = 0; i < m_failed.size() && i < 8; ++i)
             addresses << QString::asprintf("%04X", m_failed[i]);
         if (m_failed.size() > 8)
             addresses << QStringLiteral("...");
-        platform::messageBox(this,
-                             QString::asprintf("%d of the values in this file could not be restored (address ",
-                                               int(m_failed.size())) +
-                                 addresses.join(QStringLiteral(", ")) +
-                                 QStringLiteral(").\n\nCheck the connection to the FT-817 and restore the file again."),
-                             QStringLiteral("Restore"), int(platform::MB_OK) | platform::MB_ICONERROR);
+        parts << QString::asprintf("%d of the values in this file could not be restored (address ",
+                                   int(m_failed.size())) +
+                     addresses.join(QStringLiteral(", ")) +
+                     QStringLiteral(").\n\nCheck the connection to the FT-817 and restore the file again.");
     }
-    if (memory) {
+    if (!parts.isEmpty())
+        platform::messageBox(this, parts.join(QStringLiteral("\n\n")), QStringLiteral("Restore"),
+                             int(platform::MB_OK) |
+                                 (stop == CANCELLED && m_failed.isEmpty() ? platform::MB_ICONWARNING
+                                                                         : platform::MB_ICONERROR));
+    // A radio that answers nothing has no channels to read back.
+    if (memory && stop != SILENT) {
         if (memoryReloader())
             memoryReloader()(this);
         else
             MemoryCommands::ReloadMemory(this);
     }
+}
+
+void CCloneLoadDialog::reject()
+{
+    // While the radio is written, Cancel, Escape and the close box give the
+    // restore up; the dialog stays open and says what was restored.
+    if (m_pRun) {
+        m_pRun->Cancel();
+        return;
+    }
+    QDialog::reject();
 }

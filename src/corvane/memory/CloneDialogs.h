@@ -10,6 +10,7 @@
 
 class CBarMeter;
 class CCatLink;
+class CRadioWait;
 class COXBitmapButton;
 class QLabel;
 class QPushButton;
@@ -29,8 +30,11 @@ public:
 
     int DoModal();
     void OnChoose();
+    // Reads the area and saves it; Cancel meanwhile stops the reading and
+    // nothing is saved.
     void OnOK();
     void UpdateControls();
+    void reject() override;
 
     // Appends the header and the data lines of the area to the lines; FALSE
     // (and the lines left incomplete) when the radio did not answer a read.
@@ -42,6 +46,7 @@ public:
     QRadioButton* GetSectionButton(int nSection) const { return m_pSections[nSection]; }
     COXBitmapButton* GetChooseButton() const { return m_pChoose; }
     QPushButton* GetSaveButton() const { return m_pSave; }
+    QPushButton* GetCancelButton() const { return m_pCancel; }
     CBarMeter* GetProgress() const { return m_pProgress; }
     QLabel* GetPathStatic() const { return m_pPath; }
     const QStringList& GetProgressHistory() const { return m_history; }
@@ -58,7 +63,9 @@ private:
     CBarMeter* m_pProgress;
     COXBitmapButton* m_pChoose;
     QPushButton* m_pSave;
+    QPushButton* m_pCancel;
     QStringList m_history;
+    CRadioWait* m_pRun = nullptr;  // the reading under way
 };
 
 class CCloneLoadDialog : public QDialog {
@@ -76,8 +83,14 @@ public:
     int DoModal();
     // Chooses a file and checks it.
     void ParseFile();
-    // Restores the file chosen.
+    // Restores the file chosen. Cancel meanwhile stops the writing before
+    // the next value, and so does a radio that answers nothing for a few
+    // values in a row; the operator is told what was and was not restored.
     void OnOK();
+    void reject() override;
+    // A radio that answers nothing for this many values in a row is not
+    // asked about the rest.
+    static constexpr int kSilentValues = 3;
 
     // After a memory restore the channels are read again (the Loading
     // Memory dialog) and the navigator's memory list refilled; the program
@@ -88,12 +101,15 @@ public:
     QString GetPath() const { return m_strPath; }
     const QStringList& GetLines() const { return m_lines; }
     QPushButton* GetLoadButton() const { return m_pLoad; }
+    QPushButton* GetCancelButton() const { return m_pCancel; }
     COXBitmapButton* GetChooseButton() const { return m_pChoose; }
     CBarMeter* GetProgress() const { return m_pProgress; }
     const QStringList& GetProgressHistory() const { return m_history; }
     // Pairs the last restore wrote, and those it could not read or write.
     int GetWrittenCount() const { return m_nWritten; }
     int GetFailedCount() const { return int(m_failed.size()); }
+    // Values of the file the last restore did not try (given up or cancelled).
+    int GetUntriedCount() const { return m_nUntried; }
 
 private:
     void EnableSections();
@@ -108,8 +124,11 @@ private:
     CBarMeter* m_pProgress;
     COXBitmapButton* m_pChoose;
     QPushButton* m_pLoad;
+    QPushButton* m_pCancel;
     QList<QWidget*> m_sectionTexts[3];
     QStringList m_history;
     int m_nWritten = 0;
+    int m_nUntried = 0;
     QList<uint16_t> m_failed;
+    CRadioWait* m_pRun = nullptr;  // the restore under way
 };

@@ -2,6 +2,7 @@
 
 #include "corvane/core/MemoryChannelList.h"
 #include "corvane/core/RadioApp.h"
+#include "corvane/core/RadioWait.h"
 #include "corvane/core/RegisteredMessages.h"
 #include "corvane/memory/BarMeterProgress.h"
 #include "corvane/memory/MemoryTransfer.h"
@@ -11,6 +12,8 @@
 #include "shared/ui/BaseDialog.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -37,8 +40,17 @@ CLoadingMemoryDialog::CLoadingMemoryDialog(QWidget* pParent, CRadioMemoryList* p
     m_pProgress = new CBarMeter(this);
     SetDlgCtrlID(m_pProgress, IDC_PROGRESS);
     m_pProgress->setMinimumSize(320, 22);
+    // Reading every channel of a slow radio takes a while: it can be given up.
+    m_pCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    SetDlgCtrlID(m_pCancel, platform::IDCANCEL);
+    m_pCancel->setAutoDefault(false);
+    connect(m_pCancel, &QPushButton::clicked, this, &CLoadingMemoryDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_pCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pProgress);
+    layout->addLayout(buttons);
     m_pProgress->SetRange(0, m_pList ? m_pList->GetCount() : 0);
     m_pProgress->SetShowText(true);
 }
@@ -75,20 +87,39 @@ void CLoadingMemoryDialog::OnInitialise()
         QApplication::setOverrideCursor(Qt::WaitCursor);
         repaint();
         Progress progress(m_pProgress, m_history);
-        m_bLoaded = CMemoryTransfer::LoadAll(*m_pList, false, &progress);
+        {
+            // Cancel stops the reading before the next channel.
+            CRadioApp* app = GetRadioApp();
+            CRadioWait wait(app ? &app->GetCatLink() : nullptr, this, windowTitle(),
+                            QStringLiteral("Reading the memory channels. Waiting for the radio to answer..."));
+            wait.SetOwnWindow(this);
+            const CRadioWaitScope running(m_pRun, wait);
+            m_bLoaded = CMemoryTransfer::LoadAll(*m_pList, false, &progress);
+        }
         QApplication::restoreOverrideCursor();
         if (!CMemoryTransfer::BitmapRead()) {
             platform::messageBox(this,
-                                 QStringLiteral("The FT-817 did not answer while its memory channel map was read.\n \n") +
-                                     QStringLiteral("The memory channels shown are those read before."),
+                                 CMemoryTransfer::LoadFailureText() +
+                                     QStringLiteral("\n \nThe memory channels shown are those read before."),
                                  QStringLiteral("Loading Memory"), platform::MB_ICONERROR);
         } else if (!m_bLoaded) {
-            platform::messageBox(this,
-                                 QStringLiteral("These memory channels could not be read from the FT-817: %1.")
-                                     .arg(CMemoryTransfer::FailedChannelNames()),
-                                 QStringLiteral("Loading Memory"), platform::MB_ICONERROR);
+            platform::messageBox(this, CMemoryTransfer::LoadFailureText(), QStringLiteral("Loading Memory"),
+                                 CMemoryTransfer::GetStop() == CMemoryTransfer::STOP_CANCELLED
+                                     ? platform::MB_ICONWARNING
+                                     : platform::MB_ICONERROR);
         }
     }
     // Closed as the window's own close, after this message has been handled.
     QMetaObject::invokeMethod(this, "close", Qt::QueuedConnection);
+}
+
+void CLoadingMemoryDialog::reject()
+{
+    // While the channels are read, Cancel and Escape give the reading up;
+    // the dialog then says what was not read and closes by itself.
+    if (m_pRun) {
+        m_pRun->Cancel();
+        return;
+    }
+    QDialog::reject();
 }

@@ -1,10 +1,13 @@
 #pragma once
 // "Loading Memory": reads every channel of the application's channel list
-// from the radio with a progress bar, then closes by itself.
+// from the radio with a progress bar, then closes by itself. Its Cancel
+// stops the reading before the next channel.
 #include <QDialog>
 
 class CBarMeter;
 class CRadioMemoryList;
+class CRadioWait;
+class QPushButton;
 
 class CLoadingMemoryDialog : public QDialog {
     Q_OBJECT
@@ -22,6 +25,8 @@ public:
     void OnInitialise();
 
     CBarMeter* GetProgress() const { return m_pProgress; }
+    QPushButton* GetCancelButton() const { return m_pCancel; }
+    void reject() override;
     const QStringList& GetProgressHistory() const { return m_history; }
 
 protected:
@@ -31,6 +36,8 @@ protected:
 private:
     CRadioMemoryList* m_pList;
     CBarMeter* m_pProgress;
+    QPushButton* m_pCancel;
+    CRadioWait* m_pRun = nullptr;  // the reading under way
     bool m_bInitialised = false;
     bool m_bLoaded = false;
     QStringList m_history;

@@ -460,8 +460,7 @@ void CMemoryManagerDialog::LoadLive(bool bRead)
         m_model.SetLiveModified(false);
         if (!ok) {
             const QString what = CMemoryTransfer::BitmapRead()
-                                     ? QStringLiteral("These memory channels could not be read from the FT-817: %1.")
-                                           .arg(CMemoryTransfer::FailedChannelNames())
+                                     ? CMemoryTransfer::LoadFailureText()
                                      : QStringLiteral("The memory channels could not be read from the FT-817.");
             box(this, what + QStringLiteral("\n \nUse Reload to read them again; until then the memory ") +
                           QStringLiteral("cannot be changed."),

@@ -104,19 +104,7 @@ CMemoryTransfer::Stop CMemoryTransfer::GetStop()
 
 QString CMemoryTransfer::ChannelRanges(const QList<int>& channels)
 {
-    QStringList parts;
-    for (qsizetype i = 0; i < channels.size();) {
-        qsizetype last = i;
-        while (last + 1 < channels.size() && channels[last + 1] == channels[last] + 1)
-            ++last;
-        QString part = CRadioMemoryList::ChannelName(channels[i]);
-        if (last > i)
-            part += (last == i + 1 ? QStringLiteral(", ") : QStringLiteral(" - ")) +
-                    CRadioMemoryList::ChannelName(channels[last]);
-        parts << part;
-        i = last + 1;
-    }
-    return parts.join(QStringLiteral(", "));
+    return CRadioMemoryList::ChannelRanges(channels);
 }
 
 QString CMemoryTransfer::StopText(const QString& strDone)
@@ -163,6 +151,23 @@ QString CMemoryTransfer::ChannelNames(const QList<int>& channels)
     return names.join(QStringLiteral(", "));
 }
 
+QString CMemoryTransfer::LoadFailureText()
+{
+    if (!bitmapRead())
+        return stop() == STOP_CANCELLED
+                   ? QStringLiteral("Cancelled while the memory channel map was read: no channel was read.")
+                   : QStringLiteral("The FT-817 did not answer while its memory channel map was read.");
+    QList<int> unread = failed();
+    for (int channel : untried())
+        unread.removeAll(channel);
+    QStringList parts;
+    if (stop() != STOP_NONE)
+        parts << StopText(QStringLiteral("read"));
+    if (!unread.isEmpty())
+        parts << QStringLiteral("These memory channels could not be read from the FT-817: %1.").arg(ChannelNames(unread));
+    return parts.join(QStringLiteral("\n \n"));
+}
+
 bool CMemoryTransfer::LoadAll(CRadioMemoryList& list, bool bForce, CMemoryProgress* pProgress)
 {
     failed().clear();
@@ -176,8 +181,11 @@ bool CMemoryTransfer::LoadAll(CRadioMemoryList& list, bool bForce, CMemoryProgre
     // it is rather than fill it with a memory the radio does not hold.
     RunGuard run;
     bitmapRead() = GetEepromImage().ReloadUsedBitmap();
-    if (!bitmapRead())
+    if (!bitmapRead()) {
+        // Given up while the map was read: that is what the operator hears.
+        run.Go();
         return false;
+    }
     for (int i = 0; i < count; ++i) {
         if (!run.Go()) {
             // Left as they were: not read is not found empty.

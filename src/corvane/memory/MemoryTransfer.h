@@ -57,6 +57,9 @@ public:
     // What a stopped run did and did not do, for the operator ("" when it
     // ran to its end); strDone is "written" or "read".
     static QString StopText(const QString& strDone);
+    // What the operator is told after a LoadAll that failed ("" after one
+    // that read every channel).
+    static QString LoadFailureText();
     // "A-003 - A-010, B-021": runs of channels one after another shortened.
     // Those the last WriteChanged did not write for their frequencies.
     static const QList<int>& GetRefusedChannels();

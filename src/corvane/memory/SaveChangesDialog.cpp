@@ -27,16 +27,6 @@ constexpr int kArchiveKind = 5;
 // Long enough to read the result on the bar.
 constexpr int kResultPauseMs = 1000;
 
-// Points at the run while it lasts.
-class RunScope {
-public:
-    RunScope(CRadioWait*& pRun, CRadioWait* pWait) : m_pRun(pRun) { m_pRun = pWait; }
-    ~RunScope() { m_pRun = nullptr; }
-
-private:
-    CRadioWait*& m_pRun;
-};
-
 class WaitCursor {
 public:
     WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -156,7 +146,7 @@ void CSaveChangesDialog::OnSave()
         CRadioWait wait(app ? &app->GetCatLink() : nullptr, this, windowTitle(),
                         QStringLiteral("Writing the memory channels. Waiting for the radio to answer..."));
         wait.SetOwnWindow(this);
-        const RunScope running(m_pRun, &wait);
+        const CRadioWaitScope running(m_pRun, wait);
         m_pArchive->setEnabled(false);
         m_pMemory->setEnabled(false);
         m_pSave->setEnabled(false);

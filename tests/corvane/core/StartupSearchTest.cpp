@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 using cattest::hex;
@@ -25,7 +26,12 @@ class RecordingView : public CStartupSearch::View {
 public:
     void ClearRows() override { rows.clear(); }
     void AddRow(const CStartupSearch::Row& row) override { rows.append(row); }
-    void SetProgressText(const QString& text) override { progress << text; }
+    void SetProgressText(const QString& text) override
+    {
+        progress << text;
+        if (onProgress)
+            onProgress(text);
+    }
     void ShowProgress(bool show) override { progressShown = show; }
     void SetProgressPos(int pos) override { positions << pos; }
     void SelectPort(int index) override { port = index; }
@@ -42,6 +48,7 @@ public:
     int port = -1;
     int speed = -1;
     int repaints = 0;
+    std::function<void(const QString&)> onProgress;
 
     QStringList statuses() const
     {
@@ -245,6 +252,61 @@ TEST_F(StartupSearch, UnreadableChannelMapIsAFailedConnection)
     const QList<QByteArray> frames = sim->frames();
     EXPECT_EQ(frames.last(), hex("04 55 00 00 BB"));
     EXPECT_FALSE(app->GetMemoryList().GetChannel(0)->HasRawBytes());
+}
+
+TEST_F(StartupSearch, AMemoryLoadGivenUpOrCancelledIsAFailedConnectionThatSaysWhatWasNotRead)
+{
+    // The radio falls silent once the channel map is in (26 pairs, each
+    // read twice to agree); or the operator cancels at the second channel.
+    const struct {
+        const char* what;
+        QStringList faults;
+        bool cancel;
+        QStringList rows;
+        const char* progress;
+    } cases[] = {
+        {"silent", {"no-answer:op=BB,after=52"}, false,
+         {"The FT-817 did not answer for 3 memory channels in a row", "Not read: A-001 - A-003",
+          "Not tried: A-004 - "},
+         "Failed to connect"},
+        {"cancelled", {}, true, {"Cancelled while the memory channels were read", "Not read: A-001", "Not tried: A-002 - "}, "Cancelled"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::Simulator::Options o;
+        o.pokes = bitmapPokes({0, 1, 2, 3, 4, 5, 6, 7});
+        o.faults = c.faults;
+        start(o);
+        std::atomic<bool> cancel{false};
+        view.onProgress = [&](const QString& text) {
+            if (c.cancel && text == QLatin1String("Loading memory... 1 / 202"))
+                cancel = true;
+        };
+        search->Select(0, 2);
+        // The search's own flag, as the dialog hands it over.
+        search->SetCancelFlag(&cancel);
+        ASSERT_TRUE(search->Search(false));
+        EXPECT_FALSE(search->Finish(false));
+        search->SetCancelFlag(nullptr);
+        EXPECT_EQ(view.progress.last(), c.progress);
+        const QStringList statuses = view.statuses();
+        ASSERT_GE(statuses.size(), c.rows.size());
+        const QStringList last = statuses.mid(statuses.size() - c.rows.size());
+        for (int i = 0; i < c.rows.size(); ++i)
+            EXPECT_TRUE(last[i].section('|', 2, 2).startsWith(c.rows[i])) << last[i].toStdString();
+        EXPECT_FALSE(app->GetCatLink().IsOpen());
+        // No channel past those tried was asked for.
+        for (const QByteArray& f : sim->frames()) {
+            if (f.size() != 5 || uint8_t(f[4]) != 0xBB)
+                continue;
+            const int address = uint8_t(f[0]) << 8 | uint8_t(f[1]);
+            EXPECT_LT(address, int(MemoryGeometry::ChannelAddress(c.cancel ? 1 : 3))) << f.toHex().toStdString();
+        }
+        view.onProgress = {};
+        TearDown();
+        view.rows.clear();
+        view.progress.clear();
+    }
 }
 
 TEST_F(StartupSearch, PortThatCannotOpenGivesTheErrorAndTheHint)

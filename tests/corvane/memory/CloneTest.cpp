@@ -7,6 +7,8 @@
 
 #include "corvane/memory/CloneDialogs.h"
 #include "corvane/memory/CloneFile.h"
+#include "corvane/memory/LoadingMemoryDialog.h"
+#include "corvane/memory/MemoryTransfer.h"
 #include "platform/DataFolder.h"
 #include "shared/TextFile.h"
 #include "shared/buttons/OXBitmapButton.h"
@@ -14,6 +16,8 @@
 #include "support/LayoutCheck.h"
 
 #include <QApplication>
+#include <QTest>
+#include <QTimer>
 
 #include <QFile>
 #include <QLabel>
@@ -485,5 +489,128 @@ TEST_F(Clone, AFileThatDoesNotCoverItsRangeIsRefused)
         dialog.OnOK();
         EXPECT_EQ(writes(newFrames()), pass == 0 ? 1 : 0) << "only the first restore differs from the radio";
         EXPECT_EQ(sim->eepromByte(0x49A), 0x5A);
+    }
+}
+
+// ---------------------------------------------------------------- long exchanges
+
+
+TEST_F(Clone, ARadioThatStopsAnsweringIsGivenUpAfterAFewTries)
+{
+    // Reading the channels, after the channel map came in; restoring a
+    // file, with the line unplugged.
+    start();
+    const QString file = path("cus.txt");
+    save(CloneFile::CUSTOMISATION, file);
+    sim.reset();
+
+    // 26 pairs of the map, each read twice to agree.
+    start({QStringLiteral("no-answer:op=BB,after=52")});
+    CLoadingMemoryDialog loading;
+    EXPECT_EQ(loading.DoModal(), platform::IDCANCEL);
+    EXPECT_EQ(CMemoryTransfer::GetStop(), CMemoryTransfer::STOP_SILENT);
+    EXPECT_LT(loading.GetProgressHistory().size(), 20) << "not every channel was tried";
+    ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+    const QString told = testsupport::prompter().m_boxes[0].text;
+    EXPECT_TRUE(told.startsWith(
+        "The FT-817 did not answer for 3 memory channels in a row, so the rest were not tried.\n \n"
+        "These memory channels were not read: "))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains("These memory channels could not be read from the FT-817: ")) << told.toStdString();
+    sim.reset();
+
+    start();
+    ASSERT_TRUE(sim->unplug());
+    CCloneLoadDialog restore;
+    choose(restore, file);
+    testsupport::prompter().m_boxes.clear();
+    restore.OnOK();
+    EXPECT_EQ(restore.GetFailedCount(), CCloneLoadDialog::kSilentValues);
+    EXPECT_EQ(restore.GetUntriedCount(), 510 - CCloneLoadDialog::kSilentValues);
+    EXPECT_EQ(restore.GetProgressHistory().last(), "Finished with errors");
+    ASSERT_EQ(testsupport::prompter().m_boxes.size(), 3);
+    EXPECT_TRUE(testsupport::prompter().m_boxes[2].text.startsWith(
+        "The FT-817 did not answer for 3 values in a row, so the rest were not tried.\n\n"
+        "0 values of this file were written to the FT-817; 507 were not tried.\n\n"
+        "3 of the values in this file could not be restored (address 0055, 0057, 0059)."))
+        << testsupport::prompter().m_boxes[2].text.toStdString();
+}
+
+TEST_F(Clone, CancelStopsTheLongExchangesWithTheRadioSlow)
+{
+    // Every answer late: a clone save and a restore (reading each value to
+    // compare it) and Loading Memory, each by its own Cancel.
+    start();
+    const QString file = path("cus.txt");
+    save(CloneFile::CUSTOMISATION, file);
+    sim.reset();
+
+    enum Kind { SAVE, RESTORE, LOAD };
+    const struct {
+        const char* what;
+        Kind kind;
+    } cases[] = {{"clone save", SAVE}, {"clone restore", RESTORE}, {"Loading Memory", LOAD}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        start({QStringLiteral("late-answer:delay=150")});
+        int clicks = 0;
+        QTimer giveUp;
+        giveUp.start(20);
+        if (c.kind == SAVE) {
+            const QString target = path("slow.txt");
+            QFile::remove(target);
+            CCloneSaveDialog dialog;
+            dialog.show();
+            dialog.GetSectionButton(CloneFile::CUSTOMISATION)->click();
+            testsupport::prompter().m_files.push_back(target);
+            dialog.GetChooseButton()->click();
+            int ticks = 0;
+            QObject::connect(&giveUp, &QTimer::timeout, &dialog, [&] {
+                if (++ticks == 5 && !clicks++)
+                    dialog.GetCancelButton()->click();
+            });
+            dialog.OnOK();
+            EXPECT_EQ(clicks, 1);
+            EXPECT_FALSE(QFile::exists(target)) << "nothing is saved";
+            EXPECT_EQ(dialog.GetProgressHistory().last(), "Cancelled");
+            ASSERT_FALSE(testsupport::prompter().m_boxes.isEmpty());
+            EXPECT_TRUE(testsupport::prompter().m_boxes.last().text.startsWith("Cancelled at address "))
+                << testsupport::prompter().m_boxes.last().text.toStdString();
+            EXPECT_TRUE(testsupport::prompter().m_boxes.last().text.endsWith("Nothing has been saved."));
+            EXPECT_TRUE(dialog.isVisible()) << "the dialog stays for another try";
+        } else if (c.kind == RESTORE) {
+            CCloneLoadDialog dialog;
+            dialog.show();
+            choose(dialog, file);
+            testsupport::prompter().m_boxes.clear();
+            QObject::connect(&giveUp, &QTimer::timeout, &dialog, [&] {
+                if (dialog.GetProgressHistory().isEmpty() || clicks++)
+                    return;
+                QTest::keyClick(&dialog, Qt::Key_Escape);
+            });
+            dialog.OnOK();
+            EXPECT_EQ(clicks, 1);
+            EXPECT_GT(dialog.GetUntriedCount(), 400) << "given up near the start";
+            EXPECT_EQ(dialog.GetProgressHistory().last(), "Cancelled");
+            ASSERT_EQ(testsupport::prompter().m_boxes.size(), 3);
+            const QString told = testsupport::prompter().m_boxes[2].text;
+            EXPECT_TRUE(told.startsWith("Cancelled: the rest were not tried.\n\n")) << told.toStdString();
+            EXPECT_TRUE(told.contains(QStringLiteral("were not tried.")));
+            EXPECT_TRUE(dialog.isVisible());
+        } else {
+            CLoadingMemoryDialog dialog;
+            QObject::connect(&giveUp, &QTimer::timeout, &dialog, [&] {
+                if (dialog.GetProgressHistory().size() > 2 && !clicks++)
+                    dialog.GetCancelButton()->click();
+            });
+            EXPECT_EQ(dialog.DoModal(), platform::IDCANCEL);
+            EXPECT_EQ(clicks, 1);
+            EXPECT_EQ(CMemoryTransfer::GetStop(), CMemoryTransfer::STOP_CANCELLED);
+            ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+            EXPECT_TRUE(testsupport::prompter().m_boxes[0].text.startsWith("Cancelled: the rest were not tried."))
+                << testsupport::prompter().m_boxes[0].text.toStdString();
+        }
+        giveUp.stop();
+        TearDown();
     }
 }
