@@ -22,6 +22,7 @@
 #include "shared/Registry.h"
 #include "shared/VersionInfo.h"
 #include "shared/ui/FitInside.h"
+#include "shared/ui/MdiAreaFitter.h"
 #include "shared/ui/MdiIconRestore.h"
 #include "shared/ui/StatusMessagePane.h"
 
@@ -117,6 +118,9 @@ bool CMainFrame::OnCreate()
     m_pMdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_pMdiArea);
     new CMdiIconRestore(m_pMdiArea);
+    // A status message of several lines makes the status bar taller: the
+    // windows stay whole inside the smaller area instead of reaching past it.
+    new CMdiAreaFitter(m_pMdiArea);
     connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::OnChildActivated);
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks);
 
@@ -459,8 +463,11 @@ bool CMainFrame::event(QEvent* e)
     // Bars restored floating were shown before the main window, which the
     // window manager then put over them; coming back from another program,
     // the main window may have come over them too.
-    if (e->type() == QEvent::WindowActivate)
+    if (e->type() == QEvent::WindowActivate) {
         BringFloatingBarsForward();
+        // Once the window area has taken the activation as it does.
+        QTimer::singleShot(0, this, [] { TheApp().BringStartFrontForward(); });
+    }
     if (e->type() == CDspEvent::EventType()) {
         HandleDspEvent(*static_cast<CDspEvent*>(e));
         return true;

@@ -25,6 +25,7 @@
 #include <QList>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <cstdarg>
@@ -315,8 +316,20 @@ void CPSK31App::ShowStartViews()
 {
     bool maximised = false;
     const QList<uint32_t> visible = ViewsToShow(m_nStartMode, &maximised);
+    if (m_nStartMode == 2)
+        RestoreSuperBrowserPlace();
+    // The one in front at the last close is shown last, so it is in front
+    // again; the others in the usual order.
+    const int front = m_nStartMode == 2 ? CRegistry().GetInt(QStringLiteral("Views - Active"), -1) : -1;
+    QList<int> order;
+    for (int entry = 4; entry >= 0; --entry)
+        if (entry != front)
+            order.append(entry);
+    if (front >= 0 && front <= 4)
+        order.append(front);
     int shown = 0;
-    for (int entry = 4; entry >= 0; --entry) {
+    m_pStartFront = nullptr;
+    for (int entry : std::as_const(order)) {
         if (!visible[entry])
             continue;
         QMdiSubWindow* frame = entry == 4 ? m_pSuperFrame : m_pChannelFrames[entry];
@@ -327,6 +340,8 @@ void CPSK31App::ShowStartViews()
             frame->showMaximized();
         if (entry == 4 && m_pSuperView)
             m_pSuperView->StartBrowser();
+        if (entry == front)
+            m_pStartFront = frame;
         ++shown;
     }
     if (shown == 0) {
@@ -355,6 +370,7 @@ void CPSK31App::DestroyWindows()
     m_pLogView = nullptr;
     m_pSuperView = nullptr;
     m_pSuperFrame = nullptr;
+    m_pStartFront = nullptr;
     m_pLogFrame = nullptr;
     for (auto& frame : m_pChannelFrames)
         frame = nullptr;
@@ -444,6 +460,48 @@ void CPSK31App::SaveViewState()
         visible.append(frame && frame->isVisible() ? 1 : 0);
     visible.append(m_pSuperFrame && m_pSuperFrame->isVisible() ? 1 : 0);
     registry.WriteIntArray(QStringLiteral("Views - Visible"), visible);
+    // The window in front comes back in front.
+    int front = -1;
+    for (int n = 0; n < 4; ++n)
+        if (active && active == m_pChannelFrames[n])
+            front = n;
+    if (active && active == m_pSuperFrame)
+        front = 4;
+    registry.WriteInt(QStringLiteral("Views - Active"), front);
+    // The Super Browser comes back where and as large as it was left.
+    if (m_pSuperFrame) {
+        const QRect normal = m_pSuperFrame->property("normalPlace").toRect();
+        if (normal.isValid())
+            registry.WriteIntArray(QStringLiteral("Views - Super Browser"),
+                                   {uint32_t(normal.x()), uint32_t(normal.y()), uint32_t(normal.width()),
+                                    uint32_t(normal.height())});
+    }
+}
+
+void CPSK31App::BringStartFrontForward()
+{
+    QMdiSubWindow* front = m_pStartFront;
+    m_pStartFront = nullptr;
+    if (!front || !m_pMainFrame || !front->isVisible())
+        return;
+    m_pMainFrame->GetMdiArea()->setActiveSubWindow(front);
+}
+
+void CPSK31App::RestoreSuperBrowserPlace()
+{
+    if (!m_pSuperFrame || !m_pMainFrame)
+        return;
+    QList<uint32_t> place;
+    CRegistry().GetIntArray(QStringLiteral("Views - Super Browser"), place);
+    if (place.size() != 4)
+        return;
+    const QRect stored{int(place[0]), int(place[1]), int(place[2]), int(place[3])};
+    if (stored.width() <= 0 || stored.height() <= 0)
+        return;
+    // The window area has not its final size yet: the frame is fitted into
+    // it as it shows and as the area grows, from this place.
+    m_pSuperFrame->setProperty("normalPlace", stored);
+    m_pSuperFrame->setGeometry(stored);
 }
 
 void CPSK31App::SaveTagValues()

@@ -55,6 +55,10 @@ public:
     QMdiSubWindow* GetChannelFrame(int n) const { return n >= 0 && n < 4 ? m_pChannelFrames[n] : nullptr; }
     QMdiSubWindow* GetLogFrame() const { return m_pLogFrame; }
     QMdiSubWindow* GetSuperFrame() const { return m_pSuperFrame; }
+    // The window that was in front at the last close, once more in front:
+    // the window area takes no activation before the main window is
+    // active, and would otherwise put the last channel shown there.
+    void BringStartFrontForward();
     CMainFrame* GetMainFrame() const { return m_pMainFrame; }
     int GetStartMode() const { return m_nStartMode; }
 
@@ -80,12 +84,16 @@ public:
 private:
     void OpenWindows();
     void ShowStartViews();
+    // The Super Browser's window where and as large as it was left, inside
+    // the window area (the view state's "Views - Super Browser").
+    void RestoreSuperBrowserPlace();
 
     CPSK31BrevioView* m_pLogView = nullptr;
     ISuperView* m_pSuperView = nullptr;
     QMdiSubWindow* m_pChannelFrames[4] = {};
     QMdiSubWindow* m_pLogFrame = nullptr;
     QMdiSubWindow* m_pSuperFrame = nullptr;
+    QMdiSubWindow* m_pStartFront = nullptr;
     CMainFrame* m_pMainFrame = nullptr;
     int m_nStartMode = 2;
     bool m_bResume = false;

@@ -8,7 +8,7 @@
 #include "brevio/core/TxTextWindow.h"
 #include "brevio/display/SuperView.h"
 #include "shared/RegisteredEvent.h"
-#include "shared/ui/FitInside.h"
+#include "shared/ui/MdiAreaFitter.h"
 
 #include <QCloseEvent>
 #include <QDockWidget>
@@ -175,9 +175,7 @@ void CSuperFrame::FitInArea()
     QMdiArea* area = mdiArea();
     if (!area || !isVisible() || isMaximized() || isMinimized())
         return;
-    const QRect fitted = FitInside(geometry(), area->viewport()->rect(), minimumSize());
-    if (fitted != geometry())
-        setGeometry(fitted);
+    CMdiAreaFitter::Fit(this, area->viewport()->rect());
 }
 
 void CSuperFrame::changeEvent(QEvent* event)
