@@ -2,7 +2,8 @@
 // macro ending in "[cw-id-on]" sends the CW identification after its text
 // even with Tx > Add CW Ident off, and the next over follows Add CW Ident
 // again; typing or pasting over sent text selected in the transmit pane is
-// refused with a note at the caret, and nothing of it goes on air.
+// refused with a note at the caret, and nothing of it goes on air; F1 right
+// after Escape starts the next over, with the rest of the text.
 #include "Clipboard.h"
 #include "GuiTest.h"
 #include "support/BrevioPanes.h"
