@@ -76,4 +76,30 @@ TEST_P(CorvaneFrequencyEntry, ACommaSeparatesTheGroupsAsThePointDoes)
     }
 }
 
+// Alt+M and Alt+S choose the VFO and give the keyboard back to the field:
+// what is typed next goes into it, and Return sends it, not the frequency
+// the field showed.
+TEST_P(CorvaneFrequencyEntry, ChoosingTheVfoByItsLetterLeavesTheKeyboardInTheField)
+{
+    const struct {
+        const char* keys;
+        const char* button;
+    } cases[] = {{"alt+s", "Sub"}, {"alt+m", "Main"}};
+    const QString field = QStringLiteral("CFrequencyEntryDialog>CFrequencyEdit");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        ASSERT_TRUE(OpenTheField());
+        ASSERT_TRUE(Input().Key(QString::fromLatin1(c.keys)));
+        ASSERT_TRUE(WaitFor([&] { return Ask(QStringLiteral("checked button:") + QLatin1String(c.button)) == QLatin1String("1"); }))
+            << c.button << " is not chosen";
+        EXPECT_TRUE(WaitFor([&] { return HasFocus(CorvaneProbe(), field); }))
+            << "the keyboard stays in " << Ask(QStringLiteral("focus")).toStdString();
+        ASSERT_TRUE(Input().Key(QStringLiteral("End shift+Home")));
+        ASSERT_TRUE(Input().Type(QStringLiteral("7.1"))) << Input().ErrorText().toStdString();
+        EXPECT_TRUE(WaitFor([&] { return Ask(QStringLiteral("text ") + field).endsWith(QLatin1String("7.100.00")); }))
+            << "the field shows " << Ask(QStringLiteral("text ") + field).toStdString();
+        ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+    }
+}
+
 INSTANTIATE_ON_KEYBOARD_LAYOUTS(CorvaneFrequencyEntry);

@@ -84,7 +84,9 @@ void check(QWidget* parent, QStringList& problems)
 {
     QList<QWidget*> children;
     for (QWidget* c : parent->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        if (!c->isWindow() && !c->isHidden() && c->width() > 0 && c->height() > 0 && !qobject_cast<QSizeGrip*>(c))
+        // (The ring that marks the control with the keyboard lies over its edge by design.)
+        if (!c->isWindow() && !c->isHidden() && c->width() > 0 && c->height() > 0 && !qobject_cast<QSizeGrip*>(c) &&
+            c->objectName() != QLatin1String("focusMark"))
             children << c;
     const QRect inside = parent->rect();
     for (QWidget* c : children) {

@@ -47,8 +47,11 @@ CFrequencyEntryDialog::CFrequencyEntryDialog(QWidget* pParent, CCatLink* pLink)
     SetDlgCtrlID(m_pClose, IdClose);
     SetDlgCtrlID(m_pEnter, IdEnter);
     connect(m_pEnter, &QPushButton::clicked, this, [this] { OnOK(); });
-    connect(m_pMain, &QRadioButton::clicked, this, [this] { m_nTarget = 0; Refill(); });
-    connect(m_pSub, &QRadioButton::clicked, this, [this] { m_nTarget = 1; Refill(); });
+    // Choosing the VFO (Alt+M, Alt+S or a click) is a step towards typing
+    // its frequency: the keyboard goes back to the field, or the digits
+    // typed next would go nowhere and Return would send the frequency shown.
+    connect(m_pMain, &QRadioButton::clicked, this, [this] { m_nTarget = 0; Refill(); m_pField->setFocus(Qt::OtherFocusReason); });
+    connect(m_pSub, &QRadioButton::clicked, this, [this] { m_nTarget = 1; Refill(); m_pField->setFocus(Qt::OtherFocusReason); });
     m_pMain->setChecked(true);
     m_pClose->setChecked(m_bClose);
     resize(250, 100);

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
+#include <QTreeView>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
@@ -637,6 +638,29 @@ QString ActionState(const QString& text)
     return QStringLiteral("enabled=%1 checked=%2").arg(int(a->isEnabled())).arg(int(a->isChecked()));
 }
 
+// The texts of the open items of the tree PATH, in display order.
+void OpenItems(const QTreeView* tree, const QModelIndex& parent, QStringList& open)
+{
+    const QAbstractItemModel* m = tree->model();
+    for (int r = 0; r < m->rowCount(parent); ++r) {
+        const QModelIndex index = m->index(r, 0, parent);
+        if (tree->isExpanded(index)) {
+            open << index.data().toString();
+            OpenItems(tree, index, open);
+        }
+    }
+}
+
+QString Expanded(const QString& path)
+{
+    const auto* tree = qobject_cast<const QTreeView*>(FindWidget(path));
+    if (!tree || !tree->model())
+        return QStringLiteral("none");
+    QStringList open;
+    OpenItems(tree, tree->rootIndex(), open);
+    return open.join(QLatin1Char('|'));
+}
+
 } // namespace
 
 QString AnswerCommon(const QString& command, const QString& argument)
@@ -661,6 +685,8 @@ QString AnswerCommon(const QString& command, const QString& argument)
         return Glyph(argument);
     if (command == QLatin1String("selected"))
         return Selected(argument);
+    if (command == QLatin1String("expanded"))
+        return Expanded(argument);
     if (command == QLatin1String("checked"))
         return Checked(argument);
     if (command == QLatin1String("status"))

@@ -59,6 +59,8 @@
 //   selected PATH  the list, table or tree PATH: "current=" the text of its
 //                current row's first cell, then "|selected=" those of its
 //                selected rows, "," between; "none" without one
+//   expanded PATH  the texts of the open items of the tree PATH, "|" between,
+//                in display order; "none" without such a tree
 //   checked TARGET  1 or 0 for the checkable button TARGET (a PATH or
 //                button:TEXT: a check box, a radio button) ticked or not;
 //                "none" without one
