@@ -19,6 +19,8 @@ int ScriptedPrompter::messageBox(QWidget*, const QString& text, const QString& c
         default: answer = IDOK; break;
         }
     }
+    if (m_whileBoxShown)
+        m_whileBoxShown(text);
     m_boxes << Box{text, caption, style, answer};
     return answer;
 }
@@ -90,6 +92,7 @@ void ScriptedPrompter::clear()
     m_chooserCaptions.clear();
     m_chooserFilters.clear();
     m_chooserPaths.clear();
+    m_whileBoxShown = nullptr;
 }
 
 ScriptedPrompter& prompter()

@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <deque>
+#include <functional>
 
 namespace testsupport {
 
@@ -39,6 +40,9 @@ public:
     std::deque<QString> m_selectedFilters;
     std::deque<std::optional<QColor>> m_colours;
     std::deque<std::optional<QFont>> m_fonts;
+    // Runs while a message box is up, as the operator's other windows and
+    // the program's timers go on meanwhile (its text given).
+    std::function<void(const QString&)> m_whileBoxShown;
 
     // Record.
     QList<Box> m_boxes;

@@ -620,6 +620,49 @@ TEST(RadioLink, ARadioProgramLostWhileKeyedLeavesTheRadioToTheOperator)
     }
 }
 
+// While the operator is told that the radio may still be transmitting,
+// nothing keys it again: a start meanwhile (the beacon's repeat, a key in
+// another window) is refused and says why; once the box is answered a
+// start goes as usual.
+TEST(RadioLink, NothingKeysTheRadioWhileTheOperatorIsToldItMayStillTransmit)
+{
+    FrameFixture f;
+    RadioProgram radio(CMainFrame::RadioProgramClass());
+    CurrentSettings().m_bPTTFT817 = 1;
+    CurrentSettings().m_nTxDelay = 0;
+    f.frame->ProbeRadioProgram();
+    ASSERT_TRUE(f.frame->IsRadioLinked());
+    CFormRx* form = f.forms[0];
+    form->GetTxWindow()->AddText(QStringLiteral("cq cq"), false, false);
+    form->ToggleTransmit();
+    f.Engine(CMainFrame::WM_DSP_STATUS, 1, 0);
+    form->ToggleTransmit();  // the operator's stop
+    radio.m_frequency = 0;   // the PTT-off answered 0: the radio did not read back in receive
+    testsupport::prompter().clear();
+    QString refusal;
+    qsizetype requestsInBox = -1, requestsAfterStart = -1;
+    testsupport::prompter().m_whileBoxShown = [&](const QString&) {
+        requestsInBox = Commands(radio.Requests()).size();
+        EXPECT_TRUE(f.frame->IsWarningRadioMayTransmit());
+        refusal = form->BeaconSend(true, QStringLiteral("VVV DE QT9XVK[stop]"));
+        requestsAfterStart = Commands(radio.Requests()).size();
+    };
+    f.Engine(CMainFrame::WM_DSP_STATUS, 0, 0);
+    ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+    EXPECT_EQ(refusal, QStringLiteral("Not transmitting: the radio may still be transmitting (see the message)"));
+    EXPECT_EQ(requestsAfterStart, requestsInBox) << "the radio program was asked to key the radio";
+    EXPECT_FALSE(f.frame->IsOverUnderWay());
+    EXPECT_FALSE(f.frame->IsWarningRadioMayTransmit());
+    // Answered: a start keys the radio again.
+    testsupport::prompter().clear();
+    radio.m_frequency = 14070000;
+    f.frame->ProbeRadioProgram();
+    ASSERT_TRUE(f.frame->IsRadioLinked());
+    form->ToggleTransmit();
+    EXPECT_TRUE(f.frame->IsOverUnderWay());
+    EXPECT_EQ(Commands(radio.Requests()).last(), 3u);
+}
+
 // The radio program that keyed the radio goes away (or starts closing, and
 // answers 0 to everything; or has its close cancelled, and answers one 0
 // for the radio it released), or its radio stops answering it (it answers 0
