@@ -6,7 +6,7 @@
 // keep, is left out with a note saying so; and Ctrl+V or Shift+Insert with
 // the receive pane focused pastes into the transmit pane, as typing there
 // types into it.
-#include "Clipboard.h"
+#include "ClipboardOwner.h"
 #include "GuiTest.h"
 #include "support/BrevioPanes.h"
 #include "support/MacroFiles.h"
@@ -49,7 +49,7 @@ protected:
     // that has the keyboard.
     void Paste(const QString& text, const QString& keys = QStringLiteral("ctrl+v"))
     {
-        ASSERT_TRUE(TheClipboard().Put(text)) << TheClipboard().ErrorText().toStdString();
+        ASSERT_TRUE(TheClipboard().Hold(text, text)) << TheClipboard().ErrorText().toStdString();
         ASSERT_TRUE(Input().Key(keys)) << Input().ErrorText().toStdString();
     }
     QString DataFile(const char* name)
@@ -58,14 +58,14 @@ protected:
     }
 
     // Made once the test's display runs.
-    Clipboard& TheClipboard()
+    ClipboardOwner& TheClipboard()
     {
         if (!m_clipboard)
-            m_clipboard = std::make_unique<Clipboard>(X());
+            m_clipboard = std::make_unique<ClipboardOwner>(X());
         return *m_clipboard;
     }
 
-    std::unique_ptr<Clipboard> m_clipboard;
+    std::unique_ptr<ClipboardOwner> m_clipboard;
 };
 
 } // namespace
