@@ -20,8 +20,6 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
-#include <memory>
-
 namespace {
 
 const QString kManager = QStringLiteral("CMacrosManagerDialog");
@@ -56,16 +54,6 @@ protected:
     {
         return QString::fromLatin1(testsupport::FileBytes(BrevioDataFolder() + QLatin1Char('/') + QLatin1String(name)));
     }
-
-    // Made once the test's display runs.
-    ClipboardOwner& TheClipboard()
-    {
-        if (!m_clipboard)
-            m_clipboard = std::make_unique<ClipboardOwner>(X());
-        return *m_clipboard;
-    }
-
-    std::unique_ptr<ClipboardOwner> m_clipboard;
 };
 
 } // namespace

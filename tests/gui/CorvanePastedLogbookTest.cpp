@@ -13,8 +13,6 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include <optional>
 
 namespace {
@@ -46,16 +44,6 @@ protected:
     {
         return WaitFor([&] { return Text(QStringLiteral("CFieldNote")) == text; });
     }
-
-    // Made once the test's display runs.
-    ClipboardOwner& TheClipboard()
-    {
-        if (!m_clipboard)
-            m_clipboard = std::make_unique<ClipboardOwner>(X());
-        return *m_clipboard;
-    }
-
-    std::unique_ptr<ClipboardOwner> m_clipboard;
 };
 
 } // namespace
