@@ -4,7 +4,7 @@
 // again; typing or pasting over sent text selected in the transmit pane is
 // refused with a note at the caret, and nothing of it goes on air; F1 right
 // after Escape starts the next over, with the rest of the text.
-#include "Clipboard.h"
+#include "ClipboardOwner.h"
 #include "GuiTest.h"
 #include "support/BrevioPanes.h"
 #include "support/BrevioPtt.h"
@@ -90,8 +90,8 @@ TEST_F(BrevioOnAirText, TypingOverSelectedSentTextIsRefusedWhereTheOperatorSeesI
     ASSERT_EQ(Struck(kTx), first);
 
     const QString refused = QStringLiteral("The text already sent cannot be changed: type after it");
-    Clipboard clipboard(X());
-    ASSERT_TRUE(clipboard.Put(QStringLiteral("pasted"))) << clipboard.ErrorText().toStdString();
+    ClipboardOwner clipboard(X());
+    ASSERT_TRUE(clipboard.Hold(QStringLiteral("pasted"), QStringLiteral("pasted"))) << clipboard.ErrorText().toStdString();
     for (const char* keys : {"x y z", "ctrl+v", "shift+Insert"}) {
         SCOPED_TRACE(keys);
         ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));

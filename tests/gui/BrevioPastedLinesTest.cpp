@@ -6,7 +6,7 @@
 // keep, is left out with a note saying so; and Ctrl+V or Shift+Insert with
 // the receive pane focused pastes into the transmit pane, as typing there
 // types into it.
-#include "Clipboard.h"
+#include "ClipboardOwner.h"
 #include "GuiTest.h"
 #include "support/BrevioPanes.h"
 #include "support/MacroFiles.h"
@@ -19,8 +19,6 @@
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
-
-#include <memory>
 
 namespace {
 
@@ -49,23 +47,13 @@ protected:
     // that has the keyboard.
     void Paste(const QString& text, const QString& keys = QStringLiteral("ctrl+v"))
     {
-        ASSERT_TRUE(TheClipboard().Put(text)) << TheClipboard().ErrorText().toStdString();
+        ASSERT_TRUE(TheClipboard().Hold(text, text)) << TheClipboard().ErrorText().toStdString();
         ASSERT_TRUE(Input().Key(keys)) << Input().ErrorText().toStdString();
     }
     QString DataFile(const char* name)
     {
         return QString::fromLatin1(testsupport::FileBytes(BrevioDataFolder() + QLatin1Char('/') + QLatin1String(name)));
     }
-
-    // Made once the test's display runs.
-    Clipboard& TheClipboard()
-    {
-        if (!m_clipboard)
-            m_clipboard = std::make_unique<Clipboard>(X());
-        return *m_clipboard;
-    }
-
-    std::unique_ptr<Clipboard> m_clipboard;
 };
 
 } // namespace

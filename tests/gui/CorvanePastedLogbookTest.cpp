@@ -4,7 +4,7 @@
 // line break inside is refused with a note saying so, and a comment longer
 // than the logbook keeps is cut with a note saying so; the contact is logged
 // as the fields show it.
-#include "Clipboard.h"
+#include "ClipboardOwner.h"
 #include "GuiTest.h"
 
 #include <QLatin1String>
@@ -12,8 +12,6 @@
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
-
-#include <memory>
 
 #include <optional>
 
@@ -39,23 +37,13 @@ protected:
     {
         ASSERT_TRUE(FocusOn(CorvaneProbe(), field));
         ASSERT_TRUE(Input().Key(QStringLiteral("ctrl+a BackSpace")));
-        ASSERT_TRUE(TheClipboard().Put(text)) << TheClipboard().ErrorText().toStdString();
+        ASSERT_TRUE(TheClipboard().Hold(text, text)) << TheClipboard().ErrorText().toStdString();
         ASSERT_TRUE(Input().Key(QStringLiteral("ctrl+v")));
     }
     bool NoteSays(const QString& text)
     {
         return WaitFor([&] { return Text(QStringLiteral("CFieldNote")) == text; });
     }
-
-    // Made once the test's display runs.
-    Clipboard& TheClipboard()
-    {
-        if (!m_clipboard)
-            m_clipboard = std::make_unique<Clipboard>(X());
-        return *m_clipboard;
-    }
-
-    std::unique_ptr<Clipboard> m_clipboard;
 };
 
 } // namespace

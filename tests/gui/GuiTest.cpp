@@ -71,7 +71,15 @@ void GuiTest::TearDown()
     m_corvane.reset();
     m_radio.reset();
     m_secondRadio.reset();
+    m_clipboard.reset();
     g_current = nullptr;
+}
+
+ClipboardOwner& GuiTest::TheClipboard()
+{
+    if (!m_clipboard)
+        m_clipboard = std::make_unique<ClipboardOwner>(*m_x);
+    return *m_clipboard;
 }
 
 void GuiTest::ShootFailure()

@@ -31,6 +31,7 @@
 //       ASSERT_TRUE(box);
 //       EXPECT_EQ(box->answer, "OK");
 //   }
+#include "ClipboardOwner.h"
 #include "XInput.h"
 #include "XServer.h"
 
@@ -126,6 +127,9 @@ protected:
 
     XServer& X() { return *m_x; }
     XInput& Input() { return *m_input; }
+    // The display's clipboard and primary selection as another program
+    // holds them, made at first use and let go before the display.
+    ClipboardOwner& TheClipboard();
 
     // PSK31 Brevio, probed, not yet started, so that a test can store
     // settings or put files into its data folder first.
@@ -269,6 +273,7 @@ private:
 
     std::unique_ptr<XServer> m_x;
     std::unique_ptr<XInput> m_input;
+    std::unique_ptr<ClipboardOwner> m_clipboard;
     std::unique_ptr<testsupport::Simulator> m_radio;
     std::unique_ptr<testsupport::Simulator> m_secondRadio;
     std::unique_ptr<CorvaneProcess> m_corvane;

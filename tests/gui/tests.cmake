@@ -12,16 +12,9 @@ if(TARGET corvane-probed AND TARGET brevio-probed AND TARGET pskdemo AND TARGET 
   target_link_libraries(xclipserve PRIVATE Qt6::Gui)
   set_target_properties(xclipserve PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 
-  # xclipboard: text on a display's clipboard, served by another program as
-  # when the operator copies it elsewhere.
-  add_executable(xclipboard ${CMAKE_CURRENT_LIST_DIR}/xclipboard.cpp)
-  target_link_libraries(xclipboard PRIVATE Qt6::Gui)
-  set_target_properties(xclipboard PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
-
   file(GLOB gui_tests_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp ${CMAKE_CURRENT_LIST_DIR}/*.h)
-  list(REMOVE_ITEM gui_tests_sources ${CMAKE_CURRENT_LIST_DIR}/xshot.cpp ${CMAKE_CURRENT_LIST_DIR}/xclipserve.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/xclipboard.cpp)
+  list(REMOVE_ITEM gui_tests_sources ${CMAKE_CURRENT_LIST_DIR}/xshot.cpp ${CMAKE_CURRENT_LIST_DIR}/xclipserve.cpp)
   corvane_test(gui_tests SOURCES ${gui_tests_sources} LIBS wave_testsupport Qt6::Sql Qt6::Network)
   corvane_test_paths(gui_tests CORVANE_PROBED_PROGRAM corvane-probed BREVIO_PROBED_PROGRAM brevio-probed
-    PSKDEMO_PROGRAM pskdemo XSHOT_PROGRAM xshot XCLIPSERVE_PROGRAM xclipserve XCLIPBOARD_PROGRAM xclipboard)
+    PSKDEMO_PROGRAM pskdemo XSHOT_PROGRAM xshot XCLIPSERVE_PROGRAM xclipserve)
 endif()
