@@ -41,16 +41,21 @@ void CSettingsFileCheck::Keep(const QString& strWhy) const
                          [file](const QString& why) { return FailedText(file, why, true); });
 }
 
+bool CSettingsFileCheck::Write(QString* pstrWhy)
+{
+    if (m_writer(pstrWhy)) {
+        CPendingWrites::Written(m_fileName());
+        m_bTold = false;
+        return true;
+    }
+    Keep(*pstrWhy);
+    return false;
+}
+
 QString CSettingsFileCheck::AfterChange()
 {
     QString why;
-    if (m_writer(&why)) {
-        CPendingWrites::Written(m_fileName());
-        m_bTold = false;
-        return {};
-    }
-    Keep(why);
-    if (m_bTold)
+    if (Write(&why) || m_bTold)
         return {};
     m_bTold = true;
     return Failed(why, false);
@@ -59,12 +64,8 @@ QString CSettingsFileCheck::AfterChange()
 QString CSettingsFileCheck::AtClose()
 {
     QString why;
-    if (m_writer(&why)) {
-        CPendingWrites::Written(m_fileName());
-        m_bTold = false;
+    if (Write(&why))
         return {};
-    }
-    Keep(why);
     return Failed(why, true);
 }
 

@@ -33,6 +33,8 @@ private:
     QString Failed(const QString& strWhy, bool bClosing) const;
     static QString FailedText(const QString& strFile, const QString& strWhy, bool bClosing);
     void Keep(const QString& strWhy) const;
+    // TRUE when the file was written now; else kept to be tried again.
+    bool Write(QString* pstrWhy);
 
     Writer m_writer;
     FileName m_fileName;

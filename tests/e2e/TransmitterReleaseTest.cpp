@@ -98,6 +98,24 @@ const QString kMayTransmitBox = QStringLiteral(
     "Error: FT-817 Corvane could not switch the radio back to receive: it may still be transmitting. Switch it to "
     "receive at the radio.");
 
+// Another program's PTT-on through FT-817 Corvane, until the radio reads
+// transmit.
+void KeyFor(platform::LocalClient& keyer, const testsupport::Simulator& sim)
+{
+    ASSERT_TRUE(keyer.connectTo(QString::fromLatin1(CorvaneProcess::kIdentifier)));
+    ASSERT_NE(keyer.send(1090, 3, 0).value_or(0), 0u);
+    ASSERT_TRUE(Poll([&] { return ReadsTransmitting(sim.exchanges()); }, 5000));
+}
+
+// A PTT-off went to the radio after the exchange `at`, and it reads receive.
+void ExpectReleasedSince(const testsupport::Simulator& sim, qsizetype at)
+{
+    const QList<Exchange> after = sim.exchanges().mid(at);
+    EXPECT_TRUE(std::any_of(after.begin(), after.end(), [](const Exchange& e) { return e.frame == kPttOff; }))
+        << Describe(after, 0).toStdString();
+    EXPECT_FALSE(ReadsTransmitting(sim.exchanges())) << Describe(after, 0).toStdString();
+}
+
 } // namespace
 
 // The line unplugged during PSK31 Brevio's over and plugged back in: PSK31
@@ -285,17 +303,12 @@ TEST(CorvaneEndedBySignal, ReleasesWhatItKeyedBeforeItEnds)
         CorvaneProcess corvane(QString::fromUtf8(CORVANE_PROGRAM), sim.portPath());
         ASSERT_TRUE(corvane.WaitUntilServing()) << corvane.Diagnostics().toStdString();
         platform::LocalClient keyer;
-        ASSERT_TRUE(keyer.connectTo(QString::fromLatin1(CorvaneProcess::kIdentifier)));
-        ASSERT_NE(keyer.send(1090, 3, 0).value_or(0), 0u);
-        ASSERT_TRUE(Poll([&] { return ReadsTransmitting(sim.exchanges()); }, 5000));
+        ASSERT_NO_FATAL_FAILURE(KeyFor(keyer, sim));
 
         const qsizetype at = sim.exchanges().size();
         ASSERT_EQ(::kill(pid_t(corvane.Pid()), signal), 0);
         EXPECT_TRUE(corvane.WaitForExit(10000)) << corvane.Diagnostics().toStdString();
-        const QList<Exchange> after = sim.exchanges().mid(at);
-        EXPECT_TRUE(std::any_of(after.begin(), after.end(), [](const Exchange& e) { return e.frame == kPttOff; }))
-            << Describe(after, 0).toStdString();
-        EXPECT_FALSE(ReadsTransmitting(sim.exchanges())) << Describe(after, 0).toStdString();
+        ExpectReleasedSince(sim, at);
     }
 }
 
@@ -311,9 +324,7 @@ TEST(CorvaneEndedBySignal, TriesAnUnconfirmedPttOffAgainBeforeItEnds)
     CorvaneProcess corvane(QString::fromUtf8(CORVANE_PROGRAM), sim.portPath());
     ASSERT_TRUE(corvane.WaitUntilServing()) << corvane.Diagnostics().toStdString();
     platform::LocalClient keyer;
-    ASSERT_TRUE(keyer.connectTo(QString::fromLatin1(CorvaneProcess::kIdentifier)));
-    ASSERT_NE(keyer.send(1090, 3, 0).value_or(0), 0u);
-    ASSERT_TRUE(Poll([&] { return ReadsTransmitting(sim.exchanges()); }, 5000));
+    ASSERT_NO_FATAL_FAILURE(KeyFor(keyer, sim));
     ASSERT_TRUE(sim.setFaultsArmed(true));
     ASSERT_EQ(keyer.send(1090, 4, 0, 5000), std::optional<uint32_t>(0u)) << "the PTT-off taken as confirmed";
 
@@ -321,10 +332,7 @@ TEST(CorvaneEndedBySignal, TriesAnUnconfirmedPttOffAgainBeforeItEnds)
     const qsizetype at = sim.exchanges().size();
     ASSERT_EQ(::kill(pid_t(corvane.Pid()), SIGTERM), 0);
     EXPECT_TRUE(corvane.WaitForExit(10000)) << corvane.Diagnostics().toStdString();
-    const QList<Exchange> after = sim.exchanges().mid(at);
-    EXPECT_TRUE(std::any_of(after.begin(), after.end(), [](const Exchange& e) { return e.frame == kPttOff; }))
-        << Describe(after, 0).toStdString();
-    EXPECT_FALSE(ReadsTransmitting(sim.exchanges())) << Describe(after, 0).toStdString();
+    ExpectReleasedSince(sim, at);
 }
 
 // FT-817 Corvane ended by a signal while the radio, keyed for another
@@ -341,9 +349,7 @@ TEST(CorvaneEndedBySignal, AnswersThePttOffOfTheProgramItReleasedBeforeItEnds)
     CorvaneProcess corvane(QString::fromUtf8(CORVANE_PROGRAM), sim.portPath());
     ASSERT_TRUE(corvane.WaitUntilServing()) << corvane.Diagnostics().toStdString();
     platform::LocalClient keyer;
-    ASSERT_TRUE(keyer.connectTo(QString::fromLatin1(CorvaneProcess::kIdentifier)));
-    ASSERT_NE(keyer.send(1090, 3, 0).value_or(0), 0u);
-    ASSERT_TRUE(Poll([&] { return ReadsTransmitting(sim.exchanges()); }, 5000));
+    ASSERT_NO_FATAL_FAILURE(KeyFor(keyer, sim));
     ASSERT_TRUE(sim.setFaultsArmed(true));
 
     const qsizetype at = sim.exchanges().size();
@@ -386,9 +392,7 @@ TEST(CorvaneStart, ARadioFoundTransmittingIsReturnedToReceiveOrTheOperatorAsked)
             ASSERT_TRUE(first.WaitUntilServing()) << first.Diagnostics().toStdString();
             // Keyed for a program that stays connected.
             platform::LocalClient keyer;
-            ASSERT_TRUE(keyer.connectTo(QString::fromLatin1(CorvaneProcess::kIdentifier)));
-            ASSERT_NE(keyer.send(1090, 3, 0).value_or(0), 0u);
-            ASSERT_TRUE(Poll([&] { return ReadsTransmitting(sim.exchanges()); }, 5000));
+            ASSERT_NO_FATAL_FAILURE(KeyFor(keyer, sim));
             ASSERT_EQ(::kill(pid_t(first.Pid()), SIGKILL), 0);
             ASSERT_TRUE(first.WaitForExit(10000));
             marker = first.StoredValue(QStringLiteral("Transmitter keyed"));
@@ -434,9 +438,7 @@ TEST_F(TransmitterReleasePttOffsLost, TheWarningGoesOnceTheRadioReadsReceive)
     const QString warning =
         QStringLiteral("The FT-817 did not confirm that it is back in receive: it may still be transmitting.");
     platform::LocalClient keyer;
-    ASSERT_TRUE(keyer.connectTo(QString::fromLatin1(CorvaneProcess::kIdentifier)));
-    ASSERT_NE(keyer.send(1090, 3, 0).value_or(0), 0u);
-    ASSERT_TRUE(Poll([&] { return ReadsTransmitting(sim->exchanges()); }, 5000));
+    ASSERT_NO_FATAL_FAILURE(KeyFor(keyer, *sim));
     ASSERT_TRUE(sim->setFaultsArmed(true));
     ASSERT_EQ(keyer.send(1090, 4, 0, 5000), std::optional<uint32_t>(0u));
     ASSERT_TRUE(Poll([&] { return Status() == warning; }, 5000)) << Status().toStdString();

@@ -33,6 +33,17 @@ protected:
     QSize ScreenSize() const override { return GetParam(); }
 
     QString Text(const QString& field) { return Ask(QStringLiteral("text ") + field); }
+    // The Memory Manager once it has read the radio, and in it channel 2's
+    // editor ("QRP CW" on 7.030 MHz) by a double click.
+    void OpenChannelTwoEditor()
+    {
+        ASSERT_TRUE(ChooseMenu(CorvaneProbe(), QStringLiteral("Memory > Manager...")));
+        ASSERT_TRUE(WaitFor([&] { return Ask(QStringLiteral("memory-ready")).startsWith(QStringLiteral("title=")); }))
+            << "the Memory Manager did not read the radio";
+        ASSERT_TRUE(WaitForActive(QStringLiteral("Memory Manager")));
+        ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("item:7.030.000"), XInput::kLeft, 2));
+        ASSERT_TRUE(WaitForActive(QStringLiteral("Memory Channel Editor")));
+    }
     // The keyboard moved on with Tab, as the operator does, until it is in
     // the field; at most once round the dialog.
     bool TabInto(const QString& field)
@@ -255,13 +266,7 @@ TEST_P(CorvaneTypedFrequency, AFavouriteTunesToTheFrequencyTyped)
 TEST_P(CorvaneTypedFrequency, TheMemoryEditorStoresTheFrequencyTyped)
 {
     ASSERT_TRUE(StartCorvane());
-    ASSERT_TRUE(ChooseMenu(CorvaneProbe(), QStringLiteral("Memory > Manager...")));
-    ASSERT_TRUE(WaitFor([&] { return Ask(QStringLiteral("memory-ready")).startsWith(QStringLiteral("title=")); }))
-        << "the Memory Manager did not read the radio";
-    ASSERT_TRUE(WaitForActive(QStringLiteral("Memory Manager")));
-    // Channel 2, "QRP CW" on 7.030 MHz: its editor by a double click.
-    ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("item:7.030.000"), XInput::kLeft, 2));
-    ASSERT_TRUE(WaitForActive(QStringLiteral("Memory Channel Editor")));
+    ASSERT_NO_FATAL_FAILURE(OpenChannelTwoEditor());
     const QString rx = QStringLiteral("CMemoryChannelEditorDialog>#1184");
     ASSERT_TRUE(TabInto(rx));
     ASSERT_TRUE(Input().Type(QStringLiteral("14.074")));
@@ -282,12 +287,7 @@ TEST_P(CorvaneTypedFrequency, TheMemoryEditorStoresTheFrequencyTyped)
 TEST_P(CorvaneTypedFrequency, TabbingThroughTheMemoryEditorChangesNothing)
 {
     ASSERT_TRUE(StartCorvane());
-    ASSERT_TRUE(ChooseMenu(CorvaneProbe(), QStringLiteral("Memory > Manager...")));
-    ASSERT_TRUE(WaitFor([&] { return Ask(QStringLiteral("memory-ready")).startsWith(QStringLiteral("title=")); }))
-        << "the Memory Manager did not read the radio";
-    ASSERT_TRUE(WaitForActive(QStringLiteral("Memory Manager")));
-    ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("item:7.030.000"), XInput::kLeft, 2));
-    ASSERT_TRUE(WaitForActive(QStringLiteral("Memory Channel Editor")));
+    ASSERT_NO_FATAL_FAILURE(OpenChannelTwoEditor());
     const QString rx = QStringLiteral("CMemoryChannelEditorDialog>#1184");
     const QString offset = QStringLiteral("CMemoryChannelEditorDialog>#1086");
     const QString rxShown = Text(rx);

@@ -258,27 +258,14 @@ void CRemoteCommand::RadioRead(bool bTransmitting, bool bAnsweringAgain)
                 m_hooks.askRelease();
             return;
         }
-        if (!LinkFree()) {
-            m_bReleaseOwed = true;
-            return;
-        }
-        const bool confirmed = Unkey();
-        Notice(LeftKeyedText(confirmed), !confirmed);
+        ReleaseFound(&LeftKeyedText);
         return;
     }
     const bool retryOwed =
         m_bReleaseOwed && platform::Sleeper::instance().nowMs() - m_nOwedTriedMs >= kOwedRetryMs;
     if (!bAnsweringAgain && !retryOwed)
         return;
-    if (OverUnderWay())
-        return;
-    if (!LinkFree()) {
-        // Read within a run of exchanges: the next poll sees to it.
-        m_bReleaseOwed = true;
-        return;
-    }
-    const bool confirmed = Unkey();
-    Notice(FoundTransmittingText(confirmed), !confirmed);
+    ReturnFoundTransmitter();
 }
 
 void CRemoteCommand::ReturnFoundTransmitter()
@@ -286,12 +273,18 @@ void CRemoteCommand::ReturnFoundTransmitter()
     // Keyed meanwhile for a transmission of its own: that one ends it.
     if (OverUnderWay())
         return;
+    ReleaseFound(&FoundTransmittingText);
+}
+
+void CRemoteCommand::ReleaseFound(QString (*text)(bool bConfirmed))
+{
     if (!LinkFree()) {
+        // Read within a run of exchanges: the next poll sees to it.
         m_bReleaseOwed = true;
         return;
     }
     const bool confirmed = Unkey();
-    Notice(FoundTransmittingText(confirmed), !confirmed);
+    Notice(text(confirmed), !confirmed);
 }
 
 uint32_t CRemoteCommand::Handle(uint32_t wParam, int32_t lParam, ClientId nClient)

@@ -152,6 +152,9 @@ private:
     // PTT off until the radio reads receive; FALSE (and owed) when not.
     bool Unkey();
     bool LinkFree() const;
+    // Back to receive and told with the text for the outcome; owed to the
+    // next poll while the link is in a run of exchanges.
+    void ReleaseFound(QString (*text)(bool bConfirmed));
     // bWarning: the text says that the radio may still be transmitting; it
     // goes once the radio is read back in receive.
     void Notice(const QString& strText, bool bWarning = false);

@@ -162,17 +162,21 @@ bool CTransmitDialog::Stop()
     return back;
 }
 
+void CTransmitDialog::Stopped(bool bBack)
+{
+    m_bRadioTransmitting = !bBack;
+    EnableControls();
+    if (!bBack)
+        platform::messageBox(this, CRemoteCommand::NotConfirmedText(), m_strCaption,
+                             platform::MB_OK | platform::MB_ICONWARNING);
+}
+
 void CTransmitDialog::OnStart()
 {
     if (!m_bTransmitting && m_bRadioTransmitting) {
         // Keyed by something else: Stop only returns it to receive (the
         // mode was not this window's to change).
-        const bool back = m_link.ReturnToReceive();
-        m_bRadioTransmitting = !back;
-        EnableControls();
-        if (!back)
-            platform::messageBox(this, CRemoteCommand::NotConfirmedText(), m_strCaption,
-                                 platform::MB_OK | platform::MB_ICONWARNING);
+        Stopped(m_link.ReturnToReceive());
         return;
     }
     if (!m_bTransmitting) {
@@ -190,11 +194,7 @@ void CTransmitDialog::OnStart()
         const bool back = Stop();
         m_bTransmitting = false;
         --s_nTransmitting;
-        m_bRadioTransmitting = !back;
-        EnableControls();
-        if (!back)
-            platform::messageBox(this, CRemoteCommand::NotConfirmedText(), m_strCaption,
-                                 platform::MB_OK | platform::MB_ICONWARNING);
+        Stopped(back);
         return;
     }
     m_bTransmitting = true;

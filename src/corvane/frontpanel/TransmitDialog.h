@@ -77,6 +77,9 @@ private:
     // PTT off until the radio reads receive, then the saved mode; false
     // when the radio did not confirm receive.
     bool Stop();
+    // After a stop: the controls as the radio now reads, and a warning
+    // when it did not confirm receive.
+    void Stopped(bool bBack);
 
     CCatLink& m_link;
     QRadioButton* m_pContinuous = nullptr;

@@ -539,18 +539,24 @@ bool COXMaskedEdit::PasteText(const QString& given)
     return true;
 }
 
+bool COXMaskedEdit::TakesDrop(QDropEvent* event) const
+{
+    if (!isReadOnly() && event->mimeData()->hasText())
+        return true;
+    event->ignore();
+    return false;
+}
+
 void COXMaskedEdit::dragEnterEvent(QDragEnterEvent* event)
 {
     if (!m_model.HasMask()) {
         QLineEdit::dragEnterEvent(event);
         return;
     }
-    if (isReadOnly() || !event->mimeData()->hasText()) {
-        event->ignore();
-        return;
+    if (TakesDrop(event)) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
     }
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
 }
 
 void COXMaskedEdit::dragMoveEvent(QDragMoveEvent* event)
@@ -559,12 +565,10 @@ void COXMaskedEdit::dragMoveEvent(QDragMoveEvent* event)
         QLineEdit::dragMoveEvent(event);
         return;
     }
-    if (isReadOnly() || !event->mimeData()->hasText()) {
-        event->ignore();
-        return;
+    if (TakesDrop(event)) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
     }
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
 }
 
 void COXMaskedEdit::dropEvent(QDropEvent* event)
@@ -573,10 +577,8 @@ void COXMaskedEdit::dropEvent(QDropEvent* event)
         QLineEdit::dropEvent(event);
         return;
     }
-    if (isReadOnly() || !event->mimeData()->hasText()) {
-        event->ignore();
+    if (!TakesDrop(event))
         return;
-    }
     // Dropped text goes in where it is let go, as typed there; the source
     // keeps its copy.
     deselect();

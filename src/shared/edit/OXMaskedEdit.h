@@ -130,6 +130,9 @@ protected:
     MaskModel& EditableModel() { return m_model; }
 
 private:
+    // Text only, and only into a field that can change; else the drop is
+    // refused.
+    bool TakesDrop(QDropEvent* event) const;
     void DefaultKeyProcessing(QKeyEvent* event);
     void ApplyEdit(const MaskModel::Edit& edit);
 

@@ -151,6 +151,16 @@ QList<uint32_t> Commands(const QList<Request>& requests)
     return out;
 }
 
+// Keying through FT-817 Corvane with no delay before the text, and linked
+// to it.
+bool LinkedForKeying(FrameFixture& f)
+{
+    CurrentSettings().m_bPTTFT817 = 1;
+    CurrentSettings().m_nTxDelay = 0;
+    f.frame->ProbeRadioProgram();
+    return f.frame->IsRadioLinked();
+}
+
 TEST(RadioLink, NoRadioProgramLeavesTheLinkDown)
 {
     FrameFixture f;
@@ -343,10 +353,7 @@ TEST(RadioLink, TransmissionKeysAndUnkeysTheSimulatedRadio)
     ASSERT_TRUE(sim.isRunning()) << sim.errorText().toStdString();
     FrameFixture f;
     RadioProgram radio(CMainFrame::RadioProgramClass(), sim.portPath());
-    CurrentSettings().m_bPTTFT817 = 1;
-    CurrentSettings().m_nTxDelay = 0;
-    f.frame->ProbeRadioProgram();
-    ASSERT_TRUE(f.frame->IsRadioLinked());
+    ASSERT_TRUE(LinkedForKeying(f));
 
     f.frame->StartTransmit(true);
     ASSERT_TRUE(sim.waitForFrames(1));
@@ -424,10 +431,7 @@ TEST(RadioLink, APttOnHeldByABusyRadioProgramIsRefusedAsBusy)
 {
     FrameFixture f;
     RadioProgram radio(CMainFrame::RadioProgramClass());
-    CurrentSettings().m_bPTTFT817 = 1;
-    CurrentSettings().m_nTxDelay = 0;
-    f.frame->ProbeRadioProgram();
-    ASSERT_TRUE(f.frame->IsRadioLinked());
+    ASSERT_TRUE(LinkedForKeying(f));
     radio.m_holdPttOn = true;
     testsupport::prompter().clear();
     f.forms[0]->GetTxWindow()->setPlainText(QStringLiteral("CQ CQ"));
@@ -452,10 +456,7 @@ TEST(RadioLink, TheWindowRunsOnWhileARequestAwaitsItsAnswer)
 {
     FrameFixture f;
     RadioProgram radio(CMainFrame::RadioProgramClass());
-    CurrentSettings().m_bPTTFT817 = 1;
-    CurrentSettings().m_nTxDelay = 0;
-    f.frame->ProbeRadioProgram();
-    ASSERT_TRUE(f.frame->IsRadioLinked());
+    ASSERT_TRUE(LinkedForKeying(f));
     radio.m_holdPttOn = true;
     testsupport::prompter().clear();
     const qsizetype before = radio.Requests().size();
@@ -535,10 +536,7 @@ TEST(RadioLink, AnUnconfirmedPttOffIsTold)
         SCOPED_TRACE(c.name);
         FrameFixture f;
         RadioProgram radio(CMainFrame::RadioProgramClass());
-        CurrentSettings().m_bPTTFT817 = 1;
-        CurrentSettings().m_nTxDelay = 0;
-        f.frame->ProbeRadioProgram();
-        ASSERT_TRUE(f.frame->IsRadioLinked());
+        ASSERT_TRUE(LinkedForKeying(f));
         ASSERT_TRUE(f.frame->StartTransmit(true));
         f.Engine(CMainFrame::WM_DSP_STATUS, 1, 0);
         if (c.held)
@@ -589,10 +587,7 @@ TEST(RadioLink, ARadioProgramLostWhileKeyedLeavesTheRadioToTheOperator)
         SCOPED_TRACE(c.name);
         FrameFixture f;
         auto radio = std::make_unique<RadioProgram>(CMainFrame::RadioProgramClass());
-        CurrentSettings().m_bPTTFT817 = 1;
-        CurrentSettings().m_nTxDelay = 0;
-        f.frame->ProbeRadioProgram();
-        ASSERT_TRUE(f.frame->IsRadioLinked());
+        ASSERT_TRUE(LinkedForKeying(f));
         f.forms[0]->GetTxWindow()->setPlainText(QStringLiteral("CQ CQ DE QT9XVK"));
         f.forms[0]->ToggleTransmit();
         f.Engine(CMainFrame::WM_DSP_STATUS, 1, 0);
