@@ -6,14 +6,13 @@
 #include "shared/TextFile.h"
 
 #include "support/ScriptedPrompter.h"
+#include "support/SmallDisk.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
 #include <gtest/gtest.h>
-
-#include <sys/mount.h>
 
 namespace {
 QString folder()
@@ -172,31 +171,7 @@ TEST(PendingWrites, ClosingWritesWhatItCanAndTellsWhatIsLost)
     EXPECT_EQ(boxes().size(), 3);
 }
 
-namespace {
-// A folder on a small file system of its own, for a disk that is really
-// full; unmounted at the end. Needs the right to mount (root).
-class SmallDisk {
-public:
-    explicit SmallDisk(const QString& path) : m_path(path)
-    {
-        QDir().mkpath(path);
-        const QByteArray p = QFile::encodeName(path);
-        m_mounted = ::mount("tmpfs", p.constData(), "tmpfs", 0, "size=64k") == 0;
-    }
-    ~SmallDisk()
-    {
-        if (m_mounted)
-            ::umount2(QFile::encodeName(m_path).constData(), MNT_DETACH);
-    }
-    SmallDisk(const SmallDisk&) = delete;
-    SmallDisk& operator=(const SmallDisk&) = delete;
-    bool IsMounted() const { return m_mounted; }
-
-private:
-    QString m_path;
-    bool m_mounted = false;
-};
-} // namespace
+using testsupport::SmallDisk;
 
 TEST(PendingWrites, AFullDiskKeepsTheWriteUntilThereIsRoom)
 {
