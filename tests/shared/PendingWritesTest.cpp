@@ -5,6 +5,8 @@
 #include "shared/PendingWrites.h"
 #include "shared/TextFile.h"
 
+#include "platform/DataFolder.h"
+
 #include "support/ScriptedPrompter.h"
 #include "support/SmallDisk.h"
 #include "support/TestEnvironment.h"
@@ -202,4 +204,26 @@ TEST(PendingWrites, AFullDiskKeepsTheWriteUntilThereIsRoom)
     EXPECT_EQ(CPendingWrites::RetryKept(), 0);
     EXPECT_EQ(bytesOf(path), lines.join(QStringLiteral("\r\n")).toLatin1());
     EXPECT_EQ(boxes().size(), 1);
+}
+
+// The program's own folder could not be made at the first save (a file in
+// its way); once the way is free, the kept write makes it and goes in.
+TEST(PendingWrites, AKeptWriteMakesTheProgramsOwnFolderOnceItCan)
+{
+    const QString own = platform::dataFolder();
+    const QString path = platform::dataFilePath(QStringLiteral("own list.txt"));
+    ASSERT_TRUE(QDir(own).removeRecursively());
+    {
+        QFile inTheWay(own);
+        ASSERT_TRUE(inTheWay.open(QIODevice::WriteOnly));
+    }
+    CTextFile(path, false).WriteLines({QStringLiteral("kept")}, false);
+    ASSERT_EQ(boxes().size(), 1);
+    ASSERT_TRUE(CPendingWrites::IsKept(path));
+    EXPECT_EQ(CPendingWrites::RetryKept(), 1);
+
+    ASSERT_TRUE(QFile::remove(own));
+    EXPECT_EQ(CPendingWrites::RetryKept(), 0);
+    EXPECT_EQ(bytesOf(path), QByteArray("kept"));
+    EXPECT_TRUE(CPendingWrites::AtClose().isEmpty());
 }
