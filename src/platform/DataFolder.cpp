@@ -12,13 +12,21 @@
 
 namespace platform {
 
-QString dataFolder()
+namespace {
+QString dataFolderName()
 {
     QString folder = qEnvironmentVariable(program().dataDirVariable.toLatin1().constData());
     if (folder.isEmpty())
         folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (folder.isEmpty())
         folder = QDir::homePath() + QStringLiteral("/.local/share/") + program().name;
+    return folder;
+}
+} // namespace
+
+QString dataFolder()
+{
+    const QString folder = dataFolderName();
     QDir().mkpath(folder);
     return folder;
 }
@@ -26,6 +34,13 @@ QString dataFolder()
 QString dataFilePath(const QString& fileName)
 {
     return dataFolder() + QLatin1Char('/') + fileName;
+}
+
+void remakeDataFolderFor(const QString& filePath)
+{
+    const QString folder = QFileInfo(filePath).absolutePath();
+    if (QDir::cleanPath(folder) == QDir::cleanPath(QFileInfo(dataFolderName()).absoluteFilePath()))
+        QDir().mkpath(folder);
 }
 
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* errorText)

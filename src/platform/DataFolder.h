@@ -8,6 +8,9 @@ namespace platform {
 // design): the environment override when set, else the per-user data folder.
 QString dataFolder();
 QString dataFilePath(const QString& fileName);
+// Makes the data folder again when the file is one of it: a write kept
+// while the folder could not be made goes there once it can.
+void remakeDataFolderFor(const QString& filePath);
 
 // Writes the whole file through a temporary and an atomic rename, so a failure
 // never leaves half a file and never loses the old one.

@@ -1,4 +1,5 @@
 #include "platform/SettingsStore.h"
+#include "platform/CheckedIniFormat.h"
 #include "platform/Program.h"
 
 #include <QSaveFile>
@@ -28,9 +29,11 @@ std::unique_ptr<QSettings> openSettings()
 {
     if (!testRoot().isEmpty())
         return std::make_unique<QSettings>(testRoot() + QLatin1Char('/') + program().name + QStringLiteral(".conf"),
-                                           QSettings::IniFormat);
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QString::fromLatin1(kOrganisation),
-                                       program().name);
+                                           CheckedIniFormat::format());
+    const QString path =
+        QSettings(QSettings::IniFormat, QSettings::UserScope, QString::fromLatin1(kOrganisation), program().name)
+            .fileName();
+    return std::make_unique<QSettings>(path, CheckedIniFormat::format());
 }
 
 QSettings& settings()
@@ -52,7 +55,12 @@ QString whyNotWritable(const QString& path)
     QSaveFile probe(path);
     if (!probe.open(QIODevice::WriteOnly))
         return probe.errorString();
+    // A full disk lets the file be made but not filled.
+    if (probe.write("\n", 1) != 1 || !probe.flush())
+        return probe.errorString();
     probe.cancelWriting();
+    if (const QString why = CheckedIniFormat::lastError(); !why.isEmpty())
+        return why;
     return QStringLiteral("it could not be written");
 }
 } // namespace

@@ -1,5 +1,6 @@
 #include "shared/PendingWrites.h"
 
+#include "platform/DataFolder.h"
 #include "platform/Prompter.h"
 #include "shared/MainWindow.h"
 
@@ -178,6 +179,9 @@ int CPendingWrites::RetryKept()
             // A copy: the writer may replace what is kept for its file.
             writer = it->writer;
         }
+        // The program's own folder, gone meanwhile, is made again as the
+        // first save made it.
+        platform::remakeDataFolderFor(path);
         QString why;
         if (writer(&why)) {
             Written(path);

@@ -1,7 +1,9 @@
 #include "platform/SettingsStore.h"
 #include "support/BlockedFolder.h"
+#include "support/SmallDisk.h"
 #include "support/TestEnvironment.h"
 
+#include <QFile>
 #include <QSettings>
 
 #include <gtest/gtest.h>
@@ -73,4 +75,52 @@ TEST(SettingsStore, AWriteThatFailsIsToldAndTheValuesGoWithTheNextThatWorks)
     for (int i = 1; i <= 3; ++i)
         EXPECT_EQ(written.value(QStringLiteral("Options/During %1").arg(i)).toInt(), i) << i;
     EXPECT_TRUE(SettingsStore::syncChecked());
+}
+
+// On a nearly full disk a write that does not fit must leave the file as it
+// was, whole, and say why; the values go with the first write that fits.
+TEST(SettingsStore, AFullDiskNeverLeavesTheFileEmptyOrCut)
+{
+    const QString disk = testsupport::dataFolder() + QStringLiteral("/smallsettings");
+    testsupport::SmallDisk small(disk, "size=16k");
+    if (!small.IsMounted())
+        GTEST_SKIP() << "no right to mount a small file system here";
+    SettingsStore::setRootForTesting(disk);
+    for (int i = 0; i < 250; ++i)
+        SettingsStore::setValue(QStringLiteral("Options"), QStringLiteral("Value %1").arg(i),
+                                QStringLiteral("a setting of some length %1").arg(i));
+    ASSERT_TRUE(SettingsStore::syncChecked());
+    const QString file = SettingsStore::fileName();
+    QFile before(file);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray whole = before.readAll();
+    before.close();
+    ASSERT_GT(whole.size(), 8 * 1024);
+
+    const QString filler = disk + QStringLiteral("/filler");
+    testsupport::SmallDisk::Fill(filler);
+    SettingsStore::setValue(QStringLiteral("Options"), QStringLiteral("Changed"), 1);
+    QString why;
+    EXPECT_FALSE(SettingsStore::syncChecked(&why));
+    EXPECT_EQ(why, QStringLiteral("No space left on device"));
+    {
+        QFile full(file);
+        ASSERT_TRUE(full.open(QIODevice::ReadOnly));
+        EXPECT_EQ(full.readAll(), whole);
+    }
+    // Room again, but less than a whole new file needs next to the old one.
+    ASSERT_TRUE(QFile::remove(filler));
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        EXPECT_FALSE(SettingsStore::syncChecked(&why)) << attempt;
+        QFile after(file);
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_EQ(after.readAll(), whole) << attempt;
+    }
+    EXPECT_EQ(SettingsStore::value(QStringLiteral("Options"), QStringLiteral("Changed")).toInt(), 1);
+    ASSERT_TRUE(small.Resize("size=64k"));
+    EXPECT_TRUE(SettingsStore::syncChecked(&why)) << why.toStdString();
+    QSettings written(file, QSettings::IniFormat);
+    EXPECT_EQ(written.value(QStringLiteral("Options/Changed")).toInt(), 1);
+    EXPECT_EQ(written.value(QStringLiteral("Options/Value 249")).toString(), QStringLiteral("a setting of some length 249"));
+    SettingsStore::setRootForTesting(testsupport::settingsFolder());
 }

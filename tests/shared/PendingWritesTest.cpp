@@ -5,15 +5,16 @@
 #include "shared/PendingWrites.h"
 #include "shared/TextFile.h"
 
+#include "platform/DataFolder.h"
+
 #include "support/ScriptedPrompter.h"
+#include "support/SmallDisk.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
 #include <gtest/gtest.h>
-
-#include <sys/mount.h>
 
 namespace {
 QString folder()
@@ -172,31 +173,7 @@ TEST(PendingWrites, ClosingWritesWhatItCanAndTellsWhatIsLost)
     EXPECT_EQ(boxes().size(), 3);
 }
 
-namespace {
-// A folder on a small file system of its own, for a disk that is really
-// full; unmounted at the end. Needs the right to mount (root).
-class SmallDisk {
-public:
-    explicit SmallDisk(const QString& path) : m_path(path)
-    {
-        QDir().mkpath(path);
-        const QByteArray p = QFile::encodeName(path);
-        m_mounted = ::mount("tmpfs", p.constData(), "tmpfs", 0, "size=64k") == 0;
-    }
-    ~SmallDisk()
-    {
-        if (m_mounted)
-            ::umount2(QFile::encodeName(m_path).constData(), MNT_DETACH);
-    }
-    SmallDisk(const SmallDisk&) = delete;
-    SmallDisk& operator=(const SmallDisk&) = delete;
-    bool IsMounted() const { return m_mounted; }
-
-private:
-    QString m_path;
-    bool m_mounted = false;
-};
-} // namespace
+using testsupport::SmallDisk;
 
 TEST(PendingWrites, AFullDiskKeepsTheWriteUntilThereIsRoom)
 {
@@ -227,4 +204,26 @@ TEST(PendingWrites, AFullDiskKeepsTheWriteUntilThereIsRoom)
     EXPECT_EQ(CPendingWrites::RetryKept(), 0);
     EXPECT_EQ(bytesOf(path), lines.join(QStringLiteral("\r\n")).toLatin1());
     EXPECT_EQ(boxes().size(), 1);
+}
+
+// The program's own folder could not be made at the first save (a file in
+// its way); once the way is free, the kept write makes it and goes in.
+TEST(PendingWrites, AKeptWriteMakesTheProgramsOwnFolderOnceItCan)
+{
+    const QString own = platform::dataFolder();
+    const QString path = platform::dataFilePath(QStringLiteral("own list.txt"));
+    ASSERT_TRUE(QDir(own).removeRecursively());
+    {
+        QFile inTheWay(own);
+        ASSERT_TRUE(inTheWay.open(QIODevice::WriteOnly));
+    }
+    CTextFile(path, false).WriteLines({QStringLiteral("kept")}, false);
+    ASSERT_EQ(boxes().size(), 1);
+    ASSERT_TRUE(CPendingWrites::IsKept(path));
+    EXPECT_EQ(CPendingWrites::RetryKept(), 1);
+
+    ASSERT_TRUE(QFile::remove(own));
+    EXPECT_EQ(CPendingWrites::RetryKept(), 0);
+    EXPECT_EQ(bytesOf(path), QByteArray("kept"));
+    EXPECT_TRUE(CPendingWrites::AtClose().isEmpty());
 }

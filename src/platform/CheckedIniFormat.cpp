@@ -1,0 +1,104 @@
+#include "platform/CheckedIniFormat.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDevice>
+#include <QIODevice>
+#include <QTemporaryDir>
+
+#include <mutex>
+
+namespace platform {
+
+namespace {
+std::mutex g_errorMutex;
+QString g_lastError;
+
+void setError(const QString& why)
+{
+    std::lock_guard lock(g_errorMutex);
+    g_lastError = why;
+}
+
+// Qt's own ini reading and writing is used through a file of its own in a
+// private folder, so that the layout and the encoding of values stay the ones
+// QSettings reads; only the bytes that reach the settings file are checked here.
+bool readIni(QIODevice& device, QSettings::SettingsMap& map)
+{
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return false;
+    const QString path = dir.filePath(QStringLiteral("settings.ini"));
+    {
+        QFile copy(path);
+        const QByteArray bytes = device.readAll();
+        if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() || !copy.flush())
+            return false;
+    }
+    QSettings ini(path, QSettings::IniFormat);
+    for (const QString& key : ini.allKeys())
+        map.insert(key, ini.value(key));
+    return ini.status() == QSettings::NoError;
+}
+
+bool writeIni(QIODevice& device, const QSettings::SettingsMap& map)
+{
+    QTemporaryDir dir;
+    if (!dir.isValid()) {
+        setError(QStringLiteral("no temporary folder could be made"));
+        return false;
+    }
+    const QString path = dir.filePath(QStringLiteral("settings.ini"));
+    {
+        QSettings ini(path, QSettings::IniFormat);
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            ini.setValue(it.key(), it.value());
+        ini.sync();
+        if (ini.status() != QSettings::NoError) {
+            setError(QStringLiteral("the temporary copy could not be written"));
+            return false;
+        }
+    }
+    QFile made(path);
+    if (!made.open(QIODevice::ReadOnly)) {
+        setError(made.errorString());
+        return false;
+    }
+    const QByteArray bytes = made.readAll();
+    // The temporary copy may be cut short in turn: it must read back as the
+    // values it was given.
+    {
+        QSettings back(path, QSettings::IniFormat);
+        if (back.allKeys().size() != map.size()) {
+            setError(QStringLiteral("the temporary copy could not be written whole"));
+            return false;
+        }
+    }
+    if (device.write(bytes) != bytes.size()) {
+        setError(device.errorString());
+        return false;
+    }
+    // Buffered bytes reach the disk only here; QSettings would not notice
+    // when they did not.
+    if (auto* file = qobject_cast<QFileDevice*>(&device); file && !file->flush()) {
+        setError(file->errorString());
+        return false;
+    }
+    setError(QString());
+    return true;
+}
+} // namespace
+
+QSettings::Format CheckedIniFormat::format()
+{
+    static const QSettings::Format f = QSettings::registerFormat(QStringLiteral("ini"), readIni, writeIni);
+    return f;
+}
+
+QString CheckedIniFormat::lastError()
+{
+    std::lock_guard lock(g_errorMutex);
+    return g_lastError;
+}
+
+} // namespace platform

@@ -1,0 +1,19 @@
+#pragma once
+// The settings file in the usual ini layout, written so that a write that
+// does not reach the disk whole (a full disk) is taken as failed and leaves
+// the old file as it was: QSettings' own ini writer takes a short write for
+// a good one and puts the cut or empty file in place.
+#include <QSettings>
+#include <QString>
+
+namespace platform {
+
+class CheckedIniFormat {
+public:
+    // The format to open the settings file with.
+    static QSettings::Format format();
+    // Why the last write failed ("No space left on device"), or nothing.
+    static QString lastError();
+};
+
+} // namespace platform
