@@ -15,6 +15,8 @@ namespace {
 class BrevioEmptyLists : public testsupport::BrevioPanes<GuiTest> {
 protected:
     QString ChannelStatus() { return Ask(QStringLiteral("text CFrameRx:1>QStatusBar")); }
+    QString MainStatus() { return Unescape(Ask(QStringLiteral("status"))).section(QLatin1Char('|'), 0, 0); }
+    bool TxPaneShown() { return Ask(QStringLiteral("locate ") + kTx) != QLatin1String("none"); }
     bool OptionsShown()
     {
         for (const Window& w : ParseGeometry(Ask(QStringLiteral("geometry"))))
@@ -47,4 +49,24 @@ TEST_F(BrevioEmptyLists, SelectAMacroWithNoMacrosSaysSoAndTakesNoKey)
     // The next command key works at once.
     ASSERT_TRUE(Input().Key(QStringLiteral("F8")));
     EXPECT_TRUE(WaitFor([&] { return OptionsShown(); })) << Ask(QStringLiteral("geometry")).toStdString();
+}
+
+TEST_F(BrevioEmptyLists, FromFreshSettingsTheHiddenTransmitPaneTakesNoKeyUnseen)
+{
+    // As a first start leaves it: channel 1's transmit pane (control 1056 of
+    // form 137) hidden, and its status bar with it.
+    Brevio().SetStoredValue(QStringLiteral("00000089 00000420 00000000"), 0);
+    ASSERT_TRUE(StartBrevio());
+    ASSERT_TRUE(FocusOn(BrevioProbe(), kRx)) << Ask(QStringLiteral("focus")).toStdString();
+    ASSERT_FALSE(TxPaneShown());
+    ASSERT_TRUE(Input().Key(QStringLiteral("F3")));
+    EXPECT_TRUE(WaitFor([&] { return MainStatus().contains(QLatin1String("No macros to choose from")); }))
+        << "main status: " << MainStatus().toStdString();
+    EXPECT_FALSE(MenuOpen());
+    // The first typed key brings the pane up, holding what was typed.
+    ASSERT_TRUE(Input().Type(QStringLiteral("seen words")));
+    EXPECT_TRUE(WaitFor([&] { return TxPaneShown() && Text(kTx) == QLatin1String("seen words"); }))
+        << "the transmit pane is " << (TxPaneShown() ? "shown" : "hidden") << " and holds \""
+        << Text(kTx).toStdString() << "\"";
+    EXPECT_FALSE(Transmitting());
 }

@@ -30,6 +30,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -889,4 +890,8 @@ void CFormRx::SetFrameMessage(const QString& strText)
 {
     if (CFrameRx* frame = GetFrame())
         frame->SetStatusText(strText);
+    // The channel's bar is hidden with the transmit pane: say it where it is seen.
+    if (!IsTxPaneShown())
+        if (CMainFrame* main = GetMainFrame())
+            main->statusBar()->showMessage(strText);
 }

@@ -711,6 +711,7 @@ bool CFormRx::OnCommand(int nCommand)
         break;
     case 57637:
         // From the receive window as well: what is pasted goes where typing goes.
+        ShowTxPane();
         if (m_pRxWindow->hasFocus())
             m_pTxWindow->setFocus();
         m_pTxWindow->PasteText();

@@ -22,6 +22,7 @@
 #include "platform/SettingsStore.h"
 #include "shared/artwork/ToolbarIcons.h"
 #include "shared/HtmlHelp.h"
+#include "shared/MenuBarKeyboard.h"
 #include "shared/PrintSetup.h"
 #include "shared/ProgramFolders.h"
 #include "shared/RegisteredEvent.h"
@@ -115,6 +116,7 @@ QAction* CMainFrame::AddCommand(QMenu* menu, int nCommand, const QString& strTex
 void CMainFrame::BuildMenus()
 {
     QMenuBar* bar = menuBar();
+    CMenuBarKeyboard::Watch(bar);
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
     AddCommand(file, 57606, QStringLiteral("P&rint Setup..."));
     QAction* exit = file->addAction(QStringLiteral("E&xit"));

@@ -122,12 +122,8 @@ void CRxTextWindow::ShowTagMenu(const QPoint& globalPos)
         if (m_bSuperBrowser) {
             if (ISuperView* super = TheApp().GetSuperView())
                 super->SetStatusText(why);
-        } else {
-            for (QWidget* w = parentWidget(); w; w = w->parentWidget())
-                if (auto* form = dynamic_cast<CFormRx*>(w)) {
-                    form->SetFrameMessage(why);
-                    break;
-                }
+        } else if (CFormRx* form = Form()) {
+            form->SetFrameMessage(why);
         }
         return;
     }
@@ -184,6 +180,14 @@ void CRxTextWindow::contextMenuEvent(QContextMenuEvent* event)
     m_bMenuShown = false;
 }
 
+CFormRx* CRxTextWindow::Form() const
+{
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* form = dynamic_cast<CFormRx*>(w))
+            return form;
+    return nullptr;
+}
+
 void CRxTextWindow::keyPressEvent(QKeyEvent* event)
 {
     // Navigation and copying stay here; typing goes to the transmit window.
@@ -192,6 +196,10 @@ void CRxTextWindow::keyPressEvent(QKeyEvent* event)
                         (text[0].isPrint() || text[0] == QLatin1Char('\r') || text[0] == QLatin1Char('\b'));
     // Pasting is typing too: Ctrl+V and Shift+Insert paste into the transmit window.
     if ((typing || event->matches(QKeySequence::Paste)) && m_pTxWindow) {
+        // Never into a pane the operator cannot see: the keys bring it up.
+        if (m_pTxWindow->isHidden())
+            if (CFormRx* form = Form())
+                form->ShowTxPane();
         m_pTxWindow->setFocus();
         QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text(), event->isAutoRepeat(),
                        ushort(event->count()));

@@ -7,6 +7,7 @@
 #include <QPair>
 #include <QTextEdit>
 
+class CFormRx;
 class CTagStore;
 class CTxTextWindow;
 
@@ -44,6 +45,8 @@ protected:
 private:
     // The text with a line end as '\n' (positions as the document counts them).
     QString PlainText() const;
+    // The channel window holding this pane (none in the Super Browser).
+    CFormRx* Form() const;
 
     CTxTextWindow* m_pTxWindow = nullptr;
     bool m_bSuperBrowser = false;

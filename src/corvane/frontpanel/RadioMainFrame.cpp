@@ -28,6 +28,7 @@
 #include "platform/Sleeper.h"
 #include "shared/artwork/ToolbarIcons.h"
 #include "shared/RegisteredEvent.h"
+#include "shared/MenuBarKeyboard.h"
 #include "shared/Registry.h"
 #include "shared/SupportMail.h"
 #include "shared/VersionInfo.h"
@@ -355,6 +356,7 @@ QAction* CRadioMainFrame::Command(QMenu* pMenu, unsigned nId, const QString& str
 void CRadioMainFrame::CreateMenus()
 {
     QMenuBar* bar = menuBar();
+    CMenuBarKeyboard::Watch(bar);
     // The frame's base made File, Tools and Help; the rest go between them.
     QMenu* tools = nullptr;
     QMenu* help = nullptr;

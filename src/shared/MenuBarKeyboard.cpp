@@ -1,0 +1,54 @@
+#include "shared/MenuBarKeyboard.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMetaObject>
+
+void CMenuBarKeyboard::Watch(QMenuBar* bar)
+{
+    if (bar)
+        new CMenuBarKeyboard(bar);
+}
+
+CMenuBarKeyboard::CMenuBarKeyboard(QMenuBar* bar) : QObject(bar), m_pBar(bar)
+{
+    bar->installEventFilter(this);
+}
+
+bool CMenuBarKeyboard::eventFilter(QObject* watched, QEvent* event)
+{
+    // Looked at once the bar has dealt with the key: only then is it known
+    // whether it let go.
+    if (watched == m_pBar && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease))
+        QMetaObject::invokeMethod(this, [this] { GiveBackIfHeld(); }, Qt::QueuedConnection);
+    return QObject::eventFilter(watched, event);
+}
+
+void CMenuBarKeyboard::GiveBackIfHeld()
+{
+    // Held with nothing highlighted and no menu open: let go, kept anyway.
+    if (!m_pBar->hasFocus() || m_pBar->activeAction() || QApplication::activePopupWidget())
+        return;
+    if (QWidget* target = ReturnTarget())
+        target->setFocus(Qt::MenuBarFocusReason);
+}
+
+QWidget* CMenuBarKeyboard::ReturnTarget() const
+{
+    auto* main = qobject_cast<QMainWindow*>(m_pBar->window());
+    QWidget* central = main ? main->centralWidget() : nullptr;
+    if (auto* area = qobject_cast<QMdiArea*>(central)) {
+        if (QMdiSubWindow* sub = area->activeSubWindow()) {
+            QWidget* inner = sub->widget();
+            return inner && inner->isVisible() ? inner : sub;
+        }
+        return area;
+    }
+    if (central && central->isVisible())
+        return central;
+    return m_pBar->window();
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Gives the keyboard back after the menu bar is let go (Escape, or Alt
+// again, after a tapped Alt). The bar hands it back only to a window part
+// that held it before; with none (a window of nothing to type into, no
+// window at all) it kept the keyboard with nothing highlighted, and typed
+// letters opened its menus and ran their commands unseen. Then the keyboard
+// goes to the active window of the window area, else the main window.
+#include <QObject>
+
+class QEvent;
+class QMenuBar;
+class QWidget;
+
+class CMenuBarKeyboard : public QObject {
+public:
+    // Watches the bar (once per bar); owned by it.
+    static void Watch(QMenuBar* bar);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit CMenuBarKeyboard(QMenuBar* bar);
+    void GiveBackIfHeld();
+    QWidget* ReturnTarget() const;
+
+    QMenuBar* m_pBar;
+};

@@ -1,0 +1,70 @@
+// The menu bar taken with a tapped Alt and let go with Escape, in the
+// running PSK31 Brevio with real keys, where no window part held the
+// keyboard before: the Super Browser with its transmit panel hidden, and
+// the window area with every window closed. The keyboard goes back to the
+// window it came from; the menu bar kept it with nothing highlighted, and
+// letters typed then ran menu commands unseen (Tags > Clear Values emptied
+// the Callsign without a question).
+#include "GuiTest.h"
+#include "support/BrevioPanes.h"
+
+#include <QLatin1String>
+#include <QString>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct EscapeCase {
+    const char* name;
+    bool superBrowser; // else every window closed
+};
+
+class BrevioMenuBarEscape : public testsupport::BrevioPanes<GuiTest>, public ::testing::WithParamInterface<EscapeCase> {
+protected:
+    bool OptionsShown()
+    {
+        for (const Window& w : ParseGeometry(Ask(QStringLiteral("geometry"))))
+            if (w.className == QLatin1String("CPSK31Options") && w.state != QLatin1String("hidden"))
+                return true;
+        return false;
+    }
+    bool NoChannelShown()
+    {
+        for (const Window& w : ParseGeometry(Ask(QStringLiteral("geometry"))))
+            if (w.className == QLatin1String("CFrameRx") && w.state != QLatin1String("hidden"))
+                return false;
+        return true;
+    }
+};
+
+const EscapeCase kCases[] = {
+    {"SuperBrowserWithoutItsPanel", true},
+    {"EveryWindowClosed", false},
+};
+
+} // namespace
+
+TEST_P(BrevioMenuBarEscape, GivesTheKeyboardBackSoLettersRunNoMenuCommand)
+{
+    ASSERT_TRUE(StartBrevio());
+    if (GetParam().superBrowser) {
+        ASSERT_TRUE(OpenSuperBrowser(false));
+    } else {
+        ASSERT_TRUE(ChooseFromMenu(BrevioProbe(), QStringLiteral("alt+v"), QStringLiteral("Close All Windows")));
+        ASSERT_TRUE(WaitFor([&] { return NoChannelShown(); })) << Ask(QStringLiteral("geometry")).toStdString();
+    }
+    ASSERT_TRUE(Input().Key(QStringLiteral("Alt_L"))) << Input().ErrorText().toStdString();
+    ASSERT_TRUE(Focused("QMenuBar")) << Ask(QStringLiteral("focus")).toStdString();
+    ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+    EXPECT_TRUE(WaitFor([&] { return !Ask(QStringLiteral("focus")).startsWith(QLatin1String("QMenuBar|")); }))
+        << "the keyboard stays in the menu bar: " << Ask(QStringLiteral("focus")).toStdString();
+    // "s" opened the Tools menu; F8 then did nothing.
+    ASSERT_TRUE(Input().Type(QStringLiteral("s")));
+    ASSERT_TRUE(Input().Key(QStringLiteral("F8")));
+    EXPECT_TRUE(WaitFor([&] { return OptionsShown(); })) << Ask(QStringLiteral("geometry")).toStdString();
+    EXPECT_FALSE(MenuOpen());
+    ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, BrevioMenuBarEscape, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<EscapeCase>& info) { return std::string(info.param.name); });
