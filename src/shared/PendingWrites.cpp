@@ -244,7 +244,9 @@ void CPendingWrites::Reset()
 }
 
 // The test programs' main forgets what one test kept before the next starts.
+void forgetKnownFilesForTesting();
 void forgetKeptWritesForTesting()
 {
     CPendingWrites::Reset();
+    forgetKnownFilesForTesting();
 }

@@ -6,11 +6,14 @@
 #include "shared/PendingWrites.h"
 #include "shared/VersionInfo.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSaveFile>
+#include <QSet>
 #include <ctime>
 #include <optional>
 #include <unistd.h>
@@ -105,6 +108,10 @@ void CTextFile::Fail(const QString& strFirst, const QString& strDescription)
         ReportError(strFirst, strDescription);
 }
 
+namespace {
+void noteKnown(const QString& path);
+} // namespace
+
 void CTextFile::ReadLines(QStringList& lines)
 {
     lines.clear();
@@ -154,6 +161,7 @@ void CTextFile::ReadLines(QStringList& lines)
     if (!line.isEmpty())
         lines.append(QString::fromLatin1(line));
     m_bOk = true;
+    noteKnown(m_strPath);
 }
 
 namespace {
@@ -162,6 +170,11 @@ namespace {
 struct KeptText {
     QString text;
     bool append;
+    // No file was there when the write failed (its folder could not be
+    // reached): one found there later was never read here, and what is kept
+    // (a start's defaults, say) must not replace it.
+    bool absent = false;
+    bool toldFound = false;
 };
 
 // Files are written from more than one thread.
@@ -178,6 +191,26 @@ std::optional<KeptText> keptText(const QString& path)
     const QMutexLocker lock(&g_keptMutex);
     const auto it = keptTexts().constFind(path);
     return it == keptTexts().constEnd() ? std::nullopt : std::optional<KeptText>(*it);
+}
+
+// Files read or written here this run: one of them found again after its
+// folder was out of reach is the one the program knows.
+QSet<QString>& knownFiles()
+{
+    static QSet<QString> known;
+    return known;
+}
+
+void noteKnown(const QString& path)
+{
+    const QMutexLocker lock(&g_keptMutex);
+    knownFiles().insert(path);
+}
+
+bool isKnown(const QString& path)
+{
+    const QMutexLocker lock(&g_keptMutex);
+    return knownFiles().contains(path);
 }
 
 void keepText(const QString& path, const KeptText& text)
@@ -211,11 +244,12 @@ void CTextFile::WriteLines(const QStringList& lines, bool bAppend)
     WriteNow(QStringList{text}, append);
     m_bWriting = false;
     if (m_bOk) {
+        noteKnown(m_strPath);
         forgetText(m_strPath);
         CPendingWrites::Written(m_strPath);
         return;
     }
-    keepText(m_strPath, KeptText{text, append});
+    keepText(m_strPath, KeptText{text, append, !append && !QFileInfo::exists(m_strPath) && !isKnown(m_strPath)});
     const QString path = m_strPath;
     CPendingWrites::Keep(
         path,
@@ -223,10 +257,25 @@ void CTextFile::WriteLines(const QStringList& lines, bool bAppend)
             const std::optional<KeptText> kept = keptText(path);
             if (!kept)
                 return true;
+            if (kept->absent && QFileInfo::exists(path)) {
+                const QString found = QStringLiteral("a file was found there that this program did not read "
+                                                     "when it started; it is left as it is");
+                if (why)
+                    *why = found;
+                if (!kept->toldFound) {
+                    keepText(path, KeptText{kept->text, kept->append, true, true});
+                    platform::messageBox(GetMainWindow(),
+                                         QStringLiteral("\"%1\" was not written: %2.")
+                                             .arg(QDir::toNativeSeparators(path), found),
+                                         QStringLiteral("Error"), platform::MB_OK | int(platform::MB_ICONERROR));
+                }
+                return false;
+            }
             CTextFile again(path, true);
             again.m_bWriting = true;
             again.WriteNow(QStringList{kept->text}, kept->append);
             if (again.IsOk()) {
+                noteKnown(path);
                 forgetText(path);
                 return true;
             }
@@ -316,4 +365,12 @@ void CTextFile::AddHeader(QStringList& lines, int nKind)
     head << rule << QStringLiteral("#");
     lines = head + lines;
     lines << QStringLiteral("#") << rule << QStringLiteral("#@filetype=%1").arg(nKind);
+}
+
+// A test's fresh start is a new run: no file read or written before it.
+void forgetKnownFilesForTesting()
+{
+    const QMutexLocker lock(&g_keptMutex);
+    knownFiles().clear();
+    keptTexts().clear();
 }

@@ -227,3 +227,39 @@ TEST(PendingWrites, AKeptWriteMakesTheProgramsOwnFolderOnceItCan)
     EXPECT_EQ(bytesOf(path), QByteArray("kept"));
     EXPECT_TRUE(CPendingWrites::AtClose().isEmpty());
 }
+
+TEST(PendingWrites, AFileFoundWhereNoneWasIsNotWrittenOver)
+{
+    // The folder out of reach at the start: the defaults written then are
+    // kept. The operator's own file is there once the folder is back.
+    block();
+    const QString path = fileIn(QStringLiteral("own.txt"));
+    CTextFile(path, false).WriteLines({QStringLiteral("defaults")}, false);
+    ASSERT_EQ(boxes().size(), 1);
+    unblock();
+    {
+        QFile own(path);
+        ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+        own.write("the operator's own");
+    }
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(CPendingWrites::RetryKept(), 1);
+        EXPECT_EQ(bytesOf(path), QByteArray("the operator's own"));
+        ASSERT_EQ(boxes().size(), 2) << "told once";
+        EXPECT_EQ(boxes()[1].text, QStringLiteral("\"%1\" was not written: a file was found there that this program "
+                                                  "did not read when it started; it is left as it is.")
+                                       .arg(QDir::toNativeSeparators(path)));
+    }
+    EXPECT_TRUE(CPendingWrites::AtClose(false).contains(QStringLiteral("did not read when it started")));
+
+    // A file that stays missing is written when the folder is back, and a
+    // save made after the folder is back writes as ever.
+    block();
+    const QString fresh = fileIn(QStringLiteral("fresh.txt"));
+    CTextFile(fresh, true).WriteLines({QStringLiteral("made here")}, false);
+    unblock();
+    CTextFile(path, true).WriteLines({QStringLiteral("saved after")}, false);
+    EXPECT_EQ(CPendingWrites::RetryKept(), 0);
+    EXPECT_EQ(bytesOf(fresh), QByteArray("made here"));
+    EXPECT_EQ(bytesOf(path), QByteArray("saved after"));
+}

@@ -3,6 +3,7 @@
 #include "shared/DefinitionFileGuard.h"
 #include "shared/TextFile.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 #include <utility>
@@ -150,6 +151,11 @@ void CFavouritesCollection::FillDefaults()
 void CFavouritesCollection::LoadDefaults()
 {
     FillDefaults();
+    // Should the folder be out of reach now and the operator's file turn up
+    // there later, what was removed from or added to these defaults is what
+    // a save takes in against it.
+    if (!QFileInfo::exists(KindPath(kFileKind)))
+        fileGuard().NoteBase(BuildLines(false));
     Save();
 }
 

@@ -576,3 +576,43 @@ TEST(FavouritesCollection, AnotherCopysChangesAreTakenInNotWrittenOver)
     EXPECT_EQ(titlesOnDisk(), (QStringList{"FAV_THREE", "FAV_FIVE", "FAV_FOUR"}));
     EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty());
 }
+
+void forgetKeptWritesForTesting();
+
+// The data folder out of reach when the program starts: the defaults it
+// begins with never replace the operator's file found there later; a
+// favourite added after is saved with that file's favourites taken in.
+TEST(FavouritesCollection, DefaultsOfAStartWithoutTheFolderNeverReplaceTheFileFoundLater)
+{
+    CFavouritesCollection own;
+    own.LoadDefaults();
+    own.Remove(own.GetAt(0)->GetFolder(), own.GetAt(0)->GetTitle());
+    own.AddOrUpdate("HF", "FAV_OWN", true, hzOf("FAV_OWN"), 1, "");
+    ASSERT_TRUE(own.Save());
+    const QByteArray operatorsFile = readFile(favouritesPath());
+    const QStringList operatorsTitles = titlesOnDisk();
+
+    // Another run of the program.
+    forgetKeptWritesForTesting();
+    CFavouritesCollection started;
+    testsupport::prompter().clear();
+    {
+        testsupport::BlockedFolder blocked(QFileInfo(favouritesPath()).absolutePath());
+        ASSERT_TRUE(blocked.IsBlocked());
+        ASSERT_TRUE(started.Load());
+        started.LoadDefaults();
+        ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+    }
+    EXPECT_EQ(CPendingWrites::RetryKept(), 1);
+    EXPECT_EQ(readFile(favouritesPath()), operatorsFile);
+    ASSERT_EQ(testsupport::prompter().m_boxes.size(), 2);
+    EXPECT_TRUE(testsupport::prompter().m_boxes[1].text.contains(QStringLiteral("did not read when it started")));
+
+    started.AddOrUpdate("HF", "FAV_NEW", true, hzOf("FAV_NEW"), 1, "");
+    ASSERT_TRUE(started.Save());
+    QStringList onDisk = titlesOnDisk(), expected = operatorsTitles + QStringList{"FAV_NEW"};
+    onDisk.sort();
+    expected.sort();
+    EXPECT_EQ(onDisk.join(' ').toStdString(), expected.join(' ').toStdString());
+    EXPECT_EQ(CPendingWrites::RetryKept(), 0);
+}
