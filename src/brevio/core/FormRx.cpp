@@ -106,7 +106,11 @@ CFormRx::CFormRx(QWidget* parent)
 
     m_path = CRxTextPath(m_pRxWindow->document(), this);
     m_pRxWindow->SetTxWindow(m_pTxWindow);
-    m_pTxWindow->SetStatusSink([this](const QString& text) { SetFrameMessage(text); });
+    // The pane's own state ("Sending ..."): for its bar only, shown with it.
+    m_pTxWindow->SetStatusSink([this](const QString& text) {
+        if (CFrameRx* frame = GetFrame())
+            frame->SetStatusText(text);
+    });
     for (QWidget* w : {static_cast<QWidget*>(m_pRxWindow), m_pRxWindow->viewport(),
                        static_cast<QWidget*>(m_pTxWindow), m_pTxWindow->viewport()})
         w->installEventFilter(this);

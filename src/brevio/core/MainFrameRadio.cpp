@@ -7,7 +7,9 @@
 #include "brevio/core/PSK31Settings.h"
 #include "brevio/core/RadioToolBar.h"
 #include "platform/LocalMessaging.h"
+#include "platform/ProgramStarter.h"
 #include "platform/Prompter.h"
+#include "shared/ShellOpen.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -390,18 +392,28 @@ void CMainFrame::ActivateRadioProgram()
         // The running program comes to the front on the activation request.
         return platform::LocalClient::postTo(cls, 0x0006, 1, 0, 500);
     };
+    // A program found next to this one is started as a program (handed to
+    // the desktop it was opened as a document, which nothing could show).
+    QString failed;
+    QString reason;
+    auto start = [&](const QString& path) {
+        if (!platform::startProgram(path, &reason))
+            failed = path;
+    };
     bool done = bringForward(RadioProgramClass());
-    if (!done && QFileInfo(folder + QStringLiteral("FT-817 Corvane")).isReadable()) {
-        TheApp().ShellOpen(folder + QStringLiteral("FT-817 Corvane"));
+    if (!done && QFileInfo::exists(folder + QStringLiteral("FT-817 Corvane"))) {
+        start(folder + QStringLiteral("FT-817 Corvane"));
         done = true;
     }
     if (!done)
         done = bringForward(RavelinClass());
-    if (!done && QFileInfo(folder + QStringLiteral("Ravelin")).isReadable()) {
-        TheApp().ShellOpen(folder + QStringLiteral("Ravelin"));
+    if (!done && QFileInfo::exists(folder + QStringLiteral("Ravelin"))) {
+        start(folder + QStringLiteral("Ravelin"));
         done = true;
     }
     QApplication::restoreOverrideCursor();
+    if (!failed.isEmpty())
+        CShellOpen::ReportFailure(failed, reason, this);
     if (!done)
         platform::messageBox(this, QStringLiteral("Radio control program not found"), QStringLiteral("Error"),
                              platform::MB_OK | int(platform::MB_ICONERROR));

@@ -198,16 +198,18 @@ QStringList CTagStore::RecordLines() const
     QStringList lines;
     lines.reserve(qsizetype(m_tags.size()) * 7);
     for (const auto& tag : m_tags) {
-        // Built-in tags come back from the program itself, never from the file.
-        if (tag->m_bLocked)
+        // Built-in tags come back from the program itself; of them the file
+        // keeps only an untick, in a record marked locked, which readers that
+        // take only their own tags pass over.
+        if (tag->m_bLocked && tag->m_bEnabled)
             continue;
         lines << QStringLiteral("#");
         lines << QStringLiteral("100 ") + tag->m_strTitle;
-        lines << QString::asprintf("%03d %u", 102, tag->m_bOwnStation ? 1u : 0u);
+        lines << QString::asprintf("%03d %u", 102, tag->m_bOwnStation && !tag->m_bLocked ? 1u : 0u);
         lines << QString::asprintf("%03d %u", 103, tag->m_bEnabled ? 1u : 0u);
-        lines << QString::asprintf("%03d %u", 104, 0u);
+        lines << QString::asprintf("%03d %u", 104, tag->m_bLocked ? 1u : 0u);
         // Only the operator's own station's values outlive the program.
-        lines << QStringLiteral("106 ") + (tag->m_bOwnStation ? tag->m_strValue : QString());
+        lines << QStringLiteral("106 ") + (tag->m_bOwnStation && !tag->m_bLocked ? tag->m_strValue : QString());
         lines << QStringLiteral("-@-");
     }
     return lines;
@@ -243,6 +245,9 @@ void CTagStore::ReadLines(const QStringList& lines)
                            pending.m_bEnabled, pending.m_bLocked);
                 if (pending.m_bOwnStation)
                     ownStationRead = true;
+            } else if (CTag* builtIn = FindByTitle(pending.m_strTitle); builtIn && builtIn->m_bLocked) {
+                // Only the tick of a built-in tag is taken from the file.
+                builtIn->m_bEnabled = pending.m_bEnabled;
             }
             pending.Reset();
             continue;

@@ -119,6 +119,34 @@ TEST(TagStoreFile, SaveWritesUnlockedTagsExactlyAndKeepsOnlyOwnStationValues)
     EXPECT_TRUE(back.GetValue(QStringLiteral("Name"), -1).isEmpty());
 }
 
+TEST(TagStoreFile, ABuiltInTagUntickedStaysUntickedAcrossASave)
+{
+    CTagStore store;
+    store.SetDefaults();
+    store.FindByTitle(QStringLiteral("Callsign"))->m_bEnabled = 0;
+    store.FindByTitle(QStringLiteral("Notes"))->m_bEnabled = 0;
+    store.SetValue(QStringLiteral("Callsign"), QStringLiteral("QT9XVK"), -1);
+    const QString path = PathOf("tags.txt");
+    store.Save(path);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    // Marked locked, as copies that read only their own tags pass such records over.
+    EXPECT_TRUE(bytes.contains("\r\n100 Callsign\r\n102 0\r\n103 0\r\n104 1\r\n106 \r\n-@-\r\n")) << bytes.constData();
+    EXPECT_FALSE(bytes.contains("100 Name")) << "a ticked built-in tag needs no record";
+
+    CTagStore back;
+    back.Load(path);
+    EXPECT_EQ(Titles(back), kBuiltIn + kOwn);
+    for (int i = 0; i < back.GetCount(); ++i) {
+        const CTag* tag = back.GetAt(i);
+        const bool unticked = tag->GetTitle() == QLatin1String("Callsign") || tag->GetTitle() == QLatin1String("Notes");
+        EXPECT_EQ(tag->m_bEnabled, unticked ? 0 : 1) << tag->GetTitle().toStdString();
+        EXPECT_EQ(tag->m_bLocked, i < kBuiltIn.size() ? 1 : 0) << tag->GetTitle().toStdString();
+    }
+    EXPECT_TRUE(back.GetValue(QStringLiteral("Callsign"), -1).isEmpty());
+}
+
 TEST(TagStoreEdits, DeleteUpdateReorderAndCopy)
 {
     CTagStore store;

@@ -161,6 +161,19 @@ TEST_F(TagsManagerTest, MovedRowsReachTheStoreAndFileOnSave)
     EXPECT_EQ(back.GetAt(17)->m_strTitle, QStringLiteral("My Weather"));
 }
 
+TEST_F(TagsManagerTest, AnUntickedBuiltInTagIsStillUntickedWhenTheFileIsReadAgain)
+{
+    auto m = Open();
+    m->List()->SetCheck(Row(*m, QStringLiteral("Callsign")), false);
+    m->Save();
+    CTagStore back;
+    back.Load(platform::dataFilePath(QStringLiteral("PSK31 Brevio Tags v2.txt")));
+    ASSERT_NE(back.FindByTitle(QStringLiteral("Callsign")), nullptr);
+    EXPECT_EQ(back.FindByTitle(QStringLiteral("Callsign"))->m_bEnabled, 0);
+    EXPECT_EQ(back.FindByTitle(QStringLiteral("Callsign"))->m_bLocked, 1);
+    EXPECT_EQ(back.FindByTitle(QStringLiteral("Name"))->m_bEnabled, 1);
+}
+
 TEST_F(TagsManagerTest, CancelAsksOnlyWithUnsavedChanges)
 {
     auto m = Open();
