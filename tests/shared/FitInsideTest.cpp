@@ -1,5 +1,7 @@
 #include "shared/ui/FitInside.h"
 
+#include <QList>
+#include <QMargins>
 #include <QRect>
 #include <QSize>
 #include <gtest/gtest.h>
@@ -30,4 +32,30 @@ TEST(FitInside, AWindowIsMovedAndCutDownIntoTheArea)
     EXPECT_EQ(FitInside(QRect(900, 700, 117, 28), QRect(0, 25, 1024, 743)), QRect(900, 700, 117, 28));
     EXPECT_EQ(FitInside(QRect(1500, 900, 117, 28), QRect(0, 25, 1024, 743)), QRect(907, 740, 117, 28));
     EXPECT_EQ(FitInside(QRect(-400, -10, 117, 28), QRect(0, 25, 1024, 743)), QRect(0, 25, 117, 28));
+}
+
+TEST(FitInside, AMainWindowsKeptPlaceIsBroughtOntoTheScreens)
+{
+    // Two screens side by side, a panel at the top of the first.
+    const QList<QRect> two{QRect(0, 25, 1024, 743), QRect(1024, 0, 1600, 1000)};
+    const QList<QRect> small{QRect(0, 0, 1024, 768)};
+    const QMargins frame(2, 20, 2, 2);
+    struct Case {
+        std::string name;
+        QList<QRect> areas;
+        QRect client;
+        QMargins frame;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {"inside stays", small, QRect(100, 80, 800, 600), frame, QRect(100, 80, 800, 600)},
+        {"kept on a larger screen: moved, then cut down", small, QRect(201, 170, 1200, 700), QMargins(),
+         QRect(0, 68, 1024, 700)},
+        {"its title bar kept on the screen", small, QRect(-207, -79, 1810, 1329), frame, QRect(2, 20, 1020, 746)},
+        {"on the second screen stays there", two, QRect(1500, 300, 800, 600), frame, QRect(1500, 300, 800, 600)},
+        {"mostly on the first screen: below its panel", two, QRect(50, 0, 600, 400), frame, QRect(50, 45, 600, 400)},
+        {"on no screen: the first, centred", two, QRect(5000, 5000, 400, 300), QMargins(), QRect(312, 247, 400, 300)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FitOnScreens(c.client, c.areas, c.frame), c.expected) << c.name;
 }

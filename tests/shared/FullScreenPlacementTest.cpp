@@ -72,6 +72,35 @@ TEST(FullScreenPlacement, LeaveGivesBackTheRectangleAndTheMaximisedState)
     }
 }
 
+TEST(FullScreenPlacement, ThePlaceKeptAtTheCloseIsTheOneFromBeforeFullScreen)
+{
+    for (const bool maximised : {false, true}) {
+        SCOPED_TRACE(maximised ? "maximised" : "restored");
+        QWidget window;
+        window.setGeometry(100, 120, 640, 480);
+        window.show();
+        const QRect normal = window.geometry();
+        if (maximised) {
+            window.showMaximized();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return window.isMaximized(); }, 5000));
+        }
+        CFullScreenPlacement placement;
+        EXPECT_EQ(placement.PlaceToKeep(&window), normal);
+        EXPECT_EQ(placement.MaximisedToKeep(&window), maximised);
+
+        // Closed while enlarged: not the enlarged rectangle.
+        placement.Enter(&window, QRect(-50, -40, 2000, 1500));
+        EXPECT_EQ(placement.PlaceToKeep(&window), normal);
+        EXPECT_EQ(placement.MaximisedToKeep(&window), maximised);
+
+        placement.Leave(&window);
+        if (maximised)
+            ASSERT_TRUE(QTest::qWaitFor([&] { return window.isMaximized(); }, 5000));
+        EXPECT_EQ(placement.PlaceToKeep(&window), normal);
+        EXPECT_EQ(placement.MaximisedToKeep(&window), maximised);
+    }
+}
+
 TEST(FullScreenPlacement, TheToolWindowBelongsToTheEnlargedWindow)
 {
     QWidget window;

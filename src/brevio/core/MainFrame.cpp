@@ -25,6 +25,7 @@
 #include "shared/ui/MdiAreaFitter.h"
 #include "shared/ui/MdiIconRestore.h"
 #include "shared/ui/StatusMessagePane.h"
+#include "shared/ui/WindowPlacement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,6 +34,7 @@
 #include <QDockWidget>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMargins>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -40,6 +42,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 #include <QProcess>
 
 namespace {
@@ -316,8 +319,11 @@ void CMainFrame::RestoreWindowPlacement()
     CRegistry registry;
     const RECT none{0, 0, 0, 0};
     const RECT rect = registry.GetRect(QStringLiteral("Main frame"), none);
-    if (rect.right > rect.left && rect.bottom > rect.top)
-        setGeometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    if (rect.right > rect.left && rect.bottom > rect.top) {
+        const QWindow* window = windowHandle();
+        setGeometry(FitOnScreens(QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top),
+                                 CWindowPlacement::AvailableAreas(), window ? window->frameMargins() : QMargins()));
+    }
     if (registry.GetBool(QStringLiteral("Main frame zoomed"), false))
         setWindowState(windowState() | Qt::WindowMaximized);
 }
@@ -326,10 +332,10 @@ void CMainFrame::SaveWindowPlacement()
 {
     CRegistry registry;
     if (!isMinimized()) {
-        const QRect g = normalGeometry().isValid() ? normalGeometry() : geometry();
+        const QRect g = m_fullScreenPlacement.PlaceToKeep(this);
         registry.WriteRect(QStringLiteral("Main frame"), RECT{g.left(), g.top(), g.right() + 1, g.bottom() + 1});
     }
-    registry.WriteBool(QStringLiteral("Main frame zoomed"), isMaximized() ? 1 : 0);
+    registry.WriteBool(QStringLiteral("Main frame zoomed"), m_fullScreenPlacement.MaximisedToKeep(this) ? 1 : 0);
 }
 
 void CMainFrame::SetChannelWindow(CFormRx* pView, int n)

@@ -16,11 +16,14 @@
 #include "shared/SettingsFileCheck.h"
 #include "shared/VersionInfo.h"
 #include "shared/ui/BaseDialog.h"
+#include "shared/ui/FitInside.h"
 #include "shared/ui/MdiIconRestore.h"
+#include "shared/ui/WindowPlacement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QMargins>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -29,6 +32,7 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTimer>
+#include <QWindow>
 #include <utility>
 
 namespace {
@@ -206,18 +210,21 @@ void CMainFrame::RestoreWindowPlacement(bool& bZoomed)
     }
     const int w = stored.right - stored.left;
     const int h = stored.bottom - stored.top;
-    if (w > 0 && h > 0)
-        setGeometry(stored.left, stored.top, w, h);
+    if (w > 0 && h > 0) {
+        const QWindow* window = windowHandle();
+        setGeometry(FitOnScreens(QRect(stored.left, stored.top, w, h), CWindowPlacement::AvailableAreas(),
+                                 window ? window->frameMargins() : QMargins()));
+    }
 }
 
 void CMainFrame::SaveWindowPlacement()
 {
     const CRegistry registry;
     if (!isMinimized()) {
-        const QRect g = geometry();
+        const QRect g = m_placement.PlaceToKeep(this);
         registry.WriteRect(kPlacement, RECT{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()});
     }
-    registry.WriteInt(kZoomed, isMaximized() ? 1 : 0);
+    registry.WriteInt(kZoomed, m_placement.MaximisedToKeep(this) ? 1 : 0);
 }
 
 void CMainFrame::CreateSelectionBar()

@@ -1,6 +1,7 @@
 #pragma once
 #include "corvane/core/DocView.h"
 #include "shared/MenuAccelerators.h"
+#include "shared/ui/FullScreenPlacement.h"
 #include "shared/ui/MDIClientWnd.h"
 
 #include <QHash>
@@ -101,6 +102,10 @@ protected:
     // For a derived frame's own menus and commands.
     QMenu* AddMenu(const QString& strTitle);
     QAction* AddCommand(QMenu* pMenu, unsigned nId, const QString& strText, bool bCheckable = false);
+
+    // Full screen, where a derived frame offers it: the place kept at the
+    // close is the one from before it.
+    CFullScreenPlacement m_placement;
 
 private:
     bool m_bClosing = false;

@@ -185,7 +185,6 @@ private:
     QPointer<COwnComboBox> m_pStepCombo;
     QPointer<QLabel> m_pStepLabel;
     QFont m_toolbarFont;
-    CFullScreenPlacement m_placement;
     bool m_bMixerFound = false;
     QString m_strAddFaveFolder;
     QMap<unsigned, QPointer<QWidget>> m_toolWindows;

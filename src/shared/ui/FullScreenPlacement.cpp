@@ -36,6 +36,19 @@ void CFullScreenPlacement::Leave(QWidget* pWindow)
         pWindow->setWindowState(pWindow->windowState() | Qt::WindowMaximized);
 }
 
+QRect CFullScreenPlacement::PlaceToKeep(const QWidget* pWindow) const
+{
+    if (m_bEntered)
+        return m_saved;
+    const QRect normal = pWindow->normalGeometry();
+    return normal.isValid() ? normal : pWindow->geometry();
+}
+
+bool CFullScreenPlacement::MaximisedToKeep(const QWidget* pWindow) const
+{
+    return m_bEntered ? m_bMaximised : pWindow->isMaximized();
+}
+
 void CFullScreenPlacement::KeepAbove(QWidget* pTool, QWidget* pWindow)
 {
     pTool->winId();

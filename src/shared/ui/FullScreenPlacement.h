@@ -22,6 +22,12 @@ public:
     void Leave(QWidget* pWindow);
 
     QRect GetSavedRect() const { return m_saved; }
+    bool IsEntered() const { return m_bEntered; }
+    // What to keep for the next start: while enlarged, the rectangle and
+    // state the window comes back to, never the enlarged one; otherwise the
+    // window's rectangle when not maximised.
+    QRect PlaceToKeep(const QWidget* pWindow) const;
+    bool MaximisedToKeep(const QWidget* pWindow) const;
     bool WasMaximised() const { return m_bMaximised; }
 
     // The window that ends full screen stays above the enlarged window, also

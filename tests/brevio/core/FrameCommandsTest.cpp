@@ -30,6 +30,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QGuiApplication>
+#include <QRect>
+#include <QScreen>
 #include <QStatusBar>
 #include <QMenu>
 #include <QPageSetupDialog>
@@ -448,6 +451,34 @@ TEST(FrameCommands, FullScreenRestoresTheSavedRectangle)
     QCoreApplication::sendPostedEvents();
     EXPECT_FALSE(f.frame->IsFullScreen());
     EXPECT_EQ(f.frame->geometry(), before);
+}
+
+TEST(FrameCommands, ThePlaceKeptForTheNextStartIsOneThatFitsTheScreen)
+{
+    FrameFixture f;
+    CRegistry registry;
+    f.frame->setGeometry(100, 120, 800, 600);
+    f.frame->show();
+    const QRect before = f.frame->geometry();
+    // Closed in full screen: the place from before it is kept.
+    f.frame->OnCommand(33632);
+    ASSERT_TRUE(f.frame->IsFullScreen());
+    f.frame->SaveWindowPlacement();
+    const RECT kept = registry.GetRect(QStringLiteral("Main frame"), RECT{0, 0, 0, 0});
+    EXPECT_EQ(QRect(kept.left, kept.top, kept.right - kept.left, kept.bottom - kept.top), before);
+    EXPECT_FALSE(registry.GetBool(QStringLiteral("Main frame zoomed"), true));
+    f.frame->OnCommand(33632);
+
+    // A place kept on a larger screen comes back inside this one.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect area = screen->availableGeometry();
+    const QRect large(area.left() + 200, area.top() + 150, area.width() + 300, area.height() / 2);
+    registry.WriteRect(QStringLiteral("Main frame"), RECT{large.left(), large.top(), large.left() + large.width(),
+                                                          large.top() + large.height()});
+    f.frame->RestoreWindowPlacement();
+    EXPECT_TRUE(area.contains(f.frame->frameGeometry())) << f.frame->frameGeometry().x() << ","
+                                                          << f.frame->frameGeometry().y();
 }
 
 TEST(BarLayouts, EachLayoutRemembersItsOwnVisibility)

@@ -39,6 +39,7 @@
 #include <QByteArray>
 #include <QDialog>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -46,7 +47,9 @@
 #include <QPushButton>
 #include <QPointer>
 #include <QProcess>
+#include <QRect>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QWidgetAction>
@@ -360,6 +363,38 @@ TEST_F(ProgramTest, FullScreenCoversTheScreenAndComesBackToTheSavedRectangle)
     QCoreApplication::processEvents();
     EXPECT_FALSE(frame->IsFullScreen());
     EXPECT_EQ(frame->geometry(), before);
+}
+
+TEST_F(ProgramTest, ThePlaceKeptForTheNextStartIsOneThatFitsTheScreen)
+{
+    CRadioMainFrame::SetScreenSizeForTesting(QSize(1280, 1024));
+    const CRegistry registry;
+    const auto kept = [&] {
+        const RECT r = registry.GetRect(QStringLiteral("Main frame"), RECT{0, 0, 0, 0});
+        return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    };
+    // Closed in full screen: the place and state from before it are kept.
+    frame->OnCommand(CRadioMainFrame::ID_FULL_SCREEN);
+    ASSERT_TRUE(frame->IsFullScreen());
+    frame->SaveWindowPlacement();
+    EXPECT_EQ(kept(), frame->GetSavedRect());
+    EXPECT_NE(kept(), frame->geometry());
+    frame->OnCommand(CRadioMainFrame::ID_FULL_SCREEN);
+
+    // A place kept on a larger screen comes back inside this one.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect area = screen->availableGeometry();
+    const QRect large(area.left() + 200, area.top() + 150, area.width() + 300, area.height() / 2);
+    registry.WriteRect(QStringLiteral("Main frame"), RECT{large.left(), large.top(), large.left() + large.width(),
+                                                          large.top() + large.height()});
+    registry.WriteInt(QStringLiteral("Main frame zoomed"), 0);
+    frame->showNormal();
+    bool zoomed = true;
+    frame->RestoreWindowPlacement(zoomed);
+    EXPECT_FALSE(zoomed);
+    EXPECT_TRUE(area.contains(frame->frameGeometry())) << frame->frameGeometry().x() << "," << frame->frameGeometry().y()
+                                                       << " " << frame->frameGeometry().width();
 }
 
 TEST_F(ProgramTest, ButtonSizeReopensTheFrontPanelEvenAtTheSameSize)
