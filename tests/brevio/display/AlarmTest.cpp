@@ -308,3 +308,50 @@ TEST_F(AlarmFixture, DefaultFileInTheProgramFolder)
     EXPECT_EQ(Alarms().GetAt(0)->GetTitle(), QStringLiteral("Mine"));
     EXPECT_EQ(Alarms().Enabled(), 0);
 }
+
+// The program folder's alarms file damaged (cut short inside an alarm, or
+// no text at all): told at start, and a save does not replace it.
+TEST_F(AlarmFixture, ADamagedDefaultFileIsToldAndNotSavedOver)
+{
+    QByteArray binary;
+    quint32 seed = 817;
+    for (int i = 0; i < 3000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        binary += char(seed >> 24);
+    }
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* why;
+    } cases[] = {
+        {"cut short",
+         "#\r\n200 1\r\n#\r\n101 DL1ABC\r\n102 AlarmA1\r\n105 1\r\n-@-\r\n#\r\n101 DL4CCC\r\n102 AlarmA3\r\n",
+         "it ends inside an alarm, so it was cut short"},
+        {"binary", binary, "it holds no alarms"},
+    };
+    const QString path = CAlarmList::DefaultPath();
+    for (const auto& c : cases) {
+        testsupport::prompter().m_boxes.clear();
+        WriteAll(path, c.bytes);
+        Alarms().LoadDefault();
+        ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1) << c.name;
+        const QString told = testsupport::prompter().m_boxes[0].text;
+        EXPECT_TRUE(told.contains(QDir::toNativeSeparators(path))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QLatin1String(c.why))) << told.toStdString();
+        EXPECT_TRUE(Alarms().IsDefaultUnread()) << c.name;
+
+        Alarms().Add(1, QStringLiteral("AlarmC1"), QStringLiteral("DL9ZZZ"), QString(), 0, QString(), QString());
+        EXPECT_FALSE(Alarms().SaveDefault()) << c.name;
+        EXPECT_EQ(ReadAll(path), c.bytes) << c.name;
+        ASSERT_EQ(testsupport::prompter().m_boxes.size(), 2) << c.name;
+        EXPECT_TRUE(testsupport::prompter().m_boxes[1].text.contains(QLatin1String("The alarms were not saved")))
+            << c.name;
+    }
+    // Once the operator puts a good file there, it loads and saves again.
+    QFile::remove(path);
+    Alarms().LoadDefault();
+    EXPECT_FALSE(Alarms().IsDefaultUnread());
+    Alarms().Add(1, QStringLiteral("AlarmD1"), QStringLiteral("DL1SML"), QString(), 0, QString(), QString());
+    EXPECT_TRUE(Alarms().SaveDefault());
+    EXPECT_TRUE(ReadAll(path).contains("102 AlarmD1"));
+}
