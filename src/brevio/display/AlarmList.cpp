@@ -248,8 +248,14 @@ bool CAlarmList::SaveDefault()
     const QString path = DefaultPath();
     if (!m_guard.MaySave(path))
         return false;
+    // Another copy of the program on the same folder may have written the
+    // file since: its alarms are taken in, not written over.
+    QStringList lines = FileLines();
+    if (m_guard.TakeInOthers(path, lines)) {
+        ReadLines(lines);
+        lines = FileLines();
+    }
     // The text file tells a failed write once and keeps it for later.
-    const QStringList lines = FileLines();
     CTextFile file(path, false);
     file.WriteLines(lines, false);
     if (!file.IsOk())

@@ -355,3 +355,34 @@ TEST_F(AlarmFixture, ADamagedDefaultFileIsToldAndNotSavedOver)
     EXPECT_TRUE(Alarms().SaveDefault());
     EXPECT_TRUE(ReadAll(path).contains("102 AlarmD1"));
 }
+
+// Two copies of the program on one folder: each one's save takes in the
+// alarms the other added since, and says so, instead of writing them away.
+TEST_F(AlarmFixture, TwoCopiesKeepEachOthersAlarms)
+{
+    const QString path = CAlarmList::DefaultPath();
+    CAlarmList a, b;
+    a.LoadDefault();
+    a.Add(1, QStringLiteral("AlarmA1"), QStringLiteral("DL1ABC"), QString(), 0, QString(), QString());
+    ASSERT_TRUE(a.SaveDefault());
+    b.LoadDefault();
+    a.Add(1, QStringLiteral("AlarmA2"), QStringLiteral("DL2XYZ"), QString(), 0, QString(), QString());
+    ASSERT_TRUE(a.SaveDefault());
+    b.Add(1, QStringLiteral("AlarmB1"), QStringLiteral("DL3BBB"), QString(), 0, QString(), QString());
+    ASSERT_TRUE(b.SaveDefault());
+    a.Add(1, QStringLiteral("AlarmA3"), QStringLiteral("DL4CCC"), QString(), 0, QString(), QString());
+    ASSERT_TRUE(a.SaveDefault());
+
+    CAlarmList file;
+    file.Load(path);
+    QStringList titles;
+    file.GetTitles(titles);
+    titles.sort();
+    EXPECT_EQ(titles, QStringList({"AlarmA1", "AlarmA2", "AlarmA3", "AlarmB1"}));
+    QStringList shown;
+    b.GetTitles(shown);
+    shown.sort();
+    EXPECT_EQ(shown, QStringList({"AlarmA1", "AlarmA2", "AlarmB1"}));
+    ASSERT_EQ(testsupport::prompter().m_boxes.size(), 2);
+    EXPECT_TRUE(testsupport::prompter().m_boxes[0].text.contains(QLatin1String("changed by another copy")));
+}
