@@ -2,6 +2,9 @@
 #include "platform/CheckedIniFormat.h"
 #include "platform/Program.h"
 
+#include <QCoreApplication>
+#include <QHash>
+#include <QMetaType>
 #include <QSaveFile>
 #include <QSettings>
 
@@ -24,6 +27,19 @@ QString& testRoot()
 std::recursive_mutex g_mutex;
 std::unique_ptr<QSettings> g_settings;
 QString g_settingsFor;
+// Each value as this copy last read or wrote it. Writing back a value it
+// never changed would undo another running copy's change to the file.
+QHash<QString, QVariant> g_base;
+
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    if (a == b)
+        return true;
+    // The file gives numbers back as text.
+    const bool bytes = a.typeId() == QMetaType::QByteArray || b.typeId() == QMetaType::QByteArray;
+    return !bytes && a.isValid() && b.isValid() && a.canConvert<QString>() && b.canConvert<QString>() &&
+           a.toString() == b.toString();
+}
 
 std::unique_ptr<QSettings> openSettings()
 {
@@ -36,14 +52,31 @@ std::unique_ptr<QSettings> openSettings()
     return std::make_unique<QSettings>(path, CheckedIniFormat::format());
 }
 
+// The file's format lives in a registry of Qt's own that static destruction
+// may end before this object: what is still to be written goes while the
+// application object ends.
+void writeAtEnd()
+{
+    std::lock_guard lock(g_mutex);
+    if (g_settings)
+        g_settings->sync();
+    g_settings.reset();
+}
+
 QSettings& settings()
 {
+    static const bool atEnd = [] {
+        qAddPostRoutine(writeAtEnd);
+        return true;
+    }();
+    Q_UNUSED(atEnd);
     const QString key = testRoot() + QLatin1Char('|') + program().name;
     if (!g_settings || g_settingsFor != key) {
         if (g_settings)
             g_settings->sync();
         g_settings = openSettings();
         g_settingsFor = key;
+        g_base.clear();
     }
     return *g_settings;
 }
@@ -106,13 +139,24 @@ static QString keyOf(const QString& section, const QString& name)
 QVariant SettingsStore::value(const QString& section, const QString& name, const QVariant& fallback)
 {
     std::lock_guard lock(g_mutex);
-    return settings().value(keyOf(section, name), fallback);
+    const QString key = keyOf(section, name);
+    QSettings& s = settings();
+    if (!s.contains(key))
+        return fallback;
+    const QVariant v = s.value(key);
+    g_base.insert(key, v);
+    return v;
 }
 
 void SettingsStore::setValue(const QString& section, const QString& name, const QVariant& value)
 {
     std::lock_guard lock(g_mutex);
-    settings().setValue(keyOf(section, name), value);
+    const QString key = keyOf(section, name);
+    QSettings& s = settings();
+    if (auto it = g_base.constFind(key); it != g_base.constEnd() && sameValue(*it, value) && s.contains(key))
+        return;
+    s.setValue(key, value);
+    g_base.insert(key, value);
 }
 
 bool SettingsStore::contains(const QString& section, const QString& name)
@@ -125,6 +169,7 @@ void SettingsStore::remove(const QString& section, const QString& name)
 {
     std::lock_guard lock(g_mutex);
     settings().remove(keyOf(section, name));
+    g_base.remove(keyOf(section, name));
 }
 
 QStringList SettingsStore::valueNames(const QString& section)
@@ -144,6 +189,7 @@ void SettingsStore::removeProgramKey()
     std::lock_guard lock(g_mutex);
     settings().clear();
     settings().sync();
+    g_base.clear();
 }
 
 void SettingsStore::sync()
@@ -185,6 +231,7 @@ void SettingsStore::setRootForTesting(const QString& folder)
     if (g_settings)
         g_settings->sync();
     g_settings.reset();
+    g_base.clear();
     testRoot() = folder;
 }
 

@@ -13,9 +13,18 @@
 
 #include <utility>
 
+namespace {
+QString withArticle(const QString& noun)
+{
+    const bool vowel = !noun.isEmpty() && QStringLiteral("aeiou").contains(noun.front());
+    return (vowel ? QStringLiteral("an ") : QStringLiteral("a ")) + noun;
+}
+} // namespace
+
 CDefinitionFileGuard::CDefinitionFileGuard(int nKind, QString strNoun, std::initializer_list<int> recordCodes,
-                                           KindContents pfnKindContents)
-    : m_nKind(nKind), m_strNoun(std::move(strNoun)), m_recordCodes(recordCodes), m_pfnKindContents(pfnKindContents)
+                                           KindContents pfnKindContents, bool bCutShortRefused)
+    : m_nKind(nKind), m_strNoun(std::move(strNoun)), m_recordCodes(recordCodes), m_pfnKindContents(pfnKindContents),
+      m_bCutShortRefused(bCutShortRefused)
 {
 }
 
@@ -29,6 +38,8 @@ bool CDefinitionFileGuard::Recognises(const QStringList& lines, QString* pstrRea
     static const QString kFileType = QStringLiteral("#@filetype=");
     bool banner = false;
     int records = 0, recordLines = 0;
+    // A record line after the last terminator: the file ends inside a record.
+    bool open = false;
     for (const QString& line : lines) {
         if (line.startsWith(kFileType)) {
             bool ok = false;
@@ -43,16 +54,21 @@ bool CDefinitionFileGuard::Recognises(const QStringList& lines, QString* pstrRea
         }
         if (line == QLatin1String("-@-")) {
             ++records;
+            open = false;
             continue;
         }
         const bool code = line.size() >= 3 && line[0].isDigit() && line[1].isDigit() && line[2].isDigit() &&
                           (line.size() == 3 || line[3] == QLatin1Char(' '));
-        if (code && m_recordCodes.contains(line.left(3).toInt()))
+        if (code && m_recordCodes.contains(line.left(3).toInt())) {
             ++recordLines;
+            open = true;
+        }
     }
     // Records of some other tagged-line file share the form, not the codes.
     if ((records == 0 && !banner) || (records > 0 && recordLines == 0))
         return refuse(QStringLiteral("it holds no %1s").arg(m_strNoun));
+    if (open && m_bCutShortRefused)
+        return refuse(QStringLiteral("it ends inside %1, so it was cut short").arg(withArticle(m_strNoun)));
     return true;
 }
 
@@ -203,8 +219,8 @@ bool CDefinitionFileGuard::WriteDefault(const QString& strPath, const QStringLis
 
 QString CDefinitionFileGuard::NotThisKind(const QString& strPath, const QString& strReason) const
 {
-    return QStringLiteral("\"%1\" is not a %2 definitions file: %3.")
-        .arg(QDir::toNativeSeparators(strPath), m_strNoun, strReason);
+    return QStringLiteral("\"%1\" is not %2 definitions file: %3.")
+        .arg(QDir::toNativeSeparators(strPath), withArticle(m_strNoun), strReason);
 }
 
 void CDefinitionFileGuard::TellNotLoaded(const QString& strPath, const QString& strReason, QWidget* pParent) const

@@ -21,8 +21,10 @@ public:
 
     // nKind is the "#@filetype=" of the file, strNoun its records' name
     // ("macro"), recordCodes the line codes only its records use.
+    // With bCutShortRefused a file that ends inside a record is refused too,
+    // for a file whose reading would otherwise drop that record unsaid.
     CDefinitionFileGuard(int nKind, QString strNoun, std::initializer_list<int> recordCodes,
-                         KindContents pfnKindContents);
+                         KindContents pfnKindContents, bool bCutShortRefused = false);
 
     // Whether the lines can be those of such a file: a banner of another
     // kind of definitions, or no record at all in a file without the kind's
@@ -93,6 +95,7 @@ private:
     QString m_strNoun;
     QList<int> m_recordCodes;
     KindContents m_pfnKindContents;
+    bool m_bCutShortRefused;
     mutable bool m_bUnread = false;
     mutable bool m_bToldUnsaved = false;
     mutable bool m_bBehind = false;

@@ -124,3 +124,29 @@ TEST(SettingsStore, AFullDiskNeverLeavesTheFileEmptyOrCut)
     EXPECT_EQ(written.value(QStringLiteral("Options/Value 249")).toString(), QStringLiteral("a setting of some length 249"));
     SettingsStore::setRootForTesting(testsupport::settingsFolder());
 }
+
+// Two running copies on one settings file: writing back a value this copy
+// never changed leaves the other copy's change in the file; a value changed
+// here goes in.
+TEST(SettingsStore, AValueThisCopyDidNotChangeLeavesTheOtherCopysChange)
+{
+    SettingsStore::setValue(QStringLiteral("Options"), QStringLiteral("Autosave"), 0);
+    SettingsStore::setValue(QStringLiteral("Options"), QStringLiteral("Folder"), QStringLiteral("/old"));
+    ASSERT_TRUE(SettingsStore::syncChecked());
+    const QString file = SettingsStore::fileName();
+    EXPECT_EQ(SettingsStore::value(QStringLiteral("Options"), QStringLiteral("Autosave")).toInt(), 0);
+    {
+        QSettings other(file, QSettings::IniFormat);
+        other.setValue(QStringLiteral("Options/Autosave"), 1);
+        other.setValue(QStringLiteral("Options/Folder"), QStringLiteral("/theirs"));
+        other.sync();
+        ASSERT_EQ(other.status(), QSettings::NoError);
+    }
+    // What this copy holds, written back at its end, as every option is.
+    SettingsStore::setValue(QStringLiteral("Options"), QStringLiteral("Autosave"), 0);
+    SettingsStore::setValue(QStringLiteral("Options"), QStringLiteral("Folder"), QStringLiteral("/mine"));
+    ASSERT_TRUE(SettingsStore::syncChecked());
+    QSettings written(file, QSettings::IniFormat);
+    EXPECT_EQ(written.value(QStringLiteral("Options/Autosave")).toInt(), 1);
+    EXPECT_EQ(written.value(QStringLiteral("Options/Folder")).toString(), QStringLiteral("/mine"));
+}

@@ -214,9 +214,21 @@ void CMacroStore::LoadDefault(QStringList* pUnread)
     ReadLines(lines);
 }
 
-bool CMacroStore::SaveDefault() const
+bool CMacroStore::SaveDefault()
 {
-    return m_guard.MaySave(DefaultPath()) && m_guard.WriteDefault(DefaultPath(), FileLines());
+    const QString path = DefaultPath();
+    if (!m_guard.MaySave(path))
+        return false;
+    QStringList lines = FileLines();
+    if (m_guard.TakeInOthers(path, lines)) {
+        RemoveAll();
+        ReadLines(lines);
+        lines = FileLines();
+    }
+    if (!m_guard.WriteDefault(path, lines))
+        return false;
+    m_guard.NoteBase(lines);
+    return true;
 }
 
 CMacroStore& Macros()

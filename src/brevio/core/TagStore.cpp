@@ -303,9 +303,20 @@ void CTagStore::LoadDefault(QStringList* pUnread)
     ReadLines(lines);
 }
 
-bool CTagStore::SaveDefault(bool bBoxEveryTime) const
+bool CTagStore::SaveDefault(bool bBoxEveryTime)
 {
-    return m_guard.MaySave(DefaultPath(), bBoxEveryTime) && m_guard.WriteDefault(DefaultPath(), FileLines(), bBoxEveryTime);
+    const QString path = DefaultPath();
+    if (!m_guard.MaySave(path, bBoxEveryTime))
+        return false;
+    QStringList lines = FileLines();
+    if (m_guard.TakeInOthers(path, lines)) {
+        ReadLines(lines);
+        lines = FileLines();
+    }
+    if (!m_guard.WriteDefault(path, lines, bBoxEveryTime))
+        return false;
+    m_guard.NoteBase(lines);
+    return true;
 }
 
 bool CTag::HoldsLocator() const

@@ -112,7 +112,8 @@ public:
     // SaveDefault works.
     // With pUnread the file is not told but added there (TellUnread).
     void LoadDefault(QStringList* pUnread = nullptr);
-    bool SaveDefault(bool bBoxEveryTime = true) const;
+    // Another copy's changes to the file since it was read here are taken in.
+    bool SaveDefault(bool bBoxEveryTime = true);
     bool IsDefaultBehind() const { return m_guard.IsBehind(); }
     bool IsDefaultUnread() const { return m_guard.IsUnread(); }
     const CDefinitionFileGuard& Guard() const { return m_guard; }

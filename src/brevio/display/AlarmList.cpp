@@ -159,11 +159,16 @@ QStringList CAlarmList::RecordLines() const
     return lines;
 }
 
-void CAlarmList::Save(const QString& strPath) const
+QStringList CAlarmList::FileLines() const
 {
     QStringList lines = RecordLines();
     CDefinitionFileHeader().Write(kFileKind, lines);
-    CTextFile(strPath, false).WriteLines(lines, false);
+    return lines;
+}
+
+void CAlarmList::Save(const QString& strPath) const
+{
+    CTextFile(strPath, false).WriteLines(FileLines(), false);
 }
 
 void CAlarmList::Load(const QString& strPath)
@@ -174,7 +179,12 @@ void CAlarmList::Load(const QString& strPath)
         return;
     QStringList lines;
     file.ReadLines(lines);
+    ReadLines(lines);
+}
 
+void CAlarmList::ReadLines(const QStringList& lines)
+{
+    RemoveAll();
     CAlarm working;
     for (const QString& line : lines) {
         if (line.startsWith(QLatin1Char('#')))
@@ -225,10 +235,32 @@ QString CAlarmList::DefaultPath()
 
 void CAlarmList::LoadDefault()
 {
-    Load(DefaultPath());
+    QStringList lines;
+    if (m_guard.ReadDefault(DefaultPath(), lines) != CDefinitionFileGuard::Result::kRead) {
+        RemoveAll();
+        return;
+    }
+    ReadLines(lines);
 }
 
-void CAlarmList::SaveDefault() const
+bool CAlarmList::SaveDefault()
 {
-    Save(DefaultPath());
+    const QString path = DefaultPath();
+    if (!m_guard.MaySave(path))
+        return false;
+    // Another copy of the program on the same folder may have written the
+    // file since: its alarms are taken in, not written over.
+    QStringList lines = FileLines();
+    if (m_guard.TakeInOthers(path, lines)) {
+        ReadLines(lines);
+        lines = FileLines();
+    }
+    // The text file tells a failed write once and keeps it for later.
+    CTextFile file(path, false);
+    file.WriteLines(lines, false);
+    if (!file.IsOk())
+        return false;
+    m_guard.NoteWritten();
+    m_guard.NoteBase(lines);
+    return true;
 }

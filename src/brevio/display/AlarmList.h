@@ -2,6 +2,8 @@
 // The operator's alarms with their global on/off switch, and the alarms
 // file "PSK31 Brevio Alarms.txt" of the program folder.
 #include "brevio/display/Alarm.h"
+#include "brevio/core/DefinitionFileHeader.h"
+#include "shared/DefinitionFileGuard.h"
 
 #include <QStringList>
 #include <memory>
@@ -46,13 +48,22 @@ public:
     void Save(const QString& strPath) const;
     // The lines Save writes, without the comment block around them.
     QStringList RecordLines() const;
+    // The program folder's file: one that cannot be read whole is told and
+    // not saved over.
     void LoadDefault();
-    void SaveDefault() const;
+    // FALSE when not written (told).
+    bool SaveDefault();
     static QString DefaultPath();
+    bool IsDefaultUnread() const { return m_guard.IsUnread(); }
 
 private:
+    void ReadLines(const QStringList& lines);
+    QStringList FileLines() const;
+
     std::vector<std::unique_ptr<CAlarm>> m_alarms;
     int m_bEnabled = 1;
+    CDefinitionFileGuard m_guard{kFileKind, QStringLiteral("alarm"), {100, 101, 102, 103, 104, 105, 106},
+                                &CDefinitionFileHeader::ContentsText, true};
 };
 
 // The application's one alarm list.

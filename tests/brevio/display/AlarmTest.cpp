@@ -308,3 +308,81 @@ TEST_F(AlarmFixture, DefaultFileInTheProgramFolder)
     EXPECT_EQ(Alarms().GetAt(0)->GetTitle(), QStringLiteral("Mine"));
     EXPECT_EQ(Alarms().Enabled(), 0);
 }
+
+// The program folder's alarms file damaged (cut short inside an alarm, or
+// no text at all): told at start, and a save does not replace it.
+TEST_F(AlarmFixture, ADamagedDefaultFileIsToldAndNotSavedOver)
+{
+    QByteArray binary;
+    quint32 seed = 817;
+    for (int i = 0; i < 3000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        binary += char(seed >> 24);
+    }
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* why;
+    } cases[] = {
+        {"cut short",
+         "#\r\n200 1\r\n#\r\n101 DL1ABC\r\n102 AlarmA1\r\n105 1\r\n-@-\r\n#\r\n101 DL4CCC\r\n102 AlarmA3\r\n",
+         "it ends inside an alarm, so it was cut short"},
+        {"binary", binary, "it holds no alarms"},
+    };
+    const QString path = CAlarmList::DefaultPath();
+    for (const auto& c : cases) {
+        testsupport::prompter().m_boxes.clear();
+        WriteAll(path, c.bytes);
+        Alarms().LoadDefault();
+        ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1) << c.name;
+        const QString told = testsupport::prompter().m_boxes[0].text;
+        EXPECT_TRUE(told.contains(QDir::toNativeSeparators(path))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QLatin1String(c.why))) << told.toStdString();
+        EXPECT_TRUE(Alarms().IsDefaultUnread()) << c.name;
+
+        Alarms().Add(1, QStringLiteral("AlarmC1"), QStringLiteral("DL9ZZZ"), QString(), 0, QString(), QString());
+        EXPECT_FALSE(Alarms().SaveDefault()) << c.name;
+        EXPECT_EQ(ReadAll(path), c.bytes) << c.name;
+        ASSERT_EQ(testsupport::prompter().m_boxes.size(), 2) << c.name;
+        EXPECT_TRUE(testsupport::prompter().m_boxes[1].text.contains(QLatin1String("The alarms were not saved")))
+            << c.name;
+    }
+    // Once the operator puts a good file there, it loads and saves again.
+    QFile::remove(path);
+    Alarms().LoadDefault();
+    EXPECT_FALSE(Alarms().IsDefaultUnread());
+    Alarms().Add(1, QStringLiteral("AlarmD1"), QStringLiteral("DL1SML"), QString(), 0, QString(), QString());
+    EXPECT_TRUE(Alarms().SaveDefault());
+    EXPECT_TRUE(ReadAll(path).contains("102 AlarmD1"));
+}
+
+// Two copies of the program on one folder: each one's save takes in the
+// alarms the other added since, and says so, instead of writing them away.
+TEST_F(AlarmFixture, TwoCopiesKeepEachOthersAlarms)
+{
+    const QString path = CAlarmList::DefaultPath();
+    CAlarmList a, b;
+    a.LoadDefault();
+    a.Add(1, QStringLiteral("AlarmA1"), QStringLiteral("DL1ABC"), QString(), 0, QString(), QString());
+    ASSERT_TRUE(a.SaveDefault());
+    b.LoadDefault();
+    a.Add(1, QStringLiteral("AlarmA2"), QStringLiteral("DL2XYZ"), QString(), 0, QString(), QString());
+    ASSERT_TRUE(a.SaveDefault());
+    b.Add(1, QStringLiteral("AlarmB1"), QStringLiteral("DL3BBB"), QString(), 0, QString(), QString());
+    ASSERT_TRUE(b.SaveDefault());
+    a.Add(1, QStringLiteral("AlarmA3"), QStringLiteral("DL4CCC"), QString(), 0, QString(), QString());
+    ASSERT_TRUE(a.SaveDefault());
+
+    CAlarmList file;
+    file.Load(path);
+    QStringList titles;
+    file.GetTitles(titles);
+    titles.sort();
+    EXPECT_EQ(titles, QStringList({"AlarmA1", "AlarmA2", "AlarmA3", "AlarmB1"}));
+    QStringList shown;
+    b.GetTitles(shown);
+    shown.sort();
+    EXPECT_EQ(shown, QStringList({"AlarmA1", "AlarmA2", "AlarmB1"}));
+    ASSERT_EQ(testsupport::prompter().m_boxes.size(), 2);
+    EXPECT_TRUE(testsupport::prompter().m_boxes[0].text.contains(QLatin1String("changed by another copy")));
+}

@@ -376,3 +376,34 @@ TEST(MacroStore, DefaultFileInTheDataFolder)
 }
 
 } // namespace
+
+// Two copies of the program on one folder: a save takes in the macros the
+// other copy added since this one read or wrote the file, and says so.
+TEST(MacroStore, TwoCopiesKeepEachOthersMacros)
+{
+    auto add = [](CMacroStore& store, const char* title) {
+        store.Add(QString::fromLatin1(title), QString::fromLatin1(title).left(3), {QStringLiteral("text")}, true,
+                  false, true, false, 1, false);
+    };
+    CMacroStore a, b;
+    a.LoadDefault();
+    add(a, "MacroA1");
+    ASSERT_TRUE(a.SaveDefault());
+    b.LoadDefault();
+    add(a, "MacroA2");
+    ASSERT_TRUE(a.SaveDefault());
+    add(b, "MacroB1");
+    ASSERT_TRUE(b.SaveDefault());
+    add(a, "MacroA3");
+    ASSERT_TRUE(a.SaveDefault());
+
+    CMacroStore file;
+    file.LoadDefault();
+    QStringList titles;
+    for (int i = 0; i < file.GetCount(); ++i)
+        titles << file.GetAt(i)->GetFullTitle();
+    titles.sort();
+    EXPECT_EQ(titles, QStringList({"MacroA1", "MacroA2", "MacroA3", "MacroB1"}));
+    ASSERT_EQ(testsupport::prompter().m_boxes.size(), 2);
+    EXPECT_TRUE(testsupport::prompter().m_boxes[0].text.contains(QLatin1String("changed by another copy")));
+}
