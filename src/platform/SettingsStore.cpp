@@ -5,8 +5,11 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QMetaType>
+#include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QSettings>
+#include <QTemporaryDir>
 
 #include <memory>
 #include <mutex>
@@ -41,7 +44,14 @@ bool sameValue(const QVariant& a, const QVariant& b)
            a.toString() == b.toString();
 }
 
-std::unique_ptr<QSettings> openSettings()
+// The settings file's folder out of reach when the program started (a file
+// in its way): the file there, if any, was never read, so the values the
+// start sets stand in a scratch file until the folder is there and the file
+// still missing; a file found there then is left as it is.
+QString g_standInFor;
+std::unique_ptr<QTemporaryDir> g_standIn;
+
+std::unique_ptr<QSettings> openFileSettings()
 {
     if (!testRoot().isEmpty())
         return std::make_unique<QSettings>(testRoot() + QLatin1Char('/') + program().name + QStringLiteral(".conf"),
@@ -62,6 +72,31 @@ void writeAtEnd()
         g_settings->sync();
     g_settings.reset();
 }
+
+bool folderReachable(const QString& path)
+{
+    return QDir().mkpath(QFileInfo(path).absolutePath());
+}
+
+std::unique_ptr<QSettings> openSettings()
+{
+    std::unique_ptr<QSettings> file = openFileSettings();
+    g_standInFor.clear();
+    g_standIn.reset();
+    const QString path = file->fileName();
+    if (QFileInfo::exists(path) || folderReachable(path))
+        return file;
+    auto standIn = std::make_unique<QTemporaryDir>();
+    if (!standIn->isValid())
+        return file;
+    g_standInFor = path;
+    g_standIn = std::move(standIn);
+    return std::make_unique<QSettings>(g_standIn->filePath(QFileInfo(path).fileName()), QSettings::IniFormat);
+}
+
+// The stand-in's values written to the real file once its folder is there
+// and no file unread here is in the way.
+bool leaveStandIn(QString* pstrWhy);
 
 QSettings& settings()
 {
@@ -95,6 +130,30 @@ QString whyNotWritable(const QString& path)
     if (const QString why = CheckedIniFormat::lastError(); !why.isEmpty())
         return why;
     return QStringLiteral("it could not be written");
+}
+
+bool leaveStandIn(QString* pstrWhy)
+{
+    auto fail = [pstrWhy](const QString& why) {
+        if (pstrWhy)
+            *pstrWhy = why;
+        return false;
+    };
+    if (QFileInfo::exists(g_standInFor))
+        return fail(QStringLiteral("a file was found there that this program did not read when it started; "
+                                   "it is left as it is"));
+    if (!folderReachable(g_standInFor))
+        return fail(whyNotWritable(g_standInFor));
+    auto real = std::make_unique<QSettings>(g_standInFor, QSettings::IniFormat);
+    for (const QString& key : g_settings->allKeys())
+        real->setValue(key, g_settings->value(key));
+    real->sync();
+    if (real->status() != QSettings::NoError)
+        return fail(whyNotWritable(g_standInFor));
+    g_settings = std::move(real);
+    g_standInFor.clear();
+    g_standIn.reset();
+    return true;
 }
 } // namespace
 
@@ -202,13 +261,15 @@ bool SettingsStore::syncChecked(QString* pstrWhy)
 {
     std::lock_guard lock(g_mutex);
     QSettings& current = settings();
+    if (!g_standInFor.isEmpty())
+        return leaveStandIn(pstrWhy);
     current.sync();
     if (current.status() == QSettings::NoError)
         return true;
     // A settings object keeps its first error for good. A new one on the same
     // file shares the values not yet written, and tells whether a write
     // works now.
-    std::unique_ptr<QSettings> fresh = openSettings();
+    std::unique_ptr<QSettings> fresh = openFileSettings();
     std::swap(g_settings, fresh);
     fresh.reset();
     g_settings->sync();
@@ -222,7 +283,8 @@ bool SettingsStore::syncChecked(QString* pstrWhy)
 QString SettingsStore::fileName()
 {
     std::lock_guard lock(g_mutex);
-    return settings().fileName();
+    const QString file = settings().fileName();
+    return g_standInFor.isEmpty() ? file : g_standInFor;
 }
 
 void SettingsStore::setRootForTesting(const QString& folder)

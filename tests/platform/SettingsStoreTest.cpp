@@ -150,3 +150,40 @@ TEST(SettingsStore, AValueThisCopyDidNotChangeLeavesTheOtherCopysChange)
     EXPECT_EQ(written.value(QStringLiteral("Options/Autosave")).toInt(), 1);
     EXPECT_EQ(written.value(QStringLiteral("Options/Folder")).toString(), QStringLiteral("/mine"));
 }
+
+// The settings folder out of reach when the program starts: the values the
+// start sets never go over the operator's file found there later (it was
+// never read); with no file there they are written as ever.
+TEST(SettingsStore, AStartWithoutTheFolderNeverWritesOverTheFileFoundLater)
+{
+    const QString file = testsupport::settingsFolder() + QStringLiteral("/FT-817 Corvane.conf");
+    for (const bool operatorsFile : {true, false}) {
+        SCOPED_TRACE(operatorsFile ? "a file there" : "no file there");
+        testsupport::resetEnvironment();
+        if (operatorsFile) {
+            SettingsStore::setValue(QStringLiteral("Options"), QStringLiteral("Markers"), 1);
+            ASSERT_TRUE(SettingsStore::syncChecked());
+        }
+        testsupport::BlockedFolder blocked(testsupport::settingsFolder());
+        ASSERT_TRUE(blocked.IsBlocked());
+        // The next run starts here.
+        SettingsStore::setRootForTesting(testsupport::settingsFolder());
+        SettingsStore::setValue(QStringLiteral("Options"), QStringLiteral("Markers"), 0);
+        QString why;
+        EXPECT_FALSE(SettingsStore::syncChecked(&why));
+        EXPECT_EQ(why, QStringLiteral("Not a directory"));
+        EXPECT_EQ(SettingsStore::fileName(), file);
+        ASSERT_TRUE(blocked.Restore());
+        for (int i = 0; i < 2; ++i) {
+            why.clear();
+            EXPECT_EQ(SettingsStore::syncChecked(&why), !operatorsFile) << why.toStdString();
+            if (operatorsFile)
+                EXPECT_EQ(why, QStringLiteral("a file was found there that this program did not read when it "
+                                              "started; it is left as it is"));
+            SettingsStore::sync();
+            QSettings written(file, QSettings::IniFormat);
+            EXPECT_EQ(written.value(QStringLiteral("Options/Markers")).toInt(), operatorsFile ? 1 : 0);
+        }
+        EXPECT_EQ(SettingsStore::fileName(), file);
+    }
+}

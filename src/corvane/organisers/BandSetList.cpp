@@ -3,6 +3,7 @@
 #include "corvane/frontpanel/BandPlan.h"
 #include "platform/DataFolder.h"
 #include "platform/Prompter.h"
+#include "shared/DefinitionFileGuard.h"
 #include "shared/MainWindow.h"
 #include "shared/TaggedLines.h"
 #include "shared/TextFile.h"
@@ -10,6 +11,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMainWindow>
+#include <QStatusBar>
 
 namespace {
 // Record codes of the file.
@@ -198,6 +201,128 @@ void CBandSetList::LoadFile(int nKind)
 bool CBandSetList::SaveFile(int nKind) const
 {
     return Save(nKind, CTextFile(nKind).GetPath());
+}
+
+namespace {
+// One definitions file, whichever list reads or writes it (the manager
+// edits a copy of the program's list).
+struct DefinitionsFile {
+    bool unread = false;
+    bool toldUnsaved = false;
+    // Its sets as last read or written here.
+    QStringList base;
+};
+
+DefinitionsFile& definitionsFile()
+{
+    static DefinitionsFile file;
+    return file;
+}
+
+// Each set's lines as one record.
+QStringList setRecords(const QStringList& lines)
+{
+    QStringList records, current;
+    for (const QString& line : lines) {
+        if (line.startsWith(QLatin1Char('#')))
+            continue;
+        current << line;
+        if (line == kEndOfSet) {
+            records << current.join(QLatin1Char('\n'));
+            current.clear();
+        }
+    }
+    return records;
+}
+
+// Lines that hold something, yet not one set: not a band definitions file.
+bool holdsNoSets(const QStringList& lines, const CBandSetList& parsed)
+{
+    if (parsed.GetCount() > 0)
+        return false;
+    for (const QString& line : lines)
+        if (!line.trimmed().isEmpty() && !line.startsWith(QLatin1Char('#')))
+            return true;
+    return false;
+}
+
+void tell(const QString& text, bool bBox)
+{
+    auto* main = qobject_cast<QMainWindow*>(GetMainWindow());
+    if (bBox || !main)
+        platform::messageBox(GetMainWindow(), text, QStringLiteral("Error"),
+                             platform::MB_OK | int(platform::MB_ICONERROR));
+    else
+        main->statusBar()->showMessage(text);
+}
+} // namespace
+
+void CBandSetList::LoadDefinitions()
+{
+    RemoveAll();
+    DefinitionsFile& state = definitionsFile();
+    state = DefinitionsFile();
+    const QString path = CTextFile(kDefinitionsKind).GetPath();
+    CTextFile file(path, true);
+    if (!file.Exists())
+        return;
+    QStringList lines;
+    file.ReadLines(lines);
+    QString why;
+    if (!file.IsOk()) {
+        why = QStringLiteral("\"%1\" could not be read: %2.").arg(QDir::toNativeSeparators(path), file.GetLastError());
+    } else {
+        ParseLines(lines);
+        if (holdsNoSets(lines, *this))
+            why = QStringLiteral("\"%1\" is not a band definitions file: it holds no band sets.")
+                      .arg(QDir::toNativeSeparators(path));
+    }
+    if (why.isEmpty()) {
+        state.base = setRecords(BuildLines());
+        return;
+    }
+    state.unread = true;
+    tell(why + QLatin1Char('\n') + QStringLiteral("Nothing was loaded."), true);
+}
+
+bool CBandSetList::SaveDefinitions()
+{
+    DefinitionsFile& state = definitionsFile();
+    const QString path = CTextFile(kDefinitionsKind).GetPath();
+    if (state.unread && QFileInfo::exists(path)) {
+        tell(QStringLiteral("The band sets were not saved: \"%1\" could not be read when the program started, "
+                            "and saving would replace the band sets it holds.")
+                 .arg(QDir::toNativeSeparators(path)),
+             true);
+        return false;
+    }
+    // Another copy of the program on the same folder may have saved since.
+    CTextFile file(path, true);
+    if (!state.unread && file.Exists()) {
+        QStringList lines;
+        file.ReadLines(lines);
+        CBandSetList current;
+        current.ParseLines(lines);
+        const QStringList theirs = setRecords(current.BuildLines());
+        if (file.IsOk() && !holdsNoSets(lines, current) && theirs != state.base) {
+            const QStringList ours = setRecords(BuildLines());
+            const QStringList merged = CDefinitionFileGuard::Merged(state.base, theirs, ours);
+            state.base = theirs;
+            if (merged != ours) {
+                ParseLines(merged.join(QLatin1Char('\n')).split(QLatin1Char('\n')));
+                tell(QStringLiteral("\"%1\" was changed by another copy of the program since it was read here: "
+                                    "the band sets it added or removed there were taken in with the changes "
+                                    "made here.")
+                         .arg(QDir::toNativeSeparators(path)),
+                     false);
+            }
+        }
+    }
+    if (!SaveFile(kDefinitionsKind))
+        return false;
+    state.unread = false;
+    state.base = setRecords(BuildLines());
+    return true;
 }
 
 void CBandSetList::SetShippedFolder(const QString& strFolder)

@@ -106,7 +106,12 @@ public:
     bool Save(int nKind, const QString& strPath) const;
     void LoadFile(int nKind);
     bool SaveFile(int nKind) const;
-    bool SaveDefinitions() const { return SaveFile(kDefinitionsKind); }
+    // The program folder's definitions file. One that holds something but no
+    // band set (damaged, another encoding) is told at loading and never
+    // saved over; sets another copy of the program saved there since it was
+    // read here are taken in (and told) before a save, not written over.
+    void LoadDefinitions();
+    bool SaveDefinitions();
     // The factory defaults; when they cannot be read the operator is told
     // (caption "Defaults") and the list stays as it was. FALSE then.
     bool LoadDefaults(QWidget* pOwner = nullptr);

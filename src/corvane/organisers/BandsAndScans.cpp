@@ -113,7 +113,7 @@ void InstallBandsAndScans()
     CRadioApp::Services& services = CRadioApp::GetServices();
     auto load = services.loadOrganisers;
     services.loadOrganisers = [load] {
-        GetBandSets().LoadFile(CBandSetList::kDefinitionsKind);
+        GetBandSets().LoadDefinitions();
         if (load)
             load();
         GetScanDefinitions().Load();

@@ -1,8 +1,16 @@
 #include "corvane/organisers/ScanDefinitions.h"
 
 #include "platform/DataFolder.h"
+#include "platform/Prompter.h"
+#include "shared/DefinitionFileGuard.h"
+#include "shared/MainWindow.h"
 #include "shared/TaggedLines.h"
 #include "shared/TextFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QStatusBar>
 
 namespace {
 enum : unsigned {
@@ -53,15 +61,123 @@ QString CScanDefinitions::MemoryIdentifier(const QString& strLabel, int nChannel
     return id.leftJustified(kIdentifierLength, QLatin1Char(' '));
 }
 
-void CScanDefinitions::Load()
+namespace {
+// One scans file, whichever store reads or writes it.
+struct ScansFile {
+    bool unread = false;
+    // Its scans as last read or written here.
+    QStringList base;
+};
+
+ScansFile& scansFile()
 {
-    Read(GetPath());
-    SortByTitle();
+    static ScansFile file;
+    return file;
 }
 
-bool CScanDefinitions::Save() const
+QStringList scanRecords(const QStringList& lines)
 {
-    return Write(GetPath());
+    QStringList records, current;
+    for (const QString& line : lines) {
+        if (line.startsWith(QLatin1Char('#')))
+            continue;
+        current << line;
+        if (line == kEnd) {
+            records << current.join(QLatin1Char('\n'));
+            current.clear();
+        }
+    }
+    return records;
+}
+
+bool holdsNoScans(const QStringList& lines, const CScanDefinitions& parsed)
+{
+    if (parsed.GetCount() > 0)
+        return false;
+    for (const QString& line : lines)
+        if (!line.trimmed().isEmpty() && !line.startsWith(QLatin1Char('#')))
+            return true;
+    return false;
+}
+
+void tell(const QString& text, bool bBox)
+{
+    auto* main = qobject_cast<QMainWindow*>(GetMainWindow());
+    if (bBox || !main)
+        platform::messageBox(GetMainWindow(), text, QStringLiteral("Error"),
+                             platform::MB_OK | int(platform::MB_ICONERROR));
+    else
+        main->statusBar()->showMessage(text);
+}
+} // namespace
+
+void CScanDefinitions::Load()
+{
+    RemoveAll();
+    ScansFile& state = scansFile();
+    state = ScansFile();
+    const QString path = GetPath();
+    CTextFile file(path, true);
+    if (file.Exists()) {
+        QStringList lines;
+        file.ReadLines(lines);
+        QString why;
+        if (!file.IsOk()) {
+            why = QStringLiteral("\"%1\" could not be read: %2.").arg(QDir::toNativeSeparators(path), file.GetLastError());
+        } else {
+            ParseLines(lines);
+            if (holdsNoScans(lines, *this))
+                why = QStringLiteral("\"%1\" is not a scan definitions file: it holds no scans.")
+                          .arg(QDir::toNativeSeparators(path));
+        }
+        if (!why.isEmpty()) {
+            state.unread = true;
+            tell(why + QLatin1Char('\n') + QStringLiteral("Nothing was loaded."), true);
+        }
+    }
+    SortByTitle();
+    if (!state.unread)
+        state.base = scanRecords(BuildLines());
+}
+
+bool CScanDefinitions::Save()
+{
+    ScansFile& state = scansFile();
+    const QString path = GetPath();
+    if (state.unread && QFileInfo::exists(path)) {
+        tell(QStringLiteral("The scans were not saved: \"%1\" could not be read when the program started, "
+                            "and saving would replace the scans it holds.")
+                 .arg(QDir::toNativeSeparators(path)),
+             true);
+        return false;
+    }
+    // Another copy of the program on the same folder may have saved since.
+    CTextFile file(path, true);
+    if (!state.unread && file.Exists()) {
+        QStringList lines;
+        file.ReadLines(lines);
+        CScanDefinitions current;
+        current.ParseLines(lines);
+        const QStringList theirs = scanRecords(current.BuildLines());
+        if (file.IsOk() && !holdsNoScans(lines, current) && theirs != state.base) {
+            const QStringList ours = scanRecords(BuildLines());
+            const QStringList merged = CDefinitionFileGuard::Merged(state.base, theirs, ours);
+            state.base = theirs;
+            if (merged != ours) {
+                ParseLines(merged.join(QLatin1Char('\n')).split(QLatin1Char('\n')));
+                SortByTitle();
+                tell(QStringLiteral("\"%1\" was changed by another copy of the program since it was read here: "
+                                    "the scans it added or removed there were taken in with the changes made here.")
+                         .arg(QDir::toNativeSeparators(path)),
+                     false);
+            }
+        }
+    }
+    if (!Write(path))
+        return false;
+    state.unread = false;
+    state.base = scanRecords(BuildLines());
+    return true;
 }
 
 void CScanDefinitions::Read(const QString& strPath)

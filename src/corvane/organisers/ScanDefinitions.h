@@ -54,10 +54,14 @@ public:
     static QString FileName() { return QStringLiteral("FT-817 ScanDefs v2.txt"); }
     static QString GetPath();
 
-    // Read, then sort. A missing file gives an empty store, silently.
+    // Read, then sort. A missing file gives an empty store, silently; one
+    // that holds something but no scan (damaged, another encoding) is told
+    // and never saved over.
     void Load();
     // FALSE when the file was not written (the text file has said why).
-    bool Save() const;
+    // Scans another copy of the program saved since the file was read here
+    // are taken in (and told), not written over.
+    bool Save();
     void Read(const QString& strPath);
     bool Write(const QString& strPath) const;
 

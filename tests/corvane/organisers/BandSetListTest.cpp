@@ -271,3 +271,68 @@ TEST(BandSetList, TheShippedDefaultsAreAValidDefinitionsFile)
     ASSERT_TRUE(list.Save(7, copy));
     EXPECT_EQ(bodyOf(readBytes(copy)), bodyOf(bytes));
 }
+
+// Two copies of the program on the same folder: a save takes in the sets the
+// other copy saved or removed since, and says so.
+TEST(BandSetList, AnotherCopysSetsAreTakenInNotWrittenOver)
+{
+    CBandSetList seed;
+    seed.AddCopy(makeSet(QStringLiteral("SET_ZERO")));
+    ASSERT_TRUE(seed.SaveFile(CBandSetList::kDefinitionsKind));
+    CBandSetList first;
+    first.LoadDefinitions();
+
+    first.AddCopy(makeSet(QStringLiteral("SET_ONE")));
+    ASSERT_TRUE(first.SaveDefinitions());
+    testsupport::prompter().clear();
+    // The other copy removes SET_ZERO and adds SET_TWO.
+    CBandSetList other;
+    other.CopyFrom(first);
+    other.RemoveAt(0);
+    other.AddCopy(makeSet(QStringLiteral("SET_TWO")));
+    ASSERT_TRUE(other.SaveFile(CBandSetList::kDefinitionsKind));
+    first.AddCopy(makeSet(QStringLiteral("SET_THREE")));
+    ASSERT_TRUE(first.SaveDefinitions());
+    CBandSetList onDisk;
+    onDisk.Load(definitionsPath());
+    EXPECT_EQ(titles(onDisk), (QStringList{"SET_ONE", "SET_THREE", "SET_TWO"}));
+    EXPECT_EQ(titles(first), titles(onDisk));
+    ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+    EXPECT_TRUE(testsupport::prompter().m_boxes[0].text.contains(QStringLiteral("changed by another copy")));
+}
+
+// A file that holds something but no set (another encoding) is told at
+// loading and never saved over.
+TEST(BandSetList, ADamagedFileIsToldAndNeverSavedOver)
+{
+    CBandSetList seed;
+    seed.AddCopy(makeSet(QStringLiteral("SET_OWN")));
+    ASSERT_TRUE(seed.SaveFile(CBandSetList::kDefinitionsKind));
+    const QByteArray latin = readBytes(definitionsPath());
+    QByteArray utf16("\xff\xfe");
+    for (char c : latin)
+        utf16 += QByteArray(1, c) + QByteArray(1, '\0');
+    writeBytes(definitionsPath(), utf16);
+    testsupport::prompter().clear();
+
+    CBandSetList list;
+    list.LoadDefinitions();
+    EXPECT_EQ(list.GetCount(), 0);
+    ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+    EXPECT_EQ(testsupport::prompter().m_boxes[0].text,
+              QStringLiteral("\"%1\" is not a band definitions file: it holds no band sets.\nNothing was loaded.")
+                  .arg(QDir::toNativeSeparators(definitionsPath())));
+    list.AddCopy(makeSet(QStringLiteral("SET_NEW")));
+    EXPECT_FALSE(list.SaveDefinitions());
+    EXPECT_EQ(readBytes(definitionsPath()), utf16);
+    ASSERT_EQ(testsupport::prompter().m_boxes.size(), 2);
+    EXPECT_TRUE(testsupport::prompter().m_boxes[1].text.startsWith(QStringLiteral("The band sets were not saved: ")));
+
+    // An empty file of sets is a file of sets.
+    list.RemoveAll();
+    ASSERT_TRUE(list.SaveFile(CBandSetList::kDefinitionsKind));
+    list.LoadDefinitions();
+    list.AddCopy(makeSet(QStringLiteral("SET_NEW")));
+    EXPECT_TRUE(list.SaveDefinitions());
+    EXPECT_EQ(testsupport::prompter().m_boxes.size(), 2);
+}

@@ -135,3 +135,53 @@ TEST(ScanDefinitions, AddingReplacingAndDeleting)
     store.DeleteAt(9);
     EXPECT_EQ(titles(store), QStringList({"b", "B"}));
 }
+
+// Two copies of the program on the same folder: a save takes in the scans the
+// other copy saved since this one read the file, and says so.
+TEST(ScanDefinitions, AnotherCopysScansAreTakenInNotWrittenOver)
+{
+    CScanDefinitions first;
+    first.AddBandScan(QStringLiteral("SCAN_ONE"), 14000000, 14100000, 1, 0);
+    ASSERT_TRUE(first.Save());
+    first.Load();
+    CScanDefinitions other;
+    other.Read(CScanDefinitions::GetPath());
+    other.AddBandScan(QStringLiteral("SCAN_A"), 7000000, 7100000, 1, 0);
+    ASSERT_TRUE(other.Write(CScanDefinitions::GetPath()));
+    testsupport::prompter().clear();
+    first.AddBandScan(QStringLiteral("SCAN_B"), 21000000, 21100000, 1, 0);
+    ASSERT_TRUE(first.Save());
+    CScanDefinitions onDisk;
+    onDisk.Load();
+    EXPECT_EQ(titles(onDisk), (QStringList{"SCAN_A", "SCAN_B", "SCAN_ONE"}));
+    EXPECT_EQ(titles(first), titles(onDisk));
+    ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+    EXPECT_TRUE(testsupport::prompter().m_boxes[0].text.contains(QStringLiteral("changed by another copy")));
+}
+
+// A file that holds something but no scan (another encoding) is told at
+// loading and never saved over.
+TEST(ScanDefinitions, ADamagedFileIsToldAndNeverSavedOver)
+{
+    CScanDefinitions seed;
+    seed.AddBandScan(QStringLiteral("SCAN_OWN"), 14000000, 14100000, 1, 0);
+    ASSERT_TRUE(seed.Save());
+    QByteArray utf16("\xff\xfe");
+    for (char c : readBytes(CScanDefinitions::GetPath()))
+        utf16 += QByteArray(1, c) + QByteArray(1, '\0');
+    writeBytes(CScanDefinitions::GetPath(), utf16);
+    testsupport::prompter().clear();
+
+    CScanDefinitions store;
+    store.Load();
+    EXPECT_EQ(store.GetCount(), 0);
+    ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+    EXPECT_EQ(testsupport::prompter().m_boxes[0].text,
+              QStringLiteral("\"%1\" is not a scan definitions file: it holds no scans.\nNothing was loaded.")
+                  .arg(QDir::toNativeSeparators(CScanDefinitions::GetPath())));
+    store.AddBandScan(QStringLiteral("SCAN_C"), 7000000, 7100000, 1, 0);
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(readBytes(CScanDefinitions::GetPath()), utf16);
+    ASSERT_EQ(testsupport::prompter().m_boxes.size(), 2);
+    EXPECT_TRUE(testsupport::prompter().m_boxes[1].text.startsWith(QStringLiteral("The scans were not saved: ")));
+}
