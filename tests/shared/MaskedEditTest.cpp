@@ -237,6 +237,53 @@ TEST(MaskedEdit, ClickIntoAnEmptyFieldStartsAtTheFirstInputPlace)
     EXPECT_EQ(form.second->cursorPosition(), 1);
 }
 
+// A key the mask refuses, typed over a selection (a slip of the finger after
+// Ctrl+A), beeps and leaves the text and what was selected as they were.
+TEST(MaskedEdit, RefusedKeyOverASelectionKeepsTextAndSelection)
+{
+    const struct Case {
+        const char* name;
+        QString mask;
+        QChar prompt;
+        const char* input;
+        int selStart; // -1: Ctrl+A
+        int selEnd;
+        QString key;
+    } cases[] = {
+        {"letter over a command byte", QStringLiteral("XX"), QLatin1Char('0'), "5A", -1, 0, QStringLiteral("g")},
+        {"umlaut over a command byte", QStringLiteral("XX"), QLatin1Char('0'), "5A", -1, 0, QStringLiteral(u"\u00fc")},
+        {"letter over a shift", QStringLiteral("##\\.###\\.## MHz"), QLatin1Char('_'), "1000000", -1, 0,
+         QStringLiteral("x")},
+        {"minus over a frequency", kFreqMask, QLatin1Char('_'), "01407000", -1, 0, QStringLiteral("-")},
+        {"full-width digit over a frequency", kFreqMask, QLatin1Char('_'), "01407000", -1, 0,
+         QStringLiteral(u"\uff17")},
+        {"Arabic-Indic digit over part", kFreqMask, QLatin1Char('_'), "01407000", 1, 6, QStringLiteral(u"\u0663")},
+        {"letter over an address", QStringLiteral("XXXX"), QLatin1Char('0'), "0100", -1, 0, QStringLiteral("x")},
+    };
+    for (const Case& c : cases) {
+        Form form;
+        CountingEdit* e = form.edit;
+        prepare(e, c.mask, c.prompt, false);
+        e->SetInputText(QString::fromLatin1(c.input), 0, true);
+        e->setFocus();
+        if (c.selStart < 0)
+            QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+        else
+            e->setSelection(c.selStart, c.selEnd - c.selStart);
+        const QString text = e->text();
+        const QString input = e->GetInputText();
+        const QString selected = e->selectedText();
+        const int start = e->selectionStart();
+        ASSERT_FALSE(selected.isEmpty()) << c.name;
+        QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, c.key, Qt::NoModifier);
+        EXPECT_EQ(e->text(), text) << c.name;
+        EXPECT_EQ(e->selectedText(), selected) << c.name;
+        EXPECT_EQ(e->selectionStart(), start) << c.name;
+        EXPECT_EQ(e->rejected, 1) << c.name;
+        EXPECT_EQ(e->GetInputText(), input) << c.name;
+    }
+}
+
 TEST(MaskedEdit, ClipboardCommands)
 {
     Form form;

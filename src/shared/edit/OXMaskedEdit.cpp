@@ -185,6 +185,9 @@ void COXMaskedEdit::ApplyEdit(const MaskModel::Edit& edit)
 {
     if (edit.rejected)
         RefuseInput();
+    // Nothing changed and nowhere to go: the text and its selection stay as they are.
+    if (edit.rejected && !edit.changed && edit.caret < 0)
+        return;
     UpdateWindowText(edit.caret);
 }
 
