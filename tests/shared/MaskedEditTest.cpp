@@ -3,10 +3,13 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -312,6 +315,57 @@ TEST(MaskedEdit, ClipboardCommands)
     // Undo must not bring back a text the mask never held.
     QTest::keySequence(e, QKeySequence::Undo);
     EXPECT_EQ(e->text(), QStringLiteral("123.789.9_ MHz"));
+}
+
+// The context menu's Paste replaces what was selected before the menu
+// opened, as Ctrl+V does: closing the menu hands the focus back to the
+// field, and that must not cost it its selection.
+TEST(MaskedEdit, ContextMenuPasteReplacesTheSelection)
+{
+    const struct Case {
+        const char* name;
+        QString mask;
+        QChar prompt;
+        const char* input;
+        const char* pasted;
+        const char* result;
+    } cases[] = {
+        {"command byte", QStringLiteral("XX"), QLatin1Char('0'), "F7", "3", "30"},
+        {"address", QStringLiteral("XXXX"), QLatin1Char('0'), "0100", "12", "1200"},
+        {"label", QStringLiteral("&&&&&&&&"), QLatin1Char('_'), "RPT_R7", "DX", "DX______"},
+    };
+    for (const Case& c : cases) {
+        Form form;
+        CountingEdit* e = form.edit;
+        prepare(e, c.mask, c.prompt, true);
+        e->SetInputText(QString::fromLatin1(c.input), 0, true);
+        e->setFocus();
+        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+        ASSERT_EQ(e->selectedText(), e->text()) << c.name;
+        QApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+
+        bool clicked = false;
+        QTimer::singleShot(0, e, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction* action : menu->actions()) {
+                if (action->text() == QStringLiteral("&Paste")) {
+                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                    clicked = true;
+                    break;
+                }
+            }
+            if (!clicked)
+                menu->close();
+        });
+        const QPoint at = e->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, e->mapToGlobal(at));
+        QApplication::sendEvent(e, &event);
+        ASSERT_TRUE(clicked) << c.name;
+        EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 2000));
+        EXPECT_EQ(e->text(), QString::fromLatin1(c.result)) << c.name;
+    }
 }
 
 // Text that comes in other than by keys is typed at the caret over the

@@ -314,7 +314,11 @@ void COXMaskedEdit::focusInEvent(QFocusEvent* event)
 {
     m_bFocusFromClick = event->reason() == Qt::MouseFocusReason;
     QLineEdit::focusInEvent(event);
-    if (m_model.HasMask() && hasSelectedText() && selectionStart() == 0 && selectedText().size() == text().size())
+    // Focus given back by a closing menu or a window coming to the front
+    // finds the operator's own selection, which the menu's Paste replaces.
+    const bool givenBack = event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason;
+    if (m_model.HasMask() && !givenBack && hasSelectedText() && selectionStart() == 0
+        && selectedText().size() == text().size())
         PlaceCaret(0);
 }
 
