@@ -431,6 +431,26 @@ TEST(FrequencyEdit, AClickOnTheFirstPlaceBeginsANewFrequency)
     EXPECT_EQ(e->text().toStdString(), "_14.054.00");
 }
 
+// A key no place takes, typed over the whole frequency selected, leaves the
+// frequency and its selection as they were.
+TEST(FrequencyEdit, RefusedKeyOverTheSelectedFrequencyKeepsIt)
+{
+    for (const QString& key : {QStringLiteral("a"), QStringLiteral(u"\u00fc"), QStringLiteral("-"),
+                               QStringLiteral(u"\uff17"), QStringLiteral(u"\u0663")}) {
+        ActiveFields fields;
+        ASSERT_TRUE(fields.Show());
+        CFrequencyEdit* e = fields.first;
+        e->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+        ASSERT_EQ(e->selectedText().toStdString(), "__7.030.00");
+        QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, key, Qt::NoModifier);
+        EXPECT_EQ(e->text().toStdString(), "__7.030.00") << key.toStdString();
+        EXPECT_EQ(e->selectedText().toStdString(), "__7.030.00") << key.toStdString();
+        e->Validate();
+        EXPECT_EQ(e->GetFrequency(), 7030000u) << key.toStdString();
+    }
+}
+
 TEST(FrequencyEdit, DotRightAfterADotIsIgnored)
 {
     Window w;

@@ -3,10 +3,13 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -237,6 +240,53 @@ TEST(MaskedEdit, ClickIntoAnEmptyFieldStartsAtTheFirstInputPlace)
     EXPECT_EQ(form.second->cursorPosition(), 1);
 }
 
+// A key the mask refuses, typed over a selection (a slip of the finger after
+// Ctrl+A), beeps and leaves the text and what was selected as they were.
+TEST(MaskedEdit, RefusedKeyOverASelectionKeepsTextAndSelection)
+{
+    const struct Case {
+        const char* name;
+        QString mask;
+        QChar prompt;
+        const char* input;
+        int selStart; // -1: Ctrl+A
+        int selEnd;
+        QString key;
+    } cases[] = {
+        {"letter over a command byte", QStringLiteral("XX"), QLatin1Char('0'), "5A", -1, 0, QStringLiteral("g")},
+        {"umlaut over a command byte", QStringLiteral("XX"), QLatin1Char('0'), "5A", -1, 0, QStringLiteral(u"\u00fc")},
+        {"letter over a shift", QStringLiteral("##\\.###\\.## MHz"), QLatin1Char('_'), "1000000", -1, 0,
+         QStringLiteral("x")},
+        {"minus over a frequency", kFreqMask, QLatin1Char('_'), "01407000", -1, 0, QStringLiteral("-")},
+        {"full-width digit over a frequency", kFreqMask, QLatin1Char('_'), "01407000", -1, 0,
+         QStringLiteral(u"\uff17")},
+        {"Arabic-Indic digit over part", kFreqMask, QLatin1Char('_'), "01407000", 1, 6, QStringLiteral(u"\u0663")},
+        {"letter over an address", QStringLiteral("XXXX"), QLatin1Char('0'), "0100", -1, 0, QStringLiteral("x")},
+    };
+    for (const Case& c : cases) {
+        Form form;
+        CountingEdit* e = form.edit;
+        prepare(e, c.mask, c.prompt, false);
+        e->SetInputText(QString::fromLatin1(c.input), 0, true);
+        e->setFocus();
+        if (c.selStart < 0)
+            QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+        else
+            e->setSelection(c.selStart, c.selEnd - c.selStart);
+        const QString text = e->text();
+        const QString input = e->GetInputText();
+        const QString selected = e->selectedText();
+        const int start = e->selectionStart();
+        ASSERT_FALSE(selected.isEmpty()) << c.name;
+        QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, c.key, Qt::NoModifier);
+        EXPECT_EQ(e->text(), text) << c.name;
+        EXPECT_EQ(e->selectedText(), selected) << c.name;
+        EXPECT_EQ(e->selectionStart(), start) << c.name;
+        EXPECT_EQ(e->rejected, 1) << c.name;
+        EXPECT_EQ(e->GetInputText(), input) << c.name;
+    }
+}
+
 TEST(MaskedEdit, ClipboardCommands)
 {
     Form form;
@@ -265,6 +315,57 @@ TEST(MaskedEdit, ClipboardCommands)
     // Undo must not bring back a text the mask never held.
     QTest::keySequence(e, QKeySequence::Undo);
     EXPECT_EQ(e->text(), QStringLiteral("123.789.9_ MHz"));
+}
+
+// The context menu's Paste replaces what was selected before the menu
+// opened, as Ctrl+V does: closing the menu hands the focus back to the
+// field, and that must not cost it its selection.
+TEST(MaskedEdit, ContextMenuPasteReplacesTheSelection)
+{
+    const struct Case {
+        const char* name;
+        QString mask;
+        QChar prompt;
+        const char* input;
+        const char* pasted;
+        const char* result;
+    } cases[] = {
+        {"command byte", QStringLiteral("XX"), QLatin1Char('0'), "F7", "3", "30"},
+        {"address", QStringLiteral("XXXX"), QLatin1Char('0'), "0100", "12", "1200"},
+        {"label", QStringLiteral("&&&&&&&&"), QLatin1Char('_'), "RPT_R7", "DX", "DX______"},
+    };
+    for (const Case& c : cases) {
+        Form form;
+        CountingEdit* e = form.edit;
+        prepare(e, c.mask, c.prompt, true);
+        e->SetInputText(QString::fromLatin1(c.input), 0, true);
+        e->setFocus();
+        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+        ASSERT_EQ(e->selectedText(), e->text()) << c.name;
+        QApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+
+        bool clicked = false;
+        QTimer::singleShot(0, e, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction* action : menu->actions()) {
+                if (action->text() == QStringLiteral("&Paste")) {
+                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                    clicked = true;
+                    break;
+                }
+            }
+            if (!clicked)
+                menu->close();
+        });
+        const QPoint at = e->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, e->mapToGlobal(at));
+        QApplication::sendEvent(e, &event);
+        ASSERT_TRUE(clicked) << c.name;
+        EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 2000));
+        EXPECT_EQ(e->text(), QString::fromLatin1(c.result)) << c.name;
+    }
 }
 
 // Text that comes in other than by keys is typed at the caret over the

@@ -1,11 +1,13 @@
 #include "corvane/memory/RepeaterControls.h"
 
+#include "platform/Prompter.h"
 #include "shared/edit/FrequencyEdit.h"
 #include "shared/ui/OwnComboBox.h"
 
 #include <QFontMetrics>
 #include <QListWidget>
 #include <QSignalBlocker>
+#include <QWidget>
 #include <algorithm>
 
 namespace RepeaterControls {
@@ -38,6 +40,17 @@ void ShowOffset(CFrequencyEdit* pEdit, uint32_t nTenHz)
     // Seven digits hold up to 99.999.99 MHz.
     pEdit->SetInputText(QString::asprintf("%7.7u", std::min<uint32_t>(nTenHz, 9999999)), 0, true);
     pEdit->Validate();
+}
+
+bool CheckOffsetEntered(QWidget* pOwner, CFrequencyEdit* pEdit)
+{
+    const QString input = pEdit->GetInputText();
+    if (std::any_of(input.cbegin(), input.cend(), [](QChar c) { return c.isDigit(); }))
+        return true;
+    pEdit->setFocus();
+    platform::messageBox(pOwner, QStringLiteral("Please enter a shift."), pOwner->window()->windowTitle(),
+                         platform::MB_OK | platform::MB_ICONWARNING);
+    return false;
 }
 
 bool ChooseStandardOffset(COwnComboBox* pList, CFrequencyEdit* pEdit)

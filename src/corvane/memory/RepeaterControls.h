@@ -8,6 +8,7 @@
 class CFrequencyEdit;
 class COwnComboBox;
 class QListWidget;
+class QWidget;
 
 namespace RepeaterControls {
 
@@ -18,6 +19,9 @@ void FillStandardOffsets(COwnComboBox* pList);
 void SetUpOffsetEdit(CFrequencyEdit* pEdit);
 // The offset (10 Hz units) as seven digits, validated.
 void ShowOffset(CFrequencyEdit* pEdit, uint32_t nTenHz);
+// FALSE, with "Please enter a shift." and the field given the keyboard, when
+// no digit is in the field: a blank shift is no shift, not a zero one.
+bool CheckOffsetEntered(QWidget* pOwner, CFrequencyEdit* pEdit);
 // A standard offset chosen: into the field, the list back to "Select...";
 // FALSE for "Select...".
 bool ChooseStandardOffset(COwnComboBox* pList, CFrequencyEdit* pEdit);

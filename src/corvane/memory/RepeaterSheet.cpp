@@ -190,6 +190,8 @@ void CRepeaterPageGeneral::OnStandardOffset()
 
 void CRepeaterPageGeneral::OnApplyOffset()
 {
+    if (!RepeaterControls::CheckOffsetEntered(this, m_pOffset))
+        return;
     const bool dualWatch = m_pPanel && m_pPanel->IsDualWatch();
     if (m_pLink) {
         // The radio takes a new offset only with Dual Watch off: while it

@@ -162,6 +162,8 @@ void CRepeaterDialog::OnStandardOffset()
 
 void CRepeaterDialog::OnOK()
 {
+    if (!RepeaterControls::CheckOffsetEntered(this, m_pOffsetEdit))
+        return;
     m_nShift = m_pShiftGroup->checkedId();
     m_nToneMode = m_pToneGroup->checkedId();
     m_nCtcss = m_pCtcss->currentRow();

@@ -344,14 +344,19 @@ MaskModel::Edit MaskModel::TypeChar(QChar c, int selStart, int selEnd, bool inse
     } else {
         const int from = qMin(selStart, selEnd);
         const int to = qMax(selStart, selEnd);
+        // A slip of the finger over a selection must not wipe what was selected.
+        const std::vector<CMaskData> kept = m_positions;
         if (DeleteRange(from, to) == 0) {
             e.rejected = true;
             e.caret = NextInputPosition(from);
             return e;
         }
         result = InsertChar(c, from);
-        if (result < 0)
-            e.caret = from;
+        if (result < 0) {
+            m_positions = kept;
+            e.rejected = true;
+            return e; // caret -1: the selection stays
+        }
     }
     if (result < 0) {
         e.rejected = true;

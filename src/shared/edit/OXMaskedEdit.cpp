@@ -185,6 +185,9 @@ void COXMaskedEdit::ApplyEdit(const MaskModel::Edit& edit)
 {
     if (edit.rejected)
         RefuseInput();
+    // Nothing changed and nowhere to go: the text and its selection stay as they are.
+    if (edit.rejected && !edit.changed && edit.caret < 0)
+        return;
     UpdateWindowText(edit.caret);
 }
 
@@ -311,7 +314,11 @@ void COXMaskedEdit::focusInEvent(QFocusEvent* event)
 {
     m_bFocusFromClick = event->reason() == Qt::MouseFocusReason;
     QLineEdit::focusInEvent(event);
-    if (m_model.HasMask() && hasSelectedText() && selectionStart() == 0 && selectedText().size() == text().size())
+    // Focus given back by a closing menu or a window coming to the front
+    // finds the operator's own selection, which the menu's Paste replaces.
+    const bool givenBack = event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason;
+    if (m_model.HasMask() && !givenBack && hasSelectedText() && selectionStart() == 0
+        && selectedText().size() == text().size())
         PlaceCaret(0);
 }
 

@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 using namespace memtest;
 
@@ -147,6 +148,36 @@ TEST_F(Repeater, StandardOffsetThenApplySendsTheOffset)
     ASSERT_FALSE(frames.isEmpty());
     EXPECT_EQ(frames.first(), frame("00060000F9")) << "no Dual Watch: only the offset";
     EXPECT_FALSE(general->GetApplyButton()->isEnabled());
+}
+
+// A shift field rubbed out is no shift at all: Apply says so and sends
+// nothing, where it used to write a zero shift with no word.
+TEST_F(Repeater, ApplyRefusesABlankShift)
+{
+    startOn2m({}, {QString::asprintf("%04X=000F4240", kRecord + 14)});
+    auto sheet = openSheet();
+    CRepeaterPageGeneral* general = sheet->GetGeneralPage();
+    CFrequencyEdit* offset = general->GetOffsetEdit();
+    offset->setFocus();
+    QTest::keyClick(offset, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(offset, Qt::Key_Delete);
+    ASSERT_EQ(offset->text(), "__.___.__ MHz");
+    ASSERT_TRUE(general->GetApplyButton()->isEnabled());
+
+    general->GetApplyButton()->click();
+    for (const QByteArray& f : newFrames())
+        EXPECT_NE(uint8_t(f.back()), 0xF9) << "no offset written: " << f.toHex().toStdString();
+    ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+    EXPECT_EQ(testsupport::prompter().m_boxes.first().text, "Please enter a shift.");
+    EXPECT_EQ(testsupport::prompter().m_boxes.first().caption, "Repeater Settings");
+    EXPECT_EQ(offset->text(), "__.___.__ MHz");
+
+    // A zero typed is a zero shift, sent as such.
+    testsupport::prompter().clear();
+    QTest::keyClicks(offset, "0");
+    general->GetApplyButton()->click();
+    EXPECT_TRUE(newFrames().contains(frame("00000000F9")));
+    EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty());
 }
 
 TEST_F(Repeater, ApplyUnderDualWatchSwitchesItOffAndOnAround)

@@ -306,6 +306,22 @@ TEST(RepeaterDialog, FromAFavouriteAndBackUnchanged)
     EXPECT_EQ(dialog.GetSettingsText(0), "0,600000,8,0,1,2");
 }
 
+TEST(RepeaterDialog, ABlankShiftIsRefusedNotStoredAsZero)
+{
+    testsupport::prompter().clear();
+    CFavouriteEntry entry;
+    entry.SetRepeaterSettings("1,600000,8,0,1,2");
+    CRepeaterDialog dialog(nullptr, entry);
+    dialog.show();
+    dialog.OffsetEdit()->ClearInput();
+    dialog.OnOK();
+    EXPECT_TRUE(dialog.isVisible());
+    ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+    EXPECT_EQ(testsupport::prompter().m_boxes.first().text, "Please enter a shift.");
+    EXPECT_EQ(testsupport::prompter().m_boxes.first().caption, "Repeater");
+    testsupport::prompter().clear();
+}
+
 TEST(RepeaterDialog, StandardOffsetsFillTheEdit)
 {
     CFavouriteEntry entry;
