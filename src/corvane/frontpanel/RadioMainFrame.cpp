@@ -155,9 +155,31 @@ void CRadioMainFrame::SetSelectionBarFactory(std::function<CSelectionBar*(CRadio
 
 void CRadioMainFrame::CreateSelectionBar()
 {
-    if (!m_pSelectionBar && selectionBarFactory())
+    if (!m_pSelectionBar && selectionBarFactory()) {
         m_pSelectionBar = selectionBarFactory()(this);
+        // Shift+F6 takes the keyboard between the front panel and the navigator's
+        // open list, which Tab never leaves the panel for.
+        auto* key = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6), this);
+        connect(key, &QShortcut::activated, this, &CRadioMainFrame::OnSwitchPane);
+    }
     CMainFrame::CreateSelectionBar();
+}
+
+void CRadioMainFrame::OnSwitchPane()
+{
+    QDockWidget* dock = m_pSelectionBar ? m_pSelectionBar->GetBarWindow() : nullptr;
+    if (!dock)
+        return;
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && dock->isAncestorOf(focus)) {
+        if (CDisplayView* view = GetDisplayView()) {
+            ActivateChild(GetDisplayFrame());
+            view->setFocus(Qt::OtherFocusReason);
+        }
+        return;
+    }
+    dock->show();
+    m_pSelectionBar->FocusOpenGroup();
 }
 
 void CRadioMainFrame::SaveBarState()

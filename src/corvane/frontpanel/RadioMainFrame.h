@@ -169,6 +169,7 @@ private:
     void GiveToggleKeys(QWidget* pWindow, unsigned nId);
     void SetButtonSize(int nSize);
     void ActivateChild(CMDIChildWnd* pFrame);
+    void OnSwitchPane();
     void StartDigitalModeProgram();
     void ActivateWindow();
     // What became of the transmitter, in the status bar (in a box while

@@ -16,6 +16,8 @@ public:
     virtual void SelectMemoryGroup() = 0;
     virtual void SelectQuickSaveGroup() = 0;
     virtual bool IsQuickSaveGroupSelected() const = 0;
+    // Gives the keyboard to the open group's list; FALSE when none shows.
+    virtual bool FocusOpenGroup() = 0;
     // Refills of the groups whose contents changed elsewhere.
     virtual void FillFavourites() = 0;
     virtual void FillBands() = 0;

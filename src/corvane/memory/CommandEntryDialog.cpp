@@ -15,7 +15,9 @@
 #include "shared/ui/WaitCursor.h"
 
 #include <QGridLayout>
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -53,6 +55,7 @@ CCommandEntryDialog::CCommandEntryDialog(QWidget* pParent, CCatLink* pLink)
         edit->ClearInput();
         edit->SetInputText(registry.GetDialogString(kTemplateId, kByteIds[i], QStringLiteral("00")), 0, true);
         edit->setMaximumWidth(48);
+        edit->installEventFilter(this);
         m_pBytes[i] = edit;
         bytes->addWidget(number, 0, i);
         bytes->addWidget(edit, 1, i);
@@ -72,7 +75,11 @@ CCommandEntryDialog::CCommandEntryDialog(QWidget* pParent, CCatLink* pLink)
 
     m_pSend = new QPushButton(QStringLiteral("&Send"), this);
     SetDlgCtrlID(m_pSend, IDC_SEND);
-    m_pSend->setDefault(true);
+    // Not the default button: a raw frame goes out only from Send itself,
+    // never on a Return meant to confirm a byte.
+    m_pSend->setDefault(false);
+    m_pSend->setAutoDefault(false);
+    m_pSend->installEventFilter(this);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
     SetDlgCtrlID(cancel, platform::IDCANCEL);
     cancel->setAutoDefault(false);
@@ -99,6 +106,30 @@ CCommandEntryDialog::CCommandEntryDialog(QWidget* pParent, CCatLink* pLink)
 }
 
 CCommandEntryDialog::~CCommandEntryDialog() = default;
+
+bool CCommandEntryDialog::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    if (pEvent->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(pEvent);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (pWatched == m_pSend) {
+                m_pSend->click();
+                return true;
+            }
+            for (int i = 0; i < 5; ++i) {
+                if (pWatched != m_pBytes[i])
+                    continue;
+                // Return confirms the byte and moves on; after the last byte
+                // it rests on Send, where a further Return sends.
+                QWidget* next = i < 4 ? static_cast<QWidget*>(m_pBytes[i + 1]) : m_pSend;
+                next->setFocus(Qt::TabFocusReason);
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(pWatched, pEvent);
+}
 
 int CCommandEntryDialog::DoModal()
 {

@@ -10,6 +10,7 @@ class CAnimatedButton;
 class CCatLink;
 class CFrequencyEdit;
 class COwnListCtrl;
+class QEvent;
 class QLabel;
 class QPushButton;
 
@@ -38,6 +39,9 @@ public:
     QString GetStatus() const;
     COwnListCtrl* GetReplyList() const { return m_pReply; }
     QPushButton* GetSendButton() const { return m_pSend; }
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
     CCatLink* m_pLink;

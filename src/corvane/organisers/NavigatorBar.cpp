@@ -437,28 +437,44 @@ void CNavigatorBar::FillScanning()
 
 // ---------------------------------------------------------------- groups
 
+// The keys go to the list shown: the arrows then move in it instead of
+// retuning the panel the focus was left on.
+void CNavigatorBar::ShowGroupForKeys(SHBGROUPID hGroup)
+{
+    if (!m_pBar || !hGroup)
+        return;
+    m_pBar->ExpandGroup(hGroup);
+    if (QWidget* list = m_pBar->GetGroupWindow(hGroup))
+        list->setFocus(Qt::OtherFocusReason);
+}
+
 void CNavigatorBar::SelectFavouritesGroup()
 {
-    if (m_pBar && m_hFavourites)
-        m_pBar->ExpandGroup(m_hFavourites);
+    ShowGroupForKeys(m_hFavourites);
 }
 
 void CNavigatorBar::SelectBandsGroup()
 {
-    if (m_pBar && m_hBands)
-        m_pBar->ExpandGroup(m_hBands);
+    ShowGroupForKeys(m_hBands);
 }
 
 void CNavigatorBar::SelectMemoryGroup()
 {
-    if (m_pBar && m_hMemories)
-        m_pBar->ExpandGroup(m_hMemories);
+    ShowGroupForKeys(m_hMemories);
 }
 
 void CNavigatorBar::SelectQuickSaveGroup()
 {
-    if (m_pBar && m_hQuickSave)
-        m_pBar->ExpandGroup(m_hQuickSave);
+    ShowGroupForKeys(m_hQuickSave);
+}
+
+bool CNavigatorBar::FocusOpenGroup()
+{
+    QWidget* list = m_pBar ? m_pBar->GetGroupWindow(m_pBar->GetExpandedGroup()) : nullptr;
+    if (!list || !list->isVisible())
+        return false;
+    list->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 bool CNavigatorBar::IsQuickSaveGroupSelected() const

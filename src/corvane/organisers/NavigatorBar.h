@@ -83,6 +83,7 @@ public:
     static CNavigatorBar* CreateForMainFrame(QMainWindow* pFrame);
 
     void CreateGroups();
+    void ShowGroupForKeys(SHBGROUPID hGroup);
     bool AreGroupsCreated() const { return m_bGroupsCreated; }
 
     // CSelectionBar.
@@ -91,6 +92,7 @@ public:
     void SelectBandsGroup() override;
     void SelectMemoryGroup() override;
     void SelectQuickSaveGroup() override;
+    bool FocusOpenGroup() override;
     bool IsQuickSaveGroupSelected() const override;
     void FillFavourites() override;
     void FillBands() override;

@@ -129,3 +129,30 @@ TEST_F(CommandEntry, ALongStatusKeepsTheButtonsInTheWindow)
     check();
     testsupport::withLargerFont(check);
 }
+
+// Return in a byte field confirms it and moves on; nothing reaches the radio
+// until Return (or Space) is pressed on Send itself.
+TEST_F(CommandEntry, ReturnInTheBytesSendsNothing)
+{
+    start();
+    CCommandEntryDialog dialog;
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    EXPECT_FALSE(dialog.GetSendButton()->isDefault());
+    QWidget* last = dialog.GetByteEdit(0);
+    last->setFocus();
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Return, Qt::Key_Return, Qt::Key_Return}) {
+        QTest::keyClick(last, key);
+        QApplication::processEvents();
+        last = QApplication::focusWidget();
+    }
+    EXPECT_EQ(last, dialog.GetSendButton());
+    EXPECT_EQ(dialog.GetStatus(), "Status");
+    EXPECT_TRUE(newFrames().isEmpty());
+
+    type(dialog, {"00", "00", "00", "00", "F7"});
+    QTest::keyClick(dialog.GetSendButton(), Qt::Key_Return);
+    EXPECT_EQ(dialog.GetStatus(), "1 byte(s) returned.");
+    EXPECT_EQ(newFrames(), QList<QByteArray>({QByteArray::fromHex("00000000F7")}));
+}
