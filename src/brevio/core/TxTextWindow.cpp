@@ -16,8 +16,19 @@
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
 
 namespace {
+
+// A character the varicode has a code for: one byte of the Western European
+// set, or the document's own line end.
+bool Sendable(QChar c)
+{
+    return c.unicode() <= 0xFF || c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
+}
+
 CTxTextWindow::MenuRunner& Runner()
 {
     static CTxTextWindow::MenuRunner runner;
@@ -47,6 +58,12 @@ CTxTextWindow::CTxTextWindow(QWidget* parent) : QTextEdit(parent), m_sender(docu
     setUndoRedoEnabled(false);  // an undo could bring back or take away sent text
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Every way text comes in (keys, input methods, pastes, drops) ends in
+    // the document: noted here, cleaned when the edit is done.
+    connect(document(), &QTextDocument::contentsChange, this, [this](int from, int, int added) {
+        if (added > 0)
+            m_nChangedFrom = m_nChangedFrom < 0 ? from : std::min(m_nChangedFrom, from);
+    });
 }
 
 CTxTextWindow::~CTxTextWindow() = default;
@@ -92,11 +109,19 @@ int CTxTextWindow::SendNext()
 
 void CTxTextWindow::AddText(const QString& strText, bool bLineEndAfter, bool bOnNewLine)
 {
-    m_sender.AddText(strText, bLineEndAfter, bOnNewLine);
+    // Left out before the sender hands it on at once.
+    QString text, leftOut;
+    text.reserve(strText.size());
+    for (const QChar c : strText)
+        (Sendable(c) ? text : leftOut) += c;
+    m_sender.AddText(text, bLineEndAfter, bOnNewLine);
+    m_nChangedFrom = -1;
     QTextCursor c = textCursor();
     c.movePosition(QTextCursor::End);
     setTextCursor(c);
     ensureCursorVisible();
+    if (!leftOut.isEmpty())
+        CFieldNote::Show(this, OneLine::LeftOutOnAir(OneLine::Unkeepable(leftOut)), cursorRect());
 }
 
 void CTxTextWindow::Clear()
@@ -146,8 +171,34 @@ void CTxTextWindow::RefuseInSent()
     CFieldNote::Show(this, QStringLiteral("The text already sent cannot be changed: type after it"), cursorRect());
 }
 
+void CTxTextWindow::LeaveOutUnsendable()
+{
+    const int from = std::max(m_nChangedFrom, m_sender.GetSentCount());
+    m_nChangedFrom = -1;
+    if (from < 0)
+        return;
+    QTextDocument* doc = document();
+    QString chars;
+    QTextCursor cursor(doc);
+    cursor.beginEditBlock();
+    for (int at = m_sender.Length() - 1; at >= from; --at) {
+        const QChar c = doc->characterAt(at);
+        if (Sendable(c))
+            continue;
+        chars.prepend(c);
+        cursor.setPosition(at);
+        cursor.setPosition(at + 1, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    }
+    cursor.endEditBlock();
+    m_nChangedFrom = -1;
+    if (!chars.isEmpty())
+        CFieldNote::Show(this, OneLine::LeftOutOnAir(OneLine::Unkeepable(chars)), cursorRect());
+}
+
 void CTxTextWindow::AfterEdit()
 {
+    LeaveOutUnsendable();
     m_sender.FormatUnsentPart();
     setCurrentCharFormat(m_sender.GetUnsentFormat());
     m_sender.Pump();

@@ -83,11 +83,15 @@ private:
     // An edit of the sent part refused, and said at the caret.
     void RefuseInSent();
     void AfterEdit();
+    // Characters PSK31 cannot carry go from what came in since the last
+    // edit, before the engine sees them, and the caret says which.
+    void LeaveOutUnsendable();
     void ShowContextMenu(const QPoint& globalPos);
 
     CTxTextSender m_sender;
     bool m_bSuperBrowser = false;
     bool m_bMenuShown = false;
     QString m_strLastStatus;
+    int m_nChangedFrom = -1;  // start of what came in since the last edit
     std::function<void(const QString&)> m_statusSink;
 };

@@ -8,6 +8,7 @@
 #include "shared/artwork/Artwork.h"
 #include "shared/buttons/OXBitmapButton.h"
 #include "shared/ui/ColourStatic.h"
+#include "shared/ui/OneLineField.h"
 #include "shared/ui/OwnSpinButtonCtrl.h"
 
 #include <QButtonGroup>
@@ -94,6 +95,8 @@ CBeaconDlg::CBeaconDlg(QWidget* pParent, const QString& strTxText, CFormRx* pFor
     SetDlgCtrlID(m_pText, IDC_TEXT);
     // A tab would go on air; Tab moves on to the next field, as in a dialog.
     m_pText->setTabChangesFocus(true);
+    // The text goes on air and into the beacon file, both one byte a character.
+    OneLine::KeepFileText(m_pText, true);
     m_pText->setGeometry(8, 110, 454, 120);
     m_pStatus = new CColourStatic(this);
     SetDlgCtrlID(m_pStatus, IDC_STATUS);

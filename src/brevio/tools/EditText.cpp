@@ -1,6 +1,7 @@
 #include "brevio/tools/EditText.h"
 
 #include "shared/TextFile.h"
+#include "shared/ui/OneLineField.h"
 #include "shared/ui/OwnFileDialog.h"
 #include "shared/ui/WaitCursor.h"
 
@@ -51,7 +52,14 @@ void SaveEditTextToFile(QWidget* pParent, QPlainTextEdit* pEdit, const QString& 
         return;
     QStringList lines;
     GetEditLines(pEdit, lines);
+    // The file keeps one byte a character: said, never a silent "?".
+    QString note;
+    OneLine::Kept(lines.join(QLatin1Char('\n')), &note);
+    for (QString& line : lines)
+        line = OneLine::Kept(line, nullptr);
     CTextFile(path, false).WriteLines(lines, false);
+    if (!note.isEmpty())
+        CFieldNote::Show(pEdit, note);
 }
 
 int LoadEditTextFromFile(QWidget* pParent, QPlainTextEdit* pEdit, const QString& strDefaultName)

@@ -72,6 +72,19 @@ QString Unkeepable(const QString& strText)
     return chars;
 }
 
+QString LeftOutOnAir(const QString& strChars)
+{
+    return QStringLiteral("Left out: %1 (PSK31 sends only Western European letters and signs)").arg(strChars);
+}
+
+QString Kept(const QString& strText, QString* pNote)
+{
+    const QString chars = Unkeepable(strText);
+    if (pNote)
+        *pNote = chars.isEmpty() ? QString() : LeftOutText(chars);
+    return chars.isEmpty() ? strText : WithoutUnkeepable(strText, nullptr);
+}
+
 void Keep(QLineEdit* pEdit, int nFlags)
 {
     if (!pEdit)
@@ -88,15 +101,15 @@ void Keep(QLineEdit* pEdit, int nFlags)
     });
 }
 
-void KeepFileText(QPlainTextEdit* pEdit)
+void KeepFileText(QPlainTextEdit* pEdit, bool bOnAir)
 {
     if (!pEdit)
         return;
-    QObject::connect(pEdit->document(), &QTextDocument::contentsChange, pEdit, [pEdit](int from, int, int added) {
+    QObject::connect(pEdit->document(), &QTextDocument::contentsChange, pEdit, [pEdit, bOnAir](int from, int, int added) {
         if (added <= 0)
             return;
         // Out of this change's signal: the document is being edited.
-        QTimer::singleShot(0, pEdit, [pEdit, from, added] {
+        QTimer::singleShot(0, pEdit, [pEdit, bOnAir, from, added] {
             QTextDocument* doc = pEdit->document();
             const int last = std::min(from + added, doc->characterCount() - 1);
             QString chars;
@@ -114,7 +127,7 @@ void KeepFileText(QPlainTextEdit* pEdit)
             }
             cursor.endEditBlock();
             if (!chars.isEmpty())
-                CFieldNote::Show(pEdit, LeftOutText(Unkeepable(chars)));
+                CFieldNote::Show(pEdit, bOnAir ? LeftOutOnAir(Unkeepable(chars)) : LeftOutText(Unkeepable(chars)));
         });
     });
 }

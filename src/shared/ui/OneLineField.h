@@ -31,12 +31,18 @@ enum Flag {
 QString Joined(const QString& strText);
 // The characters of the text that a one-byte file cannot keep, each once.
 QString Unkeepable(const QString& strText);
+// The note for characters left out of text that goes on air: PSK31 carries
+// the same one-byte set as the files.
+QString LeftOutOnAir(const QString& strChars);
+// The text without what a one-byte file cannot keep, and the note saying
+// what went (empty when nothing did).
+QString Kept(const QString& strText, QString* pNote);
 // The field keeps to one line (and to the flags) however text comes in.
 // The field must not have a validator of its own.
 void Keep(QLineEdit* pEdit, int nFlags = 0);
-// A multi-line box whose text goes into a one-byte file: what it cannot
-// keep is left out, and said.
-void KeepFileText(QPlainTextEdit* pEdit);
+// A multi-line box whose text goes into a one-byte file (and on air, when
+// said): what it cannot keep is left out, and said.
+void KeepFileText(QPlainTextEdit* pEdit, bool bOnAir = false);
 
 } // namespace OneLine
 

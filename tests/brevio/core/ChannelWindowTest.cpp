@@ -27,9 +27,13 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QList>
 #include <QMenu>
+#include <QMimeData>
+#include <QDropEvent>
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QStringList>
@@ -37,6 +41,7 @@
 #include <QTextBlock>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <functional>
 
 using testsupport::ChannelFixture;
 using testsupport::RadioProgram;
@@ -404,6 +409,68 @@ TEST(ChannelWindow, TheSentPartTakesNoEditAndCutCopiesFirst)
     QTest::keyClicks(tx, QStringLiteral("!"));
     EXPECT_EQ(tx->Sender().Text(), QStringLiteral("sent rest!"));
     EXPECT_EQ(tx->GetSentCount(), 4);
+}
+
+TEST(ChannelWindow, CharactersPsk31CannotSendAreLeftOutAndSaid)
+{
+    ChannelFixture f(2);
+    CTxTextWindow* tx = f.form->GetTxWindow();
+    f.form->ShowTxPane();
+    tx->setFocus();
+    const QString in = QStringLiteral("\u00e9 \u0416\u0443\u043a \U0001F600 \u20acx");
+    const struct {
+        const char* way;
+        std::function<void()> put;
+    } ways[] = {
+        {"typed", [&] {
+             QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, in);
+             QApplication::sendEvent(tx, &key);
+         }},
+        {"input method", [&] {
+             QInputMethodEvent event;
+             event.setCommitString(in);
+             QApplication::sendEvent(tx, &event);
+         }},
+        {"pasted", [&] {
+             QApplication::clipboard()->setText(in);
+             tx->PasteText();
+         }},
+        {"dropped", [&] {
+             QMimeData data;
+             data.setText(in);
+             const QPointF at(5, tx->viewport()->height() - 5);
+             QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(tx->viewport(), &enter);
+             QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(tx->viewport(), &move);
+             QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(tx->viewport(), &drop);
+         }},
+        {"macro or file", [&] { tx->AddText(in, false, false); }},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        tx->StartStop(0);
+        tx->Clear();
+        delete tx->findChild<CFieldNote*>();
+        f.dsp.Clear();
+        w.put();
+        EXPECT_EQ(tx->Sender().Text(), QStringLiteral("\u00e9   x"));
+        const auto* note = tx->findChild<CFieldNote*>();
+        ASSERT_NE(note, nullptr);
+        EXPECT_EQ(note->text(), QStringLiteral("Left out: \u0416\u0443\u043a\U0001F600\u20ac "
+                                               "(PSK31 sends only Western European letters and signs)"));
+        // What is marked sent is what went on air, one byte a character.
+        f.dsp.SetResult("fnGetTXCharsRemaining", 0);
+        tx->StartStop(1);
+        while (tx->SendNext()) {
+        }
+        EXPECT_EQ(tx->GetSentCount(), 5);
+        EXPECT_EQ(f.dsp.Calls(QStringLiteral("fnSendTXCharacter")),
+                  (QStringList{QStringLiteral("fnSendTXCharacter(-23, 0)"), QStringLiteral("fnSendTXCharacter(32, 0)"),
+                               QStringLiteral("fnSendTXCharacter(32, 0)"), QStringLiteral("fnSendTXCharacter(32, 0)"),
+                               QStringLiteral("fnSendTXCharacter(120, 0)")}));
+    }
 }
 
 TEST(ChannelWindow, MacrosCollectTagsAskWhenNeededAndSend)

@@ -7,9 +7,11 @@
 #include "brevio/tools/BeaconDlg.h"
 #include "shared/Registry.h"
 #include "shared/buttons/OXBitmapButton.h"
+#include "shared/ui/OneLineField.h"
 #include "shared/ui/OwnSpinButtonCtrl.h"
 #include "support/TestEnvironment.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -398,6 +400,33 @@ TEST_F(BeaconDialog, TextFilesOfferTheBeaconNameAndAFailedSaveKeepsTheOldFile)
         << testsupport::prompter().m_boxes[0].text.toStdString();
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("line one\r\nline two"));
+}
+
+TEST_F(BeaconDialog, LettersPsk31CannotSendAreLeftOutOfTheTextAndTheFileAndSaid)
+{
+    CBeaconDlg* dialog = Open(QString());
+    const QString in = QStringLiteral("BCN \u0416\u0443\u043a \U0001F600 \u00e9\nL2 end");
+    // Typed, pasted or opened: the box keeps what can go on air.
+    dialog->TextEdit()->setPlainText(in);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog->TextEdit()->toPlainText(), QStringLiteral("BCN   \u00e9\nL2 end"));
+    auto* note = dialog->TextEdit()->findChild<CFieldNote*>();
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->text(), QStringLiteral("Left out: \u0416\u0443\u043a\U0001F600 "
+                                           "(PSK31 sends only Western European letters and signs)"));
+    delete note;
+
+    // Saved at once, before the box is cleaned: the file leaves them out too, and says so.
+    dialog->TextEdit()->setPlainText(in);
+    const QString path = testsupport::dataFolder() + QStringLiteral("/bcn.txt");
+    testsupport::prompter().m_files.push_back(path);
+    dialog->OnSave();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("BCN   \xe9\r\nL2 end"));
+    note = dialog->TextEdit()->findChild<CFieldNote*>();
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->text().startsWith(QStringLiteral("Left out: \u0416\u0443\u043a\U0001F600 ("))) << note->text().toStdString();
 }
 
 } // namespace
