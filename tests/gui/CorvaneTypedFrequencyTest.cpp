@@ -710,4 +710,50 @@ TEST_P(CorvaneTypedFrequency, CommandEntrySendsThePastedBytes)
     ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
 }
 
+// Over a byte selected with Ctrl+A, a key the byte cannot hold changes
+// nothing, and the context menu's Paste replaces the selection as Ctrl+V
+// does: Send sends what the field shows.
+TEST_P(CorvaneTypedFrequency, CommandEntryKeepsAByteOverARefusedKeyAndPastesOverTheSelection)
+{
+    ASSERT_TRUE(StartCorvane());
+    ClipboardOwner board(X());
+    ASSERT_TRUE(ChooseMenu(CorvaneProbe(), QStringLiteral("Tools > Command Entry")));
+    ASSERT_TRUE(WaitForActive(QStringLiteral("Command Entry")));
+    const QString third = QStringLiteral("CCommandEntryDialog>#1312");
+    const QString fifth = QStringLiteral("CCommandEntryDialog>#1086");
+
+    ASSERT_TRUE(TabInto(third));
+    ASSERT_TRUE(Input().Key(QStringLiteral("ctrl+a")));
+    ASSERT_TRUE(Input().Type(QStringLiteral("5a")));
+    ASSERT_TRUE(WaitFor([&] { return Text(third) == QLatin1String("5a"); })) << Text(third).toStdString();
+    // The second digit took the keyboard on to the next byte: back by a click.
+    ASSERT_TRUE(ClickOn(CorvaneProbe(), third));
+    ASSERT_TRUE(WaitFor([&] { return HasFocus(CorvaneProbe(), third); }));
+    ASSERT_TRUE(Input().Key(QStringLiteral("ctrl+a")));
+    ASSERT_TRUE(Input().Type(QStringLiteral("g")));
+    ASSERT_TRUE(Input().Type(QStringLiteral("-")));
+
+    ASSERT_TRUE(TabInto(fifth));
+    ASSERT_TRUE(Input().Key(QStringLiteral("ctrl+a")));
+    ASSERT_TRUE(Input().Type(QStringLiteral("f7")));
+    ASSERT_TRUE(WaitFor([&] { return Text(fifth) == QLatin1String("f7"); })) << Text(fifth).toStdString();
+    ASSERT_TRUE(ClickOn(CorvaneProbe(), fifth));
+    ASSERT_TRUE(WaitFor([&] { return HasFocus(CorvaneProbe(), fifth); }));
+    ASSERT_TRUE(Input().Key(QStringLiteral("ctrl+a")));
+    ASSERT_TRUE(board.Hold(QStringLiteral("3"))) << board.ErrorText().toStdString();
+    ASSERT_TRUE(ClickOn(CorvaneProbe(), fifth, XInput::kRight));
+    ASSERT_TRUE(WaitFor([&] { return ActiveMenu(); }));
+    ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("action:Paste")));
+    ASSERT_TRUE(WaitFor([&] { return !ActiveMenu(); }));
+    EXPECT_TRUE(WaitFor([&] { return Text(fifth) == QLatin1String("30"); })) << Text(fifth).toStdString();
+    // The keys refused over the selected byte left it as it was.
+    EXPECT_EQ(Text(third), QStringLiteral("5a"));
+
+    const qsizetype before = Radio().frames().size();
+    ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
+    const QByteArray sent("00 00 5a 00 30");
+    EXPECT_TRUE(WaitFor([&] { return Frames(0x30, before).contains(sent); })) << "not sent";
+    ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, CorvaneTypedFrequency, kScreenSizes, ScreenSizeName);
