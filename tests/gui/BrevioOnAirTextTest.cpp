@@ -2,7 +2,8 @@
 // macro ending in "[cw-id-on]" sends the CW identification after its text
 // even with Tx > Add CW Ident off, and the next over follows Add CW Ident
 // again; typing or pasting over sent text selected in the transmit pane is
-// refused with a note at the caret, and nothing of it goes on air; F1 right
+// refused with a note at the caret, and nothing of it goes on air; letters
+// PSK31 cannot carry are left out as they are pasted, and said; F1 right
 // after Escape starts the next over, with the rest of the text.
 #include "ClipboardOwner.h"
 #include "GuiTest.h"
@@ -111,6 +112,29 @@ TEST_F(BrevioOnAirText, TypingOverSelectedSentTextIsRefusedWhereTheOperatorSeesI
     if (HasFatalFailure())
         return;
     EXPECT_EQ(OnAir(m_output).simplified(), QStringLiteral("cq de qt9xvk pse k tu"));
+}
+
+TEST_F(BrevioOnAirText, LettersPsk31CannotSendArePastedWithoutAndSaid)
+{
+    m_output = Brevio().Folder() + QStringLiteral("/on-air.wav");
+    testsupport::RecordOutput(Brevio(), m_output);
+    Brevio().SetStoredValue(testsupport::kTxDelay, 0);
+    ASSERT_TRUE(StartBrevio());
+    ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
+    ClipboardOwner clipboard(X());
+    ASSERT_TRUE(clipboard.Hold(QStringLiteral("cq \u0416\u0443\u043ade \U0001F600qt9xvk k")))
+        << clipboard.ErrorText().toStdString();
+    ASSERT_TRUE(Input().Key(QStringLiteral("ctrl+v")));
+    const QString kept = QStringLiteral("cq de qt9xvk k");
+    ASSERT_TRUE(WaitFor([&] { return Text(kTx) == kept; })) << Text(kTx).toStdString();
+    EXPECT_EQ(Text(QStringLiteral("CFieldNote")),
+              QStringLiteral("Left out: \u0416\u0443\u043a\U0001F600 (PSK31 sends only Western European letters and signs)"));
+    SendWithAutostop();
+    if (HasFatalFailure())
+        return;
+    // Struck as sent is what went on air: no "?" for each letter left out.
+    EXPECT_EQ(Struck(kTx), kept);
+    EXPECT_EQ(OnAir(m_output).simplified(), kept);
 }
 
 // F1, Escape and F1 again in quick succession: the engine is still ending

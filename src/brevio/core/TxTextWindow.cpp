@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -164,11 +165,12 @@ void CTxTextWindow::Refuse()
     QApplication::beep();
 }
 
-void CTxTextWindow::RefuseInSent()
+void CTxTextWindow::RefuseInSent(const QRect& at)
 {
     // A beep alone goes unheard on many desktops, and the key would seem lost.
     QApplication::beep();
-    CFieldNote::Show(this, QStringLiteral("The text already sent cannot be changed: type after it"), cursorRect());
+    CFieldNote::Show(this, QStringLiteral("The text already sent cannot be changed: type after it"),
+                     at.isValid() ? at : cursorRect());
 }
 
 void CTxTextWindow::LeaveOutUnsendable()
@@ -371,21 +373,14 @@ void CTxTextWindow::insertFromMimeData(const QMimeData* source)
     AfterEdit();
 }
 
-void CTxTextWindow::dragMoveEvent(QDragMoveEvent* event)
-{
-    const int at = cursorForPosition(event->position().toPoint()).position();
-    if (at < m_sender.GetSentCount()) {
-        event->ignore();
-        return;
-    }
-    QTextEdit::dragMoveEvent(event);
-}
-
 void CTxTextWindow::dropEvent(QDropEvent* event)
 {
-    const int at = cursorForPosition(event->position().toPoint()).position();
-    if (at < m_sender.GetSentCount()) {
+    // The drag is taken over the sent part too, so that a drop there is
+    // refused in words rather than vanishing.
+    const QTextCursor target = cursorForPosition(event->position().toPoint());
+    if (target.position() < m_sender.GetSentCount()) {
         event->ignore();
+        RefuseInSent(cursorRect(target));
         return;
     }
     // Text dragged out of the sent part is copied, never moved away.

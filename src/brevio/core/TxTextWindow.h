@@ -6,6 +6,7 @@
 // after each edit (Pump).
 #include "brevio/core/TxTextSender.h"
 
+#include <QRect>
 #include <QTextEdit>
 #include <functional>
 
@@ -70,7 +71,6 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
@@ -80,8 +80,8 @@ private:
     bool IsMainTransmitting() const override;
 
     void Refuse();
-    // An edit of the sent part refused, and said at the caret.
-    void RefuseInSent();
+    // An edit of the sent part refused, and said at the caret (or where given).
+    void RefuseInSent(const QRect& at = QRect());
     void AfterEdit();
     // Characters PSK31 cannot carry go from what came in since the last
     // edit, before the engine sees them, and the caret says which.

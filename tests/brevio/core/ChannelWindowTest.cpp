@@ -473,6 +473,34 @@ TEST(ChannelWindow, CharactersPsk31CannotSendAreLeftOutAndSaid)
     }
 }
 
+TEST(ChannelWindow, ADropOnTheSentPartIsRefusedInWords)
+{
+    ChannelFixture f(2);
+    CTxTextWindow* tx = f.form->GetTxWindow();
+    f.form->ShowTxPane();
+    tx->AddText(QStringLiteral("sent rest"), false, false);
+    f.dsp.SetResult("fnGetTXCharsRemaining", 2);
+    tx->StartStop(1);
+    tx->SendNext();
+    tx->SendNext();
+    ASSERT_EQ(tx->GetSentCount(), 4);
+    QTextCursor onSent = tx->textCursor();
+    onSent.setPosition(2);
+    const QPoint at = tx->cursorRect(onSent).center();
+    QMimeData data;
+    data.setText(QStringLiteral("QT9XVK"));
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tx->viewport(), &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tx->viewport(), &move);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tx->viewport(), &drop);
+    EXPECT_EQ(tx->Sender().Text(), QStringLiteral("sent rest"));
+    const auto* note = tx->findChild<CFieldNote*>();
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->text(), QStringLiteral("The text already sent cannot be changed: type after it"));
+}
+
 TEST(ChannelWindow, MacrosCollectTagsAskWhenNeededAndSend)
 {
     ChannelFixture f(2);
