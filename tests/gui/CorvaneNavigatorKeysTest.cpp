@@ -57,3 +57,29 @@ TEST_F(CorvaneNavigatorKeys, DisplayAndShiftF6PutTheKeysInTheOpenList)
     ASSERT_TRUE(Input().Key(QStringLiteral("shift+F6")));
     EXPECT_TRUE(WaitFor([&] { return !InNavigator(FocusClass()); })) << Ask(QStringLiteral("focus")).toStdString();
 }
+
+// In the Bands group the arrows walk the plans and Return chooses one, as a
+// click on it does: the dial takes its range.
+TEST_F(CorvaneNavigatorKeys, TheArrowsAndReturnChooseABand)
+{
+    ASSERT_TRUE(StartCorvane());
+    ASSERT_TRUE(WaitFor([&] { return Control(1378).isValid(); })) << Ask(QStringLiteral("geometry")).toStdString();
+    auto dialTitle = [&] { return Ask(QStringLiteral("dial")).section(QLatin1String(" differing="), 0, 0).mid(6); };
+    ASSERT_TRUE(Input().Key(QStringLiteral("alt+b")));
+    ASSERT_TRUE(WaitFor([&] { return ParseRect(Ask(QStringLiteral("locate action:Display"))).isValid(); }));
+    ASSERT_TRUE(Input().Key(QStringLiteral("y")));
+    ASSERT_TRUE(WaitFor([&] { return FocusClass() == QLatin1String("COXSHBListCtrl"); }))
+        << Ask(QStringLiteral("focus")).toStdString();
+
+    // The group begins with two commands (Bands Manager, the options'
+    // Band Plans page); the third item is the first plan, then the next.
+    for (const char* key : {"Home", "Down", "Down", "Return"})
+        ASSERT_TRUE(Input().Key(QString::fromLatin1(key)));
+    ASSERT_TRUE(WaitFor([&] { return ParseRect(Ask(QStringLiteral("navigator-item ") + dialTitle())).isValid(); }))
+        << Ask(QStringLiteral("dial")).toStdString();
+    const QString first = dialTitle();
+    ASSERT_TRUE(Input().Key(QStringLiteral("Down")));
+    ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
+    EXPECT_TRUE(WaitFor([&] { return dialTitle() != first && ParseRect(Ask(QStringLiteral("navigator-item ") + dialTitle())).isValid(); }, 5000))
+        << first.toStdString() << " -> " << Ask(QStringLiteral("dial")).toStdString() << " " << Ask(QStringLiteral("focus")).toStdString();
+}

@@ -8,12 +8,15 @@
 #include <QApplication>
 #include <QCursor>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <algorithm>
+#include <iterator>
 
 using namespace winapi;
 
@@ -983,6 +986,7 @@ int COXSHBListCtrl::SetSelectedItem(int nItem)
         return m_nSelectedItem;
     const int previous = m_nSelectedItem;
     m_nSelectedItem = nItem;
+    m_nKeyItem = nItem;
     RedrawItem(previous);
     RedrawItem(nItem);
     return previous;
@@ -1054,6 +1058,46 @@ void COXSHBListCtrl::mouseReleaseEvent(QMouseEvent* e)
     RedrawItem(nItem);
     if (m_bScrollingUp || m_bScrollingDown)
         StopScrolling();
+}
+
+// The keys walk the items as the mouse does: the arrows move the hot item,
+// Return or Space chooses it as a click would.
+void COXSHBListCtrl::keyPressEvent(QKeyEvent* e)
+{
+    const int count = GetItemCount();
+    const int current = m_nKeyItem >= 0 && m_nKeyItem < count ? m_nKeyItem : m_nSelectedItem;
+    int next = current;
+    switch (e->key()) {
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        next = current < 0 ? 0 : qMin(current + 1, count - 1);
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        next = current < 0 ? 0 : qMax(current - 1, 0);
+        break;
+    case Qt::Key_Home:
+        next = 0;
+        break;
+    case Qt::Key_End:
+        next = count - 1;
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (current >= 0 && current < count)
+            SetSelectedItem(current);
+        return;
+    default:
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    if (count <= 0)
+        return;
+    m_nKeyItem = next;
+    const int previous = SetHotItem(next);
+    RedrawItem(previous);
+    RedrawItem(m_nHotItem);
 }
 
 void COXSHBListCtrl::mouseMoveEvent(QMouseEvent* e)
@@ -1434,6 +1478,17 @@ bool COXSHBListCtrl::event(QEvent* e)
 {
     if (e->type() == CShbMessage::Type())
         return handleMessage(static_cast<CShbMessage*>(e)) || QWidget::event(e);
+    if (e->type() == QEvent::ShortcutOverride) {
+        // The keys that walk and choose items are the list's own while it
+        // has the keyboard, not the window's accelerators.
+        const auto* key = static_cast<QKeyEvent*>(e);
+        static const int own[] = {Qt::Key_Down, Qt::Key_Right, Qt::Key_Up,     Qt::Key_Left, Qt::Key_Home,
+                                  Qt::Key_End,  Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space};
+        if ((key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && std::find(std::begin(own), std::end(own), key->key()) != std::end(own)) {
+            e->accept();
+            return true;
+        }
+    }
     if (e->type() == QEvent::ToolTip) {
         showToolTip(static_cast<QHelpEvent*>(e));
         return true;

@@ -217,6 +217,7 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void timerEvent(QTimerEvent* e) override;
 
@@ -265,6 +266,8 @@ private:
     int m_nHotItem = -1;
     int m_nLastHotItem = -1;
     int m_nSelectedItem = -1;
+    // The item the keys are on.
+    int m_nKeyItem = -1;
     int m_nDragItem = -1;
     int m_nEditItem = -1;
     COXSHBEdit m_edit;
