@@ -701,7 +701,8 @@ TEST_P(CorvaneTypedFrequency, CommandEntrySendsThePastedBytes)
         EXPECT_TRUE(WaitFor([&] { return Text(field) == shown; })) << Text(field).toStdString();
     }
     const qsizetype before = Radio().frames().size();
-    ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
+    // Send by its letter: Return in a byte field only moves on.
+    ASSERT_TRUE(Input().Key(QStringLiteral("alt+s")));
     // The program reads other addresses of its own meanwhile.
     const QByteArray sent("00 0a 00 00 bb");
     EXPECT_TRUE(WaitFor([&] { return Frames(0xBB, before).contains(sent); })) << "not sent";
@@ -750,7 +751,7 @@ TEST_P(CorvaneTypedFrequency, CommandEntryKeepsAByteOverARefusedKeyAndPastesOver
     EXPECT_EQ(Text(third), QStringLiteral("5a"));
 
     const qsizetype before = Radio().frames().size();
-    ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
+    ASSERT_TRUE(Input().Key(QStringLiteral("alt+s")));
     const QByteArray sent("00 00 5a 00 30");
     EXPECT_TRUE(WaitFor([&] { return Frames(0x30, before).contains(sent); })) << "not sent";
     ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
