@@ -1,4 +1,5 @@
 #include "corvane/organisers/BandSetList.h"
+#include "corvane/organisers/DefinitionRecords.h"
 
 #include "corvane/frontpanel/BandPlan.h"
 #include "platform/DataFolder.h"
@@ -11,8 +12,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QMainWindow>
-#include <QStatusBar>
 
 namespace {
 // Record codes of the file.
@@ -31,6 +30,14 @@ QString& shippedFolder()
 {
     static QString folder;
     return folder;
+}
+
+using DefinitionRecords::HoldsTextButNoRecord;
+using DefinitionRecords::Tell;
+
+QStringList records(const QStringList& lines)
+{
+    return DefinitionRecords::RecordsEndingWith(lines, kEndOfSet);
 }
 } // namespace
 
@@ -219,42 +226,6 @@ DefinitionsFile& definitionsFile()
     return file;
 }
 
-// Each set's lines as one record.
-QStringList setRecords(const QStringList& lines)
-{
-    QStringList records, current;
-    for (const QString& line : lines) {
-        if (line.startsWith(QLatin1Char('#')))
-            continue;
-        current << line;
-        if (line == kEndOfSet) {
-            records << current.join(QLatin1Char('\n'));
-            current.clear();
-        }
-    }
-    return records;
-}
-
-// Lines that hold something, yet not one set: not a band definitions file.
-bool holdsNoSets(const QStringList& lines, const CBandSetList& parsed)
-{
-    if (parsed.GetCount() > 0)
-        return false;
-    for (const QString& line : lines)
-        if (!line.trimmed().isEmpty() && !line.startsWith(QLatin1Char('#')))
-            return true;
-    return false;
-}
-
-void tell(const QString& text, bool bBox)
-{
-    auto* main = qobject_cast<QMainWindow*>(GetMainWindow());
-    if (bBox || !main)
-        platform::messageBox(GetMainWindow(), text, QStringLiteral("Error"),
-                             platform::MB_OK | int(platform::MB_ICONERROR));
-    else
-        main->statusBar()->showMessage(text);
-}
 } // namespace
 
 void CBandSetList::LoadDefinitions()
@@ -273,16 +244,16 @@ void CBandSetList::LoadDefinitions()
         why = QStringLiteral("\"%1\" could not be read: %2.").arg(QDir::toNativeSeparators(path), file.GetLastError());
     } else {
         ParseLines(lines);
-        if (holdsNoSets(lines, *this))
+        if (HoldsTextButNoRecord(lines, GetCount()))
             why = QStringLiteral("\"%1\" is not a band definitions file: it holds no band sets.")
                       .arg(QDir::toNativeSeparators(path));
     }
     if (why.isEmpty()) {
-        state.base = setRecords(BuildLines());
+        state.base = records(BuildLines());
         return;
     }
     state.unread = true;
-    tell(why + QLatin1Char('\n') + QStringLiteral("Nothing was loaded."), true);
+    Tell(why + QLatin1Char('\n') + QStringLiteral("Nothing was loaded."), true);
 }
 
 bool CBandSetList::SaveDefinitions()
@@ -290,7 +261,7 @@ bool CBandSetList::SaveDefinitions()
     DefinitionsFile& state = definitionsFile();
     const QString path = CTextFile(kDefinitionsKind).GetPath();
     if (state.unread && QFileInfo::exists(path)) {
-        tell(QStringLiteral("The band sets were not saved: \"%1\" could not be read when the program started, "
+        Tell(QStringLiteral("The band sets were not saved: \"%1\" could not be read when the program started, "
                             "and saving would replace the band sets it holds.")
                  .arg(QDir::toNativeSeparators(path)),
              true);
@@ -303,14 +274,14 @@ bool CBandSetList::SaveDefinitions()
         file.ReadLines(lines);
         CBandSetList current;
         current.ParseLines(lines);
-        const QStringList theirs = setRecords(current.BuildLines());
-        if (file.IsOk() && !holdsNoSets(lines, current) && theirs != state.base) {
-            const QStringList ours = setRecords(BuildLines());
+        const QStringList theirs = records(current.BuildLines());
+        if (file.IsOk() && !HoldsTextButNoRecord(lines, current.GetCount()) && theirs != state.base) {
+            const QStringList ours = records(BuildLines());
             const QStringList merged = CDefinitionFileGuard::Merged(state.base, theirs, ours);
             state.base = theirs;
             if (merged != ours) {
                 ParseLines(merged.join(QLatin1Char('\n')).split(QLatin1Char('\n')));
-                tell(QStringLiteral("\"%1\" was changed by another copy of the program since it was read here: "
+                Tell(QStringLiteral("\"%1\" was changed by another copy of the program since it was read here: "
                                     "the band sets it added or removed there were taken in with the changes "
                                     "made here.")
                          .arg(QDir::toNativeSeparators(path)),
@@ -321,7 +292,7 @@ bool CBandSetList::SaveDefinitions()
     if (!SaveFile(kDefinitionsKind))
         return false;
     state.unread = false;
-    state.base = setRecords(BuildLines());
+    state.base = records(BuildLines());
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "corvane/organisers/ScanDefinitions.h"
+#include "corvane/organisers/DefinitionRecords.h"
 
 #include "platform/DataFolder.h"
 #include "platform/Prompter.h"
@@ -9,8 +10,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QMainWindow>
-#include <QStatusBar>
 
 namespace {
 enum : unsigned {
@@ -26,6 +25,14 @@ const QString kEnd = QStringLiteral("-E-");
 QChar lowerAscii(QChar c)
 {
     return c >= QLatin1Char('A') && c <= QLatin1Char('Z') ? QChar(c.unicode() + 32) : c;
+}
+
+using DefinitionRecords::HoldsTextButNoRecord;
+using DefinitionRecords::Tell;
+
+QStringList records(const QStringList& lines)
+{
+    return DefinitionRecords::RecordsEndingWith(lines, kEnd);
 }
 } // namespace
 
@@ -75,40 +82,6 @@ ScansFile& scansFile()
     return file;
 }
 
-QStringList scanRecords(const QStringList& lines)
-{
-    QStringList records, current;
-    for (const QString& line : lines) {
-        if (line.startsWith(QLatin1Char('#')))
-            continue;
-        current << line;
-        if (line == kEnd) {
-            records << current.join(QLatin1Char('\n'));
-            current.clear();
-        }
-    }
-    return records;
-}
-
-bool holdsNoScans(const QStringList& lines, const CScanDefinitions& parsed)
-{
-    if (parsed.GetCount() > 0)
-        return false;
-    for (const QString& line : lines)
-        if (!line.trimmed().isEmpty() && !line.startsWith(QLatin1Char('#')))
-            return true;
-    return false;
-}
-
-void tell(const QString& text, bool bBox)
-{
-    auto* main = qobject_cast<QMainWindow*>(GetMainWindow());
-    if (bBox || !main)
-        platform::messageBox(GetMainWindow(), text, QStringLiteral("Error"),
-                             platform::MB_OK | int(platform::MB_ICONERROR));
-    else
-        main->statusBar()->showMessage(text);
-}
 } // namespace
 
 void CScanDefinitions::Load()
@@ -126,18 +99,18 @@ void CScanDefinitions::Load()
             why = QStringLiteral("\"%1\" could not be read: %2.").arg(QDir::toNativeSeparators(path), file.GetLastError());
         } else {
             ParseLines(lines);
-            if (holdsNoScans(lines, *this))
+            if (HoldsTextButNoRecord(lines, GetCount()))
                 why = QStringLiteral("\"%1\" is not a scan definitions file: it holds no scans.")
                           .arg(QDir::toNativeSeparators(path));
         }
         if (!why.isEmpty()) {
             state.unread = true;
-            tell(why + QLatin1Char('\n') + QStringLiteral("Nothing was loaded."), true);
+            Tell(why + QLatin1Char('\n') + QStringLiteral("Nothing was loaded."), true);
         }
     }
     SortByTitle();
     if (!state.unread)
-        state.base = scanRecords(BuildLines());
+        state.base = records(BuildLines());
 }
 
 bool CScanDefinitions::Save()
@@ -145,7 +118,7 @@ bool CScanDefinitions::Save()
     ScansFile& state = scansFile();
     const QString path = GetPath();
     if (state.unread && QFileInfo::exists(path)) {
-        tell(QStringLiteral("The scans were not saved: \"%1\" could not be read when the program started, "
+        Tell(QStringLiteral("The scans were not saved: \"%1\" could not be read when the program started, "
                             "and saving would replace the scans it holds.")
                  .arg(QDir::toNativeSeparators(path)),
              true);
@@ -158,15 +131,15 @@ bool CScanDefinitions::Save()
         file.ReadLines(lines);
         CScanDefinitions current;
         current.ParseLines(lines);
-        const QStringList theirs = scanRecords(current.BuildLines());
-        if (file.IsOk() && !holdsNoScans(lines, current) && theirs != state.base) {
-            const QStringList ours = scanRecords(BuildLines());
+        const QStringList theirs = records(current.BuildLines());
+        if (file.IsOk() && !HoldsTextButNoRecord(lines, current.GetCount()) && theirs != state.base) {
+            const QStringList ours = records(BuildLines());
             const QStringList merged = CDefinitionFileGuard::Merged(state.base, theirs, ours);
             state.base = theirs;
             if (merged != ours) {
                 ParseLines(merged.join(QLatin1Char('\n')).split(QLatin1Char('\n')));
                 SortByTitle();
-                tell(QStringLiteral("\"%1\" was changed by another copy of the program since it was read here: "
+                Tell(QStringLiteral("\"%1\" was changed by another copy of the program since it was read here: "
                                     "the scans it added or removed there were taken in with the changes made here.")
                          .arg(QDir::toNativeSeparators(path)),
                      false);
@@ -176,7 +149,7 @@ bool CScanDefinitions::Save()
     if (!Write(path))
         return false;
     state.unread = false;
-    state.base = scanRecords(BuildLines());
+    state.base = records(BuildLines());
     return true;
 }
 
