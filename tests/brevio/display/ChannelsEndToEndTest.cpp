@@ -167,8 +167,11 @@ TEST_F(ChannelsEndToEnd, TwoChannelsDecodeTheirOwnStationsAndAClickTunesTheThird
             << " autostop " << channel[0]->IsAutoStop() << " tx channel " << frame->GetTxChannel() << " rx: "
             << WindowText(channel[0]).toStdString();
         EXPECT_FALSE(channel[0]->GetTxWindow()->HasUnsent());
-        // The echo shows in the window as transmitted text.
-        EXPECT_TRUE(WindowText(channel[0]).contains(QString::fromLatin1(kStations[i].text)));
+        // The echo reaches the window through a message of its own, which may
+        // come after the end of the over was seen.
+        const QString sent = QString::fromLatin1(kStations[i].text);
+        EXPECT_TRUE(WaitFor([&] { return WindowText(channel[0]).contains(sent); }, 5000))
+            << WindowText(channel[0]).toStdString();
         s.m_strOutputWaveFile = dir + QStringLiteral("/scratch%1.wav").arg(i);
         SaveAndBroadcastSettings();  // closes the station's file
         recorded.push_back(ReadWave(file));
