@@ -3,9 +3,9 @@
 // Macro Editor's Full title, an alarm's Title and Find, the Tags bar's
 // Callsign cell) becomes a space, so the file keeps the title and Find whole
 // across a restart; an emoji, which the one-byte definition files cannot
-// keep, is left out with a note saying so; and Ctrl+V or Shift+Insert with
-// the receive pane focused pastes into the transmit pane, as typing there
-// types into it.
+// keep, is left out with a note saying so; and Ctrl+V, Shift+Insert or a
+// middle click with the receive pane focused pastes into the transmit pane,
+// as typing there types into it.
 #include "ClipboardOwner.h"
 #include "GuiTest.h"
 #include "support/BrevioPanes.h"
@@ -62,15 +62,21 @@ TEST_P(BrevioPastedLines, PastingWithTheReceivePaneFocusedPastesIntoTheTransmitP
 {
     ASSERT_TRUE(StartBrevio());
     const struct {
-        const char* keys;
+        const char* keys;  // none: a middle click pastes the selection
         const char* text;
-    } pastes[] = {{"ctrl+v", "pasted one"}, {"shift+Insert", " and two"}};
+    } pastes[] = {{"ctrl+v", "pasted one"}, {"shift+Insert", " and two"}, {nullptr, " and three"}};
     QString expected;
     for (const auto& paste : pastes) {
-        SCOPED_TRACE(paste.keys);
+        SCOPED_TRACE(paste.keys ? paste.keys : "middle click");
         ASSERT_TRUE(ClickOn(BrevioProbe(), kRx));
         ASSERT_TRUE(Focused("CRxTextWindow")) << Ask(QStringLiteral("focus")).toStdString();
-        Paste(QString::fromLatin1(paste.text), QString::fromLatin1(paste.keys));
+        if (paste.keys) {
+            Paste(QString::fromLatin1(paste.text), QString::fromLatin1(paste.keys));
+        } else {
+            ASSERT_TRUE(TheClipboard().Hold(QStringLiteral("not this"), QString::fromLatin1(paste.text)))
+                << TheClipboard().ErrorText().toStdString();
+            ASSERT_TRUE(ClickOn(BrevioProbe(), kRx, XInput::kMiddle));
+        }
         if (HasFatalFailure())
             return;
         expected += QString::fromLatin1(paste.text);

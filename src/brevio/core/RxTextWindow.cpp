@@ -14,11 +14,13 @@
 #include "shared/RegisteredEvent.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDockWidget>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTextCursor>
 
 namespace {
@@ -196,15 +198,31 @@ void CRxTextWindow::keyPressEvent(QKeyEvent* event)
                         (text[0].isPrint() || text[0] == QLatin1Char('\r') || text[0] == QLatin1Char('\b'));
     // Pasting is typing too: Ctrl+V and Shift+Insert paste into the transmit window.
     if ((typing || event->matches(QKeySequence::Paste)) && m_pTxWindow) {
-        // Never into a pane the operator cannot see: the keys bring it up.
-        if (m_pTxWindow->isHidden())
-            if (CFormRx* form = Form())
-                form->ShowTxPane();
-        m_pTxWindow->setFocus();
         QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text(), event->isAutoRepeat(),
                        ushort(event->count()));
-        QApplication::sendEvent(m_pTxWindow, &copy);
+        QApplication::sendEvent(TxPaneToType(), &copy);
         return;
     }
     QTextEdit::keyPressEvent(event);
+}
+
+void CRxTextWindow::mouseReleaseEvent(QMouseEvent* event)
+{
+    // A middle click pastes the selection as Ctrl+V pastes the clipboard.
+    if (event->button() == Qt::MiddleButton && m_pTxWindow && QApplication::clipboard()->supportsSelection()) {
+        TxPaneToType()->PasteText(QClipboard::Selection);
+        event->accept();
+        return;
+    }
+    QTextEdit::mouseReleaseEvent(event);
+}
+
+CTxTextWindow* CRxTextWindow::TxPaneToType()
+{
+    // Never into a pane the operator cannot see.
+    if (m_pTxWindow->isHidden())
+        if (CFormRx* form = Form())
+            form->ShowTxPane();
+    m_pTxWindow->setFocus();
+    return m_pTxWindow;
 }

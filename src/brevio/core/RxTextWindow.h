@@ -41,8 +41,12 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // The transmit pane, brought up when hidden, with the keyboard: what is
+    // typed or pasted here goes there.
+    CTxTextWindow* TxPaneToType();
     // The text with a line end as '\n' (positions as the document counts them).
     QString PlainText() const;
     // The channel window holding this pane (none in the Super Browser).

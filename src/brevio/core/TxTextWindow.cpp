@@ -212,9 +212,9 @@ bool CTxTextWindow::CanCut() const
     return hasFocus() && c.hasSelection() && m_sender.CanReplace(c.selectionStart(), c.selectionEnd());
 }
 
-bool CTxTextWindow::CanPaste() const
+bool CTxTextWindow::CanPaste(QClipboard::Mode mode) const
 {
-    const QMimeData* data = QApplication::clipboard()->mimeData();
+    const QMimeData* data = QApplication::clipboard()->mimeData(mode);
     return data && data->hasText() && m_sender.CanReplace(textCursor().selectionStart(), textCursor().selectionEnd());
 }
 
@@ -234,10 +234,10 @@ void CTxTextWindow::CutSelection()
     AfterEdit();
 }
 
-void CTxTextWindow::PasteText()
+void CTxTextWindow::PasteText(QClipboard::Mode mode)
 {
-    if (!CanPaste()) {
-        const QMimeData* data = QApplication::clipboard()->mimeData();
+    if (!CanPaste(mode)) {
+        const QMimeData* data = QApplication::clipboard()->mimeData(mode);
         if (data && data->hasText())
             RefuseInSent();
         else
@@ -245,7 +245,7 @@ void CTxTextWindow::PasteText()
         return;
     }
     QTextCursor c = textCursor();
-    QString text = QApplication::clipboard()->text();
+    QString text = QApplication::clipboard()->text(mode);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     c.insertText(text, m_sender.GetUnsentFormat());

@@ -6,6 +6,7 @@
 // after each edit (Pump).
 #include "brevio/core/TxTextSender.h"
 
+#include <QClipboard>
 #include <QRect>
 #include <QTextEdit>
 #include <functional>
@@ -54,9 +55,9 @@ public:
 
     // The edit commands of the channel: copy, cut (copies first), paste plain text.
     bool CanCut() const;
-    bool CanPaste() const;
+    bool CanPaste(QClipboard::Mode mode = QClipboard::Clipboard) const;
     void CutSelection();
-    void PasteText();
+    void PasteText(QClipboard::Mode mode = QClipboard::Clipboard);
     bool IsMenuShown() const { return m_bMenuShown; }
 
     // Every popup menu of the text windows opens through this; tests replace
