@@ -123,6 +123,40 @@ TEST(FileChoosers, ReplaceAndMustExistRules)
     EXPECT_EQ(prompter.m_boxes[0].caption, QStringLiteral("Open"));
 }
 
+// A chooser given a bare name (or none) opens where the operator last chose a
+// file, not in the folder the program happened to be started from.
+TEST(FileChoosers, ANameWithoutAFolderStartsWhereTheLastFileWasChosen)
+{
+    const QString dir = testsupport::dataFolder() + QStringLiteral("/chosen here");
+    const QString elsewhere = testsupport::dataFolder() + QStringLiteral("/started here");
+    QDir().mkpath(dir);
+    QDir().mkpath(elsewhere);
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(elsewhere));
+    auto& prompter = testsupport::prompter();
+    prompter.clear();
+    prompter.m_files = {dir + QStringLiteral("/first.txt")};
+    QString path;
+    EXPECT_TRUE(ChooseTextFileToSave(nullptr, path));
+
+    const struct {
+        const char* given;
+        QString startsAt;
+    } cases[] = {
+        {"beacon.txt", dir + QStringLiteral("/beacon.txt")},
+        {"", dir + QStringLiteral("/")},
+        {"/an/own/folder/rx.txt", QStringLiteral("/an/own/folder/rx.txt")},
+    };
+    for (const auto& c : cases) {
+        prompter.clear();
+        path = QString::fromLatin1(c.given);
+        EXPECT_FALSE(ChooseTextFileToSave(nullptr, path));  // cancelled
+        ASSERT_EQ(prompter.m_chooserPaths.size(), 1);
+        EXPECT_EQ(prompter.m_chooserPaths[0], c.startsAt) << c.given;
+    }
+    QDir::setCurrent(before);
+}
+
 TEST(ColourDialog, CustomColoursKeptAcrossRuns)
 {
     CRegistry registry;

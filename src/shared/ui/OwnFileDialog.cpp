@@ -1,8 +1,33 @@
 #include "shared/ui/OwnFileDialog.h"
 
 #include "platform/Prompter.h"
+#include "shared/ProgramFolders.h"
 
+#include <QDir>
 #include <QFileInfo>
+
+namespace {
+// Where the last file was chosen in this run: the next chooser starts there.
+QString& LastFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+// A name without a folder starts where the operator last chose a file, else
+// in the documents folder, never in whatever folder the program was started in.
+QString StartPath(const QString& strFileName)
+{
+    if (!strFileName.isEmpty() && !QFileInfo(strFileName).isRelative())
+        return strFileName;
+    QString folder = LastFolder();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = CProgramFolders().GetDocumentsFolder();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    return strFileName.isEmpty() ? folder + QLatin1Char('/') : QDir(folder).filePath(strFileName);
+}
+} // namespace
 
 COwnFileDialog::COwnFileDialog(bool bOpenFileDialog, const QString& strDefExt, const QString& strFileName,
                                unsigned dwFlags, const QString& strFilter, QWidget* pParentWnd)
@@ -82,7 +107,7 @@ int COwnFileDialog::DoModal()
 {
     platform::Prompter& prompter = platform::Prompter::instance();
     const QString filter = QtFilter(m_strFilter);
-    QString start = m_strFileName;
+    QString start = StartPath(m_strFileName);
     for (;;) {
         QString selected;
         const QString chosen = m_bOpen ? prompter.openFileName(m_pParent, m_strTitle, start, filter, &selected)
@@ -112,6 +137,7 @@ int COwnFileDialog::DoModal()
                 continue;
         }
         m_strPath = path;
+        LastFolder() = QFileInfo(path).absolutePath();
         return platform::IDOK;
     }
 }

@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -368,7 +369,7 @@ TEST_F(BeaconDialog, TextFilesOfferTheBeaconNameAndAFailedSaveKeepsTheOldFile)
     testsupport::prompter().m_files.push_back(path);
     qobject_cast<QAbstractButton*>(dialog->Button(CBeaconDlg::IDC_SAVE))->click();
     ASSERT_EQ(testsupport::prompter().m_chooserPaths.size(), 1);
-    EXPECT_EQ(testsupport::prompter().m_chooserPaths[0], QStringLiteral("PSK31 Beacon.txt"));
+    EXPECT_EQ(QFileInfo(testsupport::prompter().m_chooserPaths[0]).fileName(), QStringLiteral("PSK31 Beacon.txt"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("line one\r\nline two"));
@@ -377,7 +378,8 @@ TEST_F(BeaconDialog, TextFilesOfferTheBeaconNameAndAFailedSaveKeepsTheOldFile)
     dialog->TextEdit()->clear();
     testsupport::prompter().m_files.push_back(path);
     qobject_cast<QAbstractButton*>(dialog->Button(CBeaconDlg::IDC_OPEN))->click();
-    EXPECT_EQ(testsupport::prompter().m_chooserPaths.value(1), QStringLiteral("PSK31 Beacon.txt"));
+    // The second chooser starts in the folder of the first file chosen.
+    EXPECT_EQ(testsupport::prompter().m_chooserPaths.value(1), testsupport::dataFolder() + QStringLiteral("/PSK31 Beacon.txt"));
     EXPECT_EQ(dialog->TextEdit()->toPlainText(), QStringLiteral("line one\nline two"));
 
     // A text too long for the disk: reported, and the old file stays whole.
