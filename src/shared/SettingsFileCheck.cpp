@@ -12,9 +12,28 @@
 #include <atomic>
 #include <utility>
 
-CSettingsFileCheck::CSettingsFileCheck(Writer writer, FileName fileName)
-    : m_writer(std::move(writer)), m_fileName(std::move(fileName))
+CSettingsFileCheck::CSettingsFileCheck(Writer writer, FileName fileName, Unreadable unreadable)
+    : m_writer(std::move(writer)), m_fileName(std::move(fileName)), m_unreadable(std::move(unreadable))
 {
+}
+
+QString CSettingsFileCheck::UnreadableText() const
+{
+    const QString why = m_unreadable ? m_unreadable() : QString();
+    if (why.isEmpty())
+        return {};
+    return QStringLiteral("The settings file \"%1\" cannot be read (%2).\nThe program starts with its default "
+                          "settings and leaves the file as it is: changes made while it runs are not saved in it.")
+        .arg(QDir::toNativeSeparators(m_fileName()), why);
+}
+
+QString CSettingsFileCheck::AtStart()
+{
+    if (m_bTold)
+        return {};
+    const QString text = UnreadableText();
+    m_bTold = !text.isEmpty();
+    return text;
 }
 
 QString CSettingsFileCheck::Failed(const QString& strWhy, bool bClosing) const
@@ -58,6 +77,9 @@ QString CSettingsFileCheck::AfterChange()
     if (Write(&why) || m_bTold)
         return {};
     m_bTold = true;
+    // A file that could not be read is why it is not written: that is said.
+    if (const QString unreadable = UnreadableText(); !unreadable.isEmpty())
+        return unreadable;
     return Failed(why, false);
 }
 
@@ -73,7 +95,7 @@ namespace {
 CSettingsFileCheck& programCheck()
 {
     static CSettingsFileCheck check([](QString* why) { return platform::SettingsStore::syncChecked(why); },
-                                    &platform::SettingsStore::fileName);
+                                    &platform::SettingsStore::fileName, &platform::SettingsStore::unreadableWhy);
     return check;
 }
 
@@ -106,6 +128,20 @@ void CSettingsFileCheck::CheckSoon()
             g_checkQueued = false;
             if (!g_closed)
                 CheckAfterChange();
+        },
+        Qt::QueuedConnection);
+}
+
+void CSettingsFileCheck::CheckAtStart()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return;
+    QMetaObject::invokeMethod(
+        app,
+        [] {
+            if (!g_closed)
+                tell(programCheck().AtStart());
         },
         Qt::QueuedConnection);
 }

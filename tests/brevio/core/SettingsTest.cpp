@@ -282,3 +282,30 @@ TEST(SettingsFileCheck, ToldOnceTriedAgainAndToldAtClosingWhenLost)
                                    "The changes made since they were last saved are lost.");
     EXPECT_EQ(check.AtClose(), QString());
 }
+
+// A settings file that could not be read at start is said once, whether the
+// start or a change comes first, in words of its own: it is left as it is.
+TEST(SettingsFileCheck, AFileThatCouldNotBeReadIsSaidOnceAtStart)
+{
+    const QString file = QStringLiteral("/home/op/.config/QT9XVK/PSK31 Brevio.ini");
+    const QString why = QStringLiteral("it holds UTF-16 text, not the plain text of a settings file");
+    const QString said = QStringLiteral("The settings file \"%1\" cannot be read (%2).\nThe program starts with its "
+                                        "default settings and leaves the file as it is: changes made while it runs "
+                                        "are not saved in it.")
+                             .arg(QDir::toNativeSeparators(file), why);
+    auto neverWritten = [](QString* pstrWhy) {
+        *pstrWhy = QStringLiteral("it could not be read when the program started and is left as it is");
+        return false;
+    };
+    for (const bool changeFirst : {false, true}) {
+        SCOPED_TRACE(changeFirst ? "a change first" : "the start first");
+        CSettingsFileCheck check(neverWritten, [&] { return file; }, [&] { return why; });
+        EXPECT_EQ(changeFirst ? check.AfterChange() : check.AtStart(), said);
+        EXPECT_EQ(check.AtStart(), QString());
+        EXPECT_EQ(check.AfterChange(), QString());
+        EXPECT_TRUE(check.AtClose().contains(QStringLiteral("The changes made since they were last saved are lost.")));
+    }
+    // A file read well says nothing at start.
+    CSettingsFileCheck readable([](QString*) { return true; }, [&] { return file; }, [] { return QString(); });
+    EXPECT_EQ(readable.AtStart(), QString());
+}
