@@ -29,10 +29,10 @@ QString CSettingsFileCheck::UnreadableText() const
 
 QString CSettingsFileCheck::AtStart()
 {
-    if (m_bTold)
+    if (*m_pTold)
         return {};
     const QString text = UnreadableText();
-    m_bTold = !text.isEmpty();
+    *m_pTold = !text.isEmpty();
     return text;
 }
 
@@ -56,15 +56,22 @@ void CSettingsFileCheck::Keep(const QString& strWhy) const
     // Tried again with every other file the program could not write, and
     // told with them at closing when still not written.
     const QString file = m_fileName();
-    CPendingWrites::Keep(file, m_writer, strWhy, false, QString(),
-                         [file](const QString& why) { return FailedText(file, why, true); });
+    CPendingWrites::Keep(
+        file,
+        [writer = m_writer, told = m_pTold](QString* pstrWhy) {
+            if (!writer(pstrWhy))
+                return false;
+            *told = false;
+            return true;
+        },
+        strWhy, false, QString(), [file](const QString& why) { return FailedText(file, why, true); });
 }
 
 bool CSettingsFileCheck::Write(QString* pstrWhy)
 {
     if (m_writer(pstrWhy)) {
         CPendingWrites::Written(m_fileName());
-        m_bTold = false;
+        *m_pTold = false;
         return true;
     }
     Keep(*pstrWhy);
@@ -74,9 +81,9 @@ bool CSettingsFileCheck::Write(QString* pstrWhy)
 QString CSettingsFileCheck::AfterChange()
 {
     QString why;
-    if (Write(&why) || m_bTold)
+    if (Write(&why) || *m_pTold)
         return {};
-    m_bTold = true;
+    *m_pTold = true;
     // A file that could not be read is why it is not written: that is said.
     if (const QString unreadable = UnreadableText(); !unreadable.isEmpty())
         return unreadable;

@@ -6,6 +6,7 @@
 // too, since what was not written is then lost.
 #include <QString>
 #include <functional>
+#include <memory>
 
 class CSettingsFileCheck {
 public:
@@ -47,5 +48,7 @@ private:
     Writer m_writer;
     FileName m_fileName;
     Unreadable m_unreadable;
-    bool m_bTold = false;
+    // Shared with the kept write, whose retry clears it when it writes the
+    // file: a failure after that is a new one, told again.
+    std::shared_ptr<bool> m_pTold = std::make_shared<bool>(false);
 };

@@ -1,6 +1,7 @@
 #include "brevio/core/FontDescription.h"
 #include "brevio/core/PSK31Settings.h"
 #include "brevio/core/RegisteredMessages.h"
+#include "shared/PendingWrites.h"
 #include "shared/SettingsFileCheck.h"
 #include "platform/SettingsStore.h"
 #include "shared/RegisteredEvent.h"
@@ -308,4 +309,27 @@ TEST(SettingsFileCheck, AFileThatCouldNotBeReadIsSaidOnceAtStart)
     // A file read well says nothing at start.
     CSettingsFileCheck readable([](QString*) { return true; }, [&] { return file; }, [] { return QString(); });
     EXPECT_EQ(readable.AtStart(), QString());
+}
+
+// The kept settings written by a retry while the program runs: a failure
+// after that is a new one, told again at once, not only at closing.
+TEST(SettingsFileCheck, AFailureAfterTheRetryWroteTheFileIsToldAgain)
+{
+    CPendingWrites::Reset();
+    QString outcome = QStringLiteral("No space left on device");  // empty: written
+    const QString file = QStringLiteral("/home/op/.config/QT9XVK/PSK31 Brevio.ini");
+    CSettingsFileCheck check(
+        [&](QString* why) {
+            *why = outcome;
+            return outcome.isEmpty();
+        },
+        [&] { return file; });
+    EXPECT_FALSE(check.AfterChange().isEmpty());
+    EXPECT_TRUE(check.AfterChange().isEmpty()) << "told already";
+    ASSERT_TRUE(CPendingWrites::IsKept(file));
+    outcome.clear();
+    EXPECT_EQ(CPendingWrites::RetryKept(), 0);
+    outcome = QStringLiteral("No space left on device");
+    EXPECT_FALSE(check.AfterChange().isEmpty()) << "a new failure";
+    CPendingWrites::Reset();
 }
