@@ -113,6 +113,7 @@ TEST(SettingsStore, AFullDiskNeverLeavesTheFileEmptyOrCut)
     ASSERT_TRUE(QFile::remove(filler));
     for (int attempt = 0; attempt < 3; ++attempt) {
         EXPECT_FALSE(SettingsStore::syncChecked(&why)) << attempt;
+        EXPECT_EQ(why, QStringLiteral("No space left on device")) << attempt;
         QFile after(file);
         ASSERT_TRUE(after.open(QIODevice::ReadOnly));
         EXPECT_EQ(after.readAll(), whole) << attempt;
@@ -259,4 +260,20 @@ TEST(SettingsStore, AFileThatCannotBeReadIsLeftAsItIs)
     }
     platform::setProgram(platform::corvaneIdentity());
     testsupport::resetEnvironment();
+}
+
+// Full from the start, with no settings file yet: the reason is the disk's.
+TEST(SettingsStore, AFullDiskAtStartIsToldAsSuch)
+{
+    const QString disk = testsupport::dataFolder() + QStringLiteral("/fullsettings");
+    testsupport::SmallDisk small(disk, "size=16k");
+    if (!small.IsMounted())
+        GTEST_SKIP() << "no right to mount a small file system here";
+    testsupport::SmallDisk::Fill(disk + QStringLiteral("/filler"));
+    SettingsStore::setRootForTesting(disk);
+    SettingsStore::setValue(QStringLiteral("Options"), QStringLiteral("m_bFaveMarkers"), 1);
+    QString why;
+    EXPECT_FALSE(SettingsStore::syncChecked(&why));
+    EXPECT_EQ(why, QStringLiteral("No space left on device"));
+    SettingsStore::setRootForTesting(testsupport::settingsFolder());
 }
