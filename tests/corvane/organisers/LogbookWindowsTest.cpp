@@ -427,9 +427,7 @@ TEST_F(LogbookAddWindow, AddsEntriesThroughTheViewAndListsThemNewestFirst)
     EXPECT_EQ(add.List()->GetItemText(0, 2), "7.012.500");
     EXPECT_EQ(add.List()->GetItemText(0, 3), "CW");
 
-    EXPECT_EQ(view->GetList()->GetItemCount(), 0) << "the view lists them after its next reload";
-    view->OnCommand(CLogbookView::ID_LOGBOOK_RELOAD);
-    ASSERT_EQ(view->GetList()->GetItemCount(), 2);
+    ASSERT_EQ(view->GetList()->GetItemCount(), 2) << "the view lists each as it is added";
     EXPECT_NE(view->GetRowIds()[0], view->GetRowIds()[1]);
     EXPECT_EQ(view->GetList()->GetItemText(1, 6), "Falklands");
     EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty());
