@@ -1,5 +1,6 @@
 #include "platform/Program.h"
 #include "platform/TerminationSignals.h"
+#include "shared/SettingsFileCheck.h"
 #include "shared/artwork/ToolbarIcons.h"
 #include "brevio/core/MainFrame.h"
 #include "brevio/core/PSK31App.h"
@@ -19,6 +20,8 @@ int main(int argc, char** argv)
     InstallDisplayComponents();
     InstallToolComponents();
     CPSK31App& theApp = TheApp();
+    // A settings file it cannot read is said as soon as the program runs.
+    CSettingsFileCheck::CheckAtStart();
     if (!theApp.InitInstance(QApplication::arguments())) {
         theApp.ExitInstance();
         return 0;

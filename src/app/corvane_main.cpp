@@ -9,6 +9,7 @@
 #include "corvane/core/MainFrame.h"
 #include "platform/Program.h"
 #include "platform/TerminationSignals.h"
+#include "shared/SettingsFileCheck.h"
 #include "shared/artwork/ToolbarIcons.h"
 
 #include <QApplication>
@@ -29,6 +30,8 @@ int main(int argc, char** argv)
     InstallBandsAndScans();
     InstallLogbook();
     CRadioApp radioApp;
+    // A settings file it cannot read is said as soon as the program runs.
+    CSettingsFileCheck::CheckAtStart();
     // A refused second copy, a cancelled start-up or a frame that cannot be
     // made end the program here.
     if (!radioApp.InitInstance()) {

@@ -95,6 +95,23 @@ QSettings::Format CheckedIniFormat::format()
     return f;
 }
 
+QString CheckedIniFormat::unreadableWhy(const QByteArray& bytes)
+{
+    const QString utf16 = QStringLiteral("it holds UTF-16 text, not the plain text of a settings file");
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return utf16;
+    const qsizetype zeros = bytes.count('\0');
+    // Without its mark, UTF-16 of plain text has a zero in every other byte.
+    if (zeros > 0 && zeros * 2 + 2 >= bytes.size())
+        return utf16;
+    for (const char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u < 0x20 && u != '\t' && u != '\n' && u != '\r') || u == 0x7F)
+            return QStringLiteral("it holds bytes that are not text");
+    }
+    return {};
+}
+
 QString CheckedIniFormat::lastError()
 {
     std::lock_guard lock(g_errorMutex);

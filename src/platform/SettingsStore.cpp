@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QMetaType>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSettings>
@@ -50,6 +51,17 @@ bool sameValue(const QVariant& a, const QVariant& b)
 // still missing; a file found there then is left as it is.
 QString g_standInFor;
 std::unique_ptr<QTemporaryDir> g_standIn;
+// The same for a file there that cannot be read as settings (another
+// encoding, binary junk): why, as told to the operator.
+QString g_unreadableWhy;
+
+QString unreadableFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return file.errorString();
+    return CheckedIniFormat::unreadableWhy(file.readAll());
+}
 
 std::unique_ptr<QSettings> openFileSettings()
 {
@@ -83,9 +95,15 @@ std::unique_ptr<QSettings> openSettings()
     std::unique_ptr<QSettings> file = openFileSettings();
     g_standInFor.clear();
     g_standIn.reset();
+    g_unreadableWhy.clear();
     const QString path = file->fileName();
-    if (QFileInfo::exists(path) || folderReachable(path))
+    if (QFileInfo::exists(path)) {
+        g_unreadableWhy = unreadableFile(path);
+        if (g_unreadableWhy.isEmpty())
+            return file;
+    } else if (folderReachable(path)) {
         return file;
+    }
     auto standIn = std::make_unique<QTemporaryDir>();
     if (!standIn->isValid())
         return file;
@@ -140,8 +158,10 @@ bool leaveStandIn(QString* pstrWhy)
         return false;
     };
     if (QFileInfo::exists(g_standInFor))
-        return fail(QStringLiteral("a file was found there that this program did not read when it started; "
-                                   "it is left as it is"));
+        return fail(g_unreadableWhy.isEmpty()
+                        ? QStringLiteral("a file was found there that this program did not read when it started; "
+                                         "it is left as it is")
+                        : QStringLiteral("it could not be read when the program started and is left as it is"));
     if (!folderReachable(g_standInFor))
         return fail(whyNotWritable(g_standInFor));
     auto real = std::make_unique<QSettings>(g_standInFor, QSettings::IniFormat);
@@ -153,6 +173,7 @@ bool leaveStandIn(QString* pstrWhy)
     g_settings = std::move(real);
     g_standInFor.clear();
     g_standIn.reset();
+    g_unreadableWhy.clear();
     return true;
 }
 } // namespace
@@ -285,6 +306,13 @@ QString SettingsStore::fileName()
     std::lock_guard lock(g_mutex);
     const QString file = settings().fileName();
     return g_standInFor.isEmpty() ? file : g_standInFor;
+}
+
+QString SettingsStore::unreadableWhy()
+{
+    std::lock_guard lock(g_mutex);
+    settings();
+    return g_unreadableWhy;
 }
 
 void SettingsStore::setRootForTesting(const QString& folder)

@@ -27,6 +27,10 @@ public:
     static bool syncChecked(QString* pstrWhy = nullptr);
     // The file the settings are kept in.
     static QString fileName();
+    // Why the settings file found at start could not be read ("it holds
+    // UTF-16 text ..."), or nothing. Such a file is left as it is: the values
+    // of this run live beside it and are not written over it.
+    static QString unreadableWhy();
 
     // Tests point the store at a private folder.
     static void setRootForTesting(const QString& folder);

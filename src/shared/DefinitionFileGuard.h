@@ -84,12 +84,12 @@ public:
 
     // The box for a file that is no file of this kind.
     void TellNotLoaded(const QString& strPath, const QString& strReason, QWidget* pParent = nullptr) const;
+    // A box, or the main window's status bar when there is one and bBox is false.
+    static void Tell(const QString& strText, bool bBox);
 
 private:
     Result ReadDefaultLines(const QString& strPath, QStringList& lines, QStringList* pUnread);
     QString NotThisKind(const QString& strPath, const QString& strReason) const;
-    // A box, or the main window's status bar when there is one and bBox is false.
-    static void Tell(const QString& strText, bool bBox);
 
     int m_nKind;
     QString m_strNoun;

@@ -12,9 +12,28 @@
 #include <atomic>
 #include <utility>
 
-CSettingsFileCheck::CSettingsFileCheck(Writer writer, FileName fileName)
-    : m_writer(std::move(writer)), m_fileName(std::move(fileName))
+CSettingsFileCheck::CSettingsFileCheck(Writer writer, FileName fileName, Unreadable unreadable)
+    : m_writer(std::move(writer)), m_fileName(std::move(fileName)), m_unreadable(std::move(unreadable))
 {
+}
+
+QString CSettingsFileCheck::UnreadableText() const
+{
+    const QString why = m_unreadable ? m_unreadable() : QString();
+    if (why.isEmpty())
+        return {};
+    return QStringLiteral("The settings file \"%1\" cannot be read (%2).\nThe program starts with its default "
+                          "settings and leaves the file as it is: changes made while it runs are not saved in it.")
+        .arg(QDir::toNativeSeparators(m_fileName()), why);
+}
+
+QString CSettingsFileCheck::AtStart()
+{
+    if (*m_pTold)
+        return {};
+    const QString text = UnreadableText();
+    *m_pTold = !text.isEmpty();
+    return text;
 }
 
 QString CSettingsFileCheck::Failed(const QString& strWhy, bool bClosing) const
@@ -37,15 +56,22 @@ void CSettingsFileCheck::Keep(const QString& strWhy) const
     // Tried again with every other file the program could not write, and
     // told with them at closing when still not written.
     const QString file = m_fileName();
-    CPendingWrites::Keep(file, m_writer, strWhy, false, QString(),
-                         [file](const QString& why) { return FailedText(file, why, true); });
+    CPendingWrites::Keep(
+        file,
+        [writer = m_writer, told = m_pTold](QString* pstrWhy) {
+            if (!writer(pstrWhy))
+                return false;
+            *told = false;
+            return true;
+        },
+        strWhy, false, QString(), [file](const QString& why) { return FailedText(file, why, true); });
 }
 
 bool CSettingsFileCheck::Write(QString* pstrWhy)
 {
     if (m_writer(pstrWhy)) {
         CPendingWrites::Written(m_fileName());
-        m_bTold = false;
+        *m_pTold = false;
         return true;
     }
     Keep(*pstrWhy);
@@ -55,9 +81,12 @@ bool CSettingsFileCheck::Write(QString* pstrWhy)
 QString CSettingsFileCheck::AfterChange()
 {
     QString why;
-    if (Write(&why) || m_bTold)
+    if (Write(&why) || *m_pTold)
         return {};
-    m_bTold = true;
+    *m_pTold = true;
+    // A file that could not be read is why it is not written: that is said.
+    if (const QString unreadable = UnreadableText(); !unreadable.isEmpty())
+        return unreadable;
     return Failed(why, false);
 }
 
@@ -73,7 +102,7 @@ namespace {
 CSettingsFileCheck& programCheck()
 {
     static CSettingsFileCheck check([](QString* why) { return platform::SettingsStore::syncChecked(why); },
-                                    &platform::SettingsStore::fileName);
+                                    &platform::SettingsStore::fileName, &platform::SettingsStore::unreadableWhy);
     return check;
 }
 
@@ -106,6 +135,20 @@ void CSettingsFileCheck::CheckSoon()
             g_checkQueued = false;
             if (!g_closed)
                 CheckAfterChange();
+        },
+        Qt::QueuedConnection);
+}
+
+void CSettingsFileCheck::CheckAtStart()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return;
+    QMetaObject::invokeMethod(
+        app,
+        [] {
+            if (!g_closed)
+                tell(programCheck().AtStart());
         },
         Qt::QueuedConnection);
 }

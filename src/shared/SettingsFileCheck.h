@@ -6,14 +6,20 @@
 // too, since what was not written is then lost.
 #include <QString>
 #include <functional>
+#include <memory>
 
 class CSettingsFileCheck {
 public:
     // Writes the file; FALSE with why when it could not be written.
     using Writer = std::function<bool(QString* pstrWhy)>;
     using FileName = std::function<QString()>;
-    CSettingsFileCheck(Writer writer, FileName fileName);
+    // Why the file found at start could not be read, or nothing.
+    using Unreadable = std::function<QString()>;
+    CSettingsFileCheck(Writer writer, FileName fileName, Unreadable unreadable = {});
 
+    // What to tell at start, or nothing: a file that could not be read is
+    // said once, and left as it is.
+    QString AtStart();
     // What to tell after a change was stored, or nothing: written, or told
     // already since the last write that worked.
     QString AfterChange();
@@ -22,6 +28,8 @@ public:
 
     // The program's settings file, told in a box of the main window.
     static void CheckAfterChange();
+    // The same once the program runs, for a file it could not read.
+    static void CheckAtStart();
     // The same once the values written now are all in (from any thread);
     // nothing once the program has closed.
     static void CheckSoon();
@@ -32,11 +40,15 @@ public:
 private:
     QString Failed(const QString& strWhy, bool bClosing) const;
     static QString FailedText(const QString& strFile, const QString& strWhy, bool bClosing);
+    QString UnreadableText() const;
     void Keep(const QString& strWhy) const;
     // TRUE when the file was written now; else kept to be tried again.
     bool Write(QString* pstrWhy);
 
     Writer m_writer;
     FileName m_fileName;
-    bool m_bTold = false;
+    Unreadable m_unreadable;
+    // Shared with the kept write, whose retry clears it when it writes the
+    // file: a failure after that is a new one, told again.
+    std::shared_ptr<bool> m_pTold = std::make_shared<bool>(false);
 };

@@ -312,7 +312,12 @@ void CTextFile::WriteNow(const QStringList& lines, bool bAppend)
 
     qint64 total = buffer.size();
     auto flush = [&]() {
-        if (file.write(buffer) != buffer.size()) {
+        const qint64 written = file.write(buffer);
+        if (written != buffer.size()) {
+            // A short write is taken without the system's reason; writing
+            // the rest gets it ("No space left on device").
+            if (written > 0)
+                file.write(buffer.mid(written));
             Fail(QStringLiteral("Error writing %1 bytes to %2 -").arg(buffer.size()).arg(m_strPath),
                  file.errorString());
             file.cancelWriting();
@@ -336,6 +341,9 @@ void CTextFile::WriteNow(const QStringList& lines, bool bAppend)
     // A short file sits in the device's buffer until here, and commit() would
     // rename a truncated copy over the old file when this last write fails.
     if (!file.flush()) {
+        // The same for bytes the device held: the second try of the rest
+        // gets the system's reason.
+        file.flush();
         Fail(QStringLiteral("Error writing %1 bytes to %2 -").arg(total).arg(m_strPath), file.errorString());
         file.cancelWriting();
         return;

@@ -9,6 +9,8 @@
 #include <QList>
 #include <QPoint>
 #include <QRect>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -265,6 +267,37 @@ TEST_P(MinimisedWindows, TheLogbookComesUpFromItsIconAndLogsAContactByKeys)
     ASSERT_TRUE(Input().Key(QStringLiteral("Insert")));
     EXPECT_TRUE(WaitFor([&] { return Find(QStringLiteral("CLogbookAdd")).has_value(); }))
         << "Insert opens no Add window: " << Ask(QStringLiteral("geometry")).toStdString();
+
+    // The contact logged by keys is in the logbook's list at once.
+    const auto listed = [&](const QString& call) {
+        return CentreOf(CorvaneProbe(), QStringLiteral("CLogbookView>item:") + call) != QPoint();
+    };
+    ASSERT_TRUE(WaitFor([&] { return Ask(QStringLiteral("focus")).section(QLatin1Char('|'), 2, 2) ==
+                                     QLatin1String("Logbook: Add Entry"); }));
+    ASSERT_TRUE(FocusOn(CorvaneProbe(), QStringLiteral("CLogbookAdd>#1424")));
+    ASSERT_TRUE(Input().Type(QStringLiteral("DL1ABC")) && Input().Key(QStringLiteral("Return")));
+    EXPECT_TRUE(WaitFor([&] { return listed(QStringLiteral("DL1ABC")); })) << "the list was not read again";
+
+    // A contact another program put in the logbook shows after Ctrl+F5
+    // (Reload) in the main window.
+    ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+    ASSERT_TRUE(WaitUntilActive(CorvaneProbe()));
+    {
+        const QString name = QStringLiteral("other program");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(Corvane().Folder() + QStringLiteral("/data/FT-817 Logbook.mdb"));
+            ASSERT_TRUE(db.open());
+            QSqlQuery insert(db);
+            ASSERT_TRUE(insert.exec(QStringLiteral("INSERT INTO TABLEv010 ([DateTime], [UniqueID], [Callsign]) "
+                                                   "VALUES ('2030-01-01 00:00:00', 'X', 'G4OTHER')")));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    EXPECT_FALSE(listed(QStringLiteral("G4OTHER")));
+    ASSERT_TRUE(Input().Key(QStringLiteral("ctrl+F5")));
+    EXPECT_TRUE(WaitFor([&] { return listed(QStringLiteral("G4OTHER")); })) << "Ctrl+F5 did not reload the list";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, MinimisedWindows, kScreenSizes, ScreenSizeName);

@@ -1,3 +1,4 @@
+#include "platform/Program.h"
 #include "platform/SettingsStore.h"
 #include "support/BlockedFolder.h"
 #include "support/SmallDisk.h"
@@ -112,6 +113,7 @@ TEST(SettingsStore, AFullDiskNeverLeavesTheFileEmptyOrCut)
     ASSERT_TRUE(QFile::remove(filler));
     for (int attempt = 0; attempt < 3; ++attempt) {
         EXPECT_FALSE(SettingsStore::syncChecked(&why)) << attempt;
+        EXPECT_EQ(why, QStringLiteral("No space left on device")) << attempt;
         QFile after(file);
         ASSERT_TRUE(after.open(QIODevice::ReadOnly));
         EXPECT_EQ(after.readAll(), whole) << attempt;
@@ -186,4 +188,92 @@ TEST(SettingsStore, AStartWithoutTheFolderNeverWritesOverTheFileFoundLater)
         }
         EXPECT_EQ(SettingsStore::fileName(), file);
     }
+}
+
+// A settings file found at start that cannot be read as one (in UTF-16,
+// binary junk): said with why, and left byte for byte as it is while the
+// program runs on its defaults and the values set meanwhile. Removed by the
+// operator, the values go into a new file. Both programs share this.
+TEST(SettingsStore, AFileThatCannotBeReadIsLeftAsItIs)
+{
+    const QString utf16 = QStringLiteral("it holds UTF-16 text, not the plain text of a settings file");
+    const QByteArray plain("[Options]\r\nm_bFaveMarkers=1\r\nTitle=Gr\xc3\xbc\xc3\x9f" "e\r\n");
+    auto utf16Of = [&](bool mark) {
+        QByteArray bytes = mark ? QByteArray("\xFF\xFE", 2) : QByteArray();
+        for (const char c : plain)
+            bytes.append(c).append('\0');
+        return bytes;
+    };
+    QByteArray junk;
+    for (int i = 0; i < 2000; ++i)
+        junk.append(char((i * 131 + 17) & 0xFF));
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QString why;
+    } cases[] = {
+        {"UTF-16 with its mark", utf16Of(true), utf16},
+        {"UTF-16 without a mark", utf16Of(false), utf16},
+        {"binary junk", junk, QStringLiteral("it holds bytes that are not text")},
+        {"plain text", plain, QString()},
+    };
+    for (const platform::ProgramIdentity& identity : {platform::corvaneIdentity(), platform::brevioIdentity()}) {
+        platform::setProgram(identity);
+        const QString file = testsupport::settingsFolder() + QLatin1Char('/') + identity.name + QStringLiteral(".conf");
+        for (const auto& c : cases) {
+            SCOPED_TRACE(identity.name.toStdString() + ": " + c.what);
+            testsupport::resetEnvironment();
+            {
+                QFile f(file);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(c.bytes);
+            }
+            // The next run starts here.
+            SettingsStore::setRootForTesting(testsupport::settingsFolder());
+            EXPECT_EQ(SettingsStore::unreadableWhy(), c.why);
+            const bool readable = c.why.isEmpty();
+            EXPECT_EQ(SettingsStore::value(QStringLiteral("Options"), QStringLiteral("m_bFaveMarkers"), 0).toInt(),
+                      readable ? 1 : 0);
+            EXPECT_EQ(SettingsStore::valueNames(QStringLiteral("Options")).size(), readable ? 2 : 0)
+                << "no junk names";
+            SettingsStore::setValue(QStringLiteral("Options"), QStringLiteral("Changed"), 7);
+            QString why;
+            EXPECT_EQ(SettingsStore::syncChecked(&why), readable);
+            EXPECT_EQ(SettingsStore::fileName(), file);
+            EXPECT_EQ(SettingsStore::value(QStringLiteral("Options"), QStringLiteral("Changed")).toInt(), 7);
+            if (readable)
+                continue;
+            EXPECT_EQ(why, QStringLiteral("it could not be read when the program started and is left as it is"));
+            SettingsStore::sync();
+            {
+                QFile f(file);
+                ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+                EXPECT_EQ(f.readAll(), c.bytes);
+            }
+            // The operator takes it away: the values of this run are written.
+            ASSERT_TRUE(QFile::remove(file));
+            EXPECT_TRUE(SettingsStore::syncChecked(&why)) << why.toStdString();
+            EXPECT_TRUE(SettingsStore::unreadableWhy().isEmpty());
+            QSettings written(file, QSettings::IniFormat);
+            EXPECT_EQ(written.value(QStringLiteral("Options/Changed")).toInt(), 7);
+        }
+    }
+    platform::setProgram(platform::corvaneIdentity());
+    testsupport::resetEnvironment();
+}
+
+// Full from the start, with no settings file yet: the reason is the disk's.
+TEST(SettingsStore, AFullDiskAtStartIsToldAsSuch)
+{
+    const QString disk = testsupport::dataFolder() + QStringLiteral("/fullsettings");
+    testsupport::SmallDisk small(disk, "size=16k");
+    if (!small.IsMounted())
+        GTEST_SKIP() << "no right to mount a small file system here";
+    testsupport::SmallDisk::Fill(disk + QStringLiteral("/filler"));
+    SettingsStore::setRootForTesting(disk);
+    SettingsStore::setValue(QStringLiteral("Options"), QStringLiteral("m_bFaveMarkers"), 1);
+    QString why;
+    EXPECT_FALSE(SettingsStore::syncChecked(&why));
+    EXPECT_EQ(why, QStringLiteral("No space left on device"));
+    SettingsStore::setRootForTesting(testsupport::settingsFolder());
 }

@@ -4,6 +4,7 @@
 
 #include "platform/DataFolder.h"
 #include "support/ScriptedPrompter.h"
+#include "support/SmallDisk.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -261,4 +262,36 @@ TEST(TextFile, DefinitionsFileBytes)
     QStringList untouched{QStringLiteral("a")};
     CTextFile::AddHeader(untouched, 9);
     EXPECT_EQ(untouched, QStringList{QStringLiteral("a")});
+}
+
+// A disk too full for the new copy beside the old file: the reason is the
+// system's, "No space left on device", whichever write finds it out.
+TEST(TextFile, AFullDiskIsToldAsSuch)
+{
+    const QString disk = testsupport::dataFolder() + QStringLiteral("/tiny");
+    testsupport::SmallDisk small(disk, "size=24k");
+    if (!small.IsMounted())
+        GTEST_SKIP() << "no right to mount a small file system here";
+    const QString path = disk + QStringLiteral("/list.txt");
+    for (const int size : {13952, 2000, 100}) {
+        SCOPED_TRACE(size);
+        testsupport::prompter().clear();
+        CPendingWrites::Reset();
+        QFile::remove(path);
+        QFile::remove(disk + QStringLiteral("/filler"));
+        putBytes(path, QByteArray(size, 'o'));
+        if (size < 13952)
+            testsupport::SmallDisk::Fill(disk + QStringLiteral("/filler"));
+        QStringList lines;
+        for (int i = 0; i < 14130 / 40; ++i)
+            lines << QString(38, QLatin1Char('n'));
+        CTextFile file(path, false);
+        file.WriteLines(lines, false);
+        EXPECT_FALSE(file.IsOk());
+        ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+        EXPECT_TRUE(testsupport::prompter().m_boxes[0].text.contains(QStringLiteral("No space left on device")))
+            << testsupport::prompter().m_boxes[0].text.toStdString();
+        EXPECT_EQ(bytesOf(path), QByteArray(size, 'o'));
+    }
+    CPendingWrites::Reset();
 }

@@ -7,6 +7,7 @@
 #include "corvane/core/SettingWrites.h"
 #include "corvane/core/Settings.h"
 #include "platform/DataFolder.h"
+#include "shared/DefinitionFileGuard.h"
 #include "shared/TaggedLines.h"
 #include "shared/TextFile.h"
 
@@ -206,9 +207,35 @@ bool CMemoryChannelList::Load(int, const QString& strPath)
     return true;
 }
 
+namespace {
+constexpr int kArchiveKind = 5;
+
+// The memory archive of the program folder holds what the operator put
+// aside over years: one that cannot be read is told and never replaced by
+// the empty list a save would write, and what another copy of the program
+// saved there since it was read here is taken in, not written over.
+CDefinitionFileGuard& archiveGuard()
+{
+    static CDefinitionFileGuard guard(kArchiveKind, QStringLiteral("memory channel"),
+                                      {CMemoryChannelList::CODE_RAW, CMemoryChannelList::CODE_USED},
+                                      &CTextFile::ContentsText);
+    return guard;
+}
+} // namespace
+
 bool CMemoryChannelList::LoadKind(int nKind)
 {
-    return Load(nKind, KindPath(nKind));
+    if (nKind != kArchiveKind)
+        return Load(nKind, KindPath(nKind));
+    RemoveAll();
+    m_bListFile = false;
+    QStringList lines;
+    const CDefinitionFileGuard::Result result = archiveGuard().ReadDefault(KindPath(nKind), lines);
+    if (result == CDefinitionFileGuard::Result::kRead) {
+        m_bListFile = IsListFile(lines);
+        LoadLines(lines);
+    }
+    return result != CDefinitionFileGuard::Result::kRefused;
 }
 
 namespace {
@@ -237,9 +264,21 @@ bool CMemoryChannelList::SaveRaw(int nKind, const QString& strPath) const
     return writeList(BuildLines(true), nKind, strPath);
 }
 
-bool CMemoryChannelList::SaveRawKind(int nKind) const
+bool CMemoryChannelList::SaveRawKind(int nKind)
 {
-    return SaveRaw(nKind, KindPath(nKind));
+    const QString path = KindPath(nKind);
+    if (nKind != kArchiveKind)
+        return SaveRaw(nKind, path);
+    if (!archiveGuard().MaySave(path))
+        return false;
+    QStringList records = BuildLines(true);
+    if (archiveGuard().TakeInOthers(path, records))
+        LoadLines(records);
+    if (!SaveRaw(nKind, path))
+        return false;
+    archiveGuard().NoteWritten();
+    archiveGuard().NoteBase(BuildLines(true));
+    return true;
 }
 
 // ---------------------------------------------------------------- radio list

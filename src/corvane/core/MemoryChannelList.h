@@ -51,11 +51,14 @@ public:
     static bool IsListFile(const QStringList& lines);
     // Every entry in the decoded form / the raw form, behind the header of
     // the file kind; the file is replaced in one step. FALSE on failure (the
-    // text file has told the operator).
+    // text file has told the operator). The program folder's memory archive
+    // (LoadKind, SaveRawKind) is read and saved under a guard: one that could
+    // not be read is told and left as it is, and what another copy of the
+    // program saved there since it was read here is taken into this list.
     bool Save(int nKind, const QString& strPath) const;
     bool SaveKind(int nKind) const;
     bool SaveRaw(int nKind, const QString& strPath) const;
-    bool SaveRawKind(int nKind) const;
+    bool SaveRawKind(int nKind);
     static QString KindPath(int nKind);
 
     // The same without a file: records from lines, and the record lines of

@@ -61,6 +61,9 @@
 #include <map>
 
 namespace {
+// The logbook view's Reload (its commands live with the logbook).
+constexpr unsigned kLogbookReload = 33028;
+
 struct Registered {
     std::map<unsigned, CRadioMainFrame::ToolWindow> windows;
     std::map<unsigned, std::function<void(CRadioMainFrame*)>> modal;
@@ -572,7 +575,7 @@ void CRadioMainFrame::CreateToolBars()
     addToolBar(Qt::TopToolBarArea, m_pLogbookBar);
     static const Button logbook[] = {
         {ID_LOGBOOK_ADD, "logbook-add", "Toggle Add"},     {33037, "edit-delete", "Delete"},
-        {33028, "view-refresh", "Reload"},                  {0, nullptr, nullptr},
+        {kLogbookReload, "view-refresh", "Reload"},                  {0, nullptr, nullptr},
         {33033, "view-sort-ascending", "Sort"},                    {33034, "filter-apply", "Apply Filter"},
         {33036, "filter-remove", "Remove Filter"},           {0, nullptr, nullptr},
         {ID_RADIO_DISPLAY, "radio-display", "Radio Display"}, {ID_LOGBOOK_DISPLAY, "logbook-display", "Logbook Display"},
@@ -601,11 +604,13 @@ void CRadioMainFrame::CreateToolBars()
         connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
         action->setIcon(ToolbarIcon(QString::fromLatin1(b.pIcon)));
         action->setToolTip(QString::fromLatin1(b.pTip));
-        if (b.nId == ID_LOGBOOK_ADD) {
-            // A toolbar is out of the keyboard's reach; a contact is logged
-            // from the keyboard too, while the logbook's bar shows.
+        // A toolbar is out of the keyboard's reach; a contact is logged and
+        // the list read again from the keyboard too, while the logbook's bar
+        // shows (F5 is the Selection Window's).
+        if (b.nId == ID_LOGBOOK_ADD)
             action->setShortcut(QKeySequence(Qt::Key_Insert));
-        }
+        else if (b.nId == kLogbookReload)
+            action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F5));
         m_pLogbookBar->addAction(action);
         m_logbookButtons.insert(b.nId, action);
         lastWasSeparator = false;

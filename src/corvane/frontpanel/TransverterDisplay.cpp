@@ -4,6 +4,8 @@
 #include "corvane/core/Settings.h"
 #include "corvane/frontpanel/TransverterOffsets.h"
 #include "platform/Prompter.h"
+#include "platform/SettingsStore.h"
+#include "shared/DefinitionFileGuard.h"
 #include "shared/RegisteredEvent.h"
 #include "shared/Registry.h"
 #include "shared/buttons/OXRoundedButton.h"
@@ -363,8 +365,37 @@ void CTransverterOffsetsDialog::SaveList()
     QStringList entries;
     for (int i = 0; i < m_pList->GetItemCount(); ++i)
         entries << Transverter::ModeChar(int(m_pList->GetItemData(i))) + m_pList->GetItemText(i, 1);
+    // Another copy of the program may have saved its list since this one
+    // was read: what it added or removed there is taken in, not written over.
+    platform::SettingsStore::sync();
+    QStringList theirs;
+    GetRegistry().GetStringArray(kListName, theirs);
+    theirs.removeAll(QString());
+    QStringList base = m_strings;
+    base.removeAll(QString());
+    Transverter::SortEntries(theirs);
+    Transverter::SortEntries(base);
+    bool bTakenIn = false;
+    if (theirs != base) {
+        const QStringList merged = CDefinitionFileGuard::Merged(base, theirs, entries);
+        bTakenIn = merged != entries;
+        entries = merged;
+    }
     m_strings = entries;
     GetRegistry().WriteStringArray(kListName, entries);
+    if (!bTakenIn)
+        return;
+    const int n = m_pList->GetFirstSelectedItem();
+    const QString selected =
+        n < 0 ? QString() : Transverter::ModeChar(int(m_pList->GetItemData(n))) + m_pList->GetItemText(n, 1);
+    LoadList();
+    for (int i = 0; i < m_pList->GetItemCount(); ++i)
+        if (Transverter::ModeChar(int(m_pList->GetItemData(i))) + m_pList->GetItemText(i, 1) == selected)
+            m_pList->SelectItem(i, true);
+    CDefinitionFileGuard::Tell(
+        QStringLiteral("The transverter offsets were changed by another copy of the program since they were read "
+                       "here: the offsets it added or removed there were taken in with the changes made here."),
+        false);
 }
 
 void CTransverterOffsetsDialog::UpdateButtons()

@@ -8,6 +8,7 @@
 #include "platform/Prompter.h"
 #include "shared/ui/FitText.h"
 #include "shared/MainWindow.h"
+#include "shared/PendingWrites.h"
 #include "shared/TextFile.h"
 #include "shared/buttons/OXBitmapButton.h"
 #include "shared/ui/BarMeter.h"
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <optional>
 
@@ -290,8 +292,27 @@ void CCloneSaveDialog::OnOK()
     m_pProgress->Redraw();
     CTextFile file(m_strPath, false);
     file.WriteLines(lines, false);
-    // The file reports its own errors; "Saved" only when it was.
-    SetProgressText(file.IsOk() ? QStringLiteral("Saved") : QStringLiteral("Not saved"));
+    // The file reports its own errors; "Saved" only when it was. What the
+    // file keeps to write later shows as saved once it is written.
+    if (file.IsOk()) {
+        SetProgressText(QStringLiteral("Saved"));
+    } else if (CPendingWrites::IsKept(m_strPath)) {
+        SetProgressText(QStringLiteral("Not saved yet"));
+        if (!m_pKeptWatch) {
+            m_pKeptWatch = new QTimer(this);
+            connect(m_pKeptWatch, &QTimer::timeout, this, [this] {
+                if (CPendingWrites::IsKept(m_strKept))
+                    return;
+                m_pKeptWatch->stop();
+                SetProgressText(QStringLiteral("Saved"));
+                m_pProgress->Redraw();
+            });
+        }
+        m_strKept = m_strPath;
+        m_pKeptWatch->start(500);
+    } else {
+        SetProgressText(QStringLiteral("Not saved"));
+    }
     m_pProgress->Redraw();
 }
 

@@ -6,9 +6,11 @@
 #include "corvane/memory/CloneFile.h"
 
 #include <QDialog>
+#include <QString>
 #include <functional>
 
 class CBarMeter;
+class QTimer;
 class CCatLink;
 class CRadioWait;
 class COXBitmapButton;
@@ -66,6 +68,9 @@ private:
     QPushButton* m_pCancel;
     QStringList m_history;
     CRadioWait* m_pRun = nullptr;  // the reading under way
+    // Watches a save kept to be written later.
+    QTimer* m_pKeptWatch = nullptr;
+    QString m_strKept;
 };
 
 class CCloneLoadDialog : public QDialog {

@@ -303,7 +303,9 @@ void CLogbookAdd::OnOK()
         request.strDateTime = CLogbookDatabase::DateText(fromTm(request.utc));
     }
     Deliver(request);
-    if (!request.nDone)
+    // A kept entry is listed too: the program has it, and adding it again
+    // would log the contact twice.
+    if (!request.nDone && !request.nKept)
         return;
     QString date = request.strDateTime;
     date.remove(QStringLiteral(" UTC"));

@@ -5,7 +5,9 @@
 #include "platform/DataFolder.h"
 #include "platform/Prompter.h"
 #include "shared/MainWindow.h"
+#include "shared/PendingWrites.h"
 #include "shared/VersionInfo.h"
+#include "shared/ui/Win32Error.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,9 +17,11 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTemporaryFile>
 #include <QTimeZone>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <memory>
 
 namespace {
@@ -36,6 +40,14 @@ bool isLockedError(const QSqlError& error)
     bool ok = false;
     const int code = error.nativeErrorCode().toInt(&ok) & 0xFF;
     return ok && (code == 5 || code == 6);
+}
+
+// The engine's "database or disk is full".
+bool isFullError(const QSqlError& error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok) & 0xFF;
+    return ok && code == 13;
 }
 
 // The file the connection writes was deleted or moved away under it.
@@ -87,6 +99,37 @@ std::unique_ptr<CLogbookDatabase>& theStore()
     return store;
 }
 } // namespace
+
+// An entry that could not be stored yet, with the identity and time it was
+// given when the operator added it.
+struct CLogbookDatabase::KeptEntry {
+    QString strWhen;
+    QString strId;
+    QString texts[6];  // Frequency, Mode, Callsign, Power, Signal, Comment
+};
+
+namespace {
+const char* const kTextFields[] = {"Frequency", "Mode", "Callsign", "Power", "Signal", "Comment"};
+
+QString keptLine(const QString& when, const QString* texts)
+{
+    // Date and time, callsign, frequency, mode: enough to log it by hand.
+    QStringList parts = {when, texts[2], texts[0], texts[1]};
+    parts.removeAll(QString());
+    return parts.join(QLatin1Char(' '));
+}
+} // namespace
+
+QMap<QString, QList<CLogbookDatabase::KeptEntry>>& CLogbookDatabase::KeptEntries()
+{
+    static QMap<QString, QList<KeptEntry>> kept;
+    return kept;
+}
+
+int CLogbookDatabase::KeptCount(const QString& strPath)
+{
+    return int(KeptEntries().value(strPath).size());
+}
 
 const QStringList& CLogbookDatabase::FieldNames()
 {
@@ -223,7 +266,7 @@ void CLogbookDatabase::ForgetIfGone()
         Close();
 }
 
-CLogbookDatabase::OpenResult CLogbookDatabase::TryOpen()
+CLogbookDatabase::OpenResult CLogbookDatabase::TryOpen(QString* pstrWhy)
 {
     ForgetIfGone();
     if (m_bOpen)
@@ -242,7 +285,7 @@ CLogbookDatabase::OpenResult CLogbookDatabase::TryOpen()
             Report(QStringLiteral("Couldn't open Logbook database: \"%1\" is not an FT-817 Corvane logbook (%2). "
                                   "The file is left as it is and the logbook stays closed.")
                        .arg(QDir::toNativeSeparators(m_strPath), why));
-            return OpenFailed;
+            return OpenForeign;
         }
     } else {
         QDir().mkpath(info.absolutePath());
@@ -253,17 +296,20 @@ CLogbookDatabase::OpenResult CLogbookDatabase::TryOpen()
         db.setDatabaseName(m_strPath);
         db.setConnectOptions(kBusyTimeout);
         if (!db.open()) {
-            const QString error = db.lastError().text();
+            const QSqlError error = db.lastError();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(m_strConnection);
-            Report((bNew ? QStringLiteral("Couldn't create Logbook database: ")
-                         : QStringLiteral("Couldn't open Logbook database: ")) +
-                   error);
+            if (pstrWhy)
+                *pstrWhy = WhyNotWritten(error);
+            else
+                Report((bNew ? QStringLiteral("Couldn't create Logbook database: ")
+                             : QStringLiteral("Couldn't open Logbook database: ")) +
+                       error.text());
             return OpenFailed;
         }
     }
     m_bOpen = true;
-    if (bNew && !CreateTable()) {
+    if (bNew && !CreateTable(pstrWhy)) {
         Close();
         // A file this call made and could not finish would look foreign next time.
         if (!bExisted)
@@ -271,6 +317,27 @@ CLogbookDatabase::OpenResult CLogbookDatabase::TryOpen()
         return OpenFailed;
     }
     return OpenDone;
+}
+
+QString CLogbookDatabase::WhyNotWritten(const QSqlError& error) const
+{
+    if (isLockedError(error))
+        return LockedText();
+    if (isFullError(error))
+        return CWin32Error(ENOSPC).GetText();
+    // The engine says only that it could not open or write; the file system
+    // says why: the file itself, or its folder, which must take the
+    // engine's journal beside it.
+    const QFileInfo info(m_strPath);
+    if (info.exists()) {
+        QFile file(m_strPath);
+        if (!file.open(QIODevice::ReadWrite))
+            return file.errorString();
+    }
+    QTemporaryFile probe(info.absolutePath() + QStringLiteral("/.logbook-XXXXXX"));
+    if (!probe.open())
+        return probe.errorString();
+    return error.text();
 }
 
 void CLogbookDatabase::Close()
@@ -285,7 +352,7 @@ void CLogbookDatabase::Close()
     m_bOpen = false;
 }
 
-bool CLogbookDatabase::CreateTable()
+bool CLogbookDatabase::CreateTable(QString* pstrWhy)
 {
     // Text columns compare and sort without regard to case, as the logbook
     // always has; each holds at most 255 characters.
@@ -298,7 +365,10 @@ bool CLogbookDatabase::CreateTable()
     }
     QSqlQuery query(Db());
     if (!query.exec(QStringLiteral("CREATE TABLE [%1] (%2)").arg(kTable, columns.join(QStringLiteral(", "))))) {
-        Report(QStringLiteral("Couldn't create Logbook table: ") + query.lastError().text());
+        if (pstrWhy)
+            *pstrWhy = WhyNotWritten(query.lastError());
+        else
+            Report(QStringLiteral("Couldn't create Logbook table: ") + query.lastError().text());
         return false;
     }
     return true;
@@ -375,25 +445,86 @@ void CLogbookDatabase::ReportAddLocked() const
                           "logbook go."));
 }
 
+bool CLogbookDatabase::Insert(const KeptEntry& entry, QSqlError& error)
+{
+    QSqlQuery q(Db());
+    q.prepare(QStringLiteral("INSERT INTO [%1] ([DateTime], [UniqueID], [Frequency], [Mode], [Callsign], "
+                             "[Power], [Signal], [Comment]) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
+                  .arg(kTable));
+    q.addBindValue(entry.strWhen);
+    q.addBindValue(entry.strId);
+    // An empty field is stored as an empty text: only the fields this
+    // program never writes stay unset.
+    for (const QString& text : entry.texts)
+        q.addBindValue(text.isNull() ? QString(QLatin1String("")) : text);
+    if (q.exec())
+        return true;
+    error = q.lastError();
+    return false;
+}
+
+bool CLogbookDatabase::StoreKept(const QString& strPath, QString* pstrWhy)
+{
+    QList<KeptEntry>& kept = KeptEntries()[strPath];
+    if (kept.isEmpty())
+        return true;
+    // A connection of its own: the program's store may be gone by the time
+    // the program closes.
+    CLogbookDatabase store(strPath);
+    QString why;
+    const OpenResult opened = store.TryOpen(&why);
+    if (opened != OpenDone) {
+        if (pstrWhy)
+            *pstrWhy = opened == OpenLocked    ? store.LockedText()
+                       : opened == OpenForeign ? QStringLiteral("it is not an FT-817 Corvane logbook")
+                                               : why;
+        return false;
+    }
+    while (!kept.isEmpty()) {
+        QSqlError error;
+        if (!store.Insert(kept.first(), error)) {
+            if (pstrWhy)
+                *pstrWhy = store.WhyNotWritten(error);
+            return false;
+        }
+        kept.removeFirst();
+    }
+    return true;
+}
+
+void CLogbookDatabase::KeepEntry(const KeptEntry& entry, const QString& strWhy)
+{
+    const QString path = m_strPath;
+    QList<KeptEntry>& kept = KeptEntries()[path];
+    // Told once for the entries waiting together.
+    const bool bTell = kept.isEmpty();
+    kept.append(entry);
+    CPendingWrites::Keep(
+        path, [path](QString* pstrWhy) { return StoreKept(path, pstrWhy); }, strWhy, false, QString(),
+        [path](const QString& strWhy) {
+            QStringList lines;
+            for (const KeptEntry& e : KeptEntries().value(path))
+                lines << keptLine(e.strWhen, e.texts);
+            return QStringLiteral("These logbook entries could not be added to \"%1\" (%2):\n%3\n"
+                                  "What was not written is lost when the program ends.")
+                .arg(QDir::toNativeSeparators(path), strWhy, lines.join(QLatin1Char('\n')));
+        });
+    if (bTell)
+        Report(QStringLiteral("Error adding Logbook entry: \"%1\" could not be written (%2). The entry is kept and "
+                              "added to the logbook as soon as the file can be written, and when the program closes.")
+                   .arg(QDir::toNativeSeparators(path), strWhy));
+}
+
 bool CLogbookDatabase::Add(CLogbookRequest& request)
 {
     request.nDone = 0;
-    switch (TryOpen()) {
-    case OpenDone:
-        break;
-    case OpenLocked:
-        ReportAddLocked();
-        return false;
-    case OpenFailed:
-        return false;
-    }
-    const std::pair<const char*, const QString*> texts[] = {
-        {"Frequency", &request.strFrequency}, {"Mode", &request.strMode},     {"Callsign", &request.strCallsign},
-        {"Power", &request.strPower},         {"Signal", &request.strSignal}, {"Comment", &request.strComment}};
-    for (const auto& [field, text] : texts) {
-        if (text->size() > kTextSize) {
+    request.nKept = 0;
+    const QString* const texts[] = {&request.strFrequency, &request.strMode,   &request.strCallsign,
+                                    &request.strPower,     &request.strSignal, &request.strComment};
+    for (int i = 0; i < 6; ++i) {
+        if (texts[i]->size() > kTextSize) {
             Report(QStringLiteral("Error adding Logbook entry: The field %1 takes at most %2 characters.")
-                       .arg(QLatin1String(field))
+                       .arg(QLatin1String(kTextFields[i]))
                        .arg(kTextSize));
             return false;
         }
@@ -407,41 +538,68 @@ bool CLogbookDatabase::Add(CLogbookRequest& request)
         when = now.toUTC();
 
     ++m_nCounter;
-    const QString id = UniqueId(now.toSecsSinceEpoch(), now.time().msec(), m_nCounter);
-    QSqlError error;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        QSqlQuery q(Db());
-        q.prepare(QStringLiteral("INSERT INTO [%1] ([DateTime], [UniqueID], [Frequency], [Mode], [Callsign], "
-                                 "[Power], [Signal], [Comment]) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
-                      .arg(kTable));
-        q.addBindValue(StoredDate(when));
-        q.addBindValue(id);
-        // An empty field is stored as an empty text: only the fields this
-        // program never writes stay unset.
-        for (const auto& [field, text] : texts)
-            q.addBindValue(text->isNull() ? QString(QLatin1String("")) : *text);
-        if (q.exec()) {
+    KeptEntry entry;
+    entry.strWhen = StoredDate(when);
+    entry.strId = UniqueId(now.toSecsSinceEpoch(), now.time().msec(), m_nCounter);
+    for (int i = 0; i < 6; ++i)
+        entry.texts[i] = *texts[i];
+
+    // Entries kept before go in first, in the order they were made.
+    if (KeptCount(m_strPath) > 0) {
+        KeptEntries()[m_strPath].append(entry);
+        if (CPendingWrites::Write(
+                m_strPath, [path = m_strPath](QString* pstrWhy) { return StoreKept(path, pstrWhy); }, false)) {
             request.nDone = 1;
             return true;
         }
-        error = q.lastError();
+        request.nKept = 1;
+        return false;
+    }
+
+    QString why;
+    switch (TryOpen(&why)) {
+    case OpenDone:
+        break;
+    case OpenLocked:
+        ReportAddLocked();
+        return false;
+    case OpenForeign:
+        return false;
+    case OpenFailed:
+        KeepEntry(entry, why);
+        request.nKept = 1;
+        return false;
+    }
+    QSqlError error;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (Insert(entry, error)) {
+            request.nDone = 1;
+            return true;
+        }
         if (!isMovedError(error) || attempt > 0)
             break;
         // The file went away under the connection and another took its
         // place: the entry goes into the file now at the path.
         Close();
-        const OpenResult reopened = TryOpen();
+        const OpenResult reopened = TryOpen(&why);
         if (reopened == OpenLocked) {
             ReportAddLocked();
             return false;
         }
-        if (reopened == OpenFailed)
+        if (reopened == OpenForeign)
             return false;
+        if (reopened == OpenFailed) {
+            KeepEntry(entry, why);
+            request.nKept = 1;
+            return false;
+        }
     }
-    if (isLockedError(error))
+    if (isLockedError(error)) {
         ReportAddLocked();
-    else
-        Report(QStringLiteral("Error adding Logbook entry: ") + error.text());
+        return false;
+    }
+    KeepEntry(entry, WhyNotWritten(error));
+    request.nKept = 1;
     return false;
 }
 
@@ -451,6 +609,7 @@ int CLogbookDatabase::Delete(const QStringList& uniqueIds)
     if (!m_bOpen)
         return 0;
     int deleted = 0;
+    QSqlError failed;
     QSqlDatabase db = Db();
     for (const QString& id : uniqueIds) {
         // One record per identity, even when it occurs twice.
@@ -459,11 +618,18 @@ int CLogbookDatabase::Delete(const QStringList& uniqueIds)
         q.prepare(QStringLiteral("DELETE FROM [%1] WHERE rowid = (SELECT rowid FROM [%1] WHERE [UniqueID] = ? LIMIT 1)")
                       .arg(kTable));
         q.addBindValue(id);
-        if (q.exec() && db.commit())
+        if (q.exec() && db.commit()) {
             deleted += q.numRowsAffected() > 0 ? 1 : 0;
-        else
+        } else {
+            if (!failed.isValid())
+                failed = q.lastError().isValid() ? q.lastError() : db.lastError();
             db.rollback();
+        }
     }
+    if (failed.isValid())
+        Report(QStringLiteral("Error deleting Logbook entries: \"%1\" could not be written (%2). "
+                              "The entries not deleted stay in the logbook.")
+                   .arg(QDir::toNativeSeparators(m_strPath), WhyNotWritten(failed)));
     return deleted;
 }
 

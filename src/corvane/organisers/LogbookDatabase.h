@@ -7,6 +7,7 @@
 // the operator's values; nothing typed is pasted into SQL.
 #include <QDateTime>
 #include <QList>
+#include <QMap>
 #include <QLocale>
 #include <QString>
 #include <QStringList>
@@ -77,11 +78,19 @@ public:
     bool Reload(int nMaximum, const CLogbookQuery& query, QList<Row>& rows);
     // Stores the entry and sets its done flag; "Error adding Logbook entry:
     // ..." otherwise (saying so when another program holds the logbook
-    // locked). An entry without a valid time gets the current time.
+    // locked). An entry without a valid time gets the current time. When the
+    // file cannot be written (a folder or file not writable, a full disk) the
+    // entry is kept with the program's other unwritten files: the operator is
+    // told once which file and why, it is stored as soon as it can be (entries
+    // kept before it go first) and closing tells it as lost when it still
+    // cannot; its kept flag is set.
     bool Add(CLogbookRequest& request);
     // Deletes one record per identity (the first that has it); a record that
-    // cannot be deleted is skipped. Returns how many went.
+    // cannot be deleted is skipped, and when the file could not be written
+    // that is said once with the file and why. Returns how many went.
     int Delete(const QStringList& uniqueIds);
+    // The entries of the file at strPath still waiting to be stored.
+    static int KeptCount(const QString& strPath);
 
     // The entries added since the store was opened (the third part of a UniqueID).
     int GetCounter() const { return m_nCounter; }
@@ -107,13 +116,25 @@ public:
 
 private:
     enum Existing { ExistingOk, ExistingForeign, ExistingLocked };
-    enum OpenResult { OpenDone, OpenLocked, OpenFailed };
+    enum OpenResult { OpenDone, OpenLocked, OpenFailed, OpenForeign };
+    struct KeptEntry;
     Existing CheckExisting(QString& strWhy) const;
     // Open without a word about a lock (each caller says it its own way);
-    // every other failure is reported.
-    OpenResult TryOpen();
+    // a foreign file is always reported; a file that cannot be opened or
+    // created is reported too, unless pstrWhy takes why.
+    OpenResult TryOpen(QString* pstrWhy = nullptr);
+    // Why the engine could not write the file, in the file system's words
+    // where the engine has none of its own ("unable to open database file").
+    QString WhyNotWritten(const QSqlError& error) const;
+    bool Insert(const KeptEntry& entry, QSqlError& error);
+    // Keeps the entry for its later store, telling why once.
+    void KeepEntry(const KeptEntry& entry, const QString& strWhy);
+    // Stores what is kept for the file at strPath, oldest first; FALSE with
+    // why when the file still cannot take it.
+    static bool StoreKept(const QString& strPath, QString* pstrWhy);
+    static QMap<QString, QList<KeptEntry>>& KeptEntries();
     void ForgetIfGone();
-    bool CreateTable();
+    bool CreateTable(QString* pstrWhy = nullptr);
     void Report(const QString& strText) const;
     QString LockedText() const;
     void ReportReadError(const QSqlError& error) const;

@@ -16,6 +16,9 @@ struct CLogbookRequest {
     QString strDateTime;   // the sender's own display text; not stored
     int nDone = 0;         // 1 once the entry is stored
     std::tm utc{};         // as gmtime gives it; all zero when never set
+    // 1 when the logbook could not be written: the entry is kept and stored
+    // as soon as it can be (done stays 0 until then).
+    int nKept = 0;
 };
 
 // RegisteredMessage::nMsgLogbookSort: keys 2 and 3 may be empty.

@@ -117,8 +117,9 @@ bool CLogbookView::Reload(int nMaximum)
 
 void CLogbookView::OnLogbookAdd(CLogbookRequest& request)
 {
-    // The list shows the entry after its next reload.
-    GetLogbookDatabase().Add(request);
+    // The operator sees the contact just logged among the newest.
+    if (GetLogbookDatabase().Add(request))
+        Reload();
 }
 
 void CLogbookView::OnLogbookSort(const CLogbookSortRequest& request)

@@ -1,6 +1,7 @@
 #include "brevio/core/FontDescription.h"
 #include "brevio/core/PSK31Settings.h"
 #include "brevio/core/RegisteredMessages.h"
+#include "shared/PendingWrites.h"
 #include "shared/SettingsFileCheck.h"
 #include "platform/SettingsStore.h"
 #include "shared/RegisteredEvent.h"
@@ -281,4 +282,54 @@ TEST(SettingsFileCheck, ToldOnceTriedAgainAndToldAtClosingWhenLost)
     EXPECT_EQ(check.AtClose(), failed.arg(QStringLiteral("Not a directory")) +
                                    "The changes made since they were last saved are lost.");
     EXPECT_EQ(check.AtClose(), QString());
+}
+
+// A settings file that could not be read at start is said once, whether the
+// start or a change comes first, in words of its own: it is left as it is.
+TEST(SettingsFileCheck, AFileThatCouldNotBeReadIsSaidOnceAtStart)
+{
+    const QString file = QStringLiteral("/home/op/.config/QT9XVK/PSK31 Brevio.ini");
+    const QString why = QStringLiteral("it holds UTF-16 text, not the plain text of a settings file");
+    const QString said = QStringLiteral("The settings file \"%1\" cannot be read (%2).\nThe program starts with its "
+                                        "default settings and leaves the file as it is: changes made while it runs "
+                                        "are not saved in it.")
+                             .arg(QDir::toNativeSeparators(file), why);
+    auto neverWritten = [](QString* pstrWhy) {
+        *pstrWhy = QStringLiteral("it could not be read when the program started and is left as it is");
+        return false;
+    };
+    for (const bool changeFirst : {false, true}) {
+        SCOPED_TRACE(changeFirst ? "a change first" : "the start first");
+        CSettingsFileCheck check(neverWritten, [&] { return file; }, [&] { return why; });
+        EXPECT_EQ(changeFirst ? check.AfterChange() : check.AtStart(), said);
+        EXPECT_EQ(check.AtStart(), QString());
+        EXPECT_EQ(check.AfterChange(), QString());
+        EXPECT_TRUE(check.AtClose().contains(QStringLiteral("The changes made since they were last saved are lost.")));
+    }
+    // A file read well says nothing at start.
+    CSettingsFileCheck readable([](QString*) { return true; }, [&] { return file; }, [] { return QString(); });
+    EXPECT_EQ(readable.AtStart(), QString());
+}
+
+// The kept settings written by a retry while the program runs: a failure
+// after that is a new one, told again at once, not only at closing.
+TEST(SettingsFileCheck, AFailureAfterTheRetryWroteTheFileIsToldAgain)
+{
+    CPendingWrites::Reset();
+    QString outcome = QStringLiteral("No space left on device");  // empty: written
+    const QString file = QStringLiteral("/home/op/.config/QT9XVK/PSK31 Brevio.ini");
+    CSettingsFileCheck check(
+        [&](QString* why) {
+            *why = outcome;
+            return outcome.isEmpty();
+        },
+        [&] { return file; });
+    EXPECT_FALSE(check.AfterChange().isEmpty());
+    EXPECT_TRUE(check.AfterChange().isEmpty()) << "told already";
+    ASSERT_TRUE(CPendingWrites::IsKept(file));
+    outcome.clear();
+    EXPECT_EQ(CPendingWrites::RetryKept(), 0);
+    outcome = QStringLiteral("No space left on device");
+    EXPECT_FALSE(check.AfterChange().isEmpty()) << "a new failure";
+    CPendingWrites::Reset();
 }

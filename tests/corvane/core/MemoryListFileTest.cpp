@@ -9,6 +9,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QFile>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -272,4 +273,86 @@ TEST(MemoryListFile, TellsAListFileFromAnyOtherFile)
     EXPECT_TRUE(list.WasListFile());
     EXPECT_TRUE(list.Load(5, path + ".missing"));
     EXPECT_FALSE(list.WasListFile());
+}
+
+namespace {
+// An archive of the given records (raw bytes), one channel each.
+void fillArchive(CRadioMemoryList& list, std::initializer_list<char> lastBytes)
+{
+    list.RemoveAll();
+    for (const char last : lastBytes) {
+        QByteArray bytes = hex(kRepeater);
+        bytes[25] = last;
+        list.AddChannel()->SetRawFromText(rawText(bytes));
+    }
+}
+
+QList<char> archiveHolds(const CMemoryChannelList& list)
+{
+    QList<char> lasts;
+    for (int i = 0; i < list.GetCount(); ++i)
+        lasts << list.GetAt(i)->GetRawBytes().at(25);
+    std::sort(lasts.begin(), lasts.end());
+    return lasts;
+}
+} // namespace
+
+// The program folder's memory archive: one that cannot be read (another
+// encoding) is told and left as it is; one another copy of the program saved
+// since it was read here keeps that copy's channels.
+TEST(MemoryListFile, TheArchiveIsNeverWrittenOverBlindly)
+{
+    const QString path = CMemoryChannelList::KindPath(5);
+    testsupport::prompter().clear();
+    {
+        CRadioMemoryList first;
+        fillArchive(first, {'1'});
+        ASSERT_TRUE(first.SaveRawKind(5));
+    }
+
+    // Copy 1 reads it; copy 2 adds channel 2 and saves; copy 1 adds channel 3.
+    CRadioMemoryList copy1;
+    ASSERT_TRUE(copy1.LoadKind(5));
+    ASSERT_EQ(archiveHolds(copy1), QList<char>({'1'}));
+    {
+        CRadioMemoryList copy2;
+        fillArchive(copy2, {'1', '2'});
+        ASSERT_TRUE(copy2.SaveRaw(5, path));
+    }
+    copy1.AddChannel()->SetRawFromText(copy1.GetAt(0)->GetRawText());
+    {
+        QByteArray three = copy1.GetAt(1)->GetRawBytes();
+        three[25] = '3';
+        copy1.GetAt(1)->SetRawFromText(rawText(three));
+    }
+    ASSERT_TRUE(copy1.SaveRawKind(5));
+    EXPECT_EQ(archiveHolds(copy1), QList<char>({'1', '2', '3'})) << "the other copy's channel taken in";
+    ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+    EXPECT_TRUE(testsupport::prompter().m_boxes[0].text.contains(
+        "was changed by another copy of the program since it was read here: the memory channels it added or "
+        "removed there were taken in"))
+        << testsupport::prompter().m_boxes[0].text.toStdString();
+    testsupport::prompter().clear();
+    CRadioMemoryList back;
+    ASSERT_TRUE(back.LoadKind(5));
+    EXPECT_EQ(archiveHolds(back), QList<char>({'1', '2', '3'}));
+    EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty());
+
+    // Turned into UTF-16 by an editor: told when read, and no save goes over it.
+    QByteArray utf16("\xFF\xFE", 2);
+    for (const char c : fileBytes(path))
+        utf16.append(c).append('\0');
+    putBytes(path, utf16);
+    CRadioMemoryList damaged;
+    EXPECT_FALSE(damaged.LoadKind(5));
+    EXPECT_EQ(damaged.GetCount(), 0);
+    ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+    EXPECT_TRUE(testsupport::prompter().m_boxes[0].text.contains("FT-817 Memory Archive.txt"))
+        << testsupport::prompter().m_boxes[0].text.toStdString();
+    fillArchive(damaged, {'4'});
+    EXPECT_FALSE(damaged.SaveRawKind(5));
+    ASSERT_EQ(testsupport::prompter().m_boxes.size(), 2);
+    EXPECT_TRUE(testsupport::prompter().m_boxes[1].text.contains("could not be read when the program started"))
+        << testsupport::prompter().m_boxes[1].text.toStdString();
+    EXPECT_EQ(fileBytes(path), utf16);
 }

@@ -8,11 +8,17 @@
 #include "shared/edit/FrequencyEdit.h"
 #include "shared/ui/OwnComboBox.h"
 #include "shared/ui/OwnListCtrl.h"
+#include "platform/SettingsStore.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestEnvironment.h"
 
+#include <QFile>
 #include <QPushButton>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
+#include <deque>
+#include <tuple>
 #include <gtest/gtest.h>
 
 using namespace Transverter;
@@ -174,6 +180,81 @@ TEST_F(OffsetsDialogTest, AddEditRemoveAndChoose)
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.GetMode(), 0);
     EXPECT_EQ(dialog.GetOffset(), 116000u);
+}
+
+namespace {
+// Another running copy of the program saves its offsets into the settings
+// file (its own write of the whole file, as that copy makes it).
+void OtherCopySaves(const QStringList& entries)
+{
+    platform::SettingsStore::sync();
+    const QString file = platform::SettingsStore::fileName();
+    const QString theirs = testsupport::rootFolder() + QStringLiteral("/other copy.ini");
+    QFile::remove(theirs);
+    ASSERT_TRUE(QFile::copy(file, theirs));
+    {
+        QByteArray data;
+        for (const QString& e : entries)
+            data += e.toLatin1() + '\0';
+        QSettings other(theirs, QSettings::IniFormat);
+        other.setValue(QStringLiteral("Options/Transverter OffsetsA"), data);
+    }
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QFile::copy(theirs, file));
+}
+
+QStringList Stored()
+{
+    QStringList stored;
+    GetRegistry().GetStringArray("Transverter Offsets", stored);
+    stored.sort();
+    return stored;
+}
+} // namespace
+
+// Two copies with the window open at once: what one adds, edits or removes
+// does not undo what the other saved since it read the list.
+TEST_F(OffsetsDialogTest, AnotherCopysChangesAreTakenInAtTheWrite)
+{
+    GetRegistry().WriteStringArray("Transverter Offsets", {"+116.000"});
+    platform::SettingsStore::sync();
+    CTransverterOffsetsDialog dialog;
+    dialog.show();
+    COwnListCtrl* list = dialog.GetList();
+    ASSERT_EQ(list->GetItemCount(), 1);
+    std::deque<std::pair<int, QString>> answers;
+    CTransverterOffsetsDialog::SetOffsetPrompt([&](QWidget*, int& mode, QString& offset) {
+        if (answers.empty())
+            return false;
+        std::tie(mode, offset) = answers.front();
+        answers.pop_front();
+        return true;
+    });
+
+    // The other copy added 28 MHz: this copy's 50 MHz goes in beside it.
+    OtherCopySaves({"+116.000", "+28.000"});
+    answers = {{0, "50.000"}};
+    dialog.OnAdd();
+    EXPECT_EQ(Stored(), QStringList({"+116.000", "+28.000", "+50.000"}));
+    ASSERT_EQ(list->GetItemCount(), 3) << "the list shows the other copy's offset too";
+    ASSERT_GE(list->GetFirstSelectedItem(), 0);
+    EXPECT_EQ(list->GetItemText(list->GetFirstSelectedItem(), 1), "50.000") << "the one added stays chosen";
+
+    // The other copy removed 116 MHz: an edit here does not bring it back.
+    OtherCopySaves({"+28.000", "+50.000"});
+    for (int i = 0; i < list->GetItemCount(); ++i)
+        list->SelectItem(i, list->GetItemText(i, 1) == QLatin1String("50.000"));
+    answers = {{0, "144.000"}};
+    dialog.OnEdit();
+    EXPECT_EQ(Stored(), QStringList({"+144.000", "+28.000"}));
+    EXPECT_EQ(list->GetItemCount(), 2);
+
+    // Nothing changed elsewhere: a removal here is written as it is.
+    for (int i = 0; i < list->GetItemCount(); ++i)
+        list->SelectItem(i, list->GetItemText(i, 1) == QLatin1String("28.000"));
+    testsupport::prompter().m_answers = {platform::IDYES};
+    dialog.OnRemove();
+    EXPECT_EQ(Stored(), QStringList({"+144.000"}));
 }
 
 // The field shows the offset as it stays once the keyboard has passed

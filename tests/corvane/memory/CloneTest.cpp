@@ -10,15 +10,18 @@
 #include "corvane/memory/LoadingMemoryDialog.h"
 #include "corvane/memory/MemoryTransfer.h"
 #include "platform/DataFolder.h"
+#include "shared/PendingWrites.h"
 #include "shared/TextFile.h"
 #include "shared/buttons/OXBitmapButton.h"
 #include "shared/ui/BarMeter.h"
+#include "support/BlockedFolder.h"
 #include "support/LayoutCheck.h"
 
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -318,6 +321,32 @@ TEST_F(Clone, RoundTripCarriesOneRadiosMemoriesToAnother)
     EXPECT_EQ(sim->eeprom().mid(0x450, 0x1908 - 0x450), original);
     EXPECT_EQ(dialog.GetFailedCount(), 0);
     EXPECT_LE(dialog.GetWrittenCount(), 16);
+}
+
+// A save the folder cannot take yet is kept: the window says so, and says
+// "Saved" once the kept copy has gone in.
+TEST_F(Clone, AKeptSaveShowsAsSavedOnceWritten)
+{
+    start();
+    const QString folder = platform::dataFolder() + QStringLiteral("/clones");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = folder + QStringLiteral("/cal.txt");
+    CCloneSaveDialog dialog;
+    dialog.show();
+    dialog.GetSectionButton(0)->click();
+    testsupport::prompter().m_files.push_back(file);
+    dialog.GetChooseButton()->click();
+    {
+        testsupport::BlockedFolder blocked(folder);
+        ASSERT_TRUE(blocked.IsBlocked());
+        dialog.OnOK();
+        EXPECT_EQ(dialog.GetProgressHistory().last(), "Not saved yet");
+        EXPECT_TRUE(CPendingWrites::IsKept(file));
+    }
+    EXPECT_EQ(CPendingWrites::RetryKept(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.GetProgressHistory().last() == QLatin1String("Saved"); }, 5000))
+        << dialog.GetProgressHistory().join(", ").toStdString();
+    EXPECT_TRUE(fileBytes(file).contains("CLONE_CAL> 0007"));
 }
 
 // Once its progress bar shows, the dialog grows instead of squeezing its texts.

@@ -5,7 +5,10 @@
 #include "corvane/organisers/LogbookDatabase.h"
 #include "corvane/organisers/LogbookDateText.h"
 #include "corvane/organisers/LogbookRequests.h"
+#include "shared/PendingWrites.h"
+#include "support/BlockedFolder.h"
 #include "support/ScriptedPrompter.h"
+#include "support/SmallDisk.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -544,6 +547,117 @@ TEST_F(LogbookStore, ALogbookDeletedWhileOpenIsStartedAnewAtItsPath)
         EXPECT_EQ(calls, QStringList({"VK2BBB", "JA1CCC"}));
     }
     QFile::remove(moved);
+}
+
+// A logbook whose folder cannot be written, or whose disk is full: the
+// contact is kept, told once with the file and why, stored once the file
+// can take it (the first kept first), and told as lost at closing if not.
+TEST_F(LogbookStore, AnEntryTheFileCannotTakeIsKeptToldOnceAndStoredLater)
+{
+    const QString disk = testsupport::dataFolder() + QStringLiteral("/small");
+    struct Case {
+        const char* what;
+        QString logbook;
+        // Makes the file unwritable; returns the undoing and the reason told.
+        std::function<std::function<void()>()> block;
+        const char* reason;
+    };
+    std::unique_ptr<testsupport::BlockedFolder> blocked;
+    std::unique_ptr<testsupport::SmallDisk> small;
+    const QString folder = testsupport::dataFolder() + QStringLiteral("/logbook folder");
+    const Case cases[] = {
+        {"folder not reachable before the logbook is made", folder + QStringLiteral("/FT-817 Logbook.mdb"),
+         [&] {
+             QDir().mkpath(folder);
+             blocked = std::make_unique<testsupport::BlockedFolder>(folder);
+             return std::function<void()>([&] { blocked->Restore(); });
+         },
+         "Not a directory"},
+        {"a full disk under an open logbook", disk + QStringLiteral("/FT-817 Logbook.mdb"),
+         [&] {
+             testsupport::SmallDisk::Fill(disk + QStringLiteral("/filler"));
+             return std::function<void()>([&] { QFile::remove(disk + QStringLiteral("/filler")); });
+         },
+         "No space left on device"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CPendingWrites::Reset();
+        testsupport::prompter().clear();
+        if (c.logbook.startsWith(disk)) {
+            small = std::make_unique<testsupport::SmallDisk>(disk);
+            if (!small->IsMounted())
+                continue;
+        }
+        store = std::make_unique<CLogbookDatabase>(c.logbook);
+        store->SetClock([this] { return clock; });
+        const bool bOpenBefore = c.logbook.startsWith(disk);
+        if (bOpenBefore)
+            add(entry("OLD1", tmAt(2024, 4, 1, 9, 0)));
+        const std::function<void()> unblock = c.block();
+
+        CLogbookRequest first = entry("DL1ABC", tmAt(2024, 4, 1, 10, 0));
+        EXPECT_FALSE(store->Add(first));
+        EXPECT_EQ(first.nDone, 0);
+        EXPECT_EQ(first.nKept, 1);
+        ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+        const QString told = testsupport::prompter().m_boxes[0].text;
+        EXPECT_EQ(told, QStringLiteral("Error adding Logbook entry: \"%1\" could not be written (%2). The entry is "
+                                       "kept and added to the logbook as soon as the file can be written, and when "
+                                       "the program closes.")
+                            .arg(QDir::toNativeSeparators(c.logbook), QLatin1String(c.reason)));
+        CLogbookRequest second = entry("DL2XYZ", tmAt(2024, 4, 1, 10, 5));
+        EXPECT_FALSE(store->Add(second));
+        EXPECT_EQ(second.nKept, 1);
+        EXPECT_EQ(testsupport::prompter().m_boxes.size(), 1) << "told once";
+        EXPECT_EQ(CLogbookDatabase::KeptCount(c.logbook), 2);
+        EXPECT_EQ(CPendingWrites::RetryKept(), 1);
+
+        if (bOpenBefore) {
+            // A deletion the file cannot take is said too, and the entry stays.
+            const QString oldId = reload().value(0).strUniqueId;
+            testsupport::prompter().clear();
+            EXPECT_EQ(store->Delete({oldId}), 0);
+            ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+            EXPECT_TRUE(testsupport::prompter().m_boxes[0].text.startsWith(
+                QStringLiteral("Error deleting Logbook entries: \"%1\" could not be written (%2).")
+                    .arg(QDir::toNativeSeparators(c.logbook), QLatin1String(c.reason))))
+                << testsupport::prompter().m_boxes[0].text.toStdString();
+            EXPECT_EQ(column(reload(), 1), QStringList({"OLD1"}));
+        }
+
+        // Closing while it still cannot be written names each entry as lost.
+        const QString lost = CPendingWrites::AtClose(false);
+        EXPECT_TRUE(lost.startsWith(QStringLiteral("These logbook entries could not be added to \"%1\" (%2):\n")
+                                        .arg(QDir::toNativeSeparators(c.logbook), QLatin1String(c.reason))))
+            << lost.toStdString();
+        EXPECT_TRUE(lost.contains(QStringLiteral("2024-04-01 10:00:00 DL1ABC 14.070.000 USB\n"
+                                                 "2024-04-01 10:05:00 DL2XYZ 14.070.000 USB\n")))
+            << lost.toStdString();
+        EXPECT_TRUE(lost.endsWith(QStringLiteral("What was not written is lost when the program ends.")));
+
+        // Free again: the kept entries go in, oldest first, and the next
+        // entry goes straight in.
+        unblock();
+        testsupport::prompter().clear();
+        EXPECT_EQ(CPendingWrites::RetryKept(), 0);
+        EXPECT_EQ(CLogbookDatabase::KeptCount(c.logbook), 0);
+        add(entry("DL3NEW", tmAt(2024, 4, 1, 10, 10)));
+        EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty()) << testsupport::prompter().m_boxes.value(0).text.toStdString();
+        {
+            RawFile raw(c.logbook);
+            QSqlQuery q(raw.db());
+            ASSERT_TRUE(q.exec("SELECT Callsign FROM TABLEv010 ORDER BY rowid"));
+            QStringList calls;
+            while (q.next())
+                calls << q.value(0).toString();
+            EXPECT_EQ(calls, (bOpenBefore ? QStringList({"OLD1"}) : QStringList()) +
+                                 QStringList({"DL1ABC", "DL2XYZ", "DL3NEW"}));
+        }
+        store.reset();
+        blocked.reset();
+        small.reset();
+    }
 }
 
 TEST_F(LogbookStore, ABadOrderClauseIsReportedAsAReadError)

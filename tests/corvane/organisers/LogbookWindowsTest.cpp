@@ -14,6 +14,9 @@
 #include "shared/ui/BaseDialog.h"
 #include "shared/ui/OwnComboBox.h"
 #include "shared/ui/OwnListCtrl.h"
+#include "platform/DataFolder.h"
+#include "shared/PendingWrites.h"
+#include "support/BlockedFolder.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QCheckBox>
@@ -424,9 +427,7 @@ TEST_F(LogbookAddWindow, AddsEntriesThroughTheViewAndListsThemNewestFirst)
     EXPECT_EQ(add.List()->GetItemText(0, 2), "7.012.500");
     EXPECT_EQ(add.List()->GetItemText(0, 3), "CW");
 
-    EXPECT_EQ(view->GetList()->GetItemCount(), 0) << "the view lists them after its next reload";
-    view->OnCommand(CLogbookView::ID_LOGBOOK_RELOAD);
-    ASSERT_EQ(view->GetList()->GetItemCount(), 2);
+    ASSERT_EQ(view->GetList()->GetItemCount(), 2) << "the view lists each as it is added";
     EXPECT_NE(view->GetRowIds()[0], view->GetRowIds()[1]);
     EXPECT_EQ(view->GetList()->GetItemText(1, 6), "Falklands");
     EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty());
@@ -452,4 +453,28 @@ TEST_F(LogbookAddWindow, AddsWithoutALogbookWindowAndBeforeAnySynchronisation)
               CLogbookDatabase::DateText(QDateTime(QDate(2024, 3, 12), QTime(21, 4, 5), Qt::UTC)))
         << "logged at the time of the Add, not at no date";
     EXPECT_EQ(add.List()->GetItemText(0, 0), rows[0].columns[0]);
+}
+
+// The data folder out of reach: the contact is kept (and listed, so that it
+// is not added twice), told, and in the logbook once the folder is back.
+TEST_F(LogbookAddWindow, AContactTheLogbookCannotTakeIsKeptAndStoredOnceItCan)
+{
+    CLogbookView* view = openView();
+    CLogbookAdd add(frame.get());
+    add.show();
+    add.OnTimer();
+    add.Callsign()->setText("DL1ABC");
+    {
+        testsupport::BlockedFolder blocked(platform::dataFolder());
+        ASSERT_TRUE(blocked.IsBlocked());
+        add.OnOK();
+        ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+        EXPECT_TRUE(testsupport::prompter().m_boxes[0].text.contains("FT-817 Logbook.mdb\" could not be written"))
+            << testsupport::prompter().m_boxes[0].text.toStdString();
+        EXPECT_EQ(listColumn(add.List(), 1), QStringList({"DL1ABC"}));
+        EXPECT_EQ(CPendingWrites::RetryKept(), 1);
+    }
+    EXPECT_EQ(CPendingWrites::RetryKept(), 0);
+    view->OnCommand(CLogbookView::ID_LOGBOOK_RELOAD);
+    EXPECT_EQ(listColumn(view->GetList(), 1), QStringList({"DL1ABC"}));
 }

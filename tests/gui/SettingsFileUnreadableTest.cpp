@@ -1,0 +1,99 @@
+// Each program started on a settings file it cannot read (turned into
+// UTF-16 as another editor may save it): it says so at start with the file
+// and why, runs on its defaults, and leaves the file byte for byte as it
+// was, also when it closes.
+#include "GuiTest.h"
+#include "support/TagFiles.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+const QString kCannotBeRead = QStringLiteral("cannot be read (it holds UTF-16 text");
+const QString kNotSaved = QStringLiteral("The settings were not saved:");
+
+// The file in UTF-16 with its mark, as Windows editors write it.
+QByteArray TurnToUtf16(const QString& path)
+{
+    const QByteArray plain = testsupport::FileBytes(path);
+    QByteArray bytes("\xFF\xFE", 2);
+    for (const char c : plain)
+        bytes.append(c).append('\0');
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return {};
+    return bytes;
+}
+
+class SettingsFileUnreadable : public GuiTest {
+protected:
+    // Closed as the window system asks it to, with Continue in its
+    // "Closing..." question.
+    bool CloseCorvane()
+    {
+        return Corvane().RequestClose() &&
+               Input().WaitForWindow(Corvane().Pid(), QStringLiteral("^Closing\\.\\.\\.$")) != 0u &&
+               WaitFor([&] {
+                   return CorvaneProbe().Ask(QStringLiteral("focus")).section(QLatin1Char('|'), 2, 2) ==
+                          QLatin1String("Closing...");
+               }) &&
+               Input().Key(QStringLiteral("Return"));
+    }
+};
+
+} // namespace
+
+TEST_F(SettingsFileUnreadable, CorvaneSaysSoAndLeavesTheFileAsItIs)
+{
+    ASSERT_TRUE(StartCorvane());
+    ASSERT_TRUE(CloseCorvane());
+    ASSERT_TRUE(Corvane().WaitForExit(WaitMs())) << Corvane().Diagnostics().toStdString();
+    const QString path = Corvane().Folder() + QStringLiteral("/settings/QT9XVK/FT-817 Corvane.ini");
+    const QByteArray bytes = TurnToUtf16(path);
+    ASSERT_FALSE(bytes.isEmpty());
+
+    ASSERT_TRUE(Corvane().Restart());
+    const std::optional<Box> told = AnswerBox(CorvaneProbe(), QStringLiteral("Error"), kCannotBeRead);
+    ASSERT_TRUE(told.has_value()) << Corvane().Diagnostics().toStdString();
+    EXPECT_TRUE(told->text.contains(QStringLiteral("FT-817 Corvane.ini\" cannot be read"))) << told->text.toStdString();
+    EXPECT_TRUE(told->text.contains(QStringLiteral("leaves the file as it is"))) << told->text.toStdString();
+    ASSERT_TRUE(Corvane().WaitUntilServing(StartMs())) << Corvane().Diagnostics().toStdString();
+    ASSERT_TRUE(WaitUntilActive(CorvaneProbe(), WaitMs()));
+    EXPECT_EQ(testsupport::FileBytes(path), bytes) << "nothing written over it while it runs";
+
+    // Closing tells once more that this run's changes are not kept.
+    ASSERT_TRUE(CloseCorvane());
+    ASSERT_TRUE(AnswerBox(CorvaneProbe(), QStringLiteral("Error"), kNotSaved));
+    ASSERT_TRUE(Corvane().WaitForExit(WaitMs())) << Corvane().Diagnostics().toStdString();
+    EXPECT_EQ(testsupport::FileBytes(path), bytes);
+    int nTold = 0;
+    for (const Box& box : Boxes(CorvaneProbe()))
+        nTold += box.text.contains(kCannotBeRead);
+    EXPECT_EQ(nTold, 1);
+}
+
+TEST_F(SettingsFileUnreadable, BrevioSaysSoAndLeavesTheFileAsItIs)
+{
+    // The settings a used Brevio has, in UTF-16.
+    Brevio();
+    const QString path = Brevio().Folder() + QStringLiteral("/settings/QT9XVK/PSK31 Brevio.ini");
+    const QByteArray bytes = TurnToUtf16(path);
+    ASSERT_FALSE(bytes.isEmpty());
+
+    ASSERT_TRUE(LaunchBrevio());
+    const std::optional<Box> told = AnswerBox(BrevioProbe(), QStringLiteral("Error"), kCannotBeRead);
+    ASSERT_TRUE(told.has_value()) << Brevio().Diagnostics().toStdString();
+    EXPECT_TRUE(told->text.contains(QStringLiteral("PSK31 Brevio.ini\" cannot be read"))) << told->text.toStdString();
+    ASSERT_TRUE(WaitUntilActive(BrevioProbe(), WaitMs()));
+    EXPECT_EQ(testsupport::FileBytes(path), bytes) << "nothing written over it while it runs";
+
+    ASSERT_TRUE(ProgramProcess::RequestClose(QString::fromLatin1(kBrevioIdentifier)));
+    ASSERT_TRUE(AnswerBox(BrevioProbe(), QStringLiteral("Error"), kNotSaved));
+    ASSERT_TRUE(Brevio().WaitForExit(WaitMs())) << Brevio().Diagnostics().toStdString();
+    EXPECT_EQ(testsupport::FileBytes(path), bytes);
+}
