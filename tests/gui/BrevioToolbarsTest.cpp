@@ -3,10 +3,15 @@
 // button steps through (it showed an empty black box); and a toolbar left
 // floating comes back after a restart on the screen and above the main
 // window, where a click reaches it (it came back below the main window,
-// ticked in View > Toolbars but neither seen nor reached).
+// ticked in View > Toolbars but neither seen nor reached). The Tags window
+// left floating comes back shown, every time, and stays above the main
+// window as the operator clicks there and opens the Log window (it came
+// back unmapped now and then, ticked in View > Toolbars, and fell behind the
+// main window at the first click there).
 #include "GuiTest.h"
 
 #include <QImage>
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QRegularExpression>
@@ -118,4 +123,45 @@ TEST_F(BrevioToolbars, AToolbarLeftFloatingComesBackOnTopAfterARestart)
     EXPECT_TRUE(WaitFor([&] { return Shows(QStringLiteral("QComboBoxPrivateContainer")); }))
         << "the click did not reach the toolbar: " << Ask(QStringLiteral("focus")).toStdString();
     ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+}
+
+TEST_F(BrevioToolbars, TheTagsWindowLeftFloatingComesBackShownAndStaysAboveTheMainWindow)
+{
+    // Left floating at the last close, so the start resumes with it.
+    Brevio().SetStoredValue(QStringLiteral("Started at least once"), 1);
+    Brevio().SetStoredValue(QStringLiteral("TagsBar Floating"), 1);
+    Brevio().SetStoredValue(QStringLiteral("Views - Visible"), QStringLiteral("1,0,0,0,0"));
+    // Mapped before the main window, or floated and shown twice as it came
+    // back, it missed now and then: a few starts in a row.
+    for (int start = 1; start <= 3; ++start) {
+        SCOPED_TRACE(start);
+        if (start > 1)
+            ASSERT_TRUE(Close()) << Brevio().Diagnostics().toStdString();
+        ASSERT_TRUE(StartBrevio());
+        // The program counts it as shown (View > Toolbars > Tags ticked).
+        ASSERT_TRUE(Shows(QStringLiteral("CTagsBar"))) << Ask(QStringLiteral("geometry")).toStdString();
+        EXPECT_TRUE(WaitFor([&] { return !Input().Windows(Brevio().Pid(), QStringLiteral("^Tags$")).isEmpty(); }))
+            << "ticked in View > Toolbars but not on the screen: " << Ask(QStringLiteral("geometry")).toStdString();
+        const QList<qulonglong> tags = Input().Windows(Brevio().Pid(), QStringLiteral("^Tags$"));
+        const QList<qulonglong> main = Input().Windows(Brevio().Pid(), QStringLiteral("^PSK31 Brevio"));
+        ASSERT_FALSE(main.isEmpty());
+        if (tags.isEmpty())
+            continue;
+        const auto above = [&] {
+            const QList<qulonglong> stacking = Input().Stacking();
+            return stacking.indexOf(tags.first()) > stacking.indexOf(main.first());
+        };
+        // A click in the channel's receive pane, then Log > Display.
+        ASSERT_TRUE(ClickOn(BrevioProbe(), QStringLiteral("CFrameRx:1>CRxTextWindow")));
+        ASSERT_TRUE(WaitUntilActive(BrevioProbe()));
+        EXPECT_TRUE(WaitFor(above, 2000)) << "a click in the main window covered the Tags window";
+        ASSERT_TRUE(ChooseFromMenu(BrevioProbe(), QStringLiteral("alt+l"), QStringLiteral("Display")));
+        ASSERT_TRUE(WaitFor([&] {
+            for (const Window& w : ParseGeometry(Ask(QStringLiteral("geometry"))))
+                if (w.title == QLatin1String("Logfile") && w.state != QLatin1String("hidden"))
+                    return true;
+            return false;
+        })) << Ask(QStringLiteral("geometry")).toStdString();
+        EXPECT_TRUE(WaitFor(above, 2000)) << "the Log window put the main window over the Tags window";
+    }
 }

@@ -274,3 +274,19 @@ bool XInput::IsMaximised(qulonglong window)
     const QStringList states = State(window);
     return states.contains(QStringLiteral("maximized_vert")) && states.contains(QStringLiteral("maximized_horz"));
 }
+
+QList<qulonglong> XInput::Stacking()
+{
+    QString output;
+    QList<qulonglong> windows;
+    if (!Tool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")}, &output,
+              10000))
+        return windows;
+    // _NET_CLIENT_LIST_STACKING(WINDOW): window id # 0x400006, 0x400017
+    const qsizetype hash = output.indexOf(QLatin1Char('#'));
+    if (hash < 0)
+        return windows;
+    for (const QString& id : output.mid(hash + 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        windows << id.trimmed().toULongLong(nullptr, 0);
+    return windows;
+}

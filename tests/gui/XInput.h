@@ -89,6 +89,9 @@ public:
     // "maximized_vert", "maximized_horz", "hidden", "fullscreen", "focused"...
     QStringList State(qulonglong window);
     bool IsMaximised(qulonglong window);
+    // The windows the window manager manages, bottom first
+    // (_NET_CLIENT_LIST_STACKING).
+    QList<qulonglong> Stacking();
 
     QString ErrorText() const { return m_error; }
 

@@ -288,6 +288,10 @@ void CMainFrame::ApplyStartLayout(int nStartMode)
 {
     if (nStartMode == 2) {
         if (!(QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier)) {
+            QList<QWidget*> bars{m_pDisplayBar, m_pMacrosBar, m_pTagsBar};
+            for (QToolBar* bar : std::as_const(m_toolBars))
+                bars.append(bar);
+            m_heldBars.Hold(bars);
             CBarLayout::LoadBarState(this, m_pDisplayBar, QStringLiteral("DisplayBar"));
             CBarLayout::LoadBarState(this, m_pMacrosBar, QStringLiteral("MacrosBar"));
             CBarLayout::LoadBarState(this, m_pTagsBar, QStringLiteral("TagsBar"));

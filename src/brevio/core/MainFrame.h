@@ -3,6 +3,7 @@
 #include "brevio/core/BarLayout.h"
 #include "shared/MenuAccelerators.h"
 #include "shared/ui/FullScreenPlacement.h"
+#include "shared/ui/HeldFloatingBars.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -78,6 +79,8 @@ public:
     void InitialiseFrame();
     // 0 new Super Browser layout, 1 new classic layout, 2 resume.
     void ApplyStartLayout(int nStartMode);
+    // Once the frame is shown: the bars the start layout left floating.
+    void ShowStartBars() { m_heldBars.Release(); }
     void RestoreWindowPlacement();
     void SaveWindowPlacement();
 
@@ -349,6 +352,7 @@ private:
     bool m_bFreqAdjust = true;
     bool m_bFullScreen = false;
     bool m_bFloatingBarsOnScreen = false;  // brought onto the screen as the window first comes up
+    CHeldFloatingBars m_heldBars;          // restored floating, shown after the frame
     CFullScreenPlacement m_fullScreenPlacement;  // the frame before full screen
     bool m_bTransmitting = false;
     bool m_bDataFlowing = false;

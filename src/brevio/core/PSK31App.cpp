@@ -231,6 +231,7 @@ bool CPSK31App::InitInstance(const QStringList& arguments)
     m_pMainFrame->ApplyStartLayout(layout);
     m_pMainFrame->RestoreWindowPlacement();
     m_pMainFrame->showMaximized();
+    m_pMainFrame->ShowStartBars();
 
     OpenWindows();
     ShowStartViews();
