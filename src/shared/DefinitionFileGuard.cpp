@@ -4,6 +4,7 @@
 #include "shared/MainWindow.h"
 #include "shared/PendingWrites.h"
 #include "shared/TextFile.h"
+#include "shared/ui/OneLineField.h"
 
 #include <QDir>
 #include <QFile>
@@ -235,7 +236,9 @@ QStringList CDefinitionFileGuard::Records(const QStringList& lines)
     for (const QString& line : lines) {
         if (line.startsWith(QLatin1Char('#')))
             continue;
-        current << line;
+        // As the file keeps it: what it cannot keep, read from an editor's
+        // UTF-8, is no change another copy made.
+        current << OneLine::Kept(line, nullptr);
         if (line == QLatin1String("-@-")) {
             records << current.join(QLatin1Char('\n'));
             current.clear();

@@ -76,8 +76,9 @@ public:
     // is one removed and one added), and the operator is told. TRUE when
     // lines changed so, and the caller takes them as its own.
     bool TakeInOthers(const QString& strPath, QStringList& lines) const;
-    // The records of lines, each whole with its terminator; "#" lines and
-    // what follows the last terminator belong to none.
+    // The records of lines as the file keeps them, each whole with its
+    // terminator; "#" lines and what follows the last terminator belong to
+    // none.
     static QStringList Records(const QStringList& lines);
     // Ours with theirs' changes against base taken in.
     static QStringList Merged(const QStringList& base, const QStringList& theirs, const QStringList& ours);

@@ -5,7 +5,9 @@
 #include "shared/MainWindow.h"
 #include "shared/PendingWrites.h"
 #include "shared/VersionInfo.h"
+#include "shared/ui/OneLineField.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,8 +16,11 @@
 #include <QMutexLocker>
 #include <QSaveFile>
 #include <QSet>
+#include <QStringDecoder>
+#include <QThread>
 #include <ctime>
 #include <optional>
+#include <utility>
 #include <unistd.h>
 
 namespace {
@@ -54,6 +59,70 @@ QString currentTimeText()
     char buffer[256] = {};
     std::strftime(buffer, sizeof buffer, "%c", &local);
     return QString::fromLocal8Bit(buffer);
+}
+
+// Lines read one byte a character: a file an editor saved in UTF-8 (valid
+// UTF-8 holding bytes beyond ASCII) is read as that, any other keeps its
+// single-byte reading, so every byte of it round-trips.
+void DecodeUtf8WhenValid(QStringList& lines)
+{
+    bool beyondAscii = false;
+    for (const QString& line : std::as_const(lines)) {
+        for (QChar c : line)
+            if (c.unicode() > 0x7F) {
+                beyondAscii = true;
+                break;
+            }
+        if (beyondAscii)
+            break;
+    }
+    if (!beyondAscii)
+        return;
+    QStringList decoded;
+    decoded.reserve(lines.size());
+    for (const QString& line : std::as_const(lines)) {
+        // Stateless: a sequence cut short at the line's end is an error too.
+        QStringDecoder utf8(QStringDecoder::Utf8,
+                            QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
+        QString text = utf8.decode(line.toLatin1());
+        if (utf8.hasError())
+            return;
+        decoded << text;
+    }
+    if (!decoded.isEmpty() && decoded.first().startsWith(QChar(0xFEFF)))
+        decoded.first().remove(0, 1);
+    lines = decoded;
+}
+
+// Characters a file cannot keep (they came from a file read as UTF-8) are
+// left out of it and said, once for the file and each character.
+QMutex g_leftOutMutex;
+QSet<QString> g_toldLeftOut;
+
+void TellLeftOut(const QString& path, const QString& leftOut)
+{
+    QString chars;
+    {
+        const QMutexLocker lock(&g_leftOutMutex);
+        for (const char32_t c : leftOut.toUcs4()) {
+            const QString one = QString::fromUcs4(&c, 1);
+            if (!g_toldLeftOut.contains(path + QLatin1Char('\n') + one)) {
+                g_toldLeftOut.insert(path + QLatin1Char('\n') + one);
+                chars += one;
+            }
+        }
+    }
+    if (chars.isEmpty())
+        return;
+    auto tell = [path, chars] {
+        platform::messageBox(GetMainWindow(), OneLine::LeftOutOfFile(QDir::toNativeSeparators(path), chars),
+                             QStringLiteral("Warning"), platform::MB_OK | int(platform::MB_ICONWARNING));
+    };
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread())
+        QMetaObject::invokeMethod(app, tell, Qt::QueuedConnection);
+    else
+        tell();
 }
 } // namespace
 
@@ -160,6 +229,7 @@ void CTextFile::ReadLines(QStringList& lines)
     }
     if (!line.isEmpty())
         lines.append(QString::fromLatin1(line));
+    DecodeUtf8WhenValid(lines);
     m_bOk = true;
     noteKnown(m_strPath);
 }
@@ -231,6 +301,11 @@ void CTextFile::WriteLines(const QStringList& lines, bool bAppend)
     // Lines are joined here as the file holds them, so that what was kept
     // and what follows it join exactly as two writes would have.
     QString text = lines.join(QStringLiteral("\r\n"));
+    const QString leftOut = OneLine::Unkeepable(text);
+    if (!leftOut.isEmpty()) {
+        text = OneLine::Kept(text, nullptr);
+        TellLeftOut(m_strPath, leftOut);
+    }
     bool append = bAppend;
     if (!bAppend) {
         forgetText(m_strPath);
@@ -381,4 +456,6 @@ void forgetKnownFilesForTesting()
     const QMutexLocker lock(&g_keptMutex);
     knownFiles().clear();
     keptTexts().clear();
+    const QMutexLocker told(&g_leftOutMutex);
+    g_toldLeftOut.clear();
 }

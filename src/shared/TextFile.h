@@ -3,8 +3,9 @@
 #include <QStringList>
 
 // A line-oriented text file of the program, always handled whole. Files are
-// single-byte (Latin-1) text; CR LF separates lines and the last line has no
-// line end. Failures are recorded and shown in a message box unless quiet.
+// written as single-byte (Latin-1) text; CR LF separates lines and the last
+// line has no line end. Failures are recorded and shown in a message box
+// unless quiet.
 class CTextFile {
 public:
     CTextFile(const QString& strPath, bool bQuiet);
@@ -14,10 +15,12 @@ public:
 
     bool Exists() const;
     // Empties the array and fills it with the file's lines. CR, LF and CR LF
-    // each end one line.
+    // each end one line. A file that is valid UTF-8 and holds bytes beyond
+    // ASCII (an editor's) is read as UTF-8, any other as Latin-1.
     void ReadLines(QStringList& lines);
     // What cannot be written is kept and written later (see CPendingWrites);
-    // the operator is told once for the file unless quiet.
+    // the operator is told once for the file unless quiet. Characters beyond
+    // Latin-1 are left out, and said once for the file, quiet or not.
     void WriteLines(const QStringList& lines, bool bAppend);
     // The "#" comment block before the lines and the closing lines after them.
     static void AddHeader(QStringList& lines, int nKind);

@@ -17,6 +17,9 @@
 
 #include <optional>
 
+#include <csignal>
+#include <sys/types.h>
+
 namespace {
 
 const QString kManager = QStringLiteral("CMacrosManagerDialog");
@@ -253,4 +256,27 @@ TEST_F(BrevioFailedSaves, SettingsThatCouldNotBeWrittenAreToldAndWrittenAtClosin
         ASSERT_TRUE(Brevio().WaitForExit(WaitMs())) << Brevio().Diagnostics().toStdString();
     }
     EXPECT_EQ(Brevio().StoredValue(enable).toInt(), 1) << "the change made while it could not be written is lost";
+}
+
+// Ended by the system (kill -TERM: a shutdown, a logout) while a tag value
+// it could not write is kept: PSK31 Brevio ends at once and says on its
+// error output what is lost, as no one may be there to answer a box (it
+// waited on one until someone pressed OK).
+TEST_F(BrevioFailedSaves, EndedBySignalTheLossIsToldOnTheErrorOutput)
+{
+    Brevio().SetStoredValue(QStringLiteral("CTagsBar::m_bShowOwn"), 1);
+    ASSERT_TRUE(StartBrevio());
+    const QString notSaved = QStringLiteral("The tags were not saved:");
+    testsupport::BlockedFolder blocked(BrevioDataFolder());
+    ASSERT_TRUE(blocked.IsBlocked());
+    ASSERT_TRUE(TypeTag(QStringLiteral("My Callsign"), QStringLiteral("QT9ABC")));
+    ASSERT_TRUE(AnswerBox(BrevioProbe(), QStringLiteral("Error"), notSaved).has_value());
+
+    ASSERT_EQ(::kill(pid_t(Brevio().Pid()), SIGTERM), 0);
+    EXPECT_TRUE(Brevio().WaitForExit(WaitMs())) << "waits on a box: " << Ask(QStringLiteral("modal")).toStdString();
+    EXPECT_EQ(BoxesSaying(notSaved), 1);
+    const QString output = Brevio().Diagnostics();
+    EXPECT_TRUE(output.contains(QStringLiteral("PSK31 Brevio Tags v2.txt\" could not be written (Not a directory)")) &&
+                output.contains(QStringLiteral("What was not saved is lost when the program ends.")))
+        << output.toStdString();
 }

@@ -69,6 +69,58 @@ TEST(TextFile, EveryLineEndEndsOneLine)
         EXPECT_EQ(readBytes(c.bytes), c.lines) << c.bytes.toHex().constData();
 }
 
+// A file an editor saved in UTF-8 reads as written; any other file reads one
+// byte a character, so every byte of it comes back as it was.
+TEST(TextFile, AnEditorsUtf8IsReadAsUtf8AndAnyOtherFileAsLatin1)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QStringList lines;
+    };
+    const QList<Case> cases = {
+        {"UTF-8 u umlaut", "73 J\xc3\xbcrgen\r\nQRV", {QStringLiteral("73 J\u00fcrgen"), "QRV"}},
+        {"Latin-1 u umlaut", "73 J\xfcrgen\r\nQRV", {QStringLiteral("73 J\u00fcrgen"), "QRV"}},
+        {"UTF-8 euro", "5\xe2\x82\xac test", {QStringLiteral("5\u20ac test")}},
+        {"UTF-8 with its mark", "\xef\xbb\xbf" "Caf\xc3\xa9\r\nx", {QStringLiteral("Caf\u00e9"), "x"}},
+        {"UTF-8 lines, one Latin-1 line", "J\xc3\xbcrgen\r\nJ\xfcrgen", {QStringLiteral("J\u00c3\u00bcrgen"),
+                                                                           QStringLiteral("J\u00fcrgen")}},
+        {"a sequence cut short", "ab\xc3", {QStringLiteral("ab\u00c3")}},
+        {"ASCII only", "plain\r\ntext", {"plain", "text"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(readBytes(c.bytes), c.lines) << c.name;
+}
+
+// A character beyond Latin-1 (read from an editor's UTF-8) is left out of
+// the file, never written as "?", and said once for the file.
+TEST(TextFile, WhatTheFileCannotKeepIsLeftOutAndSaid)
+{
+    const QString path = pathOf(QStringLiteral("kept.txt"));
+    putBytes(path, "5\xe2\x82\xac J\xc3\xbcrgen");
+    CTextFile file(path, true);
+    QStringList lines;
+    file.ReadLines(lines);
+    ASSERT_EQ(lines, QStringList{QStringLiteral("5\u20ac J\u00fcrgen")});
+    lines << QStringLiteral("\U0001F600 end");
+    for (int round = 0; round < 2; ++round) {
+        file.WriteLines(lines, false);
+        EXPECT_TRUE(file.IsOk());
+        EXPECT_EQ(bytesOf(path), QByteArray("5 J\xfcrgen\r\n end"));
+    }
+    ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+    EXPECT_EQ(testsupport::prompter().m_boxes[0].text,
+              QStringLiteral("\"%1\": Left out: \u20ac\U0001F600 (the file keeps only Western European letters and "
+                             "signs)")
+                  .arg(path));
+    // Appended too; only a character not said before for the file is said.
+    file.WriteLines({QStringLiteral("+\u20ac\u0416")}, true);
+    EXPECT_EQ(bytesOf(path), QByteArray("5 J\xfcrgen\r\n end+"));
+    ASSERT_EQ(testsupport::prompter().m_boxes.size(), 2);
+    EXPECT_TRUE(testsupport::prompter().m_boxes[1].text.contains(QStringLiteral("Left out: \u0416 (")))
+        << testsupport::prompter().m_boxes[1].text.toStdString();
+}
+
 TEST(TextFile, LinesAcrossReadBlocksAndLongLines)
 {
     // A 300-byte line straddling the block boundary, a CR LF split across it,

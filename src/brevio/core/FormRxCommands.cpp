@@ -37,32 +37,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
-#include <QStringDecoder>
 #include <QStringList>
 #include <QVBoxLayout>
 
 namespace {
 constexpr int kSelectMacroFirst = 33575;
 constexpr int kSelectMacroLast = 33625;
-
-// Text files on this system are written in UTF-8; the lines come as
-// single-byte text, so a file that is valid UTF-8 is decoded again as such.
-// Any other file keeps its single-byte reading.
-void DecodeUtf8WhenValid(QStringList& lines)
-{
-    QStringList decoded;
-    decoded.reserve(lines.size());
-    for (const QString& line : lines) {
-        QStringDecoder utf8(QStringDecoder::Utf8);
-        QString text = utf8.decode(line.toLatin1());
-        if (utf8.hasError())
-            return;
-        decoded << text;
-    }
-    if (!decoded.isEmpty() && decoded.first().startsWith(QChar(0xFEFF)))
-        decoded.first().remove(0, 1);
-    lines = decoded;
-}
 
 class WaitCursor {
 public:
@@ -355,7 +335,6 @@ void CFormRx::OnOpenFile()
     file.ReadLines(lines);
     if (!file.IsOk())
         return;
-    DecodeUtf8WhenValid(lines);
     for (int i = 0; i < lines.size(); ++i)
         m_pTxWindow->AddText(lines[i], i + 1 < lines.size(), true);
 }

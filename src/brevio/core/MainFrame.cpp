@@ -572,7 +572,8 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         m_pCommandUpdate->stop();
     QApplication::restoreOverrideCursor();
     CSettingsFileCheck::CheckAtClose();
-    CPendingWrites::AtClose();
+    // Ended by a signal, no one may be there to answer a box.
+    CPendingWrites::AtClose(!m_bClosingOnSignal);
     event->accept();
 }
 

@@ -3,6 +3,7 @@
 #include "brevio/core/Components.h"
 #include "brevio/core/MainFrame.h"
 #include "brevio/core/PSK31Settings.h"
+#include "shared/ui/OneLineField.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -19,6 +20,9 @@ CAddToLogfileDialog::CAddToLogfileDialog(QWidget* pParent, const QString& strRec
     // Tab moves on to the next field, as in a dialog, instead of putting a
     // tab into the record.
     m_pRecord->setTabChangesFocus(true);
+    // The logbook files keep one byte a character: what they cannot keep is
+    // left out as it comes in, and said, not written as "?".
+    OneLine::KeepFileText(m_pRecord);
     m_pRecord->setGeometry(8, 8, 444, 150);
     m_pConfirm = new QCheckBox(QStringLiteral("&Confirm entry before adding to logbook"), this);
     SetDlgCtrlID(m_pConfirm, IDC_CONFIRM);

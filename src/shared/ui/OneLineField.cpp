@@ -77,6 +77,11 @@ QString LeftOutOnAir(const QString& strChars)
     return QStringLiteral("Left out: %1 (PSK31 sends only Western European letters and signs)").arg(strChars);
 }
 
+QString LeftOutOfFile(const QString& strPath, const QString& strChars)
+{
+    return QStringLiteral("\"%1\": ").arg(strPath) + LeftOutText(strChars);
+}
+
 QString Kept(const QString& strText, QString* pNote)
 {
     const QString chars = Unkeepable(strText);

@@ -34,6 +34,8 @@ QString Unkeepable(const QString& strText);
 // The note for characters left out of text that goes on air: PSK31 carries
 // the same one-byte set as the files.
 QString LeftOutOnAir(const QString& strChars);
+// What was left out of a file written (its path) because it cannot keep it.
+QString LeftOutOfFile(const QString& strPath, const QString& strChars);
 // The text without what a one-byte file cannot keep, and the note saying
 // what went (empty when nothing did).
 QString Kept(const QString& strText, QString* pNote);

@@ -386,3 +386,22 @@ TEST_F(AlarmFixture, TwoCopiesKeepEachOthersAlarms)
     ASSERT_EQ(testsupport::prompter().m_boxes.size(), 2);
     EXPECT_TRUE(testsupport::prompter().m_boxes[0].text.contains(QLatin1String("changed by another copy")));
 }
+
+// An alarms file an editor saved in UTF-8 reads as written; saved again it
+// keeps one byte a character, and what it cannot keep is left out and said.
+TEST_F(AlarmFixture, AFileSavedInUtf8ByAnEditorReadsAsWritten)
+{
+    const QString path = testsupport::dataFolder() + QStringLiteral("/utf8 alarms.txt");
+    WriteAll(path, "102 J\xc3\xbcrgen\r\n101 DL1J\xc3\x9c\r\n106 5\xe2\x82\xac\r\n105 1\r\n-@-\r\n");
+    CAlarmList list;
+    list.Load(path);
+    ASSERT_EQ(list.GetCount(), 1);
+    EXPECT_EQ(list.GetAt(0)->GetTitle(), QStringLiteral("J\u00fcrgen"));
+    EXPECT_EQ(list.GetAt(0)->GetExpression(), QStringLiteral("DL1J\u00dc"));
+    EXPECT_EQ(list.GetAt(0)->GetComment(), QStringLiteral("5\u20ac"));
+    list.Save(path);
+    const QByteArray bytes = ReadAll(path);
+    EXPECT_TRUE(bytes.contains("\r\n100 \r\n101 DL1J\xdc\r\n106 5\r\n102 J\xfcrgen\r\n")) << bytes.toStdString();
+    ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+    EXPECT_TRUE(testsupport::prompter().m_boxes[0].text.contains(QStringLiteral("Left out: \u20ac (")));
+}

@@ -14,11 +14,13 @@
 #include "brevio/tools/options/PSK31Options.h"
 #include "brevio/tools/options/PSK31PageLogbook.h"
 #include "shared/PendingWrites.h"
+#include "shared/ui/OneLineField.h"
 #include "support/ScriptedPrompter.h"
 #include "support/BrevioProgram.h"
 #include "support/TestEnvironment.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -72,6 +74,25 @@ TEST_F(AddToLogfile, TheEditedRecordIsWhatComesBack)
     EXPECT_EQ(record, QStringLiteral("<call:5>G4ABC\r\n<EOR>"));
     EXPECT_FALSE(optionsOffered);
     EXPECT_EQ(CurrentSettings().m_bLogbookConfirm, 1);
+}
+
+// A letter the logbook files cannot keep, typed or pasted into the record,
+// is left out as it comes in and said, never written as "?".
+TEST_F(AddToLogfile, WhatTheLogbookCannotKeepIsLeftOutAndSaid)
+{
+    CurrentSettings().m_bLogbookConfirm = 1;
+    QString note;
+    Next<CAddToLogfileDialog>([&](CAddToLogfileDialog& d) {
+        d.RecordEdit()->setPlainText(QStringLiteral("<name:8>J\u00fcrgen \u20ac<EOR>"));
+        QCoreApplication::processEvents();
+        if (auto* shown = d.RecordEdit()->findChild<CFieldNote*>())
+            note = shown->text();
+        d.OnOK();
+    });
+    QString record = QStringLiteral("<call:5>G0ABC<EOR>");
+    EXPECT_EQ(Run(record), 1);
+    EXPECT_EQ(record, QStringLiteral("<name:8>J\u00fcrgen <EOR>"));
+    EXPECT_TRUE(note.startsWith(QStringLiteral("Left out: \u20ac ("))) << note.toStdString();
 }
 
 TEST_F(AddToLogfile, ClearingTheCheckSwitchesConfirmationOffOnAddOnly)

@@ -87,4 +87,28 @@ TEST(EditText, SavedAndLoadedThroughTheTextChoosers)
     prompter().clear();
 }
 
+// Opened text as it was written: by an editor in UTF-8, or in one byte a
+// character as this program writes it.
+TEST(EditText, OpenedTextReadsAsItWasWritten)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {{"UTF-8", "QRV 73 de J\xc3\xbcrgen\n"}, {"Latin-1", "QRV 73 de J\xfcrgen\r\n"}};
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QStringLiteral("beacon.txt"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        QPlainTextEdit edit;
+        prompter().m_files.push_back(path);
+        EXPECT_EQ(LoadEditTextFromFile(nullptr, &edit), 1);
+        EXPECT_EQ(Lines(edit), QStringList{QStringLiteral("QRV 73 de J\u00fcrgen")}) << c.name;
+    }
+    prompter().clear();
+}
+
 } // namespace

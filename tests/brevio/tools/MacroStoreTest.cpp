@@ -407,3 +407,33 @@ TEST(MacroStore, TwoCopiesKeepEachOthersMacros)
     ASSERT_EQ(testsupport::prompter().m_boxes.size(), 2);
     EXPECT_TRUE(testsupport::prompter().m_boxes[0].text.contains(QLatin1String("changed by another copy")));
 }
+
+// A macros file an editor saved in UTF-8 reads as written. Saved again, it
+// keeps one byte a character: a letter it cannot keep is left out and said,
+// never written as "?", and is no change of another copy's at the next save.
+TEST(MacroStore, AFileSavedInUtf8ByAnEditorReadsAsWritten)
+{
+    testsupport::prompter().clear();
+    const QString path = testsupport::dataFolder() + QStringLiteral("/PSK31 Brevio Macros v2.txt");
+    QDir().mkpath(testsupport::dataFolder());
+    WriteRaw(path, "#\r\n100 QRV J\xc3\xbcrgen\r\n104 QRV\r\n102 3\r\n103 1\r\n"
+                   "101 73 J\xc3\xbcrgen\r\n101 5\xe2\x82\xac QRV\r\n-@-\r\n#@filetype=1");
+    CMacroStore store;
+    store.LoadDefault();
+    ASSERT_EQ(store.GetCount(), 1);
+    EXPECT_EQ(store.GetAt(0)->GetFullTitle(), QStringLiteral("QRV J\u00fcrgen"));
+    EXPECT_EQ(store.GetAt(0)->GetLines(), QStringList({QStringLiteral("73 J\u00fcrgen"), QStringLiteral("5\u20ac QRV")}));
+    EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty());
+
+    for (int save = 0; save < 2; ++save) {
+        ASSERT_TRUE(store.SaveDefault());
+        const QByteArray bytes = ReadRaw(path);
+        EXPECT_TRUE(bytes.contains("100 QRV J\xfcrgen\r\n104 QRV\r\n102 3\r\n103 1\r\n101 73 J\xfcrgen\r\n101 5 QRV\r\n"))
+            << bytes.toStdString();
+        EXPECT_FALSE(bytes.contains('?'));
+    }
+    ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+    EXPECT_EQ(testsupport::prompter().m_boxes[0].text,
+              QStringLiteral("\"%1\": Left out: \u20ac (the file keeps only Western European letters and signs)")
+                  .arg(QDir::toNativeSeparators(path)));
+}

@@ -171,3 +171,31 @@ TEST(TagStoreFile, ADefaultFileThatCannotBeReadIsToldAndNeverOverwritten)
 }
 
 }  // namespace
+
+// A tags file an editor saved in UTF-8 reads as written, and a Latin-1 one
+// as written too; what the one-byte file cannot keep is said at a save.
+TEST(TagStoreFile, AnEditorsUtf8AndLatin1BothReadAsWritten)
+{
+    struct Case {
+        const char* name;
+        QByteArray value;
+    };
+    const Case cases[] = {{"UTF-8", "J\xc3\xbcrgen 5\xe2\x82\xac"}, {"Latin-1", "J\xfcrgen 5"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::prompter().clear();
+        const QString path = TempPath("PSK31 Brevio Tags.txt");
+        WriteRaw(path, "#\r\n100 Op\r\n102 1\r\n103 1\r\n104 0\r\n106 " + c.value + "\r\n-@-\r\n#@filetype=0");
+        CTagStore store;
+        ASSERT_TRUE(store.Load(path));
+        const QString value = store.GetValue(QStringLiteral("Op"), 0);
+        EXPECT_TRUE(value.startsWith(QStringLiteral("J\u00fcrgen 5"))) << value.toStdString();
+        store.Save(path);
+        EXPECT_TRUE(ReadRaw(path).contains("\r\n106 J\xfcrgen 5\r\n")) << ReadRaw(path).toStdString();
+        const bool euro = c.value.endsWith("\xe2\x82\xac");
+        ASSERT_EQ(testsupport::prompter().m_boxes.size(), euro ? 1 : 0);
+        if (euro)
+            EXPECT_TRUE(testsupport::prompter().m_boxes[0].text.contains(QStringLiteral("Left out: \u20ac (")));
+    }
+}
+
