@@ -474,7 +474,9 @@ void CMemoryManagerDialog::OnInitialise()
         LoadLive(true);
         RefreshArchive(true);
     }
-    if (m_bSaveToMemory)
+    // A channel not read looks free and may be in use: nothing is offered
+    // over a memory read in part.
+    if (m_bSaveToMemory && LiveCommandsAllowed())
         SaveToMemory();
 }
 

@@ -240,6 +240,24 @@ TEST_F(Manager, SaveToMemoryStoresTheCurrentVfo)
     EXPECT_EQ(dialog->LiveSelection(), QList<int>({7}));
 }
 
+// Opened to save the VFO, with a channel the radio did not give: the live
+// list cannot be changed, so no channel is offered (an unread channel looks
+// free and may be in use).
+TEST_F(Manager, SaveToMemoryIsNotOfferedOverAMemoryNotRead)
+{
+    start({QStringLiteral("no-answer:op=BB,addr=04D2")});  // the first pair of channel 4
+    panel.frequency = 14071500;
+    app->SetDisplayView(&panel);
+    testsupport::prompter().m_answers = {platform::IDOK, platform::IDNO};
+    // The opening's reading and the offer run in one go, before the rows show.
+    open(true);
+    ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+    EXPECT_TRUE(testsupport::prompter().m_boxes[0].text.startsWith(
+        "These memory channels could not be read from the FT-817: A-004."));
+    EXPECT_FALSE(dialog->Model().IsLiveModified());
+    EXPECT_FALSE(dialog->Model().HoldsData(7));
+}
+
 TEST_F(Manager, ArchiveButtonsCopyBothWays)
 {
     start();
