@@ -25,6 +25,8 @@ public:
         TEXT_COUNT
     };
     static constexpr uint32_t kRecordSize = 26;
+    static constexpr uint8_t kShiftMinus = 1;
+    static constexpr uint8_t kShiftPlus = 2;
     static constexpr uint8_t kShiftSplit = 3;
 
     CMemoryChannel() = default;

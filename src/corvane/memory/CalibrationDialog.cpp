@@ -4,6 +4,7 @@
 #include "corvane/core/RegisteredMessages.h"
 #include "corvane/core/SettingWrites.h"
 #include "corvane/memory/CalibrationTable.h"
+#include "corvane/memory/EepromRange.h"
 #include "corvane/memory/ToolSupport.h"
 #include "platform/DataFolder.h"
 #include "platform/Prompter.h"
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <vector>
 
 namespace {
 enum Column { COL_ENTRY, COL_ADDRESS, COL_DEC, COL_HEX, COL_DESCRIPTION };
@@ -151,31 +153,48 @@ void CCalibrationDialog::OnReload()
     m_pProgress->SetRange(0, count);
     m_pProgress->SetPos(0);
     QByteArray buffer(count + 1, '\0');
+    std::vector<bool> read(size_t(count + 1), false);
+    QString stopped;
+    bool cancelled = false;
     if (m_pLink) {
-        buffer = CalibrationTable::ReadArea(*m_pLink, [this](uint16_t address, int offset) {
-            const QString caption = QString::asprintf("Reading %04X", address);
-            m_history << caption;
-            m_pProgress->SetText(caption);
-            m_pProgress->SetPos(offset + 1);
-            m_pProgress->Redraw();
-        });
+        CEepromRangeRun run(m_pLink, this, windowTitle());
+        buffer = CalibrationTable::ReadArea(
+            *m_pLink,
+            [this](uint16_t address, int offset) {
+                const QString caption = QString::asprintf("Reading %04X", address);
+                m_history << caption;
+                m_pProgress->SetText(caption);
+                m_pProgress->SetPos(offset + 1);
+                m_pProgress->Redraw();
+            },
+            &read, &run);
+        stopped = run.StopText(m_nLowest, m_nHighest);
+        cancelled = run.Cancelled();
     }
-    m_history << QStringLiteral("Ready");
-    m_pProgress->SetText(QStringLiteral("Ready"));
-    m_pProgress->SetPos(count);
+    const QString outcome = stopped.isEmpty() ? QStringLiteral("Ready") : QStringLiteral("Not finished");
+    m_history << outcome;
+    m_pProgress->SetText(outcome);
+    if (stopped.isEmpty())
+        m_pProgress->SetPos(count);
     m_pProgress->Redraw();
 
+    // A value the radio did not give is shown unknown, never as 0: a change
+    // made from a 0 shown would be written over the radio's calibration.
     m_pList->setUpdatesEnabled(false);
     for (int i = 0; i < m_pList->GetItemCount(); ++i) {
         const int offset = int(m_pList->GetItemData(i)) - m_nLowest;
-        const uint8_t value = offset >= 0 && offset < buffer.size() ? uint8_t(buffer[offset]) : 0;
-        m_pList->SetItemText(i, COL_DEC, QString::asprintf("%u", value));
-        m_pList->SetItemText(i, COL_HEX, QString::asprintf("%02X", value));
+        const bool known = offset >= 0 && offset < buffer.size() && read[size_t(offset)];
+        const uint8_t value = known ? uint8_t(buffer[offset]) : 0;
+        m_pList->SetItemText(i, COL_DEC, known ? QString::asprintf("%u", value) : QStringLiteral("?"));
+        m_pList->SetItemText(i, COL_HEX, known ? QString::asprintf("%02X", value) : QStringLiteral("??"));
     }
     m_pList->AutoSizeColumns();
     m_pList->setUpdatesEnabled(true);
     m_pList->viewport()->update();
     UpdateButtons();
+    if (!stopped.isEmpty())
+        platform::messageBox(this, stopped + QStringLiteral("\n \nThe values not read show \"?\"; Reload reads them again."),
+                             windowTitle(), cancelled ? platform::MB_ICONWARNING : platform::MB_ICONERROR);
 }
 
 void CCalibrationDialog::OnChange()
@@ -186,7 +205,10 @@ void CCalibrationDialog::OnChange()
     const QString name = m_pList->GetItemText(item, COL_ENTRY);
     const QString description = m_pList->GetItemText(item, COL_DESCRIPTION);
     const unsigned address = unsigned(m_pList->GetItemData(item));
-    const uint8_t value = uint8_t(m_pList->GetItemText(item, COL_DEC).toUInt());
+    bool known = false;
+    const uint8_t value = uint8_t(m_pList->GetItemText(item, COL_DEC).toUInt(&known));
+    if (!known)
+        return;
     CCalibrationValueDialog dialog(this, name, description, address, value, m_pLink);
     if (valueRunner())
         valueRunner()(dialog);
@@ -215,7 +237,12 @@ void CCalibrationDialog::OnViewer()
 
 void CCalibrationDialog::UpdateButtons()
 {
-    m_pChange->Enable(m_pList->GetFirstSelectedItem() >= 0);
+    // Only a value read from the radio can be changed.
+    const int selected = m_pList->GetFirstSelectedItem();
+    bool known = false;
+    if (selected >= 0)
+        m_pList->GetItemText(selected, COL_DEC).toUInt(&known);
+    m_pChange->Enable(known);
     const bool any = m_pList->GetItemCount() > 0;
     m_pSave->Enable(any);
     m_pViewer->Enable(any);

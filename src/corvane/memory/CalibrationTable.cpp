@@ -1,6 +1,7 @@
 #include "corvane/memory/CalibrationTable.h"
 
 #include "corvane/core/CatLink.h"
+#include "corvane/memory/EepromRange.h"
 
 #include <algorithm>
 
@@ -147,20 +148,30 @@ uint16_t HighestAddress()
     return highest;
 }
 
-QByteArray ReadArea(CCatLink& link, const std::function<void(uint16_t, int)>& progress)
+QByteArray ReadArea(CCatLink& link, const std::function<void(uint16_t, int)>& progress, std::vector<bool>* pRead,
+                    CEepromRangeRun* pRun)
 {
     const uint16_t lowest = LowestAddress();
     const int count = HighestAddress() - lowest + 1;
     QByteArray buffer(count + 1, '\0');
+    if (pRead)
+        pRead->assign(size_t(count + 1), false);
     for (int i = 0; i < count; i += 2) {
         const uint16_t address = uint16_t(lowest + i);
+        if (pRun && !pRun->Go(address))
+            break;
         if (progress)
             progress(address, i);
         uint8_t first = 0;
         uint8_t second = 0;
-        if (link.ReadEepromAt(address, first, second)) {
+        const bool read = link.ReadEepromAt(address, first, second);
+        if (pRun)
+            pRun->Tried(read);
+        if (read) {
             buffer[i] = char(first);
             buffer[i + 1] = char(second);
+            if (pRead)
+                (*pRead)[size_t(i)] = (*pRead)[size_t(i + 1)] = true;
         }
     }
     return buffer;

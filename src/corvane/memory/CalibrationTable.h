@@ -5,8 +5,10 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class CCatLink;
+class CEepromRangeRun;
 
 struct CalibrationEntry {
     const char* pName;
@@ -28,6 +30,8 @@ uint16_t HighestAddress();
 // Reads lowest to highest into a buffer of (highest - lowest + 2) bytes,
 // byte i holding the EEPROM byte at lowest + i. The progress callback gets
 // each address before it is read and the read's index i. A failed read
-// leaves its two bytes 0.
-QByteArray ReadArea(CCatLink& link, const std::function<void(uint16_t nAddress, int nOffset)>& progress = {});
+// leaves its two bytes 0, and false in *pRead (one flag a byte). A run
+// stops the reading when it is given up or the radio stays silent.
+QByteArray ReadArea(CCatLink& link, const std::function<void(uint16_t nAddress, int nOffset)>& progress = {},
+                    std::vector<bool>* pRead = nullptr, CEepromRangeRun* pRun = nullptr);
 } // namespace CalibrationTable

@@ -80,3 +80,48 @@ QList<CEepromChange> CompareReadings(uint32_t nLowest, const QByteArray& baselin
     }
     return changes;
 }
+
+CEepromRangeRun::CEepromRangeRun(CCatLink* pLink, QWidget* pParent, const QString& strCaption)
+    : m_pLink(pLink),
+      m_wait(pLink, pParent, strCaption, QStringLiteral("Reading the FT-817's EEPROM. Waiting for the radio to answer..."))
+{
+}
+
+bool CEepromRangeRun::Go(uint32_t nAddress)
+{
+    if (m_bStopped)
+        return false;
+    CRadioWait::BetweenSteps();
+    m_bSilent = m_nSilent >= kSilentPairs;
+    m_bStopped = m_bSilent || m_wait.Cancelled();
+    if (m_bStopped)
+        m_nStoppedAt = nAddress;
+    return !m_bStopped;
+}
+
+void CEepromRangeRun::Tried(bool bRead)
+{
+    // Unanswered, not garbled: the radio said nothing at all.
+    if (!bRead && m_pLink && m_pLink->GetFailedInARow() > 0)
+        ++m_nSilent;
+    else
+        m_nSilent = 0;
+}
+
+QString CEepromRangeRun::StopText(uint32_t nLowest, uint32_t nHighest) const
+{
+    if (!m_bStopped)
+        return {};
+    QString text = m_bSilent ? QStringLiteral("The FT-817 did not answer for %1 addresses in a row, so the rest of the "
+                                              "range was not read.")
+                                   .arg(kSilentPairs)
+                             : QStringLiteral("Cancelled: the rest of the range was not read.");
+    const auto hex = [](uint32_t a) { return QString::asprintf("%04X", a); };
+    text += QStringLiteral("\n \n");
+    if (m_nStoppedAt > nLowest)
+        text += QStringLiteral("Addresses %1 to %2 were asked for; %3 to %4 were not.")
+                    .arg(hex(nLowest), hex(m_nStoppedAt - 1), hex(m_nStoppedAt), hex(nHighest));
+    else
+        text += QStringLiteral("No address was asked for.");
+    return text;
+}

@@ -2,6 +2,8 @@
 // A range of the radio's EEPROM as the analyser and the browser read it:
 // the range from two typed addresses, the read of one byte pair, and the
 // comparison of two readings byte by byte.
+#include "corvane/core/RadioWait.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -10,6 +12,7 @@
 #include <vector>
 
 class CCatLink;
+class QWidget;
 
 struct CEepromRange {
     uint32_t nLowest = 0;
@@ -47,3 +50,34 @@ struct CEepromChange {
 // never seen, so they cannot be said to have changed).
 QList<CEepromChange> CompareReadings(uint32_t nLowest, const QByteArray& baseline, const QByteArray& current,
                                      const std::vector<bool>& baselineRead, const std::vector<bool>& currentRead);
+
+// A read of a range, pair by pair, that the operator may give up: once the
+// radio keeps it waiting, a window with Cancel shows; Cancel cuts the read
+// under way short and ends the run, and so does a radio that answers
+// nothing for a few pairs in a row.
+class CEepromRangeRun {
+public:
+    static constexpr int kSilentPairs = 3;
+
+    CEepromRangeRun(CCatLink* pLink, QWidget* pParent, const QString& strCaption);
+    CEepromRangeRun(const CEepromRangeRun&) = delete;
+    CEepromRangeRun& operator=(const CEepromRangeRun&) = delete;
+
+    // Before the pair at the address: FALSE once the run is over.
+    bool Go(uint32_t nAddress);
+    // After a pair that was tried.
+    void Tried(bool bRead);
+    bool Stopped() const { return m_bStopped; }
+    bool Cancelled() const { return m_bStopped && !m_bSilent; }
+    // What a stopped run read and did not read of the range ("" when it ran
+    // to its end).
+    QString StopText(uint32_t nLowest, uint32_t nHighest) const;
+
+private:
+    CCatLink* m_pLink;
+    CRadioWait m_wait;
+    int m_nSilent = 0;
+    bool m_bSilent = false;
+    bool m_bStopped = false;
+    uint32_t m_nStoppedAt = 0;
+};

@@ -2,6 +2,7 @@
 
 #include "corvane/memory/EepromRange.h"
 #include "corvane/memory/ToolSupport.h"
+#include "platform/Prompter.h"
 #include "shared/buttons/OXBitmapButton.h"
 #include "shared/ui/BarMeter.h"
 #include "shared/ui/OwnListCtrl.h"
@@ -51,24 +52,37 @@ void CMemoryAnalyserDialog::OnOK()
         OnBaseline();
 }
 
-void CMemoryAnalyserDialog::ReadRange(QByteArray& buffer, std::vector<bool>& read)
+QString CMemoryAnalyserDialog::ReadRange(QByteArray& buffer, std::vector<bool>& read)
 {
     const CWaitCursor wait;
     read.assign(size_t(m_nCount / 2), false);
+    CEepromRangeRun run(m_pLink, this, windowTitle());
     for (uint32_t i = 0; i < m_nCount; i += 2) {
         const uint32_t address = m_nLowest + i;
+        if (!run.Go(address))
+            break;
         SetProgressText(QString::asprintf("%s %04X / %04X", "Reading", address, m_nHighest));
         m_pProgress->SetPos(int(i));
         m_pProgress->Redraw();
         uint8_t first = uint8_t(buffer[qsizetype(i)]);
         uint8_t second = uint8_t(buffer[qsizetype(i + 1)]);
         read[i / 2] = ReadEepromPair(m_pLink, address, first, second);
+        run.Tried(read[i / 2]);
         buffer[qsizetype(i)] = char(first);
         buffer[qsizetype(i + 1)] = char(second);
     }
-    SetProgressText(QStringLiteral("Finished"));
-    m_pProgress->SetPos(int(m_nCount));
+    SetProgressText(run.Stopped() ? QStringLiteral("Not finished") : QStringLiteral("Finished"));
+    if (!run.Stopped())
+        m_pProgress->SetPos(int(m_nCount));
     m_pProgress->Redraw();
+    m_bReadCancelled = run.Cancelled();
+    return run.StopText(m_nLowest, m_nLowest + m_nCount - 1);
+}
+
+void CMemoryAnalyserDialog::TellStopped(const QString& strStopped, const QString& strOutcome)
+{
+    platform::messageBox(this, strStopped + QStringLiteral("\n \n") + strOutcome, windowTitle(),
+                         m_bReadCancelled ? platform::MB_ICONWARNING : platform::MB_ICONERROR);
 }
 
 void CMemoryAnalyserDialog::OnBaseline()
@@ -83,9 +97,12 @@ void CMemoryAnalyserDialog::OnBaseline()
     m_baseline = QByteArray(qsizetype(m_nCount), '\0');
     m_current = QByteArray(qsizetype(m_nCount), '\0');
     m_pProgress->SetRange(0, int(m_nCount));
-    ReadRange(m_baseline, m_baselineRead);
-    m_bBaselineValid = 1;
+    const QString stopped = ReadRange(m_baseline, m_baselineRead);
+    // Part of a range is no baseline of it.
+    m_bBaselineValid = stopped.isEmpty() ? 1 : 0;
     UpdateButtons();
+    if (!stopped.isEmpty())
+        TellStopped(stopped, QStringLiteral("No baseline was taken."));
 }
 
 void CMemoryAnalyserDialog::OnChanges()
@@ -94,7 +111,7 @@ void CMemoryAnalyserDialog::OnChanges()
         return;
     m_pList->DeleteAllItems();
     m_pProgress->SetRange(0, int(m_nCount));
-    ReadRange(m_current, m_currentRead);
+    const QString stopped = ReadRange(m_current, m_currentRead);
     const QList<CEepromChange> changes =
         CompareReadings(m_nLowest, m_baseline, m_current, m_baselineRead, m_currentRead);
     for (const CEepromChange& change : changes) {
@@ -104,4 +121,7 @@ void CMemoryAnalyserDialog::OnChanges()
             m_pList->SetItemText(item, c, cells[c]);
     }
     m_pList->AutoSizeColumns();
+    // What was not read is not listed: it may have changed.
+    if (!stopped.isEmpty())
+        TellStopped(stopped, QStringLiteral("Only the changes among the addresses read are listed."));
 }

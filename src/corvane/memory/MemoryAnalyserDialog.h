@@ -35,7 +35,10 @@ protected:
     void OnRangeEdited() override;
 
 private:
-    void ReadRange(QByteArray& buffer, std::vector<bool>& read);
+    // Reads the range into the buffer, marking each pair read; what a run
+    // stopped part-way did and did not read ("" when it read the range).
+    QString ReadRange(QByteArray& buffer, std::vector<bool>& read);
+    void TellStopped(const QString& strStopped, const QString& strOutcome);
     void UpdateButtons();
 
     COXBitmapButton* m_pBaseline;
@@ -48,4 +51,5 @@ private:
     uint32_t m_nCount = 0;
     uint32_t m_nHighest = 0;
     int m_bBaselineValid = 0;
+    bool m_bReadCancelled = false;  // the last reading was given up
 };

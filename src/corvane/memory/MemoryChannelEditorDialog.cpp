@@ -4,6 +4,7 @@
 #include "corvane/core/FrequencyRangeCheck.h"
 #include "corvane/core/MemoryChannelList.h"
 #include "corvane/core/RegisteredMessages.h"
+#include "corvane/memory/RepeaterControls.h"
 #include "corvane/memory/ToneTables.h"
 #include "platform/Prompter.h"
 #include "shared/RegisteredEvent.h"
@@ -365,6 +366,12 @@ bool CMemoryChannelEditorDialog::Store()
 {
     CMemoryChannel* entry = m_pList ? m_pList->GetChannel(m_nIndex) : nullptr;
     if (!entry)
+        return false;
+    // A repeater shift emptied is no zero shift (a zero shown is kept): it is
+    // asked for before anything is stored.
+    const uint32_t shift = m_pShift->GetSelectedData();
+    if ((shift == CMemoryChannel::kShiftMinus || shift == CMemoryChannel::kShiftPlus) &&
+        !RepeaterControls::CheckOffsetEntered(this, m_pOffset, m_strInitialTitle))
         return false;
     // A number typed into a field counts as the field shows it once left.
     m_pOffset->Validate();

@@ -2,6 +2,7 @@
 
 #include "corvane/core/MainFrame.h"
 #include "corvane/core/RadioApp.h"
+#include "corvane/core/RadioWait.h"
 #include "corvane/core/DisplayViewHooks.h"
 #include "corvane/core/ReceiverCoverage.h"
 #include "corvane/core/RegisteredMessages.h"
@@ -30,6 +31,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
 
@@ -40,6 +42,35 @@ constexpr COLORREF kMagenta = RGB(255, 0, 255);
 // frequency the radio cannot receive.
 constexpr int kUnreceivableImage = 6;
 const char* const kCommandId = "commandId";
+
+// While the radio is read, the window answers its Cancel only: what else it
+// offers would change or read the lists under the reading.
+class ReadingLock {
+public:
+    ReadingLock(QWidget* pWindow, QWidget* pCancel) : m_pFocus(QApplication::focusWidget())
+    {
+        for (QWidget* child : pWindow->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (child == pCancel || !child->isEnabled())
+                continue;
+            child->setEnabled(false);
+            m_disabled << child;
+        }
+    }
+    ~ReadingLock()
+    {
+        for (const QPointer<QWidget>& child : std::as_const(m_disabled))
+            if (child)
+                child->setEnabled(true);
+        if (m_pFocus)
+            m_pFocus->setFocus(Qt::OtherFocusReason);
+    }
+    ReadingLock(const ReadingLock&) = delete;
+    ReadingLock& operator=(const ReadingLock&) = delete;
+
+private:
+    QList<QPointer<QWidget>> m_disabled;
+    QPointer<QWidget> m_pFocus;
+};
 
 enum LiveColumn { LIVE_IMAGE, LIVE_CHANNEL, LIVE_LABEL, LIVE_RX, LIVE_TX, LIVE_MODE };
 enum ArchiveColumn { ARCHIVE_IMAGE, ARCHIVE_LABEL, ARCHIVE_RX, ARCHIVE_TX, ARCHIVE_MODE };
@@ -252,6 +283,7 @@ CMemoryManagerDialog::CMemoryManagerDialog(QWidget* pParent, bool bSaveToMemory)
     SetDlgCtrlID(cancel, 2);
     cancel->setGeometry(200, bottom, 80, 30);
     cancel->setAutoDefault(false);
+    m_pCancel = cancel;
     m_pProgress = new CBarMeter(this);
     SetDlgCtrlID(m_pProgress, IDC_PROGRESS);
     m_pProgress->setGeometry(300, bottom + 3, 472, 24);
@@ -442,7 +474,9 @@ void CMemoryManagerDialog::OnInitialise()
         LoadLive(true);
         RefreshArchive(true);
     }
-    if (m_bSaveToMemory)
+    // A channel not read looks free and may be in use: nothing is offered
+    // over a memory read in part.
+    if (m_bSaveToMemory && LiveCommandsAllowed())
         SaveToMemory();
 }
 
@@ -455,16 +489,28 @@ void CMemoryManagerDialog::LoadLive(bool bRead)
         m_pProgress->SetRange(0, live.GetCount());
         m_pProgress->show();
         CBarMeterProgress progress(m_pProgress);
-        const bool ok = CMemoryTransfer::LoadAll(live, true, &progress);
+        bool ok = false;
+        {
+            // Cancel, Escape or the close box stop the reading before the
+            // next channel, and the exchange under way at once.
+            CRadioApp* app = GetRadioApp();
+            CRadioWait wait(app ? &app->GetCatLink() : nullptr, this, windowTitle(),
+                            QStringLiteral("Reading the memory channels. Waiting for the radio to answer..."));
+            wait.SetOwnWindow(this);
+            const CRadioWaitScope running(m_pRun, wait);
+            const ReadingLock lock(this, m_pCancel);
+            ok = CMemoryTransfer::LoadAll(live, true, &progress);
+        }
         m_model.SetLiveRead(ok);
         m_model.SetLiveModified(false);
         if (!ok) {
-            const QString what = CMemoryTransfer::BitmapRead()
+            const bool cancelled = CMemoryTransfer::GetStop() == CMemoryTransfer::STOP_CANCELLED;
+            const QString what = CMemoryTransfer::BitmapRead() || cancelled
                                      ? CMemoryTransfer::LoadFailureText()
                                      : QStringLiteral("The memory channels could not be read from the FT-817.");
             box(this, what + QStringLiteral("\n \nUse Reload to read them again; until then the memory ") +
                           QStringLiteral("cannot be changed."),
-                QStringLiteral("Memory Manager"), platform::MB_ICONERROR);
+                QStringLiteral("Memory Manager"), cancelled ? platform::MB_ICONWARNING : platform::MB_ICONERROR);
         }
     }
     while (m_pLive->GetItemCount() < live.GetCount())
@@ -642,6 +688,10 @@ void CMemoryManagerDialog::OnUpdateCommand(CCmdUI& cmdUI)
     const bool read = LiveCommandsAllowed();
     const int archiveCount = m_model.Archive().GetCount();
     bool enabled = true;
+    if (m_pRun) {
+        cmdUI.Enable(false);
+        return;
+    }
     switch (cmdUI.m_nID) {
     case ID_AUTOFIT: enabled = liveCount > 0; break;
     case ID_CLOSE:
@@ -1113,6 +1163,8 @@ void CMemoryManagerDialog::OnSave()
 
 void CMemoryManagerDialog::OnOK()
 {
+    if (m_pRun)
+        return;
     if (m_model.IsLiveModified() || m_model.IsArchiveModified()) {
         const bool before = m_bMemoryWritten;
         m_bMemoryWritten = false;
@@ -1132,6 +1184,12 @@ void CMemoryManagerDialog::OnOK()
 
 void CMemoryManagerDialog::OnCancel()
 {
+    // While the radio is read, Cancel gives the reading up; the window stays
+    // and says what was not read.
+    if (m_pRun) {
+        m_pRun->Cancel();
+        return;
+    }
     if (m_model.IsLiveModified() || m_model.IsArchiveModified()) {
         const int answer = box(this, QStringLiteral("You have outstanding changes. Save now?"), QStringLiteral("Changes"),
                                platform::MB_YESNOCANCEL);

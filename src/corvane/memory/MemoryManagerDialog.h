@@ -1,7 +1,8 @@
 #pragma once
 // "Memory Manager": the radio's 202 channels ("FT-817 Memories") beside an
 // archive kept in a file ("File Archive"). Every change stays in the two
-// lists until the Save Changes step writes the radio and the file.
+// lists until the Save Changes step writes the radio and the file. While the
+// radio's channels are read, its Cancel stops the reading.
 #include "corvane/memory/MemoryManagerModel.h"
 #include "shared/ui/BaseDialog.h"
 
@@ -10,6 +11,7 @@ class CBaseDialogToolBar;
 class CColourStatic;
 class COXBitmapButton;
 class COwnListCtrl;
+class CRadioWait;
 class QMenu;
 class QMenuBar;
 
@@ -65,6 +67,7 @@ public:
     CColourStatic* GetArchiveCaption() const { return m_pArchiveCaption; }
     COXBitmapButton* GetButton(unsigned nId) const;
     CBarMeter* GetProgress() const { return m_pProgress; }
+    QWidget* GetCancelButton() const { return m_pCancel; }
     QMenu* GetMemoryMenu() const { return m_pMemoryMenu; }
     QMenu* GetArchiveMenu() const { return m_pArchiveMenu; }
     bool WasMemoryWritten() const { return m_bMemoryWritten; }
@@ -147,5 +150,7 @@ private:
     COXBitmapButton* m_pToArchive;
     COXBitmapButton* m_pAllToArchive;
     COXBitmapButton* m_pSave;
+    QWidget* m_pCancel = nullptr;
     CBarMeter* m_pProgress;
+    CRadioWait* m_pRun = nullptr;  // the reading of the radio under way
 };

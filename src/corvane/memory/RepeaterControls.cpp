@@ -42,13 +42,14 @@ void ShowOffset(CFrequencyEdit* pEdit, uint32_t nTenHz)
     pEdit->Validate();
 }
 
-bool CheckOffsetEntered(QWidget* pOwner, CFrequencyEdit* pEdit)
+bool CheckOffsetEntered(QWidget* pOwner, CFrequencyEdit* pEdit, const QString& strCaption)
 {
     const QString input = pEdit->GetInputText();
     if (std::any_of(input.cbegin(), input.cend(), [](QChar c) { return c.isDigit(); }))
         return true;
     pEdit->setFocus();
-    platform::messageBox(pOwner, QStringLiteral("Please enter a shift."), pOwner->window()->windowTitle(),
+    platform::messageBox(pOwner, QStringLiteral("Please enter a shift."),
+                         strCaption.isEmpty() ? pOwner->window()->windowTitle() : strCaption,
                          platform::MB_OK | platform::MB_ICONWARNING);
     return false;
 }

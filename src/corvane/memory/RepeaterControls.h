@@ -20,8 +20,9 @@ void SetUpOffsetEdit(CFrequencyEdit* pEdit);
 // The offset (10 Hz units) as seven digits, validated.
 void ShowOffset(CFrequencyEdit* pEdit, uint32_t nTenHz);
 // FALSE, with "Please enter a shift." and the field given the keyboard, when
-// no digit is in the field: a blank shift is no shift, not a zero one.
-bool CheckOffsetEntered(QWidget* pOwner, CFrequencyEdit* pEdit);
+// no digit is in the field: a blank shift is no shift, not a zero one. The
+// message's caption is the window's title unless one is given.
+bool CheckOffsetEntered(QWidget* pOwner, CFrequencyEdit* pEdit, const QString& strCaption = QString());
 // A standard offset chosen: into the field, the list back to "Select...";
 // FALSE for "Select...".
 bool ChooseStandardOffset(COwnComboBox* pList, CFrequencyEdit* pEdit);

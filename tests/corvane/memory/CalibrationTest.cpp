@@ -18,7 +18,10 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QApplication>
+#include <QProgressDialog>
 #include <QTest>
+#include <QTimer>
 
 using namespace memtest;
 
@@ -117,6 +120,80 @@ TEST_F(Calibration, OpeningReadsEveryPairOnceAndShowsTheTableInItsOrder)
     // A column click sorts; the address order comes back with the first column.
     list->OnColumnClick(2);
     EXPECT_NE(list->GetItemText(0, 0), "HF1 Rx Gain");
+}
+
+// The radio slow from address 0017 on: the wait window's Cancel ends the
+// read at once, and with the line unplugged the radio is given up after
+// three addresses. The values not read show unknown, never 0, and cannot be
+// changed; the window says what was and was not read.
+TEST_F(Calibration, AReadGivenUpShowsWhatWasNotReadAndItCannotBeChanged)
+{
+    const struct {
+        const char* what;
+        bool unplug;
+        const char* told;
+    } cases[] = {
+        {"Cancel", false, "Cancelled: the rest of the range was not read.\n \nAddresses 0007 to "},
+        {"unplugged", true,
+         "The FT-817 did not answer for 3 addresses in a row, so the rest of the range was not read.\n \n"
+         "Addresses 0007 to 001C were asked for; 001D to 0053 were not.\n \n"
+         "The values not read show \"?\"; Reload reads them again."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        start({QStringLiteral("late-answer:delay=150,after=8,count=10")});  // 0007 to 0015 at the radio's pace
+        auto dialog = std::make_unique<CCalibrationDialog>();
+        qsizetype framesThen = -1;
+        QTimer hand;
+        QObject::connect(&hand, &QTimer::timeout, [&] {
+            if (framesThen >= 0 || dialog->GetProgressHistory().isEmpty())
+                return;
+            if (c.unplug) {
+                if (dialog->GetProgressHistory().last() != "Reading 0017")
+                    return;
+                framesThen = sim->frames().size();
+                ASSERT_TRUE(sim->unplug());
+                return;
+            }
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* wait = qobject_cast<QProgressDialog*>(w); wait && wait->isVisible()) {
+                    framesThen = sim->frames().size();
+                    QTest::mouseClick(wait->findChild<QPushButton*>(), Qt::LeftButton);
+                    return;
+                }
+        });
+        hand.start(5);
+        dialog->show();
+        ASSERT_TRUE(waitFor([&] { return dialog->GetReloadCount() == 1 && !testsupport::prompter().m_boxes.isEmpty(); }));
+        hand.stop();
+        ASSERT_GE(framesThen, 0);
+        EXPECT_EQ(dialog->GetProgressHistory().last(), "Not finished");
+        ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+        const QString told = testsupport::prompter().m_boxes[0].text;
+        EXPECT_TRUE(told.startsWith(c.told)) << told.toStdString();
+        EXPECT_EQ(testsupport::prompter().m_boxes[0].style & 0xF0,
+                  c.unplug ? platform::MB_ICONERROR : platform::MB_ICONWARNING);
+        if (!c.unplug)
+            EXPECT_LE(sim->frames().size() - framesThen, 1) << "nothing asked after Cancel";
+
+        COwnListCtrl* list = dialog->GetList();
+        const int read = rowOf(*dialog, 0x07);
+        const int notRead = rowOf(*dialog, 0x20);
+        EXPECT_EQ(list->GetItemText(read, 2), QString::number(simCalibration(0x07)));
+        EXPECT_EQ(list->GetItemText(notRead, 2), "?");
+        EXPECT_EQ(list->GetItemText(notRead, 3), "??");
+        int runs = 0;
+        CCalibrationDialog::SetValueDialogRunner([&](CCalibrationValueDialog&) { ++runs; });
+        list->SelectItem(notRead, true);
+        EXPECT_FALSE(dialog->GetChangeButton()->IsEnabled());
+        dialog->OnChange();
+        EXPECT_EQ(runs, 0) << "a value not read cannot be changed";
+        list->DeselectAll();
+        list->SelectItem(read, true);
+        EXPECT_TRUE(dialog->GetChangeButton()->IsEnabled());
+        dialog.reset();
+        TearDown();
+    }
 }
 
 TEST_F(Calibration, ButtonsFollowTheSelection)

@@ -15,7 +15,11 @@
 #include "shared/ui/OwnListCtrl.h"
 #include "support/ScriptedPrompter.h"
 
+#include <QApplication>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace memtest;
 
@@ -231,5 +235,108 @@ TEST_F(Browser, AddressesBeyondTheEepromAreRefusedBeforeAnythingIsSent)
         SCOPED_TRACE("analyser");
         CMemoryAnalyserDialog analyser;
         check(analyser);
+    }
+}
+
+namespace {
+// The window that says the program waits for the radio, once it shows.
+QProgressDialog* waitWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* wait = qobject_cast<QProgressDialog*>(w); wait && wait->isVisible())
+            return wait;
+    return nullptr;
+}
+} // namespace
+
+// A whole EEPROM read by the Browser and the Analyser, the radio slow from
+// address 0040 on: the wait window's Cancel ends the read at once, and
+// with the line unplugged the radio is given up after three addresses. The
+// window says what was and was not read; a baseline read in part is none.
+TEST_F(Browser, ALongReadStopsAtCancelOrASilentRadio)
+{
+    enum Tool { BROWSE, BASELINE, CHANGES };
+    const struct {
+        const char* what;
+        Tool tool;
+        bool unplug;
+        const char* told;
+    } cases[] = {
+        {"Browser, Cancel", BROWSE, false, "Cancelled: the rest of the range was not read.\n \nAddresses 0000 to "},
+        {"Browser, unplugged", BROWSE, true,
+         "The FT-817 did not answer for 3 addresses in a row, so the rest of the range was not read.\n \n"
+         "Addresses 0000 to 0045 were asked for; 0046 to 100F were not."},  // the rows from the one of To
+        {"Analyser baseline, Cancel", BASELINE, false, "Cancelled: the rest of the range was not read.\n \n"},
+        {"Analyser changes, unplugged", CHANGES, true,
+         "The FT-817 did not answer for 3 addresses in a row, so the rest of the range was not read.\n \n"
+         "Addresses 0000 to 0045 were asked for; 0046 to 0FFF were not.\n \n"
+         "Only the changes among the addresses read are listed."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Pairs 0000 to 003E at the radio's pace, then slow answers.
+        start({QStringLiteral("late-answer:delay=150,after=32,count=10")}, {}, true);
+        std::unique_ptr<QWidget> window;
+        if (c.tool == BROWSE)
+            window = std::make_unique<CMemoryBrowserDialog>();
+        else
+            window = std::make_unique<CMemoryAnalyserDialog>();
+        auto* dialog = qobject_cast<CEepromRangeDialog*>(window.get());
+        auto* analyser = qobject_cast<CMemoryAnalyserDialog*>(window.get());
+        dialog->show();
+        dialog->SetFromTo("0000", "0FFF");
+        if (c.tool == CHANGES) {
+            analyser->OnBaseline();
+            ASSERT_TRUE(analyser->IsBaselineValid());
+        }
+        ASSERT_TRUE(sim->setFaultsArmed(true));
+        newFrames();
+        qsizetype framesThen = -1;
+        QTimer hand;
+        QObject::connect(&hand, &QTimer::timeout, [&] {
+            if (framesThen >= 0)
+                return;
+            if (c.unplug) {
+                if (!dialog->GetProgressHistory().last().startsWith(QLatin1String("Reading 0040")))
+                    return;
+                framesThen = sim->frames().size();
+                ASSERT_TRUE(sim->unplug());
+            } else if (QProgressDialog* wait = waitWindow()) {
+                EXPECT_EQ(wait->windowTitle(), dialog->windowTitle());
+                framesThen = sim->frames().size();
+                QPushButton* cancel = wait->findChild<QPushButton*>();
+                ASSERT_NE(cancel, nullptr);
+                QTest::mouseClick(cancel, Qt::LeftButton);
+            }
+        });
+        hand.start(5);
+        testsupport::prompter().m_boxes.clear();
+        if (c.tool == BROWSE)
+            dialog->OnOK();
+        else if (c.tool == BASELINE)
+            analyser->OnBaseline();
+        else
+            analyser->OnChanges();
+        hand.stop();
+        ASSERT_GE(framesThen, 0) << "the read went on to its end";
+        EXPECT_EQ(dialog->GetProgressHistory().last(), "Not finished");
+        ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+        const QString told = testsupport::prompter().m_boxes[0].text;
+        EXPECT_TRUE(told.startsWith(c.told)) << told.toStdString();
+        EXPECT_EQ(testsupport::prompter().m_boxes[0].caption, dialog->windowTitle());
+        EXPECT_EQ(testsupport::prompter().m_boxes[0].style & 0xF0,
+                  c.unplug ? platform::MB_ICONERROR : platform::MB_ICONWARNING);
+        if (!c.unplug)
+            EXPECT_LE(sim->frames().size() - framesThen, 1) << "nothing asked after Cancel";
+        if (c.tool == BROWSE) {
+            EXPECT_LT(dialog->GetList()->GetItemCount(), 20) << "the rows read so far";
+            EXPECT_TRUE(dialog->GetSaveButton()->IsEnabled());
+        }
+        if (c.tool == BASELINE) {
+            EXPECT_TRUE(told.endsWith("No baseline was taken.")) << told.toStdString();
+            EXPECT_FALSE(analyser->IsBaselineValid());
+        }
+        window.reset();
+        TearDown();
     }
 }

@@ -229,6 +229,80 @@ TEST_F(Editor, ANumberTypedIntoAnEmptyFieldIsTakenAsTheFieldShowsIt)
     EXPECT_EQ(control<CFrequencyEdit>(editor, E::IDC_RX)->text(), "145.000.00 MHz");
 }
 
+// With the shift Minus or Plus, an Offset emptied by the keys is no zero
+// shift: OK (and every other way of storing) is refused with a word, the
+// editor stays with what it shows and the field has the keyboard. A shift
+// left as it is or typed again, and a blank with no repeater shift are stored.
+TEST_F(Editor, ABlankOffsetWithARepeaterShiftIsRefused)
+{
+    enum Leave { OK, NEXT, CANCEL_YES };
+    const struct {
+        const char* what;
+        int shift;  // 0 Simplex, 1 Minus, 2 Plus
+        const char* typed;  // after Ctrl+A; nullptr: the field left alone
+        Leave leave;
+        bool stored;
+        uint32_t offset;  // stored, 10 Hz units
+    } cases[] = {
+        {"Minus, blank, OK", 1, "", OK, false, 0},
+        {"Plus, blank, OK", 2, "", OK, false, 0},
+        {"Minus, blank, Next", 1, "", NEXT, false, 0},
+        {"Plus, blank, Cancel then Yes", 2, "", CANCEL_YES, false, 0},
+        {"Simplex, blank, OK", 0, "", OK, true, 0},
+        {"Plus, left alone, OK", 2, nullptr, OK, true, 60000},
+        {"Plus, emptied then 1 typed, OK", 2, "1", OK, true, 100000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::prompter().clear();
+        CRadioMemoryList channels;
+        channels.GetChannel(3)->CopyFrom(*list.GetChannel(3));
+        E editor(&parent, &channels, 3, true);
+        editor.show();
+        editor.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+        choose(control<COwnComboBox>(editor, E::IDC_SHIFT), c.shift);
+        auto* offset = control<CFrequencyEdit>(editor, E::IDC_OFFSET);
+        if (c.typed) {
+            offset->setFocus();
+            QTest::keyClick(offset, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(offset, Qt::Key_Delete);
+            ASSERT_EQ(offset->text(), "__.___.__ MHz");
+            QTest::keyClicks(offset, c.typed);
+        }
+        control<CFrequencyEdit>(editor, E::IDC_RX)->setFocus();
+        const QString shown = offset->text();
+        const QString rx = control<CFrequencyEdit>(editor, E::IDC_RX)->text();
+        if (c.leave == OK)
+            editor.OnOK();
+        else if (c.leave == NEXT)
+            editor.OnNext();
+        else {
+            testsupport::prompter().m_answers = {platform::IDYES};
+            editor.OnCancel();
+        }
+        const CMemoryChannel& record = *channels.GetChannel(3);
+        EXPECT_EQ(record.IsModified(), c.stored);
+        if (c.stored) {
+            EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty());
+            EXPECT_EQ(record.GetShift(), c.shift);
+            EXPECT_EQ(record.GetOffset(), c.offset);
+            continue;
+        }
+        ASSERT_EQ(testsupport::prompter().m_boxes.size(), c.leave == CANCEL_YES ? 2 : 1);
+        EXPECT_EQ(testsupport::prompter().m_boxes.last().text, "Please enter a shift.");
+        EXPECT_EQ(testsupport::prompter().m_boxes.last().caption, "Memory Channel Editor");
+        EXPECT_TRUE(editor.isVisible()) << "the editor stays";
+        EXPECT_EQ(editor.GetIndex(), 3);
+        EXPECT_TRUE(editor.IsDirty());
+        EXPECT_EQ(offset->text(), shown);
+        EXPECT_EQ(control<CFrequencyEdit>(editor, E::IDC_RX)->text(), rx);
+        EXPECT_EQ(control<COwnComboBox>(editor, E::IDC_SHIFT)->GetSelectedData(), uint32_t(c.shift));
+        EXPECT_EQ(QApplication::focusWidget(), offset);
+        EXPECT_EQ(record.GetOffset(), 60000u) << "the record keeps its shift";
+    }
+}
+
 TEST_F(Editor, NextAndPreviousWrapRoundTheEntriesWithData)
 {
     EXPECT_EQ(E::FindNext(list, 9), 3);

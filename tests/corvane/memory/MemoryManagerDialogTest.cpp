@@ -8,6 +8,7 @@
 #include "corvane/core/RegisteredMessages.h"
 #include "corvane/memory/MemoryChannelEditorDialog.h"
 #include "corvane/memory/MemoryManagerDialog.h"
+#include "corvane/memory/MemoryTransfer.h"
 #include "corvane/memory/SaveChangesDialog.h"
 #include "platform/DataFolder.h"
 #include "shared/RegisteredEvent.h"
@@ -26,7 +27,9 @@
 
 #include <QFile>
 #include <functional>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace memtest;
 using D = CMemoryManagerDialog;
@@ -237,6 +240,24 @@ TEST_F(Manager, SaveToMemoryStoresTheCurrentVfo)
     EXPECT_EQ(dialog->LiveSelection(), QList<int>({7}));
 }
 
+// Opened to save the VFO, with a channel the radio did not give: the live
+// list cannot be changed, so no channel is offered (an unread channel looks
+// free and may be in use).
+TEST_F(Manager, SaveToMemoryIsNotOfferedOverAMemoryNotRead)
+{
+    start({QStringLiteral("no-answer:op=BB,addr=04D2")});  // the first pair of channel 4
+    panel.frequency = 14071500;
+    app->SetDisplayView(&panel);
+    testsupport::prompter().m_answers = {platform::IDOK, platform::IDNO};
+    // The opening's reading and the offer run in one go, before the rows show.
+    open(true);
+    ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+    EXPECT_TRUE(testsupport::prompter().m_boxes[0].text.startsWith(
+        "These memory channels could not be read from the FT-817: A-004."));
+    EXPECT_FALSE(dialog->Model().IsLiveModified());
+    EXPECT_FALSE(dialog->Model().HoldsData(7));
+}
+
 TEST_F(Manager, ArchiveButtonsCopyBothWays)
 {
     start();
@@ -312,6 +333,96 @@ TEST_F(Manager, AnUnreadMemoryCannotBeChanged)
     EXPECT_FALSE(dialog->IsCommandEnabled(D::ID_MEMORY_NEW));
     EXPECT_TRUE(dialog->IsCommandEnabled(D::ID_MEMORY_RELOAD));
     EXPECT_FALSE(dialog->GetButton(D::IDC_ALL_TO_ARCHIVE)->IsEnabled());
+}
+
+// The manager reads every channel of the radio as it opens. A slow radio: its
+// Cancel, Escape or the close box stop the reading in the channel under way,
+// no later channel is asked for, and the window stays saying what was not
+// read. The line unplugged part-way: the radio is given up after a few
+// silent channels, and read whole by Reload once it is back.
+TEST_F(Manager, TheReadingOfTheRadioStopsAtCancelOrASilentRadio)
+{
+    enum Way { CANCEL, ESCAPE, CLOSE, UNPLUG };
+    const struct {
+        const char* what;
+        Way way;
+    } cases[] = {
+        {"Cancel, slow radio", CANCEL},
+        {"Escape, slow radio", ESCAPE},
+        {"close box, slow radio", CLOSE},
+        {"line unplugged, slow radio", UNPLUG},
+    };
+    // The map, then four channels at the radio's own pace (each pair read
+    // twice to agree), then slow answers for a few channels.
+    const int mapAndFourChannels = 2 * (26 + 4 * 13);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        start({QStringLiteral("late-answer:delay=150,after=%1,count=10").arg(mapAndFourChannels)});
+        frame.MakeMainFrame();
+        dialog = std::make_unique<D>(nullptr, false);
+        QPushButton* ok = nullptr;
+        for (auto* b : dialog->findChildren<QPushButton*>())
+            if (GetDlgCtrlID(b) == 1)
+                ok = b;
+        ASSERT_NE(ok, nullptr);
+        int at = -1;
+        qsizetype framesThen = 0;
+        bool locked = false;
+        QTimer giveUp;
+        QObject::connect(&giveUp, &QTimer::timeout, dialog.get(), [&] {
+            if (at >= 0 || dialog->GetProgress()->GetPos() < 5)
+                return;
+            // Channel A-005 is being read.
+            at = dialog->GetProgress()->GetPos();
+            locked = !ok->isEnabled() && !dialog->GetLiveList()->isEnabled() &&
+                     !dialog->IsCommandEnabled(D::ID_MEMORY_RELOAD) && dialog->GetCancelButton()->isEnabled();
+            framesThen = sim->frames().size();
+            switch (c.way) {
+            case CANCEL: QTest::mouseClick(dialog->GetCancelButton(), Qt::LeftButton); break;
+            case ESCAPE: QTest::keyClick(dialog.get(), Qt::Key_Escape); break;
+            case CLOSE: dialog->close(); break;
+            case UNPLUG: ASSERT_TRUE(sim->unplug()); break;
+            }
+        });
+        giveUp.start(10);
+        dialog->show();
+        ASSERT_TRUE(waitFor([&] { return !testsupport::prompter().m_boxes.isEmpty(); }));
+        giveUp.stop();
+        EXPECT_EQ(at, 5);
+        EXPECT_TRUE(locked) << "only Cancel is offered while the radio is read";
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialog->GetLiveList()->GetItemCount(), 202);
+        EXPECT_FALSE(dialog->Model().IsLiveRead()) << "a memory read in part cannot be changed";
+        EXPECT_TRUE(dialog->IsCommandEnabled(D::ID_MEMORY_RELOAD));
+        EXPECT_TRUE(ok->isEnabled());
+        ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+        const QString told = testsupport::prompter().m_boxes[0].text;
+        EXPECT_TRUE(told.endsWith("Use Reload to read them again; until then the memory cannot be changed."))
+            << told.toStdString();
+        if (c.way == UNPLUG) {
+            EXPECT_EQ(CMemoryTransfer::GetStop(), CMemoryTransfer::STOP_SILENT);
+            EXPECT_TRUE(told.startsWith("The FT-817 did not answer for 3 memory channels in a row, so the rest "
+                                        "were not tried.\n \nThese memory channels were not read: A-008 - M-PU."))
+                << told.toStdString();
+            ASSERT_TRUE(sim->plugBack());
+            testsupport::prompter().m_boxes.clear();
+            dialog->OnCommand(D::ID_MEMORY_RELOAD);
+            EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty());
+            EXPECT_TRUE(dialog->Model().IsLiveRead()) << "read whole once the radio is back";
+            EXPECT_EQ(liveText(3, 2), "RPT R7  ");
+        } else {
+            EXPECT_EQ(CMemoryTransfer::GetStop(), CMemoryTransfer::STOP_CANCELLED);
+            EXPECT_EQ(testsupport::prompter().m_boxes[0].style, platform::MB_ICONWARNING);
+            EXPECT_TRUE(told.startsWith("Cancelled: the rest were not tried.\n \n"
+                                        "These memory channels were not read: A-006 - M-PU.\n \n"
+                                        "These memory channels could not be read from the FT-817: A-005."))
+                << told.toStdString();
+            // The exchange under way when Cancel came, if any, and nothing after it.
+            EXPECT_LE(sim->frames().size() - framesThen, 1);
+        }
+        dialog.reset();
+        TearDown();
+    }
 }
 
 // A label longer than any the manager showed as it opened, brought into the
