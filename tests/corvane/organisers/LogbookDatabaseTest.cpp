@@ -688,6 +688,25 @@ TEST_F(LogbookStore, AnEntryTheFileCannotTakeIsKeptToldOnceAndStoredLater)
     }
 }
 
+// The logbook window opening where no logbook can be made says which file
+// and why, not only the engine's "unable to open database file".
+TEST_F(LogbookStore, ALogbookThatCannotBeMadeIsToldWithTheFileAndWhy)
+{
+    const QString folder = testsupport::dataFolder() + QStringLiteral("/unmade");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString logbook = folder + QStringLiteral("/FT-817 Logbook.mdb");
+    testsupport::BlockedFolder blocked(folder);
+    ASSERT_TRUE(blocked.IsBlocked());
+    testsupport::prompter().clear();
+    CLogbookDatabase unmade(logbook);
+    EXPECT_FALSE(unmade.Open());
+    ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+    EXPECT_EQ(testsupport::prompter().m_boxes[0].text.toStdString(),
+              QStringLiteral("Couldn't create Logbook database: \"%1\" could not be written (Not a directory).")
+                  .arg(QDir::toNativeSeparators(logbook))
+                  .toStdString());
+}
+
 TEST_F(LogbookStore, ABadOrderClauseIsReportedAsAReadError)
 {
     addFive();
