@@ -7,9 +7,13 @@
 #include "support/BlockedFolder.h"
 #include "support/TagFiles.h"
 
+#include <QFile>
 #include <QPoint>
 #include <QRect>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {
@@ -132,4 +136,74 @@ TEST_F(CorvaneFailedSaves, TwoCopiesKeepEachOthersFavourites)
     EXPECT_TRUE(Favourites().contains("FAV_TWO")) << "the second copy's favourite was written over";
     EXPECT_TRUE(Favourites().contains("FAV_ONE"));
     EXPECT_TRUE(InNavigator(QStringLiteral("FAV_TWO"), CorvaneProbe()));
+}
+
+namespace {
+// The callsigns the logbook file holds, read as another program would.
+QStringList LoggedCalls(const QString& file)
+{
+    QStringList calls;
+    const QString name = QStringLiteral("test look");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(QStringLiteral("SELECT Callsign FROM TABLEv010 ORDER BY rowid")))
+                while (q.next())
+                    calls << q.value(0).toString();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return calls;
+}
+} // namespace
+
+// A contact logged by keys while the data folder cannot be written: told
+// once with the file and why, kept, in the logbook once the folder is back;
+// one logged while it stays blocked is named as lost at closing.
+TEST_F(CorvaneFailedSaves, AContactTheLogbookCannotTakeIsKeptAndToldAtClosingWhenLost)
+{
+    const QString notWritten = QStringLiteral("FT-817 Logbook.mdb\" could not be written (Not a directory)");
+    ASSERT_TRUE(StartCorvane());
+    const QString logbook = DataFolder() + QStringLiteral("/FT-817 Logbook.mdb");
+    ASSERT_TRUE(ChooseMenu(CorvaneProbe(), QStringLiteral("View > Logbook Display")));
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(logbook); }));
+    auto logByKeys = [&](const QString& call) {
+        return WaitUntilActive(CorvaneProbe()) && Input().Key(QStringLiteral("Insert")) &&
+               WaitForActive(QStringLiteral("Logbook: Add Entry")) &&
+               FocusOn(CorvaneProbe(), QStringLiteral("CLogbookAdd>#1424")) &&
+               Input().Key(QStringLiteral("ctrl+a")) && Input().Type(call) && Input().Key(QStringLiteral("Return"));
+    };
+    {
+        testsupport::BlockedFolder blocked(DataFolder());
+        ASSERT_TRUE(blocked.IsBlocked());
+        ASSERT_TRUE(logByKeys(QStringLiteral("DL1ABC")));
+        const auto box = AnswerBox(CorvaneProbe(), QStringLiteral("FT-817 Corvane"), notWritten);
+        ASSERT_TRUE(box);
+        EXPECT_TRUE(box->text.startsWith(QStringLiteral("Error adding Logbook entry: "))) << box->text.toStdString();
+        // Cancel puts the window aside; the contact is not lost with it.
+        ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("CLogbookAdd>#2")));
+        ASSERT_TRUE(WaitFor([&] { return CentreOf(CorvaneProbe(), QStringLiteral("CLogbookAdd>#2")) == QPoint(); }));
+        ASSERT_TRUE(blocked.Restore());
+    }
+    EXPECT_TRUE(WaitFor([&] { return LoggedCalls(logbook).contains(QStringLiteral("DL1ABC")); }))
+        << LoggedCalls(logbook).join(QLatin1Char(',')).toStdString();
+
+    {
+        testsupport::BlockedFolder blocked(DataFolder());
+        ASSERT_TRUE(blocked.IsBlocked());
+        ASSERT_TRUE(logByKeys(QStringLiteral("DL2XYZ")));
+        ASSERT_TRUE(AnswerBox(CorvaneProbe(), QStringLiteral("FT-817 Corvane"), notWritten));
+        ASSERT_TRUE(Exit());
+        const auto lost = AnswerBox(CorvaneProbe(), QStringLiteral("Error"),
+                                    QStringLiteral("These logbook entries could not be added to"));
+        ASSERT_TRUE(lost);
+        EXPECT_TRUE(lost->text.contains(QStringLiteral("DL2XYZ"))) << lost->text.toStdString();
+        EXPECT_TRUE(lost->text.contains(QStringLiteral("What was not written is lost when the program ends.")));
+        ASSERT_TRUE(Corvane().WaitForExit(StartMs())) << Corvane().Diagnostics().toStdString();
+    }
+    EXPECT_EQ(LoggedCalls(logbook), QStringList({QStringLiteral("DL1ABC")}));
 }

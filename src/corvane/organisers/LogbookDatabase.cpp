@@ -299,12 +299,13 @@ CLogbookDatabase::OpenResult CLogbookDatabase::TryOpen(QString* pstrWhy)
             const QSqlError error = db.lastError();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(m_strConnection);
+            const QString why = WhyNotWritten(error);
             if (pstrWhy)
-                *pstrWhy = WhyNotWritten(error);
+                *pstrWhy = why;
             else
                 Report((bNew ? QStringLiteral("Couldn't create Logbook database: ")
                              : QStringLiteral("Couldn't open Logbook database: ")) +
-                       error.text());
+                       QStringLiteral("\"%1\" could not be written (%2).").arg(QDir::toNativeSeparators(m_strPath), why));
             return OpenFailed;
         }
     }
@@ -365,10 +366,12 @@ bool CLogbookDatabase::CreateTable(QString* pstrWhy)
     }
     QSqlQuery query(Db());
     if (!query.exec(QStringLiteral("CREATE TABLE [%1] (%2)").arg(kTable, columns.join(QStringLiteral(", "))))) {
+        const QString why = WhyNotWritten(query.lastError());
         if (pstrWhy)
-            *pstrWhy = WhyNotWritten(query.lastError());
+            *pstrWhy = why;
         else
-            Report(QStringLiteral("Couldn't create Logbook table: ") + query.lastError().text());
+            Report(QStringLiteral("Couldn't create Logbook table: \"%1\" could not be written (%2).")
+                       .arg(QDir::toNativeSeparators(m_strPath), why));
         return false;
     }
     return true;

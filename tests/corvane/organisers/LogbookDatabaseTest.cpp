@@ -13,6 +13,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QSet>
 #include <QLocale>
 #include <QSqlDatabase>
@@ -558,27 +560,48 @@ TEST_F(LogbookStore, AnEntryTheFileCannotTakeIsKeptToldOnceAndStoredLater)
     struct Case {
         const char* what;
         QString logbook;
-        // Makes the file unwritable; returns the undoing and the reason told.
+        bool openBefore;
+        // Makes the file unwritable; returns the undoing.
         std::function<std::function<void()>()> block;
         const char* reason;
     };
+    // The folder made immutable (as root passes every permission): the file
+    // in it can be written, the engine's journal beside it cannot be made.
+    const QString immutable = testsupport::dataFolder() + QStringLiteral("/immutable");
+    auto chattr = [&](const char* flag) {
+        return QProcess::execute(QStringLiteral("chattr"), {QString::fromLatin1(flag), immutable}) == 0;
+    };
+    // Whatever fails on the way, the test's folder can be removed after it.
+    struct Unfreeze {
+        std::function<void()> undo;
+        ~Unfreeze() { undo(); }
+    } unfreeze{[&] {
+        if (QFileInfo::exists(immutable))
+            chattr("-i");
+    }};
     std::unique_ptr<testsupport::BlockedFolder> blocked;
     std::unique_ptr<testsupport::SmallDisk> small;
     const QString folder = testsupport::dataFolder() + QStringLiteral("/logbook folder");
     const Case cases[] = {
-        {"folder not reachable before the logbook is made", folder + QStringLiteral("/FT-817 Logbook.mdb"),
+        {"folder not reachable before the logbook is made", folder + QStringLiteral("/FT-817 Logbook.mdb"), false,
          [&] {
              QDir().mkpath(folder);
              blocked = std::make_unique<testsupport::BlockedFolder>(folder);
              return std::function<void()>([&] { blocked->Restore(); });
          },
          "Not a directory"},
-        {"a full disk under an open logbook", disk + QStringLiteral("/FT-817 Logbook.mdb"),
+        {"a full disk under an open logbook", disk + QStringLiteral("/FT-817 Logbook.mdb"), true,
          [&] {
              testsupport::SmallDisk::Fill(disk + QStringLiteral("/filler"));
              return std::function<void()>([&] { QFile::remove(disk + QStringLiteral("/filler")); });
          },
          "No space left on device"},
+        {"an immutable folder under an open logbook", immutable + QStringLiteral("/FT-817 Logbook.mdb"), true,
+         [&] {
+             EXPECT_TRUE(chattr("+i"));
+             return std::function<void()>([&] { chattr("-i"); });
+         },
+         "Operation not permitted"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -589,9 +612,14 @@ TEST_F(LogbookStore, AnEntryTheFileCannotTakeIsKeptToldOnceAndStoredLater)
             if (!small->IsMounted())
                 continue;
         }
+        if (c.logbook.startsWith(immutable)) {
+            QDir().mkpath(immutable);
+            if (!chattr("+i") || !chattr("-i"))
+                continue;  // a file system without the flag
+        }
         store = std::make_unique<CLogbookDatabase>(c.logbook);
         store->SetClock([this] { return clock; });
-        const bool bOpenBefore = c.logbook.startsWith(disk);
+        const bool bOpenBefore = c.openBefore;
         if (bOpenBefore)
             add(entry("OLD1", tmAt(2024, 4, 1, 9, 0)));
         const std::function<void()> unblock = c.block();
@@ -658,6 +686,25 @@ TEST_F(LogbookStore, AnEntryTheFileCannotTakeIsKeptToldOnceAndStoredLater)
         blocked.reset();
         small.reset();
     }
+}
+
+// The logbook window opening where no logbook can be made says which file
+// and why, not only the engine's "unable to open database file".
+TEST_F(LogbookStore, ALogbookThatCannotBeMadeIsToldWithTheFileAndWhy)
+{
+    const QString folder = testsupport::dataFolder() + QStringLiteral("/unmade");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString logbook = folder + QStringLiteral("/FT-817 Logbook.mdb");
+    testsupport::BlockedFolder blocked(folder);
+    ASSERT_TRUE(blocked.IsBlocked());
+    testsupport::prompter().clear();
+    CLogbookDatabase unmade(logbook);
+    EXPECT_FALSE(unmade.Open());
+    ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+    EXPECT_EQ(testsupport::prompter().m_boxes[0].text.toStdString(),
+              QStringLiteral("Couldn't create Logbook database: \"%1\" could not be written (Not a directory).")
+                  .arg(QDir::toNativeSeparators(logbook))
+                  .toStdString());
 }
 
 TEST_F(LogbookStore, ABadOrderClauseIsReportedAsAReadError)
