@@ -6,7 +6,9 @@
 // channel 1, so the first F7 hid it, and then at a size of its own with
 // scroll bars.) A status message of three lines then makes the status bar
 // taller: the window stays inside the smaller area, its status row in
-// sight, and the area does not scroll.
+// sight, and the area does not scroll. Left maximised, it comes back
+// maximised, and its Restore button after the restart puts it where it was
+// of normal size (it filled the whole area instead).
 #include "GuiTest.h"
 #include "support/BrevioPanes.h"
 
@@ -43,6 +45,13 @@ protected:
             return same >= 4;
         });
         return settled;
+    }
+    bool ShownMaximised()
+    {
+        for (const Window& w : ParseGeometry(Ask(QStringLiteral("geometry"))))
+            if (w.className == QLatin1String("CSuperFrame"))
+                return w.state == QLatin1String("max");
+        return false;
     }
     void ExpectWholeInTheArea(const QRect& frame)
     {
@@ -95,6 +104,25 @@ TEST_P(BrevioSuperBrowserPlace, ComesBackWhereItWasLeftInFrontAndStaysInTheArea)
     ASSERT_TRUE(WaitFor([&] { return Ask(QStringLiteral("status")).contains(QLatin1String("is not a locator")); }))
         << Ask(QStringLiteral("status")).toStdString();
     ExpectWholeInTheArea(SettledFrame());
+}
+
+TEST_P(BrevioSuperBrowserPlace, LeftMaximisedItComesBackMaximisedAndItsRestoreButtonPutsItWhereItWas)
+{
+    ASSERT_TRUE(StartBrevio());
+    ASSERT_TRUE(OpenSuperBrowser(false));
+    ASSERT_TRUE(ClickOn(BrevioProbe(), QStringLiteral("titlebutton:CSuperFrame/restore")));
+    const QRect left = SettledFrame();
+    ASSERT_TRUE(left.isValid()) << Ask(QStringLiteral("geometry")).toStdString();
+    ASSERT_TRUE(ClickOn(BrevioProbe(), QStringLiteral("titlebutton:CSuperFrame/max")));
+    ASSERT_TRUE(WaitFor([&] { return ShownMaximised(); })) << Ask(QStringLiteral("geometry")).toStdString();
+
+    ASSERT_TRUE(ChooseFromMenu(BrevioProbe(), QStringLiteral("alt+f"), QStringLiteral("Exit")));
+    ASSERT_TRUE(Brevio().WaitForExit(StartMs())) << Brevio().Diagnostics().toStdString();
+    ASSERT_TRUE(StartBrevio());
+    ASSERT_TRUE(WaitFor([&] { return ShownMaximised(); })) << Ask(QStringLiteral("geometry")).toStdString();
+    ASSERT_TRUE(ClickOn(BrevioProbe(), QStringLiteral("titlebutton:CSuperFrame/restore")));
+    const QRect back = SettledFrame();
+    EXPECT_EQ(back, left) << "back at " << Describe(back).toStdString() << ", left at " << Describe(left).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, BrevioSuperBrowserPlace, kScreenSizes, ScreenSizeName);

@@ -15,6 +15,7 @@
 #include "shared/ShellOpen.h"
 #include "shared/ui/FocusReturn.h"
 #include "shared/Registry.h"
+#include "shared/ui/MdiAreaFitter.h"
 #include "shared/TextToSpeech.h"
 
 #include <QApplication>
@@ -318,7 +319,7 @@ void CPSK31App::ShowStartViews()
     bool maximised = false;
     const QList<uint32_t> visible = ViewsToShow(m_nStartMode, &maximised);
     if (m_nStartMode == 2)
-        RestoreSuperBrowserPlace();
+        RestoreViewPlaces();
     // The one in front at the last close is shown last, so it is in front
     // again; the others in the usual order.
     const int front = m_nStartMode == 2 ? CRegistry().GetInt(QStringLiteral("Views - Active"), -1) : -1;
@@ -469,14 +470,26 @@ void CPSK31App::SaveViewState()
     if (active && active == m_pSuperFrame)
         front = 4;
     registry.WriteInt(QStringLiteral("Views - Active"), front);
-    // The Super Browser comes back where and as large as it was left.
-    if (m_pSuperFrame) {
-        const QRect normal = m_pSuperFrame->property("normalPlace").toRect();
+    // Every window comes back where and as large as it was left.
+    for (const auto& [frame, name] : PlacedViews()) {
+        const QRect normal = CMdiAreaFitter::NormalPlace(frame);
         if (normal.isValid())
-            registry.WriteIntArray(QStringLiteral("Views - Super Browser"),
-                                   {uint32_t(normal.x()), uint32_t(normal.y()), uint32_t(normal.width()),
-                                    uint32_t(normal.height())});
+            registry.WriteIntArray(name, {uint32_t(normal.x()), uint32_t(normal.y()), uint32_t(normal.width()),
+                                          uint32_t(normal.height())});
     }
+}
+
+QList<std::pair<QMdiSubWindow*, QString>> CPSK31App::PlacedViews() const
+{
+    QList<std::pair<QMdiSubWindow*, QString>> views;
+    for (int n = 0; n < 4; ++n)
+        if (m_pChannelFrames[n])
+            views.append({m_pChannelFrames[n], QStringLiteral("Views - Channel %1").arg(n + 1)});
+    if (m_pSuperFrame)
+        views.append({m_pSuperFrame, QStringLiteral("Views - Super Browser")});
+    if (m_pLogFrame)
+        views.append({m_pLogFrame, QStringLiteral("Views - Logfile")});
+    return views;
 }
 
 void CPSK31App::BringStartFrontForward()
@@ -488,21 +501,25 @@ void CPSK31App::BringStartFrontForward()
     m_pMainFrame->GetMdiArea()->setActiveSubWindow(front);
 }
 
-void CPSK31App::RestoreSuperBrowserPlace()
+void CPSK31App::RestoreViewPlaces()
 {
-    if (!m_pSuperFrame || !m_pMainFrame)
+    if (!m_pMainFrame)
         return;
-    QList<uint32_t> place;
-    CRegistry().GetIntArray(QStringLiteral("Views - Super Browser"), place);
-    if (place.size() != 4)
-        return;
-    const QRect stored{int(place[0]), int(place[1]), int(place[2]), int(place[3])};
-    if (stored.width() <= 0 || stored.height() <= 0)
-        return;
-    // The window area has not its final size yet: the frame is fitted into
-    // it as it shows and as the area grows, from this place.
-    m_pSuperFrame->setProperty("normalPlace", stored);
-    m_pSuperFrame->setGeometry(stored);
+    CRegistry registry;
+    for (const auto& [frame, name] : PlacedViews()) {
+        QList<uint32_t> place;
+        registry.GetIntArray(name, place);
+        // Settings of before these places: the window opens as it always did.
+        if (place.size() != 4)
+            continue;
+        const QRect stored{int(place[0]), int(place[1]), int(place[2]), int(place[3])};
+        if (stored.width() <= 0 || stored.height() <= 0)
+            continue;
+        // The window area has not its final size yet: the frame is fitted
+        // into it as it shows and as the area grows, from this place.
+        frame->setProperty("normalPlace", stored);
+        frame->setGeometry(stored);
+    }
 }
 
 void CPSK31App::SaveTagValues()

@@ -1,10 +1,12 @@
 #pragma once
 #include "shared/BaseApp.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <utility>
 
 class QMdiSubWindow;
 class QWidget;
@@ -84,9 +86,12 @@ public:
 private:
     void OpenWindows();
     void ShowStartViews();
-    // The Super Browser's window where and as large as it was left, inside
-    // the window area (the view state's "Views - Super Browser").
-    void RestoreSuperBrowserPlace();
+    // Every window of the window area where and as large as it was left,
+    // inside the area (the view state's "Views - Channel 1" to "4", "Views -
+    // Super Browser" and "Views - Logfile").
+    void RestoreViewPlaces();
+    // Those windows, each with the name its place is kept under.
+    QList<std::pair<QMdiSubWindow*, QString>> PlacedViews() const;
 
     CPSK31BrevioView* m_pLogView = nullptr;
     ISuperView* m_pSuperView = nullptr;

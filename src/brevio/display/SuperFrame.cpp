@@ -8,7 +8,6 @@
 #include "brevio/core/TxTextWindow.h"
 #include "brevio/display/SuperView.h"
 #include "shared/RegisteredEvent.h"
-#include "shared/ui/MdiAreaFitter.h"
 
 #include <QCloseEvent>
 #include <QDockWidget>
@@ -16,8 +15,6 @@
 #include <QBoxLayout>
 #include <QEvent>
 #include <QLayout>
-#include <QMdiArea>
-#include <QShowEvent>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -161,30 +158,11 @@ void CSuperFrame::closeEvent(QCloseEvent* event)
         view->StopBrowser();
 }
 
-void CSuperFrame::showEvent(QShowEvent* event)
-{
-    QMdiSubWindow::showEvent(event);
-    QTimer::singleShot(0, this, &CSuperFrame::FitInArea);
-}
-
-void CSuperFrame::FitInArea()
-{
-    // Its view is laid out taller than a small screen's window area leaves:
-    // restored or shown normal there, the window would reach below the
-    // area's edge, which would scroll, and take the transmit panel with it.
-    QMdiArea* area = mdiArea();
-    if (!area || !isVisible() || isMaximized() || isMinimized())
-        return;
-    CMdiAreaFitter::Fit(this, area->viewport()->rect());
-}
-
 void CSuperFrame::changeEvent(QEvent* event)
 {
     QMdiSubWindow::changeEvent(event);
     if (event->type() != QEvent::WindowStateChange)
         return;
-    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
-        QTimer::singleShot(0, this, &CSuperFrame::FitInArea);
     const bool active = (windowState() & Qt::WindowActive) != 0;
     if (active == m_bActive)
         return;

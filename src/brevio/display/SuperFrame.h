@@ -8,7 +8,6 @@
 #include <QTimer>
 
 class QLabel;
-class QShowEvent;
 class QStatusBar;
 class CSuperView;
 
@@ -44,12 +43,8 @@ protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
-    // Restored or shown normal, the window lies inside the window area.
-    void FitInArea();
-
     QStatusBar* m_pStatusBar = nullptr;
     QList<QLabel*> m_panes;
     QTimer m_timer;

@@ -7,8 +7,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRect>
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
+#include <QWindowStateChangeEvent>
 
 CMdiAreaFitter::CMdiAreaFitter(QMdiArea* pArea) : QObject(pArea), m_pArea(pArea)
 {
@@ -61,11 +63,37 @@ bool CMdiAreaFitter::eventFilter(QObject* watched, QEvent* event)
                 window->installEventFilter(this);
         return false;
     }
+    auto* window = qobject_cast<QMdiSubWindow*>(watched);
+    if (!window)
+        return false;
+    if (event->type() == QEvent::Show)
+        FitLater(window);
+    if (event->type() == QEvent::WindowStateChange && !(window->windowState() & kNotNormal)) {
+        // Seen before the window's own handling. Back from maximised or
+        // minimised, it goes where it was left, not where the area's own
+        // restore puts it: the moves of that restore are not a place.
+        if ((static_cast<QWindowStateChangeEvent*>(event)->oldState() & kNotNormal) && NormalPlace(window).isValid())
+            window->setProperty("fitting", true);
+        FitLater(window);
+    }
     if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
-        auto* window = qobject_cast<QMdiSubWindow*>(watched);
-        if (window && window->isVisible() && !window->isMaximized() && !window->isMinimized() &&
+        // Filling the area exactly, it is one the area keeps maximised, for
+        // a moment as normal while it hands that state from one window to
+        // another (at the start): never a place the operator chose.
+        const bool fillsArea = m_pArea && window->geometry() == m_pArea->viewport()->rect();
+        if (window->isVisible() && !(window->windowState() & kNotNormal) && !fillsArea &&
             !window->property("fitting").toBool())
             window->setProperty("normalPlace", window->geometry());
     }
     return false;
+}
+
+void CMdiAreaFitter::FitLater(QMdiSubWindow* pWindow)
+{
+    // Once the window has taken its new state and the area its size.
+    QTimer::singleShot(0, pWindow, [this, pWindow] {
+        pWindow->setProperty("fitting", false);
+        if (m_pArea && pWindow->isVisible() && !(pWindow->windowState() & kNotNormal))
+            Fit(pWindow, m_pArea->viewport()->rect());
+    });
 }

@@ -6,8 +6,11 @@
 // the area would scroll and take the window's bottom rows out of sight. A
 // window that names the place it was left at goes back there as the area
 // grows again: every window's place is kept as it is moved and resized.
-// Maximised and minimised windows follow the area by themselves.
+// Maximised and minimised windows follow the area by themselves; a window
+// shown, or brought back to normal size from maximised or minimised, is
+// put at its place, fitted into the area.
 #include <QObject>
+#include <Qt>
 
 class QEvent;
 class QMdiArea;
@@ -34,6 +37,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    static constexpr Qt::WindowStates kNotNormal{Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen};
+    // Fitted from its place once the events of the moment are handled.
+    void FitLater(QMdiSubWindow* pWindow);
+
     QMdiArea* m_pArea = nullptr;
     // Only compared with what the filter sees.
     const QObject* m_pViewport = nullptr;

@@ -22,6 +22,7 @@
 #include <optional>
 #include <thread>
 #include "platform/LocalMessaging.h"
+#include "shared/ui/MdiAreaFitter.h"
 #include "brevio/core/AboutDialog.h"
 #include <QButtonGroup>
 #include <QComboBox>
@@ -29,6 +30,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRadioButton>
+#include <QList>
+#include <QSize>
+#include <QRect>
 #include <QTest>
 #include <QToolBar>
 #include <QWidgetAction>
@@ -183,6 +187,32 @@ TEST_F(Startup, ResumeShowsTheStoredViews)
     EXPECT_FALSE(TheApp().GetChannelFrame(1)->isVisible());
     // Channel 1 is shown last, so it is the active one.
     EXPECT_EQ(TheApp().GetMainFrame()->GetMdiArea()->activeSubWindow(), TheApp().GetChannelFrame(0));
+}
+
+TEST_F(Startup, ResumePutsEachWindowAtItsKeptPlaceAndOneWithoutAPlaceAsBefore)
+{
+    testsupport::RecordingDsp dsp;
+    CRegistry().WriteIntArray(QStringLiteral("Views - Visible"), {1, 1, 0, 0, 0});
+    // Channel 2 left at a place of its own; channel 1 from settings of
+    // before the windows' places.
+    CRegistry().WriteIntArray(QStringLiteral("Views - Channel 2"), {20, 30, 410, 310});
+    ASSERT_TRUE(Start(2));
+    EXPECT_EQ(CMdiAreaFitter::NormalPlace(TheApp().GetChannelFrame(1)), QRect(20, 30, 410, 310));
+    EXPECT_EQ(TheApp().GetChannelFrame(0)->size(), QSize(640, 420));
+
+    TheApp().GetMainFrame()->close();
+    const struct {
+        const char* name;
+        QList<uint32_t> kept;
+    } rows[] = {{"Views - Channel 2", {20, 30, 410, 310}},
+                // Never shown: no place of its own to keep.
+                {"Views - Channel 3", {}},
+                {"Views - Logfile", {}}};
+    for (const auto& row : rows) {
+        QList<uint32_t> kept;
+        CRegistry().GetIntArray(QString::fromLatin1(row.name), kept);
+        EXPECT_EQ(kept, row.kept) << row.name;
+    }
 }
 
 TEST_F(Startup, ClosingAbortsUnkeysAndKeepsTheLayout)
