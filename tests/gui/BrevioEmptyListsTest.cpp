@@ -70,3 +70,24 @@ TEST_F(BrevioEmptyLists, FromFreshSettingsTheHiddenTransmitPaneTakesNoKeyUnseen)
         << Text(kTx).toStdString() << "\"";
     EXPECT_FALSE(Transmitting());
 }
+
+// Ctrl+digit and Ctrl+Shift+digit with no macro under the key say so in the
+// channel, as F3 does, instead of being taken with no word; what is typed
+// after goes on into the transmit pane.
+TEST_F(BrevioEmptyLists, AMacroKeyWithNoMacroSaysSo)
+{
+    ASSERT_TRUE(StartBrevio());
+    ASSERT_TRUE(FocusOn(BrevioProbe(), kTx)) << Ask(QStringLiteral("focus")).toStdString();
+    const struct {
+        const char* keys;
+        const char* said;
+    } rows[] = {{"ctrl+1", "No macro on Ctrl+1: Macros > Manager makes them"},
+                {"ctrl+shift+2", "No macro on Ctrl+Shift+2: Macros > Manager makes them"}};
+    for (const auto& row : rows) {
+        ASSERT_TRUE(Input().Key(QString::fromLatin1(row.keys)));
+        EXPECT_TRUE(WaitFor([&] { return ChannelStatus().contains(QLatin1String(row.said)); }))
+            << row.keys << ": channel 1's status: " << ChannelStatus().toStdString();
+    }
+    ASSERT_TRUE(Input().Type(QStringLiteral("typed on")));
+    EXPECT_TRUE(WaitFor([&] { return Text(kTx) == QLatin1String("typed on"); })) << Text(kTx).toStdString();
+}

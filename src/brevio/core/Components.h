@@ -108,6 +108,9 @@ public:
     virtual void OpenMacroManager() = 0;
     virtual void OpenTagManager() = 0;
     virtual bool HasSelectedMacro() const = 0;
+    // Whether a macro is on the bar under the slot's key (Ctrl+digit 0-9,
+    // Ctrl+Shift+digit 10-19).
+    virtual bool HasShortcut(int nSlot) const = 0;
     // Include flags 0 Abort, 1 Erase, 2 Open File, 3 Tx, 4 Tx - Autostop, 5 Mark Unsent.
     virtual bool GetIncludeFlag(int nFlag) const = 0;
     virtual void InvertIncludeFlag(int nFlag) = 0;

@@ -561,9 +561,15 @@ bool CFormRx::SelectMacroByKey(const QKeyEvent& event)
     const int slot = MacroSlotOfKey(event);
     if (slot < 0)
         return false;
-    if (CMainFrame* frame = GetMainFrame())
-        if (frame->GetMacrosBar())
-            PostRegisteredMessage(frame->GetMacrosBar(), RegisteredMessage::nMsgSelectMacro, 0, slot);
+    CMainFrame* frame = GetMainFrame();
+    if (!frame || !frame->GetMacrosBar())
+        return true;
+    // Taken with no word, the key would seem not to have arrived.
+    if (auto* bar = dynamic_cast<IMacrosBar*>(frame->GetMacrosBar()); bar && !bar->HasShortcut(slot)) {
+        SetFrameMessage(NoMacroOnKeyText(slot));
+        return true;
+    }
+    PostRegisteredMessage(frame->GetMacrosBar(), RegisteredMessage::nMsgSelectMacro, 0, slot);
     return true;
 }
 

@@ -15,3 +15,10 @@ int MacroSlotOfKey(const QKeyEvent& event)
         return -1;
     return digit + ((modifiers & Qt::ShiftModifier) ? 10 : 0);
 }
+
+QString NoMacroOnKeyText(int nSlot)
+{
+    return QStringLiteral("No macro on %1%2: Macros > Manager makes them")
+        .arg(nSlot >= 10 ? QStringLiteral("Ctrl+Shift+") : QStringLiteral("Ctrl+"))
+        .arg(nSlot % 10);
+}

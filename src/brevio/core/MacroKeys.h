@@ -1,6 +1,8 @@
 #pragma once
 // The keys that pick a macro of a macros list: Ctrl with a digit key is slot
 // 0-9, Ctrl+Shift with a digit key slot 10-19.
+#include <QString>
+
 class QKeyEvent;
 
 // The slot of a key, -1 for every other key. The digit is the digit-row key,
@@ -9,3 +11,5 @@ class QKeyEvent;
 // AltGr with a digit key types a sign ("@" on a French keyboard, "}" on a
 // German one).
 int MacroSlotOfKey(const QKeyEvent& event);
+// What the key of a slot with no macro says, as an empty list says it.
+QString NoMacroOnKeyText(int nSlot);

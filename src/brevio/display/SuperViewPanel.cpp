@@ -811,6 +811,8 @@ bool CSuperView::OnKeyShortcut(const QKeyEvent& event)
         return false;
     if (slot < m_pMacros->GetItemCount())
         PostRegisteredMessage(this, RegisteredMessage::nMsgSelectMacro, 0, slot);
+    else
+        SetStatusText(NoMacroOnKeyText(slot));
     return true;
 }
 

@@ -64,6 +64,7 @@ public:
     void OpenMacroManager() override { OpenManager(); }
     void OpenTagManager() override { OpenTagsManager(); }
     bool HasSelectedMacro() const override;
+    bool HasShortcut(int nSlot) const override { return m_shortcuts.contains(nSlot); }
     bool GetIncludeFlag(int nFlag) const override;
     void InvertIncludeFlag(int nFlag) override;
     int GetViewStyle() const override { return m_nViewStyle; }

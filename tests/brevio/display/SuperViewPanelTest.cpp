@@ -181,6 +181,30 @@ TEST_F(PanelFixture, MacroListNumbersTheFirstTwentyAndCtrlDigitsSendThem)
     EXPECT_EQ(view->MacroTip(22), QStringLiteral("text 23"));
 }
 
+// The key of a slot with no macro says so, as an empty list does, instead
+// of being taken with no word.
+TEST_F(PanelFixture, CtrlDigitWithNoMacroThereSaysSo)
+{
+    Macros().Add(QStringLiteral("Only"), {QStringLiteral("only text")}, 0);
+    CSuperView* view = CreateWithPanel();
+    struct Case {
+        Qt::KeyboardModifiers modifiers;
+        Qt::Key key;
+        const char* said;
+    };
+    const Case cases[] = {
+        {Qt::ControlModifier, Qt::Key_1, "No macro on Ctrl+1: Macros > Manager makes them"},
+        {Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_0, "No macro on Ctrl+Shift+0: Macros > Manager makes them"},
+    };
+    for (const Case& c : cases) {
+        QKeyEvent key(QEvent::KeyPress, c.key, c.modifiers);
+        QCoreApplication::sendEvent(view->GetTxWindow(), &key);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(m_frame->GetStatusText(), QString::fromLatin1(c.said));
+        EXPECT_EQ(TxText(), QString());
+    }
+}
+
 TEST_F(PanelFixture, MacrosTakeTheirTagsFromTheListAndTheOwnStation)
 {
     Tags().SetValue(QStringLiteral("My Callsign"), QStringLiteral("QT9XVK"), -1);
