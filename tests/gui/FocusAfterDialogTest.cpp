@@ -44,6 +44,8 @@ TEST_P(FocusAfterDialog, MemoryManagerLeftWithoutSavingGivesTheKeysBackToTheMain
         ASSERT_TRUE(WaitFor([&] { return ActiveTitle().startsWith(QLatin1String("Memory Manager")); }))
             << "alt+g went nowhere after the Memory Manager closed: focus " << Ask(QStringLiteral("focus")).toStdString();
         if (round > kRounds) {
+            // Escape while it reads the radio would give the reading up.
+            ASSERT_TRUE(WaitFor([&] { return Ask(QStringLiteral("memory-ready")) != QLatin1String("not ready"); }));
             ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
             break;
         }

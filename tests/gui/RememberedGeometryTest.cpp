@@ -190,6 +190,10 @@ protected:
         // Escape goes to the window with the keyboard.
         if (!w.toggled && !WaitUntilWindowActive(Probe(), QLatin1String(w.cls)))
             return false;
+        // Escape while the Memory Manager reads the radio gives the reading up.
+        if (QLatin1String(w.cls) == QLatin1String("CMemoryManagerDialog") &&
+            !WaitFor([&] { return Ask(QStringLiteral("memory-ready")) != QLatin1String("not ready"); }))
+            return false;
         if (w.toggled ? !Open(w) : !Input().Key(QStringLiteral("Escape")))
             return false;
         return WaitFor([&] { return !Find(QLatin1String(w.cls)); }) && WaitUntilActive(Probe());

@@ -184,6 +184,11 @@ TEST_P(ScaledDesktop, EveryWindowOfTheKeysLiesOnTheScreen)
         ASSERT_TRUE(WaitFor([&] {
             return CorvaneProbe().Ask(QStringLiteral("focus")).section(QLatin1Char('|'), 2, 2).startsWith(QLatin1String(w.title));
         })) << CorvaneProbe().Ask(QStringLiteral("focus")).toStdString();
+        // Escape while the Memory Manager reads the radio gives the reading up.
+        if (QLatin1String(w.title) == QLatin1String("Memory Manager"))
+            ASSERT_TRUE(WaitFor([&] {
+                return CorvaneProbe().Ask(QStringLiteral("memory-ready")) != QLatin1String("not ready");
+            }));
         ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
         ASSERT_TRUE(WaitFor([&] {
             return !CorvaneProbe().Ask(QStringLiteral("focus")).section(QLatin1Char('|'), 2, 2).startsWith(QLatin1String(w.title));
