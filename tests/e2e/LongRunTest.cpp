@@ -1,8 +1,9 @@
 // FT-817 Corvane, as a process of its own on a slow simulator, in the middle
 // of a long run of exchanges (a clone save of the memories) while PSK31
 // Brevio transmits through it: PSK31 Brevio's PTT-off reaches the radio
-// within a second or two once the run was given up with its box waiting for
-// OK; and the journal then shows the radio in receive.
+// within a second or two, while the reading goes on and once it was given
+// up with its box waiting for OK; and the journal then shows the radio in
+// receive.
 #include "support/BrevioProcess.h"
 #include "support/BrevioPtt.h"
 #include "support/CorvaneProcess.h"
@@ -126,6 +127,17 @@ protected:
 };
 
 } // namespace
+
+TEST_F(LongRun, APttOffDuringTheReadingIsCarriedOutBetweenTwoReads)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOver());
+    ASSERT_NO_FATAL_FAILURE(StartCloneSave());
+    ASSERT_NO_FATAL_FAILURE(EndOverAndExpectReceive());
+    // The reading goes on.
+    const qsizetype at = sim->frames().size();
+    EXPECT_TRUE(Poll([&] { return EepromReads(sim->frames().mid(at)) > 4; }, 5000));
+    EXPECT_TRUE(probe.Ask(QStringLiteral("modal")).startsWith(QLatin1String("CCloneSaveDialog|")));
+}
 
 TEST_F(LongRun, APttOffWhileTheBoxOfACancelledSaveWaitsIsCarriedOut)
 {

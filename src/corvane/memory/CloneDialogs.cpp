@@ -235,6 +235,9 @@ bool CCloneSaveDialog::WriteCloneSection(uint16_t nFirst, uint16_t nLast, const 
         // The operator's Cancel is taken between the pairs too.
         if ((address - nFirst) % kPairsBetweenSteps == 0)
             CRadioWait::BetweenSteps();
+        else
+            // A PTT-off asked meanwhile is not kept for the next step.
+            CRadioWait::ServeUrgent();
         uint8_t first = 0;
         uint8_t second = 0;
         // A clone must hold what the radio holds: a byte that could not be
