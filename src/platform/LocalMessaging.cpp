@@ -123,6 +123,24 @@ bool LocalEndpoint::hasUnread(ClientId client) const
     return false;
 }
 
+void LocalEndpoint::offerWaiting()
+{
+    // A connection may go while another's request is handled.
+    QList<QPointer<QLocalSocket>> sockets;
+    for (QLocalSocket* socket : findChildren<QLocalSocket*>(QString(), Qt::FindDirectChildrenOnly))
+        sockets << socket;
+    for (const QPointer<QLocalSocket>& socket : std::as_const(sockets)) {
+        if (!socket || socket->state() != QLocalSocket::ConnectedState || socket->property(kBusy).toBool() ||
+            !hasUnread(socket->property(kClient).value<ClientId>()))
+            continue;
+        // Still with the system: taken in (its readyRead offers it).
+        if (socket->bytesAvailable() < kRequestSize)
+            socket->waitForReadyRead(0);
+        if (socket && socket->bytesAvailable() >= kRequestSize)
+            onReadyRead(socket);
+    }
+}
+
 void LocalEndpoint::onNewConnection()
 {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {

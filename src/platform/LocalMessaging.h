@@ -42,6 +42,10 @@ public:
     // Bytes of that connection have arrived that were not handled yet (held
     // back, or not read while the program was busy).
     bool hasUnread(ClientId client) const;
+    // Offers what every connection has waiting (held back, or not read yet
+    // while the program was busy) to the gate and the handler now, not at
+    // the event loop's next turn.
+    void offerWaiting();
 
     // Bounds that keep one client from holding the program: a request left
     // unfinished for partialTimeoutMs ends its connection; beyond

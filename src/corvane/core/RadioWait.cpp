@@ -8,12 +8,19 @@
 #include <QProgressDialog>
 #include <QThread>
 #include <QWidget>
+#include <utility>
 
 namespace {
 // The innermost run the operator may give up; null outside one.
 CRadioWait* g_current = nullptr;
 // The hook does not run inside itself (a handler run by it that waits too).
 bool g_inHook = false;
+std::function<void()>& urgentService()
+{
+    static std::function<void()> serve;
+    return serve;
+}
+bool g_servingUrgent = false;
 } // namespace
 
 CRadioWait::CRadioWait(CCatLink* pLink, QWidget* pParent, const QString& strCaption, const QString& strText)
@@ -70,8 +77,42 @@ void CRadioWait::CancelAll()
         wait->m_bCancel = true;
 }
 
+void CRadioWait::SetUrgentService(std::function<void()> serve)
+{
+    urgentService() = std::move(serve);
+}
+
+bool CRadioWait::ServingUrgent()
+{
+    return g_servingUrgent;
+}
+
+void CRadioWait::ServeUrgent()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!g_current || !urgentService() || g_servingUrgent || g_inHook || !app ||
+        QThread::currentThread() != app->thread())
+        return;
+    CCatLink* link = g_current->m_pLink;
+    if (link && link->IsBusy())
+        return;
+    g_servingUrgent = true;
+    // A run given up refuses every exchange from then on; a PTT-off must
+    // reach the radio all the same.
+    const std::atomic<bool>* interrupt = link ? link->GetInterruptFlag() : nullptr;
+    if (link)
+        link->SetInterruptFlag(nullptr);
+    urgentService()();
+    if (link)
+        link->SetInterruptFlag(interrupt);
+    g_servingUrgent = false;
+}
+
 void CRadioWait::BetweenSteps()
 {
+    if (!g_current)
+        return;
+    ServeUrgent();
     if (!g_current)
         return;
     // A pause of the link fills itself with the wait hook, and what runs

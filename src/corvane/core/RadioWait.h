@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class CCatLink;
@@ -41,8 +42,20 @@ public:
 
     // Between two steps of the innermost run (a channel, a pair): the
     // windows go on and the operator's Cancel is taken, as while an exchange
-    // waits for the radio. Nothing outside a run.
+    // waits for the radio, and what cannot wait for the run to end is
+    // served (ServeUrgent). Nothing outside a run.
     static void BetweenSteps();
+
+    // What cannot wait for a run to end (another program's PTT-off: a keyed
+    // transmitter matters more than a read) is served between two of its
+    // steps by this service, with the link free for it meanwhile.
+    static void SetUrgentService(std::function<void()> serve);
+    // Serves it now; only between two steps of a run, with no exchange
+    // under way. Cheap when nothing waits.
+    static void ServeUrgent();
+    // The urgent service is under way: what it lets through may use the
+    // link although a run is under way.
+    static bool ServingUrgent();
 
     // The link's wait hook: keeps the program's windows going while an
     // exchange waits for the radio (on the user-interface thread only).

@@ -3,6 +3,7 @@
 #include "corvane/core/CatLink.h"
 #include "corvane/core/DisplaySize.h"
 #include "corvane/core/RadioApp.h"
+#include "corvane/core/RadioWait.h"
 #include "corvane/core/RegisteredMessages.h"
 #include "corvane/core/SettingWrites.h"
 #include "corvane/core/Settings.h"
@@ -238,6 +239,11 @@ CRadioMainFrame::CRadioMainFrame()
             endpoint->setGate([this](uint32_t message, uint32_t wParam) {
                 return message != CRemoteCommand::WM_REMOTE_COMMAND || m_remote->MayHandleNow(wParam);
             });
+            // A PTT-off does not wait for a run of exchanges to end.
+            CRadioWait::SetUrgentService([] {
+                if (platform::LocalEndpoint* waiting = GetRadioApp() ? GetRadioApp()->GetEndpoint() : nullptr)
+                    waiting->offerWaiting();
+            });
             endpoint->setDisconnectHandler([this](platform::LocalEndpoint::ClientId client) {
                 m_remote->ClientGone(client);
                 // Not from inside the socket's own signal.
@@ -262,6 +268,7 @@ CRadioMainFrame::~CRadioMainFrame()
         app->SetMessageHandler(nullptr);
         if (platform::LocalEndpoint* endpoint = app->GetEndpoint()) {
             endpoint->setGate(nullptr);
+            CRadioWait::SetUrgentService(nullptr);
             endpoint->setDisconnectHandler(nullptr);
         }
     }

@@ -64,6 +64,12 @@ bool CRemoteCommand::LinkFree() const
     return CRadioWait::LinkFree(m_link);
 }
 
+bool CRemoteCommand::LinkFreeFor(uint32_t wParam) const
+{
+    // A transmitter keyed for nothing matters more than the run's next read.
+    return LinkFree() || (wParam == REMOTE_PTT_OFF && CRadioWait::ServingUrgent() && !m_link.IsBusy());
+}
+
 bool CRemoteCommand::MayHandleNow(uint32_t wParam) const
 {
     // Closing answers at once, the radio untouched; but a PTT-off's answer
@@ -71,7 +77,7 @@ bool CRemoteCommand::MayHandleNow(uint32_t wParam) const
     // receive is still finding out.
     if (m_hooks.closing && m_hooks.closing())
         return !(m_bReleasing && wParam == REMOTE_PTT_OFF);
-    return !NeedsRadio(wParam) || LinkFree();
+    return !NeedsRadio(wParam) || LinkFreeFor(wParam);
 }
 
 QString CRemoteCommand::NotConfirmedText()
@@ -321,7 +327,7 @@ uint32_t CRemoteCommand::Handle(uint32_t wParam, int32_t lParam, ClientId nClien
         m_nLastAskedMs = platform::Sleeper::instance().nowMs();
     }
     // Never answered as done when nothing reached the radio.
-    if (NeedsRadio(wParam) && !LinkFree())
+    if (NeedsRadio(wParam) && !LinkFreeFor(wParam))
         return 0;
     CRemotePanel* panel = m_hooks.panel ? m_hooks.panel() : nullptr;
     bool bStatus = false;

@@ -152,6 +152,9 @@ private:
     // PTT off until the radio reads receive; FALSE (and owed) when not.
     bool Unkey();
     bool LinkFree() const;
+    // The link may carry out this command now: it is free, or the command
+    // is a PTT-off served between two steps of a run.
+    bool LinkFreeFor(uint32_t wParam) const;
     // Back to receive and told with the text for the outcome; owed to the
     // next poll while the link is in a run of exchanges.
     void ReleaseFound(QString (*text)(bool bConfirmed));

@@ -221,7 +221,7 @@ void CCloneSaveDialog::SetProgressText(const QString& strText)
 }
 
 bool CCloneSaveDialog::WriteCloneSection(uint16_t nFirst, uint16_t nLast, const QString& strName,
-                                         const QString& strPrefix, QStringList& lines)
+                                         const QString& strPrefix, QStringList& lines, Stopped* pWhy)
 {
     CloneFile::Section section{nullptr, nullptr, nFirst, nLast, nullptr};
     const QByteArray prefix = strPrefix.toLatin1();
@@ -237,6 +237,9 @@ bool CCloneSaveDialog::WriteCloneSection(uint16_t nFirst, uint16_t nLast, const 
         // The operator's Cancel is taken between the pairs too.
         if ((address - nFirst) % kPairsBetweenSteps == 0)
             CRadioWait::BetweenSteps();
+        else
+            // A PTT-off asked meanwhile is not kept for the next step.
+            CRadioWait::ServeUrgent();
         uint8_t first = 0;
         uint8_t second = 0;
         // A clone must hold what the radio holds: a byte that could not be
@@ -246,13 +249,13 @@ bool CCloneSaveDialog::WriteCloneSection(uint16_t nFirst, uint16_t nLast, const 
             const bool given = cancelled || (m_pRun && m_pRun->Cancelled());
             SetProgressText(given ? QStringLiteral("Cancelled") : QStringLiteral("Failed"));
             m_pProgress->Redraw();
-            platform::messageBox(this,
-                                 (given ? QString::asprintf("Cancelled at address %04X.\n\n", address)
-                                        : QString::asprintf("The FT-817 did not answer when address %04X was read.\n\n",
-                                                            address)) +
-                                     QStringLiteral("Nothing has been saved."),
-                                 QStringLiteral("Clone - Save to File"),
-                                 int(platform::MB_OK) | (given ? platform::MB_ICONWARNING : platform::MB_ICONERROR));
+            if (pWhy) {
+                pWhy->strText = (given ? QString::asprintf("Cancelled at address %04X.\n\n", address)
+                                       : QString::asprintf("The FT-817 did not answer when address %04X was read.\n\n",
+                                                           address)) +
+                                QStringLiteral("Nothing has been saved.");
+                pWhy->nStyle = int(platform::MB_OK) | (given ? platform::MB_ICONWARNING : platform::MB_ICONERROR);
+            }
             return false;
         }
         lines << CloneFile::DataLine(section, uint16_t(address), first, second);
@@ -279,14 +282,22 @@ void CCloneSaveDialog::OnOK()
     GrowToLayout(this);
     const CloneFile::Section& section = CloneFile::GetSection(m_nSection);
     QStringList lines;
+    Stopped stopped;
+    bool read = false;
     {
         // Cancel gives the reading up; nothing else here may change meanwhile.
         CRadioWait wait(m_pLink, this, windowTitle(), QStringLiteral("Reading the FT-817. Waiting for the radio to answer..."));
         wait.SetOwnWindow(this);
         const CRadioWaitScope running(m_pRun, wait);
         const ControlsOff off({m_pSave, m_pChoose, m_pSections[0], m_pSections[1], m_pSections[2]});
-        if (!WriteCloneSection(section.nFirst, section.nLast, section.Name(), section.Prefix(), lines))
-            return;
+        read = WriteCloneSection(section.nFirst, section.nLast, section.Name(), section.Prefix(), lines, &stopped);
+    }
+    // Told once the reading has let the link go: while the box waits for the
+    // operator, the poll and the other program's requests go on.
+    if (!read) {
+        if (!stopped.strText.isEmpty())
+            platform::messageBox(this, stopped.strText, QStringLiteral("Clone - Save to File"), stopped.nStyle);
+        return;
     }
     SetProgressText(QStringLiteral("Saving"));
     m_pProgress->Redraw();
@@ -480,9 +491,10 @@ void CCloneLoadDialog::OnOK()
     int current = -1;
     bool memory = false;
     // Cancel gives the restore up; nothing else here may change meanwhile.
-    CRadioWait run(m_pLink, this, windowTitle(), QStringLiteral("Restoring the FT-817. Waiting for the radio to answer..."));
-    run.SetOwnWindow(this);
-    std::optional<CRadioWaitScope> running(std::in_place, m_pRun, run);
+    std::optional<CRadioWait> run(std::in_place, m_pLink, this, windowTitle(),
+                                  QStringLiteral("Restoring the FT-817. Waiting for the radio to answer..."));
+    run->SetOwnWindow(this);
+    std::optional<CRadioWaitScope> running(std::in_place, m_pRun, *run);
     std::optional<ControlsOff> off(std::in_place, QList<QWidget*>{m_pLoad, m_pChoose});
     enum { GOING, CANCELLED, SILENT } stop = GOING;
     int silent = 0;
@@ -490,8 +502,8 @@ void CCloneLoadDialog::OnOK()
     for (qsizetype i = 0; i < m_contents.lines.size(); ++i) {
         const CloneFile::Line& line = m_contents.lines[i];
         CRadioWait::BetweenSteps();
-        if (run.Cancelled() || silent >= kSilentValues) {
-            stop = run.Cancelled() ? CANCELLED : SILENT;
+        if (run->Cancelled() || silent >= kSilentValues) {
+            stop = run->Cancelled() ? CANCELLED : SILENT;
             m_nUntried = int(m_contents.lines.size() - i);
             break;
         }
@@ -534,6 +546,9 @@ void CCloneLoadDialog::OnOK()
     }
     off.reset();
     running.reset();
+    // What follows is told with the link let go: the poll and the other
+    // program's requests go on while the operator reads it.
+    run.reset();
     m_pProgress->SetRange(0, 1);
     m_pProgress->SetPos(1);
     SetProgressText(stop == CANCELLED      ? QStringLiteral("Cancelled")

@@ -39,9 +39,15 @@ public:
     void reject() override;
 
     // Appends the header and the data lines of the area to the lines; FALSE
-    // (and the lines left incomplete) when the radio did not answer a read.
+    // (and the lines left incomplete) when the radio did not answer a read or
+    // the reading was given up, with what the operator is told in pWhy (as
+    // a box's text and style), to be shown once the reading has ended.
+    struct Stopped {
+        QString strText;
+        int nStyle = 0;
+    };
     bool WriteCloneSection(uint16_t nFirst, uint16_t nLast, const QString& strName, const QString& strPrefix,
-                           QStringList& lines);
+                           QStringList& lines, Stopped* pWhy = nullptr);
 
     int GetSection() const { return m_nSection; }
     QString GetPath() const { return m_strPath; }

@@ -110,8 +110,11 @@ QWidget* CMenuManager::WaitParent()
 bool CMenuManager::ReadAllPages(const QString& strWaiting)
 {
     const CRadioWait wait(m_pLink, WaitParent(), windowTitle(), strWaiting);
-    for (int i = 0; i < GetPageCount() && !wait.Cancelled(); ++i)
+    for (int i = 0; i < GetPageCount() && !wait.Cancelled(); ++i) {
+        // A PTT-off asked meanwhile does not wait for every page.
+        CRadioWait::ServeUrgent();
         ReadPage(GetMenuPage(i));
+    }
     return !wait.Cancelled();
 }
 

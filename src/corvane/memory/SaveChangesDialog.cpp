@@ -142,68 +142,84 @@ void CSaveChangesDialog::OnSave()
         m_pProgress->setVisible(true);
         ShowProgress(QStringLiteral("Initialising memory..."));
         CRadioApp* app = GetRadioApp();
-        // Cancel gives the writing up; nothing else here may change meanwhile.
-        CRadioWait wait(app ? &app->GetCatLink() : nullptr, this, windowTitle(),
-                        QStringLiteral("Writing the memory channels. Waiting for the radio to answer..."));
-        wait.SetOwnWindow(this);
-        const CRadioWaitScope running(m_pRun, wait);
-        m_pArchive->setEnabled(false);
-        m_pMemory->setEnabled(false);
-        m_pSave->setEnabled(false);
         const CDisplayViewHooks* view = app ? app->GetDisplayView() : nullptr;
-        if (view && view->IsMemoryMode()) {
+        // Said before the writing takes the link: the poll goes on while the
+        // operator reads it.
+        const bool leaveMemoryMode = view && view->IsMemoryMode();
+        if (leaveMemoryMode)
             platform::messageBox(this,
                                  QStringLiteral("Your FT-817 must be switched back to VFO operation so ") +
                                      QStringLiteral("that the new memories can be saved safely."),
                                  QStringLiteral("Save Memory"), platform::MB_ICONINFORMATION);
+        // What the operator is told is shown once the writing has let the
+        // link go, so that the poll and the other program's requests (its
+        // PTT-off) are not held up while the box waits for OK.
+        QString strTold;
+        int nToldStyle = platform::MB_ICONERROR;
+        bool cancelled = false;
+        {
+            // Cancel gives the writing up; nothing else here may change meanwhile.
+            CRadioWait wait(app ? &app->GetCatLink() : nullptr, this, windowTitle(),
+                            QStringLiteral("Writing the memory channels. Waiting for the radio to answer..."));
+            wait.SetOwnWindow(this);
+            const CRadioWaitScope running(m_pRun, wait);
+            m_pArchive->setEnabled(false);
+            m_pMemory->setEnabled(false);
+            m_pSave->setEnabled(false);
             // VFO A, out of memory mode; still in it, no channel is written.
             const QString setting = QStringLiteral("V / M");
-            if (!CSettingWrites::WriteOne(&app->GetCatLink(), setting, [app] {
+            if (leaveMemoryMode && !CSettingWrites::WriteOne(&app->GetCatLink(), setting, [app] {
                     app->GetCatLink().WriteEepromBits(0x0055, 0xFF, 0x80, QStringLiteral("Select VFOa"));
                 })) {
                 ShowProgress(QStringLiteral("Memory not saved"));
-                platform::messageBox(this,
-                                     CSettingWrites::NotTakenText({setting}) +
-                                         QStringLiteral("\n \nThe memory channels were not saved."),
-                                     QStringLiteral("Save Memory"), platform::MB_ICONERROR);
-                done(Accepted);
-                return;
+                strTold = CSettingWrites::NotTakenText({setting}) +
+                          QStringLiteral("\n \nThe memory channels were not saved.");
+            } else {
+                HistoryProgress progress(m_pProgress, m_history);
+                const bool ok = CMemoryTransfer::WriteChanged(*m_pMemoryList, &progress);
+                m_bMemoryWritten = true;
+                cancelled = CMemoryTransfer::GetStop() == CMemoryTransfer::STOP_CANCELLED;
+                if (ok) {
+                    ShowProgress(QStringLiteral("Memory Saved"));
+                } else {
+                    ShowProgress(QStringLiteral("Memory not saved"));
+                    strTold = NotSavedText();
+                    if (cancelled)
+                        nToldStyle = platform::MB_ICONWARNING;
+                }
             }
         }
-        HistoryProgress progress(m_pProgress, m_history);
-        const bool ok = CMemoryTransfer::WriteChanged(*m_pMemoryList, &progress);
-        m_bMemoryWritten = true;
-        const bool cancelled = CMemoryTransfer::GetStop() == CMemoryTransfer::STOP_CANCELLED;
-        if (ok) {
-            ShowProgress(QStringLiteral("Memory Saved"));
-        } else {
-            ShowProgress(QStringLiteral("Memory not saved"));
-            QList<int> lost = CMemoryTransfer::GetFailedChannels();
-            const QList<int>& refused = CMemoryTransfer::GetRefusedChannels();
-            for (int channel : refused)
-                lost.removeAll(channel);
-            for (int channel : CMemoryTransfer::GetUntriedChannels())
-                lost.removeAll(channel);
-            QStringList parts;
-            const QString stopped = CMemoryTransfer::StopText(QStringLiteral("written"));
-            if (!stopped.isEmpty())
-                parts << stopped + QStringLiteral(" Those not written keep their changes, to be saved again.");
-            if (!refused.isEmpty())
-                parts << QStringLiteral("These memory channels hold frequencies the FT-817 cannot receive and were "
-                                        "not written: %1.\n \nIt receives %2.")
-                             .arg(CMemoryTransfer::ChannelNames(refused), CReceiverCoverage::LimitsText());
-            if (!lost.isEmpty())
-                parts << QStringLiteral("The FT-817 did not store these memory channels: %1.\n \n")
-                                 .arg(CMemoryTransfer::ChannelNames(lost)) +
-                             QStringLiteral("Check the connection to the radio, then save them again.");
-            platform::messageBox(this, parts.join(QStringLiteral("\n \n")), QStringLiteral("Save Memory"),
-                                 cancelled ? platform::MB_ICONWARNING : platform::MB_ICONERROR);
-        }
-        // The operator who cancelled does not wait to read the bar.
-        if (!cancelled)
+        if (!strTold.isEmpty()) {
+            platform::messageBox(this, strTold, QStringLiteral("Save Memory"), nToldStyle);
+        } else if (!cancelled) {
+            // The operator who cancelled does not wait to read the bar.
             platform::sleepMs(kResultPauseMs);
+        }
     }
     done(Accepted);
+}
+
+QString CSaveChangesDialog::NotSavedText()
+{
+    QList<int> lost = CMemoryTransfer::GetFailedChannels();
+    const QList<int>& refused = CMemoryTransfer::GetRefusedChannels();
+    for (int channel : refused)
+        lost.removeAll(channel);
+    for (int channel : CMemoryTransfer::GetUntriedChannels())
+        lost.removeAll(channel);
+    QStringList parts;
+    const QString stopped = CMemoryTransfer::StopText(QStringLiteral("written"));
+    if (!stopped.isEmpty())
+        parts << stopped + QStringLiteral(" Those not written keep their changes, to be saved again.");
+    if (!refused.isEmpty())
+        parts << QStringLiteral("These memory channels hold frequencies the FT-817 cannot receive and were "
+                                "not written: %1.\n \nIt receives %2.")
+                     .arg(CMemoryTransfer::ChannelNames(refused), CReceiverCoverage::LimitsText());
+    if (!lost.isEmpty())
+        parts << QStringLiteral("The FT-817 did not store these memory channels: %1.\n \n")
+                         .arg(CMemoryTransfer::ChannelNames(lost)) +
+                     QStringLiteral("Check the connection to the radio, then save them again.");
+    return parts.join(QStringLiteral("\n \n"));
 }
 
 void CSaveChangesDialog::reject()

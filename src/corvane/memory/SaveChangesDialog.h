@@ -48,6 +48,8 @@ public:
 private:
     void UpdateSaveButton();
     void ShowProgress(const QString& strText);
+    // What the last writing did not do, for the operator.
+    static QString NotSavedText();
 
     QCheckBox* m_pArchive;
     QCheckBox* m_pMemory;

@@ -8,7 +8,11 @@
 #include "corvane/memory/CloneDialogs.h"
 #include "corvane/memory/CloneFile.h"
 #include "corvane/memory/LoadingMemoryDialog.h"
+#include "corvane/core/CatLink.h"
+#include "corvane/core/MemoryChannelList.h"
+#include "corvane/core/RadioWait.h"
 #include "corvane/memory/MemoryTransfer.h"
+#include "corvane/memory/SaveChangesDialog.h"
 #include "platform/DataFolder.h"
 #include "shared/PendingWrites.h"
 #include "shared/TextFile.h"
@@ -18,6 +22,8 @@
 #include "support/LayoutCheck.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <functional>
 #include <QTest>
 #include <QTimer>
 
@@ -640,6 +646,94 @@ TEST_F(Clone, CancelStopsTheLongExchangesWithTheRadioSlow)
                 << testsupport::prompter().m_boxes[0].text.toStdString();
         }
         giveUp.stop();
+        TearDown();
+    }
+}
+
+TEST_F(Clone, WhatALongRunSaysIsToldOnceItHasLetTheLinkGo)
+{
+    // While its box waits for OK, the poll and the other program's
+    // requests (a PTT-off) must be able to reach the radio: each long run
+    // ends, given up by the operator or by a silent radio, before it says so.
+    start();
+    const QString file = path("cus.txt");
+    save(CloneFile::CUSTOMISATION, file);
+    sim.reset();
+
+    enum Kind { SAVE, RESTORE, MEMORY, LOADING };
+    const struct {
+        const char* what;
+        Kind kind;
+        bool unplugged;  // else given up by Cancel
+    } cases[] = {
+        {"clone save, cancelled", SAVE, false},      {"clone save, unplugged", SAVE, true},
+        {"clone restore, cancelled", RESTORE, false}, {"clone restore, unplugged", RESTORE, true},
+        {"Save Changes, cancelled", MEMORY, false},   {"Save Changes, unplugged", MEMORY, true},
+        {"Loading Memory, cancelled", LOADING, false}, {"Loading Memory, unplugged", LOADING, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Slow only once the channels to save have been read.
+        start(c.unplugged ? QStringList() : QStringList{QStringLiteral("late-answer:delay=150")}, {}, true);
+        CRadioMemoryList live;
+        CRadioMemoryList archive;
+        if (c.kind == MEMORY) {
+            ASSERT_TRUE(CMemoryTransfer::LoadAll(live, true, nullptr));
+            for (int i = 1; i <= 8; ++i) {
+                CMemoryChannel& channel = *live.GetChannel(i);
+                channel.SetTag(QStringLiteral("NEW %1").arg(i));
+                channel.Encode();
+                channel.SetModified(true);
+            }
+        }
+        ASSERT_TRUE(sim->setFaultsArmed(true));
+        if (c.unplugged)
+            ASSERT_TRUE(sim->unplug());
+        QStringList toldWhileHeld;
+        QStringList told;
+        testsupport::prompter().m_whileBoxShown = [&](const QString& text) {
+            told << text;
+            if (!CRadioWait::LinkFree(app->GetCatLink()))
+                toldWhileHeld << text;
+        };
+        // Cancel a little into the run.
+        std::function<void()> cancel;
+        int ticks = 0;
+        QTimer giveUp;
+        QObject::connect(&giveUp, &QTimer::timeout, [&] {
+            if (!c.unplugged && ++ticks == 8 && cancel)
+                cancel();
+        });
+        giveUp.start(20);
+        if (c.kind == SAVE) {
+            CCloneSaveDialog dialog;
+            dialog.show();
+            dialog.GetSectionButton(CloneFile::CUSTOMISATION)->click();
+            testsupport::prompter().m_files.push_back(path("run.txt"));
+            dialog.GetChooseButton()->click();
+            cancel = [&] { dialog.GetCancelButton()->click(); };
+            dialog.OnOK();
+        } else if (c.kind == RESTORE) {
+            CCloneLoadDialog dialog;
+            dialog.show();
+            choose(dialog, file);
+            cancel = [&] { QTest::keyClick(&dialog, Qt::Key_Escape); };
+            dialog.OnOK();
+        } else if (c.kind == MEMORY) {
+            CSaveChangesDialog dialog(nullptr, false, true, &archive, &live);
+            dialog.show();
+            dialog.GetMemoryCheck()->click();
+            cancel = [&] { dialog.GetCancelButton()->click(); };
+            dialog.OnSave();
+        } else {
+            CLoadingMemoryDialog dialog;
+            cancel = [&] { dialog.GetCancelButton()->click(); };
+            dialog.DoModal();
+        }
+        giveUp.stop();
+        testsupport::prompter().m_whileBoxShown = nullptr;
+        ASSERT_FALSE(told.isEmpty()) << "the run was not given up";
+        EXPECT_TRUE(toldWhileHeld.isEmpty()) << toldWhileHeld.join(QStringLiteral(" || ")).toStdString();
         TearDown();
     }
 }

@@ -16,6 +16,9 @@
 //   menu-antenna             -> FT-817 Manager: toggle the Antenna page's HF check box, Apply, OK;
 //                               checked-before=0|1 checked-after=0|1
 //   clone-restore PATH       -> Clone Load: restore the file, then close; failed=N progress=<last text>
+//   clone-save N PATH        -> Clone Save: section N (0 calibration, 1 customisation, 2 memories) to
+//                               PATH, then close; progress=<last text>
+//   modal-reject             -> the active modal window's reject (a dialog's Cancel, Escape): ok, or none
 //   io-log N                 -> the last N rows of the I/O log, each "send|recv|comment", ";" between
 //   chart N                  -> the last N points of the S-meter chart, oldest first, each its S value
 //                               or "gap" (nothing received), " " between; "none" without a chart
@@ -96,6 +99,8 @@
 #include "support/LayoutCheck.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QRadioButton>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -389,6 +394,26 @@ QString CloneRestore(const QString& path)
     });
 }
 
+QString CloneSave(int section, const QString& path)
+{
+    return InModal<CCloneSaveDialog>(CRadioMainFrame::ID_CLONE_SAVE, [section, path](CCloneSaveDialog* dialog) {
+        QPointer<CCloneSaveDialog> guard(dialog);
+        if (section < 0 || section > 2)
+            return QStringLiteral("failed: no such section");
+        dialog->GetSectionButton(section)->click();
+        g_prompter->files.push_back(path);
+        dialog->GetChooseButton()->click();
+        dialog->OnOK();
+        if (!guard)
+            return QStringLiteral("failed: Clone Save window gone");
+        const QStringList history = dialog->GetProgressHistory();
+        const QString answer = QStringLiteral("progress=") + (history.isEmpty() ? QString() : history.last());
+        if (guard && guard->isVisible())
+            guard->reject();
+        return answer;
+    });
+}
+
 // The digit row as drawn: glyph 0 is the dot, 1 the narrow gap, 2 a blank
 // digit, 3 to 12 the digits.
 QString DigitRow(const CFrequencyDisplay* display)
@@ -626,6 +651,7 @@ bool ActsOnTheRadio(const QString& line)
 {
     const QString command = line.section(QLatin1Char(' '), 0, 0).section(QLatin1Char('\n'), 0, 0).trimmed();
     return command == QLatin1String("command") || command == QLatin1String("clone-restore")
+           || command == QLatin1String("clone-save")
            || command.startsWith(QLatin1String("memory-")) || command == QLatin1String("menu-antenna")
            || command == QLatin1String("stress-test");
 }
@@ -673,6 +699,15 @@ QString Handle(const QString& line)
         return MenuAntenna();
     if (command == QLatin1String("clone-restore"))
         return CloneRestore(argument);
+    if (command == QLatin1String("clone-save"))
+        return CloneSave(argument.section(QLatin1Char(' '), 0, 0).toInt(), argument.section(QLatin1Char(' '), 1));
+    if (command == QLatin1String("modal-reject")) {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return QStringLiteral("none");
+        dialog->reject();
+        return QStringLiteral("ok");
+    }
     if (command == QLatin1String("front-panel"))
         return FrontPanel();
     if (command == QLatin1String("io-log"))
