@@ -360,6 +360,7 @@ private:
     bool m_bRadioBackInReceive = false;  // ... and has been since
     int m_nReceiveUnconfirmed = 0;     // the program whose PTT-off was not confirmed, until it is
     int64_t m_nReceiveAskedMs = 0;     // ... asked last (the warning counts)
+    QTimer* m_pReceiveCheck = nullptr; // reads the radio while the poll is held up by the box
     QString m_strRadioMayTransmitBox;  // the text of the box saying so, while it is up
     bool m_bFreqAdjust = true;
     bool m_bFullScreen = false;

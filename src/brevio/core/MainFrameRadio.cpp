@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStatusBar>
+#include <QTimer>
 #include <QtGlobal>
 #include <cstring>
 #include <utility>
@@ -397,6 +398,24 @@ void CMainFrame::TellRadioMayTransmit(RadioNotReleased eWhy, int nProgram)
     m_bRadioBackInReceive = false;
     m_nReceiveUnconfirmed = nProgram;
     m_nReceiveAskedMs = platform::Sleeper::instance().nowMs();
+    // A box opened from the poll holds that poll up until it is answered:
+    // the radio is read on by a timer of its own meanwhile.
+    if (!m_pReceiveCheck) {
+        m_pReceiveCheck = new QTimer(this);
+        m_pReceiveCheck->setInterval(1000);
+        connect(m_pReceiveCheck, &QTimer::timeout, this, [this] {
+            if (m_nReceiveUnconfirmed == 0) {
+                m_pReceiveCheck->stop();
+                return;
+            }
+            if (m_bRadioLinked && !m_nRemoteWaits) {
+                RadioCommand(2, 0);
+                if (m_bRadioLinked)
+                    RadioCommand(9, 0);
+            }
+        });
+    }
+    m_pReceiveCheck->start();
     // Ended by the system, the program must not wait for a click.
     if (m_bClosingOnSignal) {
         qWarning("The radio may still be transmitting: switch it to receive at the radio.");
