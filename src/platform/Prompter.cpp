@@ -2,9 +2,11 @@
 
 #include "platform/FileChooser.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QList>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -21,13 +23,8 @@ public:
         QMessageBox box(parent);
         box.setWindowTitle(caption);
         box.setText(text);
-        switch (style & 0xF0) {
-        case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
-        case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
-        case MB_ICONWARNING: box.setIcon(QMessageBox::Warning); break;
-        case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
-        default: break;
-        }
+        if (Icon(style) != QMessageBox::NoIcon)
+            box.setIcon(Icon(style));
         struct B { QMessageBox::StandardButton button; int answer; };
         QList<B> buttons;
         switch (style & 0x0F) {
@@ -99,7 +96,46 @@ public:
         return f;
     }
 
+    void amendMessageBox(QWidget* parent, const QString& text, const QString& newText, int style) override
+    {
+        for (QMessageBox* box : OpenBoxes(parent)) {
+            if (box->text() != text)
+                continue;
+            box->setText(newText);
+            box->setIcon(Icon(style));
+        }
+    }
+
 private:
+    static QMessageBox::Icon Icon(int style)
+    {
+        switch (style & 0xF0) {
+        case MB_ICONERROR: return QMessageBox::Critical;
+        case MB_ICONQUESTION: return QMessageBox::Question;
+        case MB_ICONWARNING: return QMessageBox::Warning;
+        case MB_ICONINFORMATION: return QMessageBox::Information;
+        default: return QMessageBox::NoIcon;
+        }
+    }
+
+    // A box without a parent is a window of its own.
+    static QList<QMessageBox*> OpenBoxes(QWidget* parent)
+    {
+        QList<QMessageBox*> boxes;
+        if (parent) {
+            boxes = parent->findChildren<QMessageBox*>();
+        } else {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(w))
+                    boxes << box;
+        }
+        QList<QMessageBox*> open;
+        for (QMessageBox* box : boxes)
+            if (box->isVisible())
+                open << box;
+        return open;
+    }
+
     // As Qt's own static choosers do, with a chooser that lists by names only.
     static QStringList RunChooser(QWidget* parent, const QString& caption, const QString& folder,
                                   const QString& filter, QString* selectedFilter, QFileDialog::FileMode mode)
@@ -133,6 +169,11 @@ void Prompter::setInstance(Prompter* prompter) { g_prompter = prompter ? prompte
 int messageBox(QWidget* parent, const QString& text, const QString& caption, int style)
 {
     return Prompter::instance().messageBox(parent, text, caption, style);
+}
+
+void amendMessageBox(QWidget* parent, const QString& text, const QString& newText, int style)
+{
+    Prompter::instance().amendMessageBox(parent, text, newText, style);
 }
 
 int errorBox(QWidget* parent, const QString& description, const QString& reason)

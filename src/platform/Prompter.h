@@ -52,6 +52,10 @@ public:
     virtual QString existingFolder(QWidget* parent, const QString& caption, const QString& folder) = 0;
     virtual std::optional<QColor> colour(QWidget* parent, const QColor& initial, const QString& caption) = 0;
     virtual std::optional<QFont> font(QWidget* parent, const QFont& initial, const QString& caption) = 0;
+    // A message box of parent's still open with this text says what no
+    // longer holds: it shows newText, with the icon of style, until it is
+    // answered. Nothing when no such box is open.
+    virtual void amendMessageBox(QWidget* parent, const QString& text, const QString& newText, int style) = 0;
 
     static Prompter& instance();
     // nullptr restores the real, interactive prompter.
@@ -62,5 +66,6 @@ public:
 int messageBox(QWidget* parent, const QString& text, const QString& caption, int style = MB_OK);
 // The design's error box: caption "Error", text "%s -\n%s" when a reason is given.
 int errorBox(QWidget* parent, const QString& description, const QString& reason = QString());
+void amendMessageBox(QWidget* parent, const QString& text, const QString& newText, int style);
 
 } // namespace platform

@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QStatusBar>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <functional>
@@ -453,4 +454,85 @@ TEST_F(BothProgramsPttOffNeverHeard, BothProgramsSayTheRadioMayStillBeTransmitti
     }, 5000)) << corvane.Ask(QStringLiteral("status")).toStdString();
     EXPECT_GE(CountFrames(*m_sim, Frame("0000000088")), 2) << "sent again";
     EXPECT_TRUE(m_corvane->IsRunning());
+}
+
+namespace {
+
+// The radio deaf to every PTT-off frame of the end of the over (FT-817
+// Corvane sends three), and to no later one.
+class BothProgramsPttOffsLost : public BothPrograms {
+protected:
+    QStringList RadioFaults() const override { return {QStringLiteral("no-answer:op=88,count=3")}; }
+};
+
+const QString kMayTransmit = QStringLiteral(
+    "FT-817 Corvane could not switch the radio back to receive: it may still be transmitting.\n"
+    "Switch it to receive at the radio.");
+const QString kBackInReceive = QStringLiteral(
+    "The radio is back in receive: FT-817 Corvane has since confirmed it.\nIt is no longer transmitting.");
+
+// PSK31 Brevio tells its operator that the radio may still be transmitting
+// (fault does what leads to it, mend what ends it while the box is up); once
+// the journal reads the radio back in receive, the box still up says that it
+// is, and nothing holds the next over back.
+void ExpectTheBoxToSayTheRadioIsBackInReceive(CMainFrame* frame, testsupport::Simulator& sim,
+                                              const std::function<void()>& fault, const std::function<void()>& mend)
+{
+    testsupport::ScriptedPrompter& prompter = testsupport::prompter();
+    prompter.clear();
+    bool inReceive = false, amended = false, heldBack = true;
+    prompter.m_whileBoxShown = [&](const QString&) {
+        const qsizetype from = sim.exchanges().size();
+        mend();
+        inReceive = WaitFor([&] { return testsupport::UnkeyedAndPolledInReceive(sim.exchanges(), from); }, 30000);
+        // Brevio's polls go on while its box is up.
+        amended = WaitFor([&] { return !prompter.m_amendments.isEmpty(); }, 15000);
+        heldBack = frame->IsWarningRadioMayTransmit();
+    };
+    fault();
+    ASSERT_TRUE(WaitFor([&] { return !prompter.m_boxes.isEmpty(); }, 60000)) << "no box";
+    EXPECT_EQ(prompter.m_boxes[0].text, kMayTransmit);
+    EXPECT_TRUE(inReceive) << "the radio stays transmitting";
+    EXPECT_TRUE(amended) << "the box still says the radio may be transmitting";
+    ASSERT_EQ(prompter.m_amendments.size(), 1);
+    EXPECT_EQ(prompter.m_amendments[0].text, kMayTransmit);
+    EXPECT_EQ(prompter.m_amendments[0].newText, kBackInReceive);
+    EXPECT_FALSE(heldBack);
+    EXPECT_FALSE(testsupport::ReadsTransmitting(sim.exchanges()));
+    EXPECT_FALSE(frame->statusBar()->currentMessage().contains(QStringLiteral("may still be transmitting")))
+        << frame->statusBar()->currentMessage().toStdString();
+}
+
+} // namespace
+
+// The line unplugged during the over and plugged back while PSK31 Brevio's
+// box is up: FT-817 Corvane returns the radio it finds transmitting to
+// receive, and PSK31 Brevio's box and status bar say so.
+TEST_F(BothPrograms, TheLineUnpluggedDuringAnOverThenBackLeavesNoWordThatTheRadioMayTransmit)
+{
+    ASSERT_TRUE(WaitFor([&] { return m_bar->GetFrequency() == kRadioFrequency; }));
+    CFormRx* channel1 = m_frame->GetChannelWindow(0);
+    channel1->GetTxWindow()->setPlainText(QStringLiteral("CQ CQ CQ de QT9XVK QT9XVK QT9XVK CQ CQ CQ de QT9XVK QT9XVK "
+                                                         "QT9XVK CQ CQ CQ de QT9XVK QT9XVK QT9XVK pse k"));
+    m_frame->SetTxChannel(0);
+    channel1->GetTxWindow()->SendNext();
+    m_frame->StartTransmit(true);
+    ASSERT_TRUE(WaitFor([&] { return testsupport::ReadsTransmitting(m_sim->exchanges()); }, 5000));
+    ExpectTheBoxToSayTheRadioIsBackInReceive(
+        m_frame, *m_sim, [&] { ASSERT_TRUE(m_sim->unplug()); }, [&] { ASSERT_TRUE(m_sim->plugBack()); });
+    EXPECT_EQ(m_frame->statusBar()->currentMessage(),
+              QStringLiteral("Transmission stopped: the radio stopped answering FT-817 Corvane; FT-817 Corvane has "
+                             "since confirmed that the radio is back in receive"));
+    EXPECT_TRUE(m_frame->IsRadioLinked());
+}
+
+// Every PTT-off frame of the over's end unheard: FT-817 Corvane tries again
+// when its poll finds the radio transmitting, and PSK31 Brevio's box says
+// so once the radio reads receive.
+TEST_F(BothProgramsPttOffsLost, TheBoxSaysTheRadioIsBackInReceiveOnceItIs)
+{
+    ASSERT_TRUE(m_frame->IsRadioLinked());
+    ExpectTheBoxToSayTheRadioIsBackInReceive(m_frame, *m_sim, [&] { SendOver(m_frame); }, [] {});
+    EXPECT_GE(CountFrames(*m_sim, Frame("0000000088")), 4);
+    EXPECT_TRUE(m_frame->IsRadioLinked());
 }

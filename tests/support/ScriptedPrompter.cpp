@@ -19,10 +19,18 @@ int ScriptedPrompter::messageBox(QWidget*, const QString& text, const QString& c
         default: answer = IDOK; break;
         }
     }
+    m_shown << text;
     if (m_whileBoxShown)
         m_whileBoxShown(text);
+    m_shown.removeOne(text);
     m_boxes << Box{text, caption, style, answer};
     return answer;
+}
+
+void ScriptedPrompter::amendMessageBox(QWidget*, const QString& text, const QString& newText, int style)
+{
+    if (m_shown.contains(text))
+        m_amendments << Amendment{text, newText, style};
 }
 
 QString ScriptedPrompter::openFileName(QWidget*, const QString& caption, const QString& folder, const QString& filter,
@@ -89,6 +97,7 @@ void ScriptedPrompter::clear()
     m_colours.clear();
     m_fonts.clear();
     m_boxes.clear();
+    m_amendments.clear();
     m_chooserCaptions.clear();
     m_chooserFilters.clear();
     m_chooserPaths.clear();

@@ -2,6 +2,8 @@
 #include "platform/Prompter.h"
 
 #include <QList>
+#include <QString>
+#include <QStringList>
 #include <deque>
 #include <functional>
 
@@ -28,6 +30,8 @@ public:
     QString existingFolder(QWidget*, const QString& caption, const QString& folder) override;
     std::optional<QColor> colour(QWidget*, const QColor& initial, const QString& caption) override;
     std::optional<QFont> font(QWidget*, const QFont& initial, const QString& caption) override;
+    // Noted only while the box with that text is up (in m_whileBoxShown).
+    void amendMessageBox(QWidget*, const QString& text, const QString& newText, int style) override;
 
     void clear();
 
@@ -46,10 +50,20 @@ public:
 
     // Record.
     QList<Box> m_boxes;
+    // What a box up said instead, from then on until it was answered.
+    struct Amendment {
+        QString text;
+        QString newText;
+        int style;
+    };
+    QList<Amendment> m_amendments;
     QStringList m_chooserCaptions;
     QStringList m_chooserFilters;
     // The folder or starting path each chooser was given.
     QStringList m_chooserPaths;
+
+private:
+    QStringList m_shown;  // the boxes up now
 };
 
 // The prompter the test main installs for every test.

@@ -14,6 +14,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -68,6 +69,9 @@ public:
     // FT-817 Corvane returns the radio to receive when the program that
     // keyed it asks nothing for this long.
     static constexpr int kKeyerPatienceMs = 10000;
+    // A PTT-off that was not confirmed is asked again at most this often,
+    // each time costing the radio an exchange.
+    static constexpr int kReceiveAskMs = 5000;
     static constexpr int kCWIdLimit = 1023;  // characters of m_szCWId before its zero
 
     CMainFrame();
@@ -285,6 +289,13 @@ private:
     static QString RadioMayTransmitText(RadioNotReleased eWhy, int nProgram);
     // The operator must see to the radio that nProgram keyed.
     void TellRadioMayTransmit(RadioNotReleased eWhy, int nProgram);
+    // After a poll's status word: the PTT-off that was not confirmed is asked
+    // again once that program serves with its radio answering and not read
+    // transmitting; the answer it gives once the radio reads receive
+    // withdraws what was told.
+    void ConfirmReceiveIfOwed(uint32_t nStatus);
+    void RadioBackInReceive();
+    static QString RadioBackInReceiveText(int nProgram);
     // The status bar's word on such a stop goes once the next transmission starts.
     void ClearTxStopNote();
     // The card runs: what said an over was refused for it goes.
@@ -349,6 +360,11 @@ private:
     int m_nPttProgram = 0;        // the program that keyed the radio and has not unkeyed it
     QString m_strTxStopNote;      // why the last transmission was stopped, while the status bar shows it
     bool m_bRadioMayTransmit = false;  // the last PTT-off was not confirmed
+    bool m_bRadioBackInReceive = false;  // ... and has been since
+    int m_nReceiveUnconfirmed = 0;     // the program whose PTT-off was not confirmed, until it is
+    int64_t m_nReceiveAskedMs = 0;     // ... asked last (the warning counts)
+    QTimer* m_pReceiveCheck = nullptr; // reads the radio while the poll is held up by the box
+    QString m_strRadioMayTransmitBox;  // the text of the box saying so, while it is up
     bool m_bFreqAdjust = true;
     bool m_bFullScreen = false;
     bool m_bFloatingBarsOnScreen = false;  // brought onto the screen as the window first comes up

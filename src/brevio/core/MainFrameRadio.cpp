@@ -9,6 +9,7 @@
 #include "platform/LocalMessaging.h"
 #include "platform/ProgramStarter.h"
 #include "platform/Prompter.h"
+#include "platform/Sleeper.h"
 #include "shared/ShellOpen.h"
 
 #include <QApplication>
@@ -16,8 +17,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStatusBar>
+#include <QTimer>
 #include <QtGlobal>
 #include <cstring>
+#include <utility>
 
 std::optional<uint32_t> CMainFrame::SendRemote(const QString& strClass, uint32_t nCommand, int32_t nArgument)
 {
@@ -150,6 +153,18 @@ void CMainFrame::LoseRadioLink(bool bAnswered, int nCommand)
         StopTransmissionWithoutRadio(radioSilent);
 }
 
+namespace {
+QString MayTransmitNote()
+{
+    return QStringLiteral("; the radio may still be transmitting: switch it to receive at the radio");
+}
+
+QString BackInReceiveNote(const QString& strProgram)
+{
+    return QStringLiteral("; %1 has since confirmed that the radio is back in receive").arg(strProgram);
+}
+} // namespace
+
 QString CMainFrame::RadioProgramName(int nProgram)
 {
     return nProgram == 1 ? QStringLiteral("FT-817 Corvane") : QStringLiteral("Ravelin");
@@ -164,6 +179,7 @@ void CMainFrame::StopTransmissionWithoutRadio(bool bRadioSilent)
     // still asks that program to unkey.
     const int program = m_nPttProgram;
     m_bRadioMayTransmit = false;
+    m_bRadioBackInReceive = false;
     AbortTransmit();
     // Asked now, not at the engine's end: a closing program answers only
     // while it is still there.
@@ -180,7 +196,9 @@ void CMainFrame::StopTransmissionWithoutRadio(bool bRadioSilent)
                 ? QStringLiteral("Transmission stopped: the radio stopped answering %1").arg(RadioProgramName(program))
                 : QStringLiteral("Transmission stopped: the link to %1 was lost").arg(RadioProgramName(program));
     if (m_bRadioMayTransmit)
-        m_strTxStopNote += QStringLiteral("; the radio may still be transmitting: switch it to receive at the radio");
+        m_strTxStopNote += MayTransmitNote();
+    else if (m_bRadioBackInReceive)
+        m_strTxStopNote += BackInReceiveNote(RadioProgramName(program));
     CPSK31App::LogPrintf("%s", m_strTxStopNote.toLocal8Bit().constData());
     statusBar()->showMessage(m_strTxStopNote);
 }
@@ -209,9 +227,11 @@ void CMainFrame::RadioCommand(int nCommand, int nArgument)
         m_nOwnStallMs = 0;
         return;
     }
-    if (IsStatusCommand(nCommand))
+    if (IsStatusCommand(nCommand)) {
         ApplyDecodedStatus(reply);
-    else if (m_pRadioBar)
+        if (nCommand == 9)
+            ConfirmReceiveIfOwed(reply);
+    } else if (m_pRadioBar)
         m_pRadioBar->SetFrequency(int(reply));
 }
 
@@ -266,6 +286,8 @@ bool CMainFrame::KeyRadioForTransmit(QString* pWhy)
         }
         if (m_bRadioLinked) {
             m_nPttProgram = program;
+            // Keyed on purpose now: this over's own PTT-off tells the rest.
+            m_nReceiveUnconfirmed = 0;
             m_bPttPrepared = true;
             ArmCWId();
             return true;
@@ -373,15 +395,88 @@ void CMainFrame::TellRadioMayTransmit(RadioNotReleased eWhy, int nProgram)
     };
     CPSK31App::LogPrintf("%s", logLines[int(eWhy)]);
     m_bRadioMayTransmit = true;
+    m_bRadioBackInReceive = false;
+    m_nReceiveUnconfirmed = nProgram;
+    m_nReceiveAskedMs = platform::Sleeper::instance().nowMs();
+    // A box opened from the poll holds that poll up until it is answered:
+    // the radio is read on by a timer of its own meanwhile.
+    if (!m_pReceiveCheck) {
+        m_pReceiveCheck = new QTimer(this);
+        m_pReceiveCheck->setInterval(1000);
+        connect(m_pReceiveCheck, &QTimer::timeout, this, [this] {
+            if (m_nReceiveUnconfirmed == 0) {
+                m_pReceiveCheck->stop();
+                return;
+            }
+            if (m_bRadioLinked && !m_nRemoteWaits) {
+                RadioCommand(2, 0);
+                if (m_bRadioLinked)
+                    RadioCommand(9, 0);
+            }
+        });
+    }
+    m_pReceiveCheck->start();
     // Ended by the system, the program must not wait for a click.
     if (m_bClosingOnSignal) {
         qWarning("The radio may still be transmitting: switch it to receive at the radio.");
         return;
     }
     m_bWarningRadioMayTransmit = true;
-    platform::messageBox(this, RadioMayTransmitText(eWhy, nProgram), QStringLiteral("Error"),
-                         platform::MB_OK | int(platform::MB_ICONWARNING));
+    // The polls go on while the box is up: it is amended should the radio
+    // be confirmed in receive meanwhile.
+    const QString text = RadioMayTransmitText(eWhy, nProgram);
+    const QString outer = std::exchange(m_strRadioMayTransmitBox, text);
+    platform::messageBox(this, text, QStringLiteral("Error"), platform::MB_OK | int(platform::MB_ICONWARNING));
+    m_strRadioMayTransmitBox = outer;
     m_bWarningRadioMayTransmit = false;
+}
+
+QString CMainFrame::RadioBackInReceiveText(int nProgram)
+{
+    return QStringLiteral("The radio is back in receive: %1 has since confirmed it.\nIt is no longer transmitting.")
+        .arg(RadioProgramName(nProgram));
+}
+
+void CMainFrame::ConfirmReceiveIfOwed(uint32_t nStatus)
+{
+    // Asked of the program that keyed the radio, once it serves again and
+    // its radio answers it (the poll's frequency came) without reading
+    // transmitting; not while it reads the transmit meters: it sees to a
+    // radio found so itself.
+    if (m_nReceiveUnconfirmed == 0 || m_nReceiveUnconfirmed != m_nRadioProgram || !m_bRadioLinked || m_bClosing ||
+        m_nRemoteWaits > 0 || m_nPttProgram != 0 || (nStatus >> 24) != 0)
+        return;
+    const int64_t now = platform::Sleeper::instance().nowMs();
+    if (now - m_nReceiveAskedMs < kReceiveAskMs)
+        return;
+    m_nReceiveAskedMs = now;
+    const QString cls = m_nRadioProgram == 1 ? RadioProgramClass() : RavelinClass();
+    // Answered with the frequency only once the radio reads receive; else
+    // asked again later.
+    if (SendRemote(cls, 4, 0).value_or(0) != 0)
+        RadioBackInReceive();
+}
+
+void CMainFrame::RadioBackInReceive()
+{
+    const int program = std::exchange(m_nReceiveUnconfirmed, 0);
+    m_bRadioMayTransmit = false;
+    m_bRadioBackInReceive = true;
+    m_bWarningRadioMayTransmit = false;
+    CPSK31App::LogPrintf("Switching radio to Rx confirmed: the radio is back in receive");
+    if (!m_strRadioMayTransmitBox.isEmpty()) {
+        const QString text = RadioBackInReceiveText(program);
+        platform::amendMessageBox(this, std::exchange(m_strRadioMayTransmitBox, text), text,
+                                  platform::MB_OK | int(platform::MB_ICONINFORMATION));
+    }
+    if (!m_strTxStopNote.endsWith(MayTransmitNote()))
+        return;
+    const bool shown = statusBar()->currentMessage() == m_strTxStopNote;
+    m_strTxStopNote.chop(MayTransmitNote().size());
+    m_strTxStopNote += BackInReceiveNote(RadioProgramName(program));
+    CPSK31App::LogPrintf("%s", m_strTxStopNote.toLocal8Bit().constData());
+    if (shown)
+        statusBar()->showMessage(m_strTxStopNote);
 }
 
 void CMainFrame::ActivateRadioProgram()

@@ -103,6 +103,15 @@ public:
     {
         return m_next.font(parent, initial, caption);
     }
+    void amendMessageBox(QWidget* parent, const QString& text, const QString& newText, int style) override
+    {
+        for (Box& box : m_boxes)
+            if (!parent && box.text == text) {
+                box.text = newText;
+                box.style = (box.style & ~0xF0) | (style & 0xF0);
+            }
+        m_next.amendMessageBox(parent, text, newText, style);
+    }
 
 private:
     struct Box {

@@ -4,6 +4,7 @@
 #include "FrameFixture.h"
 #include "platform/LocalMessaging.h"
 #include "platform/SerialPort.h"
+#include "platform/Sleeper.h"
 #include "brevio/core/RadioToolBar.h"
 #include "brevio/core/TxMeterStatic.h"
 #include "brevio/core/TxTextWindow.h"
@@ -53,6 +54,11 @@ public:
     {
         QMutexLocker lock(&m_mutex);
         return m_requests;
+    }
+    void Clear()
+    {
+        QMutexLocker lock(&m_mutex);
+        m_requests.clear();
     }
     std::atomic<uint32_t> m_frequency{14070150};
     std::atomic<uint32_t> m_status{0x20523};
@@ -613,6 +619,162 @@ TEST(RadioLink, ARadioProgramLostWhileKeyedLeavesTheRadioToTheOperator)
                       QStringLiteral("Transmission stopped: the link to FT-817 Corvane was lost; the radio may still "
                                      "be transmitting: switch it to receive at the radio"));
     }
+}
+
+// The radio was not confirmed in receive, for whatever reason; once the
+// program that keyed it serves again, with its radio answering and not read
+// transmitting, the PTT-off is asked again (now and then, not while the
+// transmit meters show), and its answer withdraws the warning: the box still
+// up says that the radio is back in receive, and the status bar's word
+// no longer says that it may still be transmitting.
+TEST(RadioLink, AWarningThatTheRadioMayStillTransmitGoesOnceItIsConfirmedInReceive)
+{
+    enum class Fault { RadioSilent, PttOffHeld, Closing, Gone };
+    const struct {
+        const char* name;
+        bool ravelin;
+        Fault fault;
+        bool afterBox;       // the program serves again only once the box was answered
+        const char* told;    // the box
+        const char* note;    // the status bar's word at the end ("" none)
+    } cases[] = {
+        {"the radio silent to FT-817 Corvane", false, Fault::RadioSilent, false,
+         "FT-817 Corvane could not switch the radio back to receive: it may still be transmitting.\n"
+         "Switch it to receive at the radio.",
+         "Transmission stopped: the radio stopped answering FT-817 Corvane; FT-817 Corvane has since confirmed that "
+         "the radio is back in receive"},
+        {"the radio silent to FT-817 Corvane, the box answered first", false, Fault::RadioSilent, true,
+         "FT-817 Corvane could not switch the radio back to receive: it may still be transmitting.\n"
+         "Switch it to receive at the radio.",
+         "Transmission stopped: the radio stopped answering FT-817 Corvane; FT-817 Corvane has since confirmed that "
+         "the radio is back in receive"},
+        {"FT-817 Corvane busy", false, Fault::PttOffHeld, false,
+         "FT-817 Corvane did not switch the radio back to receive in time (it is busy with the radio): it may still "
+         "be transmitting.\nSwitch it to receive at the radio if FT-817 Corvane does not say that it did.",
+         ""},
+        {"FT-817 Corvane closed", false, Fault::Closing, false,
+         "FT-817 Corvane closed without confirming that the radio is back in receive: it may still be "
+         "transmitting.\nSwitch it to receive at the radio.",
+         "Transmission stopped: the link to FT-817 Corvane was lost; FT-817 Corvane has since confirmed that the "
+         "radio is back in receive"},
+        {"FT-817 Corvane gone", false, Fault::Gone, false,
+         "The link to FT-817 Corvane was lost while it had the radio keyed: the radio may still be transmitting.\n"
+         "Switch it to receive at the radio.",
+         "Transmission stopped: the link to FT-817 Corvane was lost; FT-817 Corvane has since confirmed that the "
+         "radio is back in receive"},
+        {"Ravelin gone", true, Fault::Gone, false,
+         "The link to Ravelin was lost while it had the radio keyed: the radio may still be transmitting.\n"
+         "Switch it to receive at the radio.",
+         "Transmission stopped: the link to Ravelin was lost; Ravelin has since confirmed that the radio is back in "
+         "receive"},
+    };
+    const QString back = QStringLiteral("The radio is back in receive: %1 has since confirmed it.\n"
+                                        "It is no longer transmitting.");
+    platform::FakeSleeper clock;
+    platform::Sleeper::setInstance(&clock);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString cls = c.ravelin ? CMainFrame::RavelinClass() : CMainFrame::RadioProgramClass();
+        FrameFixture f;
+        auto radio = std::make_unique<RadioProgram>(cls);
+        CurrentSettings().m_bPTTFT817 = !c.ravelin;
+        CurrentSettings().m_bPTTRVL = c.ravelin;
+        CurrentSettings().m_nTxDelay = 0;
+        f.frame->ProbeRadioProgram();
+        ASSERT_TRUE(f.frame->IsRadioLinked());
+        f.forms[0]->GetTxWindow()->setPlainText(QStringLiteral("CQ CQ DE QT9XVK"));
+        f.forms[0]->ToggleTransmit();
+        f.Engine(CMainFrame::WM_DSP_STATUS, 1, 0);
+        ASSERT_TRUE(f.frame->IsTransmitting());
+        testsupport::prompter().clear();
+
+        const auto pttOffs = [&] { return radio ? Commands(radio->Requests()).count(4u) : qsizetype(0); };
+        bool amendedWhileUp = false, refusedWhileUp = false;
+        // It serves again: first reading the transmit meters, then receive
+        // with the PTT-off still not confirmed, then confirmed.
+        const auto serveAgain = [&] {
+            if (!radio)
+                radio = std::make_unique<RadioProgram>(cls);
+            radio->m_holdPttOff = false;
+            radio->m_frequency = 14070150;
+            radio->m_status = 0x39020523;
+            clock.m_nowMs += CMainFrame::kReceiveAskMs;
+            f.frame->OnTimer(102);
+            f.frame->OnTimer(104);
+            EXPECT_TRUE(f.frame->IsRadioLinked());
+            EXPECT_EQ(pttOffs(), 0) << "asked while the radio reads transmitting";
+            radio->m_status = 0x20523;
+            radio->m_pttOffReply = 0;
+            f.frame->OnTimer(104);
+            EXPECT_EQ(pttOffs(), 1);
+            clock.m_nowMs += CMainFrame::kReceiveAskMs - 1;
+            f.frame->OnTimer(104);
+            EXPECT_EQ(pttOffs(), 1) << "asked again too soon";
+            EXPECT_TRUE(testsupport::prompter().m_amendments.isEmpty()) << "amended on a PTT-off answered 0";
+            radio->m_pttOffReply = -1;
+            clock.m_nowMs += 1;
+            f.frame->OnTimer(104);
+            EXPECT_EQ(pttOffs(), 2);
+        };
+        testsupport::prompter().m_whileBoxShown = [&](const QString&) {
+            if (c.afterBox)
+                return;
+            // Whoever else had the radio was told, and the operator may be
+            // at the radio: no PTT-off from here meanwhile.
+            if (radio)
+                radio->Clear();
+            serveAgain();
+            amendedWhileUp = testsupport::prompter().m_amendments.size() == 1;
+            // Nothing holds the next over back any more.
+            refusedWhileUp = f.frame->IsWarningRadioMayTransmit();
+        };
+        switch (c.fault) {
+        case Fault::RadioSilent:
+            radio->m_frequency = 0;
+            f.frame->OnTimer(104);
+            break;
+        case Fault::PttOffHeld:
+            radio->m_holdPttOff = true;
+            f.Engine(CMainFrame::WM_DSP_STATUS, 0, 0);
+            break;
+        case Fault::Closing:
+            radio->m_frequency = 0;
+            radio->m_status = 0;
+            f.frame->OnTimer(104);
+            break;
+        case Fault::Gone:
+            radio.reset();
+            f.frame->OnTimer(104);
+            break;
+        }
+        f.Engine(CMainFrame::WM_DSP_STATUS, 0, 0);
+        EXPECT_FALSE(f.frame->IsOverUnderWay());
+        ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+        EXPECT_EQ(testsupport::prompter().m_boxes[0].text, QString::fromLatin1(c.told));
+        if (c.afterBox) {
+            EXPECT_TRUE(f.frame->statusBar()->currentMessage().endsWith(
+                QStringLiteral("the radio may still be transmitting: switch it to receive at the radio")));
+            radio->Clear();
+            serveAgain();
+            EXPECT_TRUE(testsupport::prompter().m_amendments.isEmpty()) << "a box no longer up amended";
+        } else {
+            EXPECT_TRUE(amendedWhileUp);
+            EXPECT_FALSE(refusedWhileUp);
+            const auto& amended = testsupport::prompter().m_amendments;
+            ASSERT_EQ(amended.size(), 1);
+            EXPECT_EQ(amended[0].text, QString::fromLatin1(c.told));
+            EXPECT_EQ(amended[0].newText, back.arg(c.ravelin ? QStringLiteral("Ravelin") : QStringLiteral("FT-817 Corvane")));
+            EXPECT_EQ(amended[0].style & 0xF0, platform::MB_ICONINFORMATION);
+        }
+        EXPECT_EQ(f.frame->statusBar()->currentMessage(), QString::fromLatin1(c.note));
+        EXPECT_TRUE(f.LogLines().contains(QStringLiteral("Switching radio to Rx confirmed: the radio is back in receive")));
+        // Confirmed once: nothing more is asked.
+        const qsizetype asked = pttOffs();
+        clock.m_nowMs += 2 * CMainFrame::kReceiveAskMs;
+        f.frame->OnTimer(104);
+        EXPECT_EQ(pttOffs(), asked);
+    }
+    platform::Sleeper::setInstance(nullptr);
 }
 
 // While the operator is told that the radio may still be transmitting,

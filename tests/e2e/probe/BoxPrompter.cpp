@@ -114,6 +114,13 @@ int BoxPrompter::messageBox(QWidget* parent, const QString& text, const QString&
     return answer;
 }
 
+void BoxPrompter::amendMessageBox(QWidget* parent, const QString& text, const QString& newText, int style)
+{
+    m_boxes << QStringLiteral("amended: ") + QString(newText).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    Log({QStringLiteral("amended"), Encoded(text), Encoded(newText)});
+    m_shower.amendMessageBox(parent, text, newText, style);
+}
+
 QString BoxPrompter::ChooseFile(const QString& kind, const QString& caption, const QString& filter,
                                const std::function<QString()>& show)
 {

@@ -1,0 +1,71 @@
+// The interactive message box, amended while it is up: what the operator
+// reads from then on.
+#include "platform/Prompter.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+QMessageBox* OpenBox()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+            return box;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(Prompter, AnOpenBoxSaysWhatItIsAmendedTo)
+{
+    const QString told = QStringLiteral("The radio may still be transmitting.\nSwitch it to receive at the radio.");
+    const QString back = QStringLiteral("The radio is back in receive.");
+    for (const bool parented : {true, false}) {
+        SCOPED_TRACE(parented ? "over a window" : "a window of its own");
+        std::unique_ptr<QWidget> window = parented ? std::make_unique<QWidget>() : nullptr;
+        platform::Prompter::setInstance(nullptr);
+        QString before, after, otherText;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QMessageBox* box = OpenBox();
+            if (!box)
+                return;
+            poll.stop();
+            before = box->text();
+            // Another text, or another window's box: left as it is.
+            platform::amendMessageBox(window.get(), QStringLiteral("Something else."), back,
+                                      platform::MB_ICONINFORMATION);
+            QWidget stranger;
+            if (parented)
+                platform::amendMessageBox(&stranger, told, back, platform::MB_ICONINFORMATION);
+            otherText = box->text();
+            platform::amendMessageBox(window.get(), told, back, platform::MB_OK | platform::MB_ICONINFORMATION);
+            after = box->text();
+            icon = box->icon();
+            box->button(QMessageBox::Ok)->click();
+        });
+        poll.start();
+        // Not left up should the box not be found.
+        QTimer::singleShot(10000, [] {
+            if (QMessageBox* box = OpenBox())
+                box->reject();
+        });
+        const int answer =
+            platform::messageBox(window.get(), told, QStringLiteral("Error"), platform::MB_OK | platform::MB_ICONWARNING);
+        platform::Prompter::setInstance(&testsupport::prompter());
+        EXPECT_EQ(answer, platform::IDOK);
+        EXPECT_EQ(before, told);
+        EXPECT_EQ(otherText, told);
+        EXPECT_EQ(after, back);
+        EXPECT_EQ(icon, QMessageBox::Information);
+    }
+}
