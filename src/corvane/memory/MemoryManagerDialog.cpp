@@ -588,6 +588,9 @@ void CMemoryManagerDialog::RefreshArchive(bool bReload)
     repaint();
     UpdateTitle();
     UpdateCopyButtons();
+    // As after the live list: the commands follow the archive at once.
+    SendIdleUpdate();
+    UpdateMenuCmdUI();
 }
 
 void CMemoryManagerDialog::RefreshArchiveRow(int nIndex)
