@@ -47,8 +47,14 @@ const char* const kCommandId = "commandId";
 // offers would change or read the lists under the reading.
 class ReadingLock {
 public:
-    ReadingLock(QWidget* pWindow, QWidget* pCancel) : m_pFocus(QApplication::focusWidget())
+    ReadingLock(QWidget* pWindow, QWidget* pCancel) : m_pFocus(pWindow->focusWidget())
     {
+        // Not yet given the keyboard: it goes afterwards where it would have
+        // gone, not to Cancel, the one control left meanwhile.
+        for (QWidget* w = pWindow->nextInFocusChain(); !m_pFocus && w && w != pWindow; w = w->nextInFocusChain())
+            if (pWindow->isAncestorOf(w) && w->isEnabled() &&
+                w->isVisibleTo(pWindow) && (w->focusPolicy() & Qt::TabFocus))
+                m_pFocus = w;
         for (QWidget* child : pWindow->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             if (child == pCancel || !child->isEnabled())
                 continue;
@@ -526,6 +532,10 @@ void CMemoryManagerDialog::LoadLive(bool bRead)
         m_pProgress->hide();
     UpdateTitle();
     UpdateCopyButtons();
+    // The commands follow what the list now holds at once, not at the next
+    // heartbeat (which shut them all while the radio was read).
+    SendIdleUpdate();
+    UpdateMenuCmdUI();
 }
 
 void CMemoryManagerDialog::RefreshLiveRows()
@@ -578,6 +588,9 @@ void CMemoryManagerDialog::RefreshArchive(bool bReload)
     repaint();
     UpdateTitle();
     UpdateCopyButtons();
+    // As after the live list: the commands follow the archive at once.
+    SendIdleUpdate();
+    UpdateMenuCmdUI();
 }
 
 void CMemoryManagerDialog::RefreshArchiveRow(int nIndex)

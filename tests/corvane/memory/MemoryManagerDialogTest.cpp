@@ -27,6 +27,8 @@
 
 #include <QFile>
 #include <functional>
+#include <QAction>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -120,6 +122,25 @@ TEST_F(Manager, OpensWithTheRadiosChannelsAndTheArchive)
     select({0});
     EXPECT_FALSE(dialog->IsCommandEnabled(D::ID_MEMORY_UP));
     EXPECT_TRUE(dialog->IsCommandEnabled(D::ID_MEMORY_DOWN));
+}
+
+// Its menu commands shut while it read the radio are offered as soon as the
+// reading is over, not a heartbeat later.
+TEST_F(Manager, ItsCommandsAreOfferedAsSoonAsTheRadioIsRead)
+{
+    start();
+    open();
+    int checked = 0;
+    for (QMenu* menu : {dialog->GetMemoryMenu(), dialog->GetArchiveMenu()})
+        for (QAction* action : menu->actions()) {
+            const unsigned id = action->property("commandId").toUInt();
+            if (id == 0)
+                continue;
+            SCOPED_TRACE(action->text().toStdString());
+            EXPECT_EQ(action->isEnabled(), dialog->IsCommandEnabled(id));
+            checked += dialog->IsCommandEnabled(id) ? 1 : 0;
+        }
+    EXPECT_GT(checked, 5);
 }
 
 TEST_F(Manager, ChannelOneStaysAndChangesAreMarked)
