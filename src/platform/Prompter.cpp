@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QtGlobal>
 
 namespace platform {
 
@@ -161,9 +162,40 @@ private:
 InteractivePrompter g_interactive;
 Prompter* g_prompter = &g_interactive;
 
+// No one is there to answer: what a box says goes to the error output, and
+// each is answered as its way out would be, nothing chosen.
+class UnattendedPrompter final : public Prompter {
+public:
+    int messageBox(QWidget*, const QString& text, const QString& caption, int style) override
+    {
+        qWarning("%s: %s", qPrintable(caption), qPrintable(text));
+        switch (style & 0x0F) {
+        case MB_OKCANCEL:
+        case MB_YESNOCANCEL:
+        case MB_RETRYCANCEL: return IDCANCEL;
+        case MB_ABORTRETRYIGNORE: return IDABORT;
+        case MB_YESNO: return IDNO;
+        default: return IDOK;
+        }
+    }
+    QString openFileName(QWidget*, const QString&, const QString&, const QString&, QString*) override { return {}; }
+    QStringList openFileNames(QWidget*, const QString&, const QString&, const QString&, QString*) override
+    {
+        return {};
+    }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&, QString*) override { return {}; }
+    QString existingFolder(QWidget*, const QString&, const QString&) override { return {}; }
+    std::optional<QColor> colour(QWidget*, const QColor&, const QString&) override { return std::nullopt; }
+    std::optional<QFont> font(QWidget*, const QFont&, const QString&) override { return std::nullopt; }
+};
+
+UnattendedPrompter g_unattended;
+bool g_bUnattended = false;
+
 } // namespace
 
-Prompter& Prompter::instance() { return *g_prompter; }
+Prompter& Prompter::instance() { return g_bUnattended ? static_cast<Prompter&>(g_unattended) : *g_prompter; }
+void Prompter::setUnattended(bool bUnattended) { g_bUnattended = bUnattended; }
 void Prompter::setInstance(Prompter* prompter) { g_prompter = prompter ? prompter : &g_interactive; }
 
 int messageBox(QWidget* parent, const QString& text, const QString& caption, int style)

@@ -60,6 +60,10 @@ public:
     static Prompter& instance();
     // nullptr restores the real, interactive prompter.
     static void setInstance(Prompter* prompter);
+    // The program ends with no one to answer (ended by a signal): from now
+    // on a message box is written to the error output, "caption: text", and
+    // answered as its Cancel, No or OK would be; choosers choose nothing.
+    static void setUnattended(bool bUnattended);
 };
 
 // Shorthands.

@@ -12,13 +12,18 @@
 #include "support/Poll.h"
 
 #include <QByteArray>
+#include <algorithm>
 #include <QElapsedTimer>
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 #include <thread>
+
+#include <csignal>
 
 namespace {
 
@@ -53,7 +58,8 @@ protected:
         corvane = std::make_unique<CorvaneProcess>(
             QString::fromUtf8(CORVANE_PROBED_PROGRAM), sim->portPath(),
             QMap<QString, QString>{{QStringLiteral("CORVANE_PROBE"), kProbe},
-                                   {QStringLiteral("PROBE_SHOW_BOXES"), QStringLiteral("1")}});
+                                   {QStringLiteral("PROBE_SHOW_BOXES"), QStringLiteral("1")},
+                                   {QStringLiteral("PROBE_BOX_LOG"), BoxLog()}});
         ASSERT_TRUE(corvane->WaitUntilServing()) << corvane->Diagnostics().toStdString();
         brevio = std::make_unique<BrevioProcess>(QString::fromUtf8(BREVIO_PROBED_PROGRAM),
                                                  QStringLiteral("brevio-long-run-probe"));
@@ -64,7 +70,7 @@ protected:
     {
         if (saving.joinable()) {
             // Whatever is still up goes: the save's window, then its box.
-            for (int i = 0; i < 4 && probe.Ask(QStringLiteral("modal")) != QLatin1String("none"); ++i) {
+            for (int i = 0; i < 4 && corvane->IsRunning() && probe.Ask(QStringLiteral("modal")) != QLatin1String("none"); ++i) {
                 probe.Ask(QStringLiteral("modal-reject"));
                 Poll([&] { return !probe.Ask(QStringLiteral("modal")).startsWith(QLatin1String("CCloneSaveDialog|")); },
                      5000);
@@ -118,6 +124,15 @@ protected:
         EXPECT_EQ(brevio->Probe().Ask(QStringLiteral("boxes")).toStdString(), "");
     }
 
+    QString BoxLog() const { return boxes.filePath(QStringLiteral("boxes.log")); }
+    // The boxes shown, as the probe's log has them.
+    QString BoxesShown() const
+    {
+        QFile log(BoxLog());
+        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(QByteArray::fromPercentEncoding(log.readAll())) : QString();
+    }
+
+    QTemporaryDir boxes;
     static inline const QString kProbe = QStringLiteral("corvane-long-run-probe");
     std::unique_ptr<testsupport::Simulator> sim;
     std::unique_ptr<CorvaneProcess> corvane;
@@ -150,4 +165,30 @@ TEST_F(LongRun, APttOffWhileTheBoxOfACancelledSaveWaitsIsCarriedOut)
     ASSERT_NO_FATAL_FAILURE(EndOverAndExpectReceive());
     EXPECT_TRUE(probe.Ask(QStringLiteral("boxes")).contains(QLatin1String("Cancelled at address ")))
         << "the box is still up";
+}
+
+TEST_F(LongRun, EndedByTermDuringTheReadingItEndsWithTheRadioInReceive)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOver());
+    ASSERT_NO_FATAL_FAILURE(StartCloneSave());
+    const qsizetype at = sim->exchanges().size();
+    ASSERT_EQ(::kill(pid_t(corvane->Pid()), SIGTERM), 0);
+    EXPECT_TRUE(corvane->WaitForExit(10000)) << "it waits for an OK\n" << corvane->Diagnostics().toStdString();
+    const QList<testsupport::Simulator::Exchange> after = sim->exchanges().mid(at);
+    EXPECT_TRUE(std::any_of(after.begin(), after.end(), [](const auto& e) { return e.frame == kPttOff; }));
+    EXPECT_FALSE(ReadsTransmitting(sim->exchanges()));
+    EXPECT_TRUE(corvane->Diagnostics().contains(QLatin1String("Clone - Save to File: Cancelled at address ")))
+        << corvane->Diagnostics().toStdString();
+    EXPECT_FALSE(BoxesShown().contains(QLatin1String("Cancelled at address "))) << "a box was shown";
+}
+
+TEST_F(LongRun, EndedByTermWhileTheBoxOfACancelledSaveWaitsItEnds)
+{
+    ASSERT_NO_FATAL_FAILURE(StartCloneSave());
+    ASSERT_EQ(probe.Ask(QStringLiteral("modal-reject")), QStringLiteral("ok"));
+    ASSERT_TRUE(Poll([&] { return probe.Ask(QStringLiteral("modal")).startsWith(QLatin1String("QMessageBox|")); },
+                     10000))
+        << probe.Ask(QStringLiteral("modal")).toStdString();
+    ASSERT_EQ(::kill(pid_t(corvane->Pid()), SIGTERM), 0);
+    EXPECT_TRUE(corvane->WaitForExit(10000)) << "it waits for an OK\n" << corvane->Diagnostics().toStdString();
 }

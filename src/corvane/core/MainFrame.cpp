@@ -330,6 +330,9 @@ void CMainFrame::EndBySignal()
     // Other programs are answered 0 from now on.
     m_bClosing = true;
     m_bEndingBySignal = true;
+    // No one may be there to answer what a run given up now would say:
+    // the program must not wait for an OK.
+    platform::Prompter::setUnattended(true);
     CRadioWait::CancelAll();
     CRadioApp* app = GetRadioApp();
     if (app ? !CRadioWait::LinkFree(app->GetCatLink()) : CRadioWait::IsRunning()) {

@@ -21,12 +21,15 @@ std::function<void()>& urgentService()
     return serve;
 }
 bool g_servingUrgent = false;
+// The program ends: a run begun from now on is given up before it starts.
+bool g_allGivenUp = false;
 } // namespace
 
 CRadioWait::CRadioWait(CCatLink* pLink, QWidget* pParent, const QString& strCaption, const QString& strText)
     : m_pLink(pLink), m_pParent(pParent), m_strCaption(strCaption), m_strText(strText), m_pOuter(g_current)
 {
     m_clock.start();
+    m_bCancel = g_allGivenUp;
     g_current = this;
     if (m_pLink) {
         m_pOuterInterrupt = m_pLink->GetInterruptFlag();
@@ -73,6 +76,7 @@ bool CRadioWait::LinkFree(const CCatLink& link)
 
 void CRadioWait::CancelAll()
 {
+    g_allGivenUp = true;
     for (CRadioWait* wait = g_current; wait; wait = wait->m_pOuter)
         wait->m_bCancel = true;
 }

@@ -65,7 +65,8 @@ public:
     // An exchange may start now: none is under way on the link, and no run
     // waits for the radio.
     static bool LinkFree(const CCatLink& link);
-    // Gives up every run under way, as their Cancel does (the program ends).
+    // Gives up every run under way, as their Cancel does, and every one
+    // begun from now on (the program ends).
     static void CancelAll();
 
 private:

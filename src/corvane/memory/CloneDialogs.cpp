@@ -499,6 +499,7 @@ void CCloneLoadDialog::OnOK()
     enum { GOING, CANCELLED, SILENT } stop = GOING;
     int silent = 0;
     int stored = 0;
+    int cutShort = -1;  // the value under way when Cancel came
     for (qsizetype i = 0; i < m_contents.lines.size(); ++i) {
         const CloneFile::Line& line = m_contents.lines[i];
         CRadioWait::BetweenSteps();
@@ -524,6 +525,8 @@ void CCloneLoadDialog::OnOK()
         // The second byte may be written back as read: it must be the radio's.
         if (!m_pLink || !m_pLink->ReadEepromConfirmed(address, radioFirst, radioSecond)) {
             m_failed << address;
+            if (run->Cancelled())
+                cutShort = address;
             // The radio answered nothing at all.
             if (!m_pLink || m_pLink->GetFailedInARow() > 0)
                 ++silent;
@@ -539,9 +542,11 @@ void CCloneLoadDialog::OnOK()
         uint8_t backFirst = 0;
         uint8_t backSecond = 0;
         if (!m_pLink->ReadEepromConfirmed(address, backFirst, backSecond) || backFirst != line.nFirst ||
-            backSecond != second)
+            backSecond != second) {
             m_failed << address;
-        else
+            if (run->Cancelled())
+                cutShort = address;
+        } else
             ++stored;
     }
     off.reset();
@@ -566,22 +571,31 @@ void CCloneLoadDialog::OnOK()
         parts << QStringLiteral("%1 values of this file were written to the FT-817; %2 were not tried.")
                      .arg(stored)
                      .arg(m_nUntried);
-    if (!m_failed.isEmpty()) {
+    // The value the Cancel cut short failed because of it, not of the line.
+    QList<uint16_t> failed = m_failed;
+    const bool cut = stop == CANCELLED && cutShort >= 0 && !failed.isEmpty() && failed.last() == cutShort;
+    if (cut)
+        failed.removeLast();
+    if (!failed.isEmpty()) {
         QStringList addresses;
-        for (int i = 0; i < m_failed.size() && i < 8; ++i)
-            addresses << QString::asprintf("%04X", m_failed[i]);
-        if (m_failed.size() > 8)
+        for (int i = 0; i < failed.size() && i < 8; ++i)
+            addresses << QString::asprintf("%04X", failed[i]);
+        if (failed.size() > 8)
             addresses << QStringLiteral("...");
         parts << QString::asprintf("%d of the values in this file could not be restored (address ",
-                                   int(m_failed.size())) +
+                                   int(failed.size())) +
                      addresses.join(QStringLiteral(", ")) +
                      QStringLiteral(").\n\nCheck the connection to the FT-817 and restore the file again.");
     }
+    if (cut)
+        parts << QString::asprintf("Cancel came while the value at address %04X was restored: it may not be restored. "
+                                   "Restore the file again.",
+                                   cutShort);
     if (!parts.isEmpty())
         platform::messageBox(this, parts.join(QStringLiteral("\n\n")), QStringLiteral("Restore"),
                              int(platform::MB_OK) |
-                                 (stop == CANCELLED && m_failed.isEmpty() ? platform::MB_ICONWARNING
-                                                                         : platform::MB_ICONERROR));
+                                 (stop == CANCELLED && failed.isEmpty() ? platform::MB_ICONWARNING
+                                                                       : platform::MB_ICONERROR));
     // A radio that answers nothing has no channels to read back.
     if (memory && stop != SILENT) {
         if (memoryReloader())

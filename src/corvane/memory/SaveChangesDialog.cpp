@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 constexpr int kArchiveKind = 5;
@@ -207,6 +208,18 @@ QString CSaveChangesDialog::NotSavedText()
         lost.removeAll(channel);
     for (int channel : CMemoryTransfer::GetUntriedChannels())
         lost.removeAll(channel);
+    // The channel under way when Cancel came (the last one tried) failed
+    // because of the Cancel, not of the line.
+    int cut = -1;
+    if (CMemoryTransfer::GetStop() == CMemoryTransfer::STOP_CANCELLED && !lost.isEmpty()) {
+        int last = -1;
+        for (int channel : CMemoryTransfer::GetWrittenChannels())
+            last = std::max(last, channel);
+        for (int channel : std::as_const(lost))
+            last = std::max(last, channel);
+        if (lost.removeAll(last) > 0)
+            cut = last;
+    }
     QStringList parts;
     const QString stopped = CMemoryTransfer::StopText(QStringLiteral("written"));
     if (!stopped.isEmpty())
@@ -219,6 +232,10 @@ QString CSaveChangesDialog::NotSavedText()
         parts << QStringLiteral("The FT-817 did not store these memory channels: %1.\n \n")
                          .arg(CMemoryTransfer::ChannelNames(lost)) +
                      QStringLiteral("Check the connection to the radio, then save them again.");
+    if (cut >= 0)
+        parts << QStringLiteral("Cancel came while memory channel %1 was written: the FT-817 did not store it. Save it "
+                                "again.")
+                     .arg(CMemoryTransfer::ChannelNames({cut}));
     return parts.join(QStringLiteral("\n \n"));
 }
 

@@ -631,6 +631,8 @@ TEST_F(Clone, CancelStopsTheLongExchangesWithTheRadioSlow)
             const QString told = testsupport::prompter().m_boxes[2].text;
             EXPECT_TRUE(told.startsWith("Cancelled: the rest were not tried.\n\n")) << told.toStdString();
             EXPECT_TRUE(told.contains(QStringLiteral("were not tried.")));
+            // The value under way when Cancel came is not the line's fault.
+            EXPECT_FALSE(told.contains("Check the connection")) << told.toStdString();
             EXPECT_TRUE(dialog.isVisible());
         } else {
             CLoadingMemoryDialog dialog;

@@ -416,3 +416,39 @@ TEST_F(SaveChanges, NothingIsSavedWhileTheRadioStaysInMemoryMode)
     EXPECT_FALSE(dialog.WasMemoryWritten());
     EXPECT_TRUE(two.IsModified()) << "kept to be saved again";
 }
+
+TEST_F(SaveChanges, ACancelDuringAChannelIsNotTakenForALostConnection)
+{
+    // Every answer late, so that Cancel comes while a channel is written:
+    // that channel is not stored because of the Cancel, not of the line.
+    start({QStringLiteral("late-answer:delay=100")}, {}, true);
+    readLive();
+    relabel(live);
+    ASSERT_TRUE(sim->setFaultsArmed(true));
+    CSaveChangesDialog dialog(nullptr, false, true, &archive, &live);
+    dialog.show();
+    dialog.GetMemoryCheck()->click();
+    // A few frames into A-002.
+    int clicks = 0;
+    qsizetype begun = -1;
+    QTimer giveUp;
+    QObject::connect(&giveUp, &QTimer::timeout, &dialog, [&] {
+        if (savingSteps(dialog.GetProgressHistory()).size() < 2 || clicks)
+            return;
+        if (begun < 0)
+            begun = sim->frames().size();
+        else if (sim->frames().size() > begun + 3 && !clicks++)
+            dialog.GetCancelButton()->click();
+    });
+    giveUp.start(20);
+    dialog.OnSave();
+    giveUp.stop();
+    ASSERT_EQ(clicks, 1);
+    ASSERT_EQ(CMemoryTransfer::GetStop(), CMemoryTransfer::STOP_CANCELLED);
+    ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+    const QString told = testsupport::prompter().m_boxes[0].text;
+    EXPECT_TRUE(told.contains("Cancel came while memory channel A-002 was written: the FT-817 did not store it. "
+                              "Save it again."))
+        << told.toStdString();
+    EXPECT_FALSE(told.contains("Check the connection")) << told.toStdString();
+}
