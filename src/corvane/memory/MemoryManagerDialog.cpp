@@ -34,6 +34,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QTimer>
 
 namespace {
 constexpr int kArchiveKind = 5;
@@ -482,7 +483,7 @@ void CMemoryManagerDialog::OnInitialise()
     }
     // A channel not read looks free and may be in use: nothing is offered
     // over a memory read in part.
-    if (m_bSaveToMemory && LiveCommandsAllowed())
+    if (m_bSaveToMemory && LiveCommandsAllowed() && !m_bLeaveWhenRead)
         SaveToMemory();
 }
 
@@ -509,7 +510,9 @@ void CMemoryManagerDialog::LoadLive(bool bRead)
         }
         m_model.SetLiveRead(ok);
         m_model.SetLiveModified(false);
-        if (!ok) {
+        if (m_bLeaveWhenRead) {
+            QTimer::singleShot(0, this, [this] { OnCancel(); });
+        } else if (!ok) {
             const bool cancelled = CMemoryTransfer::GetStop() == CMemoryTransfer::STOP_CANCELLED;
             const QString what = CMemoryTransfer::BitmapRead() || cancelled
                                      ? CMemoryTransfer::LoadFailureText()
@@ -1197,9 +1200,11 @@ void CMemoryManagerDialog::OnOK()
 
 void CMemoryManagerDialog::OnCancel()
 {
-    // While the radio is read, Cancel gives the reading up; the window stays
-    // and says what was not read.
+    // Cancel, Escape or the close box while the radio is read: the operator
+    // is leaving, so the reading is given up and the window goes once it has
+    // stopped.
     if (m_pRun) {
+        m_bLeaveWhenRead = true;
         m_pRun->Cancel();
         return;
     }

@@ -2,7 +2,7 @@
 // "Memory Manager": the radio's 202 channels ("FT-817 Memories") beside an
 // archive kept in a file ("File Archive"). Every change stays in the two
 // lists until the Save Changes step writes the radio and the file. While the
-// radio's channels are read, its Cancel stops the reading.
+// radio's channels are read, its Cancel stops the reading and the window goes.
 #include "corvane/memory/MemoryManagerModel.h"
 #include "shared/ui/BaseDialog.h"
 
@@ -153,4 +153,5 @@ private:
     QWidget* m_pCancel = nullptr;
     CBarMeter* m_pProgress;
     CRadioWait* m_pRun = nullptr;  // the reading of the radio under way
+    bool m_bLeaveWhenRead = false;  // its Cancel came: the window goes once it stops
 };

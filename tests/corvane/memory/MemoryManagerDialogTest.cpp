@@ -358,9 +358,10 @@ TEST_F(Manager, AnUnreadMemoryCannotBeChanged)
 
 // The manager reads every channel of the radio as it opens. A slow radio: its
 // Cancel, Escape or the close box stop the reading in the channel under way,
-// no later channel is asked for, and the window stays saying what was not
-// read. The line unplugged part-way: the radio is given up after a few
-// silent channels, and read whole by Reload once it is back.
+// no later channel is asked for, and the window goes, as the operator asked.
+// The line unplugged part-way: the radio is given up after a few silent
+// channels, the window stays saying what was not read, and Reload reads it
+// whole once the radio is back.
 TEST_F(Manager, TheReadingOfTheRadioStopsAtCancelOrASilentRadio)
 {
     enum Way { CANCEL, ESCAPE, CLOSE, UNPLUG };
@@ -407,10 +408,21 @@ TEST_F(Manager, TheReadingOfTheRadioStopsAtCancelOrASilentRadio)
         });
         giveUp.start(10);
         dialog->show();
-        ASSERT_TRUE(waitFor([&] { return !testsupport::prompter().m_boxes.isEmpty(); }));
+        ASSERT_TRUE(waitFor([&] { return !testsupport::prompter().m_boxes.isEmpty() || dialog->isHidden(); }));
         giveUp.stop();
         EXPECT_EQ(at, 5);
         EXPECT_TRUE(locked) << "only Cancel is offered while the radio is read";
+        if (c.way != UNPLUG) {
+            EXPECT_EQ(CMemoryTransfer::GetStop(), CMemoryTransfer::STOP_CANCELLED);
+            EXPECT_TRUE(dialog->isHidden());
+            EXPECT_EQ(dialog->result(), QDialog::Rejected);
+            EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty()) << "the operator left: nothing to say";
+            // The exchange under way when Cancel came, if any, and nothing after it.
+            EXPECT_LE(sim->frames().size() - framesThen, 1);
+            dialog.reset();
+            TearDown();
+            continue;
+        }
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_EQ(dialog->GetLiveList()->GetItemCount(), 202);
         EXPECT_FALSE(dialog->Model().IsLiveRead()) << "a memory read in part cannot be changed";
@@ -420,27 +432,16 @@ TEST_F(Manager, TheReadingOfTheRadioStopsAtCancelOrASilentRadio)
         const QString told = testsupport::prompter().m_boxes[0].text;
         EXPECT_TRUE(told.endsWith("Use Reload to read them again; until then the memory cannot be changed."))
             << told.toStdString();
-        if (c.way == UNPLUG) {
-            EXPECT_EQ(CMemoryTransfer::GetStop(), CMemoryTransfer::STOP_SILENT);
-            EXPECT_TRUE(told.startsWith("The FT-817 did not answer for 3 memory channels in a row, so the rest "
-                                        "were not tried.\n \nThese memory channels were not read: A-008 - M-PU."))
-                << told.toStdString();
-            ASSERT_TRUE(sim->plugBack());
-            testsupport::prompter().m_boxes.clear();
-            dialog->OnCommand(D::ID_MEMORY_RELOAD);
-            EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty());
-            EXPECT_TRUE(dialog->Model().IsLiveRead()) << "read whole once the radio is back";
-            EXPECT_EQ(liveText(3, 2), "RPT R7  ");
-        } else {
-            EXPECT_EQ(CMemoryTransfer::GetStop(), CMemoryTransfer::STOP_CANCELLED);
-            EXPECT_EQ(testsupport::prompter().m_boxes[0].style, platform::MB_ICONWARNING);
-            EXPECT_TRUE(told.startsWith("Cancelled: the rest were not tried.\n \n"
-                                        "These memory channels were not read: A-006 - M-PU.\n \n"
-                                        "These memory channels could not be read from the FT-817: A-005."))
-                << told.toStdString();
-            // The exchange under way when Cancel came, if any, and nothing after it.
-            EXPECT_LE(sim->frames().size() - framesThen, 1);
-        }
+        EXPECT_EQ(CMemoryTransfer::GetStop(), CMemoryTransfer::STOP_SILENT);
+        EXPECT_TRUE(told.startsWith("The FT-817 did not answer for 3 memory channels in a row, so the rest "
+                                    "were not tried.\n \nThese memory channels were not read: A-008 - M-PU."))
+            << told.toStdString();
+        ASSERT_TRUE(sim->plugBack());
+        testsupport::prompter().m_boxes.clear();
+        dialog->OnCommand(D::ID_MEMORY_RELOAD);
+        EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty());
+        EXPECT_TRUE(dialog->Model().IsLiveRead()) << "read whole once the radio is back";
+        EXPECT_EQ(liveText(3, 2), "RPT R7  ");
         dialog.reset();
         TearDown();
     }
