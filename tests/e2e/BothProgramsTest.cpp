@@ -28,6 +28,7 @@
 #include <QElapsedTimer>
 #include <QStatusBar>
 #include <QThread>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
@@ -476,7 +477,8 @@ const QString kBackInReceive = QStringLiteral(
 // the journal reads the radio back in receive, the box still up says that it
 // is, and nothing holds the next over back.
 void ExpectTheBoxToSayTheRadioIsBackInReceive(CMainFrame* frame, testsupport::Simulator& sim,
-                                              const std::function<void()>& fault, const std::function<void()>& mend)
+                                              const std::function<void()>& fault, const std::function<void()>& mend,
+                                              const QString& told = kMayTransmit)
 {
     testsupport::ScriptedPrompter& prompter = testsupport::prompter();
     prompter.clear();
@@ -491,11 +493,11 @@ void ExpectTheBoxToSayTheRadioIsBackInReceive(CMainFrame* frame, testsupport::Si
     };
     fault();
     ASSERT_TRUE(WaitFor([&] { return !prompter.m_boxes.isEmpty(); }, 60000)) << "no box";
-    EXPECT_EQ(prompter.m_boxes[0].text, kMayTransmit);
+    EXPECT_EQ(prompter.m_boxes[0].text, told);
     EXPECT_TRUE(inReceive) << "the radio stays transmitting";
     EXPECT_TRUE(amended) << "the box still says the radio may be transmitting";
     ASSERT_EQ(prompter.m_amendments.size(), 1);
-    EXPECT_EQ(prompter.m_amendments[0].text, kMayTransmit);
+    EXPECT_EQ(prompter.m_amendments[0].text, told);
     EXPECT_EQ(prompter.m_amendments[0].newText, kBackInReceive);
     EXPECT_FALSE(heldBack);
     EXPECT_FALSE(testsupport::ReadsTransmitting(sim.exchanges()));
@@ -524,6 +526,31 @@ TEST_F(BothPrograms, TheLineUnpluggedDuringAnOverThenBackLeavesNoWordThatTheRadi
               QStringLiteral("Transmission stopped: the radio stopped answering FT-817 Corvane; FT-817 Corvane has "
                              "since confirmed that the radio is back in receive"));
     EXPECT_TRUE(m_frame->IsRadioLinked());
+}
+
+// FT-817 Corvane stopped during the over (the link lost) and continued
+// while PSK31 Brevio's box is up: it returns the radio of the connection
+// PSK31 Brevio gave up to receive, and PSK31 Brevio's box and status bar say so.
+TEST_F(BothPrograms, CorvaneStoppedDuringAnOverThenContinuedLeavesNoWordThatTheRadioMayTransmit)
+{
+    ASSERT_TRUE(WaitFor([&] { return m_bar->GetFrequency() == kRadioFrequency; }));
+    CFormRx* channel1 = m_frame->GetChannelWindow(0);
+    channel1->GetTxWindow()->setPlainText(QStringLiteral("CQ CQ CQ de QT9XVK QT9XVK QT9XVK CQ CQ CQ de QT9XVK QT9XVK "
+                                                         "QT9XVK CQ CQ CQ de QT9XVK QT9XVK QT9XVK pse k"));
+    m_frame->SetTxChannel(0);
+    channel1->GetTxWindow()->SendNext();
+    m_frame->StartTransmit(true);
+    ASSERT_TRUE(WaitFor([&] { return testsupport::ReadsTransmitting(m_sim->exchanges()); }, 5000));
+    const pid_t corvane = pid_t(m_corvane->Pid());
+    ExpectTheBoxToSayTheRadioIsBackInReceive(
+        m_frame, *m_sim, [&] { ASSERT_EQ(::kill(corvane, SIGSTOP), 0); },
+        [&] { ASSERT_EQ(::kill(corvane, SIGCONT), 0); },
+        QStringLiteral("The link to FT-817 Corvane was lost while it had the radio keyed: the radio may still be "
+                       "transmitting.\nSwitch it to receive at the radio."));
+    EXPECT_EQ(m_frame->statusBar()->currentMessage(),
+              QStringLiteral("Transmission stopped: the link to FT-817 Corvane was lost; FT-817 Corvane has since "
+                             "confirmed that the radio is back in receive"));
+    EXPECT_TRUE(m_corvane->IsRunning());
 }
 
 // Every PTT-off frame of the over's end unheard: FT-817 Corvane tries again
