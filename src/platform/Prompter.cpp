@@ -187,6 +187,11 @@ public:
     QString existingFolder(QWidget*, const QString&, const QString&) override { return {}; }
     std::optional<QColor> colour(QWidget*, const QColor&, const QString&) override { return std::nullopt; }
     std::optional<QFont> font(QWidget*, const QFont&, const QString&) override { return std::nullopt; }
+    // The box was never shown: what it now says goes out as it would have.
+    void amendMessageBox(QWidget*, const QString&, const QString& newText, int) override
+    {
+        qWarning("%s", qPrintable(newText));
+    }
 };
 
 UnattendedPrompter g_unattended;
