@@ -294,10 +294,9 @@ TEST_F(ThroughCorvanePttOffLostOnce, EscapeUnkeysTheRadioWithoutAWord)
 }
 
 // PSK31 Brevio's Escape while FT-817 Corvane waits for a slow radio (the
-// FT-817 Manager reading it, its wait window up): the PTT-off waits its turn
-// there, longer than PSK31 Brevio waits for an answer. PSK31 Brevio says
-// that the radio may still be transmitting; FT-817 Corvane returns the
-// radio to receive once its wait is over, and says so.
+// FT-817 Manager reading it, its wait window up): the PTT-off does not wait
+// for the Manager's reading to end. It is carried out between two of its
+// reads, and PSK31 Brevio has no word to say.
 class ThroughCorvaneSlowRadio : public ThroughCorvane {
 protected:
     // The Manager's reads then take some 9 s: well beyond PSK31 Brevio's
@@ -309,7 +308,7 @@ protected:
     }
 };
 
-TEST_F(ThroughCorvaneSlowRadio, EscapeDuringCorvanesWaitIsToldAndCarriedOutAfterIt)
+TEST_F(ThroughCorvaneSlowRadio, EscapeDuringCorvanesWaitIsCarriedOutBetweenItsReads)
 {
     StartBothAndTransmit();
     if (HasFatalFailure())
@@ -329,23 +328,25 @@ TEST_F(ThroughCorvaneSlowRadio, EscapeDuringCorvanesWaitIsToldAndCarriedOutAfter
         return CorvaneProbe().Ask(QStringLiteral("modal")).startsWith(QLatin1String("QProgressDialog|"));
     })) << CorvaneProbe().Ask(QStringLiteral("modal")).toStdString();
 
-    const qsizetype at = Radio().exchanges().size();
+    const qsizetype at = Radio().frames().size();
+    const qsizetype exchangesAt = Radio().exchanges().size();
     ASSERT_TRUE(BrevioForward());
     ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
-    // Told while FT-817 Corvane still holds the request.
-    EXPECT_TRUE(AnswerBox(BrevioProbe(), QStringLiteral("Error"),
-                          QStringLiteral("did not switch the radio back to receive in time"))
-                    .has_value());
-    EXPECT_FALSE(Transmitting());
-
-    // Carried out once the wait is over, and said.
-    EXPECT_TRUE(WaitFor([&] { return testsupport::UnkeyedAndPolledInReceive(Radio().exchanges(), at); }))
-        << "the radio stays transmitting after FT-817 Corvane's wait";
+    EXPECT_TRUE(WaitFor([&] { return Radio().frames().mid(at).contains(kPttOff); }))
+        << "the PTT-off waits for the Manager's reading";
+    // The Manager reads on after it: it went out between two of its reads.
     EXPECT_TRUE(WaitFor([&] {
-        return Unescape(CorvaneProbe().Ask(QStringLiteral("status"))).section(QLatin1Char('|'), 0, 0) ==
-               QStringLiteral("The program that keyed the FT-817 has closed its link: the radio was returned to "
-                              "receive.");
-    })) << CorvaneProbe().Ask(QStringLiteral("status")).toStdString();
+        const QList<QByteArray> frames = Radio().frames();
+        const qsizetype off = frames.lastIndexOf(kPttOff);
+        for (qsizetype i = off + 1; off >= at && i < frames.size(); ++i)
+            if (frames[i].size() == 5 && quint8(frames[i][4]) == 0xBB)
+                return true;
+        return false;
+    })) << "no read of the Manager after the PTT-off";
+    EXPECT_FALSE(Transmitting());
+    EXPECT_TRUE(WaitFor([&] { return testsupport::UnkeyedAndPolledInReceive(Radio().exchanges(), exchangesAt); }))
+        << "the radio stays transmitting";
+    EXPECT_EQ(BrevioProbe().Ask(QStringLiteral("modal")), QStringLiteral("none"));
     EXPECT_TRUE(Corvane().IsRunning());
 }
 
