@@ -96,6 +96,9 @@ TEST_P(CorvaneKeys, KeysDoWhatTheirMenuItemsDo)
                     ASSERT_TRUE(Input().Click(ParseRect(Ask(QStringLiteral("control 1378"))).center()));
                     ASSERT_TRUE(WaitUntilActive(CorvaneProbe())) << Ask(QStringLiteral("focus")).toStdString();
                 }
+                // Escape while the Memory Manager reads the radio gives the reading up.
+                if (QLatin1String(row.what) == QLatin1String("CMemoryManagerDialog"))
+                    ASSERT_TRUE(WaitFor([&] { return Ask(QStringLiteral("memory-ready")) != QLatin1String("not ready"); }));
                 ASSERT_TRUE(Input().Key(row.does == Does::Window ? QStringLiteral("Escape") : keys));
                 closed = WaitFor([&] { return !Shows(row.what); }, wait);
             }

@@ -157,7 +157,8 @@ void CCalibrationDialog::OnReload()
     QString stopped;
     bool cancelled = false;
     if (m_pLink) {
-        CEepromRangeRun run(m_pLink, this, windowTitle());
+        // A few dozen pairs: the wait window comes up only for a slow radio.
+        CEepromRangeRun run(m_pLink, this, windowTitle(), false);
         buffer = CalibrationTable::ReadArea(
             *m_pLink,
             [this](uint16_t address, int offset) {

@@ -81,9 +81,10 @@ QList<CEepromChange> CompareReadings(uint32_t nLowest, const QByteArray& baselin
     return changes;
 }
 
-CEepromRangeRun::CEepromRangeRun(CCatLink* pLink, QWidget* pParent, const QString& strCaption)
+CEepromRangeRun::CEepromRangeRun(CCatLink* pLink, QWidget* pParent, const QString& strCaption, bool bSteps)
     : m_pLink(pLink),
-      m_wait(pLink, pParent, strCaption, QStringLiteral("Reading the FT-817's EEPROM. Waiting for the radio to answer..."))
+      m_wait(pLink, pParent, strCaption, QStringLiteral("Reading the FT-817's EEPROM. Waiting for the radio to answer...")),
+      m_bSteps(bSteps)
 {
 }
 
@@ -91,7 +92,8 @@ bool CEepromRangeRun::Go(uint32_t nAddress)
 {
     if (m_bStopped)
         return false;
-    CRadioWait::BetweenSteps();
+    if (m_bSteps)
+        CRadioWait::BetweenSteps();
     m_bSilent = m_nSilent >= kSilentPairs;
     m_bStopped = m_bSilent || m_wait.Cancelled();
     if (m_bStopped)

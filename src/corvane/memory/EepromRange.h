@@ -59,7 +59,10 @@ class CEepromRangeRun {
 public:
     static constexpr int kSilentPairs = 3;
 
-    CEepromRangeRun(CCatLink* pLink, QWidget* pParent, const QString& strCaption);
+    // bSteps: the windows go on between two pairs too, so the wait window
+    // (and its Cancel) comes up in a long read of a radio that answers at its
+    // pace; otherwise only once the radio is slow.
+    CEepromRangeRun(CCatLink* pLink, QWidget* pParent, const QString& strCaption, bool bSteps = true);
     CEepromRangeRun(const CEepromRangeRun&) = delete;
     CEepromRangeRun& operator=(const CEepromRangeRun&) = delete;
 
@@ -76,6 +79,7 @@ public:
 private:
     CCatLink* m_pLink;
     CRadioWait m_wait;
+    bool m_bSteps;
     int m_nSilent = 0;
     bool m_bSilent = false;
     bool m_bStopped = false;
