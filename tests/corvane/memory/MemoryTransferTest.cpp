@@ -377,6 +377,24 @@ TEST_F(MemoryRadio, LoadingMemoryReadsTheChannelsInUse)
     EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty());
 }
 
+TEST_F(MemoryRadio, LoadingMemoryShownWhileAnotherExchangeWaitsForTheRadioReadsOnceItIsOver)
+{
+    // The window comes up while the front panel's read waits for a slow
+    // radio: its reading starts once that read is over, not refused meanwhile.
+    start({QStringLiteral("late-answer:op=BB,delay=300,count=1")}, {}, true);
+    ASSERT_TRUE(sim->setFaultsArmed(true));
+    CLoadingMemoryDialog dialog;
+    dialog.show();
+    uint8_t first = 0;
+    uint8_t second = 0;
+    EXPECT_TRUE(app->GetCatLink().ReadEepromAt(0x0055, first, second));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, 30000));
+    EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty())
+        << testsupport::prompter().m_boxes.value(0).text.toStdString();
+    EXPECT_EQ(dialog.GetProgressHistory().last(), "Loading memory... 202 / 202");
+    EXPECT_EQ(app->GetMemoryList().GetChannel(3)->GetTag(), "RPT R7  ");
+}
+
 TEST_F(MemoryRadio, LoadingMemoryKeepsTheListWhenTheRadioIsSilent)
 {
     start({QStringLiteral("no-answer:op=BB")});
