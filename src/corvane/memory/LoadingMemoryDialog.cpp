@@ -1,5 +1,6 @@
 #include "corvane/memory/LoadingMemoryDialog.h"
 
+#include "corvane/core/CatLink.h"
 #include "corvane/core/MemoryChannelList.h"
 #include "corvane/core/RadioApp.h"
 #include "corvane/core/RadioWait.h"
