@@ -1,6 +1,7 @@
 #include "corvane/memory/CalibrationDialog.h"
 
 #include "corvane/core/CatLink.h"
+#include "corvane/core/RadioWait.h"
 #include "corvane/core/RegisteredMessages.h"
 #include "corvane/core/SettingWrites.h"
 #include "corvane/memory/CalibrationTable.h"
@@ -26,11 +27,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <vector>
 
 namespace {
 enum Column { COL_ENTRY, COL_ADDRESS, COL_DEC, COL_HEX, COL_DESCRIPTION };
+// How soon a reading that found the link taken looks again.
+constexpr int kBusyRetryMs = 50;
 
 const char* const kWarning =
     "Warning: changing these values may make your radio unusable, requiring complete recalibration! Before you "
@@ -133,6 +137,17 @@ bool CCalibrationDialog::OnInitDialog()
 bool CCalibrationDialog::event(QEvent* event)
 {
     if (CRegisteredEvent::As(event, RegisteredMessage::nMsgInitialise)) {
+        // Handled while another exchange waits for the radio (the front
+        // panel's read of a slow radio), every read would be refused and
+        // shown as 0: the reading starts once that is over.
+        if (m_pLink && !CRadioWait::LinkFree(*m_pLink)) {
+            // Closed meanwhile: nothing is read.
+            QTimer::singleShot(kBusyRetryMs, this, [this] {
+                if (isVisible())
+                    PostRegisteredMessage(this, RegisteredMessage::nMsgInitialise);
+            });
+            return true;
+        }
         OnInitialise();
         return true;
     }

@@ -1,5 +1,6 @@
 #include "corvane/memory/LoadingMemoryDialog.h"
 
+#include "corvane/core/CatLink.h"
 #include "corvane/core/MemoryChannelList.h"
 #include "corvane/core/RadioApp.h"
 #include "corvane/core/RadioWait.h"
@@ -14,9 +15,13 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
+// How soon a reading that found the link taken looks again.
+constexpr int kBusyRetryMs = 50;
+
 class Progress : public CBarMeterProgress {
 public:
     Progress(CBarMeter* bar, QStringList& history) : CBarMeterProgress(bar), m_history(history) {}
@@ -75,6 +80,17 @@ void CLoadingMemoryDialog::showEvent(QShowEvent* event)
 bool CLoadingMemoryDialog::event(QEvent* event)
 {
     if (CRegisteredEvent::As(event, RegisteredMessage::nMsgInitialise)) {
+        // Handled while another exchange waits for the radio (the front
+        // panel's read of a slow radio), every read would be refused and the
+        // radio taken for silent: the reading starts once that is over.
+        if (CRadioApp* app = GetRadioApp(); m_pList && app && !CRadioWait::LinkFree(app->GetCatLink())) {
+            // Closed meanwhile: nothing is read.
+            QTimer::singleShot(kBusyRetryMs, this, [this] {
+                if (isVisible())
+                    PostRegisteredMessage(this, RegisteredMessage::nMsgInitialise);
+            });
+            return true;
+        }
         OnInitialise();
         return true;
     }

@@ -1,5 +1,6 @@
 #include "corvane/memory/MemoryManagerDialog.h"
 
+#include "corvane/core/CatLink.h"
 #include "corvane/core/MainFrame.h"
 #include "corvane/core/RadioApp.h"
 #include "corvane/core/RadioWait.h"
@@ -38,6 +39,8 @@
 
 namespace {
 constexpr int kArchiveKind = 5;
+// How soon a reading that found the link taken looks again.
+constexpr int kBusyRetryMs = 50;
 constexpr COLORREF kMagenta = RGB(255, 0, 255);
 // After the three pictures of the bitmap strips, each twice: a record at a
 // frequency the radio cannot receive.
@@ -444,6 +447,17 @@ void CMemoryManagerDialog::resizeEvent(QResizeEvent* event)
 bool CMemoryManagerDialog::event(QEvent* event)
 {
     if (CRegisteredEvent::As(event, RegisteredMessage::nMsgInitialise)) {
+        // Handled while another exchange waits for the radio (the front
+        // panel's read of a slow radio), every read would be refused and the
+        // radio taken for silent: the reading starts once that is over.
+        if (CRadioApp* app = GetRadioApp(); app && !CRadioWait::LinkFree(app->GetCatLink())) {
+            // Closed meanwhile: nothing is read.
+            QTimer::singleShot(kBusyRetryMs, this, [this] {
+                if (isVisible())
+                    PostRegisteredMessage(this, RegisteredMessage::nMsgInitialise);
+            });
+            return true;
+        }
         OnInitialise();
         return true;
     }

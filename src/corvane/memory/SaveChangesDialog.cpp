@@ -27,6 +27,8 @@ namespace {
 constexpr int kArchiveKind = 5;
 // Long enough to read the result on the bar.
 constexpr int kResultPauseMs = 1000;
+// How soon a Save that found the link taken looks again.
+constexpr int kBusyRetryMs = 50;
 
 class WaitCursor {
 public:
@@ -54,6 +56,9 @@ CSaveChangesDialog::CSaveChangesDialog(QWidget* pParent, bool bArchiveModified, 
 {
     SetDlgCtrlID(this, kTemplateId);
     setWindowTitle(QStringLiteral("Save Changes"));
+    m_busyRetry.setSingleShot(true);
+    m_busyRetry.setInterval(kBusyRetryMs);
+    connect(&m_busyRetry, &QTimer::timeout, this, &CSaveChangesDialog::OnSave);
     auto* prompt = new QLabel(QStringLiteral("Check the options to be saved, then press 'Save'."), this);
     m_pArchive = new QCheckBox(QStringLiteral("&Archive - saved to a file"), this);
     SetDlgCtrlID(m_pArchive, IDC_ARCHIVE);
@@ -129,8 +134,16 @@ void CSaveChangesDialog::ShowProgress(const QString& strText)
 
 void CSaveChangesDialog::OnSave()
 {
-    if (!m_pSave->isEnabled())
+    if (!m_pSave->isEnabled() || m_busyRetry.isActive())
         return;
+    // Reached while another exchange waits for the radio (the front panel's
+    // read of a slow radio), every write would be refused and each channel
+    // taken for one the radio did not store.
+    if (CRadioApp* app = GetRadioApp(); IsMemoryChecked() && m_pMemoryList && app &&
+                                        !CRadioWait::LinkFree(app->GetCatLink())) {
+        m_busyRetry.start();
+        return;
+    }
     WaitCursor wait;
     if (IsArchiveChecked() && m_pArchiveList) {
         // The text file tells the operator itself when the file cannot be written.
@@ -247,5 +260,7 @@ void CSaveChangesDialog::reject()
         m_pRun->Cancel();
         return;
     }
+    // A Save still waiting for the link is given up with the window.
+    m_busyRetry.stop();
     QDialog::reject();
 }

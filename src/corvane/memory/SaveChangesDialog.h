@@ -3,6 +3,7 @@
 // and its archive to the archive file, as the operator ticks them.
 #include <QDialog>
 #include <QStringList>
+#include <QTimer>
 
 class CBarMeter;
 class CRadioMemoryList;
@@ -57,6 +58,9 @@ private:
     QPushButton* m_pCancel;
     CBarMeter* m_pProgress;
     CRadioWait* m_pRun = nullptr;  // the writing under way
+    // Save asked for while another exchange waited for the radio: tried
+    // again once that is over.
+    QTimer m_busyRetry;
     CRadioMemoryList* m_pArchiveList;
     CRadioMemoryList* m_pMemoryList;
     bool m_bArchiveSaved = false;

@@ -196,6 +196,23 @@ TEST_F(Calibration, AReadGivenUpShowsWhatWasNotReadAndItCannotBeChanged)
     }
 }
 
+TEST_F(Calibration, OpenedWhileAnotherExchangeWaitsForTheRadioReadsOnceItIsOver)
+{
+    // The window comes up while the front panel's read waits for a slow
+    // radio: its reading starts once that read is over, not refused meanwhile.
+    start({QStringLiteral("late-answer:op=BB,delay=300,count=1")}, {}, true);
+    ASSERT_TRUE(sim->setFaultsArmed(true));
+    auto dialog = std::make_unique<CCalibrationDialog>();
+    dialog->show();
+    uint8_t first = 0;
+    uint8_t second = 0;
+    EXPECT_TRUE(app->GetCatLink().ReadEepromAt(0x0055, first, second));
+    ASSERT_TRUE(waitFor([&] { return dialog->GetReloadCount() == 1; }));
+    for (int i = 0; i < 77; ++i)
+        EXPECT_EQ(dialog->GetList()->GetItemText(i, 2), QString::number(simCalibration(CalibrationTable::Row(i).nAddress)))
+            << i;
+}
+
 TEST_F(Calibration, ButtonsFollowTheSelection)
 {
     start();

@@ -1041,3 +1041,22 @@ TEST_F(Manager, SaveWritesNoRecordTheRadioCannotReceive)
     EXPECT_EQ(radioRecord(9).mid(18, 3), "SIX") << "the other channel went";
     EXPECT_TRUE(dialog->Model().Live().GetChannel(8)->IsModified()) << "kept to be put right";
 }
+
+TEST_F(Manager, OpenedWhileAnotherExchangeWaitsForTheRadioReadsOnceItIsOver)
+{
+    // The manager comes up while the front panel's read waits for a slow
+    // radio: its reading starts once that read is over, not refused meanwhile.
+    start({QStringLiteral("late-answer:op=BB,delay=300,count=1")}, {}, true);
+    ASSERT_TRUE(sim->setFaultsArmed(true));
+    frame.MakeMainFrame();
+    dialog = std::make_unique<D>(nullptr, false);
+    dialog->show();
+    uint8_t first = 0;
+    uint8_t second = 0;
+    EXPECT_TRUE(app->GetCatLink().ReadEepromAt(0x0055, first, second));
+    ASSERT_TRUE(waitFor([&] { return dialog->GetLiveList()->GetItemCount() == 202 && !dialog->GetProgress()->isVisible(); }));
+    EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty())
+        << testsupport::prompter().m_boxes.value(0).text.toStdString();
+    EXPECT_EQ(liveText(3, 2), "RPT R7  ");
+    EXPECT_EQ(dialog->windowTitle(), "Memory Manager");
+}

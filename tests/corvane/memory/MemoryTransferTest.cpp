@@ -5,6 +5,7 @@
 #include "MemoryTestSupport.h"
 
 #include "corvane/core/EepromImage.h"
+#include "corvane/core/RadioWait.h"
 #include "corvane/core/SettingWrites.h"
 #include "corvane/memory/LoadingMemoryDialog.h"
 #include "corvane/memory/MemoryChannelEditorDialog.h"
@@ -21,6 +22,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <utility>
 
 using namespace memtest;
 
@@ -375,6 +377,24 @@ TEST_F(MemoryRadio, LoadingMemoryReadsTheChannelsInUse)
     EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty());
 }
 
+TEST_F(MemoryRadio, LoadingMemoryShownWhileAnotherExchangeWaitsForTheRadioReadsOnceItIsOver)
+{
+    // The window comes up while the front panel's read waits for a slow
+    // radio: its reading starts once that read is over, not refused meanwhile.
+    start({QStringLiteral("late-answer:op=BB,delay=300,count=1")}, {}, true);
+    ASSERT_TRUE(sim->setFaultsArmed(true));
+    CLoadingMemoryDialog dialog;
+    dialog.show();
+    uint8_t first = 0;
+    uint8_t second = 0;
+    EXPECT_TRUE(app->GetCatLink().ReadEepromAt(0x0055, first, second));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, 30000));
+    EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty())
+        << testsupport::prompter().m_boxes.value(0).text.toStdString();
+    EXPECT_EQ(dialog.GetProgressHistory().last(), "Loading memory... 202 / 202");
+    EXPECT_EQ(app->GetMemoryList().GetChannel(3)->GetTag(), "RPT R7  ");
+}
+
 TEST_F(MemoryRadio, LoadingMemoryKeepsTheListWhenTheRadioIsSilent)
 {
     start({QStringLiteral("no-answer:op=BB")});
@@ -451,4 +471,65 @@ TEST_F(SaveChanges, ACancelDuringAChannelIsNotTakenForALostConnection)
                               "Save it again."))
         << told.toStdString();
     EXPECT_FALSE(told.contains("Check the connection")) << told.toStdString();
+}
+
+TEST_F(SaveChanges, ASaveAskedForWhileAnotherExchangeWaitsForTheRadioWritesOnceItIsOver)
+{
+    // Save comes while the front panel's read waits for a slow radio: the
+    // channels go out once that read is over, and none is said not stored.
+    start({QStringLiteral("late-answer:op=BB,delay=300,count=1")}, {}, true);
+    readLive();
+    relabel(live);
+    ASSERT_TRUE(sim->setFaultsArmed(true));
+    CSaveChangesDialog dialog(nullptr, false, true, &archive, &live);
+    dialog.show();
+    dialog.GetMemoryCheck()->click();
+    CCatLink& link = app->GetCatLink();
+    bool asked = false;
+    link.SetWaitHook([&] {
+        if (!std::exchange(asked, true))
+            dialog.OnSave();
+    });
+    uint8_t first = 0;
+    uint8_t second = 0;
+    EXPECT_TRUE(link.ReadEepromAt(0x0055, first, second)) << "the read under way is not disturbed";
+    link.SetWaitHook(&CRadioWait::WhileWaiting);
+    ASSERT_TRUE(asked);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.result() == QDialog::Accepted; }, 60000));
+    ASSERT_TRUE(sim->setFaultsArmed(false));
+    EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty())
+        << testsupport::prompter().m_boxes.value(0).text.toStdString();
+    EXPECT_EQ(dialog.GetProgressHistory().last(), "Memory Saved");
+    for (int i = 1; i <= 8; ++i)
+        EXPECT_EQ(radioRecord(i).mid(18, 8), QStringLiteral("NEW %1   ").arg(i).toLatin1()) << i;
+}
+
+TEST_F(SaveChanges, ASaveWaitingForTheLinkIsGivenUpWithTheWindow)
+{
+    start({QStringLiteral("late-answer:op=BB,delay=300,count=1")}, {}, true);
+    readLive();
+    relabel(live);
+    ASSERT_TRUE(sim->setFaultsArmed(true));
+    CSaveChangesDialog dialog(nullptr, false, true, &archive, &live);
+    dialog.show();
+    dialog.GetMemoryCheck()->click();
+    CCatLink& link = app->GetCatLink();
+    bool asked = false;
+    link.SetWaitHook([&] {
+        if (!std::exchange(asked, true))
+            dialog.OnSave();
+    });
+    uint8_t first = 0;
+    uint8_t second = 0;
+    EXPECT_TRUE(link.ReadEepromAt(0x0055, first, second));
+    link.SetWaitHook(&CRadioWait::WhileWaiting);
+    ASSERT_TRUE(asked);
+    newFrames();
+    // Cancel before the link is looked at again: nothing is written after.
+    dialog.GetCancelButton()->click();
+    QTest::qWait(500);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(recordWrites(newFrames()), QList<QByteArray>());
+    EXPECT_FALSE(dialog.WasMemoryWritten());
+    EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty());
 }
