@@ -91,8 +91,10 @@ void CCatLink::SetWaitHook(std::function<void()> hook)
 
 bool CCatLink::MayExchange(const QString& strDescription)
 {
-    if (!m_bBusy)
+    if (!m_bBusy) {
+        ++m_nExchangesBegun;
         return true;
+    }
     // Frames of two exchanges on the line at once would answer each other.
     CRadioApp::Log(QStringLiteral("Not sent while another exchange waits for the radio (%1)").arg(strDescription));
     return false;

@@ -73,6 +73,9 @@ public:
     void Pause(int nMilliseconds);
     // Exchanges that failed one after another up to now.
     int GetFailedInARow() const { return m_nFailedInARow; }
+    // Exchanges begun on the link so far: one who compares two counts knows
+    // whether anything went to the radio in between.
+    int GetExchangesBegun() const { return m_nExchangesBegun; }
     bool Transact(const uint8_t* command, int nCommandLength, uint8_t* reply, int nReplyLength,
                   const QString& strDescription);
     bool Send(const uint8_t* command, int nCommandLength, const QString& strDescription);
@@ -269,6 +272,7 @@ private:
     // Exchanges that failed one after another, across calls: a radio that has
     // stopped answering is asked each pair once, not twice.
     int m_nFailedInARow = 0;
+    int m_nExchangesBegun = 0;
     std::unique_ptr<platform::SerialPort> m_hPort;
     const std::atomic<bool>* m_pInterrupt = nullptr;
     const CPanelState* m_pPanel = nullptr;

@@ -1,6 +1,7 @@
 #include "corvane/frontpanel/RadioPanel.h"
 
 #include "corvane/core/FrequencyText.h"
+#include "corvane/core/RadioWait.h"
 #include "corvane/core/RegisteredMessages.h"
 #include "corvane/core/Settings.h"
 #include "corvane/core/SettingWrites.h"
@@ -8,10 +9,13 @@
 #include "corvane/frontpanel/PanelFrameServices.h"
 #include "corvane/frontpanel/PanelMemoryList.h"
 #include "corvane/frontpanel/SMeterChartSettings.h"
+#include "platform/HeldInput.h"
 #include "platform/Sleeper.h"
 #include "shared/RegisteredEvent.h"
 #include "shared/Registry.h"
 #include "shared/ui/AmateurBands.h"
+
+#include <QElapsedTimer>
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,6 +24,12 @@
 namespace {
 // 10 Hz units: eight BCD digits.
 constexpr int64_t kTenHzLimit = 100000000;
+// The timer's poll reads on without a break for this long: a radio that
+// answers at once is read whole as before, a slow one a read at a time ...
+constexpr qint64 kPollTurnMs = 100;
+// ... with the window system's turn between, to hand on the keys and clicks
+// held back while the radio was awaited.
+constexpr int kInputTurnMs = 25;
 
 int chartIntervalMs()
 {
@@ -58,7 +68,10 @@ CRadioPanel::CRadioPanel(CCatLink& link, CSettings& settings, CRadioPanelHost* p
         t->setSingleShot(false);
     m_pollTimer.setSingleShot(true);
     m_readOutTimer.setSingleShot(true);
+    m_stepTimer.setSingleShot(true);
+    m_stepTimer.setInterval(0);
     connect(&m_pollTimer, &QTimer::timeout, this, &CRadioPanel::OnPollTimer);
+    connect(&m_stepTimer, &QTimer::timeout, this, &CRadioPanel::OnPollStep);
     connect(&m_repeatTimer, &QTimer::timeout, this, &CRadioPanel::OnRepeatTimer);
     connect(&m_chartTimer, &QTimer::timeout, this, &CRadioPanel::OnChartTimer);
     connect(&m_readOutTimer, &QTimer::timeout, this, &CRadioPanel::OnReadOutTimer);
@@ -93,8 +106,10 @@ void CRadioPanel::StartTimers()
 
 void CRadioPanel::StopTimers()
 {
-    for (QTimer* t : {&m_pollTimer, &m_repeatTimer, &m_chartTimer, &m_readOutTimer})
+    for (QTimer* t : {&m_pollTimer, &m_stepTimer, &m_repeatTimer, &m_chartTimer, &m_readOutTimer})
         t->stop();
+    if (!m_bInStep)
+        m_steps.Reset();
 }
 
 // ---------------------------------------------------------------- poll
@@ -104,36 +119,97 @@ void CRadioPanel::OnPollTimer()
     // Not running while the poll (or a dialog it opens) runs: a slow poll
     // delays the next one instead of queueing ticks.
     m_pollTimer.stop();
-    if (m_link.IsBusy()) {
-        // Ticked while another exchange waits for the radio.
+    if (m_bInStep || !CRadioWait::LinkFree(m_link)) {
+        // Ticked while another exchange or a run has the radio.
         m_pollTimer.start(CSettings::GetPollInterval());
         return;
     }
-    PollRadio(false);
-    m_pollTimer.start(m_bLastPollFailed ? CSettings::GetSlowPollInterval() : CSettings::GetPollInterval());
+    BeginPoll(false);
+    OnPollStep();
+}
+
+void CRadioPanel::OnPollStep()
+{
+    if (m_bInStep || !m_steps.IsUnderWay())
+        return;
+    // The radio was sent something since the last read (the operator tuned,
+    // a window read or wrote), or a run has it now: what was read before may
+    // no longer be its state, and a record half before, half after would
+    // show a state the radio never had.
+    if (!CRadioWait::LinkFree(m_link) || m_link.GetExchangesBegun() != m_nStepExchanges) {
+        DropPoll();
+        return;
+    }
+    QElapsedTimer turn;
+    turn.start();
+    bool more = true;
+    m_bInStep = true;
+    while (more && turn.elapsed() < kPollTurnMs)
+        more = m_steps.Next();
+    m_bInStep = false;
+    if (more) {
+        m_nStepExchanges = m_link.GetExchangesBegun();
+        // The window system hands on input held back during a wait only once
+        // another event comes from it: the next read would hold it back
+        // again, so it waits a moment for that event.
+        platform::releaseHeldInput();
+        m_stepTimer.start(kInputTurnMs);
+        return;
+    }
+    EndPoll();
+    m_pollTimer.start(NextPollInterval());
+}
+
+int CRadioPanel::NextPollInterval() const
+{
+    return m_bLastPollFailed ? CSettings::GetSlowPollInterval() : CSettings::GetPollInterval();
+}
+
+void CRadioPanel::DropPoll()
+{
+    if (!m_steps.IsUnderWay())
+        return;
+    m_steps.Reset();
+    m_stepTimer.stop();
+    m_pollTimer.start(NextPollInterval());
 }
 
 void CRadioPanel::PollRadio(bool bReadExtra)
 {
     // Every read would be refused: the panel keeps what it shows.
-    if (m_link.IsBusy())
+    if (m_bInStep || m_link.IsBusy())
         return;
+    BeginPoll(bReadExtra);
+    while (m_steps.Next()) {
+    }
+    EndPoll();
+}
+
+void CRadioPanel::BeginPoll(bool bReadExtra)
+{
+    // This poll reads the radio anew.
+    DropPoll();
     // What this poll reads of the radio is newer.
     m_takenWrites.clear();
-    const uint32_t f0 = m_model.GetFrequency();
-    const uint8_t m0 = m_model.GetMode();
-    const CRadioStatus last = m_status;
-    m_status.Clear();
-    m_status.m_bReadExtra = bReadExtra;
-    ReadRadioStatus(m_status);
-    if (m_status.m_bIncomplete) {
+    m_nPollStartFrequency = m_model.GetFrequency();
+    m_nPollStartMode = m_model.GetMode();
+    m_pending.Clear();
+    m_pending.m_bReadExtra = bReadExtra;
+    m_steps = m_poll.Steps(m_pending, m_model.GetMemoryChannel());
+    m_nStepExchanges = m_link.GetExchangesBegun();
+}
+
+void CRadioPanel::EndPoll()
+{
+    m_steps.Reset();
+    if (m_pending.m_bIncomplete) {
         // What the panel shows, and what others read of it, stays the last
         // state the radio told; the next poll comes as usual.
-        CheckSentFrequency(m_status, false);
-        m_status = last;
+        CheckSentFrequency(m_pending, false);
         m_bLastPollFailed = false;
         return;
     }
+    m_status = m_pending;
     ApplyRadioStatus(m_status);
     m_bLastPollFailed = m_status.m_bFailed;
     if (m_status.m_bFailed) {
@@ -144,7 +220,7 @@ void CRadioPanel::PollRadio(bool bReadExtra)
             told(m_status.m_bTransmitting != 0, again);
     }
     if (!m_status.m_bFailed && (m_settings.m_bWhiteStickAuto || m_settings.m_bWhiteStickOOB))
-        ReadOutChecks(f0, m0);
+        ReadOutChecks(m_nPollStartFrequency, m_nPollStartMode);
 }
 
 void CRadioPanel::ReadRadioStatus(CRadioStatus& status)

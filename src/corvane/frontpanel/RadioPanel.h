@@ -5,6 +5,7 @@
 // read-out timing. The front-panel view is its host and draws what it says.
 #include "corvane/core/CatLink.h"
 #include "corvane/frontpanel/PanelModel.h"
+#include "corvane/frontpanel/PollSteps.h"
 #include "corvane/frontpanel/RadioPoll.h"
 #include "corvane/frontpanel/RadioStatus.h"
 
@@ -101,7 +102,13 @@ public:
     int ChartInterval() const { return m_nChartInterval; }
 
     // --- The poll ---
+    // A whole poll at once, for those who act on what it reads.
     void PollRadio(bool bReadExtra);
+    // The timer's poll is under way. It lets the window's thread go on
+    // between two reads once it has read for a moment (a slow radio: after
+    // every read), and is given up when the radio is sent anything else
+    // meanwhile.
+    bool IsPolling() const { return m_steps.IsUnderWay(); }
     void ReadRadioStatus(CRadioStatus& status);
     void ApplyRadioStatus(const CRadioStatus& status);
     const CRadioStatus& GetStatusRecord() const { return m_status; }
@@ -109,6 +116,7 @@ public:
     // A record filled elsewhere (a worker's poll); the panel takes ownership.
     void OnRadioData(CRadioStatus* pStatus);
     void OnPollTimer();
+    void OnPollStep();
     void OnChartTimer();
     const QList<uint8_t>& ChartSamples() const { return m_samples; }
     // Windows that get RegisteredMessage::nMsgScanning after each receiving poll.
@@ -184,6 +192,13 @@ public:
     static QString NoAnswerText();
 
 private:
+    // A poll's start and end, shared by the whole poll and the timer's.
+    void BeginPoll(bool bReadExtra);
+    void EndPoll();
+    // Gives the timer's poll under way up: nothing it read is shown, and
+    // the next one comes as usual.
+    void DropPoll();
+    int NextPollInterval() const;
     void ReadOutChecks(uint32_t f0, uint8_t m0);
     void RunCommand(int nId);
     void CheckSentFrequency(const CRadioStatus& status, bool bRendered);
@@ -211,6 +226,16 @@ private:
     CRadioPoll m_poll;
     CPanelModel m_model;
     CRadioStatus m_status;
+    // The poll under way fills its own record: the panel, and those who
+    // read the panel's, keep the last whole one until it ends.
+    CRadioStatus m_pending;
+    CPollSteps m_steps;
+    bool m_bInStep = false;
+    // The link's exchange count after the last step: a step that finds
+    // another count knows the radio was sent something in between.
+    int m_nStepExchanges = 0;
+    uint32_t m_nPollStartFrequency = 0;
+    uint8_t m_nPollStartMode = 0;
     bool m_bLastPollFailed = false;
     bool m_bFailedSinceRead = false;  // a poll failed since the radio was last read whole
     QList<uint8_t> m_samples;
@@ -229,6 +254,7 @@ private:
     int64_t m_nLastChartTickMs = -1;  // Sleeper time of the last chart tick
 
     QTimer m_pollTimer;     // 100
+    QTimer m_stepTimer;     // the timer's poll reads on
     QTimer m_repeatTimer;   // 102
     QTimer m_chartTimer;    // 103
     QTimer m_readOutTimer;  // 104

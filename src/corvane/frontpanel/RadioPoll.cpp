@@ -26,53 +26,75 @@ bool CRadioPoll::Again(bool bRead) const
     return !bRead && m_link.GetFailedInARow() <= 2;
 }
 
-void CRadioPoll::ReadPair(CRadioStatus& status, uint32_t nAddress, uint8_t& nFirst, uint8_t& nSecond)
+CPollSteps CRadioPoll::ReadPairs(CRadioStatus& status, QList<PairRead> pairs)
 {
-    const uint16_t address = uint16_t(nAddress);
-    bool read = m_link.ReadEepromAt(address, nFirst, nSecond);
-    if (Again(read))
-        read = m_link.ReadEepromAt(address, nFirst, nSecond);
-    // Beyond the EEPROM nothing is asked and FF FF is the answer.
-    if (read || nAddress > m_settings.GetEepromLimit()) {
-        m_lastPairs.insert(nAddress, qMakePair(nFirst, nSecond));
-        return;
+    for (const PairRead& pair : pairs) {
+        const uint16_t address = uint16_t(pair.nAddress);
+        co_await CPollSteps::kNextRead;
+        bool read = m_link.ReadEepromAt(address, *pair.pFirst, *pair.pSecond);
+        if (Again(read)) {
+            co_await CPollSteps::kNextRead;
+            read = m_link.ReadEepromAt(address, *pair.pFirst, *pair.pSecond);
+        }
+        // Beyond the EEPROM nothing is asked and FF FF is the answer.
+        if (read || pair.nAddress > m_settings.GetEepromLimit()) {
+            m_lastPairs.insert(pair.nAddress, qMakePair(*pair.pFirst, *pair.pSecond));
+            continue;
+        }
+        const auto last = m_lastPairs.constFind(pair.nAddress);
+        if (last == m_lastPairs.cend()) {
+            status.m_bIncomplete = 1;
+            continue;
+        }
+        *pair.pFirst = last->first;
+        *pair.pSecond = last->second;
     }
-    const auto last = m_lastPairs.constFind(nAddress);
-    if (last == m_lastPairs.cend()) {
-        status.m_bIncomplete = 1;
-        return;
-    }
-    nFirst = last->first;
-    nSecond = last->second;
 }
 
 void CRadioPoll::ReadRadioStatus(CRadioStatus& status, int nCurrentChannel)
+{
+    for (CPollSteps steps = Steps(status, nCurrentChannel); steps.Next();) {
+    }
+}
+
+CPollSteps CRadioPoll::Steps(CRadioStatus& status, int nCurrentChannel)
 {
     status.m_bReadEeprom = 1;
 
     uint32_t frequency = 0;
     // Unanswered, the panel goes blank: asked again as every other read.
-    if (Again(m_link.ReadFrequencyAndMode(frequency, status.m_nMode)))
+    if (Again(m_link.ReadFrequencyAndMode(frequency, status.m_nMode))) {
+        co_await CPollSteps::kNextRead;
         m_link.ReadFrequencyAndMode(frequency, status.m_nMode);
+    }
     status.SetFrequencyWord(frequency);
     if (frequency == 0 && status.m_nMode == 0) {
         status.m_bFailed = 1;
         status.m_bNotifyFailure = 1;
-        return;
+        co_return;
     }
 
     // A busy radio sometimes misses one status request; a second miss is a lost link.
-    if (!m_link.ReadTxStatus(status.m_nTxStatus) && !m_link.ReadTxStatus(status.m_nTxStatus)) {
+    co_await CPollSteps::kNextRead;
+    bool txRead = m_link.ReadTxStatus(status.m_nTxStatus);
+    if (!txRead) {
+        co_await CPollSteps::kNextRead;
+        txRead = m_link.ReadTxStatus(status.m_nTxStatus);
+    }
+    if (!txRead) {
         status.m_bFailed = 1;
         status.m_bNotifyFailure = 1;
-        return;
+        co_return;
     }
     status.m_bTransmitting = status.m_nTxStatus != 0xFF;
     status.m_bReceiving = !status.m_bTransmitting;
     if (status.m_bReceiving) {
+        co_await CPollSteps::kNextRead;
         bool read = m_link.ReadRxStatus(status.m_nRxStatus);
-        if (Again(read))
+        if (Again(read)) {
+            co_await CPollSteps::kNextRead;
             read = m_link.ReadRxStatus(status.m_nRxStatus);
+        }
         if (read)
             m_nLastRxStatus = status.m_nRxStatus;
         else
@@ -80,8 +102,11 @@ void CRadioPoll::ReadRadioStatus(CRadioStatus& status, int nCurrentChannel)
     }
 
     static const uint16_t words[6] = {0x55, 0x57, 0x59, 0x5F, 0x65, 0x79};
+    QList<PairRead> wordReads;
     for (int i = 0; i < 6; ++i)
-        ReadPair(status, words[i], status.m_eeprom[2 * i], status.m_eeprom[2 * i + 1]);
+        wordReads.append({words[i], &status.m_eeprom[2 * i], &status.m_eeprom[2 * i + 1]});
+    for (CPollSteps pairs = ReadPairs(status, wordReads); pairs.Next();)
+        co_await CPollSteps::kNextRead;
 
     const uint8_t flags = status.Eeprom(0x55);
     const bool memory = flags & 0x40;
@@ -115,9 +140,11 @@ void CRadioPoll::ReadRadioStatus(CRadioStatus& status, int nCurrentChannel)
         currentAddress = VfoRecordAddress(vfoA, currentBand);
     }
 
-    ReadPair(status, otherAddress, status.m_other[0], status.m_other[1]);
-    ReadPair(status, otherAddress + 10, status.m_other[2], status.m_other[3]);
-    ReadPair(status, otherAddress + 12, status.m_other[4], status.m_other[5]);
+    const QList<PairRead> otherReads = {{otherAddress, &status.m_other[0], &status.m_other[1]},
+                                        {otherAddress + 10, &status.m_other[2], &status.m_other[3]},
+                                        {otherAddress + 12, &status.m_other[4], &status.m_other[5]}};
+    for (CPollSteps pairs = ReadPairs(status, otherReads); pairs.Next();)
+        co_await CPollSteps::kNextRead;
 
     // Dual Watch: the radio may be sitting on the watched VFO right now.
     if ((status.Eeprom(0x79) & 0x18) == 0x18) {
@@ -130,18 +157,23 @@ void CRadioPoll::ReadRadioStatus(CRadioStatus& status, int nCurrentChannel)
     }
 
     status.m_nCurrentAddress = currentAddress;
-    ReadPair(status, currentAddress + 1, status.m_current[0], status.m_current[1]);
-    ReadPair(status, currentAddress + 3, status.m_current[2], status.m_current[3]);
-    ReadPair(status, currentAddress + 6, status.m_current[4], status.m_current[5]);
+    QList<PairRead> currentReads = {{currentAddress + 1, &status.m_current[0], &status.m_current[1]},
+                                    {currentAddress + 3, &status.m_current[2], &status.m_current[3]},
+                                    {currentAddress + 6, &status.m_current[4], &status.m_current[5]}};
     if (status.m_bReadExtra) {
-        ReadPair(status, currentAddress + 14, status.m_currentExtra[0], status.m_currentExtra[1]);
-        ReadPair(status, currentAddress + 16, status.m_currentExtra[2], status.m_currentExtra[3]);
+        currentReads.append({currentAddress + 14, &status.m_currentExtra[0], &status.m_currentExtra[1]});
+        currentReads.append({currentAddress + 16, &status.m_currentExtra[2], &status.m_currentExtra[3]});
     }
+    for (CPollSteps pairs = ReadPairs(status, currentReads); pairs.Next();)
+        co_await CPollSteps::kNextRead;
 
     if (status.m_bTransmitting) {
+        co_await CPollSteps::kNextRead;
         bool read = m_link.ReadTxMeter(status.m_txMeter[0], status.m_txMeter[1]);
-        if (Again(read))
+        if (Again(read)) {
+            co_await CPollSteps::kNextRead;
             read = m_link.ReadTxMeter(status.m_txMeter[0], status.m_txMeter[1]);
+        }
         if (read) {
             m_lastTxMeter[0] = status.m_txMeter[0];
             m_lastTxMeter[1] = status.m_txMeter[1];
@@ -152,7 +184,7 @@ void CRadioPoll::ReadRadioStatus(CRadioStatus& status, int nCurrentChannel)
     }
 
     if (status.m_bIncomplete)
-        return;
+        co_return;
 
     if (memory && !memoryTune && status.m_nMemoryChannel != CRadioStatus::kNoChannel && m_pMemoryList)
         m_pMemoryList->UpdateFromStatus(status);
@@ -160,9 +192,12 @@ void CRadioPoll::ReadRadioStatus(CRadioStatus& status, int nCurrentChannel)
     m_link.SetClarifierFlag(status.Record(2) & 0x40);
 
     uint8_t txStatus = 0;
+    co_await CPollSteps::kNextRead;
     bool read = m_link.ReadTxStatus(txStatus);
-    if (Again(read))
+    if (Again(read)) {
+        co_await CPollSteps::kNextRead;
         read = m_link.ReadTxStatus(txStatus);
+    }
     // Unanswered, it tells nothing of a change.
     if (read && (txStatus != 0xFF) != bool(status.m_bTransmitting))
         status.m_bTxStateChanged = 1;

@@ -1,9 +1,12 @@
 #pragma once
 // The read sequence of one front-panel poll: frequency and mode, transmitter
 // and receiver status, six EEPROM words, the other VFO's record, the record
-// in use and the transmit meter, synchronously over the CAT link. A read the
-// radio leaves unanswered never passes for its state.
+// in use and the transmit meter, over the CAT link, whole or a read at a
+// time. A read the radio leaves unanswered never passes for its state.
+#include "corvane/frontpanel/PollSteps.h"
+
 #include <QHash>
+#include <QList>
 #include <QPair>
 #include <cstdint>
 
@@ -22,15 +25,23 @@ public:
     // wanted). nCurrentChannel is the channel the panel already knows
     // (99999 none): the hint for finding the memory channel.
     void ReadRadioStatus(CRadioStatus& status, int nCurrentChannel);
+    // The same reads, one per step; the record must outlive the steps, and
+    // is whole only once they have ended.
+    CPollSteps Steps(CRadioStatus& status, int nCurrentChannel);
 
     // EEPROM addresses of the band records.
     uint32_t VfoRecordAddress(bool bVfoA, int nBand) const;
 
 private:
-    // One EEPROM pair, asked again once unless the radio has stopped
+    struct PairRead {
+        uint32_t nAddress;
+        uint8_t* pFirst;
+        uint8_t* pSecond;
+    };
+    // EEPROM pairs, each asked again once unless the radio has stopped
     // answering; unanswered, the last answer for that address stands in, and
     // without one the record is incomplete.
-    void ReadPair(CRadioStatus& status, uint32_t nAddress, uint8_t& nFirst, uint8_t& nSecond);
+    CPollSteps ReadPairs(CRadioStatus& status, QList<PairRead> pairs);
     // An unanswered read is asked again once, unless the radio left the
     // exchange before it unanswered too (and that one was already the
     // second try).

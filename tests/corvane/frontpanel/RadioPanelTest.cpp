@@ -1,5 +1,6 @@
 // The front panel's poll cadence, failure paths and commands against the
 // simulator: what goes on the line, and when.
+#include "corvane/core/RadioWait.h"
 #include "corvane/core/Settings.h"
 #include "corvane/frontpanel/PanelForm.h"
 #include "corvane/frontpanel/RadioPanel.h"
@@ -14,12 +15,22 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <functional>
+#include <optional>
+
 using namespace paneltest;
 
 namespace {
 class Host : public CRadioPanelHost {
 public:
-    void RenderPanel(const CPanelUpdate& u) override { ++renders; lastUpdate = u; }
+    void RenderPanel(const CPanelUpdate& u) override
+    {
+        ++renders;
+        lastUpdate = u;
+        if (onRender)
+            onRender();
+    }
+    void FrequencyNotTaken(uint32_t sent, uint32_t read) override { notTaken << qMakePair(sent, read); }
     void BlankPanel() override { ++blanks; }
     bool RunCommsErrorDialog() override { ++dialogs; return dialogAnswer; }
     void AddChartSample(uint8_t v) override { samples << v; }
@@ -46,6 +57,8 @@ public:
     QList<uint32_t> undo;
     QStringList spoken;
     QList<bool> warnings;
+    std::function<void()> onRender;
+    QList<QPair<uint32_t, uint32_t>> notTaken;
 };
 
 // Frames other than EEPROM reads.
@@ -88,6 +101,16 @@ protected:
             if (e.frame.size() == 5 && uint8_t(e.frame[4]) == opcode)
                 t << e.elapsedMs;
         return t;
+    }
+    // The timer's poll, its reads run one at a time by the event loop, to its end.
+    void pollOnTimer()
+    {
+        panel->OnPollTimer();
+        QElapsedTimer clock;
+        clock.start();
+        while (panel->IsPolling() && clock.elapsed() < testsupport::longestWaitMs())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        ASSERT_FALSE(panel->IsPolling());
     }
     CSettings settings;
     Host host;
@@ -144,20 +167,20 @@ TEST_F(RadioPanelTest, LostStatusRunsTheDialogWhenAskedTo)
     open(o);
     settings.m_bNotifyCommsLost = 1;
     host.dialogAnswer = false;
-    panel->OnPollTimer();
+    pollOnTimer();
     EXPECT_EQ(host.dialogs, 1);
     EXPECT_EQ(host.renders, 0);
     EXPECT_EQ(panel->PollInterval(), 2000);
     // The radio answered while the dialog was open: that poll's record is shown.
     host.dialogAnswer = true;
-    panel->OnPollTimer();
+    pollOnTimer();
     EXPECT_EQ(host.dialogs, 2);
     EXPECT_EQ(host.renders, 1);
     EXPECT_EQ(panel->Model().GetFrequency(), 14070000u);
     EXPECT_EQ(panel->PollInterval(), 2000);
     // Without the option the record is rendered as read, and no dialog opens.
     settings.m_bNotifyCommsLost = 0;
-    panel->OnPollTimer();  // fault used up: a good poll
+    pollOnTimer();  // fault used up: a good poll
     EXPECT_EQ(panel->PollInterval(), 200);
     EXPECT_EQ(host.dialogs, 2);
 }
@@ -168,13 +191,92 @@ TEST_F(RadioPanelTest, KeyingDuringAPollDropsItsRecord)
     // The closing status read sees the transmitter on.
     o.faults << "corrupt-reply:op=F7,after=1,count=1,xor=FF";
     open(o);
-    panel->OnPollTimer();
+    pollOnTimer();
     EXPECT_EQ(host.renders, 0);
     EXPECT_EQ(host.blanks, 0);
     EXPECT_EQ(panel->PollInterval(), 200);
     EXPECT_FALSE(panel->LastPollFailed());
-    panel->OnPollTimer();
+    pollOnTimer();
     EXPECT_EQ(host.renders, 1);
+}
+
+// A slow radio: the timer's poll goes a read at a time, the event loop
+// running between two reads. Whatever reaches the radio meanwhile (the
+// operator tunes, a window reads, a run takes the link) ends the poll under
+// way unshown; the next poll reads the radio whole.
+TEST_F(RadioPanelTest, ATimersPollInterruptedBetweenTwoReadsIsDroppedAndTheNextShowsTheRadioWhole)
+{
+    testsupport::Simulator::Options o;
+    o.faults << "late-answer:delay=60";
+    open(o, false);
+    std::optional<CRadioWait> run;
+    const struct {
+        const char* what;
+        // Sends what interrupts the poll, or holds the link; the frames it
+        // sends of its own.
+        std::function<QStringList()> interrupt;
+        uint32_t shownAfter;
+    } cases[] = {
+        {"the operator tunes", [&] {
+             panel->SetFrequency(14100000);
+             return QStringList{"01 41 00 00 01"};
+         }, 14100000},
+        {"a window reads", [&] {
+             uint8_t a = 0, b = 0;
+             link->ReadEepromAt(0x0055, a, b);
+             return QStringList{"00 55 00 00 BB"};
+         }, 14100000},
+        {"a run holds the link", [&] {
+             run.emplace(link.get(), nullptr, QStringLiteral("Test"), QStringLiteral("Running"));
+             return QStringList{};
+         }, 14100000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        pollOnTimer();
+        ASSERT_TRUE(panel->LastPollFailed() == false);
+        newFrames();
+        int seen = int(sim->frames().size());
+        const int renders = host.renders;
+        // Into the poll, past its frequency read and three EEPROM words.
+        panel->OnPollTimer();
+        QElapsedTimer clock;
+        clock.start();
+        while (sim->frames().size() - seen < 6 && clock.elapsed() < testsupport::longestWaitMs())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_TRUE(panel->IsPolling());
+        const QStringList before = hexTexts(newFrames());
+        ASSERT_EQ(before.value(0).toStdString(), "00 00 00 00 03");
+        const QStringList own = c.interrupt();
+        EXPECT_EQ(hexTexts(newFrames()), own);
+        // Nothing more of that poll goes out while a run has the link.
+        if (run) {
+            runFor(600);
+            EXPECT_TRUE(newFrames().isEmpty());
+            EXPECT_EQ(host.renders, renders);
+            run.reset();
+        }
+        seen = int(sim->frames().size());
+        QList<int> framesAtRender;
+        QList<uint32_t> shown;
+        host.onRender = [&] {
+            framesAtRender << int(sim->frames().size()) - seen;
+            shown << panel->Model().GetFrequency();
+        };
+        clock.restart();
+        while (framesAtRender.isEmpty() && clock.elapsed() < testsupport::longestWaitMs())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        host.onRender = nullptr;
+        ASSERT_EQ(framesAtRender.size(), 1);
+        EXPECT_FALSE(panel->IsPolling());
+        // The first render after is a poll begun after it, read whole.
+        const QStringList after = hexTexts(newFrames());
+        EXPECT_EQ(after.value(0).toStdString(), "00 00 00 00 03") << after.join(" | ").toStdString();
+        EXPECT_EQ(framesAtRender[0], int(after.size()));
+        EXPECT_EQ(after.count("00 00 00 00 03"), 1);
+        EXPECT_EQ(shown, QList<uint32_t>({c.shownAfter}));
+        EXPECT_TRUE(host.notTaken.isEmpty()) << host.notTaken.value(0).second;
+    }
 }
 
 TEST_F(RadioPanelTest, ChartGetsTheAverageOfEachSamplePeriod)
