@@ -50,35 +50,43 @@ void CMemoryBrowserDialog::OnLoad()
     m_pProgress->SetRange(0, int(m_nCount));
     m_pList->setUpdatesEnabled(false);
     m_pList->DeleteAllItems();
-    CEepromRangeRun run(m_pLink, this, windowTitle());
-    for (uint32_t r = 0; r < m_nCount && !run.Stopped(); r += 16) {
-        const int item = m_pList->InsertItem(m_pList->GetItemCount(), QString::asprintf("0x%04X", m_nLowest + r));
-        for (uint32_t c = 0; c < 16; c += 2) {
-            const uint32_t address = m_nLowest + r + c;
-            if (!run.Go(address))
-                break;
-            SetProgressText(QString::asprintf("Reading %04X", address));
-            m_pProgress->SetPos(int(address - m_nLowest));
-            m_pProgress->Redraw();
-            const bool read = ReadEepromPair(m_pLink, address, m_row[c], m_row[c + 1]);
-            run.Tried(read);
-            // A pair the radio did not answer for is shown as unknown, never
-            // as the bytes of an earlier read.
-            m_pList->SetItemText(item, int(c / 2 + 1),
-                                 read ? QString::asprintf("%02X %02X", m_row[c], m_row[c + 1])
-                                      : QStringLiteral("?? ??"));
+    // The run lets the link go before its box waits for OK: the poll and the
+    // other program's PTT-off must reach the radio meanwhile.
+    QString stopped;
+    bool cancelled = false;
+    {
+        CEepromRangeRun run(m_pLink, this, windowTitle());
+        for (uint32_t r = 0; r < m_nCount && !run.Stopped(); r += 16) {
+            const int item = m_pList->InsertItem(m_pList->GetItemCount(), QString::asprintf("0x%04X", m_nLowest + r));
+            for (uint32_t c = 0; c < 16; c += 2) {
+                const uint32_t address = m_nLowest + r + c;
+                if (!run.Go(address))
+                    break;
+                SetProgressText(QString::asprintf("Reading %04X", address));
+                m_pProgress->SetPos(int(address - m_nLowest));
+                m_pProgress->Redraw();
+                const bool read = ReadEepromPair(m_pLink, address, m_row[c], m_row[c + 1]);
+                run.Tried(read);
+                // A pair the radio did not answer for is shown as unknown, never
+                // as the bytes of an earlier read.
+                m_pList->SetItemText(item, int(c / 2 + 1),
+                                     read ? QString::asprintf("%02X %02X", m_row[c], m_row[c + 1])
+                                          : QStringLiteral("?? ??"));
+            }
         }
+        m_pList->AutoSizeColumns();
+        m_pList->setUpdatesEnabled(true);
+        m_pList->viewport()->update();
+        SetProgressText(run.Stopped() ? QStringLiteral("Not finished") : QStringLiteral("Finished"));
+        if (!run.Stopped())
+            m_pProgress->SetPos(int(m_nCount));
+        m_pProgress->Redraw();
+        if (run.Stopped())
+            stopped = run.StopText(m_nLowest, m_nLowest + m_nCount - 1);
+        cancelled = run.Cancelled();
     }
-    m_pList->AutoSizeColumns();
-    m_pList->setUpdatesEnabled(true);
-    m_pList->viewport()->update();
-    SetProgressText(run.Stopped() ? QStringLiteral("Not finished") : QStringLiteral("Finished"));
-    if (!run.Stopped())
-        m_pProgress->SetPos(int(m_nCount));
-    m_pProgress->Redraw();
     m_bLoaded = true;
     UpdateButtons();
-    if (run.Stopped())
-        platform::messageBox(this, run.StopText(m_nLowest, m_nLowest + m_nCount - 1), windowTitle(),
-                             run.Cancelled() ? platform::MB_ICONWARNING : platform::MB_ICONERROR);
+    if (!stopped.isEmpty())
+        platform::messageBox(this, stopped, windowTitle(), cancelled ? platform::MB_ICONWARNING : platform::MB_ICONERROR);
 }

@@ -4,6 +4,7 @@
 #include "MemoryRadioFixture.h"
 #include "MemoryTestSupport.h"
 
+#include "corvane/core/RadioWait.h"
 #include "corvane/memory/EepromRange.h"
 #include "corvane/memory/MemoryAnalyserDialog.h"
 #include "corvane/memory/MemoryBrowserDialog.h"
@@ -311,6 +312,12 @@ TEST_F(Browser, ALongReadStopsAtCancelOrASilentRadio)
         });
         hand.start(5);
         testsupport::prompter().m_boxes.clear();
+        // While the box waits for OK, the poll and the other program's
+        // PTT-off must reach the radio: the read has let the link go.
+        bool linkHeldUnderTheBox = false;
+        testsupport::prompter().m_whileBoxShown = [&](const QString&) {
+            linkHeldUnderTheBox = !CRadioWait::LinkFree(app->GetCatLink());
+        };
         if (c.tool == BROWSE)
             dialog->OnOK();
         else if (c.tool == BASELINE)
@@ -318,6 +325,8 @@ TEST_F(Browser, ALongReadStopsAtCancelOrASilentRadio)
         else
             analyser->OnChanges();
         hand.stop();
+        testsupport::prompter().m_whileBoxShown = nullptr;
+        EXPECT_FALSE(linkHeldUnderTheBox);
         ASSERT_GE(framesThen, 0) << "the read went on to its end";
         EXPECT_EQ(dialog->GetProgressHistory().last(), "Not finished");
         ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
