@@ -46,6 +46,10 @@ public:
     // Texts shown while saving, in order (for the operator and for tests).
     const QStringList& GetProgressHistory() const { return m_history; }
 
+    // A Save asked for is under way, or waits its turn while another
+    // exchange holds the radio.
+    bool IsSaveUnderWay() const { return m_pRun || m_busyRetry.isActive(); }
+
 private:
     void UpdateSaveButton();
     void ShowProgress(const QString& strText);

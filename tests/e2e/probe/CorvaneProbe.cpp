@@ -205,17 +205,30 @@ QString MemoryErase(int row)
         manager->OnCommand(CMemoryManagerDialog::ID_MEMORY_ERASE);
         // The Save Changes window the save opens: the radio's channels only.
         QTimer watcher;
-        QObject::connect(&watcher, &QTimer::timeout, [&watcher] {
-            if (auto* save = ActiveModal<CSaveChangesDialog>()) {
+        QPointer<CSaveChangesDialog> saving;
+        QObject::connect(&watcher, &QTimer::timeout, [&watcher, &saving] {
+            if (saving) {
+                // Asked while the panel's read held the radio, the Save
+                // starts once that read is over (this may run inside it).
+                if (saving->IsSaveUnderWay())
+                    return;
                 watcher.stop();
-                if (!save->GetMemoryCheck()->isChecked())
-                    save->GetMemoryCheck()->click();
-                QPointer<CSaveChangesDialog> open(save);
-                save->OnSave();
                 // A memory that could not be read cannot be saved: the
                 // operator can only go back.
-                if (open && open->isVisible())
-                    open->reject();
+                if (saving->isVisible())
+                    saving->reject();
+                return;
+            }
+            if (auto* save = ActiveModal<CSaveChangesDialog>()) {
+                if (!save->GetMemoryCheck()->isChecked())
+                    save->GetMemoryCheck()->click();
+                saving = save;
+                watcher.stop();
+                save->OnSave();
+                if (saving && saving->IsSaveUnderWay())
+                    watcher.start();
+                else if (saving && saving->isVisible())
+                    saving->reject();
             }
         });
         watcher.start(20);
