@@ -7,8 +7,12 @@
 // left floating comes back shown, every time, and stays above the main
 // window as the operator clicks there and opens the Log window (it came
 // back unmapped now and then, ticked in View > Toolbars, and fell behind the
-// main window at the first click there).
+// main window at the first click there). A docking window floated by a
+// double click on its title strip, or dragged out by it, goes up on the
+// screen once and stays there (it was mapped, unmapped and mapped again as
+// its title changed, and now and then vanished, still ticked).
 #include "GuiTest.h"
+#include "XMapWatch.h"
 
 #include <QImage>
 #include <QList>
@@ -17,6 +21,7 @@
 #include <QRegularExpression>
 #include <QString>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -165,3 +170,66 @@ TEST_F(BrevioToolbars, TheTagsWindowLeftFloatingComesBackShownAndStaysAboveTheMa
         EXPECT_TRUE(WaitFor(above, 2000)) << "the Log window put the main window over the Tags window";
     }
 }
+
+namespace {
+
+struct FloatedBar {
+    const char* cls;
+    const char* title;
+    bool drag;  // dragged out by its title strip, or double-clicked there
+    const char* name;
+};
+
+const FloatedBar kFloatedBars[] = {{"CTagsBar", "^Tags$", false, "TagsDoubleClicked"},
+                                   {"CMacrosBar", "^Macros$", false, "MacrosDoubleClicked"},
+                                   {"CDisplayCanvasBar", "^Display$", false, "DisplayDoubleClicked"},
+                                   {"CTagsBar", "^Tags$", true, "TagsDragged"},
+                                   {"CDisplayCanvasBar", "^Display$", true, "DisplayDragged"}};
+
+class BrevioFloatedBar : public BrevioToolbars, public ::testing::WithParamInterface<FloatedBar> {};
+
+} // namespace
+
+TEST_P(BrevioFloatedBar, GoesUpOnceAndStaysOnTheScreen)
+{
+    const FloatedBar& bar = GetParam();
+    ASSERT_TRUE(StartBrevio());
+    const QString cls = QString::fromLatin1(bar.cls);
+    const QRect docked = Locate(cls);
+    ASSERT_TRUE(docked.isValid()) << Ask(QStringLiteral("geometry")).toStdString();
+    // The title strip runs along the top of a bar docked at a side, down the
+    // left of one docked at the top or bottom.
+    const bool acrossTop = cls != QLatin1String("CDisplayCanvasBar");
+    const QPoint strip = acrossTop ? QPoint(docked.left() + 30, docked.top() + 5)
+                                   : QPoint(docked.left() + 5, docked.bottom() - 30);
+    XMapWatch watch(X());
+    ASSERT_TRUE(watch.Start()) << watch.ErrorText().toStdString();
+    if (bar.drag) {
+        const QPoint middle(ScreenSize().width() / 2, ScreenSize().height() / 2);
+        ASSERT_TRUE(Input().Press(strip));
+        for (int step = 1; step <= 8; ++step)
+            ASSERT_TRUE(Input().MoveMouse(strip + (middle - strip) * step / 8));
+        ASSERT_TRUE(Input().Release());
+    } else {
+        ASSERT_TRUE(Input().Click(strip, XInput::kLeft, 2));
+    }
+    const auto onScreen = [&] { return !Input().Windows(Brevio().Pid(), QString::fromLatin1(bar.title)).isEmpty(); };
+    ASSERT_TRUE(WaitFor(onScreen)) << "did not float: " << Ask(QStringLiteral("geometry")).toStdString();
+    // Shown once, it is not taken down again while the window manager takes
+    // it in.
+    bool vanished = false;
+    WaitFor([&] {
+        vanished = !onScreen();
+        return vanished;
+    }, 1500);
+    EXPECT_FALSE(vanished) << "floated, then gone from the screen";
+    EXPECT_TRUE(WaitFor(onScreen)) << "ticked in View > Toolbars but not on the screen: "
+                                   << Ask(QStringLiteral("geometry")).toStdString();
+    EXPECT_TRUE(Shows(cls));
+    const QList<qulonglong> windows = Input().Windows(Brevio().Pid(), QString::fromLatin1(bar.title));
+    ASSERT_FALSE(windows.isEmpty());
+    EXPECT_EQ(watch.TakenIn(windows.first()), 1) << "not mapped once as it floated";
+}
+
+INSTANTIATE_TEST_SUITE_P(Bars, BrevioFloatedBar, ::testing::ValuesIn(kFloatedBars),
+                         [](const ::testing::TestParamInfo<FloatedBar>& info) { return std::string(info.param.name); });

@@ -117,11 +117,28 @@ void CSizingControlBarG::UpdateDecoration()
         CalcClientArea(m_pBand->rect(), m_nDockBarId);
         m_pBand->update();
     } else {
-        if (titleBarWidget() == m_pBand)
-            setTitleBarWidget(nullptr);
-        m_pBand->hide();
-        setFeatures(features() & ~DockWidgetVerticalTitleBar);
+        DropBand();
     }
+}
+
+void CSizingControlBarG::DropBand()
+{
+    if (titleBarWidget() == m_pBand)
+        setTitleBarWidget(nullptr);
+    m_pBand->hide();
+    setFeatures(features() & ~DockWidgetVerticalTitleBar);
+}
+
+void CSizingControlBarG::setVisible(bool visible)
+{
+    // A bar going up as a window of its own (dragged out, double-clicked,
+    // restored floating) takes its floating title before it is mapped.
+    // Swapped once the window was shown, the window was mapped, unmapped and
+    // mapped again in quick succession, and the window manager now and then
+    // lost it: off the screen while the bar counts as shown.
+    if (visible && isWindow() && titleBarWidget() == m_pBand)
+        DropBand();
+    CSizingControlBar::setVisible(visible);
 }
 
 QRect CSizingControlBarG::CalcClientArea(const QRect& rectWindow, unsigned nDockBarId)

@@ -53,6 +53,8 @@ public:
 
     int m_cyGripArea = 12;
 
+    void setVisible(bool visible) override;
+
 protected:
     void UpdateDecoration() override;
     // The close button was released on: the frame hides the bar.
@@ -62,6 +64,8 @@ protected:
 
 private:
     friend class CGripperBand;
+    // The band gives way to the floating window's title.
+    void DropBand();
     QWidget* m_pBand = nullptr;
 };
 
