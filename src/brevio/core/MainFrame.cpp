@@ -568,7 +568,8 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         m_pCommandUpdate->stop();
     QApplication::restoreOverrideCursor();
     CSettingsFileCheck::CheckAtClose();
-    CPendingWrites::AtClose();
+    // Ended by a signal no one is there to answer a box.
+    CPendingWrites::AtClose(!m_bClosingOnSignal);
     event->accept();
 }
 
