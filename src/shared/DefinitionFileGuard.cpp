@@ -165,16 +165,43 @@ void CDefinitionFileGuard::Tell(const QString& strText, bool bBox)
         main->statusBar()->showMessage(strText);
 }
 
+bool CDefinitionFileGuard::IsRefusing(const QString& strPath) const
+{
+    return m_bUnread && QFileInfo::exists(strPath);
+}
+
 bool CDefinitionFileGuard::MaySave(const QString& strPath, bool bBoxEveryTime) const
 {
-    if (!m_bUnread || !QFileInfo::exists(strPath))
+    if (!IsRefusing(strPath))
         return true;
     const QString text = QStringLiteral("The %1s were not saved: \"%2\" could not be read when the program "
                                         "started, and saving would replace the %1s it holds.")
                              .arg(m_strNoun, QDir::toNativeSeparators(strPath));
-    Tell(text, bBoxEveryTime || !m_bToldUnsaved);
+    KeepRefused(strPath, text);
+    if (g_bClosing)
+        return false;
+    Tell(m_strKeepElsewhere.isEmpty() ? text : text + QLatin1Char('\n') + m_strKeepElsewhere,
+         bBoxEveryTime || !m_bToldUnsaved);
     m_bToldUnsaved = true;
     return false;
+}
+
+void CDefinitionFileGuard::KeepRefused(const QString& strPath, const QString& strRefusal)
+{
+    // Nothing goes over the file; what could not be saved is named as lost
+    // at closing with every other file closing cannot write, unless a save
+    // writes the file before (the operator took the unreadable one away).
+    const QString why = QStringLiteral("it could not be read when the program started");
+    CPendingWrites::Keep(
+        strPath,
+        [why](QString* pstrWhy) {
+            if (pstrWhy)
+                *pstrWhy = why;
+            return false;
+        },
+        why, false, QString(), [strRefusal](const QString&) {
+            return strRefusal + QLatin1Char('\n') + QStringLiteral("What was not saved is lost when the program ends.");
+        });
 }
 
 void CDefinitionFileGuard::NoteWritten() const

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <initializer_list>
+#include <utility>
 
 class QWidget;
 
@@ -46,9 +47,19 @@ public:
     static void TellUnread(const QStringList& unread, QWidget* pParent = nullptr);
     // Whether a save may write strPath. When not, says so: in a box every
     // time, or with bBoxEveryTime false (saves that follow each edit) in a
-    // box the first time and in the main window's status bar after that.
+    // box the first time and in the main window's status bar after that;
+    // while the program closes only with the closing list (KeepRefused).
     bool MaySave(const QString& strPath, bool bBoxEveryTime = true) const;
     bool IsUnread() const { return m_bUnread; }
+    // Whether MaySave refuses strPath: what a refused save held is not kept
+    // to be written, only named at closing as lost.
+    bool IsRefusing(const QString& strPath) const;
+    // How the operator can keep what a refused save could not write, told
+    // with the refusal while the program runs.
+    void SetKeepElsewhere(QString strHow) { m_strKeepElsewhere = std::move(strHow); }
+    // A save of strPath refused with strRefusal: closing names what it held
+    // as lost (CPendingWrites::AtClose), unless a later save writes the file.
+    static void KeepRefused(const QString& strPath, const QString& strRefusal);
 
     // Writes the lines over the program folder's file. When it cannot, says
     // which file and why: in a box every time, or with bBoxEveryTime false
@@ -102,4 +113,5 @@ private:
     mutable bool m_bBehind = false;
     mutable bool m_bToldBehind = false;
     mutable QStringList m_baseRecords;
+    QString m_strKeepElsewhere;
 };

@@ -206,6 +206,43 @@ TEST_F(BrevioFailedSaves, AMacroWhoseSaveFailedIsKept)
     EXPECT_TRUE(MacrosFileHolds(QStringLiteral("Antenna")));
 }
 
+// A macros file the program could not read at start (saved in UTF-16 by
+// another editor): a macro made in the manager is refused, and the program
+// ended by the system (kill -TERM) ends, naming the macro as lost on its
+// error output, with no box no one is there to answer; the file is as it was.
+TEST_F(BrevioFailedSaves, AMacroRefusedOverAnUnreadFileIsNamedAsLostWhenEndedBySignal)
+{
+    ASSERT_TRUE(testsupport::WriteMacros(BrevioDataFolder(), 2, QStringLiteral("text %1")));
+    const QString path = BrevioDataFolder() + QStringLiteral("/PSK31 Brevio Macros v2.txt");
+    const QByteArray utf16 = testsupport::InUtf16(testsupport::FileBytes(path));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(utf16) == utf16.size());
+    }
+    ASSERT_TRUE(LaunchBrevio());
+    ASSERT_TRUE(AnswerBox(BrevioProbe(), QStringLiteral("Error"), QStringLiteral("is not a macro definitions file")))
+        << Brevio().Diagnostics().toStdString();
+    ASSERT_TRUE(WaitUntilActive(BrevioProbe(), WaitMs()));
+
+    const QString notSaved = QStringLiteral("The macros were not saved:");
+    ASSERT_TRUE(Choose(QStringLiteral("Macros > Manager")));
+    ASSERT_TRUE(WaitFor([&] { return Shown(kManager).has_value(); }));
+    ASSERT_TRUE(NewMacro(QStringLiteral("Lost")));
+    ASSERT_TRUE(ClickOn(BrevioProbe(), QStringLiteral("button:OK")));
+    ASSERT_TRUE(AnswerBox(BrevioProbe(), QStringLiteral("Error"), notSaved).has_value());
+    ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+    ASSERT_TRUE(AnswerBox(BrevioProbe(), QStringLiteral("Cancel"), QStringLiteral("really cancel ?"), QStringLiteral("y")));
+    ASSERT_TRUE(WaitFor([&] { return !Shown(kManager).has_value(); }));
+
+    ASSERT_EQ(::kill(pid_t(Brevio().Pid()), SIGTERM), 0);
+    ASSERT_TRUE(Brevio().WaitForExit(WaitMs())) << Brevio().Diagnostics().toStdString();
+    const QString output = Brevio().Diagnostics();
+    EXPECT_TRUE(output.contains(notSaved)) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("What was not saved is lost when the program ends."))) << output.toStdString();
+    EXPECT_EQ(BoxesSaying(notSaved), 1) << "told at the refusal only";
+    EXPECT_EQ(testsupport::FileBytes(path), utf16) << "left as it was";
+}
+
 // Autosave's "Enable" ticked in Options with the settings file not writable:
 // one box names the file and why (nothing was said), a second change says
 // nothing more, and the program closing with the folder writable again

@@ -16,6 +16,8 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 class BrevioText : public testsupport::BrevioPanes<GuiTest> {
@@ -314,7 +316,8 @@ TEST_F(BrevioText, TagsBarValueColumnFillsTheBarAlsoAfterAResumedSession)
 // the end of the program write over it: the first refused save (the
 // own-station tags the start-up dialog hands over, saved a second after the
 // start) is told in a box, the later ones, after each edit, in the status
-// bar, and the bar's heading says the values are not in the file.
+// bar, the bar's heading says the values are not in the file, and closing
+// names them as lost.
 TEST_F(BrevioText, ATagsFileThatCannotBeReadIsKeptThroughEditsAndTheEnd)
 {
     const QString path = BrevioDataFolder() + QStringLiteral("/PSK31 Brevio Tags v2.txt");
@@ -363,7 +366,12 @@ TEST_F(BrevioText, ATagsFileThatCannotBeReadIsKeptThroughEditsAndTheEnd)
         first = false;
     }
 
+    // Closing names the values it could not save as lost.
     ASSERT_TRUE(ProgramProcess::RequestClose(QString::fromLatin1(kBrevioIdentifier)));
+    const std::optional<Box> lost = AnswerBox(BrevioProbe(), QStringLiteral("Error"), QStringLiteral("The tags were not saved"));
+    ASSERT_TRUE(lost.has_value()) << Brevio().Diagnostics().toStdString();
+    EXPECT_TRUE(lost->text.contains(QStringLiteral("What was not saved is lost when the program ends.")))
+        << lost->text.toStdString();
     ASSERT_TRUE(Brevio().WaitForExit(StartMs()));
     EXPECT_EQ(fileBytes(), utf16);
 }

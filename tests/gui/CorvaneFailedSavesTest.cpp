@@ -115,6 +115,52 @@ TEST_F(CorvaneFailedSaves, FavouritesTheFolderCannotTakeAreKeptAndThereAfterARes
     EXPECT_EQ(CentreOf(CorvaneProbe(), QStringLiteral("CFavouritesTree>item:FAV_LOST")), QPoint());
 }
 
+// A favourites file the program could not read at start (saved in UTF-16 by
+// another editor): a favourite added by keys is refused with a word of how
+// to keep it, the file stays as it was, and closing names the favourite as
+// lost instead of ending with no word.
+TEST_F(CorvaneFailedSaves, AFavouriteRefusedOverAnUnreadFileIsNamedAsLostAtClosing)
+{
+    ASSERT_TRUE(StartCorvane());
+    ASSERT_TRUE(AddFavourite(QStringLiteral("FAV_OWN")));
+    ASSERT_TRUE(WaitFor([&] { return Favourites().contains("FAV_OWN"); }));
+    ASSERT_TRUE(Exit());
+    ASSERT_TRUE(Corvane().WaitForExit(WaitMs())) << Corvane().Diagnostics().toStdString();
+    const QString path = DataFolder() + QStringLiteral("/FT-817 Favourites.txt");
+    const QByteArray utf16 = testsupport::InUtf16(Favourites());
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(utf16) == utf16.size());
+    }
+
+    ASSERT_TRUE(Corvane().Restart());
+    ASSERT_TRUE(AnswerBox(CorvaneProbe(), QStringLiteral("Error"), QStringLiteral("is not a favourite definitions file")))
+        << Corvane().Diagnostics().toStdString();
+    ASSERT_TRUE(Corvane().WaitUntilServing(StartMs())) << Corvane().Diagnostics().toStdString();
+    ASSERT_TRUE(WaitUntilActive(CorvaneProbe(), WaitMs()));
+
+    const QString refused = QStringLiteral("The favourites were not saved:");
+    ASSERT_TRUE(ChooseMenu(CorvaneProbe(), QStringLiteral("Favourites > Add")));
+    ASSERT_TRUE(WaitForActive(QStringLiteral("Add Favourite")));
+    ASSERT_TRUE(FocusOn(CorvaneProbe(), QStringLiteral("CAddFavouriteDialog>#1099")));
+    ASSERT_TRUE(Input().Key(QStringLiteral("End shift+Home")) && Input().Type(QStringLiteral("FAV_U16")));
+    ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
+    const auto box = AnswerBox(CorvaneProbe(), QStringLiteral("Error"), refused);
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(box->text.contains(QStringLiteral("Favourites > Manager > Save"))) << box->text.toStdString();
+    ASSERT_TRUE(WaitUntilActive(CorvaneProbe()));
+    EXPECT_EQ(testsupport::FileBytes(path), utf16);
+
+    ASSERT_TRUE(Exit());
+    const auto lost = AnswerBox(CorvaneProbe(), QStringLiteral("Error"), refused);
+    ASSERT_TRUE(lost) << Corvane().Diagnostics().toStdString();
+    EXPECT_TRUE(lost->text.contains(QStringLiteral("What was not saved is lost when the program ends.")))
+        << lost->text.toStdString();
+    ASSERT_TRUE(Corvane().WaitForExit(WaitMs())) << Corvane().Diagnostics().toStdString();
+    EXPECT_EQ(testsupport::FileBytes(path), utf16) << "left as it was";
+    EXPECT_EQ(BoxesSaying(refused), 2) << "once at Add, once at closing";
+}
+
 // Two copies on the same data folder (-MultiOK), each adding favourites in
 // turn: neither writes its list over the other's, and each shows the
 // other's once it has saved.

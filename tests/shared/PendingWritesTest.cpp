@@ -3,6 +3,7 @@
 // written when the folder is there again: at the next try, by the timer, or
 // at closing; closing tells what it still cannot write.
 #include "shared/PendingWrites.h"
+#include "shared/DefinitionFileGuard.h"
 #include "shared/TextFile.h"
 
 #include "platform/DataFolder.h"
@@ -262,4 +263,58 @@ TEST(PendingWrites, AFileFoundWhereNoneWasIsNotWrittenOver)
     EXPECT_EQ(CPendingWrites::RetryKept(), 0);
     EXPECT_EQ(bytesOf(fresh), QByteArray("made here"));
     EXPECT_EQ(bytesOf(path), QByteArray("saved after"));
+}
+
+// A definitions file that could not be read at the start (saved in UTF-16 by
+// another editor) is never written over: what the operator added meanwhile is
+// named as lost at closing with every other file closing cannot write, while
+// the program runs or when a save is refused as it closes.
+TEST(PendingWrites, ASaveRefusedOverAnUnreadFileIsNamedAsLostAtClosing)
+{
+    const QString path = fileIn(QStringLiteral("favourites.txt"));
+    const QString refusal = QStringLiteral("The favourites were not saved: \"%1\" could not be read when the program "
+                                           "started, and saving would replace the favourites it holds.")
+                                .arg(QDir::toNativeSeparators(path));
+    const QString lost = refusal + QStringLiteral("\nWhat was not saved is lost when the program ends.");
+    const QStringList own = {QStringLiteral("#@filetype=4"), QStringLiteral("100 FAV_OWN"), QStringLiteral("-@-")};
+    QByteArray utf16("\xff\xfe");
+    for (const char c : own.join(QStringLiteral("\r\n")).toLatin1())
+        utf16.append(c).append('\0');
+    for (const bool closing : {false, true}) {
+        SCOPED_TRACE(closing ? "refused as the program closes" : "refused while it runs");
+        CPendingWrites::Reset();
+        testsupport::prompter().clear();
+        unblock();
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(utf16);
+        }
+        CDefinitionFileGuard guard(4, QStringLiteral("favourite"), {100}, nullptr);
+        QStringList lines;
+        ASSERT_EQ(guard.ReadDefault(path, lines), CDefinitionFileGuard::Result::kRefused);
+        ASSERT_EQ(boxes().size(), 1);
+
+        CDefinitionFileGuard::SetClosing(closing);
+        EXPECT_FALSE(guard.MaySave(path));
+        CDefinitionFileGuard::SetClosing(false);
+        ASSERT_EQ(boxes().size(), closing ? 1 : 2) << "closing tells it once, in its own box";
+        if (!closing)
+            EXPECT_EQ(boxes()[1].text, refusal);
+        EXPECT_TRUE(CPendingWrites::IsKept(path));
+        EXPECT_EQ(CPendingWrites::RetryKept(), 1);
+        EXPECT_EQ(CPendingWrites::AtClose(false), lost);
+        EXPECT_EQ(bytesOf(path), utf16) << "left as it is";
+    }
+
+    // The operator took the unreadable file away: the next save goes in, and
+    // closing has nothing to tell.
+    ASSERT_TRUE(QFile::remove(path));
+    CDefinitionFileGuard guard(4, QStringLiteral("favourite"), {100}, nullptr);
+    QStringList lines;
+    ASSERT_EQ(guard.ReadDefault(path, lines), CDefinitionFileGuard::Result::kMissing);
+    EXPECT_TRUE(guard.MaySave(path));
+    EXPECT_TRUE(guard.WriteDefault(path, own));
+    EXPECT_FALSE(CPendingWrites::IsKept(path));
+    EXPECT_TRUE(CPendingWrites::AtClose(false).isEmpty());
 }

@@ -261,10 +261,12 @@ bool CBandSetList::SaveDefinitions()
     DefinitionsFile& state = definitionsFile();
     const QString path = CTextFile(kDefinitionsKind).GetPath();
     if (state.unread && QFileInfo::exists(path)) {
-        Tell(QStringLiteral("The band sets were not saved: \"%1\" could not be read when the program started, "
-                            "and saving would replace the band sets it holds.")
-                 .arg(QDir::toNativeSeparators(path)),
-             true);
+        const QString refusal =
+            QStringLiteral("The band sets were not saved: \"%1\" could not be read when the program started, "
+                           "and saving would replace the band sets it holds.")
+                .arg(QDir::toNativeSeparators(path));
+        CDefinitionFileGuard::KeepRefused(path, refusal);
+        Tell(refusal, true);
         return false;
     }
     // Another copy of the program on the same folder may have saved since.

@@ -98,11 +98,16 @@ const DefaultFavourite kDefaults[CFavouritesCollection::kDefaultCount] = {
 // program could not read is left as it is until the operator deals with it.
 CDefinitionFileGuard& fileGuard()
 {
-    static CDefinitionFileGuard guard(
-        CFavouritesCollection::kFileKind, QStringLiteral("favourite"),
-        {CMemoryChannelList::CODE_MODE, CMemoryChannelList::CODE_RX_FREQUENCY, CMemoryChannelList::CODE_FOLDER,
-         CMemoryChannelList::CODE_TITLE},
-        &CTextFile::ContentsText);
+    static CDefinitionFileGuard guard = [] {
+        CDefinitionFileGuard made(
+            CFavouritesCollection::kFileKind, QStringLiteral("favourite"),
+            {CMemoryChannelList::CODE_MODE, CMemoryChannelList::CODE_RX_FREQUENCY, CMemoryChannelList::CODE_FOLDER,
+             CMemoryChannelList::CODE_TITLE},
+            &CTextFile::ContentsText);
+        made.SetKeepElsewhere(
+            QStringLiteral("To keep them, save them to another file with Favourites > Manager > Save."));
+        return made;
+    }();
     return guard;
 }
 } // namespace
@@ -176,6 +181,11 @@ bool CFavouritesCollection::Load()
 bool CFavouritesCollection::IsFileUnread()
 {
     return fileGuard().IsUnread();
+}
+
+bool CFavouritesCollection::IsSaveRefused()
+{
+    return fileGuard().IsRefusing(KindPath(kFileKind));
 }
 
 bool CFavouritesCollection::LoadFrom(const QString& strPath)

@@ -32,6 +32,8 @@ public:
     bool Load();
     // Whether the last Load refused the favourites file.
     static bool IsFileUnread();
+    // Whether Save refuses to write over that file now (it is still there).
+    static bool IsSaveRefused();
     // Any file of the tagged-line memory-list form, without touching the map.
     bool LoadFrom(const QString& strPath);
     // The favourites file, or another file with the favourites file's header.

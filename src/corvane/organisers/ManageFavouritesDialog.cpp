@@ -331,7 +331,8 @@ bool CManageFavouritesDialog::SaveAll()
     if (!saved.Save()) {
         // Refused (the file could not be read at the start): what was not
         // written stays here to be saved again; the operator has been told why.
-        if (!CPendingWrites::IsKept(CFavouritesCollection::KindPath(CFavouritesCollection::kFileKind)))
+        if (CFavouritesCollection::IsSaveRefused() ||
+            !CPendingWrites::IsKept(CFavouritesCollection::KindPath(CFavouritesCollection::kFileKind)))
             return false;
         // Kept and written as soon as the file can be: the program goes on
         // with the list as saved, not with the file's older one.

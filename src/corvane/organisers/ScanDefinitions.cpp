@@ -118,10 +118,12 @@ bool CScanDefinitions::Save()
     ScansFile& state = scansFile();
     const QString path = GetPath();
     if (state.unread && QFileInfo::exists(path)) {
-        Tell(QStringLiteral("The scans were not saved: \"%1\" could not be read when the program started, "
-                            "and saving would replace the scans it holds.")
-                 .arg(QDir::toNativeSeparators(path)),
-             true);
+        const QString refusal =
+            QStringLiteral("The scans were not saved: \"%1\" could not be read when the program started, "
+                           "and saving would replace the scans it holds.")
+                .arg(QDir::toNativeSeparators(path));
+        CDefinitionFileGuard::KeepRefused(path, refusal);
+        Tell(refusal, true);
         return false;
     }
     // Another copy of the program on the same folder may have saved since.

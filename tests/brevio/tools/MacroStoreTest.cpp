@@ -2,6 +2,7 @@
 // rules (unclosed records, flag bits, short lines, codes in any order), the
 // operations the editors use, and the byte-order sort.
 #include "brevio/core/MacroStore.h"
+#include "shared/PendingWrites.h"
 
 #include "support/ScriptedPrompter.h"
 #include "support/TagFiles.h"
@@ -269,12 +270,18 @@ TEST(MacroStore, ADefaultFileThatCannotBeReadIsToldAndNeverOverwritten)
         if (round == 0)
             unread.Add(QStringLiteral("New"), {QStringLiteral("new text")}, 0);
     }
+    // Closing names the macro that was not saved as lost.
+    EXPECT_EQ(CPendingWrites::AtClose(false),
+              testsupport::prompter().m_boxes[0].text +
+                  QStringLiteral("\nWhat was not saved is lost when the program ends."));
+    EXPECT_EQ(ReadRaw(path), utf16);
 
     // Once the operator has moved the file away there is nothing to lose.
     ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(".utf16")));
     testsupport::prompter().clear();
     EXPECT_TRUE(unread.SaveDefault());
     EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty());
+    EXPECT_TRUE(CPendingWrites::AtClose(false).isEmpty()) << "the macros went in";
     CMacroStore back;
     back.LoadDefault();
     EXPECT_EQ(back.GetCount(), 1);

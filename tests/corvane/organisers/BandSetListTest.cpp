@@ -1,5 +1,6 @@
 #include "corvane/frontpanel/BandPlan.h"
 #include "corvane/organisers/BandSetList.h"
+#include "shared/PendingWrites.h"
 #include "shared/TaggedLines.h"
 #include "shared/TextFile.h"
 #include "support/ScriptedPrompter.h"
@@ -327,6 +328,12 @@ TEST(BandSetList, ADamagedFileIsToldAndNeverSavedOver)
     EXPECT_EQ(readBytes(definitionsPath()), utf16);
     ASSERT_EQ(testsupport::prompter().m_boxes.size(), 2);
     EXPECT_TRUE(testsupport::prompter().m_boxes[1].text.startsWith(QStringLiteral("The band sets were not saved: ")));
+    // Closing names the set that could not be saved as lost, and still
+    // leaves the file as it is.
+    EXPECT_EQ(CPendingWrites::AtClose(false),
+              testsupport::prompter().m_boxes[1].text +
+                  QStringLiteral("\nWhat was not saved is lost when the program ends."));
+    EXPECT_EQ(readBytes(definitionsPath()), utf16);
 
     // An empty file of sets is a file of sets.
     list.RemoveAll();
@@ -335,4 +342,5 @@ TEST(BandSetList, ADamagedFileIsToldAndNeverSavedOver)
     list.AddCopy(makeSet(QStringLiteral("SET_NEW")));
     EXPECT_TRUE(list.SaveDefinitions());
     EXPECT_EQ(testsupport::prompter().m_boxes.size(), 2);
+    EXPECT_TRUE(CPendingWrites::AtClose(false).isEmpty()) << "the sets went in";
 }

@@ -243,7 +243,8 @@ TEST(FavouritesCollection, AFileThatIsNoFavouritesFileIsToldAndNeverWrittenOver)
         ASSERT_EQ(testsupport::prompter().m_boxes.size(), 4);
         EXPECT_EQ(testsupport::prompter().m_boxes[1].text,
                   QStringLiteral("The favourites were not saved: \"%1\" could not be read when the program started, "
-                                 "and saving would replace the favourites it holds.")
+                                 "and saving would replace the favourites it holds.\nTo keep them, save them to "
+                                 "another file with Favourites > Manager > Save.")
                       .arg(QDir::toNativeSeparators(favouritesPath())));
 
         // Put right by the operator, the file is written again, and again.

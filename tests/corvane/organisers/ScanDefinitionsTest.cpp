@@ -1,4 +1,5 @@
 #include "corvane/organisers/ScanDefinitions.h"
+#include "shared/PendingWrites.h"
 #include "shared/TaggedLines.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
@@ -184,4 +185,10 @@ TEST(ScanDefinitions, ADamagedFileIsToldAndNeverSavedOver)
     EXPECT_EQ(readBytes(CScanDefinitions::GetPath()), utf16);
     ASSERT_EQ(testsupport::prompter().m_boxes.size(), 2);
     EXPECT_TRUE(testsupport::prompter().m_boxes[1].text.startsWith(QStringLiteral("The scans were not saved: ")));
+    // Closing names the scan that could not be saved as lost, and still
+    // leaves the file as it is.
+    EXPECT_EQ(CPendingWrites::AtClose(false),
+              testsupport::prompter().m_boxes[1].text +
+                  QStringLiteral("\nWhat was not saved is lost when the program ends."));
+    EXPECT_EQ(readBytes(CScanDefinitions::GetPath()), utf16);
 }
