@@ -8,12 +8,15 @@ void CEepromBlock::Read(uint32_t nAddress, uint32_t nCount)
     m_nAddress = nAddress;
     m_nCount = nCount;
     m_bytes = QByteArray(qsizetype(nCount + (nCount & 1)), '\0');
+    m_bWhole = false;
     CRadioApp* app = GetRadioApp();
     if (!app)
         return;
     auto* data = reinterpret_cast<uint8_t*>(m_bytes.data());
     for (uint32_t i = 0; i < nCount; i += 2)
-        app->GetCatLink().ReadEepromAt(uint16_t(nAddress + i), data[i], data[i + 1]);
+        if (!app->GetCatLink().ReadEepromAt(uint16_t(nAddress + i), data[i], data[i + 1]))
+            return;
+    m_bWhole = true;
 }
 
 int CEepromBlock::IsBitSet(uint32_t nPosition, int nBit) const

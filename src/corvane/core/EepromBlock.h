@@ -9,9 +9,11 @@ public:
     CEepromBlock() = default;
     virtual ~CEepromBlock() = default;
 
-    // Reads count bytes from the address, two per CAT read; bytes whose read
-    // failed stay 0.
+    // Reads count bytes from the address, two per CAT read. A pair the radio
+    // does not answer ends the reading: what was not read stays 0 and the
+    // block is not whole.
     void Read(uint32_t nAddress, uint32_t nCount);
+    bool IsWhole() const { return m_bWhole; }
 
     uint32_t GetAddress() const { return m_nAddress; }
     uint32_t GetCount() const { return m_nCount; }
@@ -33,4 +35,5 @@ protected:
     uint32_t m_nAddress = 0;
     uint32_t m_nCount = 0;
     QByteArray m_bytes;  // count rounded up to an even number
+    bool m_bWhole = false;
 };

@@ -233,10 +233,17 @@ void CVfoMemoryAnalyzerDialog::Refresh()
         m_pList->DeleteAllItems();
         return;
     }
-    m_pStatus->setText(QStringLiteral("%1: Base address: %2 (hex)").arg(label, addressText));
-
     CMemoryRecordText record(address);
     record.Decode();
+    if (!record.IsWhole()) {
+        // Values the radio did not give would read as the radio's own.
+        m_pStatus->setText(QStringLiteral("%1: Base address: %2 (hex): the FT-817 did not answer, so the record "
+                                          "was not read")
+                               .arg(label, addressText));
+        m_pList->DeleteAllItems();
+        return;
+    }
+    m_pStatus->setText(QStringLiteral("%1: Base address: %2 (hex)").arg(label, addressText));
     const QList<FieldRow> rows = Rows(record, m_nSelection == SEL_MEMORY);
 
     QTreeWidgetItem* top = m_pList->itemAt(0, 0);

@@ -105,6 +105,25 @@ TEST_F(Analyzer, ListsFourteenVfoFieldsAndEighteenMemoryFields)
     }
 }
 
+// With the line unplugged the record is not read: no value is shown that the
+// radio did not give, and the status says so; plugged back, it reads again.
+TEST_F(Analyzer, ARecordTheRadioDidNotGiveShowsNoValues)
+{
+    start();
+    CVfoMemoryAnalyzerDialog dialog;
+    dialog.show();
+    ASSERT_EQ(dialog.GetList()->GetItemCount(), 14);
+    ASSERT_TRUE(sim->unplug());
+    dialog.SetSelection(CVfoMemoryAnalyzerDialog::SEL_VFO_B);
+    EXPECT_EQ(dialog.GetStatusText(),
+              "VFO-B #1: Base address: 0203 (hex): the FT-817 did not answer, so the record was not read");
+    EXPECT_EQ(dialog.GetList()->GetItemCount(), 0);
+    ASSERT_TRUE(sim->plugBack());
+    dialog.SetSelection(CVfoMemoryAnalyzerDialog::SEL_VFO_A);
+    EXPECT_EQ(dialog.GetStatusText(), "VFO-A #1: Base address: 007D (hex)");
+    EXPECT_EQ(dialog.GetList()->GetItemCount(), 14);
+}
+
 TEST_F(Analyzer, ARecordBeyondTheEepromIsRefusedBeforeAnythingIsSent)
 {
     using D = CVfoMemoryAnalyzerDialog;
