@@ -260,37 +260,10 @@ bool CBandSetList::SaveDefinitions()
 {
     DefinitionsFile& state = definitionsFile();
     const QString path = CTextFile(kDefinitionsKind).GetPath();
-    if (state.unread && QFileInfo::exists(path)) {
-        const QString refusal =
-            QStringLiteral("The band sets were not saved: \"%1\" could not be read when the program started, "
-                           "and saving would replace the band sets it holds.")
-                .arg(QDir::toNativeSeparators(path));
-        CDefinitionFileGuard::KeepRefused(path, refusal);
-        Tell(refusal, true);
+    if (DefinitionRecords::ReadyToSave(*this, path, state.unread, state.base, QStringLiteral("band sets"),
+                                       [](const CBandSetList& list) { return records(list.BuildLines()); }) ==
+        DefinitionRecords::Before::Refused)
         return false;
-    }
-    // Another copy of the program on the same folder may have saved since.
-    CTextFile file(path, true);
-    if (!state.unread && file.Exists()) {
-        QStringList lines;
-        file.ReadLines(lines);
-        CBandSetList current;
-        current.ParseLines(lines);
-        const QStringList theirs = records(current.BuildLines());
-        if (file.IsOk() && !HoldsTextButNoRecord(lines, current.GetCount()) && theirs != state.base) {
-            const QStringList ours = records(BuildLines());
-            const QStringList merged = CDefinitionFileGuard::Merged(state.base, theirs, ours);
-            state.base = theirs;
-            if (merged != ours) {
-                ParseLines(merged.join(QLatin1Char('\n')).split(QLatin1Char('\n')));
-                Tell(QStringLiteral("\"%1\" was changed by another copy of the program since it was read here: "
-                                    "the band sets it added or removed there were taken in with the changes "
-                                    "made here.")
-                         .arg(QDir::toNativeSeparators(path)),
-                     false);
-            }
-        }
-    }
     if (!SaveFile(kDefinitionsKind))
         return false;
     state.unread = false;

@@ -117,37 +117,13 @@ bool CScanDefinitions::Save()
 {
     ScansFile& state = scansFile();
     const QString path = GetPath();
-    if (state.unread && QFileInfo::exists(path)) {
-        const QString refusal =
-            QStringLiteral("The scans were not saved: \"%1\" could not be read when the program started, "
-                           "and saving would replace the scans it holds.")
-                .arg(QDir::toNativeSeparators(path));
-        CDefinitionFileGuard::KeepRefused(path, refusal);
-        Tell(refusal, true);
+    const auto before =
+        DefinitionRecords::ReadyToSave(*this, path, state.unread, state.base, QStringLiteral("scans"),
+                                       [](const CScanDefinitions& list) { return records(list.BuildLines()); });
+    if (before == DefinitionRecords::Before::Refused)
         return false;
-    }
-    // Another copy of the program on the same folder may have saved since.
-    CTextFile file(path, true);
-    if (!state.unread && file.Exists()) {
-        QStringList lines;
-        file.ReadLines(lines);
-        CScanDefinitions current;
-        current.ParseLines(lines);
-        const QStringList theirs = records(current.BuildLines());
-        if (file.IsOk() && !HoldsTextButNoRecord(lines, current.GetCount()) && theirs != state.base) {
-            const QStringList ours = records(BuildLines());
-            const QStringList merged = CDefinitionFileGuard::Merged(state.base, theirs, ours);
-            state.base = theirs;
-            if (merged != ours) {
-                ParseLines(merged.join(QLatin1Char('\n')).split(QLatin1Char('\n')));
-                SortByTitle();
-                Tell(QStringLiteral("\"%1\" was changed by another copy of the program since it was read here: "
-                                    "the scans it added or removed there were taken in with the changes made here.")
-                         .arg(QDir::toNativeSeparators(path)),
-                     false);
-            }
-        }
-    }
+    if (before == DefinitionRecords::Before::TookIn)
+        SortByTitle();
     if (!Write(path))
         return false;
     state.unread = false;
