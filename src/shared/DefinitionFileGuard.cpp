@@ -1,13 +1,13 @@
 #include "shared/DefinitionFileGuard.h"
 
 #include "platform/Prompter.h"
+#include "platform/RegularFile.h"
 #include "shared/MainWindow.h"
 #include "shared/PendingWrites.h"
 #include "shared/TextFile.h"
 #include "shared/ui/OneLineField.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QStatusBar>
@@ -104,8 +104,7 @@ CDefinitionFileGuard::Result CDefinitionFileGuard::ReadDefaultLines(const QStrin
                                                                     QStringList* pUnread)
 {
     // A file of nothing but blanks holds nothing that saving could lose.
-    QFile blank(strPath);
-    if (QFileInfo(strPath).isFile() && blank.open(QIODevice::ReadOnly) && blank.readAll().trimmed().isEmpty())
+    if (QByteArray bytes; platform::readRegularFile(strPath, &bytes) && bytes.trimmed().isEmpty())
         return Result::kMissing;
     if (!pUnread) {
         QString reason;

@@ -2,6 +2,7 @@
 
 #include "platform/DataFolder.h"
 #include "platform/Prompter.h"
+#include "platform/RegularFile.h"
 #include "shared/MainWindow.h"
 #include "shared/PendingWrites.h"
 #include "shared/VersionInfo.h"
@@ -188,12 +189,17 @@ void CTextFile::ReadLines(QStringList& lines)
 
     QFile file(m_strPath);
     bool opened = false;
+    QString why;
     // Transient open failures get a few more tries; files are replaced by an
-    // atomic rename, so a reader never has to wait for a writer here.
-    for (int attempt = 0; attempt < kOpenAttempts && !opened; ++attempt)
-        opened = file.open(QIODevice::ReadOnly);
+    // atomic rename, so a reader never has to wait for a writer here. A name
+    // that is no file (a pipe, a device) is refused at once.
+    for (int attempt = 0; attempt < kOpenAttempts && !opened; ++attempt) {
+        opened = platform::openRegularFile(file, &why);
+        if (!opened && !platform::notAFileReason(m_strPath).isEmpty())
+            break;
+    }
     if (!opened) {
-        Fail(QStringLiteral("Error opening %1 -").arg(m_strPath), file.errorString());
+        Fail(QStringLiteral("Error opening %1 -").arg(m_strPath), why);
         return;
     }
 
@@ -366,17 +372,17 @@ void CTextFile::WriteNow(const QStringList& lines, bool bAppend)
     m_bOk = false;
     // The new content replaces the file in one rename: a failed write leaves
     // the old file as it was.
+    // A pipe or a device in the file's place is not replaced by a file.
+    if (const QString reason = platform::notAFileReason(m_strPath); !reason.isEmpty()) {
+        Fail(QStringLiteral("Error creating %1").arg(m_strPath), reason);
+        return;
+    }
     QSaveFile file(m_strPath);
     QByteArray buffer;
     if (bAppend && QFile::exists(m_strPath)) {
-        QFile old(m_strPath);
-        if (!old.open(QIODevice::ReadOnly)) {
-            Fail(QStringLiteral("Error creating %1").arg(m_strPath), old.errorString());
-            return;
-        }
-        buffer = old.readAll();
-        if (old.error() != QFileDevice::NoError) {
-            Fail(QStringLiteral("Error creating %1").arg(m_strPath), old.errorString());
+        QString why;
+        if (!platform::readRegularFile(m_strPath, &buffer, &why)) {
+            Fail(QStringLiteral("Error creating %1").arg(m_strPath), why);
             return;
         }
     }

@@ -4,6 +4,7 @@
 #include "corvane/organisers/LogbookRequests.h"
 #include "platform/DataFolder.h"
 #include "platform/Prompter.h"
+#include "platform/RegularFile.h"
 #include "shared/MainWindow.h"
 #include "shared/PendingWrites.h"
 #include "shared/VersionInfo.h"
@@ -200,10 +201,8 @@ void CLogbookDatabase::Report(const QString& strText) const
 CLogbookDatabase::Existing CLogbookDatabase::CheckExisting(QString& strWhy) const
 {
     QFile file(m_strPath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        strWhy = file.errorString();
+    if (!platform::openRegularFile(file, &strWhy))
         return ExistingForeign;
-    }
     const QByteArray header = file.read(16);
     file.close();
     if (header != QByteArray("SQLite format 3\0", 16)) {
