@@ -21,6 +21,7 @@
 #include "shared/ui/ListExport.h"
 #include "shared/ui/OwnComboBox.h"
 #include "shared/ui/PageSelectorList.h"
+#include "support/MnemonicGuard.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QCheckBox>
@@ -449,4 +450,20 @@ TEST_F(OptionsSheet, PhotographOfThePages)
         const QPixmap photo = sheet->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
         EXPECT_TRUE(photo.save(dir + QLatin1Char('/') + QLatin1String(shot.name) + QStringLiteral(".png")));
     }
+}
+
+// On every page no two controls underline the same letter (with the
+// sheet's own buttons and tabs): Alt and the letter reaches the control
+// that shows it, "Tx text" by Alt+T on Frequency Display, not "Text...".
+TEST_F(OptionsSheet, NoTwoControlsOfAPageUnderlineOneLetter)
+{
+    COptionsSheet& s = open();
+    QStringList found;
+    for (int i = 0; i < s.GetPageCount(); ++i) {
+        ASSERT_TRUE(s.SetActivePage(i));
+        QApplication::processEvents();
+        for (const QString& clash : testsupport::mnemonicClashes(&s))
+            found << s.GetPage(i)->windowTitle() + QStringLiteral(": ") + clash;
+    }
+    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
 }
