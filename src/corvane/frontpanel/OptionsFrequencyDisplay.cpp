@@ -8,6 +8,7 @@
 #include "platform/Prompter.h"
 #include "shared/ui/BaseDialog.h"
 #include "shared/ui/ColourGradient.h"
+#include "shared/ui/OneLineField.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -77,6 +78,10 @@ COptionsFrequencyDisplay::COptionsFrequencyDisplay(QWidget* parent) : COptionsPa
     m_pRxString->setMaxLength(kRxStringLimit);
     m_pTxString = new QLineEdit(labels);
     SetDlgCtrlID(m_pTxString, IDC_TX_STRING);
+    // Both go into the options file, one byte a character; what a paste
+    // brings beyond the Rx text's room is cut, and said.
+    OneLine::Keep(m_pRxString, OneLine::FileText);
+    OneLine::Keep(m_pTxString, OneLine::FileText);
     m_pRxFavourite = CheckBox(labels, QStringLiteral("Show the current &favourite when receiving"), IDC_RX_FAVOURITE);
     m_pTxFavourite = CheckBox(labels, QStringLiteral("Show the current favourite when tra&nsmitting"), IDC_TX_FAVOURITE);
     auto* labelGrid = new QGridLayout(labels);
