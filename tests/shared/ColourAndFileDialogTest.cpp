@@ -166,6 +166,16 @@ TEST(FileChoosers, ANameThatIsNoFileIsRefusedAndAFileIsTakenAsNamed)
         EXPECT_EQ(prompter.m_chooserCaptions.size(), 2) << "the chooser came again";
     }
     EXPECT_TRUE(testsupport::IsFifo(fifo));
+
+    // A folder of that name is no file: the name gets its extension.
+    QDir().mkpath(dir + QStringLiteral("/logs"));
+    Touch(dir + QStringLiteral("/logs.txt"));
+    prompter.clear();
+    prompter.m_files = {dir + QStringLiteral("/logs")};
+    QString path;
+    EXPECT_TRUE(ChooseTextFileToOpen(nullptr, path));
+    EXPECT_EQ(path, dir + QStringLiteral("/logs.txt"));
+    EXPECT_TRUE(prompter.m_boxes.isEmpty());
 }
 
 // A chooser given a bare name (or none) opens where the operator last chose a

@@ -108,9 +108,11 @@ QString COwnFileDialog::ChosenPath(const QString& strChosen, const QString& strS
                                   const QString& strQtFilter) const
 {
     // A file named as it stands is taken so: an open adds the default
-    // extension only to a name of no file.
-    if (m_bOpen)
-        return QFileInfo::exists(strChosen) ? strChosen : WithDefaultExtension(strChosen, m_strDefExt);
+    // extension only to a name of no file (a folder's name is none).
+    if (m_bOpen) {
+        const QFileInfo named(strChosen);
+        return named.exists() && !named.isDir() ? strChosen : WithDefaultExtension(strChosen, m_strDefExt);
+    }
     return WithDefaultExtension(strChosen, SaveExtension(strSelectedFilter, strQtFilter, m_strDefExt));
 }
 
