@@ -140,8 +140,10 @@ int COwnFileDialog::DoModal()
             continue;
         }
         // A pipe or a device would hold the program until someone wrote to
-        // it, and a save would put a file in its place.
-        if (const QString reason = platform::notAFileReason(path); !reason.isEmpty()) {
+        // it, and a save would put a file in its place. (The chooser opens a
+        // folder rather than return it; one named otherwise is left to the
+        // reader, which says it cannot open it.)
+        if (const QString reason = platform::notAFileReason(path); !reason.isEmpty() && !QFileInfo(path).isDir()) {
             prompter.messageBox(m_pParent,
                                 QStringLiteral("%1\n%2%3.\nChoose a file.")
                                     .arg(QDir::toNativeSeparators(path), reason.left(1).toUpper(), reason.mid(1)),
