@@ -24,8 +24,14 @@ QString withArticle(const QString& noun)
 
 CDefinitionFileGuard::CDefinitionFileGuard(int nKind, QString strNoun, std::initializer_list<int> recordCodes,
                                            KindContents pfnKindContents, bool bCutShortRefused)
+    : CDefinitionFileGuard(nKind, std::move(strNoun), recordCodes, pfnKindContents, bCutShortRefused, Layout())
+{
+}
+
+CDefinitionFileGuard::CDefinitionFileGuard(int nKind, QString strNoun, std::initializer_list<int> recordCodes,
+                                           KindContents pfnKindContents, bool bCutShortRefused, Layout layout)
     : m_nKind(nKind), m_strNoun(std::move(strNoun)), m_recordCodes(recordCodes), m_pfnKindContents(pfnKindContents),
-      m_bCutShortRefused(bCutShortRefused)
+      m_bCutShortRefused(bCutShortRefused), m_layout(std::move(layout))
 {
 }
 

@@ -21,13 +21,6 @@ public:
     // ("Macro definitions"); empty for a kind it does not know.
     using KindContents = QString (*)(int nKind);
 
-    // nKind is the "#@filetype=" of the file, strNoun its records' name
-    // ("macro"), recordCodes the line codes only its records use.
-    // With bCutShortRefused a file that ends inside a record is refused too,
-    // for a file whose reading would otherwise drop that record unsaid.
-    CDefinitionFileGuard(int nKind, QString strNoun, std::initializer_list<int> recordCodes,
-                         KindContents pfnKindContents, bool bCutShortRefused = false);
-
     // How a kind's files differ from the usual layout.
     struct Layout {
         // The line that ends a record.
@@ -45,7 +38,25 @@ public:
         // program did not write lays the same records out.
         std::function<QStringList(const QStringList&)> rewritten;
     };
-    void SetLayout(Layout layout) { m_layout = std::move(layout); }
+
+    // Layout::rewritten for a list that reads its file's lines (ParseLines)
+    // and writes them (BuildLines).
+    template <class List>
+    static QStringList RewrittenBy(const QStringList& lines)
+    {
+        List list;
+        list.ParseLines(lines);
+        return list.BuildLines();
+    }
+
+    // nKind is the "#@filetype=" of the file, strNoun its records' name
+    // ("macro"), recordCodes the line codes only its records use.
+    // With bCutShortRefused a file that ends inside a record is refused too,
+    // for a file whose reading would otherwise drop that record unsaid.
+    CDefinitionFileGuard(int nKind, QString strNoun, std::initializer_list<int> recordCodes,
+                         KindContents pfnKindContents, bool bCutShortRefused = false);
+    CDefinitionFileGuard(int nKind, QString strNoun, std::initializer_list<int> recordCodes,
+                         KindContents pfnKindContents, bool bCutShortRefused, Layout layout);
 
     // Whether the lines can be those of such a file: a banner of another
     // kind of definitions, or no record at all in a file without the kind's

@@ -36,23 +36,14 @@ QString& shippedFolder()
 // edits a copy of the program's list).
 CDefinitionFileGuard& fileGuard()
 {
-    static CDefinitionFileGuard guard = [] {
-        CDefinitionFileGuard made(CBandSetList::kDefinitionsKind, QStringLiteral("band set"),
-                                  {kSetEnabled, kSetTitle, kBandEnabled, kBandTitle, kBandFrom, kBandTo},
-                                  &CTextFile::ContentsText);
-        CDefinitionFileGuard::Layout layout;
-        layout.recordEnd = kEndOfSet;
-        layout.fileNoun = QStringLiteral("band");
-        // The factory defaults copied over the operator's own file.
-        layout.sameRecords = {CBandSetList::kDefaultsKind};
-        layout.rewritten = [](const QStringList& lines) {
-            CBandSetList list;
-            list.ParseLines(lines);
-            return list.BuildLines();
-        };
-        made.SetLayout(std::move(layout));
-        return made;
-    }();
+    static CDefinitionFileGuard guard(
+        CBandSetList::kDefinitionsKind, QStringLiteral("band set"),
+        {kSetEnabled, kSetTitle, kBandEnabled, kBandTitle, kBandFrom, kBandTo}, &CTextFile::ContentsText, false,
+        // The factory defaults copied over the operator's own file are band sets too.
+        {.recordEnd = kEndOfSet,
+         .fileNoun = QStringLiteral("band"),
+         .sameRecords = {CBandSetList::kDefaultsKind},
+         .rewritten = &CDefinitionFileGuard::RewrittenBy<CBandSetList>});
     return guard;
 }
 } // namespace

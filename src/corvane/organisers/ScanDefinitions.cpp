@@ -61,21 +61,12 @@ namespace {
 // One scans file, whichever store reads or writes it.
 CDefinitionFileGuard& fileGuard()
 {
-    static CDefinitionFileGuard guard = [] {
-        // The file carries no kind of its own.
-        CDefinitionFileGuard made(0, QStringLiteral("scan"), {kKind, kTitle, kFrom, kTo, kMemories, kMode},
-                                  &CTextFile::ContentsText);
-        CDefinitionFileGuard::Layout layout;
-        layout.recordEnd = kEnd;
-        layout.banner = false;
-        layout.rewritten = [](const QStringList& lines) {
-            CScanDefinitions store;
-            store.ParseLines(lines);
-            return store.BuildLines();
-        };
-        made.SetLayout(std::move(layout));
-        return made;
-    }();
+    // The file carries no kind of its own.
+    static CDefinitionFileGuard guard(0, QStringLiteral("scan"), {kKind, kTitle, kFrom, kTo, kMemories, kMode},
+                                      &CTextFile::ContentsText, false,
+                                      {.recordEnd = kEnd,
+                                       .banner = false,
+                                       .rewritten = &CDefinitionFileGuard::RewrittenBy<CScanDefinitions>});
     return guard;
 }
 } // namespace
