@@ -582,7 +582,11 @@ TEST_F(LogbookStore, ALogbookDeletedWhileOpenIsStartedAnewAtItsPath)
 // can take it (the first kept first), and told as lost at closing if not.
 TEST_F(LogbookStore, AnEntryTheFileCannotTakeIsKeptToldOnceAndStoredLater)
 {
-    const QString disk = testsupport::dataFolder() + QStringLiteral("/small");
+    testsupport::SmallDisk small(testsupport::dataFolder() + QStringLiteral("/small"));
+    if (small.RanInItsOwnProcess())
+        return;
+    ASSERT_TRUE(small.IsMounted()) << small.ErrorText().toStdString();
+    const QString disk = small.Folder();
     struct Case {
         const char* what;
         QString logbook;
@@ -606,7 +610,6 @@ TEST_F(LogbookStore, AnEntryTheFileCannotTakeIsKeptToldOnceAndStoredLater)
             chattr("-i");
     }};
     std::unique_ptr<testsupport::BlockedFolder> blocked;
-    std::unique_ptr<testsupport::SmallDisk> small;
     const QString folder = testsupport::dataFolder() + QStringLiteral("/logbook folder");
     const Case cases[] = {
         {"folder not reachable before the logbook is made", folder + QStringLiteral("/FT-817 Logbook.mdb"), false,
@@ -633,11 +636,6 @@ TEST_F(LogbookStore, AnEntryTheFileCannotTakeIsKeptToldOnceAndStoredLater)
         SCOPED_TRACE(c.what);
         CPendingWrites::Reset();
         testsupport::prompter().clear();
-        if (c.logbook.startsWith(disk)) {
-            small = std::make_unique<testsupport::SmallDisk>(disk);
-            if (!small->IsMounted())
-                continue;
-        }
         if (c.logbook.startsWith(immutable)) {
             QDir().mkpath(immutable);
             if (!chattr("+i") || !chattr("-i"))
@@ -710,7 +708,6 @@ TEST_F(LogbookStore, AnEntryTheFileCannotTakeIsKeptToldOnceAndStoredLater)
         }
         store.reset();
         blocked.reset();
-        small.reset();
     }
 }
 
