@@ -9,9 +9,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMultiHash>
 #include <QMainWindow>
 #include <QStatusBar>
 
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -33,6 +35,56 @@ CDefinitionFileGuard::CDefinitionFileGuard(int nKind, QString strNoun, std::init
     : m_nKind(nKind), m_strNoun(std::move(strNoun)), m_recordCodes(recordCodes), m_pfnKindContents(pfnKindContents),
       m_bCutShortRefused(bCutShortRefused), m_layout(std::move(layout))
 {
+}
+
+namespace {
+// The guards by the files they look after: a write kept and gone in later
+// reaches every guard of its file.
+QMultiHash<QString, const CDefinitionFileGuard*>& watchers()
+{
+    // Never destroyed: guards that live as long as the program leave it
+    // at its very end.
+    static auto* guards = new QMultiHash<QString, const CDefinitionFileGuard*>;
+    return *guards;
+}
+
+QString watchKey(const QString& strPath)
+{
+    return QDir::cleanPath(QFileInfo(strPath).absoluteFilePath());
+}
+} // namespace
+
+CDefinitionFileGuard::~CDefinitionFileGuard()
+{
+    Unwatch();
+}
+
+void CDefinitionFileGuard::Watch(const QString& strPath) const
+{
+    static const bool listening = [] {
+        CTextFile::SetKeptWriteListener(&CDefinitionFileGuard::OnKeptWrite);
+        return true;
+    }();
+    (void)listening;
+    const QString key = watchKey(strPath);
+    if (!watchers().contains(key, this)) {
+        Unwatch();
+        watchers().insert(key, this);
+    }
+}
+
+void CDefinitionFileGuard::Unwatch() const
+{
+    for (auto it = watchers().begin(); it != watchers().end();)
+        it = it.value() == this ? watchers().erase(it) : std::next(it);
+}
+
+void CDefinitionFileGuard::OnKeptWrite(const QString& strPath, const QStringList& lines)
+{
+    for (const CDefinitionFileGuard* guard : watchers().values(watchKey(strPath))) {
+        guard->NoteWritten();
+        guard->NoteBase(lines);
+    }
 }
 
 bool CDefinitionFileGuard::Recognises(const QStringList& lines, QString* pstrReason) const
@@ -99,6 +151,7 @@ CDefinitionFileGuard::Result CDefinitionFileGuard::Read(const QString& strPath, 
 CDefinitionFileGuard::Result CDefinitionFileGuard::ReadDefault(const QString& strPath, QStringList& lines,
                                                                QStringList* pUnread)
 {
+    Watch(strPath);
     m_bUnread = false;
     m_bToldUnsaved = false;
     m_baseRecords.clear();
@@ -222,6 +275,7 @@ void CDefinitionFileGuard::NoteWritten() const
 
 bool CDefinitionFileGuard::WriteDefault(const QString& strPath, const QStringList& lines, bool bBoxEveryTime) const
 {
+    Watch(strPath);
     // Quiet: one box says what failed and what becomes of the changes.
     CTextFile file(strPath, true);
     file.WriteLines(lines, false);
@@ -310,6 +364,7 @@ void CDefinitionFileGuard::NoteBase(const QStringList& lines) const
 
 bool CDefinitionFileGuard::TakeInOthers(const QString& strPath, QStringList& lines) const
 {
+    Watch(strPath);
     if (m_bUnread || !QFileInfo::exists(strPath))
         return false;
     QStringList current;

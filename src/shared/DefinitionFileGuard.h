@@ -57,6 +57,10 @@ public:
                          KindContents pfnKindContents, bool bCutShortRefused = false);
     CDefinitionFileGuard(int nKind, QString strNoun, std::initializer_list<int> recordCodes,
                          KindContents pfnKindContents, bool bCutShortRefused, Layout layout);
+    // A copy looks after no file until it reads or writes one itself.
+    CDefinitionFileGuard(const CDefinitionFileGuard&) = default;
+    CDefinitionFileGuard& operator=(const CDefinitionFileGuard&) = default;
+    ~CDefinitionFileGuard();
 
     // Whether the lines can be those of such a file: a banner of another
     // kind of definitions, or no record at all in a file without the kind's
@@ -131,6 +135,12 @@ public:
     static void Tell(const QString& strText, bool bBox);
 
 private:
+    // The guard looks after the file at strPath: a write of it that was kept
+    // and went in later is its base from then on (OnKeptWrite).
+    void Watch(const QString& strPath) const;
+    void Unwatch() const;
+    static void OnKeptWrite(const QString& strPath, const QStringList& lines);
+
     Result ReadDefaultLines(const QString& strPath, QStringList& lines, QStringList* pUnread);
     QString NotThisKind(const QString& strPath, const QString& strReason) const;
     QStringList RecordsOfFile(const QStringList& lines) const;

@@ -300,7 +300,28 @@ void forgetText(const QString& path)
     const QMutexLocker lock(&g_keptMutex);
     keptTexts().remove(path);
 }
+
+CTextFile::KeptWriteListener g_keptWriteListener = nullptr;
+
+// A kept text that replaced the file is what the file holds now.
+void tellKeptWent(const QString& path, const KeptText& kept)
+{
+    if (kept.append || !g_keptWriteListener)
+        return;
+    const CTextFile::KeptWriteListener listener = g_keptWriteListener;
+    const QStringList lines = kept.text.split(QStringLiteral("\r\n"));
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread())
+        QMetaObject::invokeMethod(app, [listener, path, lines] { listener(path, lines); }, Qt::QueuedConnection);
+    else
+        listener(path, lines);
+}
 } // namespace
+
+void CTextFile::SetKeptWriteListener(KeptWriteListener pfnListener)
+{
+    g_keptWriteListener = pfnListener;
+}
 
 void CTextFile::WriteLines(const QStringList& lines, bool bAppend)
 {
@@ -358,6 +379,7 @@ void CTextFile::WriteLines(const QStringList& lines, bool bAppend)
             if (again.IsOk()) {
                 noteKnown(path);
                 forgetText(path);
+                tellKeptWent(path, *kept);
                 return true;
             }
             if (why)
