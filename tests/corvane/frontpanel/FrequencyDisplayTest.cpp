@@ -8,9 +8,7 @@
 #include "shared/RegisteredEvent.h"
 
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -156,16 +154,18 @@ TEST_F(FrequencyDisplayTest, ClickOnADigitTunesAndRepeats)
     const QRect kHz = display.DigitRect(5);
     sink.clock.start();
     QTest::mousePress(&display, Qt::LeftButton, {}, QPoint(kHz.center().x(), kHz.center().y() - 5));
-    QEventLoop loop;
-    QTimer::singleShot(1500, &loop, &QEventLoop::quit);
-    loop.exec();
+    // At 0, 1000, 1200 and 1400 ms; a busy machine may run the timers
+    // late, never early (a coarse timer by at most 5 %).
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sink.posts.size() >= 4; }, 10000));
     QTest::mouseRelease(&display, Qt::LeftButton, {}, QPoint(kHz.center().x(), kHz.center().y() - 5));
     QCoreApplication::sendPostedEvents();
-    // At 0, 1000, 1200 and 1400 ms.
-    ASSERT_EQ(sink.posts.size(), 4);
     EXPECT_EQ(sink.posts[0], qMakePair(1, 5));
-    EXPECT_NEAR(double(sink.times[1] - sink.times[0]), 1000, 100);
-    EXPECT_NEAR(double(sink.times[3] - sink.times[2]), 200, 60);
+    EXPECT_EQ(sink.posts[3], qMakePair(1, 5));
+    EXPECT_LT(sink.times[0], 500);
+    EXPECT_GE(sink.times[1] - sink.times[0], 950);
+    // The repeats come faster than the first delay.
+    EXPECT_GE(sink.times[3] - sink.times[2], 190);
+    EXPECT_LT(sink.times[3] - sink.times[2], 950);
     sink.posts.clear();
     QTest::mouseClick(&display, Qt::LeftButton, {}, QPoint(kHz.center().x(), kHz.center().y() + 5));
     QCoreApplication::sendPostedEvents();

@@ -1,0 +1,321 @@
+#include "corvane/core/CatLink.h"
+
+#include "corvane/core/RadioApp.h"
+#include "corvane/core/Settings.h"
+#include "platform/Sleeper.h"
+
+#include <cstring>
+
+namespace {
+constexpr int kAttempts = 3;
+// Reads of one pair before a confirmed read gives up: enough for two in a
+// row to agree around a garbled or cut reply, few enough to stay quick.
+constexpr int kConfirmReads = 6;
+
+QString eepromText(const char* format, uint8_t high, uint8_t low)
+{
+    return QString::asprintf(format, high, low);
+}
+} // namespace
+
+// ---------------------------------------------------------------- EEPROM reads
+
+bool CCatLink::ReadEeprom(uint8_t nHigh, uint8_t nLow, uint8_t& nFirst, uint8_t& nSecond)
+{
+    if ((uint32_t(nHigh) << 8 | nLow) > GetSettings().GetEepromLimit()) {
+        nFirst = 0xFF;
+        nSecond = 0xFF;
+        return false;
+    }
+    nFirst = 0;
+    nSecond = 0;
+    const uint8_t command[5] = {nHigh, nLow, 0, 0, 0xBB};
+    uint8_t reply[2];
+    if (!Transact(command, 5, reply, 2, eepromText("Read EEPROM 0x%02X%02X", nHigh, nLow)))
+        return false;
+    nFirst = reply[0];
+    nSecond = reply[1];
+    return true;
+}
+
+bool CCatLink::ReadEepromAt(uint16_t nAddress, uint8_t& nFirst, uint8_t& nSecond)
+{
+    return ReadEeprom(uint8_t(nAddress >> 8), uint8_t(nAddress), nFirst, nSecond);
+}
+
+bool CCatLink::ReadEepromConfirmed(uint16_t nAddress, uint8_t& nFirst, uint8_t& nSecond)
+{
+    if (nAddress > GetSettings().GetEepromLimit())
+        return ReadEepromAt(nAddress, nFirst, nSecond);
+    uint8_t last[2] = {};
+    bool haveLast = false;
+    int failedInARow = 0;
+    for (int i = 0; i < kConfirmReads; ++i) {
+        uint8_t reply[2] = {};
+        if (!ReadEepromAt(nAddress, reply[0], reply[1])) {
+            haveLast = false;
+            // A radio that stopped answering is not asked again and again.
+            if (++failedInARow >= 2 || m_nFailedInARow >= 3)
+                break;
+            continue;
+        }
+        failedInARow = 0;
+        if (haveLast && reply[0] == last[0] && reply[1] == last[1]) {
+            nFirst = reply[0];
+            nSecond = reply[1];
+            return true;
+        }
+        last[0] = reply[0];
+        last[1] = reply[1];
+        haveLast = true;
+    }
+    CRadioApp::Log(QString::asprintf("Read EEPROM 0x%04X: no two answers agreed", nAddress));
+    return false;
+}
+
+int CCatLink::GetEepromBit(uint16_t nAddress, int nBit)
+{
+    return GetEepromField(nAddress, nBit, 1);
+}
+
+int CCatLink::GetEepromField(uint16_t nAddress, int nShift, int nWidth)
+{
+    int value = 0;
+    ReadEepromField(nAddress, nShift, nWidth, value);
+    return value;
+}
+
+bool CCatLink::ReadEepromField(uint16_t nAddress, int nShift, int nWidth, int& nValue)
+{
+    uint8_t first = 0;
+    uint8_t second = 0;
+    const bool read = ReadEepromConfirmed(nAddress, first, second);
+    nValue = 0;
+    if (nShift < 0 || nShift > 7 || nWidth < 0)
+        return read;
+    if (nWidth > 8)
+        nWidth = 8;
+    nValue = (first >> nShift) & ((1 << nWidth) - 1);
+    return read;
+}
+
+bool CCatLink::IsVfoA()
+{
+    return GetEepromBit(EE_VFO_FLAGS, 0) == 0;
+}
+
+int CCatLink::GetVfoABand()
+{
+    return GetEepromField(EE_BANDS, 0, 4);
+}
+
+int CCatLink::GetVfoBBand()
+{
+    return GetEepromField(EE_BANDS, 4, 4);
+}
+
+bool CCatLink::ReadBandRecord(bool bVfoA, int nBand, uint8_t* buffer, int nCount)
+{
+    const CSettings& settings = GetSettings();
+    const uint32_t base = settings.GetVfoBase() + uint32_t(nBand) * settings.GetBandRecordSize() +
+                          (bVfoA ? 0 : settings.GetBandsPerVfo() * settings.GetBandRecordSize());
+    bool ok = true;
+    for (int i = 0; i < nCount; i += 2)
+        ok = ReadEepromAt(uint16_t(base + uint32_t(i)), buffer[i], buffer[i + 1]) && ok;
+    return ok;
+}
+
+// ---------------------------------------------------------------- EEPROM writes
+
+bool CCatLink::WriteEepromBitsOnce(uint16_t nAddress, uint8_t nMask, uint8_t nValue, const QString& strDescription,
+                                   bool& bReadFailed, bool& bSent)
+{
+    const uint8_t high = uint8_t(nAddress >> 8);
+    const uint8_t low = uint8_t(nAddress);
+    const uint8_t readCommand[5] = {high, low, 0, 0, 0xBB};
+    uint8_t replies[3][2];
+    // Three reads that agree: a noisy line must not turn a read error into a
+    // corrupted setting. A failed or disagreeing read ends only this attempt;
+    // the next one reads afresh.
+    for (auto& reply : replies) {
+        if (!Transact(readCommand, 5, reply, 2, eepromText("Read EEPROM 0x%02X%02X (SetBits)", high, low))) {
+            bReadFailed = true;
+            return false;
+        }
+    }
+    if (std::memcmp(replies[0], replies[1], 2) != 0 || std::memcmp(replies[0], replies[2], 2) != 0) {
+        CRadioApp::LogExchange(readCommand, 5, replies[0], 2,
+                               eepromText("Read EEPROM 0x%02X%02X, inconsistent values returned", high, low));
+        return false;
+    }
+    const uint8_t newFirst = uint8_t((replies[0][0] & ~nMask) | (nValue & nMask));
+    const uint8_t second = replies[0][1];
+
+    const bool traced = m_bTraceAll;
+    m_bTraceAll = false;
+    const QString rowText = strDescription.isEmpty()
+        ? QString::asprintf("Write EEPROM 0x%02X%02X, Value = %02X %02X", high, low, newFirst, second)
+        : strDescription;
+    const uint8_t writeCommand[5] = {high, low, newFirst, second, 0xBC};
+    uint8_t ack[5] = {};
+    int acked = 0;
+    bSent = true;
+    if (Send(writeCommand, 5, rowText))
+        ReadBytesCount(ack, 5, rowText, acked);
+    platform::sleepMs(20);  // the radio needs time to store the pair before it reads back
+    uint8_t back[2] = {};
+    const bool readBack = ReadEeprom(high, low, back[0], back[1]);
+    if (traced || GetSettings().m_bLogMemWrite) {
+        CRadioApp::LogExchange(&writeCommand[2], 2, ack, acked, rowText);
+        CRadioApp::LogReceived(back, readBack ? 2 : 0, QStringLiteral("Confirmation"));
+    }
+    // A read-back that failed proves nothing, and one that differs may have
+    // been garbled on the way back: only answers that agree tell.
+    bool stored = readBack && back[0] == newFirst;
+    if (!stored && ReadEepromConfirmed(nAddress, back[0], back[1]))
+        stored = back[0] == newFirst;
+    m_bTraceAll = traced;
+    return stored;
+}
+
+bool CCatLink::WriteEepromBits(uint16_t nAddress, uint8_t nMask, uint8_t nValue, const QString& strDescription)
+{
+    // The first bytes of the EEPROM are the radio's check bytes: never written.
+    if (nAddress <= 0x0003)
+        return false;
+    if (m_onWrite)
+        m_onWrite(nAddress, nMask, nValue);
+    bool readFailedBefore = false;
+    bool sent = false;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        bool readFailed = false;
+        if (WriteEepromBitsOnce(nAddress, nMask, nValue, strDescription, readFailed, sent))
+            return true;
+        // A radio that did not answer twice running is not asked on.
+        if (readFailed && readFailedBefore) {
+            if (sent)
+                ++m_nUnconfirmedWrites;
+            else
+                NoteUnreadWrite();
+            return false;
+        }
+        readFailedBefore = readFailed;
+    }
+    if (sent)
+        ++m_nUnconfirmedWrites;
+    else
+        NoteUnreadWrite();
+    CRadioApp::Log(QStringLiteral("EEPROM write not confirmed after %1 attempts: address %2, mask %3, value %4 (%5)")
+                       .arg(kAttempts)
+                       .arg(QString::asprintf("%04X", nAddress))
+                       .arg(QString::asprintf("%02X", nMask))
+                       .arg(QString::asprintf("%02X", nValue))
+                       .arg(strDescription));
+    return false;
+}
+
+bool CCatLink::WriteEepromByte(uint16_t nAddress, uint8_t nValue)
+{
+    return WriteEepromBits(nAddress, 0xFF, nValue, QString());
+}
+
+bool CCatLink::SetEepromBit(uint16_t nAddress, int nBit, int nState, const QString& strDescription)
+{
+    const uint8_t mask = uint8_t(1u << (nBit & 7));
+    QString text = strDescription;
+    if (!text.isEmpty())
+        text += QStringLiteral(", ");
+    text += QString::asprintf("Address = %04X, Bit = %d, State = %d", nAddress, nBit, nState);
+    return WriteEepromBits(nAddress, mask, nState ? mask : 0, text);
+}
+
+bool CCatLink::ChangeEepromBit(uint16_t nAddress, int nBit, int nState)
+{
+    int current = 0;
+    if (!ReadEepromField(nAddress, nBit, 1, current)) {
+        NoteUnreadWrite();
+        return false;
+    }
+    if (current == (nState ? 1 : 0))
+        return true;
+    return SetEepromBit(nAddress, nBit, nState, QString());
+}
+
+bool CCatLink::CurrentPlace(RadioPlace& place)
+{
+    if (m_pPanel) {
+        place.memoryMode = m_pPanel->IsMemoryMode();
+        place.memoryTune = m_pPanel->IsMemoryTune();
+        place.vfoA = m_pPanel->IsVfoA();
+        place.channel = m_pPanel->GetMemoryChannel();
+        return true;
+    }
+    // Without a front panel the radio itself says where it is.
+    uint8_t flags = 0;
+    uint8_t next = 0;
+    if (!ReadEepromConfirmed(EE_VFO_FLAGS, flags, next))
+        return false;
+    place.memoryMode = flags & 0x40;
+    place.memoryTune = (flags & 0x60) == 0x60;
+    place.vfoA = !(flags & 0x01);
+    return true;
+}
+
+bool CCatLink::WriteBandRecordBits(int nOffset, uint8_t nMask, uint8_t nValue, const QString& strDescription)
+{
+    const CSettings& settings = GetSettings();
+    RadioPlace place;
+    if (!CurrentPlace(place)) {
+        NoteUnreadWrite();
+        return false;
+    }
+    uint32_t base = 0;
+    if (place.memoryMode) {
+        if (place.memoryTune) {
+            base = settings.GetMemoryTuneAddress();
+        } else {
+            // No record to write to: given up, nothing sent.
+            if (place.channel == CPanelState::kNoChannel) {
+                ++m_nUnplacedWrites;
+                ++m_nUnconfirmedWrites;
+                return false;
+            }
+            base = settings.GetMemoryBase() + uint32_t(place.channel) * settings.GetMemoryRecordSize();
+        }
+    } else {
+        uint8_t bands = 0;
+        uint8_t next = 0;
+        // The wrong band would change another band's record.
+        if (!ReadEepromConfirmed(EE_BANDS, bands, next)) {
+            NoteUnreadWrite();
+            return false;
+        }
+        const uint32_t band = place.vfoA ? (bands & 0x0F) : (bands >> 4);
+        base = settings.GetVfoBase() + band * settings.GetBandRecordSize() +
+               (place.vfoA ? 0 : settings.GetBandsPerVfo() * settings.GetBandRecordSize());
+    }
+    return WriteEepromBits(uint16_t(base + uint32_t(nOffset)), nMask, nValue, strDescription);
+}
+
+bool CCatLink::SetBandRecordBit(int nOffset, int nBit, int nState, const QString& strDescription)
+{
+    const uint8_t mask = uint8_t(1u << (nBit & 7));
+    return WriteBandRecordBits(nOffset, mask, nState ? mask : 0, strDescription);
+}
+
+bool CCatLink::WriteEepromWord(uint16_t nAddress, uint8_t nFirst, uint8_t nSecond)
+{
+    if (nAddress <= 0x0005)
+        return false;
+    const uint8_t high = uint8_t(nAddress >> 8);
+    const uint8_t low = uint8_t(nAddress);
+    const uint8_t command[5] = {high, low, nFirst, nSecond, 0xBC};
+    const QString text = eepromText("Write EEPROM 0x%02X%02X", high, low);
+    bool ok = false;
+    if (Send(command, 5, text)) {
+        uint8_t ack[1];
+        ok = ReadBytes(ack, 1, text);
+    }
+    platform::sleepMs(20);
+    return ok;
+}

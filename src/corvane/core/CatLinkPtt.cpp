@@ -1,0 +1,57 @@
+#include "corvane/core/CatLink.h"
+
+#include "corvane/core/RadioApp.h"
+#include "platform/SettingsStore.h"
+#include "platform/Sleeper.h"
+#include "shared/Registry.h"
+
+bool CCatLink::SetPtt(bool bOn, bool* pAlreadySet)
+{
+    // Before the frame goes: the program may not live to hear the answer.
+    if (bOn && !m_bBusy)
+        MarkKeyed(true);
+    uint8_t answer = 0;
+    const bool answered = SetCommand(0, 0, 0, 0, bOn ? 0x08 : 0x88, QStringLiteral("Set PTT"), &answer);
+    if (pAlreadySet)
+        *pAlreadySet = answered && answer == 0xF0;
+    return answered;
+}
+
+bool CCatLink::WasKeyedHere() const
+{
+    return !m_strPort.isEmpty() && CRegistry().GetString(KeyedMarkerName()) == m_strPort;
+}
+
+void CCatLink::MarkKeyed(bool bKeyed)
+{
+    if (m_strPort.isEmpty() || m_nMarkedKeyed == int(bKeyed))
+        return;
+    m_nMarkedKeyed = int(bKeyed);
+    const CRegistry registry;
+    const QString marked = registry.GetString(KeyedMarkerName());
+    // Left as it is when already so, and when a copy of the program on
+    // another port keyed its radio.
+    if (bKeyed ? marked == m_strPort : marked != m_strPort)
+        return;
+    registry.WriteString(KeyedMarkerName(), bKeyed ? m_strPort : QString());
+    platform::SettingsStore::sync();
+}
+
+bool CCatLink::ReturnToReceive()
+{
+    auto& clock = platform::Sleeper::instance();
+    const int64_t start = clock.nowMs();
+    for (int attempt = 0; attempt < kReturnToReceiveTries; ++attempt) {
+        // A silent radio costs two time-outs a try: the answer must still
+        // reach the other program within its wait.
+        if (attempt > 0 && clock.nowMs() - start >= kReturnToReceiveMs)
+            break;
+        // The acknowledgement says nothing of the transmitter; its status does.
+        SetPtt(false);
+        uint8_t status = 0;
+        if (ReadTxStatus(status) && status == 0xFF)
+            return true;
+    }
+    CRadioApp::Log(QStringLiteral("PTT off not confirmed: the radio may still be transmitting"));
+    return false;
+}

@@ -1,0 +1,253 @@
+// Keying the radio through the radio-control program: the PTT it carries to
+// the FT-817 simulator, a PTT it refuses or holds, and a PTT-off it does not
+// confirm.
+#include "FrameFixture.h"
+#include "RadioLinkFixture.h"
+#include "brevio/core/TxTextWindow.h"
+#include "support/ScriptedPrompter.h"
+#include "support/Simulator.h"
+
+#include <QByteArray>
+#include <QTimer>
+#include <csignal>
+#include <gtest/gtest.h>
+
+using radiolink::Commands;
+using radiolink::LinkedForKeying;
+using radiolink::RadioProgram;
+using testsupport::FrameFixture;
+
+namespace {
+
+TEST(RadioLink, TransmissionKeysAndUnkeysTheSimulatedRadio)
+{
+    testsupport::Simulator sim;
+    ASSERT_TRUE(sim.isRunning()) << sim.errorText().toStdString();
+    FrameFixture f;
+    RadioProgram radio(CMainFrame::RadioProgramClass(), sim.portPath());
+    ASSERT_TRUE(LinkedForKeying(f));
+
+    f.frame->StartTransmit(true);
+    ASSERT_TRUE(sim.waitForFrames(1));
+    EXPECT_EQ(sim.frames().last(), QByteArray::fromHex("0000000008"));
+    f.Engine(CMainFrame::WM_DSP_STATUS, 1, 0);
+    f.Engine(CMainFrame::WM_DSP_STATUS, 0, 0);
+    ASSERT_TRUE(sim.waitForFrames(2));
+    EXPECT_EQ(sim.frames().last(), QByteArray::fromHex("0000000088"));
+    EXPECT_TRUE(f.LogLines().contains(QStringLiteral("Switching radio to Rx")));
+
+    // A favourite tunes the radio.
+    QList<uint32_t> freqs;
+    QStringList titles;
+    CMainFrame::BuiltInFavourites(freqs, titles);
+    f.frame->SetFavourites(freqs, titles);
+    f.frame->OnCommand(32826 + 5);  // 14.070.150
+    ASSERT_TRUE(sim.waitForFrames(3));
+    EXPECT_EQ(sim.frames().last(), QByteArray::fromHex("0140701501"));
+}
+
+TEST(RadioLink, APttTheRadioProgramCannotCarryOutStopsTheTransmission)
+{
+    const QString refused = QStringLiteral(
+        "FT-817 Corvane could not switch the radio to transmit: it is not running or it has lost the radio.\n"
+        "Nothing was transmitted.");
+    FrameFixture f;
+    CurrentSettings().m_bPTTFT817 = 1;
+    CurrentSettings().m_nTxDelay = 0;
+    CFormRx* form = f.forms[0];
+    CTxTextWindow* tx = form->GetTxWindow();
+    tx->setPlainText(QStringLiteral("CQ CQ"));
+    {
+        RadioProgram radio(CMainFrame::RadioProgramClass());
+        f.frame->ProbeRadioProgram();
+        ASSERT_TRUE(f.frame->IsRadioLinked());
+        // The program answers the keying with 0: it could not key the radio.
+        radio.m_frequency = 0;
+        testsupport::prompter().clear();
+        f.dsp.Clear();
+        form->ToggleTransmit();
+        // Told; the text stays unsent and the transmitter is not started; a
+        // radio that keyed without saying so is unkeyed.
+        ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+        EXPECT_EQ(testsupport::prompter().m_boxes[0].text, refused);
+        EXPECT_EQ(testsupport::prompter().m_boxes[0].caption, QStringLiteral("Error"));
+        EXPECT_TRUE(f.dsp.Calls(QStringLiteral("fnStartTX")).isEmpty());
+        EXPECT_TRUE(f.dsp.Calls(QStringLiteral("fnSendTXCharacter")).isEmpty());
+        EXPECT_EQ(tx->GetSentCount(), 0);
+        EXPECT_EQ(Commands(radio.Requests()).mid(1), (QList<uint32_t>{3, 4}));
+        EXPECT_FALSE(f.frame->IsRadioLinked());
+        EXPECT_FALSE(form->IsAutoStop());
+        EXPECT_TRUE(f.LogLines().contains(
+            QStringLiteral("Switching radio to Tx failed: FT-817 Corvane did not key the radio")));
+        EXPECT_FALSE(f.LogLines().contains(QStringLiteral("Switching radio to Tx")));
+    }
+    // With no radio program at all, the same.
+    testsupport::prompter().clear();
+    f.dsp.Clear();
+    EXPECT_FALSE(f.frame->StartTransmit(true));
+    ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+    EXPECT_EQ(testsupport::prompter().m_boxes[0].text, refused);
+    EXPECT_TRUE(f.dsp.Calls(QStringLiteral("fnStartTX")).isEmpty());
+    // Without PTT through a radio program nothing is asked of one.
+    CurrentSettings().m_bPTTFT817 = 0;
+    testsupport::prompter().clear();
+    EXPECT_TRUE(f.frame->StartTransmit(true));
+    EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty());
+    EXPECT_EQ(f.dsp.Calls(QStringLiteral("fnStartTX")).size(), 1);
+}
+
+// FT-817 Corvane holds the PTT-on while it waits for a slow radio, past the
+// time this program waits: the start is refused saying that it was busy
+// (not that it is gone), and no PTT-off follows the request it drops.
+TEST(RadioLink, APttOnHeldByABusyRadioProgramIsRefusedAsBusy)
+{
+    FrameFixture f;
+    RadioProgram radio(CMainFrame::RadioProgramClass());
+    ASSERT_TRUE(LinkedForKeying(f));
+    radio.m_holdPttOn = true;
+    testsupport::prompter().clear();
+    f.forms[0]->GetTxWindow()->setPlainText(QStringLiteral("CQ CQ"));
+    f.forms[0]->ToggleTransmit();
+    EXPECT_FALSE(f.frame->IsOverUnderWay());
+    EXPECT_TRUE(f.dsp.Calls(QStringLiteral("fnStartTX")).isEmpty());
+    const auto& boxes = testsupport::prompter().m_boxes;
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("FT-817 Corvane could not switch the radio to transmit in time: it is busy "
+                                            "with the radio (one of its own windows is reading it).\nNothing was "
+                                            "transmitted; try again once it is done."));
+    EXPECT_TRUE(f.LogLines().contains(QStringLiteral("Switching radio to Tx failed: FT-817 Corvane was busy with the radio")));
+    const QList<uint32_t> asked = Commands(radio.Requests());
+    EXPECT_FALSE(asked.contains(4u)) << "a PTT-off behind the held PTT-on";
+    EXPECT_EQ(asked.last(), 9u);
+}
+
+// While a request waits for its answer the window goes on: its timers run
+// and the engine's notifications are handled (received text, the spectrum);
+// the poll does not pile a request of its own on the one awaited.
+TEST(RadioLink, TheWindowRunsOnWhileARequestAwaitsItsAnswer)
+{
+    FrameFixture f;
+    RadioProgram radio(CMainFrame::RadioProgramClass());
+    ASSERT_TRUE(LinkedForKeying(f));
+    radio.m_holdPttOn = true;
+    testsupport::prompter().clear();
+    const qsizetype before = radio.Requests().size();
+    bool ticked = false;
+    bool awaiting = false;
+    QTimer::singleShot(100, f.frame, [&] {
+        ticked = true;
+        awaiting = f.frame->IsAwaitingRadioProgram();
+        f.frame->OnTimer(104);
+        f.frame->OnTimer(102);
+    });
+    ASSERT_FALSE(f.frame->IsStatusSeen(6));
+    f.dsp.Post(CMainFrame::WM_DSP_STATUS, 6, 15);  // the input file 15 % read
+    f.forms[0]->GetTxWindow()->setPlainText(QStringLiteral("CQ CQ"));
+    f.forms[0]->ToggleTransmit();
+    EXPECT_TRUE(ticked) << "the window stood still";
+    EXPECT_TRUE(awaiting);
+    EXPECT_TRUE(f.frame->IsStatusSeen(6)) << "the engine's notification waited";
+    // The held PTT-on went with its connection; then only the status word
+    // that tells a busy program from a gone one.
+    EXPECT_EQ(Commands(radio.Requests().mid(before)), QList<uint32_t>{9u}) << "polled in the middle of the request";
+    EXPECT_FALSE(f.frame->IsAwaitingRadioProgram());
+}
+
+TEST(RadioLink, ALinkLostWhileKeyedStillUnkeysTheRadio)
+{
+    FrameFixture f;
+    RadioProgram radio(CMainFrame::RadioProgramClass());
+    CurrentSettings().m_bPTTFT817 = 1;
+    CurrentSettings().m_nTxDelay = 0;
+    f.frame->ProbeRadioProgram();
+    ASSERT_TRUE(f.frame->StartTransmit(true));
+    f.Engine(CMainFrame::WM_DSP_STATUS, 1, 0);
+    // A poll answered 0 drops the link during the transmission (the status
+    // asked for tells whether the program still serves).
+    radio.m_frequency = 0;
+    radio.m_status = 0;
+    radio.m_pttOffReply = 14070150;  // its close returned the radio to receive
+    f.frame->RadioCommand(2, 0);
+    ASSERT_FALSE(f.frame->IsRadioLinked());
+    f.Engine(CMainFrame::WM_DSP_STATUS, 0, 0);
+    EXPECT_EQ(Commands(radio.Requests()).mid(1), (QList<uint32_t>{3, 2, 2, 9, 4}));
+    EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty());
+    // Once unkeyed, a later end of transmission sends nothing more.
+    f.Engine(CMainFrame::WM_DSP_STATUS, 0, 0);
+    EXPECT_EQ(Commands(radio.Requests()).count(4u), 1);
+}
+
+// FT-817 Corvane does not confirm that the radio is back in receive: it
+// answers the PTT-off 0, or not in time while it is busy with a slow radio
+// (it still gives its status word). The operator is told that the radio may
+// still be transmitting; in a box, except when the program is ending on a
+// signal, where nobody would answer the box.
+TEST(RadioLink, AnUnconfirmedPttOffIsTold)
+{
+    const QString failed = QStringLiteral(
+        "FT-817 Corvane could not switch the radio back to receive: it may still be transmitting.\n"
+        "Switch it to receive at the radio.");
+    const QString unanswered = QStringLiteral(
+        "FT-817 Corvane did not switch the radio back to receive in time (it is busy with the radio): it may still "
+        "be transmitting.\nSwitch it to receive at the radio if FT-817 Corvane does not say that it did.");
+    const struct {
+        const char* name;
+        bool held;    // the PTT-off is not answered in time, else answered 0
+        bool signal;  // the over ends as the program ends on a signal
+        const char* logLine;
+    } cases[] = {
+        {"answered 0", false, false, "Switching radio to Rx failed: the radio may still be transmitting"},
+        {"not answered in time", true, false,
+         "Switching radio to Rx not answered in time: the radio may still be transmitting"},
+        {"answered 0, ending on a signal", false, true,
+         "Switching radio to Rx failed: the radio may still be transmitting"},
+        {"not answered in time, ending on a signal", true, true,
+         "Switching radio to Rx not answered in time: the radio may still be transmitting"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameFixture f;
+        RadioProgram radio(CMainFrame::RadioProgramClass());
+        ASSERT_TRUE(LinkedForKeying(f));
+        ASSERT_TRUE(f.frame->StartTransmit(true));
+        f.Engine(CMainFrame::WM_DSP_STATUS, 1, 0);
+        if (c.held)
+            radio.m_holdPttOff = true;
+        else
+            radio.m_frequency = 0;
+        testsupport::prompter().clear();
+        if (c.signal)
+            f.frame->CloseOnSignal(SIGTERM);
+        else
+            f.Engine(CMainFrame::WM_DSP_STATUS, 0, 0);
+        EXPECT_TRUE(f.LogLines().contains(QString::fromLatin1(c.logLine))) << f.LogLines().join('\n').toStdString();
+        if (c.signal) {
+            EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty()) << "the end waits for a click";
+        } else {
+            const auto& boxes = testsupport::prompter().m_boxes;
+            EXPECT_EQ(boxes.size(), 1);
+            if (!boxes.isEmpty())
+                EXPECT_EQ(boxes[0].text, c.held ? unanswered : failed);
+        }
+        // The status word was asked after the PTT-off.
+        const QList<uint32_t> asked = Commands(radio.Requests());
+        ASSERT_FALSE(asked.isEmpty());
+        EXPECT_EQ(asked.last(), 9u);
+        radio.m_holdPttOff = false;
+    }
+}
+
+TEST(RadioLink, StatusZeroBeforeAnyTransmitLeavesTheRadioKeyedAlone)
+{
+    FrameFixture f;
+    RadioProgram radio(CMainFrame::RadioProgramClass());
+    CurrentSettings().m_bPTTFT817 = 1;
+    f.frame->ProbeRadioProgram();
+    f.Engine(CMainFrame::WM_DSP_STATUS, 0, 0);
+    EXPECT_FALSE(Commands(radio.Requests()).contains(4u));
+    f.Engine(CMainFrame::WM_DSP_STATUS, 1, 0);
+    f.Engine(CMainFrame::WM_DSP_STATUS, 0, 0);
+    EXPECT_TRUE(Commands(radio.Requests()).contains(4u));
+}
+
+} // namespace
