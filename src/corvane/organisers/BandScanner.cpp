@@ -5,23 +5,19 @@
 #include "corvane/core/SettingWrites.h"
 #include "corvane/frontpanel/PanelForm.h"
 #include "corvane/frontpanel/RadioPanel.h"
+#include "corvane/frontpanel/ScanStop.h"
 #include "corvane/organisers/ScanPanel.h"
 #include "shared/Registry.h"
 
 #include <algorithm>
 
-namespace {
-QString pmsSetting()
-{
-    return QStringLiteral("PMS");
-}
-} // namespace
-
-CBandScanner::CBandScanner(CCatLink& link, CScanPanel& panel, CBandScanHost& host)
-    : m_link(link), m_panel(panel), m_host(host)
+CBandScanner::CBandScanner(CCatLink& link, CScanPanel& panel, CBandScanHost& host, CScanStop* pStop)
+    : m_link(link), m_panel(panel), m_host(host), m_stop(pStop ? *pStop : ScanStopFor(&link, panel, m_ownStop))
 {
     LoadRange();
 }
+
+CBandScanner::~CBandScanner() = default;
 
 void CBandScanner::LoadRange()
 {
@@ -43,6 +39,8 @@ void CBandScanner::PrepareAndStartRadio(uint8_t nMode)
     // No step looks at its CAT result: a failure is in the I/O log and the
     // next step follows. A setting the radio did not take is told once the
     // scan is started.
+    // A stop still to be carried out would end the scan started now.
+    m_stop.Forget();
     CSettingWrites writes(&m_link);
     if (m_panel.IsMemoryMode()) {
         m_host.ShowProgress(QStringLiteral("Switching memory off..."));
@@ -53,7 +51,7 @@ void CBandScanner::PrepareAndStartRadio(uint8_t nMode)
         writes.Write(CRadioPanel::ScanSetting(), [this] { m_link.StopScanning(); });
     }
     m_host.ShowProgress(QStringLiteral("Setting PMS off..."));
-    writes.Write(pmsSetting(), [this] { m_link.DisablePms(); });
+    writes.Write(CScanStop::PmsSetting(), [this] { m_link.DisablePms(); });
     const uint32_t f = m_panel.GetFrequency();
     if (f < m_nLow || f > m_nHigh) {
         m_host.ShowProgress(QStringLiteral("Setting start frequency..."));
@@ -78,10 +76,7 @@ void CBandScanner::Stop()
         m_bTimerArmed = false;
     }
     m_bPlotting = false;
-    CSettingWrites writes(&m_link);
-    writes.Write(CRadioPanel::ScanSetting(), [this] { m_link.StopScanning(); });
-    writes.Write(pmsSetting(), [this] { m_link.DisablePms(); });
-    writes.Report();
+    m_stop.Stop(true);
 }
 
 void CBandScanner::SetResume(uint8_t nResume)

@@ -6,9 +6,11 @@
 // graph and timer 100 through the host.
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 class CCatLink;
 class CScanPanel;
+class CScanStop;
 
 class CBandScanHost {
 public:
@@ -33,7 +35,9 @@ public:
     // radioScanning right after a start: the next observation always counts.
     static constexpr int kStarted = -1;
 
-    CBandScanner(CCatLink& link, CScanPanel& panel, CBandScanHost& host);
+    // Without a stop given, one of its own over the link and panel.
+    CBandScanner(CCatLink& link, CScanPanel& panel, CBandScanHost& host, CScanStop* pStop = nullptr);
+    ~CBandScanner();
 
     // The remembered range ("Dialog 354 Control 1126/1131").
     void LoadRange();
@@ -46,7 +50,10 @@ public:
     // Steps 6 to 11 of the start: memory off, a running scan off, PMS off,
     // the start frequency when outside, the mode, the scan bits.
     void PrepareAndStartRadio(uint8_t nMode);
+    // The scan stopped, and PMS off; a stop the radio does not take is tried
+    // again until it does (the window shows it pending).
     void Stop();
+    CScanStop& GetStop() { return m_stop; }
     void SetResume(uint8_t nResume);
 
     // Timer 100: one read and plot round while the window is visible.
@@ -73,6 +80,8 @@ private:
     CCatLink& m_link;
     CScanPanel& m_panel;
     CBandScanHost& m_host;
+    std::unique_ptr<CScanStop> m_ownStop;
+    CScanStop& m_stop;
     uint32_t m_nLow = 1000000;
     uint32_t m_nHigh = 2000000;
     bool m_bPlotting = false;

@@ -7,6 +7,7 @@
 #include "corvane/core/SettingWrites.h"
 #include "corvane/frontpanel/DisplayView.h"
 #include "corvane/frontpanel/RadioPanel.h"
+#include "corvane/frontpanel/ScanStop.h"
 #include "corvane/organisers/OrganiserCursor.h"
 #include "corvane/organisers/OrganiserModal.h"
 #include "corvane/organisers/ScanDefinitions.h"
@@ -84,9 +85,14 @@ void FillScanModeList(COwnComboBox* pList)
 CScanBandDialog::CScanBandDialog(QWidget* pParent, const CScanDefinition* pDefinition, CCatLink* pLink,
                                  CScanPanel* pPanel)
     : CBaseDialog(IDD, pParent), m_link(pLink ? *pLink : appLink()),
-      m_panel(pPanel ? *pPanel : GetDisplayViewScanPanel()), m_pInitialDefinition(pDefinition)
+      m_panel(pPanel ? *pPanel : GetDisplayViewScanPanel()), m_stop(ScanStopFor(pLink, m_panel, m_ownStop)),
+      m_pInitialDefinition(pDefinition)
 {
-    m_scanner = std::make_unique<CBandScanner>(m_link, m_panel, *this);
+    m_scanner = std::make_unique<CBandScanner>(m_link, m_panel, *this, &m_stop);
+    // While the radio has not taken a Stop the window says so, and its Stop
+    // (the button, Enter) tries again at once.
+    connect(&m_stop, &CScanStop::PendingChanged, this,
+            [this] { setWindowTitle(StateCaption(m_scanner->GetRadioScanning() != 0)); });
     setWindowTitle(QStringLiteral("Scan Band"));
     SetNoSizeGrip();
     auto label = [this](const QString& text, int x, int y, int w) {
@@ -196,7 +202,7 @@ void CScanBandDialog::RefreshFromRadio()
 
 void CScanBandDialog::OnOK()
 {
-    if (m_scanner->GetRadioScanning() != 0) {
+    if (m_scanner->GetRadioScanning() != 0 || m_stop.IsPending()) {
         OrganiserCursor wait;
         StopScan();
     } else {
@@ -287,9 +293,16 @@ void CScanBandDialog::ShowProgress(const QString& strCaption)
     setWindowTitle(strCaption);
 }
 
+QString CScanBandDialog::StateCaption(bool bScanning) const
+{
+    if (m_stop.IsPending())
+        return m_strCaption + CScanStop::PendingCaptionSuffix();
+    return bScanning ? m_strCaption + QStringLiteral(" (Scanning)") : m_strCaption;
+}
+
 void CScanBandDialog::ShowScanState(bool bScanning)
 {
-    setWindowTitle(bScanning ? m_strCaption + QStringLiteral(" (Scanning)") : m_strCaption);
+    setWindowTitle(StateCaption(bScanning));
     m_pStart->LoadBitmapResource(216, false, kWhiteMask);
     m_pStart->update();
     SetStopBitmap(bScanning ? 219 : 354);
@@ -363,10 +376,8 @@ void CScanBandDialog::hideEvent(QHideEvent* event)
 
 void CScanBandDialog::keyPressEvent(QKeyEvent* event)
 {
-    const bool enter = (event->key() == Qt::Key_Return && event->modifiers() == Qt::NoModifier) ||
-                       (event->key() == Qt::Key_Enter && event->modifiers() == Qt::KeypadModifier);
     // The window has no OK button to take the key.
-    if (enter) {
+    if (IsEnterKey(event)) {
         event->accept();
         OnOK();
         return;

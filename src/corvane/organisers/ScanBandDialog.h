@@ -17,6 +17,7 @@ class COXBitmapButton;
 class CScanDefinition;
 class CScanGraph;
 class CScanPanel;
+class CScanStop;
 class QLabel;
 
 class CScanBandDialog : public CBaseDialog, public CBandScanHost {
@@ -87,9 +88,14 @@ protected:
 private:
     void StartFromChecks();
     void SetStopBitmap(int nBitmap);
+    // The caption for the scan state seen, or that the radio still scans
+    // while its stop is pending.
+    QString StateCaption(bool bScanning) const;
 
     CCatLink& m_link;
     CScanPanel& m_panel;
+    std::unique_ptr<CScanStop> m_ownStop;
+    CScanStop& m_stop;
     std::unique_ptr<CBandScanner> m_scanner;
     const CScanDefinition* m_pInitialDefinition;
     QString m_strTitle;

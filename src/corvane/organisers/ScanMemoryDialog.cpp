@@ -7,6 +7,7 @@
 #include "corvane/core/SettingWrites.h"
 #include "corvane/frontpanel/DisplayView.h"
 #include "corvane/frontpanel/RadioPanel.h"
+#include "corvane/frontpanel/ScanStop.h"
 #include "corvane/memory/LoadingMemoryDialog.h"
 #include "corvane/memory/MemoryManagerDialog.h"
 #include "corvane/organisers/OrganiserCursor.h"
@@ -22,6 +23,7 @@
 #include "shared/ui/OwnComboBox.h"
 #include "shared/ui/OwnListCtrl.h"
 
+#include <QKeyEvent>
 #include <QTimerEvent>
 
 namespace {
@@ -55,9 +57,12 @@ void CScanMemoryDialog::SetManagerRunner(std::function<void(QWidget*)> runner)
 CScanMemoryDialog::CScanMemoryDialog(QWidget* pParent, const CScanDefinition* pDefinition, CCatLink* pLink,
                                      CScanPanel* pPanel, CRadioMemoryList* pMemories)
     : CBaseDialog(IDD, pParent), m_link(pLink ? *pLink : GetRadioApp()->GetCatLink()),
-      m_panel(pPanel ? *pPanel : GetDisplayViewScanPanel()), m_pMemories(pMemories),
-      m_pInitialDefinition(pDefinition)
+      m_panel(pPanel ? *pPanel : GetDisplayViewScanPanel()), m_stop(ScanStopFor(pLink, m_panel, m_ownStop)),
+      m_pMemories(pMemories), m_pInitialDefinition(pDefinition)
 {
+    // While the radio has not taken a Stop the window says so, and its Stop
+    // (the button, Enter) tries again at once.
+    connect(&m_stop, &CScanStop::PendingChanged, this, [this] { setWindowTitle(StateCaption()); });
     setWindowTitle(QStringLiteral("Scan Memory"));
     SetNoSizeGrip();
     m_pList = new COwnListCtrl(this);
@@ -243,7 +248,7 @@ void CScanMemoryDialog::OnItemChanged(int nRow)
 
 void CScanMemoryDialog::OnOK()
 {
-    if (m_nRadioScanning != 0)
+    if (m_nRadioScanning != 0 || m_stop.IsPending())
         StopScan();
     else
         StartScan();
@@ -256,6 +261,8 @@ void CScanMemoryDialog::StartScan()
         platform::messageBox(this, kNoneChecked, m_strCaption, platform::MB_OK | platform::MB_ICONERROR);
         return;
     }
+    // A stop still to be carried out would end the scan started now.
+    m_stop.Forget();
     // Started on a radio that did not take the first channel, the scan
     // would run through the VFO instead.
     if (!CSettingWrites::WriteOne(&m_link, CRadioPanel::MemoryChannelSetting(),
@@ -267,7 +274,7 @@ void CScanMemoryDialog::StartScan()
 void CScanMemoryDialog::StopScan()
 {
     OrganiserCursor wait;
-    CSettingWrites::WriteOne(&m_link, CRadioPanel::ScanSetting(), [this] { m_link.StopScanning(); });
+    m_stop.Stop();
 }
 
 void CScanMemoryDialog::SetResume()
@@ -283,8 +290,15 @@ void CScanMemoryDialog::UpdateScanState(int nState)
     if (nState == m_nRadioScanning)
         return;
     m_nRadioScanning = nState;
-    setWindowTitle(nState ? m_strCaption + QStringLiteral(" (Scanning)") : m_strCaption);
+    setWindowTitle(StateCaption());
     SetButtons(nState != 0);
+}
+
+QString CScanMemoryDialog::StateCaption() const
+{
+    if (m_stop.IsPending())
+        return m_strCaption + CScanStop::PendingCaptionSuffix();
+    return m_nRadioScanning ? m_strCaption + QStringLiteral(" (Scanning)") : m_strCaption;
 }
 
 void CScanMemoryDialog::OnSave()
@@ -359,4 +373,15 @@ void CScanMemoryDialog::timerEvent(QTimerEvent* event)
         return;
     }
     CBaseDialog::timerEvent(event);
+}
+
+void CScanMemoryDialog::keyPressEvent(QKeyEvent* event)
+{
+    // The window has no OK button to take the key.
+    if (IsEnterKey(event)) {
+        event->accept();
+        OnOK();
+        return;
+    }
+    CBaseDialog::keyPressEvent(event);
 }

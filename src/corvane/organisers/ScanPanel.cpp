@@ -1,6 +1,8 @@
 #include "corvane/organisers/ScanPanel.h"
 
 #include "corvane/frontpanel/DisplayView.h"
+#include "corvane/frontpanel/RadioPanel.h"
+#include "corvane/frontpanel/ScanStop.h"
 
 bool CDisplayViewScanPanel::IsMemoryMode() const
 {
@@ -44,8 +46,24 @@ int CDisplayViewScanPanel::GetRenderedPolls() const
     return view ? view->GetRenderedPolls() : 0;
 }
 
+bool CDisplayViewScanPanel::IsPolling() const
+{
+    CDisplayView* view = GetDisplayView();
+    return view && view->Panel().IsPolling();
+}
+
 CScanPanel& GetDisplayViewScanPanel()
 {
     static CDisplayViewScanPanel panel;
     return panel;
+}
+
+CScanStop& ScanStopFor(CCatLink* pLink, CScanPanel& panel, std::unique_ptr<CScanStop>& own)
+{
+    if (!pLink)
+        return CScanStop::Get();
+    CScanPanel* p = &panel;
+    own = std::make_unique<CScanStop>(CScanStop::Panel{[pLink] { return pLink; }, [p] { return p->IsScanning(); },
+                                                       [p] { return p->GetRenderedPolls(); }});
+    return *own;
 }

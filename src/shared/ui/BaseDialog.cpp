@@ -486,13 +486,17 @@ void CBaseDialog::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    const bool enter = (event->key() == Qt::Key_Return && event->modifiers() == Qt::NoModifier) ||
-                       (event->key() == Qt::Key_Enter && event->modifiers() == Qt::KeypadModifier);
-    if (enter && PressDefaultButton()) {
+    if (IsEnterKey(event) && PressDefaultButton()) {
         event->accept();
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+bool CBaseDialog::IsEnterKey(const QKeyEvent* event)
+{
+    return (event->key() == Qt::Key_Return && event->modifiers() == Qt::NoModifier) ||
+           (event->key() == Qt::Key_Enter && event->modifiers() == Qt::KeypadModifier);
 }
 
 bool CBaseDialog::PressDefaultButton()

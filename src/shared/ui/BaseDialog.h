@@ -140,6 +140,8 @@ protected:
     void accept() override { OnOK(); }
     void reject() override { OnCancel(); }
     void keyPressEvent(QKeyEvent* event) override;
+    // Return, or Enter on the keypad, with no other key held.
+    static bool IsEnterKey(const QKeyEvent* event);
     void timerEvent(QTimerEvent* event) override;
     bool event(QEvent* event) override;
 

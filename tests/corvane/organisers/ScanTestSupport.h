@@ -60,6 +60,7 @@ public:
             link->SetFrequency(nHz / 10);
     }
     int GetRenderedPolls() const override { return polls; }
+    bool IsPolling() const override { return polling; }
 
     CCatLink* link = nullptr;
     bool memoryMode = false;
@@ -68,6 +69,7 @@ public:
     uint32_t frequency = 0;
     uint8_t mode = 0;
     int polls = 0;
+    bool polling = false;
     QList<uint32_t> tuned;
 };
 
