@@ -154,6 +154,7 @@ public:
     void BlankPanel() override;
     void RadioSilent() override;
     void RadioAnswers() override;
+    void ReadingUnsure(bool bUnsure) override;
     void FrequencyShown() override;
     bool RunCommsErrorDialog() override;
     void AddChartSample(uint8_t nValue) override;

@@ -90,7 +90,10 @@ void CBandScanner::OnReadTimer(bool bVisible)
     m_bTimerArmed = false;
     if (!m_bPlotting)
         return;
-    if (bVisible) {
+    // The panel's poll goes first: read between two of its reads, the radio
+    // would make it start over, and the panel would show no fresh reading
+    // for as long as the scan runs.
+    if (bVisible && !m_panel.IsPolling()) {
         uint32_t bytes = 0;
         uint8_t mode = 0;
         uint8_t status = 0;

@@ -222,3 +222,24 @@ TEST_F(BandScannerTest, PauseStopsOnlyAScanAndResumeWritesItsBits)
     EXPECT_EQ(hexTexts(newFrames()), hexTexts(maskedWrite(0x5D, resume, next, 0x03, 0x02)));
     EXPECT_EQ(byteAt(0x5D) & 0x03, 2);
 }
+
+// While the front panel's poll reads the radio a read at a time, the scan
+// window's read round waits: a read between two of the poll's would make the
+// poll start over, and the panel would show no fresh reading for as long as
+// the scan runs.
+TEST_F(BandScannerTest, TheReadRoundWaitsWhileThePanelsPollIsUnderWay)
+{
+    startRadio();
+    panel.frequency = 7010000;
+    scanner->BeginScan(7000000, 7040000, 2);
+    ASSERT_TRUE(scanner->IsPlotting());
+    newFrames();
+    host.timer.clear();
+    panel.polling = true;
+    scanner->OnReadTimer(true);
+    EXPECT_TRUE(newFrames().isEmpty()) << "read while the panel's poll was under way";
+    EXPECT_EQ(host.timer, QList<bool>({false, true})) << "the round comes again";
+    panel.polling = false;
+    scanner->OnReadTimer(true);
+    EXPECT_EQ(hexTexts(newFrames()).mid(0, 2), QStringList({"00 00 00 00 03", "00 00 00 00 E7"}));
+}
