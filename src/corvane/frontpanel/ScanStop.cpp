@@ -74,9 +74,15 @@ bool CScanStop::Stop(bool bPmsOff)
     return false;
 }
 
+bool CScanStop::PanelOlderThanStop() const
+{
+    return m_bTaken && m_panel.renderedPolls && m_panel.renderedPolls() == m_nPollsAtTaken;
+}
+
 void CScanStop::Forget()
 {
     m_bPmsOff = false;
+    m_bTaken = false;
     if (m_bPending)
         CMainFrame::WithdrawNotice(StillScanningText());
     SetPending(false);
@@ -93,6 +99,9 @@ bool CScanStop::Try()
         CMainFrame::ShowNotice(StillScanningText());
         return false;
     }
+    m_bTaken = true;
+    m_nPollsAtTaken = m_nPollsAtTry;
+    emit StopTaken();
     if (std::exchange(m_bPmsOff, false))
         writes.Write(PmsSetting(), [link] { link->DisablePms(); });
     writes.Report();

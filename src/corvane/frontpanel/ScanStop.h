@@ -42,6 +42,9 @@ public:
     void Forget();
     // The radio did not take the last stop yet: it still scans.
     bool IsPending() const { return m_bPending; }
+    // The radio took a stop since the front panel's last poll: what that
+    // poll shows of the scan is older than the stop.
+    bool PanelOlderThanStop() const;
 
     // What the status bar says while a stop is pending, and once it is
     // carried out after all.
@@ -55,6 +58,9 @@ public:
 signals:
     // A stop became pending, or was carried out (or dropped).
     void PendingChanged(bool bPending);
+    // The radio took a stop (read back): it no longer scans, though the
+    // panel's last poll still shows it scanning until the next one.
+    void StopTaken();
 
 private:
     void Look();
@@ -67,4 +73,6 @@ private:
     bool m_bPending = false;
     bool m_bPmsOff = false;
     int m_nPollsAtTry = 0;
+    bool m_bTaken = false;
+    int m_nPollsAtTaken = 0;
 };

@@ -128,6 +128,8 @@ void CBandScanner::UpdateScanState(int nState)
 
 void CBandScanner::OnStateTimer()
 {
+    if (m_stop.PanelOlderThanStop())
+        return;
     // Right after a start the panel still shows the radio as it was before
     // the scan bits were written: wait for its next poll.
     if (m_nRadioScanning == kStarted && m_panel.GetRenderedPolls() == m_nPollsAtStart)
@@ -141,7 +143,7 @@ void CBandScanner::OnScanning(uintptr_t wParam, intptr_t lParam, bool bVisible)
     // A message from a poll made before the start tells nothing new, and its
     // frequency is where the radio was before it was sent to the range: taken
     // for a reading, it would send the radio to an edge again.
-    if (m_nRadioScanning == kStarted && m_panel.GetRenderedPolls() == m_nPollsAtStart)
+    if ((m_nRadioScanning == kStarted && m_panel.GetRenderedPolls() == m_nPollsAtStart) || m_stop.PanelOlderThanStop())
         return;
     UpdateScanState(scanning ? 1 : 0);
     if (scanning && m_bPlotting && bVisible)

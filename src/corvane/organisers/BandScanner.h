@@ -70,6 +70,9 @@ public:
     void OnScanning(uintptr_t wParam, intptr_t lParam, bool bVisible);
     // RegisteredMessage::nMsgPause (a click into the graph).
     void OnPause();
+    // The radio took a stop: it no longer scans, whatever the panel's last
+    // poll (made before it) still shows until its next one.
+    void OnStopTaken() { UpdateScanState(0); }
 
     bool IsPlotting() const { return m_bPlotting; }
     bool IsTimerArmed() const { return m_bTimerArmed; }

@@ -93,6 +93,8 @@ CScanBandDialog::CScanBandDialog(QWidget* pParent, const CScanDefinition* pDefin
     // (the button, Enter) tries again at once.
     connect(&m_stop, &CScanStop::PendingChanged, this,
             [this] { setWindowTitle(StateCaption(m_scanner->GetRadioScanning() != 0)); });
+    // A stop taken, from here or elsewhere, shows at once, not at the next poll.
+    connect(&m_stop, &CScanStop::StopTaken, this, [this] { m_scanner->OnStopTaken(); });
     setWindowTitle(QStringLiteral("Scan Band"));
     SetNoSizeGrip();
     auto label = [this](const QString& text, int x, int y, int w) {

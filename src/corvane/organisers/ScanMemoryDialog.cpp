@@ -63,6 +63,8 @@ CScanMemoryDialog::CScanMemoryDialog(QWidget* pParent, const CScanDefinition* pD
     // While the radio has not taken a Stop the window says so, and its Stop
     // (the button, Enter) tries again at once.
     connect(&m_stop, &CScanStop::PendingChanged, this, [this] { setWindowTitle(StateCaption()); });
+    // A stop taken, from here or elsewhere, shows at once, not at the next poll.
+    connect(&m_stop, &CScanStop::StopTaken, this, [this] { UpdateScanState(0); });
     setWindowTitle(QStringLiteral("Scan Memory"));
     SetNoSizeGrip();
     m_pList = new COwnListCtrl(this);
@@ -360,7 +362,8 @@ void CScanMemoryDialog::OnMemoryManager()
 bool CScanMemoryDialog::event(QEvent* event)
 {
     if (auto* m = CRegisteredEvent::As(event, RegisteredMessage::nMsgScanning)) {
-        UpdateScanState((uint32_t(m->lParam()) & 0x80000000u) ? 1 : 0);
+        if (!m_stop.PanelOlderThanStop())
+            UpdateScanState((uint32_t(m->lParam()) & 0x80000000u) ? 1 : 0);
         return true;
     }
     return CBaseDialog::event(event);
@@ -369,7 +372,8 @@ bool CScanMemoryDialog::event(QEvent* event)
 void CScanMemoryDialog::timerEvent(QTimerEvent* event)
 {
     if (event->timerId() == m_stateTimer.timerId()) {
-        UpdateScanState(m_panel.IsScanning() ? 1 : 0);
+        if (!m_stop.PanelOlderThanStop())
+            UpdateScanState(m_panel.IsScanning() ? 1 : 0);
         return;
     }
     CBaseDialog::timerEvent(event);

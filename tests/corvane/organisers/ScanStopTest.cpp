@@ -5,13 +5,16 @@
 #include "ScanTestSupport.h"
 #include "corvane/core/MemoryChannelList.h"
 #include "corvane/core/RadioApp.h"
+#include "corvane/core/RegisteredMessages.h"
 #include "corvane/core/Settings.h"
 #include "corvane/frontpanel/ScanStop.h"
 #include "corvane/organisers/ScanBandDialog.h"
 #include "corvane/organisers/ScanMemoryDialog.h"
+#include "shared/RegisteredEvent.h"
 #include "shared/buttons/OXBitmapButton.h"
 
 #include <QTest>
+#include <functional>
 
 using namespace scantest;
 
@@ -42,12 +45,17 @@ protected:
             window.reset(band);
             caption = QStringLiteral("Scan Band");
             stopButton = band->StopButton();
+            staleObservation = [band] { band->Scanner().OnStateTimer(); };
         } else {
             CScanMemoryDialog::SetMemoryLoader([](QWidget*, CRadioMemoryList&) {});
             auto* memory = new CScanMemoryDialog(nullptr, nullptr, link.get(), &panel, &memories);
             window.reset(memory);
             caption = QStringLiteral("Scan Memory");
             stopButton = memory->StopButton();
+            staleObservation = [memory] {
+                CRegisteredEvent event(RegisteredMessage::nMsgScanning, 7000000, intptr_t(0x80000005u));
+                QCoreApplication::sendEvent(memory, &event);
+            };
         }
         window->show();
         // The radio scans, and the panel's poll has seen it.
@@ -91,6 +99,8 @@ protected:
     std::unique_ptr<QWidget> window;
     QString caption;
     COXBitmapButton* stopButton = nullptr;
+    // The window told of the panel's last poll, made before the stop.
+    std::function<void()> staleObservation;
 };
 
 const Case kCases[] = {
@@ -110,6 +120,12 @@ TEST_P(ScanStop, TakesWithTheRadioDroppingOneReadInThree)
     ASSERT_TRUE(sim->setFaultsArmed(true));
     const qsizetype from = sim->frames().size();
     pressStop();
+    // Taken: the window says so at once, and the panel's poll made before
+    // the stop, which still shows the radio scanning, does not undo it.
+    EXPECT_EQ(byteAt(0x79) & 0x60, 0);
+    EXPECT_EQ(window->windowTitle(), caption);
+    staleObservation();
+    EXPECT_EQ(window->windowTitle(), caption);
     EXPECT_TRUE(stopsWithPolls(10000)) << "the radio still scans";
     bool stopWritten = false;
     for (const QByteArray& f : sim->framesWithOpcode(0xBC, from))
