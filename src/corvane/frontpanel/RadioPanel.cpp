@@ -432,13 +432,13 @@ void CRadioPanel::OnReadOutTimer()
 
 // ---------------------------------------------------------------- tuning
 
-void CRadioPanel::SetFrequency(uint32_t nHz)
+bool CRadioPanel::SetFrequency(uint32_t nHz)
 {
     // A frequency the link refuses leaves nothing to undo.
     if (!m_link.CheckFrequency(nHz))
-        return;
+        return false;
     m_pHost->PushUndo(m_model.GetFrequency(), m_model.GetMode());
-    m_link.SetFrequencyHz(nHz);
+    return m_link.SetFrequencyHz(nHz);
 }
 
 bool CRadioPanel::LeaveMemoryMode()

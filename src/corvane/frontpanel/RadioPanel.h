@@ -145,7 +145,8 @@ public:
     int GetMemoryChannel() const override { return m_model.GetMemoryChannel(); }
 
     // --- Tuning operations (Hz) ---
-    void SetFrequency(uint32_t nHz);
+    // TRUE when the radio acknowledged it.
+    bool SetFrequency(uint32_t nHz);
     void TuneFromDial(uint32_t nHz);
     void SetFrequencyAndMode(uint32_t nHz, uint8_t nMode, bool bLeaveMemory);
     // Leaves memory mode when tuning is set to switch to the VFO; FALSE when

@@ -55,7 +55,7 @@ void CBandScanner::PrepareAndStartRadio(uint8_t nMode)
     const uint32_t f = m_panel.GetFrequency();
     if (f < m_nLow || f > m_nHigh) {
         m_host.ShowProgress(QStringLiteral("Setting start frequency..."));
-        m_panel.SetFrequency(m_nLow);
+        Retune(m_nLow);
     }
     m_host.ShowProgress(QStringLiteral("Setting mode..."));
     m_link.SetMode(nMode);
@@ -108,12 +108,21 @@ void CBandScanner::OnReadTimer(bool bVisible)
 
 void CBandScanner::Plot(uint32_t nHz, uint8_t nLevel)
 {
-    if (nHz > m_nHigh)
-        m_panel.SetFrequency(m_nLow);
-    else if (nHz < m_nLow)
-        m_panel.SetFrequency(m_nHigh);
-    else
+    if (nHz >= m_nLow && nHz <= m_nHigh) {
         m_host.AddReading(nHz, nLevel);
+        return;
+    }
+    Retune(nHz > m_nHigh ? m_nLow : m_nHigh);
+}
+
+void CBandScanner::Retune(uint32_t nHz)
+{
+    // Unacknowledged, the radio may not have heard it: sent once more at
+    // once, or a line that loses one frame in three, as often as a read
+    // round has frames, would lose it every round and the scan never come
+    // back into the range.
+    if (!m_panel.SetFrequency(nHz))
+        m_panel.SetFrequency(nHz);
 }
 
 void CBandScanner::UpdateScanState(int nState)

@@ -61,6 +61,8 @@ public:
     // A reading: inside the range plotted; beyond high the radio goes to
     // low, below low to high.
     void Plot(uint32_t nHz, uint8_t nLevel);
+    // The radio sent to an edge of the range (or the start).
+    void Retune(uint32_t nHz);
     // An observation of the radio's scanning flag (0 or 1).
     void UpdateScanState(int nState);
     // Timer 101: the flag of the front panel's last poll; ignored after a

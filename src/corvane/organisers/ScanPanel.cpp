@@ -34,10 +34,10 @@ uint8_t CDisplayViewScanPanel::GetMode() const
     return view ? view->GetMode() : 0xFF;
 }
 
-void CDisplayViewScanPanel::SetFrequency(uint32_t nHz)
+bool CDisplayViewScanPanel::SetFrequency(uint32_t nHz)
 {
-    if (CDisplayView* view = GetDisplayView())
-        view->SetFrequency(nHz);
+    CDisplayView* view = GetDisplayView();
+    return view && view->SetFrequency(nHz);
 }
 
 int CDisplayViewScanPanel::GetRenderedPolls() const

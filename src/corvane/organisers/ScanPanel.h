@@ -17,8 +17,8 @@ public:
     // Hz, and the CAT mode byte.
     virtual uint32_t GetFrequency() const = 0;
     virtual uint8_t GetMode() const = 0;
-    // Tunes the radio, keeping the undo list.
-    virtual void SetFrequency(uint32_t nHz) = 0;
+    // Tunes the radio, keeping the undo list; TRUE when it acknowledged.
+    virtual bool SetFrequency(uint32_t nHz) = 0;
     // Rises with every poll the panel took in.
     virtual int GetRenderedPolls() const = 0;
     // A poll of the panel is under way, a read at a time: a read of another
@@ -34,7 +34,7 @@ public:
     bool IsFstOn() const override;
     uint32_t GetFrequency() const override;
     uint8_t GetMode() const override;
-    void SetFrequency(uint32_t nHz) override;
+    bool SetFrequency(uint32_t nHz) override;
     int GetRenderedPolls() const override;
     bool IsPolling() const override;
 };

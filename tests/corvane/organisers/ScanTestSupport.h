@@ -52,12 +52,11 @@ public:
     bool IsFstOn() const override { return fst; }
     uint32_t GetFrequency() const override { return frequency; }
     uint8_t GetMode() const override { return mode; }
-    void SetFrequency(uint32_t nHz) override
+    bool SetFrequency(uint32_t nHz) override
     {
         tuned << nHz;
         frequency = nHz;
-        if (link)
-            link->SetFrequency(nHz / 10);
+        return link && link->SetFrequency(nHz / 10);
     }
     int GetRenderedPolls() const override { return polls; }
     bool IsPolling() const override { return polling; }
