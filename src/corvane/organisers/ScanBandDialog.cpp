@@ -23,7 +23,6 @@
 #include "shared/ui/OwnComboBox.h"
 
 #include <QHideEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QResizeEvent>
 #include <QTimerEvent>
@@ -97,6 +96,8 @@ CScanBandDialog::CScanBandDialog(QWidget* pParent, const CScanDefinition* pDefin
     connect(&m_stop, &CScanStop::StopTaken, this, [this] { m_scanner->OnStopTaken(); });
     setWindowTitle(QStringLiteral("Scan Band"));
     SetNoSizeGrip();
+    // Enter stops or starts: the window has no OK button to take the key.
+    SetEnterRunsOnOK();
     auto label = [this](const QString& text, int x, int y, int w) {
         auto* l = new QLabel(text, this);
         l->setGeometry(x, y, w, 20);
@@ -374,15 +375,4 @@ void CScanBandDialog::hideEvent(QHideEvent* event)
         return;
     OrganiserCursor wait;
     StopScan();
-}
-
-void CScanBandDialog::keyPressEvent(QKeyEvent* event)
-{
-    // The window has no OK button to take the key.
-    if (IsEnterKey(event)) {
-        event->accept();
-        OnOK();
-        return;
-    }
-    CBaseDialog::keyPressEvent(event);
 }

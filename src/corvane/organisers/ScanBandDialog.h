@@ -82,8 +82,6 @@ protected:
     // Closed (or hidden by the program), the window stops the scan it
     // drives: with nobody watching, the radio would scan on past the range.
     void hideEvent(QHideEvent* event) override;
-    // Enter (OK) in any of its fields: Stop or Start.
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void StartFromChecks();

@@ -23,7 +23,6 @@
 #include "shared/ui/OwnComboBox.h"
 #include "shared/ui/OwnListCtrl.h"
 
-#include <QKeyEvent>
 #include <QTimerEvent>
 
 namespace {
@@ -67,6 +66,8 @@ CScanMemoryDialog::CScanMemoryDialog(QWidget* pParent, const CScanDefinition* pD
     connect(&m_stop, &CScanStop::StopTaken, this, [this] { UpdateScanState(0); });
     setWindowTitle(QStringLiteral("Scan Memory"));
     SetNoSizeGrip();
+    // Enter stops or starts: the window has no OK button to take the key.
+    SetEnterRunsOnOK();
     m_pList = new COwnListCtrl(this);
     m_pList->setGeometry(8, 44, 404, 236);
     auto button = [this](int x) {
@@ -377,15 +378,4 @@ void CScanMemoryDialog::timerEvent(QTimerEvent* event)
         return;
     }
     CBaseDialog::timerEvent(event);
-}
-
-void CScanMemoryDialog::keyPressEvent(QKeyEvent* event)
-{
-    // The window has no OK button to take the key.
-    if (IsEnterKey(event)) {
-        event->accept();
-        OnOK();
-        return;
-    }
-    CBaseDialog::keyPressEvent(event);
 }

@@ -79,8 +79,6 @@ public:
 protected:
     bool event(QEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
-    // Enter in any of its fields: Stop or Start.
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void SetButtons(bool bScanning);

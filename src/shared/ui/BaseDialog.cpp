@@ -486,17 +486,18 @@ void CBaseDialog::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    if (IsEnterKey(event) && PressDefaultButton()) {
+    const bool enter = (event->key() == Qt::Key_Return && event->modifiers() == Qt::NoModifier) ||
+                       (event->key() == Qt::Key_Enter && event->modifiers() == Qt::KeypadModifier);
+    if (enter && m_bEnterRunsOnOK) {
+        event->accept();
+        OnOK();
+        return;
+    }
+    if (enter && PressDefaultButton()) {
         event->accept();
         return;
     }
     QDialog::keyPressEvent(event);
-}
-
-bool CBaseDialog::IsEnterKey(const QKeyEvent* event)
-{
-    return (event->key() == Qt::Key_Return && event->modifiers() == Qt::NoModifier) ||
-           (event->key() == Qt::Key_Enter && event->modifiers() == Qt::KeypadModifier);
 }
 
 bool CBaseDialog::PressDefaultButton()

@@ -75,6 +75,9 @@ public:
     void SetAnchors(const DialogGeometry::AnchorRow* pRows, int nCount);
     void SetAnchors(const QList<DialogGeometry::AnchorRow>& rows) { SetAnchors(rows.constData(), int(rows.size())); }
     void SetNoSizeGrip();
+    // A window with no OK button whose Enter (Return, keypad Enter) in any
+    // of its fields is its OnOK all the same.
+    void SetEnterRunsOnOK() { m_bEnterRunsOnOK = true; }
     // A dialog whose frame does not size (the template's fixed border).
     void SetFixedFrame() { m_bResizable = false; }
     void SetPeriodicMessage(unsigned nMsg) { m_nPeriodicMessage = nMsg; }
@@ -140,8 +143,6 @@ protected:
     void accept() override { OnOK(); }
     void reject() override { OnCancel(); }
     void keyPressEvent(QKeyEvent* event) override;
-    // Return, or Enter on the keypad, with no other key held.
-    static bool IsEnterKey(const QKeyEvent* event);
     void timerEvent(QTimerEvent* event) override;
     bool event(QEvent* event) override;
 
@@ -171,6 +172,7 @@ private:
     bool m_bMeasured = false;
     bool m_bScrolls = false;  // larger than its screen: its controls scroll
     bool m_bNoSizeGrip = false;
+    bool m_bEnterRunsOnOK = false;
     bool m_bResizable = true;
     bool m_bPersistGeometry = true;
     bool m_bGeometryLoaded = false;
