@@ -69,6 +69,12 @@ const char* const kDescriptions[3] = {
 const unsigned kDescriptionIds[3] = {1540, 1542, 1544};
 const QString kChooserTitle = QStringLiteral("Clone FT-817 Data");
 
+std::function<void()>& memoryListShower()
+{
+    static std::function<void()> shower;
+    return shower;
+}
+
 std::function<void(QWidget*)>& memoryReloader()
 {
     static std::function<void(QWidget*)> reloader;
@@ -343,6 +349,11 @@ void CCloneSaveDialog::reject()
 }
 
 // -------------------------------------------------------------------- load
+
+void CCloneLoadDialog::SetMemoryListShower(std::function<void()> shower)
+{
+    memoryListShower() = std::move(shower);
+}
 
 void CCloneLoadDialog::SetMemoryReloader(std::function<void(QWidget*)> reloader)
 {
@@ -654,12 +665,15 @@ void CCloneLoadDialog::OnOK()
                              int(platform::MB_OK) |
                                  (stop == CANCELLED && failed.isEmpty() ? platform::MB_ICONWARNING
                                                                        : platform::MB_ICONERROR));
-    // A radio that answers nothing has no channels to read back.
+    // A radio that answers nothing has no channels to read back: the lists
+    // show what the restore is known to have left.
     if (memory && stop != SILENT) {
         if (memoryReloader())
             memoryReloader()(this);
         else
             MemoryCommands::ReloadMemory(this);
+    } else if (memory && memoryListShower()) {
+        memoryListShower()();
     }
 }
 

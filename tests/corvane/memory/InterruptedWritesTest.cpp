@@ -352,6 +352,7 @@ protected:
     void TearDown() override
     {
         CCloneLoadDialog::SetMemoryReloader({});
+        CCloneLoadDialog::SetMemoryListShower({});
         MemoryRadio::TearDown();
     }
     // The radio the file is restored onto: channels 0-2 out of use, 3 and 9
@@ -381,7 +382,8 @@ protected:
     // The restore, the line pulled after that many frames; what it told.
     QString restore(const QString& path, int frames, int* pSent = nullptr)
     {
-        CCloneLoadDialog::SetMemoryReloader([](QWidget*) {});
+        CCloneLoadDialog::SetMemoryReloader([this](QWidget*) { ++reloads; });
+        CCloneLoadDialog::SetMemoryListShower([this] { ++shown; });
         testsupport::UnplugAfterFrames cut(*sim, frames);
         QString error;
         EXPECT_TRUE(app->GetCatLink().Open(sim->portPath(), QStringLiteral("38400"), error));
@@ -397,6 +399,9 @@ protected:
         const auto& boxes = testsupport::prompter().m_boxes;
         return boxes.size() > 2 ? boxes.last().text : QString();
     }
+    // The channels read again after a restore, or shown as it left them.
+    int reloads = 0;
+    int shown = 0;
 };
 } // namespace
 
@@ -418,7 +423,11 @@ TEST_F(CutShortRestore, EachChannelIsLeftWholeOrOutOfUseAndTheBoxSaysHow)
         SCOPED_TRACE(n);
         sim.reset();
         start({}, otherRadio());
+        reloads = shown = 0;
         const QString told = restore(path, n);
+        // The radio silent: its lists show what the restore left, not read again.
+        EXPECT_EQ(reloads, 0);
+        EXPECT_EQ(shown, 1);
         ASSERT_TRUE(sim->plugBack());
         const QByteArray after = sim->eeprom();
         const QMap<int, QString> toldOf = toldOfChannels(told);
