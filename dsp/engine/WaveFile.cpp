@@ -158,6 +158,12 @@ int WaveOutput::open(const std::string& path, bool append, std::string* error)
     SF_INFO info{};
     struct stat st;
     const bool exists = ::stat(path.c_str(), &st) == 0;
+    // A pipe or a device would hold the caller in the open until someone
+    // read from it; the sound goes only into a file.
+    if (exists && !S_ISREG(st.st_mode)) {
+        *error = statusText(41) + ": " + path + ": not a file";
+        return 41;
+    }
     if (append && exists) {
         SNDFILE* f = sf_open(path.c_str(), SFM_RDWR, &info);
         if (!f) {

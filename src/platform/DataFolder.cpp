@@ -1,5 +1,6 @@
 #include "platform/DataFolder.h"
 #include "platform/Program.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,6 +46,12 @@ void remakeDataFolderFor(const QString& filePath)
 
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* errorText)
 {
+    // A pipe or a device in the file's place is not replaced by a file.
+    if (const QString reason = notAFileReason(path); !reason.isEmpty()) {
+        if (errorText)
+            *errorText = reason;
+        return false;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (errorText)

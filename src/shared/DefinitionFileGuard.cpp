@@ -1,17 +1,19 @@
 #include "shared/DefinitionFileGuard.h"
 
 #include "platform/Prompter.h"
+#include "platform/RegularFile.h"
 #include "shared/MainWindow.h"
 #include "shared/PendingWrites.h"
 #include "shared/TextFile.h"
 #include "shared/ui/OneLineField.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
+#include <QMultiHash>
 #include <QMainWindow>
 #include <QStatusBar>
 
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -24,9 +26,65 @@ QString withArticle(const QString& noun)
 
 CDefinitionFileGuard::CDefinitionFileGuard(int nKind, QString strNoun, std::initializer_list<int> recordCodes,
                                            KindContents pfnKindContents, bool bCutShortRefused)
-    : m_nKind(nKind), m_strNoun(std::move(strNoun)), m_recordCodes(recordCodes), m_pfnKindContents(pfnKindContents),
-      m_bCutShortRefused(bCutShortRefused)
+    : CDefinitionFileGuard(nKind, std::move(strNoun), recordCodes, pfnKindContents, bCutShortRefused, Layout())
 {
+}
+
+CDefinitionFileGuard::CDefinitionFileGuard(int nKind, QString strNoun, std::initializer_list<int> recordCodes,
+                                           KindContents pfnKindContents, bool bCutShortRefused, Layout layout)
+    : m_nKind(nKind), m_strNoun(std::move(strNoun)), m_recordCodes(recordCodes), m_pfnKindContents(pfnKindContents),
+      m_bCutShortRefused(bCutShortRefused), m_layout(std::move(layout))
+{
+}
+
+namespace {
+// The guards by the files they look after: a write kept and gone in later
+// reaches every guard of its file.
+QMultiHash<QString, const CDefinitionFileGuard*>& watchers()
+{
+    // Never destroyed: guards that live as long as the program leave it
+    // at its very end.
+    static auto* guards = new QMultiHash<QString, const CDefinitionFileGuard*>;
+    return *guards;
+}
+
+QString watchKey(const QString& strPath)
+{
+    return QDir::cleanPath(QFileInfo(strPath).absoluteFilePath());
+}
+} // namespace
+
+CDefinitionFileGuard::~CDefinitionFileGuard()
+{
+    Unwatch();
+}
+
+void CDefinitionFileGuard::Watch(const QString& strPath) const
+{
+    static const bool listening = [] {
+        CTextFile::SetKeptWriteListener(&CDefinitionFileGuard::OnKeptWrite);
+        return true;
+    }();
+    (void)listening;
+    const QString key = watchKey(strPath);
+    if (!watchers().contains(key, this)) {
+        Unwatch();
+        watchers().insert(key, this);
+    }
+}
+
+void CDefinitionFileGuard::Unwatch() const
+{
+    for (auto it = watchers().begin(); it != watchers().end();)
+        it = it.value() == this ? watchers().erase(it) : std::next(it);
+}
+
+void CDefinitionFileGuard::OnKeptWrite(const QString& strPath, const QStringList& lines)
+{
+    for (const CDefinitionFileGuard* guard : watchers().values(watchKey(strPath))) {
+        guard->NoteWritten();
+        guard->NoteBase(lines);
+    }
 }
 
 bool CDefinitionFileGuard::Recognises(const QStringList& lines, QString* pstrReason) const
@@ -38,6 +96,7 @@ bool CDefinitionFileGuard::Recognises(const QStringList& lines, QString* pstrRea
     };
     static const QString kFileType = QStringLiteral("#@filetype=");
     bool banner = false;
+    bool text = false;
     int records = 0, recordLines = 0;
     // A record line after the last terminator: the file ends inside a record.
     bool open = false;
@@ -45,7 +104,7 @@ bool CDefinitionFileGuard::Recognises(const QStringList& lines, QString* pstrRea
         if (line.startsWith(kFileType)) {
             bool ok = false;
             const int kind = line.mid(kFileType.size()).trimmed().toInt(&ok);
-            if (ok && kind != m_nKind) {
+            if (ok && kind != m_nKind && !m_layout.sameRecords.contains(kind)) {
                 const QString contents = m_pfnKindContents ? m_pfnKindContents(kind) : QString();
                 return refuse(contents.isEmpty() ? QStringLiteral("it is a definitions file of another kind (%1)").arg(kind)
                                                  : QStringLiteral("it holds %1").arg(contents.toLower()));
@@ -53,11 +112,12 @@ bool CDefinitionFileGuard::Recognises(const QStringList& lines, QString* pstrRea
             banner = banner || ok;
             continue;
         }
-        if (line == QLatin1String("-@-")) {
+        if (line == m_layout.recordEnd) {
             ++records;
             open = false;
             continue;
         }
+        text = text || (!line.startsWith(QLatin1Char('#')) && !line.trimmed().isEmpty());
         const bool code = line.size() >= 3 && line[0].isDigit() && line[1].isDigit() && line[2].isDigit() &&
                           (line.size() == 3 || line[3] == QLatin1Char(' '));
         if (code && m_recordCodes.contains(line.left(3).toInt())) {
@@ -66,7 +126,7 @@ bool CDefinitionFileGuard::Recognises(const QStringList& lines, QString* pstrRea
         }
     }
     // Records of some other tagged-line file share the form, not the codes.
-    if ((records == 0 && !banner) || (records > 0 && recordLines == 0))
+    if ((records == 0 && !banner && (m_layout.banner || text)) || (records > 0 && recordLines == 0))
         return refuse(QStringLiteral("it holds no %1s").arg(m_strNoun));
     if (open && m_bCutShortRefused)
         return refuse(QStringLiteral("it ends inside %1, so it was cut short").arg(withArticle(m_strNoun)));
@@ -91,12 +151,13 @@ CDefinitionFileGuard::Result CDefinitionFileGuard::Read(const QString& strPath, 
 CDefinitionFileGuard::Result CDefinitionFileGuard::ReadDefault(const QString& strPath, QStringList& lines,
                                                                QStringList* pUnread)
 {
+    Watch(strPath);
     m_bUnread = false;
     m_bToldUnsaved = false;
     m_baseRecords.clear();
     const Result result = ReadDefaultLines(strPath, lines, pUnread);
     if (result == Result::kRead)
-        NoteBase(lines);
+        m_baseRecords = RecordsOfFile(lines);
     return result;
 }
 
@@ -104,8 +165,7 @@ CDefinitionFileGuard::Result CDefinitionFileGuard::ReadDefaultLines(const QStrin
                                                                     QStringList* pUnread)
 {
     // A file of nothing but blanks holds nothing that saving could lose.
-    QFile blank(strPath);
-    if (QFileInfo(strPath).isFile() && blank.open(QIODevice::ReadOnly) && blank.readAll().trimmed().isEmpty())
+    if (QByteArray bytes; platform::readRegularFile(strPath, &bytes) && bytes.trimmed().isEmpty())
         return Result::kMissing;
     if (!pUnread) {
         QString reason;
@@ -215,6 +275,7 @@ void CDefinitionFileGuard::NoteWritten() const
 
 bool CDefinitionFileGuard::WriteDefault(const QString& strPath, const QStringList& lines, bool bBoxEveryTime) const
 {
+    Watch(strPath);
     // Quiet: one box says what failed and what becomes of the changes.
     CTextFile file(strPath, true);
     file.WriteLines(lines, false);
@@ -247,8 +308,9 @@ bool CDefinitionFileGuard::WriteDefault(const QString& strPath, const QStringLis
 
 QString CDefinitionFileGuard::NotThisKind(const QString& strPath, const QString& strReason) const
 {
+    const QString noun = m_layout.fileNoun.isEmpty() ? m_strNoun : m_layout.fileNoun;
     return QStringLiteral("\"%1\" is not %2 definitions file: %3.")
-        .arg(QDir::toNativeSeparators(strPath), withArticle(m_strNoun), strReason);
+        .arg(QDir::toNativeSeparators(strPath), withArticle(noun), strReason);
 }
 
 void CDefinitionFileGuard::TellNotLoaded(const QString& strPath, const QString& strReason, QWidget* pParent) const
@@ -256,7 +318,7 @@ void CDefinitionFileGuard::TellNotLoaded(const QString& strPath, const QString& 
     TellUnread({NotThisKind(strPath, strReason)}, pParent);
 }
 
-QStringList CDefinitionFileGuard::Records(const QStringList& lines)
+QStringList CDefinitionFileGuard::Records(const QStringList& lines, const QString& strEnd)
 {
     QStringList records;
     QStringList current;
@@ -266,7 +328,7 @@ QStringList CDefinitionFileGuard::Records(const QStringList& lines)
         // As the file keeps it: what it cannot keep, read from an editor's
         // UTF-8, is no change another copy made.
         current << OneLine::Kept(line, nullptr);
-        if (line == QLatin1String("-@-")) {
+        if (line == strEnd) {
             records << current.join(QLatin1Char('\n'));
             current.clear();
         }
@@ -290,13 +352,19 @@ QStringList CDefinitionFileGuard::Merged(const QStringList& base, const QStringL
     return merged;
 }
 
+QStringList CDefinitionFileGuard::RecordsOfFile(const QStringList& lines) const
+{
+    return Records(m_layout.rewritten ? m_layout.rewritten(lines) : lines, m_layout.recordEnd);
+}
+
 void CDefinitionFileGuard::NoteBase(const QStringList& lines) const
 {
-    m_baseRecords = Records(lines);
+    m_baseRecords = Records(lines, m_layout.recordEnd);
 }
 
 bool CDefinitionFileGuard::TakeInOthers(const QString& strPath, QStringList& lines) const
 {
+    Watch(strPath);
     if (m_bUnread || !QFileInfo::exists(strPath))
         return false;
     QStringList current;
@@ -304,10 +372,10 @@ bool CDefinitionFileGuard::TakeInOthers(const QString& strPath, QStringList& lin
     file.ReadLines(current);
     if (!file.IsOk() || !Recognises(current))
         return false;
-    const QStringList theirs = Records(current);
+    const QStringList theirs = RecordsOfFile(current);
     if (theirs == m_baseRecords)
         return false;
-    const QStringList ours = Records(lines);
+    const QStringList ours = Records(lines, m_layout.recordEnd);
     const QStringList merged = Merged(m_baseRecords, theirs, ours);
     // What the other copy wrote is the base from here on.
     m_baseRecords = theirs;

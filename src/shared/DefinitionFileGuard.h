@@ -3,22 +3,51 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
 class QWidget;
 
-// Macros, tags and favourites live in definitions files of the program
-// folder that the operator builds up over years. One that cannot be read (a
-// damaged disk, a foreign file under its name, an editor's other encoding)
-// must never be replaced by the empty or default list a save would write: the
-// guard reads the file, tells the operator what is wrong with it, and refuses
-// saves over it.
+// Macros, tags, favourites, band sets and scans live in definitions files of
+// the program folder that the operator builds up over years. One that cannot
+// be read (a damaged disk, a foreign file under its name, an editor's other
+// encoding) must never be replaced by the empty or default list a save would
+// write: the guard reads the file, tells the operator what is wrong with it,
+// and refuses saves over it.
 class CDefinitionFileGuard {
 public:
     // What a program calls the contents of its definitions files by kind
     // ("Macro definitions"); empty for a kind it does not know.
     using KindContents = QString (*)(int nKind);
+
+    // How a kind's files differ from the usual layout.
+    struct Layout {
+        // The line that ends a record.
+        QString recordEnd = QStringLiteral("-@-");
+        // What a file of the kind is called ("band": "not a band definitions
+        // file"); empty: after its records.
+        QString fileNoun;
+        // Its files carry the "#@filetype=" banner; one that carries none
+        // and holds nothing but comments is then no file of the kind.
+        bool banner = true;
+        // Other kinds whose files hold the same records (factory defaults).
+        QList<int> sameRecords;
+        // A file's lines as this program writes them again: records another
+        // copy changed are told apart in that form, not by how a file the
+        // program did not write lays the same records out.
+        std::function<QStringList(const QStringList&)> rewritten;
+    };
+
+    // Layout::rewritten for a list that reads its file's lines (ParseLines)
+    // and writes them (BuildLines).
+    template <class List>
+    static QStringList RewrittenBy(const QStringList& lines)
+    {
+        List list;
+        list.ParseLines(lines);
+        return list.BuildLines();
+    }
 
     // nKind is the "#@filetype=" of the file, strNoun its records' name
     // ("macro"), recordCodes the line codes only its records use.
@@ -26,6 +55,12 @@ public:
     // for a file whose reading would otherwise drop that record unsaid.
     CDefinitionFileGuard(int nKind, QString strNoun, std::initializer_list<int> recordCodes,
                          KindContents pfnKindContents, bool bCutShortRefused = false);
+    CDefinitionFileGuard(int nKind, QString strNoun, std::initializer_list<int> recordCodes,
+                         KindContents pfnKindContents, bool bCutShortRefused, Layout layout);
+    // A copy looks after no file until it reads or writes one itself.
+    CDefinitionFileGuard(const CDefinitionFileGuard&) = default;
+    CDefinitionFileGuard& operator=(const CDefinitionFileGuard&) = default;
+    ~CDefinitionFileGuard();
 
     // Whether the lines can be those of such a file: a banner of another
     // kind of definitions, or no record at all in a file without the kind's
@@ -90,7 +125,7 @@ public:
     // The records of lines as the file keeps them, each whole with its
     // terminator; "#" lines and what follows the last terminator belong to
     // none.
-    static QStringList Records(const QStringList& lines);
+    static QStringList Records(const QStringList& lines, const QString& strEnd = QStringLiteral("-@-"));
     // Ours with theirs' changes against base taken in.
     static QStringList Merged(const QStringList& base, const QStringList& theirs, const QStringList& ours);
 
@@ -100,8 +135,15 @@ public:
     static void Tell(const QString& strText, bool bBox);
 
 private:
+    // The guard looks after the file at strPath: a write of it that was kept
+    // and went in later is its base from then on (OnKeptWrite).
+    void Watch(const QString& strPath) const;
+    void Unwatch() const;
+    static void OnKeptWrite(const QString& strPath, const QStringList& lines);
+
     Result ReadDefaultLines(const QString& strPath, QStringList& lines, QStringList* pUnread);
     QString NotThisKind(const QString& strPath, const QString& strReason) const;
+    QStringList RecordsOfFile(const QStringList& lines) const;
 
     int m_nKind;
     QString m_strNoun;
@@ -114,4 +156,5 @@ private:
     mutable bool m_bToldBehind = false;
     mutable QStringList m_baseRecords;
     QString m_strKeepElsewhere;
+    Layout m_layout;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/DataFolder.h"
 #include "platform/Prompter.h"
+#include "platform/RegularFile.h"
 #include "shared/MainWindow.h"
 #include "shared/PendingWrites.h"
 #include "shared/VersionInfo.h"
@@ -188,12 +189,17 @@ void CTextFile::ReadLines(QStringList& lines)
 
     QFile file(m_strPath);
     bool opened = false;
+    QString why;
     // Transient open failures get a few more tries; files are replaced by an
-    // atomic rename, so a reader never has to wait for a writer here.
-    for (int attempt = 0; attempt < kOpenAttempts && !opened; ++attempt)
-        opened = file.open(QIODevice::ReadOnly);
+    // atomic rename, so a reader never has to wait for a writer here. A name
+    // that is no file (a pipe, a device) is refused at once.
+    for (int attempt = 0; attempt < kOpenAttempts && !opened; ++attempt) {
+        opened = platform::openRegularFile(file, &why);
+        if (!opened && !platform::notAFileReason(m_strPath).isEmpty())
+            break;
+    }
     if (!opened) {
-        Fail(QStringLiteral("Error opening %1 -").arg(m_strPath), file.errorString());
+        Fail(QStringLiteral("Error opening %1 -").arg(m_strPath), why);
         return;
     }
 
@@ -294,7 +300,28 @@ void forgetText(const QString& path)
     const QMutexLocker lock(&g_keptMutex);
     keptTexts().remove(path);
 }
+
+CTextFile::KeptWriteListener g_keptWriteListener = nullptr;
+
+// A kept text that replaced the file is what the file holds now.
+void tellKeptWent(const QString& path, const KeptText& kept)
+{
+    if (kept.append || !g_keptWriteListener)
+        return;
+    const CTextFile::KeptWriteListener listener = g_keptWriteListener;
+    const QStringList lines = kept.text.split(QStringLiteral("\r\n"));
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread())
+        QMetaObject::invokeMethod(app, [listener, path, lines] { listener(path, lines); }, Qt::QueuedConnection);
+    else
+        listener(path, lines);
+}
 } // namespace
+
+void CTextFile::SetKeptWriteListener(KeptWriteListener pfnListener)
+{
+    g_keptWriteListener = pfnListener;
+}
 
 void CTextFile::WriteLines(const QStringList& lines, bool bAppend)
 {
@@ -352,6 +379,7 @@ void CTextFile::WriteLines(const QStringList& lines, bool bAppend)
             if (again.IsOk()) {
                 noteKnown(path);
                 forgetText(path);
+                tellKeptWent(path, *kept);
                 return true;
             }
             if (why)
@@ -366,17 +394,17 @@ void CTextFile::WriteNow(const QStringList& lines, bool bAppend)
     m_bOk = false;
     // The new content replaces the file in one rename: a failed write leaves
     // the old file as it was.
+    // A pipe or a device in the file's place is not replaced by a file.
+    if (const QString reason = platform::notAFileReason(m_strPath); !reason.isEmpty()) {
+        Fail(QStringLiteral("Error creating %1").arg(m_strPath), reason);
+        return;
+    }
     QSaveFile file(m_strPath);
     QByteArray buffer;
     if (bAppend && QFile::exists(m_strPath)) {
-        QFile old(m_strPath);
-        if (!old.open(QIODevice::ReadOnly)) {
-            Fail(QStringLiteral("Error creating %1").arg(m_strPath), old.errorString());
-            return;
-        }
-        buffer = old.readAll();
-        if (old.error() != QFileDevice::NoError) {
-            Fail(QStringLiteral("Error creating %1").arg(m_strPath), old.errorString());
+        QString why;
+        if (!platform::readRegularFile(m_strPath, &buffer, &why)) {
+            Fail(QStringLiteral("Error creating %1").arg(m_strPath), why);
             return;
         }
     }

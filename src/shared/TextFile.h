@@ -30,6 +30,12 @@ public:
     const QString& GetLastError() const { return m_strLastError; }
     const QString& GetPath() const { return m_strPath; }
 
+    // Told, on the window's thread, of every write that was kept and went in
+    // later (CPendingWrites), with the lines it wrote over the file: what
+    // the file holds from then on.
+    using KeptWriteListener = void (*)(const QString& strPath, const QStringList& lines);
+    static void SetKeptWriteListener(KeptWriteListener pfnListener);
+
     static QString FileName(int nKind);
     static QString ContentsText(int nKind);
     static bool HasWarningLines(int nKind);

@@ -17,7 +17,6 @@
 #include "support/Poll.h"
 
 #include <QElapsedTimer>
-#include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -162,8 +161,11 @@ TEST_F(EscapeStopsTransmission, EscapeUnkeysTheRadioFromTheMainWindowAndOnlyClos
         EXPECT_TRUE(answer.startsWith(QLatin1String("closed=1 "))) << answer.toStdString();
         EXPECT_FALSE(answer.contains(QLatin1String("dialog=none"))) << answer.toStdString();
         EXPECT_TRUE(answer.endsWith(QLatin1String(" tx=1"))) << answer.toStdString();
-        QThread::msleep(300);
-        EXPECT_TRUE(probe.Ask(QStringLiteral("state")).startsWith(QLatin1String("tx=1 ")));
+        // An Escape that reached the channel asks the over to end as it is
+        // handled; the radio is unkeyed only once the sound has faded.
+        const QString after = probe.Ask(QStringLiteral("state"));
+        EXPECT_TRUE(after.startsWith(QLatin1String("tx=1 "))) << after.toStdString();
+        EXPECT_EQ(ProbeClient::Field(after, QStringLiteral("ending")), QStringLiteral("0")) << after.toStdString();
         EXPECT_EQ(sim->frames().count(kPttOff), offs);
         EXPECT_TRUE(Keyed());
     }
@@ -218,10 +220,11 @@ TEST_F(TransmitWithTheRadioLost, F1IsRefusedAndSaidSoWhileCorvaneHasLostTheRadio
     // Returns once the operator acknowledged what Brevio said.
     ASSERT_EQ(probe.Ask(QStringLiteral("key F1")), QStringLiteral("ok"));
     EXPECT_EQ(probe.Ask(QStringLiteral("boxes")), kPttRefusedBox);
-    // Nothing starts later either.
-    QThread::msleep(1000);
+    // Nothing starts later either: no over is left open, and no start
+    // waits out the transmit delay.
     const QString after = state();
-    EXPECT_TRUE(after.startsWith(QLatin1String("tx=0 "))) << after.toStdString();
+    EXPECT_TRUE(after.startsWith(QLatin1String("tx=0 over=0 "))) << after.toStdString();
+    EXPECT_EQ(ProbeClient::Field(after, QStringLiteral("delay")), QStringLiteral("0")) << after.toStdString();
     EXPECT_EQ(ProbeClient::Field(after, QStringLiteral("sent")), QStringLiteral("0")) << after.toStdString();
     EXPECT_FALSE(after.contains(QLatin1String("Sending"))) << after.toStdString();
     EXPECT_FALSE(after.contains(QLatin1String("press Escape to stop"))) << after.toStdString();

@@ -14,7 +14,6 @@
 #include "support/Poll.h"
 
 #include <QElapsedTimer>
-#include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -146,8 +145,12 @@ protected:
         EXPECT_NE(during, expected) << "the stress test drew nothing of its own: " << run.toStdString();
         EXPECT_EQ(Shown(corvane->Ask(QStringLiteral("front-panel"))).toStdString(), expected.toStdString())
             << "at once after Cancel, while the test drew " << during.toStdString();
-        // The radio is unchanged: so is the panel, poll after poll.
-        QThread::msleep(1200);
+        // The radio is unchanged: so is the panel, poll after poll. Each
+        // poll reads the frequency; the panel has taken two whole polls in
+        // once the third has asked.
+        const qsizetype reads = sim->framesWithOpcode(0x03).size();
+        EXPECT_TRUE(Poll([&] { return sim->framesWithOpcode(0x03).size() >= reads + 3; }, 10000))
+            << "FT-817 Corvane stopped polling the radio";
         EXPECT_EQ(RadioPanel(*sim).toStdString(), expected.toStdString());
         EXPECT_EQ(Shown(corvane->Ask(QStringLiteral("front-panel"))).toStdString(), expected.toStdString())
             << "after several polls";

@@ -1,7 +1,7 @@
 // The Super Browser across a restart, on a small screen and a large one, as
 // the operator meets it: opened with F7 and its transmit panel, restored
-// with its window's Restore button, PSK31 Brevio ended with File > Exit and
-// started again. It comes back where and as large as it was left, in front,
+// with its window's Restore button, made smaller by its corner and moved by
+// its title bar, PSK31 Brevio ended with File > Exit and started again. It comes back where and as large as it was left, in front,
 // whole inside the window area. (It came back behind
 // channel 1, so the first F7 hid it, and then at a size of its own with
 // scroll bars.) A status message of three lines then makes the status bar
@@ -12,6 +12,7 @@
 #include "GuiTest.h"
 #include "support/BrevioPanes.h"
 
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -46,6 +47,24 @@ protected:
         });
         return settled;
     }
+    // Made smaller by its corner and moved by its title bar, inside the
+    // window area: left at a place and a size other than those it opens at.
+    void MoveAndSize(QRect* left)
+    {
+        const QRect opened = SettledFrame();
+        ASSERT_TRUE(opened.isValid()) << Ask(QStringLiteral("geometry")).toStdString();
+        ASSERT_TRUE(SizeBy(opened, QPoint(-120, -80))) << Input().ErrorText().toStdString();
+        ASSERT_TRUE(MoveBy(SettledFrame(), QPoint(60, 40))) << Input().ErrorText().toStdString();
+        *left = SettledFrame();
+        ASSERT_NE(left->topLeft(), opened.topLeft()) << "the window did not move from " << Describe(opened).toStdString();
+        ASSERT_NE(left->size(), opened.size()) << "the window kept its size " << Describe(opened).toStdString();
+        const QRect area = Locate(QStringLiteral("QMdiArea"));
+        ASSERT_TRUE(area.contains(*left)) << Describe(*left).toStdString() << " in " << Describe(area).toStdString();
+        // The hand moves on off the title bar: a window let go there takes
+        // the pointer's next move for more of the same drag, and a click on
+        // one of its buttons straight after for a press on its title.
+        ASSERT_TRUE(Input().MoveMouse(left->center())) << Input().ErrorText().toStdString();
+    }
     bool ShownMaximised()
     {
         for (const Window& w : ParseGeometry(Ask(QStringLiteral("geometry"))))
@@ -73,8 +92,8 @@ TEST_P(BrevioSuperBrowserPlace, ComesBackWhereItWasLeftInFrontAndStaysInTheArea)
     ASSERT_TRUE(StartBrevio());
     ASSERT_TRUE(OpenSuperBrowser(true));
     ASSERT_TRUE(ClickOn(BrevioProbe(), QStringLiteral("titlebutton:CSuperFrame/restore")));
-    const QRect left = SettledFrame();
-    ASSERT_TRUE(left.isValid()) << Ask(QStringLiteral("geometry")).toStdString();
+    QRect left;
+    ASSERT_NO_FATAL_FAILURE(MoveAndSize(&left));
 
     ASSERT_TRUE(ChooseFromMenu(BrevioProbe(), QStringLiteral("alt+f"), QStringLiteral("Exit")));
     ASSERT_TRUE(Brevio().WaitForExit(StartMs())) << Brevio().Diagnostics().toStdString();
@@ -111,8 +130,8 @@ TEST_P(BrevioSuperBrowserPlace, LeftMaximisedItComesBackMaximisedAndItsRestoreBu
     ASSERT_TRUE(StartBrevio());
     ASSERT_TRUE(OpenSuperBrowser(false));
     ASSERT_TRUE(ClickOn(BrevioProbe(), QStringLiteral("titlebutton:CSuperFrame/restore")));
-    const QRect left = SettledFrame();
-    ASSERT_TRUE(left.isValid()) << Ask(QStringLiteral("geometry")).toStdString();
+    QRect left;
+    ASSERT_NO_FATAL_FAILURE(MoveAndSize(&left));
     ASSERT_TRUE(ClickOn(BrevioProbe(), QStringLiteral("titlebutton:CSuperFrame/max")));
     ASSERT_TRUE(WaitFor([&] { return ShownMaximised(); })) << Ask(QStringLiteral("geometry")).toStdString();
 

@@ -46,20 +46,6 @@ protected:
         });
         return settled;
     }
-    // A press on the point, the mouse led by steps to point + by, released.
-    bool Drag(const QPoint& from, const QPoint& by)
-    {
-        if (!Input().Press(from))
-            return false;
-        for (int step = 1; step <= 8; ++step)
-            if (!Input().MoveMouse(from + by * step / 8))
-                return false;
-        return Input().Release();
-    }
-    // By its title bar, clear of its icon and buttons.
-    bool MoveBy(const QRect& window, const QPoint& by) { return Drag(window.topLeft() + QPoint(80, 10), by); }
-    // By its lower right corner.
-    bool SizeBy(const QRect& window, const QPoint& by) { return Drag(window.bottomRight() - QPoint(2, 2), by); }
     bool Restart()
     {
         if (!ChooseFromMenu(BrevioProbe(), QStringLiteral("alt+f"), QStringLiteral("Exit")) ||

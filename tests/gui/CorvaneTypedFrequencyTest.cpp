@@ -623,18 +623,29 @@ TEST_P(CorvaneTypedFrequency, PastedTextIsSentAsTyped)
 }
 
 // Text dragged from another program and let go over the frequency field is
-// read as typing is, or refused with the field as it was.
+// read as typing is, or refused with the field as it was, even when the
+// text goes in for a few characters before one is refused, and nothing is
+// sent before Return.
 TEST_P(CorvaneTypedFrequency, TextDroppedOnTheFieldIsSentAsTyped)
 {
     ASSERT_TRUE(StartCorvane());
     ClipboardOwner board(X());
     const struct {
         const char* dragged;
+        bool refused;
         const char* frame; // what Return sends then
-    } cases[] = {{"14.074", "01 40 74 00 01"}, {"abc", "01 40 74 00 01"}, {"3,5 MHz", "00 35 00 00 01"}};
+    } cases[] = {
+        {"14.074", false, "01 40 74 00 01"},
+        {"abc", true, "01 40 74 00 01"},
+        // "7.0" goes in, the "a" is refused.
+        {"7.0a", true, "01 40 74 00 01"},
+        {"3,5 MHz", false, "00 35 00 00 01"},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dragged);
         ASSERT_TRUE(OpenFrequency());
+        const QString shown = Text(kFrequencyField);
+        const qsizetype before = Radio().frames().size();
         ASSERT_TRUE(board.OfferDrag(QString::fromLatin1(c.dragged))) << board.ErrorText().toStdString();
         const qulonglong window = Input().WaitForWindow(board.Pid(), QStringLiteral("^xclipserve$"));
         ASSERT_NE(window, 0u);
@@ -661,10 +672,14 @@ TEST_P(CorvaneTypedFrequency, TextDroppedOnTheFieldIsSentAsTyped)
             const QString outcome = board.DragOutcome();
             return outcome == QLatin1String("dropped") || outcome == QLatin1String("refused");
         })) << "the drag never ended";
-        // The keyboard back in the field, to send what it shows.
+        if (c.refused)
+            EXPECT_EQ(Text(kFrequencyField), shown) << "the field took part of a text it refused";
+        // The keyboard back in the field, to send what it shows: that alone
+        // since the drag began.
         ASSERT_TRUE(ClickOn(CorvaneProbe(), kFrequencyField));
         ASSERT_TRUE(WaitForActive(QStringLiteral("Frequency")));
         ReturnSends(c.frame);
+        EXPECT_EQ(FrequencyFrames(before), QList<QByteArray>{c.frame}) << "sent before Return";
         ASSERT_TRUE(WaitForPanelShowing(c.frame));
         ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
         board.Release();

@@ -387,6 +387,26 @@ bool GuiTest::ClickOn(ProbeClient& probe, const QString& target, int button, int
     return true;
 }
 
+bool GuiTest::Drag(const QPoint& from, const QPoint& by)
+{
+    if (!m_input->Press(from))
+        return false;
+    for (int step = 1; step <= 8; ++step)
+        if (!m_input->MoveMouse(from + by * step / 8))
+            return false;
+    return m_input->Release();
+}
+
+bool GuiTest::MoveBy(const QRect& window, const QPoint& by)
+{
+    return Drag(window.topLeft() + QPoint(80, 10), by);
+}
+
+bool GuiTest::SizeBy(const QRect& window, const QPoint& by)
+{
+    return Drag(window.bottomRight() - QPoint(2, 2), by);
+}
+
 QString GuiTest::BoxLog(const ProbeClient& probe) const
 {
     return m_boxLogs->filePath(&probe == &m_corvaneProbe ? QStringLiteral("corvane.log") : QStringLiteral("brevio.log"));

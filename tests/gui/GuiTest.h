@@ -43,6 +43,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -65,6 +66,10 @@ inline void PrintTo(const QString& text, std::ostream* os)
 inline void PrintTo(const QSize& size, std::ostream* os)
 {
     *os << size.width() << "x" << size.height();
+}
+inline void PrintTo(const QRect& rect, std::ostream* os)
+{
+    *os << rect.x() << "," << rect.y() << " " << rect.width() << "x" << rect.height();
 }
 
 // The two screens the tests of window sizes and layouts run on, named
@@ -226,6 +231,12 @@ protected:
     // keyboard already (two clicks in a row would make a double click).
     bool FocusOn(ProbeClient& probe, const QString& target);
     bool ClickOn(ProbeClient& probe, const QString& target, int button = XInput::kLeft, int count = 1);
+    // A press on the point, the mouse led by steps to point + by, released.
+    bool Drag(const QPoint& from, const QPoint& by);
+    // A window of an area (its rectangle on the screen) moved by its title
+    // bar, clear of its icon and buttons; sized by its lower right corner.
+    bool MoveBy(const QRect& window, const QPoint& by);
+    bool SizeBy(const QRect& window, const QPoint& by);
     // Menu items clicked in turn ("Help > QT9XVK on the Web"), each once the
     // menu before it shows, so that an item is not taken for a toolbar
     // button of the same text.

@@ -82,10 +82,11 @@ TEST(SettingsStore, AWriteThatFailsIsToldAndTheValuesGoWithTheNextThatWorks)
 // was, whole, and say why; the values go with the first write that fits.
 TEST(SettingsStore, AFullDiskNeverLeavesTheFileEmptyOrCut)
 {
-    const QString disk = testsupport::dataFolder() + QStringLiteral("/smallsettings");
-    testsupport::SmallDisk small(disk, "size=16k");
-    if (!small.IsMounted())
-        GTEST_SKIP() << "no right to mount a small file system here";
+    testsupport::SmallDisk small(testsupport::dataFolder() + QStringLiteral("/smallsettings"), "size=16k");
+    if (small.RanInItsOwnProcess())
+        return;
+    ASSERT_TRUE(small.IsMounted()) << small.ErrorText().toStdString();
+    const QString disk = small.Folder();
     SettingsStore::setRootForTesting(disk);
     for (int i = 0; i < 250; ++i)
         SettingsStore::setValue(QStringLiteral("Options"), QStringLiteral("Value %1").arg(i),
@@ -265,10 +266,11 @@ TEST(SettingsStore, AFileThatCannotBeReadIsLeftAsItIs)
 // Full from the start, with no settings file yet: the reason is the disk's.
 TEST(SettingsStore, AFullDiskAtStartIsToldAsSuch)
 {
-    const QString disk = testsupport::dataFolder() + QStringLiteral("/fullsettings");
-    testsupport::SmallDisk small(disk, "size=16k");
-    if (!small.IsMounted())
-        GTEST_SKIP() << "no right to mount a small file system here";
+    testsupport::SmallDisk small(testsupport::dataFolder() + QStringLiteral("/fullsettings"), "size=16k");
+    if (small.RanInItsOwnProcess())
+        return;
+    ASSERT_TRUE(small.IsMounted()) << small.ErrorText().toStdString();
+    const QString disk = small.Folder();
     testsupport::SmallDisk::Fill(disk + QStringLiteral("/filler"));
     SettingsStore::setRootForTesting(disk);
     SettingsStore::setValue(QStringLiteral("Options"), QStringLiteral("m_bFaveMarkers"), 1);

@@ -12,6 +12,9 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <sys/prctl.h>
+#include <sys/wait.h>
+
 namespace {
 template <typename F>
 bool waitFor(F condition, int ms = testsupport::longestWaitMs())
@@ -24,6 +27,32 @@ bool waitFor(F condition, int ms = testsupport::longestWaitMs())
     }
     return condition();
 }
+
+// While it lives, a program started to outlive this process (as a restart
+// starts the program again) becomes a child of it: whether one was started
+// is known as soon as the start is over, not after a wait.
+class StartedPrograms {
+public:
+    StartedPrograms() : m_watching(::prctl(PR_SET_CHILD_SUBREAPER, 1) == 0) {}
+    ~StartedPrograms()
+    {
+        while (::waitpid(-1, nullptr, WNOHANG) > 0) {
+        }
+        ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+    }
+    StartedPrograms(const StartedPrograms&) = delete;
+    StartedPrograms& operator=(const StartedPrograms&) = delete;
+    bool IsWatching() const { return m_watching; }
+    // A child running, or ended and not yet reaped.
+    static bool Any()
+    {
+        siginfo_t info{};
+        return ::waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) == 0;
+    }
+
+private:
+    bool m_watching;
+};
 
 class RestartingApp : public CBaseApp {
 public:
@@ -161,12 +190,16 @@ TEST(BaseApp, RestartNeverPutsCredentialsOnTheCommandLine)
     QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     {
-        RestartingApp plain;
-        plain.SetModulePath(script);
-        ASSERT_TRUE(plain.CheckSingleInstance(false, false));
+        StartedPrograms started;
+        ASSERT_TRUE(started.IsWatching());
+        ASSERT_FALSE(StartedPrograms::Any()) << "the test has children of its own";
+        {
+            RestartingApp plain;
+            plain.SetModulePath(script);
+            ASSERT_TRUE(plain.CheckSingleInstance(false, false));
+        }
+        EXPECT_FALSE(StartedPrograms::Any()) << "a normal end starts the program again";
     }
-    QThread::msleep(300);
-    EXPECT_FALSE(QFile::exists(out)) << "a normal end starts nothing";
 
     {
         RestartingApp app;

@@ -60,9 +60,10 @@ TEST(BitmapButton, TwoStateToggleAndTheKeyboard)
     s.button->setFocus();
     QTest::keyClick(s.button, Qt::Key_Space);
     EXPECT_TRUE(s.button->IsToggledOn());
-    // The mnemonic clicks too.
+    // The mnemonic clicks too, as a button's mnemonic does: held down a
+    // moment, then let go.
     QTest::keyClick(&s.window, Qt::Key_S, Qt::AltModifier);
-    QTest::qWait(200);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !s.button->isDown(); }, 2000));
     EXPECT_FALSE(s.button->IsToggledOn());
 }
 
@@ -167,8 +168,9 @@ TEST(BitmapButton, PseudoDisabledLooksAndActsDisabledButKeepsItsTooltip)
     s.button->setFocus();
     QTest::keyClick(s.button, Qt::Key_Space);
     QTest::keyClick(&s.window, Qt::Key_S, Qt::AltModifier);
-    QTest::qWait(200);
-    EXPECT_EQ(clicked.count(), 0);
+    // A mnemonic taken would hold the button down a moment before its click.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !s.button->isDown(); }, 2000));
+    EXPECT_EQ(clicked.count(), 0) << "a button that looks disabled took a click";
 
     EXPECT_FALSE(s.button->Enable(true));
     s.click();

@@ -2,6 +2,7 @@
 #include "shared/ui/OwnFileDialog.h"
 
 #include "shared/Registry.h"
+#include "support/Fifo.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 
@@ -121,6 +122,60 @@ TEST(FileChoosers, ReplaceAndMustExistRules)
     ASSERT_EQ(prompter.m_boxes.size(), 1);
     EXPECT_EQ(prompter.m_boxes[0].text, QStringLiteral("missing.txt\nFile not found.\nCheck the file name and try again."));
     EXPECT_EQ(prompter.m_boxes[0].caption, QStringLiteral("Open"));
+}
+
+// A name that is no file (a named pipe, a device) is refused with its kind
+// by open and save choosers alike, which then ask again; a name typed
+// without an extension that names a file is taken as it stands.
+TEST(FileChoosers, ANameThatIsNoFileIsRefusedAndAFileIsTakenAsNamed)
+{
+    const QString dir = testsupport::dataFolder();
+    QDir().mkpath(dir);
+    const QString fifo = dir + QStringLiteral("/x.txt");
+    ASSERT_TRUE(testsupport::MakeFifo(fifo));
+    Touch(dir + QStringLiteral("/kmsg"));
+    Touch(dir + QStringLiteral("/kept.txt"));
+    const struct {
+        const char* what;
+        Chooser chooser;
+        QString refused;
+        const char* kind;
+        QString then;
+        QString chosen;
+    } cases[] = {
+        {"a pipe opened", ChooseTextFileToOpen, fifo, "It is a named pipe (FIFO), not a file.", dir + "/kmsg",
+         dir + "/kmsg"},
+        {"a device opened", ChooseTextFileToOpen, QStringLiteral("/dev/null"), "It is a device, not a file.",
+         dir + "/kept", dir + "/kept.txt"},
+        {"a pipe saved over", ChooseTextFileToSave, fifo, "It is a named pipe (FIFO), not a file.", dir + "/new",
+         dir + "/new.txt"},
+        {"a wave file saved on a pipe", ChooseWaveFileToSave, fifo, "It is a named pipe (FIFO), not a file.",
+         dir + "/out.wav", dir + "/out.wav"},
+    };
+    auto& prompter = testsupport::prompter();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompter.clear();
+        prompter.m_files = {c.refused, c.then};
+        QString path;
+        EXPECT_TRUE(c.chooser(nullptr, path, QStringLiteral("Load From")));
+        EXPECT_EQ(path, c.chosen);
+        ASSERT_EQ(prompter.m_boxes.size(), 1);
+        EXPECT_EQ(prompter.m_boxes[0].text, QStringLiteral("%1\n%2\nChoose a file.").arg(c.refused, c.kind));
+        EXPECT_EQ(prompter.m_boxes[0].caption, QStringLiteral("Load From"));
+        EXPECT_EQ(prompter.m_chooserCaptions.size(), 2) << "the chooser came again";
+    }
+    EXPECT_TRUE(testsupport::IsFifo(fifo));
+
+    // A folder of that name is no file: the name gets its extension.
+    QDir().mkpath(dir + QStringLiteral("/logs"));
+    Touch(dir + QStringLiteral("/logs.txt"));
+    prompter.clear();
+    prompter.m_files = {dir + QStringLiteral("/logs")};
+    QString path;
+    EXPECT_TRUE(ChooseTextFileToOpen(nullptr, path));
+    EXPECT_EQ(path, dir + QStringLiteral("/logs.txt"));
+    EXPECT_TRUE(prompter.m_boxes.isEmpty());
 }
 
 // A chooser given a bare name (or none) opens where the operator last chose a

@@ -25,6 +25,16 @@ public:
     int rejected = 0;
 };
 
+// Runs what has been queued so far: a field that takes the focus back does
+// so from the queue, right after the focus change.
+void RunQueued()
+{
+    QObject context;
+    bool run = false;
+    QTimer::singleShot(0, &context, [&run] { run = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&run] { return run; }, 2000));
+}
+
 // A window with two masked fields and a plain one after them, active, so
 // that focus moves as it does for the operator.
 struct Form {
@@ -185,8 +195,10 @@ TEST(MaskedEdit, TwoRejectingFieldsDoNotFightOverTheFocus)
     form.edit->setFocus();
     form.second->setFocus();
     EXPECT_TRUE(QTest::qWaitFor([&] { return form.edit->hasFocus(); }, 2000));
-    QTest::qWait(50);
-    EXPECT_TRUE(form.edit->hasFocus());
+    // The second field, left as the first took the focus back, would take
+    // it back in turn from the queue.
+    RunQueued();
+    EXPECT_TRUE(form.edit->hasFocus()) << "the second field took the focus back";
     EXPECT_EQ(asked, 1);
 }
 
@@ -196,8 +208,8 @@ TEST(MaskedEdit, ValidationAcceptedByDefaultLetsTheFocusGo)
     prepare(form.edit, kFreqMask, QLatin1Char('_'), false);
     form.edit->setFocus();
     form.plain->setFocus();
-    QTest::qWait(20);
-    EXPECT_TRUE(form.plain->hasFocus());
+    RunQueued();
+    EXPECT_TRUE(form.plain->hasFocus()) << "the field took the focus back";
     EXPECT_EQ(form.edit->rejected, 0);
 }
 

@@ -178,10 +178,11 @@ using testsupport::SmallDisk;
 
 TEST(PendingWrites, AFullDiskKeepsTheWriteUntilThereIsRoom)
 {
-    const QString disk = testsupport::dataFolder() + QStringLiteral("/small");
-    SmallDisk small(disk);
-    if (!small.IsMounted())
-        GTEST_SKIP() << "no right to mount a small file system here";
+    SmallDisk small(testsupport::dataFolder() + QStringLiteral("/small"));
+    if (small.RanInItsOwnProcess())
+        return;
+    ASSERT_TRUE(small.IsMounted()) << small.ErrorText().toStdString();
+    const QString disk = small.Folder();
     // Filled to the last byte.
     const QString filler = disk + QStringLiteral("/filler");
     {

@@ -320,10 +320,11 @@ TEST(TextFile, DefinitionsFileBytes)
 // system's, "No space left on device", whichever write finds it out.
 TEST(TextFile, AFullDiskIsToldAsSuch)
 {
-    const QString disk = testsupport::dataFolder() + QStringLiteral("/tiny");
-    testsupport::SmallDisk small(disk, "size=24k");
-    if (!small.IsMounted())
-        GTEST_SKIP() << "no right to mount a small file system here";
+    testsupport::SmallDisk small(testsupport::dataFolder() + QStringLiteral("/tiny"), "size=24k");
+    if (small.RanInItsOwnProcess())
+        return;
+    ASSERT_TRUE(small.IsMounted()) << small.ErrorText().toStdString();
+    const QString disk = small.Folder();
     const QString path = disk + QStringLiteral("/list.txt");
     for (const int size : {13952, 2000, 100}) {
         SCOPED_TRACE(size);

@@ -69,8 +69,9 @@ TEST_F(TipFixture, NotShownWhenTheMouseLeavesFirst)
     tip.AddTool(button, QStringLiteral("Tune up"));
     moveTo(button, QPoint(20, 10));
     moveTo(&owner, QPoint(250, 150)); // away before the delay ran out
-    QTest::qWait(60);
-    EXPECT_FALSE(tip.isVisible());
+    // A delay left running would show the tip as it runs out.
+    EXPECT_TRUE(eventually([&] { return !tip.IsShowTimerActive(); }));
+    EXPECT_FALSE(tip.isVisible()) << "shown where no tool is";
 }
 
 TEST_F(TipFixture, DisappearsAfterTheAutoPopDelay)
@@ -124,8 +125,8 @@ TEST_F(TipFixture, WhichToolIsFound)
 
     // The owner itself never shows a tip.
     moveTo(&owner, QPoint(250, 150));
-    QTest::qWait(60);
-    EXPECT_FALSE(tip.isVisible());
+    EXPECT_TRUE(eventually([&] { return !tip.IsShowTimerActive(); }));
+    EXPECT_FALSE(tip.isVisible()) << "shown where no tool is";
 
     // Two tools on one window: only the first registered one is found.
     moveTo(button, QPoint(20, 10));

@@ -1,6 +1,11 @@
 #include "support/MnemonicGuard.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QGroupBox>
+#include <QKeySequence>
+#include <QMap>
+#include <QTabBar>
 #include <QEvent>
 #include <QLabel>
 #include <QTextDocument>
@@ -68,6 +73,37 @@ QStringList literalMnemonics(const QWidget* root)
         if (showsLiteralAmpersand(label))
             texts << label->text();
     return texts;
+}
+
+QStringList mnemonicClashes(const QWidget* window)
+{
+    QMap<QString, QStringList> owners;
+    auto claim = [&](const QString& text, const QWidget* owner) {
+        const QKeySequence key = QKeySequence::mnemonic(text);
+        if (!key.isEmpty())
+            owners[key.toString(QKeySequence::PortableText)]
+                << QStringLiteral("%1 (%2)").arg(text, QString::fromLatin1(owner->metaObject()->className()));
+    };
+    auto shown = [window](const QWidget* w) { return w == window || w->isVisibleTo(window); };
+    for (const QAbstractButton* button : window->findChildren<QAbstractButton*>())
+        if (shown(button) && button->isEnabled())
+            claim(button->text(), button);
+    for (const QGroupBox* box : window->findChildren<QGroupBox*>())
+        if (shown(box) && box->isEnabled())
+            claim(box->title(), box);
+    for (const QLabel* label : window->findChildren<QLabel*>())
+        if (shown(label) && label->buddy() && shown(label->buddy()) && label->buddy()->isEnabled())
+            claim(label->text(), label);
+    for (const QTabBar* bar : window->findChildren<QTabBar*>())
+        if (shown(bar))
+            for (int i = 0; i < bar->count(); ++i)
+                if (bar->isTabVisible(i) && bar->isTabEnabled(i))
+                    claim(bar->tabText(i), bar);
+    QStringList clashes;
+    for (auto it = owners.cbegin(); it != owners.cend(); ++it)
+        if (it.value().size() > 1)
+            clashes << QStringLiteral("%1: %2").arg(it.key(), it.value().join(QStringLiteral(", ")));
+    return clashes;
 }
 
 void installMnemonicGuard()

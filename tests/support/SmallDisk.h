@@ -1,55 +1,53 @@
 #pragma once
-// A folder on a small file system of its own, for a disk that is really
-// full; unmounted at the end. Needs the right to mount (root).
-#include <QByteArray>
-#include <QDir>
-#include <QFile>
+// A folder on a small file system of its own (a tmpfs), for a disk that is
+// really full; unmounted at the end. A process that may mount (root) mounts
+// it where it runs. One that may not runs the whole test case again in a
+// process of its own, in a user and mount namespace where it may, and takes
+// that run's outcome for the case's: so the case runs everywhere, as any
+// user, without any right to mount.
+//
+//   TEST(Files, AFullDisk...)
+//   {
+//       testsupport::SmallDisk small(testsupport::dataFolder() + "/small", "size=16k");
+//       if (small.RanInItsOwnProcess())
+//           return;
+//       ASSERT_TRUE(small.IsMounted()) << small.ErrorText().toStdString();
+//       testsupport::SmallDisk::Fill(small.Folder() + "/filler");
+//       ...
+//   }
 #include <QString>
-
-#include <sys/mount.h>
 
 namespace testsupport {
 
 class SmallDisk {
 public:
-    explicit SmallDisk(const QString& path, const char* size = "size=64k") : m_path(path)
-    {
-        QDir().mkpath(path);
-        const QByteArray p = QFile::encodeName(path);
-        m_mounted = ::mount("tmpfs", p.constData(), "tmpfs", 0, size) == 0;
-    }
-    ~SmallDisk()
-    {
-        if (m_mounted)
-            ::umount2(QFile::encodeName(m_path).constData(), MNT_DETACH);
-    }
+    // folder: where the file system is mounted (made when missing); size:
+    // tmpfs's option ("size=64k").
+    explicit SmallDisk(const QString& folder, const char* size = "size=64k");
+    ~SmallDisk();
     SmallDisk(const SmallDisk&) = delete;
     SmallDisk& operator=(const SmallDisk&) = delete;
+
+    QString Folder() const { return m_folder; }
     bool IsMounted() const { return m_mounted; }
+    // The case ran whole in a process of its own, where the file system
+    // could be mounted, and its failures were told here: it ends here.
+    bool RanInItsOwnProcess() const { return m_ranElsewhere; }
+    // Why no small file system could be had, each way tried.
+    QString ErrorText() const { return m_error; }
     // More (or less) room, keeping what it holds.
-    bool Resize(const char* size)
-    {
-        const QByteArray p = QFile::encodeName(m_path);
-        return ::mount("tmpfs", p.constData(), "tmpfs", MS_REMOUNT, size) == 0;
-    }
+    bool Resize(const char* size);
 
     // Fills the disk to the last byte with the file given.
-    static void Fill(const QString& filler)
-    {
-        QFile f(filler);
-        if (!f.open(QIODevice::WriteOnly))
-            return;
-        const QByteArray block(4096, 'x');
-        while (f.write(block) == block.size() && f.flush()) {
-        }
-        const QByteArray one(1, 'x');
-        while (f.write(one) == 1 && f.flush()) {
-        }
-    }
+    static void Fill(const QString& filler);
 
 private:
-    QString m_path;
+    void RunInItsOwnProcess();
+
+    QString m_folder;
+    QString m_error;
     bool m_mounted = false;
+    bool m_ranElsewhere = false;
 };
 
 } // namespace testsupport

@@ -2,6 +2,7 @@
 
 #include "platform/DataFolder.h"
 #include "platform/Prompter.h"
+#include "platform/RegularFile.h"
 #include "brevio/core/Components.h"
 #include "brevio/core/PSK31Settings.h"
 #include "shared/PendingWrites.h"
@@ -56,20 +57,8 @@ QHash<QString, QByteArray>& keptEntries()
 bool appendNow(const QString& strPath, const QByteArray& entry, QString* pstrError)
 {
     QByteArray content;
-    if (QFile::exists(strPath)) {
-        QFile old(strPath);
-        if (!old.open(QIODevice::ReadOnly)) {
-            if (pstrError)
-                *pstrError = old.errorString();
-            return false;
-        }
-        content = old.readAll();
-        if (old.error() != QFileDevice::NoError) {
-            if (pstrError)
-                *pstrError = old.errorString();
-            return false;
-        }
-    }
+    if (QFile::exists(strPath) && !platform::readRegularFile(strPath, &content, pstrError))
+        return false;
     content += entry;
     return platform::writeFileAtomically(strPath, content, pstrError);
 }

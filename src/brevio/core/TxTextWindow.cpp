@@ -23,13 +23,6 @@
 
 namespace {
 
-// A character the varicode has a code for: one byte of the Western European
-// set, or the document's own line end.
-bool Sendable(QChar c)
-{
-    return c.unicode() <= 0xFF || c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
-}
-
 CTxTextWindow::MenuRunner& Runner()
 {
     static CTxTextWindow::MenuRunner runner;
@@ -114,7 +107,7 @@ void CTxTextWindow::AddText(const QString& strText, bool bLineEndAfter, bool bOn
     QString text, leftOut;
     text.reserve(strText.size());
     for (const QChar c : strText)
-        (Sendable(c) ? text : leftOut) += c;
+        (OneLine::KeepsInBox(c) ? text : leftOut) += c;
     m_sender.AddText(text, bLineEndAfter, bOnNewLine);
     m_nChangedFrom = -1;
     QTextCursor c = textCursor();
@@ -179,23 +172,11 @@ void CTxTextWindow::LeaveOutUnsendable()
     m_nChangedFrom = -1;
     if (from < 0)
         return;
-    QTextDocument* doc = document();
-    QString chars;
-    QTextCursor cursor(doc);
-    cursor.beginEditBlock();
-    for (int at = m_sender.Length() - 1; at >= from; --at) {
-        const QChar c = doc->characterAt(at);
-        if (Sendable(c))
-            continue;
-        chars.prepend(c);
-        cursor.setPosition(at);
-        cursor.setPosition(at + 1, QTextCursor::KeepAnchor);
-        cursor.removeSelectedText();
-    }
-    cursor.endEditBlock();
+    const QString note = OneLine::LeaveOutUnkeepable(document(), from, m_sender.Length(), true);
+    // The removal is an edit of its own, not one still to be looked at.
     m_nChangedFrom = -1;
-    if (!chars.isEmpty())
-        CFieldNote::Show(this, OneLine::LeftOutOnAir(OneLine::Unkeepable(chars)), cursorRect());
+    if (!note.isEmpty())
+        CFieldNote::Show(this, note, cursorRect());
 }
 
 void CTxTextWindow::AfterEdit()

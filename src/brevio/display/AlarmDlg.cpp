@@ -1,6 +1,7 @@
 #include "brevio/display/AlarmDlg.h"
 
 #include "platform/Prompter.h"
+#include "platform/RegularFile.h"
 #include "brevio/core/PSK31App.h"
 #include "brevio/display/AlarmActions.h"
 #include "brevio/display/AlarmTestDlg.h"
@@ -210,9 +211,7 @@ void CAlarmDlg::OnPlay()
     const QString path = m_pWave->text();
     QFile file(path);
     QString reason;
-    if (!file.open(QIODevice::ReadOnly)) {
-        reason = file.errorString();
-    } else {
+    if (platform::openRegularFile(file, &reason)) {
         const QByteArray head = file.read(12);
         if (head.size() < 12 || !head.startsWith("RIFF") || head.mid(8, 4) != "WAVE")
             reason = QStringLiteral("The file is not a wave file.");

@@ -6,6 +6,8 @@
 #include "shared/SettingsFileCheck.h"
 #include "shared/ui/ColourGradient.h"
 
+#include <algorithm>
+
 namespace {
 struct Row {
     const char* name;
@@ -200,6 +202,25 @@ void CSettings::Exchange(int nMode)
                 break;
             }
             break;
+        case kImportColours: {
+            const QString name = QString::fromLatin1(row.name);
+            const bool lamp = name == QLatin1String("m_nButtonLED");
+            if (!row.pInt || !(lamp || name.startsWith(QLatin1String("m_col"))))
+                break;
+            for (const QString& line : m_lines) {
+                if (line.left(31) != label || line.size() < 31)
+                    continue;
+                const QString text = line.mid(32).trimmed();
+                bool number = !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
+                const qulonglong value = number ? text.toULongLong(&number) : 0;
+                if (number && value <= (lamp ? 1u : 0xFFFFFFu))
+                    *row.pInt = int(value);
+                else
+                    m_refused << line;
+                break;
+            }
+            break;
+        }
         case kExport:
             if (row.pInt)
                 m_lines.append(QStringLiteral("%1 %2").arg(label).arg(uint32_t(*row.pInt)));
@@ -232,6 +253,14 @@ int CSettings::ImportLines(const QStringList& lines)
     m_nImported = 0;
     Exchange(kImport);
     return m_nImported;
+}
+
+void CSettings::ImportColours(const QStringList& lines, QStringList& refused)
+{
+    m_lines = lines;
+    m_refused.clear();
+    Exchange(kImportColours);
+    refused = m_refused;
 }
 
 bool CSettings::IsOptionsFile(const QStringList& lines)

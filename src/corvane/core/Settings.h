@@ -10,7 +10,7 @@
 // the settings-file text form.
 class CSettings {
 public:
-    enum ExchangeMode { kDefaults = 0, kLoad = 1, kSave = 2, kImport = 3, kExport = 4 };
+    enum ExchangeMode { kDefaults = 0, kLoad = 1, kSave = 2, kImport = 3, kExport = 4, kImportColours = 5 };
     // The text file kind of a user-options file ("FT-817 Settings.txt").
     static constexpr int kOptionsFileKind = 2;
 
@@ -26,6 +26,11 @@ public:
     void ExportLines(QStringList& lines);
     // The options the lines name; returns how many it took.
     int ImportLines(const QStringList& lines);
+    // The colours and the button lamp the lines name, each only when its
+    // value is one: a colour from 0 to 16777215 (0xFFFFFF), the lamp 0 or 1.
+    // Any other value ("abc", a negative or too large number) leaves the
+    // member as it is, and its line goes into refused.
+    void ImportColours(const QStringList& lines, QStringList& refused);
     // Whether the lines are those of a user-options file: a file of another
     // definitions kind, or one naming no option (a binary file), is not.
     static bool IsOptionsFile(const QStringList& lines);
@@ -121,6 +126,7 @@ public:
 private:
     QStringList m_lines;  // buffer of the text form
     int m_nImported = 0;
+    QStringList m_refused;  // lines of the text form a colour import left out
 
     int m_nAutoRepeatDelay = 1000;
     int m_nAutoRepeatInterval = 200;

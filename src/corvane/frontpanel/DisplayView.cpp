@@ -38,6 +38,7 @@
 #include <QStatusBar>
 #include <QUrl>
 #include "platform/DataFolder.h"
+#include "platform/RegularFile.h"
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -115,7 +116,7 @@ bool PlaySoundFile(const QString& strName)
     if (strName.isEmpty())
         return false;
     const QString path = QFileInfo(strName).isAbsolute() ? strName : platform::dataFilePath(strName);
-    if (!QFileInfo::exists(path))
+    if (!QFileInfo::exists(path) || !platform::notAFileReason(path).isEmpty())
         return false;
     static QPointer<QSoundEffect> effect;
     if (!effect) {

@@ -220,6 +220,36 @@ void COptionsBarMeters::OnMergeColours()
     RepaintMeters();
 }
 
+bool COptionsBarMeters::CheckPeakHold(QWidget* pOwner)
+{
+    const struct {
+        QLineEdit* edit;
+        COwnSpinButtonCtrl* spin;
+        const char* name;
+    } fields[] = {{m_pHangEdit, m_pHangSpin, "hang time"}, {m_pDecayEdit, m_pDecaySpin, "decay rate"}};
+    for (const auto& f : fields) {
+        int lower = 0, upper = 0;
+        f.spin->GetRange(lower, upper);
+        bool number = false;
+        const int value = f.edit->text().trimmed().toInt(&number);
+        if (number && value >= lower && value <= upper)
+            continue;
+        const QString typed = f.edit->text().trimmed();
+        platform::messageBox(pOwner,
+                             QStringLiteral("The %1 must be from %2 to %3 ms%4.\n \nEnter a time in that range.")
+                                 .arg(QString::fromLatin1(f.name))
+                                 .arg(lower)
+                                 .arg(upper)
+                                 .arg(typed.isEmpty() ? QStringLiteral("; none was entered")
+                                                      : QStringLiteral(", not %1").arg(typed)),
+                             windowTitle(), platform::MB_ICONERROR);
+        f.edit->setFocus();
+        f.edit->selectAll();
+        return false;
+    }
+    return true;
+}
+
 void COptionsBarMeters::WriteToSettings(CSettings& s)
 {
     UpdateData(true);

@@ -47,6 +47,11 @@ public:
     void OnMeterColour(int nIndex);
     void OnMergeColours();
 
+    // The two times as typed, each within its range; otherwise says which
+    // and what it may be (a box owned by pOwner), puts the keyboard there and
+    // answers FALSE: what the fields show is what is stored, or nothing is.
+    bool CheckPeakHold(QWidget* pOwner);
+
     CMeterStatic* GetMeter(unsigned nId) const;
     QPushButton* GetBarButton() const { return m_pBar; }
     QPushButton* GetColourButton(int nIndex) const { return m_pColourButtons[nIndex]; }

@@ -8,6 +8,7 @@
 #include "platform/Prompter.h"
 #include "shared/ui/BaseDialog.h"
 #include "shared/ui/ColourGradient.h"
+#include "shared/ui/OneLineField.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -50,7 +51,7 @@ COptionsFrequencyDisplay::COptionsFrequencyDisplay(QWidget* parent) : COptionsPa
 
     auto* colours = Group(this, QStringLiteral("Colours"));
     auto* background = Button(colours, QStringLiteral("&Background..."), IDC_BACKGROUND);
-    auto* text = Button(colours, QStringLiteral("&Text..."), IDC_TEXT);
+    auto* text = Button(colours, QStringLiteral("Te&xt..."), IDC_TEXT);
     m_pBarColour = Button(colours, QStringLiteral("&Colour..."), IDC_BAR_COLOUR);
     auto* colourRow = new QHBoxLayout(colours);
     colourRow->addWidget(background);
@@ -77,12 +78,16 @@ COptionsFrequencyDisplay::COptionsFrequencyDisplay(QWidget* parent) : COptionsPa
     m_pRxString->setMaxLength(kRxStringLimit);
     m_pTxString = new QLineEdit(labels);
     SetDlgCtrlID(m_pTxString, IDC_TX_STRING);
+    // Both go into the options file, one byte a character; what a paste
+    // brings beyond the Rx text's room is cut, and said.
+    OneLine::Keep(m_pRxString, OneLine::FileText);
+    OneLine::Keep(m_pTxString, OneLine::FileText);
     m_pRxFavourite = CheckBox(labels, QStringLiteral("Show the current &favourite when receiving"), IDC_RX_FAVOURITE);
-    m_pTxFavourite = CheckBox(labels, QStringLiteral("Show the current favourite when trans&mitting"), IDC_TX_FAVOURITE);
+    m_pTxFavourite = CheckBox(labels, QStringLiteral("Show the current favourite when tra&nsmitting"), IDC_TX_FAVOURITE);
     auto* labelGrid = new QGridLayout(labels);
     auto* rxLabel = Label(labels, QStringLiteral("&Rx text:"));
     rxLabel->setBuddy(m_pRxString);
-    auto* txLabel = Label(labels, QStringLiteral("T&x text:"));
+    auto* txLabel = Label(labels, QStringLiteral("&Tx text:"));
     txLabel->setBuddy(m_pTxString);
     labelGrid->addWidget(rxLabel, 0, 0);
     labelGrid->addWidget(m_pRxString, 0, 1);

@@ -165,6 +165,10 @@ void COptionsSheet::ApplyChanges(bool bStore)
 
 bool COptionsSheet::CheckPages()
 {
+    if (!m_pBarMeters->CheckPeakHold(this)) {
+        SetActivePage(m_pBarMeters);
+        return false;
+    }
     if (m_pRanges->CheckRanges(this))
         return true;
     SetActivePage(m_pRanges);
@@ -258,14 +262,26 @@ int COptionsSheet::OnLoad()
                              windowTitle(), platform::MB_OK | platform::MB_ICONERROR);
         return 0;
     }
-    // Colours the file does not hold stay as the registry has them.
+    // Colours the file does not hold stay as the registry has them, and so
+    // do those it holds no colour for: those are named.
     CSettings loaded;
     loaded.Load();
-    loaded.ImportLines(lines);
+    QStringList refused;
+    loaded.ImportColours(lines, refused);
     CopyColours(loaded, GetSettings());
     LoadPages(GetSettings());
     ApplyChanges(false);
     GetPage(kSchemes)->SetModified(true);
+    if (!refused.isEmpty()) {
+        for (QString& line : refused)
+            line = line.simplified();
+        platform::messageBox(this,
+                             QStringLiteral("These lines of %1 hold no colour (a number from 0 to 16777215; the "
+                                            "button lamp 0 or 1), so they were not loaded:\n \n%2\n \n"
+                                            "Those keep the colours stored before; the others were loaded.")
+                                 .arg(QDir::toNativeSeparators(path), refused.join(QLatin1Char('\n'))),
+                             windowTitle(), platform::MB_OK | platform::MB_ICONWARNING);
+    }
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "shared/RegisteredEvent.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 
@@ -187,6 +188,38 @@ void CMemoryTreeCtrl::ExpandPaths(const QStringList& paths)
         Qt::QueuedConnection);
 }
 
+bool CMemoryTreeCtrl::TakesKey(const QKeyEvent* pEvent) const
+{
+    const bool choose = ((pEvent->key() == Qt::Key_Return || pEvent->key() == Qt::Key_Space) &&
+                         pEvent->modifiers() == Qt::NoModifier) ||
+                        (pEvent->key() == Qt::Key_Enter && pEvent->modifiers() == Qt::KeypadModifier);
+    const QTreeWidgetItem* item = currentItem();
+    return choose && IsAttached() && state() != EditingState && item && item->childCount() == 0;
+}
+
+void CMemoryTreeCtrl::keyPressEvent(QKeyEvent* event)
+{
+    // Return or Space on a channel recalls it, on a command runs it, as a
+    // click does; on a folder they keep their usual meaning.
+    if (TakesKey(event)) {
+        ActOnItem(currentItem());
+        event->accept();
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
+}
+
+bool CMemoryTreeCtrl::event(QEvent* event)
+{
+    // The main window's Return (Enter Frequency) must not take the key from
+    // a channel chosen here.
+    if (event->type() == QEvent::ShortcutOverride && TakesKey(static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QTreeWidget::event(event);
+}
+
 void CMemoryTreeCtrl::mousePressEvent(QMouseEvent* event)
 {
     QTreeWidget::mousePressEvent(event);
@@ -233,6 +266,8 @@ void CMemoryTreeCtrl::ActOnItem(QTreeWidgetItem* pItem)
 
 void CMemoryTreeCtrl::CloseFolders(QTreeWidgetItem* pClicked)
 {
+    // Hiding the tree takes the keyboard from it; chosen by keys, it stays.
+    const bool hadFocus = hasFocus();
     setUpdatesEnabled(false);
     hide();
     m_bSuspendSingleExpand = true;
@@ -252,5 +287,7 @@ void CMemoryTreeCtrl::CloseFolders(QTreeWidgetItem* pClicked)
     m_bSuspendSingleExpand = false;
     setUpdatesEnabled(true);
     show();
+    if (hadFocus)
+        setFocus(Qt::OtherFocusReason);
     update();
 }

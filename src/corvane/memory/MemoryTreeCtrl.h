@@ -56,9 +56,13 @@ public:
     void CloseFolders(QTreeWidgetItem* pClicked);
 
 protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    // Return, keypad Enter or Space on an item a click acts on.
+    bool TakesKey(const QKeyEvent* pEvent) const;
     void ApplyImage(QTreeWidgetItem* pItem);
     void OnItemExpanded(QTreeWidgetItem* pItem);
     void OnItemCollapsed(QTreeWidgetItem* pItem);

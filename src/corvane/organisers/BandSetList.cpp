@@ -1,5 +1,4 @@
 #include "corvane/organisers/BandSetList.h"
-#include "corvane/organisers/DefinitionRecords.h"
 
 #include "corvane/frontpanel/BandPlan.h"
 #include "platform/DataFolder.h"
@@ -12,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <utility>
 
 namespace {
 // Record codes of the file.
@@ -32,12 +32,19 @@ QString& shippedFolder()
     return folder;
 }
 
-using DefinitionRecords::HoldsTextButNoRecord;
-using DefinitionRecords::Tell;
-
-QStringList records(const QStringList& lines)
+// One definitions file, whichever list reads or writes it (the manager
+// edits a copy of the program's list).
+CDefinitionFileGuard& fileGuard()
 {
-    return DefinitionRecords::RecordsEndingWith(lines, kEndOfSet);
+    static CDefinitionFileGuard guard(
+        CBandSetList::kDefinitionsKind, QStringLiteral("band set"),
+        {kSetEnabled, kSetTitle, kBandEnabled, kBandTitle, kBandFrom, kBandTo}, &CTextFile::ContentsText, false,
+        // The factory defaults copied over the operator's own file are band sets too.
+        {.recordEnd = kEndOfSet,
+         .fileNoun = QStringLiteral("band"),
+         .sameRecords = {CBandSetList::kDefaultsKind},
+         .rewritten = &CDefinitionFileGuard::RewrittenBy<CBandSetList>});
+    return guard;
 }
 } // namespace
 
@@ -210,64 +217,31 @@ bool CBandSetList::SaveFile(int nKind) const
     return Save(nKind, CTextFile(nKind).GetPath());
 }
 
-namespace {
-// One definitions file, whichever list reads or writes it (the manager
-// edits a copy of the program's list).
-struct DefinitionsFile {
-    bool unread = false;
-    bool toldUnsaved = false;
-    // Its sets as last read or written here.
-    QStringList base;
-};
-
-DefinitionsFile& definitionsFile()
-{
-    static DefinitionsFile file;
-    return file;
-}
-
-} // namespace
-
 void CBandSetList::LoadDefinitions()
 {
     RemoveAll();
-    DefinitionsFile& state = definitionsFile();
-    state = DefinitionsFile();
-    const QString path = CTextFile(kDefinitionsKind).GetPath();
-    CTextFile file(path, true);
-    if (!file.Exists())
-        return;
     QStringList lines;
-    file.ReadLines(lines);
-    QString why;
-    if (!file.IsOk()) {
-        why = QStringLiteral("\"%1\" could not be read: %2.").arg(QDir::toNativeSeparators(path), file.GetLastError());
-    } else {
+    QStringList unread;
+    if (fileGuard().ReadDefault(CTextFile(kDefinitionsKind).GetPath(), lines, &unread) ==
+        CDefinitionFileGuard::Result::kRead)
         ParseLines(lines);
-        if (HoldsTextButNoRecord(lines, GetCount()))
-            why = QStringLiteral("\"%1\" is not a band definitions file: it holds no band sets.")
-                      .arg(QDir::toNativeSeparators(path));
-    }
-    if (why.isEmpty()) {
-        state.base = records(BuildLines());
-        return;
-    }
-    state.unread = true;
-    Tell(why + QLatin1Char('\n') + QStringLiteral("Nothing was loaded."), true);
+    CDefinitionFileGuard::TellUnread(unread);
 }
 
 bool CBandSetList::SaveDefinitions()
 {
-    DefinitionsFile& state = definitionsFile();
     const QString path = CTextFile(kDefinitionsKind).GetPath();
-    if (DefinitionRecords::ReadyToSave(*this, path, state.unread, state.base, QStringLiteral("band sets"),
-                                       [](const CBandSetList& list) { return records(list.BuildLines()); }) ==
-        DefinitionRecords::Before::Refused)
+    if (!fileGuard().MaySave(path))
         return false;
+    // Another copy of the program on the same folder may have saved since:
+    // its sets are taken in, not written over.
+    QStringList lines = BuildLines();
+    if (fileGuard().TakeInOthers(path, lines))
+        ParseLines(lines);
     if (!SaveFile(kDefinitionsKind))
         return false;
-    state.unread = false;
-    state.base = records(BuildLines());
+    fileGuard().NoteWritten();
+    fileGuard().NoteBase(BuildLines());
     return true;
 }
 

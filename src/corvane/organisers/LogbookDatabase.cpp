@@ -4,6 +4,7 @@
 #include "corvane/organisers/LogbookRequests.h"
 #include "platform/DataFolder.h"
 #include "platform/Prompter.h"
+#include "platform/RegularFile.h"
 #include "shared/MainWindow.h"
 #include "shared/PendingWrites.h"
 #include "shared/VersionInfo.h"
@@ -200,10 +201,8 @@ void CLogbookDatabase::Report(const QString& strText) const
 CLogbookDatabase::Existing CLogbookDatabase::CheckExisting(QString& strWhy) const
 {
     QFile file(m_strPath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        strWhy = file.errorString();
+    if (!platform::openRegularFile(file, &strWhy))
         return ExistingForeign;
-    }
     const QByteArray header = file.read(16);
     file.close();
     if (header != QByteArray("SQLite format 3\0", 16)) {
@@ -391,7 +390,7 @@ bool CLogbookDatabase::Reload(int nMaximum, const CLogbookQuery& query, QList<Ro
     // An empty clause leaves its blank: "Select * From [TABLEv010]  order by ...".
     // Entries equal in every key (two contacts in one second) come newest first.
     const QString order = query.strOrder.isEmpty() ? query.strOrder : query.strOrder + QStringLiteral(", rowid DESC");
-    q.prepare(QStringLiteral("Select * From [%1] %2 %3 LIMIT ?").arg(kTable, query.strFilter, order));
+    q.prepare(QStringLiteral("Select rowid, * From [%1] %2 %3 LIMIT ?").arg(kTable, query.strFilter, order));
     for (const QVariant& value : query.filterValues)
         q.addBindValue(value);
     q.addBindValue(limit);
@@ -403,7 +402,8 @@ bool CLogbookDatabase::Reload(int nMaximum, const CLogbookQuery& query, QList<Ro
     const QSqlRecord record = q.record();
     QList<int> columnOf(record.count(), -1);
     int uniqueIdField = -1;
-    for (int i = 0; i < record.count(); ++i) {
+    // Field 0 is the rowid asked for first; the table's own fields follow.
+    for (int i = 1; i < record.count(); ++i) {
         columnOf[i] = int(ColumnFields().indexOf(record.fieldName(i)));
         if (record.fieldName(i) == QLatin1String("UniqueID"))
             uniqueIdField = i;
@@ -413,6 +413,7 @@ bool CLogbookDatabase::Reload(int nMaximum, const CLogbookQuery& query, QList<Ro
         row.columns = QStringList(kColumnCount, QString());
         if (uniqueIdField >= 0)
             row.strUniqueId = q.value(uniqueIdField).toString();
+        row.nRowId = q.value(0).toLongLong();
         for (int i = 0; i < record.count(); ++i) {
             if (columnOf[i] < 0)
                 continue;
@@ -608,21 +609,42 @@ bool CLogbookDatabase::Add(CLogbookRequest& request)
 
 int CLogbookDatabase::Delete(const QStringList& uniqueIds)
 {
+    QList<Row> rows;
+    for (const QString& id : uniqueIds) {
+        Row row;
+        row.strUniqueId = id;
+        rows << row;
+    }
+    return Delete(rows);
+}
+
+int CLogbookDatabase::Delete(const QList<Row>& rows)
+{
     ForgetIfGone();
     if (!m_bOpen)
         return 0;
     int deleted = 0;
+    int missing = 0;
     QSqlError failed;
     QSqlDatabase db = Db();
-    for (const QString& id : uniqueIds) {
-        // One record per identity, even when it occurs twice.
+    for (const Row& row : rows) {
         db.transaction();
         QSqlQuery q(db);
-        q.prepare(QStringLiteral("DELETE FROM [%1] WHERE rowid = (SELECT rowid FROM [%1] WHERE [UniqueID] = ? LIMIT 1)")
-                      .arg(kTable));
-        q.addBindValue(id);
+        if (row.strUniqueId.isEmpty() && row.nRowId >= 0) {
+            // No identity to go by: the record at its place, unless one with
+            // an identity has taken that place since.
+            q.prepare(QStringLiteral("DELETE FROM [%1] WHERE rowid = ? AND ([UniqueID] IS NULL OR [UniqueID] = '')")
+                          .arg(kTable));
+            q.addBindValue(row.nRowId);
+        } else {
+            // One record per identity, even when it occurs twice.
+            q.prepare(QStringLiteral("DELETE FROM [%1] WHERE rowid = (SELECT rowid FROM [%1] WHERE [UniqueID] = ? LIMIT 1)")
+                          .arg(kTable));
+            q.addBindValue(row.strUniqueId);
+        }
         if (q.exec() && db.commit()) {
             deleted += q.numRowsAffected() > 0 ? 1 : 0;
+            missing += q.numRowsAffected() > 0 ? 0 : 1;
         } else {
             if (!failed.isValid())
                 failed = q.lastError().isValid() ? q.lastError() : db.lastError();
@@ -633,6 +655,13 @@ int CLogbookDatabase::Delete(const QStringList& uniqueIds)
         Report(QStringLiteral("Error deleting Logbook entries: \"%1\" could not be written (%2). "
                               "The entries not deleted stay in the logbook.")
                    .arg(QDir::toNativeSeparators(m_strPath), WhyNotWritten(failed)));
+    // Not there as listed: gone already, or changed by another program.
+    if (missing > 0)
+        Report(QStringLiteral("%1 of the %2 Logbook entries chosen were not deleted: \"%3\" no longer holds them "
+                              "as they were listed (another program may have changed it). Reload shows it as it is.")
+                   .arg(missing)
+                   .arg(rows.size())
+                   .arg(QDir::toNativeSeparators(m_strPath)));
     return deleted;
 }
 
@@ -687,13 +716,10 @@ void CLogbookDatabase::BuildFilter(const CLogbookFilterRequest& request, CLogboo
             query.filterValues << value << value;
             continue;
         }
-        if (request.bExact[k]) {
-            query.strFilter += QStringLiteral("([%1] = ?)").arg(field);
-            query.filterValues << request.strValue[k];
-        } else {
-            query.strFilter += QStringLiteral("([%1] LIKE ? ESCAPE '\\')").arg(field);
-            query.filterValues << ContainsPattern(request.strValue[k]);
-        }
+        // The engine's own comparisons fold the case of A to Z alone; the
+        // pattern names both cases of every letter, "æ" as "[æÆ]".
+        query.strFilter += QStringLiteral("([%1] GLOB ?)").arg(field);
+        query.filterValues << CaselessPattern(request.strValue[k], !request.bExact[k]);
     }
 }
 
@@ -714,6 +740,32 @@ QString CLogbookDatabase::ContainsPattern(const QString& strValue)
         }
     }
     return pattern + QLatin1Char('%');
+}
+
+QString CLogbookDatabase::CaselessPattern(const QString& strValue, bool bContains)
+{
+    // Never a null text: that would be bound as NULL, which matches nothing.
+    QString pattern = bContains ? QStringLiteral("*") : QStringLiteral("");
+    for (const char32_t c : strValue.toUcs4()) {
+        const QString one = QString::fromUcs4(&c, 1);
+        if (bContains && (c == U'*' || c == U'?')) {
+            pattern += one;  // any run, any one character
+            continue;
+        }
+        const QString lower = one.toLower();
+        const QString upper = one.toUpper();
+        QStringList forms{one};
+        for (const QString& form : {lower, upper})
+            if (form.size() == one.size() && !forms.contains(form))
+                forms << form;
+        if (forms.size() > 1)
+            pattern += QLatin1Char('[') + forms.join(QString()) + QLatin1Char(']');
+        else if (c == U'*' || c == U'?' || c == U'[')
+            pattern += QLatin1Char('[') + one + QLatin1Char(']');
+        else
+            pattern += one;
+    }
+    return bContains ? pattern + QLatin1Char('*') : pattern;
 }
 
 QString CLogbookDatabase::StoredDate(const QDateTime& utc)

@@ -70,6 +70,9 @@ public:
     struct Row {
         QString strUniqueId;
         QStringList columns;  // kColumnCount texts
+        // The record's place in the file: the one way to name a record that
+        // another program wrote without a UniqueID.
+        qint64 nRowId = -1;
     };
     // At most nMaximum (and never more than kRowLimit) rows under the query,
     // opening the logbook first when it is not open. FALSE after the
@@ -89,6 +92,9 @@ public:
     // cannot be deleted is skipped, and when the file could not be written
     // that is said once with the file and why. Returns how many went.
     int Delete(const QStringList& uniqueIds);
+    // The same for rows as listed: one without a UniqueID (another program
+    // wrote it so) is the record at its place, while it has none still.
+    int Delete(const QList<Row>& rows);
     // The entries of the file at strPath still waiting to be stored.
     static int KeptCount(const QString& strPath);
 
@@ -107,6 +113,10 @@ public:
     // A "contains" value as a LIKE pattern: '*' and '?' keep their meaning
     // of any run and any one character; '%', '_' and '\' are literal.
     static QString ContainsPattern(const QString& strValue);
+    // A value as a GLOB pattern that matches it whatever the case of its
+    // letters, any letters ("æ" and "Æ" alike); contained anywhere, with
+    // '*' and '?' as above, or the whole text, every character literal.
+    static QString CaselessPattern(const QString& strValue, bool bContains);
 
     // The "Date UTC" text of a stored date: the short date and the time.
     static QString DateText(const QDateTime& utc);

@@ -103,6 +103,7 @@ bool CLogbookView::Reload(int nMaximum)
 {
     m_pList->DeleteAllItems();
     m_rowIds.clear();
+    m_rowPlaces.clear();
     QList<CLogbookDatabase::Row> rows;
     CLogbookDatabase& store = GetLogbookDatabase();
     const bool ok = store.Reload(nMaximum, m_query, rows);
@@ -111,6 +112,7 @@ bool CLogbookView::Reload(int nMaximum)
         for (int c = 1; c < rows[k].columns.size(); ++c)
             m_pList->SetItemText(k, c, rows[k].columns[c]);
         m_rowIds.append(rows[k].strUniqueId);
+        m_rowPlaces.append(rows[k].nRowId);
     }
     return ok;
 }
@@ -136,20 +138,25 @@ void CLogbookView::OnLogbookFilter(const CLogbookFilterRequest& request)
 
 void CLogbookView::DeleteSelected()
 {
-    QStringList ids;
-    for (int i = 0; i < m_pList->GetItemCount(); ++i)
-        if (m_pList->IsItemSelected(i) && i < m_rowIds.size())
-            ids << m_rowIds[i];
-    if (ids.isEmpty())
+    QList<CLogbookDatabase::Row> chosen;
+    for (int i = 0; i < m_pList->GetItemCount(); ++i) {
+        if (!m_pList->IsItemSelected(i) || i >= m_rowIds.size())
+            continue;
+        CLogbookDatabase::Row row;
+        row.strUniqueId = m_rowIds[i];
+        row.nRowId = m_rowPlaces.value(i, -1);
+        chosen << row;
+    }
+    if (chosen.isEmpty())
         return;
-    const QString text = QStringLiteral("You are about to delete %1 record(s).\n \n").arg(ids.size()) +
+    const QString text = QStringLiteral("You are about to delete %1 record(s).\n \n").arg(chosen.size()) +
                          QStringLiteral("If you click Yes you will not be able to undo this Delete operation.\n") +
                          QStringLiteral("Are you sure you want to delete these records?");
     if (platform::messageBox(this, text, QStringLiteral("Delete"), platform::MB_YESNO | platform::MB_ICONQUESTION) !=
         platform::IDYES)
         return;
     OrganiserCursor wait;
-    GetLogbookDatabase().Delete(ids);
+    GetLogbookDatabase().Delete(chosen);
     Reload();
 }
 

@@ -75,6 +75,7 @@ private:
     COwnListCtrl* m_pList;
     CLogbookQuery m_query;
     QStringList m_rowIds;
+    QList<qint64> m_rowPlaces;  // each list row's place in the file
 };
 
 // The logbook view and its frame while they exist.

@@ -1,15 +1,12 @@
 #include "corvane/organisers/ScanDefinitions.h"
-#include "corvane/organisers/DefinitionRecords.h"
 
 #include "platform/DataFolder.h"
-#include "platform/Prompter.h"
 #include "shared/DefinitionFileGuard.h"
-#include "shared/MainWindow.h"
 #include "shared/TaggedLines.h"
 #include "shared/TextFile.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include <algorithm>
+#include <utility>
 
 namespace {
 enum : unsigned {
@@ -25,14 +22,6 @@ const QString kEnd = QStringLiteral("-E-");
 QChar lowerAscii(QChar c)
 {
     return c >= QLatin1Char('A') && c <= QLatin1Char('Z') ? QChar(c.unicode() + 32) : c;
-}
-
-using DefinitionRecords::HoldsTextButNoRecord;
-using DefinitionRecords::Tell;
-
-QStringList records(const QStringList& lines)
-{
-    return DefinitionRecords::RecordsEndingWith(lines, kEnd);
 }
 } // namespace
 
@@ -70,64 +59,45 @@ QString CScanDefinitions::MemoryIdentifier(const QString& strLabel, int nChannel
 
 namespace {
 // One scans file, whichever store reads or writes it.
-struct ScansFile {
-    bool unread = false;
-    // Its scans as last read or written here.
-    QStringList base;
-};
-
-ScansFile& scansFile()
+CDefinitionFileGuard& fileGuard()
 {
-    static ScansFile file;
-    return file;
+    // The file carries no kind of its own.
+    static CDefinitionFileGuard guard(0, QStringLiteral("scan"), {kKind, kTitle, kFrom, kTo, kMemories, kMode},
+                                      &CTextFile::ContentsText, false,
+                                      {.recordEnd = kEnd,
+                                       .banner = false,
+                                       .rewritten = &CDefinitionFileGuard::RewrittenBy<CScanDefinitions>});
+    return guard;
 }
-
 } // namespace
 
 void CScanDefinitions::Load()
 {
     RemoveAll();
-    ScansFile& state = scansFile();
-    state = ScansFile();
-    const QString path = GetPath();
-    CTextFile file(path, true);
-    if (file.Exists()) {
-        QStringList lines;
-        file.ReadLines(lines);
-        QString why;
-        if (!file.IsOk()) {
-            why = QStringLiteral("\"%1\" could not be read: %2.").arg(QDir::toNativeSeparators(path), file.GetLastError());
-        } else {
-            ParseLines(lines);
-            if (HoldsTextButNoRecord(lines, GetCount()))
-                why = QStringLiteral("\"%1\" is not a scan definitions file: it holds no scans.")
-                          .arg(QDir::toNativeSeparators(path));
-        }
-        if (!why.isEmpty()) {
-            state.unread = true;
-            Tell(why + QLatin1Char('\n') + QStringLiteral("Nothing was loaded."), true);
-        }
-    }
+    QStringList lines;
+    QStringList unread;
+    if (fileGuard().ReadDefault(GetPath(), lines, &unread) == CDefinitionFileGuard::Result::kRead)
+        ParseLines(lines);
+    CDefinitionFileGuard::TellUnread(unread);
     SortByTitle();
-    if (!state.unread)
-        state.base = records(BuildLines());
 }
 
 bool CScanDefinitions::Save()
 {
-    ScansFile& state = scansFile();
     const QString path = GetPath();
-    const auto before =
-        DefinitionRecords::ReadyToSave(*this, path, state.unread, state.base, QStringLiteral("scans"),
-                                       [](const CScanDefinitions& list) { return records(list.BuildLines()); });
-    if (before == DefinitionRecords::Before::Refused)
+    if (!fileGuard().MaySave(path))
         return false;
-    if (before == DefinitionRecords::Before::TookIn)
+    // Another copy of the program on the same folder may have saved since:
+    // its scans are taken in, not written over.
+    QStringList lines = BuildLines();
+    if (fileGuard().TakeInOthers(path, lines)) {
+        ParseLines(lines);
         SortByTitle();
+    }
     if (!Write(path))
         return false;
-    state.unread = false;
-    state.base = records(BuildLines());
+    fileGuard().NoteWritten();
+    fileGuard().NoteBase(BuildLines());
     return true;
 }
 

@@ -1062,10 +1062,17 @@ void COXSHBListCtrl::mouseReleaseEvent(QMouseEvent* e)
 
 // The keys walk the items as the mouse does: the arrows move the hot item,
 // Return or Space chooses it as a click would.
-void COXSHBListCtrl::keyPressEvent(QKeyEvent* e)
+int COXSHBListCtrl::KeyItem() const
 {
     const int count = GetItemCount();
     const int current = m_nKeyItem >= 0 && m_nKeyItem < count ? m_nKeyItem : m_nSelectedItem;
+    return current >= 0 && current < count ? current : -1;
+}
+
+void COXSHBListCtrl::keyPressEvent(QKeyEvent* e)
+{
+    const int count = GetItemCount();
+    const int current = KeyItem();
     int next = current;
     switch (e->key()) {
     case Qt::Key_Down:
@@ -1085,8 +1092,10 @@ void COXSHBListCtrl::keyPressEvent(QKeyEvent* e)
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:
-        if (current >= 0 && current < count)
+        if (current >= 0)
             SetSelectedItem(current);
+        else
+            e->ignore();
         return;
     default:
         QWidget::keyPressEvent(e);
@@ -1480,11 +1489,16 @@ bool COXSHBListCtrl::event(QEvent* e)
         return handleMessage(static_cast<CShbMessage*>(e)) || QWidget::event(e);
     if (e->type() == QEvent::ShortcutOverride) {
         // The keys that walk and choose items are the list's own while it
-        // has the keyboard, not the window's accelerators.
+        // has the keyboard, not the window's accelerators; the keys that
+        // choose only while an item is there to be chosen, so that with
+        // none the window's Return (Enter Frequency) keeps working.
         const auto* key = static_cast<QKeyEvent*>(e);
-        static const int own[] = {Qt::Key_Down, Qt::Key_Right, Qt::Key_Up,     Qt::Key_Left, Qt::Key_Home,
-                                  Qt::Key_End,  Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space};
-        if ((key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && std::find(std::begin(own), std::end(own), key->key()) != std::end(own)) {
+        static const int walk[] = {Qt::Key_Down, Qt::Key_Right, Qt::Key_Up, Qt::Key_Left, Qt::Key_Home, Qt::Key_End};
+        static const int choose[] = {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space};
+        const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        const bool walks = std::find(std::begin(walk), std::end(walk), key->key()) != std::end(walk);
+        const bool chooses = std::find(std::begin(choose), std::end(choose), key->key()) != std::end(choose);
+        if (plain && (walks || (chooses && KeyItem() >= 0))) {
             e->accept();
             return true;
         }

@@ -234,6 +234,10 @@ public:
     void OnScrollTimer();
 
 private:
+    // The item the keys are on: the one walked to, else the selected one; -1
+    // for none.
+    int KeyItem() const;
+
     struct Item {
         QString text;
         int image = 0;

@@ -90,6 +90,31 @@ QString Kept(const QString& strText, QString* pNote)
     return chars.isEmpty() ? strText : WithoutUnkeepable(strText, nullptr);
 }
 
+bool KeepsInBox(QChar c)
+{
+    return c.unicode() <= 0xFF || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
+
+QString LeaveOutUnkeepable(QTextDocument* pDoc, int nFrom, int nTo, bool bOnAir)
+{
+    QString chars;
+    QTextCursor cursor(pDoc);
+    cursor.beginEditBlock();
+    for (int at = nTo - 1; at >= nFrom; --at) {
+        const QChar c = pDoc->characterAt(at);
+        if (KeepsInBox(c))
+            continue;
+        chars.prepend(c);
+        cursor.setPosition(at);
+        cursor.setPosition(at + 1, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    }
+    cursor.endEditBlock();
+    if (chars.isEmpty())
+        return QString();
+    return bOnAir ? LeftOutOnAir(Unkeepable(chars)) : LeftOutText(Unkeepable(chars));
+}
+
 void Keep(QLineEdit* pEdit, int nFlags)
 {
     if (!pEdit)
@@ -116,23 +141,10 @@ void KeepFileText(QPlainTextEdit* pEdit, bool bOnAir)
         // Out of this change's signal: the document is being edited.
         QTimer::singleShot(0, pEdit, [pEdit, bOnAir, from, added] {
             QTextDocument* doc = pEdit->document();
-            const int last = std::min(from + added, doc->characterCount() - 1);
-            QString chars;
-            QTextCursor cursor(doc);
-            cursor.beginEditBlock();
-            for (int at = last - 1; at >= from; --at) {
-                const QChar c = doc->characterAt(at);
-                // The document's own line and paragraph ends are line ends in the file.
-                if (c.unicode() <= 0xFF || c.unicode() == 0x2028 || c.unicode() == 0x2029)
-                    continue;
-                chars.prepend(c);
-                cursor.setPosition(at);
-                cursor.setPosition(at + 1, QTextCursor::KeepAnchor);
-                cursor.removeSelectedText();
-            }
-            cursor.endEditBlock();
-            if (!chars.isEmpty())
-                CFieldNote::Show(pEdit, bOnAir ? LeftOutOnAir(Unkeepable(chars)) : LeftOutText(Unkeepable(chars)));
+            const QString note =
+                LeaveOutUnkeepable(doc, from, std::min(from + added, doc->characterCount() - 1), bOnAir);
+            if (!note.isEmpty())
+                CFieldNote::Show(pEdit, note);
         });
     });
 }

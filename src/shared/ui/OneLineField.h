@@ -15,6 +15,7 @@
 
 class QLineEdit;
 class QPlainTextEdit;
+class QTextDocument;
 class QTimer;
 
 namespace OneLine {
@@ -39,6 +40,13 @@ QString LeftOutOfFile(const QString& strPath, const QString& strChars);
 // The text without what a one-byte file cannot keep, and the note saying
 // what went (empty when nothing did).
 QString Kept(const QString& strText, QString* pNote);
+// Whether a box's text keeps the character in a one-byte file (and on air):
+// the document's own line and paragraph ends are line ends there.
+bool KeepsInBox(QChar c);
+// Takes what a box's text cannot keep out of the document from nFrom up to
+// nTo, in one edit step; the note saying what went (on air: what PSK31
+// cannot send, the same set), empty when nothing did.
+QString LeaveOutUnkeepable(QTextDocument* pDoc, int nFrom, int nTo, bool bOnAir);
 // The field keeps to one line (and to the flags) however text comes in.
 // The field must not have a validator of its own.
 void Keep(QLineEdit* pEdit, int nFlags = 0);

@@ -1,6 +1,7 @@
 #include "shared/ui/OwnFileDialog.h"
 
 #include "platform/Prompter.h"
+#include "platform/RegularFile.h"
 #include "shared/ProgramFolders.h"
 
 #include <QDir>
@@ -103,6 +104,18 @@ QString COwnFileDialog::SaveExtension(const QString& strSelectedFilter, const QS
     return extension;
 }
 
+QString COwnFileDialog::ChosenPath(const QString& strChosen, const QString& strSelectedFilter,
+                                  const QString& strQtFilter) const
+{
+    // A file named as it stands is taken so: an open adds the default
+    // extension only to a name of no file (a folder's name is none).
+    if (m_bOpen) {
+        const QFileInfo named(strChosen);
+        return named.exists() && !named.isDir() ? strChosen : WithDefaultExtension(strChosen, m_strDefExt);
+    }
+    return WithDefaultExtension(strChosen, SaveExtension(strSelectedFilter, strQtFilter, m_strDefExt));
+}
+
 int COwnFileDialog::DoModal()
 {
     platform::Prompter& prompter = platform::Prompter::instance();
@@ -114,8 +127,7 @@ int COwnFileDialog::DoModal()
                                        : prompter.saveFileName(m_pParent, m_strTitle, start, filter, &selected);
         if (chosen.isEmpty())
             return platform::IDCANCEL;
-        const QString path =
-            WithDefaultExtension(chosen, m_bOpen ? m_strDefExt : SaveExtension(selected, filter, m_strDefExt));
+        const QString path = ChosenPath(chosen, selected, filter);
         const QString caption = !m_strTitle.isEmpty() ? m_strTitle
                                 : m_bOpen            ? QStringLiteral("Open")
                                                      : QStringLiteral("Save As");
@@ -124,6 +136,17 @@ int COwnFileDialog::DoModal()
             prompter.messageBox(m_pParent,
                                 QStringLiteral("%1\nFile not found.\nCheck the file name and try again.")
                                     .arg(QFileInfo(path).fileName()),
+                                caption, int(platform::MB_OK) | int(platform::MB_ICONWARNING));
+            continue;
+        }
+        // A pipe or a device would hold the program until someone wrote to
+        // it, and a save would put a file in its place. (The chooser opens a
+        // folder rather than return it; one named otherwise is left to the
+        // reader, which says it cannot open it.)
+        if (const QString reason = platform::notAFileReason(path); !reason.isEmpty() && !QFileInfo(path).isDir()) {
+            prompter.messageBox(m_pParent,
+                                QStringLiteral("%1\n%2%3.\nChoose a file.")
+                                    .arg(QDir::toNativeSeparators(path), reason.left(1).toUpper(), reason.mid(1)),
                                 caption, int(platform::MB_OK) | int(platform::MB_ICONWARNING));
             continue;
         }

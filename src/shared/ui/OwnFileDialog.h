@@ -42,6 +42,8 @@ public:
                                  const QString& strDefExt);
 
 private:
+    QString ChosenPath(const QString& strChosen, const QString& strSelectedFilter, const QString& strQtFilter) const;
+
     bool m_bOpen;
     QString m_strDefExt;
     QString m_strFileName;

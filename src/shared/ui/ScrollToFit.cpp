@@ -98,9 +98,15 @@ bool ScrollToFit(QWidget* pWindow, const QMargins& frame)
     if (full.width() <= room.width() && full.height() <= room.height())
         return false;
 
+    // Moving the widgets takes the keyboard from the one that had it.
+    QWidget* focused = pWindow->focusWidget();
     auto* scroll = new QScrollArea(pWindow);
     scroll->setObjectName(kScrollName);
     scroll->setFrameShape(QFrame::NoFrame);
+    // Only a frame around the window's own controls: no stop of Tab, and
+    // never the keyboard's place (where the arrows would scroll it instead
+    // of acting on a control, with no mark to show it).
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto* content = new QWidget;
     // Steals the layout from the window, with the widgets it lays out.
     if (QLayout* layout = pWindow->layout())
@@ -123,6 +129,8 @@ bool ScrollToFit(QWidget* pWindow, const QMargins& frame)
     auto* layout = new QVBoxLayout(pWindow);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll);
+    if (focused && focused != pWindow)
+        focused->setFocus(Qt::OtherFocusReason);
 
     pWindow->setMinimumSize(full.boundedTo(QSize(200, 150)));
     pWindow->setMaximumSize(full);

@@ -2,8 +2,9 @@
 #include "shared/RegisteredEvent.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QImage>
-#include <QElapsedTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -32,6 +33,19 @@ public:
         if (e->type() == QEvent::Paint)
             ++m_nPaints;
         return false;
+    }
+};
+
+// Reached once what was queued before it, at its priority or above, has run.
+class QueueMark : public QObject {
+public:
+    bool reached = false;
+    bool event(QEvent* e) override
+    {
+        if (e->type() != QEvent::User)
+            return QObject::event(e);
+        reached = true;
+        return true;
     }
 };
 
@@ -212,20 +226,24 @@ TEST(SquelchBar, SameLevelDoesNotRepaintButEveryOtherSetterDoes)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
     PaintCounter counter;
     bar.installEventFilter(&counter);
-    // Paints that follow an action: waits up to a second for one to come
-    // (or 50 ms when none is expected), so a busy machine does not fail it.
-    auto paintsAfter = [&](auto action, bool bExpected) {
-        QTest::qWait(20);
+    // Paints that follow an action: a repaint asked for is made as the
+    // request the window system queued for it is handled, at the low
+    // priority of such requests; a mark queued after it at that priority
+    // comes once it has been.
+    auto paintsAfter = [&](auto action) {
+        const auto queueRun = [] {
+            QueueMark mark;
+            QCoreApplication::postEvent(&mark, new QEvent(QEvent::User), Qt::LowEventPriority);
+            return QTest::qWaitFor([&mark] { return mark.reached; }, 2000);
+        };
+        EXPECT_TRUE(queueRun());
         counter.m_nPaints = 0;
         action();
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < (bExpected ? 1000 : 50) && (!bExpected || counter.m_nPaints == 0))
-            QTest::qWait(5);
+        EXPECT_TRUE(queueRun());
         return counter.m_nPaints;
     };
-    EXPECT_GT(paintsAfter([&] { bar.SetLevel(30); }, true), 0);
-    EXPECT_EQ(paintsAfter([&] { bar.SetLevel(30); }, false), 0);
-    EXPECT_GT(paintsAfter([&] { bar.SetSquelch(bar.GetSquelch()); }, true), 0);
-    EXPECT_GT(paintsAfter([&] { bar.SetActiveColour(bar.GetActiveColour()); }, true), 0);
+    EXPECT_GT(paintsAfter([&] { bar.SetLevel(30); }), 0);
+    EXPECT_EQ(paintsAfter([&] { bar.SetLevel(30); }), 0) << "the same level painted the bar again";
+    EXPECT_GT(paintsAfter([&] { bar.SetSquelch(bar.GetSquelch()); }), 0);
+    EXPECT_GT(paintsAfter([&] { bar.SetActiveColour(bar.GetActiveColour()); }), 0);
 }

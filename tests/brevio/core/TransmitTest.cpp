@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using testsupport::FrameFixture;
@@ -466,9 +467,7 @@ TEST(Transmit, AStartWhileTheOverEndsStartsTheNextOver)
         EXPECT_TRUE(f.dsp.Calls(QStringLiteral("fnStopTX")).isEmpty()) << "taken as a stop";
         EXPECT_EQ(started(), 0) << "started before the over ended";
         f.Engine(kStatus, 0, 0);
-        for (int i = 0; i < 50 && started() == 0; ++i)
-            QTest::qWait(10);
-        EXPECT_EQ(started(), 1) << "the start was lost";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return started() == 1; }, 5000)) << "the start was lost";
         EXPECT_TRUE(f.frame->IsOverUnderWay());
         // Escape, F1, Escape: the second Escape takes the start back.
         f.Engine(kStatus, 1, 0);
@@ -477,8 +476,12 @@ TEST(Transmit, AStartWhileTheOverEndsStartsTheNextOver)
         form->OnAbort();
         f.dsp.Clear();
         f.Engine(kStatus, 0, 0);
-        QTest::qWait(50);
-        EXPECT_EQ(started(), 0);
+        // A start left standing goes out from the queue once the over's end
+        // is handled: a call queued after that end runs after it.
+        bool queueRun = false;
+        QTimer::singleShot(0, f.frame, [&] { queueRun = true; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return queueRun; }, 5000));
+        EXPECT_EQ(started(), 0) << "the start taken back went out";
         EXPECT_FALSE(f.frame->IsOverUnderWay());
         form->SetAutoStop(false);
     }

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTest>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -256,15 +257,26 @@ protected:
     {
         m_dialog = std::make_unique<CBeaconDlg>(&m_parent, txText, nullptr);
         m_dialog->SetHost(m_station.Host());
-        m_dialog->SetClock([this] { return m_now; });
+        m_dialog->SetClock([this] {
+            ++m_clockReads;
+            return m_now;
+        });
         m_dialog->show();
         QCoreApplication::processEvents();
         return m_dialog.get();
     }
     bool Enabled(int id) const { return m_dialog->Button(id)->isEnabled(); }
+    // Until the dialog's own timer has stepped it twice more (each step
+    // reads the clock once): what a step does has been done by then.
+    bool TwoSteps()
+    {
+        const int from = m_clockReads;
+        return QTest::qWaitFor([&] { return m_clockReads >= from + 2; }, 5000);
+    }
     QWidget m_parent;
     FakeStation m_station;
     QDateTime m_now = kT0;
+    int m_clockReads = 0;
     std::unique_ptr<CBeaconDlg> m_dialog;
 };
 
@@ -341,16 +353,16 @@ TEST_F(BeaconDialog, ButtonsFollowTheTextAndTheCycle)
     EXPECT_TRUE(Enabled(CBeaconDlg::IDC_STOP));
     // Through a whole cycle the dialog's own timer steps it.
     m_station.transmitting = true;
-    QTest::qWait(3 * CBeaconDlg::kTimerMs);
+    ASSERT_TRUE(TwoSteps());
     EXPECT_EQ(dialog->GetStatusText(), QStringLiteral("Sending..."));
     m_now = kT0.addSecs(40);
     m_station.transmitting = false;
-    QTest::qWait(3 * CBeaconDlg::kTimerMs);
+    ASSERT_TRUE(TwoSteps());
     EXPECT_EQ(dialog->GetStatusText(), QStringLiteral("Waiting... 00:00:20"));
     EXPECT_FALSE(Enabled(CBeaconDlg::IDC_START));
     EXPECT_TRUE(Enabled(CBeaconDlg::IDC_STOP));
     m_now = kT0.addSecs(60);
-    QTest::qWait(3 * CBeaconDlg::kTimerMs);
+    ASSERT_TRUE(TwoSteps());
     EXPECT_EQ(m_station.sent.size(), 2);
     qobject_cast<QAbstractButton*>(dialog->Button(CBeaconDlg::IDC_STOP))->click();
     EXPECT_EQ(m_station.stops, 1);
@@ -358,8 +370,8 @@ TEST_F(BeaconDialog, ButtonsFollowTheTextAndTheCycle)
     EXPECT_FALSE(Enabled(CBeaconDlg::IDC_STOP));
     EXPECT_EQ(dialog->GetStatusText(), QStringLiteral("- Rx -"));
     m_now = kT0.addSecs(600);
-    QTest::qWait(2 * CBeaconDlg::kTimerMs);
-    EXPECT_EQ(m_station.sent.size(), 2);
+    ASSERT_TRUE(TwoSteps());
+    EXPECT_EQ(m_station.sent.size(), 2) << "sent after Stop";
 }
 
 TEST_F(BeaconDialog, TextFilesOfferTheBeaconNameAndAFailedSaveKeepsTheOldFile)

@@ -4,6 +4,7 @@
 #include "brevio/core/MacroStore.h"
 #include "shared/PendingWrites.h"
 
+#include "support/BlockedFolder.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TagFiles.h"
 #include "support/TestEnvironment.h"
@@ -443,4 +444,35 @@ TEST(MacroStore, AFileSavedInUtf8ByAnEditorReadsAsWritten)
     EXPECT_EQ(testsupport::prompter().m_boxes[0].text,
               QStringLiteral("\"%1\": Left out: \u20ac (the file keeps only Western European letters and signs)")
                   .arg(QDir::toNativeSeparators(path)));
+}
+
+// A macro added while the data folder is out of reach (a regular file takes
+// its name), written by the retry once it is back, then deleted: it stays
+// deleted, and nothing is said of another copy of the program.
+TEST(MacroStore, AMacroWrittenLaterAndThenDeletedStaysDeleted)
+{
+    CMacroStore store;
+    store.LoadDefault();
+    store.Add(QStringLiteral("CQ"), {QStringLiteral("cq cq")}, 0);
+    ASSERT_TRUE(store.SaveDefault());
+    testsupport::prompter().clear();
+    {
+        testsupport::BlockedFolder blocked(testsupport::dataFolder());
+        ASSERT_TRUE(blocked.IsBlocked());
+        store.Add(QStringLiteral("MACRO_X"), {QStringLiteral("x")}, 0);
+        EXPECT_FALSE(store.SaveDefault());
+    }
+    ASSERT_EQ(CPendingWrites::RetryKept(), 0) << "the retry wrote it";
+    CMacroStore written;
+    ASSERT_TRUE(written.Load(CMacroStore::DefaultPath()));
+    ASSERT_EQ(written.GetCount(), 2);
+
+    store.DeleteByTitle(QStringLiteral("MACRO_X"));
+    ASSERT_TRUE(store.SaveDefault());
+    CMacroStore back;
+    ASSERT_TRUE(back.Load(CMacroStore::DefaultPath()));
+    EXPECT_EQ(back.GetCount(), 1);
+    EXPECT_EQ(store.GetCount(), 1);
+    for (const auto& box : testsupport::prompter().m_boxes)
+        EXPECT_FALSE(box.text.contains(QStringLiteral("another copy"))) << box.text.toStdString();
 }

@@ -7,6 +7,7 @@
 #include "brevio/tools/options/PSK31PageDisplay.h"
 #include "shared/Registry.h"
 #include "shared/ui/PageSelectorList.h"
+#include "support/MnemonicGuard.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -299,4 +300,31 @@ TEST_F(OptionsSheet, PhotographOfThePages)
         const QPixmap photo = sheet->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
         EXPECT_TRUE(photo.save(dir + QLatin1Char('/') + QLatin1String(shot.name) + QStringLiteral(".png")));
     }
+}
+
+// On every page no two controls underline the same letter (with the
+// sheet's own buttons and tabs): Alt and the letter reaches the control
+// that shows it. The pages' own captions have always shared a few letters;
+// those stay as they are, and no other is added.
+TEST_F(OptionsSheet, NoTwoControlsOfAPageUnderlineOneLetter)
+{
+    const QStringList kept = {
+        "Autosave: Alt+D: Add &date to filename (new file every day) (QCheckBox), &Directory: (QLabel)",
+        "Waterfall Display: Alt+S: &Spectrum (QRadioButton), Colour: &Scale (QPushButton)",
+        "Tx: Alt+I: &Immediately (QRadioButton), &If followed by a space (QRadioButton)",
+        "PTT Control: Alt+R: &Ravelin (QRadioButton), &RTS only (QRadioButton)",
+        "Super Browser 2: Alt+S: &Searching animation (QCheckBox), &Show signal quality (QCheckBox)",
+    };
+    CPSK31Options* sheet = Open();
+    QStringList found;
+    for (int i = 0; i < sheet->GetPageCount(); ++i) {
+        sheet->SetActivePage(i);
+        Process();
+        for (const QString& clash : testsupport::mnemonicClashes(sheet)) {
+            const QString line = sheet->GetPage(i)->windowTitle() + QStringLiteral(": ") + clash;
+            if (!kept.contains(line))
+                found << line;
+        }
+    }
+    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
 }

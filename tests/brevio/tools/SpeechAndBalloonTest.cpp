@@ -125,8 +125,9 @@ TEST_F(BalloonTip, AButtonPressHidesItAtOnce)
     // Also a press before it shows cancels it.
     MoveTo(m_a, QPoint(20, 20));
     m_tip.RelayEvent(QEvent::MouseButtonPress, m_cursor);
-    QTest::qWait(700);
-    EXPECT_FALSE(m_tip.isVisible());
+    // A delay left running would show it as it runs out.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_tip.IsShowPending(); }, 2000));
+    EXPECT_FALSE(m_tip.isVisible()) << "shown after the press";
 }
 
 TEST_F(BalloonTip, AMouseThatMovesOnHidesIt)

@@ -4,7 +4,6 @@
 #include "corvane/core/ReceiverCoverage.h"
 
 #include <functional>
-#include <QThread>
 
 using namespace cattest;
 
@@ -98,12 +97,11 @@ TEST_F(CatCommands, OutOfRangeValuesAreRefusedWithALogLine)
     EXPECT_FALSE(link->SetClarifierOffset(1000));
     EXPECT_FALSE(link->SetClarifierOffset(-1000));
     EXPECT_FALSE(link->SetRepeaterOffset(1000000000));
-    QThread::msleep(100);
-    EXPECT_TRUE(newFrames().isEmpty()) << "refused values reached the radio";
     ASSERT_EQ(log.rows.size(), 7);
     EXPECT_EQ(log.rows[0].text, QStringLiteral("Set frequency refused: 1000000000 Hz is 1 GHz or more"));
     EXPECT_EQ(log.rows[4].text, QStringLiteral("Set clarifier frequency refused: 10000 Hz is beyond 9.99 kHz"));
     EXPECT_EQ(log.rows[6].text, QStringLiteral("Set repeater shift refused: 1000000000 Hz is 1 GHz or more"));
+    EXPECT_EQ(newFramesUpToAnAnsweredRead(), QList<QByteArray>{kAnsweredRead}) << "refused values reached the radio";
     // The edges of what the radio receives are sent.
     link->SetClarifierFlag(false);
     EXPECT_TRUE(link->SetFrequency(47000000));
@@ -144,8 +142,8 @@ TEST_F(CatCommands, FrequenciesOutsideTheReceiverAreRefusedBeforeAnythingIsSent)
                       .arg(c.hz - c.hz % 10))
             << c.name;
     }
-    QThread::msleep(100);
-    EXPECT_TRUE(newFrames().isEmpty()) << "refused frequencies reached the radio";
+    EXPECT_EQ(newFramesUpToAnAnsweredRead(), QList<QByteArray>{kAnsweredRead})
+        << "refused frequencies reached the radio";
     uint32_t sent = 0;
     EXPECT_FALSE(link->TakeSentFrequency(sent)) << "nothing for the poll to look for";
 

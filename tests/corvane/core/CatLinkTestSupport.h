@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -92,6 +93,17 @@ protected:
         m_seen = int(all.size());
         return fresh;
     }
+
+    // The same, up to a read of the receiver's status that the link waits
+    // for, the last of them: the simulator journals each frame as it hears
+    // it, so every frame sent before that read is in.
+    QList<QByteArray> newFramesUpToAnAnsweredRead()
+    {
+        uint8_t status = 0;
+        EXPECT_TRUE(link->ReadRxStatus(status)) << "the radio did not answer";
+        return newFrames();
+    }
+    static inline const QByteArray kAnsweredRead = hex("00 00 00 00 E7");
 
     platform::FakeSleeper sleeper;
     RecordingLog log;

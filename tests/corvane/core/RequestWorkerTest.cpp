@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTest>
+#include <QThread>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -101,13 +103,14 @@ TEST(RequestQueue, StopGoesToTheHeadAndIsNeverDiscarded)
                                          CRequestWorker::REQUEST_WEB_PAGE}));
 
     // Started now, it takes the stop first and leaves the rest unexecuted.
-    Receiver receiver;
+    DataMessages delivered;
     ASSERT_TRUE(worker.Start());
     EXPECT_TRUE(worker.WaitFinished(3000));
     EXPECT_FALSE(worker.IsRunning());
     EXPECT_EQ(worker.GetQueueLength(), 2);
-    QTest::qWait(50);
-    EXPECT_TRUE(receiver.results.isEmpty());
+    // The worker has ended: all it posted is in the queue.
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(delivered.count, 0) << "a request after the stop was executed";
 }
 
 TEST(WorkerThread, FinishedEventStartsSignalledAndDestructionOfAnUnstartedWorkerIsImmediate)
@@ -174,7 +177,8 @@ TEST(RequestWorker, ShutdownDuringAHungFetchEndsInBoundedTime)
     // not need it to finish.
     EXPECT_TRUE(worker.WaitFinished(2000));
     EXPECT_LT(t.elapsed(), 2000);
-    QTest::qWait(20);
+    // The worker has ended: all it posted is in the queue.
+    QCoreApplication::sendPostedEvents();
     ASSERT_EQ(receiver.results.size(), 2);
     EXPECT_EQ(receiver.results[1].value, 0);
     EXPECT_FALSE(receiver.results[1].error.isEmpty());
@@ -318,11 +322,21 @@ TEST(WebPage, AServerThatNeverFallsSilentIsGivenUpAtTheOverallLimit)
     server.body = "first line\n" + QByteArray(600, 'x') + "\n";
     CWebPage::SetTransferTimeout(500);
     CWebPage::SetTotalTimeout(1500);
-    CWebPage page(server.url());
-    const bool ok = page.Read();
     const QString tooSlow = CWebPage::TooSlowText();
+    // Read on a thread of its own, as the request worker reads it, while this
+    // one serves the page: a read that runs past its limit is caught here,
+    // long before the page could end.
+    CWebPage page(server.url());
+    std::atomic<bool> ok{true};
+    const std::unique_ptr<QThread> reader(QThread::create([&] { ok = page.Read(); }));
+    reader->start();
+    const bool ended = QTest::qWaitFor([&] { return reader->isFinished(); }, 10000);
+    if (!ended)
+        page.Abort();
+    reader->wait();
     CWebPage::SetTotalTimeout(CWebPage::kDefaultTotalTimeout);
     CWebPage::SetTransferTimeout(CWebPage::kDefaultTransferTimeout);
+    ASSERT_TRUE(ended) << "the read still went on after 10 s, its limit being 1.5 s";
     EXPECT_FALSE(ok);
     EXPECT_EQ(page.GetError(), tooSlow);
     EXPECT_EQ(tooSlow, "The page was not read: it did not arrive within 2 seconds");

@@ -50,11 +50,14 @@ TEST(WorkerThread, WaitTimeoutGivesPassesWithoutAWake)
     worker.Stop();
     EXPECT_TRUE(worker.ended);
 
-    // With no time-out it sleeps until woken.
+    // With no time-out it sleeps until woken: a worker of 20 ms beside it
+    // makes pass after pass meanwhile.
     TestWorker sleeper;
+    TestWorker beside;
     ASSERT_TRUE(sleeper.Start(0, CWorkerThread::INFINITE));
-    QTest::qWait(100);
-    EXPECT_EQ(sleeper.passes, 0);
+    ASSERT_TRUE(beside.Start(0, 20));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return beside.passes >= 5; }, 2000));
+    EXPECT_EQ(sleeper.passes, 0) << "a pass without a wake";
     sleeper.Wake();
     EXPECT_TRUE(QTest::qWaitFor([&] { return sleeper.passes == 1; }, 2000));
     EXPECT_FALSE(sleeper.Start()) << "it runs already";

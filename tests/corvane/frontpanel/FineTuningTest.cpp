@@ -7,8 +7,10 @@
 #include "corvane/frontpanel/TuningDial.h"
 #include "PanelTestSupport.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
 
 using namespace paneltest;
 
@@ -122,6 +124,14 @@ TEST_F(FineTuning, HoldingPlusRepeatsAfterTheDelay)
     QTest::mouseRelease(plus, Qt::LeftButton);
     QCoreApplication::sendPostedEvents();
     const unsigned released = dialog->GetFrequency();
-    QTest::qWait(500);
+    // A repeat left running steps again within one interval (a coarse timer
+    // may run 5 % late): a timer of the test's own, due after that, fires
+    // after it would have.
+    QTimer after;
+    after.setTimerType(Qt::PreciseTimer);
+    after.setSingleShot(true);
+    after.start(GetSettings().GetAutoRepeatInterval() * 11 / 10 + 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !after.isActive(); }, 5000));
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(dialog->GetFrequency(), released) << "still stepping after release";
 }

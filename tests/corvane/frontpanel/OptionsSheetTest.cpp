@@ -19,11 +19,15 @@
 #include "shared/TextFile.h"
 #include "shared/edit/FrequencyEdit.h"
 #include "shared/ui/ListExport.h"
+#include "shared/ui/OneLineField.h"
 #include "shared/ui/OwnComboBox.h"
 #include "shared/ui/PageSelectorList.h"
+#include "support/MnemonicGuard.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QLineEdit>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
@@ -320,6 +324,129 @@ TEST_F(OptionsSheet, LoadingAFileTakesOnlyTheColoursAndCancelPutsThemBack)
     EXPECT_EQ(GetSettings().m_nButtonLED, 0);
 }
 
+// A file whose colour lines hold no colour ("abc", beyond 0xFFFFFF or 32
+// bits, negative) or a lamp beyond its two styles loads the rest and names
+// those lines: no colour wraps round, the panel is never drawn in a colour
+// the file did not give.
+TEST_F(OptionsSheet, LoadingRefusesValuesThatAreNoColourAndNamesTheirLines)
+{
+    CSettings registry;
+    registry.Save();
+    GetSettings().Load();
+    QStringList lines;
+    CSettings().ExportLines(lines);
+    const struct {
+        const char* label;
+        const char* value;
+    } bad[] = {
+        {"m_colDspForeground", "abc"},
+        {"m_colDspBackground", "99999999999"},
+        {"m_colFreqForeground", "-5"},
+        {"m_colTxBarMeterForeground", "16777216"},
+        {"m_nButtonLED", "7"},
+    };
+    for (const auto& b : bad)
+        for (QString& line : lines)
+            if (line.startsWith(CSettings::Label(b.label)))
+                line = CSettings::Label(b.label) + QLatin1Char(' ') + QString::fromLatin1(b.value);
+    for (QString& line : lines)
+        if (line.startsWith(CSettings::Label("m_colFreqBackground")))
+            line = CSettings::Label("m_colFreqBackground") + QStringLiteral(" 16777215");
+    CTextFile::AddHeader(lines, 2);
+    const QString path = platform::dataFilePath(QStringLiteral("odd.txt"));
+    CTextFile(path, true).WriteLines(lines, false);
+
+    open();
+    testsupport::prompter().m_files.push_back(path);
+    PostRegisteredMessage(sheet->GetExchangePage()->GetSheet(), RegisteredMessage::nMsgLoad);
+    QApplication::processEvents();
+    EXPECT_EQ(GetSettings().m_colFreqBackground, 0xFFFFFFu) << "a good colour is loaded";
+    EXPECT_EQ(GetSettings().m_colDspForeground, registry.m_colDspForeground);
+    EXPECT_EQ(GetSettings().m_colDspBackground, registry.m_colDspBackground);
+    EXPECT_EQ(GetSettings().m_colFreqForeground, registry.m_colFreqForeground);
+    EXPECT_EQ(GetSettings().m_colTxBarMeterForeground, registry.m_colTxBarMeterForeground);
+    EXPECT_EQ(GetSettings().m_nButtonLED, registry.m_nButtonLED);
+    ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+    const auto box = testsupport::prompter().m_boxes[0];
+    EXPECT_EQ(box.caption, QStringLiteral("Program Options"));
+    EXPECT_TRUE(box.text.startsWith(QStringLiteral("These lines of %1 hold no colour").arg(path))) << box.text.toStdString();
+    for (const auto& b : bad)
+        EXPECT_TRUE(box.text.contains(QStringLiteral("%1 %2").arg(CSettings::Label(b.label), QString::fromLatin1(b.value))))
+            << b.label << " is not named: " << box.text.toStdString();
+    EXPECT_FALSE(box.text.contains(QStringLiteral("m_colFreqBackground"))) << box.text.toStdString();
+}
+
+// The peak hold times take what they show or nothing: a time typed beyond
+// its range is refused at Apply and OK with the range, on the Tx Meters
+// page, and nothing is stored.
+TEST_F(OptionsSheet, APeakHoldTimeOutsideItsRangeIsRefusedNotChanged)
+{
+    open();
+    COptionsBarMeters* page = sheet->GetBarMetersPage();
+    auto* hang = qobject_cast<QLineEdit*>(page->GetDlgItem(COptionsBarMeters::IDC_HANG_EDIT));
+    auto* decay = qobject_cast<QLineEdit*>(page->GetDlgItem(COptionsBarMeters::IDC_DECAY_EDIT));
+    ASSERT_TRUE(hang && decay);
+    const int storedHang = GetSettings().m_nTxMeterDecayHang;
+    const int storedDecay = GetSettings().m_nTxMeterDecayRate;
+    const struct {
+        QLineEdit* edit;
+        const char* typed;
+        const char* text;
+    } cases[] = {
+        {hang, "99999", "The hang time must be from 1 to 3000 ms, not 99999."},
+        {decay, "0", "The decay rate must be from 1 to 500 ms, not 0."},
+        {hang, "", "The hang time must be from 1 to 3000 ms; none was entered."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        sheet->SetActivePage(COptionsSheet::kSchemes);
+        c.edit->clear();
+        QTest::keyClicks(c.edit, QString::fromLatin1(c.typed));
+        for (unsigned id : {unsigned(CPropertySheet::ID_APPLY_NOW), unsigned(platform::IDOK)}) {
+            testsupport::prompter().m_boxes.clear();
+            button(id)->click();
+            ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+            EXPECT_EQ(testsupport::prompter().m_boxes[0].text,
+                      QString::fromLatin1(c.text) + QStringLiteral("\n \nEnter a time in that range."));
+            EXPECT_EQ(testsupport::prompter().m_boxes[0].caption, QStringLiteral("Tx Meters"));
+            EXPECT_TRUE(sheet->isVisible()) << "the sheet stays open";
+            EXPECT_EQ(sheet->GetActiveIndex(), COptionsSheet::kTxMeters);
+            EXPECT_EQ(GetSettings().m_nTxMeterDecayHang, storedHang) << "nothing was stored";
+            EXPECT_EQ(GetSettings().m_nTxMeterDecayRate, storedDecay) << "nothing was stored";
+        }
+        c.edit->clear();
+        QTest::keyClicks(c.edit, QStringLiteral("250"));
+    }
+    testsupport::prompter().m_boxes.clear();
+    button(platform::IDOK)->click();
+    EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty());
+    EXPECT_EQ(GetSettings().m_nTxMeterDecayHang, 250);
+    EXPECT_EQ(GetSettings().m_nTxMeterDecayRate, 250);
+}
+
+// The Rx text holds 32 characters: a longer text pasted is cut to them, and
+// said under the field; neither label text breaks its line.
+TEST_F(OptionsSheet, ALongRxTextPastedIsCutAndSaid)
+{
+    open();
+    sheet->SetActivePage(COptionsSheet::kFrequencyDisplay);
+    QApplication::processEvents();
+    auto* rx = qobject_cast<QLineEdit*>(sheet->GetFrequencyDisplayPage()->GetDlgItem(COptionsFrequencyDisplay::IDC_RX_STRING));
+    ASSERT_TRUE(rx);
+    rx->setFocus();
+    rx->selectAll();
+    QApplication::clipboard()->setText(QString(100, QLatin1Char('r')));
+    rx->paste();
+    QApplication::processEvents();
+    EXPECT_EQ(rx->text(), QString(32, QLatin1Char('r')));
+    const QList<CFieldNote*> notes = sheet->findChildren<CFieldNote*>();
+    QStringList said;
+    for (const CFieldNote* note : notes)
+        if (note->isVisible())
+            said << note->text();
+    EXPECT_EQ(said, QStringList{QStringLiteral("Cut to 32 characters: the field holds no more")});
+}
+
 TEST_F(OptionsSheet, ACancelledChooserLoadsNothing)
 {
     open();
@@ -449,4 +576,20 @@ TEST_F(OptionsSheet, PhotographOfThePages)
         const QPixmap photo = sheet->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
         EXPECT_TRUE(photo.save(dir + QLatin1Char('/') + QLatin1String(shot.name) + QStringLiteral(".png")));
     }
+}
+
+// On every page no two controls underline the same letter (with the
+// sheet's own buttons and tabs): Alt and the letter reaches the control
+// that shows it, "Tx text" by Alt+T on Frequency Display, not "Text...".
+TEST_F(OptionsSheet, NoTwoControlsOfAPageUnderlineOneLetter)
+{
+    COptionsSheet& s = open();
+    QStringList found;
+    for (int i = 0; i < s.GetPageCount(); ++i) {
+        ASSERT_TRUE(s.SetActivePage(i));
+        QApplication::processEvents();
+        for (const QString& clash : testsupport::mnemonicClashes(&s))
+            found << s.GetPage(i)->windowTitle() + QStringLiteral(": ") + clash;
+    }
+    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
 }

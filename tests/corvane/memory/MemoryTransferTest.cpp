@@ -536,10 +536,12 @@ TEST_F(SaveChanges, ASaveWaitingForTheLinkIsGivenUpWithTheWindow)
     ASSERT_TRUE(asked);
     newFrames();
     // Cancel before the link is looked at again: nothing is written after.
+    // The Save that waited would have gone out when its turn came, so the
+    // check waits until no Save waits any more.
     dialog.GetCancelButton()->click();
-    QTest::qWait(500);
-    EXPECT_EQ(dialog.result(), QDialog::Rejected);
-    EXPECT_EQ(recordWrites(newFrames()), QList<QByteArray>());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.IsSaveUnderWay(); }, 5000)) << "the Save still waits";
+    EXPECT_EQ(dialog.result(), QDialog::Rejected) << "the Save went out after Cancel";
+    EXPECT_EQ(recordWrites(newFrames()).size(), 0) << "channels were written after Cancel";
     EXPECT_FALSE(dialog.WasMemoryWritten());
     EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty());
 }

@@ -344,3 +344,46 @@ TEST(BandSetList, ADamagedFileIsToldAndNeverSavedOver)
     EXPECT_EQ(testsupport::prompter().m_boxes.size(), 2);
     EXPECT_TRUE(CPendingWrites::AtClose(false).isEmpty()) << "the sets went in";
 }
+
+// The factory defaults copied over the operator's own file hold band sets as
+// much as a file this program saved.
+TEST(BandSetList, TheFactoryDefaultsCopiedOverTheOwnFileAreItsBandSets)
+{
+    CBandSetList defaults;
+    defaults.AddCopy(makeSet(QStringLiteral("SET_DEFAULT")));
+    ASSERT_TRUE(defaults.Save(CBandSetList::kDefaultsKind, definitionsPath()));
+
+    CBandSetList list;
+    list.LoadDefinitions();
+    EXPECT_EQ(titles(list), QStringList{"SET_DEFAULT"});
+    list.AddCopy(makeSet(QStringLiteral("SET_OWN")));
+    EXPECT_TRUE(list.SaveDefinitions());
+    EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty());
+    CBandSetList onDisk;
+    onDisk.Load(definitionsPath());
+    EXPECT_EQ(titles(onDisk), (QStringList{"SET_DEFAULT", "SET_OWN"}));
+}
+
+// A file laid out otherwise than this program writes it (a stray line, a set
+// without its flag): a set another copy removed since it was read goes here
+// too, not back into the file.
+TEST(BandSetList, ASetAnotherCopyRemovedGoesAlsoFromAFileLaidOutByHand)
+{
+    writeBytes(definitionsPath(), "101 SET_GONE\r\n@D@\r\n100 1\r\n101 SET_KEPT\r\n999 a note\r\n@D@\r\n");
+    CBandSetList first;
+    first.LoadDefinitions();
+    ASSERT_EQ(titles(first), (QStringList{"SET_GONE", "SET_KEPT"}));
+
+    CBandSetList other;
+    other.Load(definitionsPath());
+    other.RemoveAt(0);
+    ASSERT_TRUE(other.SaveFile(CBandSetList::kDefinitionsKind));
+    first.AddCopy(makeSet(QStringLiteral("SET_NEW")));
+    ASSERT_TRUE(first.SaveDefinitions());
+    CBandSetList onDisk;
+    onDisk.Load(definitionsPath());
+    EXPECT_EQ(titles(onDisk), (QStringList{"SET_KEPT", "SET_NEW"}));
+    EXPECT_EQ(titles(first), titles(onDisk));
+    ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+    EXPECT_TRUE(testsupport::prompter().m_boxes[0].text.contains(QStringLiteral("changed by another copy")));
+}

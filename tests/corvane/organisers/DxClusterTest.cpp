@@ -2,6 +2,7 @@
 // window fetching pages from a local HTTP server through a real request
 // worker: columns, frequency forms, an unchanged page skipped, failures,
 // the countdown and the refresh interval.
+#include "corvane/core/RegisteredMessages.h"
 #include "corvane/core/RequestWorker.h"
 #include "corvane/frontpanel/RefreshIntervalDialog.h"
 #include "corvane/organisers/DxClusterDialog.h"
@@ -11,6 +12,7 @@
 #include "corvane/organisers/HtmlCharacterNames.h"
 #include "corvane/core/WebPage.h"
 #include "corvane/core/LocalHttpServer.h"
+#include "shared/RegisteredEvent.h"
 #include "shared/Registry.h"
 #include "shared/buttons/OXBitmapButton.h"
 #include "shared/ui/BarMeter.h"
@@ -18,6 +20,8 @@
 #include "support/ScriptedPrompter.h"
 #include "OrganiserTestSupport.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,6 +30,8 @@
 #include <QListWidget>
 #include <QStringEncoder>
 #include <iterator>
+#include <memory>
+#include <utility>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -222,18 +228,27 @@ TEST(DxPageParser, HandsBackOnlyTheNewestPageOnItsOwnThread)
     parser.Parse({"<H4>Older</H4>"});
     parser.Parse({"<H4>Newer</H4>", "<PRE>" + kSpots[0], "</PRE>"});
     EXPECT_TRUE(parser.IsParsing());
+    // The older page, cut first on the one thread, was posted first: it has
+    // come (or not) before the newer one.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !parser.IsParsing(); }, 5000));
-    QTest::qWait(50);
     ASSERT_EQ(got.size(), 1);
     EXPECT_EQ(got[0].parsed.strCaption, "Newer");
     EXPECT_EQ(got[0].parsed.spots.size(), 1);
 
-    // A page dropped (a failed fetch came after it) is not handed back.
-    parser.Parse({"<H4>Dropped</H4>"});
-    parser.Drop();
+    // A page dropped (a failed fetch came after it) is not handed back, even
+    // when its spots are on their way already: the failure is handled just
+    // before they arrive.
+    bool dropped = false;
+    {
+        orgtest::EventHook failureFirst(&parser, [&](QEvent* e) {
+            if (e->type() == QEvent::MetaCall && !std::exchange(dropped, true))
+                parser.Drop();
+        });
+        parser.Parse({"<H4>Dropped</H4>"});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dropped; }, 5000)) << "the page never came";
+    }
     EXPECT_FALSE(parser.IsParsing());
-    QTest::qWait(200);
-    EXPECT_EQ(got.size(), 1);
+    EXPECT_EQ(got.size(), 1) << "the dropped page was handed back";
 }
 
 TEST(DxSpotPage, FrequencyCellsTuneInHertz)
@@ -269,6 +284,22 @@ TEST(DxSpotPage, TwentyNinePagesOnOneServer)
 }
 
 namespace {
+
+// A window of the test's own for the worker's results; it keeps only
+// whether its page was read.
+class PageReceiver : public QObject {
+public:
+    bool event(QEvent* e) override
+    {
+        if (auto* m = CRegisteredEvent::As(e, RegisteredMessage::nMsgData)) {
+            const std::unique_ptr<CWebPageResult> record(reinterpret_cast<CWebPageResult*>(m->lParam()));
+            finished = finished || record->m_nKind == CWebPageResult::KIND_FINISHED;
+            return true;
+        }
+        return QObject::event(e);
+    }
+    bool finished = false;
+};
 
 class DxWindow : public ::testing::Test {
 protected:
@@ -306,9 +337,25 @@ protected:
         return texts;
     }
 
+    // What the window had the server asked, once the worker has served all
+    // it was given before now: a page of the test's own, queued behind it,
+    // is read after it.
+    int requestsServed()
+    {
+        QCoreApplication::sendPostedEvents();
+        PageReceiver marker;
+        worker.QueueRequest(CRequestWorker::REQUEST_WEB_PAGE, &marker, 0, server.url(QStringLiteral("/marker")));
+        ++markers;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return marker.finished; }, 5000)) << "the worker serves nothing";
+        return requests();
+    }
+    // What the window had the server asked so far.
+    int requests() const { return server.requests() - markers; }
+
     webtest::LocalHttpServer server;
     CRequestWorker worker;
     std::unique_ptr<CDxClusterDialog> dialog;
+    int markers = 0;
 };
 
 } // namespace
@@ -323,8 +370,7 @@ TEST_F(DxWindow, StartsIdleOnTheStoredPage)
     EXPECT_FALSE(dialog->IsTimerRunning());
     EXPECT_EQ(dialog->GetCountdown(), -1);
     EXPECT_EQ(dialog->GetInterval(), 60);
-    QTest::qWait(100);
-    EXPECT_EQ(server.requests(), 0) << "nothing is fetched at start";
+    EXPECT_EQ(requestsServed(), 0) << "nothing is fetched at start";
     ASSERT_EQ(dialog->Spots()->GetColumnCount(), 5);
     EXPECT_EQ(dialog->Spots()->GetColumnHeading(1), "Frequency");
     EXPECT_EQ(dialog->Spots()->GetColumnFormat(1), LVCFMT_RIGHT);
@@ -339,8 +385,7 @@ TEST_F(DxWindow, ListsTheSpotsOfAFetchedPage)
 {
     open();
     dialog->Pages()->setCurrentRow(13);  // 14MHz; updates are off, so nothing is fetched
-    QTest::qWait(50);
-    EXPECT_EQ(server.requests(), 0);
+    EXPECT_EQ(requestsServed(), 0);
     ASSERT_TRUE(fetchAndWait());
     EXPECT_EQ(dialog->windowTitle(), "DX spots on all bands");
     ASSERT_EQ(dialog->Spots()->GetItemCount(), 3);
@@ -563,27 +608,26 @@ TEST_F(DxWindow, UpdatesCountDownAndFetchAgainAtTheInterval)
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->Spots()->GetItemCount() == 3; }, 5000));
     EXPECT_TRUE(dialog->IsTimerRunning());
     EXPECT_EQ(dialog->Meter()->GetUpper(), 12);
-    const int fetched = server.requests();
+    const int fetched = requests();
     for (int i = dialog->GetCountdown() + 1; i < 12; ++i) {
         dialog->OnTimerTick();
         EXPECT_EQ(dialog->GetCountdown(), i);
     }
     EXPECT_EQ(dialog->Meter()->GetPos(), 11);
-    EXPECT_EQ(server.requests(), fetched);
+    EXPECT_EQ(requestsServed(), fetched) << "fetched before the interval";
     dialog->OnTimerTick();  // the interval is reached
     EXPECT_FALSE(dialog->IsTimerRunning()) << "no timer while a fetch is out";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests() == fetched + 1 && dialog->IsTimerRunning(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requests() == fetched + 1 && dialog->IsTimerRunning(); }, 5000));
     EXPECT_EQ(dialog->GetCountdown(), 0) << "every result restarts the countdown";
 
     // A hidden window keeps counting but fetches only when shown again.
     dialog->hide();
     for (int i = 0; i < 15; ++i)
         dialog->OnTimerTick();
-    QTest::qWait(100);
-    EXPECT_EQ(server.requests(), fetched + 1);
+    EXPECT_EQ(requestsServed(), fetched + 1);
     dialog->show();
     dialog->OnTimerTick();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests() == fetched + 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requests() == fetched + 2; }, 5000));
 
     // Closing puts the button up and stops the updates.
     dialog->close();
@@ -626,9 +670,8 @@ TEST_F(DxWindow, WithoutAServerStartAsksForOneAndStoresIt)
     EXPECT_EQ(asked, 1);
     EXPECT_FALSE(dialog->IsUpdating());
     EXPECT_FALSE(dialog->IsTimerRunning());
-    QTest::qWait(100);
-    EXPECT_EQ(server.requests(), 0);
     EXPECT_EQ(worker.GetQueueLength(), 0);
+    EXPECT_EQ(requestsServed(), 0);
     EXPECT_EQ(dialog->windowTitle(), CDxClusterDialog::NoHostCaption());
     EXPECT_TRUE(GetRegistry().GetString(CDxClusterDialog::HostValueName()).isEmpty());
 
@@ -645,7 +688,7 @@ TEST_F(DxWindow, WithoutAServerStartAsksForOneAndStoresIt)
     EXPECT_TRUE(dialog->IsUpdating());
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->Spots()->GetItemCount() == 3; }, 5000));
     EXPECT_EQ(dialog->windowTitle(), "DX spots on all bands");
-    EXPECT_EQ(server.requests(), 1);
+    EXPECT_EQ(requests(), 1);
 
     // A server set while the window is hidden counts when it shows again,
     // and one taken away is said at the next showing.

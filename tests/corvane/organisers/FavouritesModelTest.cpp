@@ -617,3 +617,32 @@ TEST(FavouritesCollection, DefaultsOfAStartWithoutTheFolderNeverReplaceTheFileFo
     EXPECT_EQ(onDisk.join(' ').toStdString(), expected.join(' ').toStdString());
     EXPECT_EQ(CPendingWrites::RetryKept(), 0);
 }
+
+// A favourite added while the data folder is out of reach (a regular file
+// takes its name), written by the retry once the folder is back, then
+// removed: it stays removed, on disk and in the list, and nothing is said
+// of another copy of the program, for none ran.
+TEST(FavouritesCollection, AFavouriteWrittenLaterAndThenRemovedStaysRemoved)
+{
+    CFavouritesCollection favourites;
+    favourites.AddOrUpdate("HF", "FAV_ONE", true, hzOf("FAV_ONE"), 1, "");
+    ASSERT_TRUE(favourites.Save());
+    ASSERT_TRUE(favourites.Load());
+    testsupport::prompter().clear();
+    {
+        testsupport::BlockedFolder blocked(QFileInfo(favouritesPath()).absolutePath());
+        ASSERT_TRUE(blocked.IsBlocked());
+        favourites.AddOrUpdate("HF", "FAV_X", true, hzOf("FAV_X"), 1, "");
+        EXPECT_FALSE(favourites.Save());
+    }
+    ASSERT_EQ(CPendingWrites::RetryKept(), 0) << "the retry wrote it";
+    ASSERT_EQ(titlesOnDisk(), (QStringList{"FAV_ONE", "FAV_X"}));
+
+    favourites.Remove("HF", "FAV_X");
+    ASSERT_TRUE(favourites.Save());
+    EXPECT_FALSE(favourites.TookInOthers());
+    EXPECT_EQ(titlesOnDisk(), QStringList{"FAV_ONE"});
+    EXPECT_EQ(titlesIn(favourites), QStringList{"FAV_ONE"});
+    for (const auto& box : testsupport::prompter().m_boxes)
+        EXPECT_FALSE(box.text.contains(QStringLiteral("another copy"))) << box.text.toStdString();
+}

@@ -378,8 +378,32 @@ TEST_F(LogbookStore, DeletesOneRecordPerChosenIdentity)
     }
     EXPECT_EQ(store->Delete({"TWICE"}), 1);
     EXPECT_EQ(reload().size(), 2);
+    testsupport::prompter().clear();
     EXPECT_EQ(store->Delete({"NOSUCH"}), 0);
     EXPECT_EQ(reload().size(), 2);
+    ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1) << "an entry not deleted is said";
+    EXPECT_TRUE(testsupport::prompter().m_boxes[0].text.startsWith("1 of the 1 Logbook entries chosen were not deleted"))
+        << testsupport::prompter().m_boxes[0].text.toStdString();
+}
+
+// "Case does not matter" holds for every letter, not only A to Z: a
+// condition in capitals finds the entry written in small letters, exact or
+// contained, and a value's brackets and stars are only text when exact.
+TEST_F(LogbookStore, CaseIsIgnoredForEveryLetter)
+{
+    CLogbookRequest r = entry("OZ1ABC", tmAt(2024, 3, 1, 10, 0), "SSB", QString::fromUtf8("bl\u00e5b\u00e6r og r\u00f8dgr\u00f8d"));
+    add(r);
+    add(entry("SM5XYZ", tmAt(2024, 3, 2, 10, 0), "CW", "[QRP] 5*9"));
+    const QString upper = QString::fromUtf8("BL\u00c5B\u00c6R OG R\u00d8DGR\u00d8D");
+    EXPECT_EQ(calls(filter({{"Comment", QString::fromUtf8("\u00c6\u00d8"), 0}})), QStringList()) << "not side by side";
+    EXPECT_EQ(calls(filter({{"Comment", QString::fromUtf8("B\u00c6R"), 0}})), QStringList({"OZ1ABC"}));
+    EXPECT_EQ(calls(filter({{"Comment", upper, 1}})), QStringList({"OZ1ABC"}));
+    EXPECT_EQ(calls(filter({{"Comment", QString::fromUtf8("R\u00d8D*D"), 0}})), QStringList({"OZ1ABC"}));
+    EXPECT_EQ(calls(filter({{"Callsign", "oz1abc", 1}})), QStringList({"OZ1ABC"}));
+    EXPECT_EQ(calls(filter({{"Comment", "[qrp] 5*9", 1}})), QStringList({"SM5XYZ"}));
+    EXPECT_EQ(calls(filter({{"Comment", "[qrp] 559", 1}})), QStringList()) << "the star is a star when exact";
+    EXPECT_EQ(calls(filter({{"Comment", "[q", 0}})), QStringList({"SM5XYZ"}));
+    EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty());
 }
 
 TEST_F(LogbookStore, AForeignFileIsReportedAndLeftUntouched)
@@ -530,6 +554,8 @@ TEST_F(LogbookStore, ALogbookDeletedWhileOpenIsStartedAnewAtItsPath)
     EXPECT_TRUE(reload().isEmpty());
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_EQ(store->Delete({"X"}), 0);
+    EXPECT_EQ(testsupport::prompter().m_boxes.size(), 1) << "an entry not there to delete is said";
+    testsupport::prompter().clear();
 
     // Moved away and another logbook put in its place: the entry goes into
     // the file at the path.
@@ -556,7 +582,11 @@ TEST_F(LogbookStore, ALogbookDeletedWhileOpenIsStartedAnewAtItsPath)
 // can take it (the first kept first), and told as lost at closing if not.
 TEST_F(LogbookStore, AnEntryTheFileCannotTakeIsKeptToldOnceAndStoredLater)
 {
-    const QString disk = testsupport::dataFolder() + QStringLiteral("/small");
+    testsupport::SmallDisk small(testsupport::dataFolder() + QStringLiteral("/small"));
+    if (small.RanInItsOwnProcess())
+        return;
+    ASSERT_TRUE(small.IsMounted()) << small.ErrorText().toStdString();
+    const QString disk = small.Folder();
     struct Case {
         const char* what;
         QString logbook;
@@ -580,7 +610,6 @@ TEST_F(LogbookStore, AnEntryTheFileCannotTakeIsKeptToldOnceAndStoredLater)
             chattr("-i");
     }};
     std::unique_ptr<testsupport::BlockedFolder> blocked;
-    std::unique_ptr<testsupport::SmallDisk> small;
     const QString folder = testsupport::dataFolder() + QStringLiteral("/logbook folder");
     const Case cases[] = {
         {"folder not reachable before the logbook is made", folder + QStringLiteral("/FT-817 Logbook.mdb"), false,
@@ -607,11 +636,6 @@ TEST_F(LogbookStore, AnEntryTheFileCannotTakeIsKeptToldOnceAndStoredLater)
         SCOPED_TRACE(c.what);
         CPendingWrites::Reset();
         testsupport::prompter().clear();
-        if (c.logbook.startsWith(disk)) {
-            small = std::make_unique<testsupport::SmallDisk>(disk);
-            if (!small->IsMounted())
-                continue;
-        }
         if (c.logbook.startsWith(immutable)) {
             QDir().mkpath(immutable);
             if (!chattr("+i") || !chattr("-i"))
@@ -684,7 +708,6 @@ TEST_F(LogbookStore, AnEntryTheFileCannotTakeIsKeptToldOnceAndStoredLater)
         }
         store.reset();
         blocked.reset();
-        small.reset();
     }
 }
 

@@ -26,6 +26,8 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 #include <QTreeWidgetItem>
 #include <gtest/gtest.h>
@@ -182,7 +184,7 @@ TEST_F(LogbookWindows, SortAndFilterDialogsApplyAtOnceAndStayOpen)
     filter.Second(1)->setChecked(true);  // exact
     qobject_cast<QPushButton*>(filter.GetDlgItem(1))->click();
     EXPECT_EQ(listColumn(view->GetList(), 1), QStringList({"DL1ABC"}));
-    EXPECT_EQ(view->GetQuery().strFilter, "WHERE ([Mode] LIKE ? ESCAPE '\\') AND ([Callsign] = ?)");
+    EXPECT_EQ(view->GetQuery().strFilter, "WHERE ([Mode] GLOB ?) AND ([Callsign] GLOB ?)");
 
     // Remove, then Cancel: the list stays unfiltered.
     qobject_cast<QPushButton*>(filter.GetDlgItem(CLogbookFilterDialog::IDC_REMOVE))->click();
@@ -226,6 +228,37 @@ TEST_F(LogbookWindows, DeletesTheSelectedEntriesAfterAsking)
     view->OnCommand(CLogbookView::ID_LOGBOOK_DELETE);
     EXPECT_EQ(listColumn(list, 1), QStringList({"dl1xyz", "OH2BH", "G4ABC"}));
     EXPECT_FALSE(enabled(view, CLogbookView::ID_LOGBOOK_DELETE));
+}
+
+// Entries another SQLite program wrote without a UniqueID (empty, or none
+// at all) are deleted as chosen, each the one listed, and nothing else goes.
+TEST_F(LogbookWindows, EntriesWithoutAUniqueIdAreDeletedAsChosen)
+{
+    storeFive();
+    {
+        const QString name = QStringLiteral("raw");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(CLogbookDatabase::DefaultPath());
+            ASSERT_TRUE(db.open());
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.exec("UPDATE [TABLEv010] SET [UniqueID] = '' WHERE [Callsign] IN ('G4ABC', 'OH2BH')"));
+            ASSERT_TRUE(q.exec("UPDATE [TABLEv010] SET [UniqueID] = NULL WHERE [Callsign] = 'K1ZZ'"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    CLogbookView* view = openView();
+    COwnListCtrl* list = view->GetList();
+    ASSERT_EQ(listColumn(list, 1), QStringList({"dl1xyz", "K1ZZ", "OH2BH", "DL1ABC", "G4ABC"}));
+    list->SelectItem(1, true);
+    list->SelectItem(2, true);
+    testsupport::prompter().m_answers = {platform::IDYES};
+    view->OnCommand(CLogbookView::ID_LOGBOOK_DELETE);
+    EXPECT_EQ(listColumn(list, 1), QStringList({"dl1xyz", "DL1ABC", "G4ABC"}));
+    ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1) << "only the question";
+    view->OnCommand(CLogbookView::ID_LOGBOOK_RELOAD);
+    EXPECT_EQ(listColumn(list, 1), QStringList({"dl1xyz", "DL1ABC", "G4ABC"})) << "gone from the file";
 }
 
 // A foreign file in the logbook's place keeps the logbook closed; once it

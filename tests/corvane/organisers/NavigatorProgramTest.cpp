@@ -115,16 +115,25 @@ protected:
         GetFavourites().RemoveAll();
         startProgram();
     }
+    // A read the link waits for: once the radio has answered it, every
+    // frame sent before it is in the simulator's journal.
+    void answeredRead()
+    {
+        uint8_t status = 0;
+        EXPECT_TRUE(app->GetCatLink().ReadRxStatus(status)) << "the radio did not answer";
+    }
     void quietPanel()
     {
         view->Panel().StopTimers();
-        QTest::qWait(50);
+        answeredRead();
         seen = int(sim->frames().size());
     }
+    // The frames sent since the last look, every one of them.
     QList<QByteArray> newFrames()
     {
+        answeredRead();
         const QList<QByteArray> all = sim->frames();
-        const QList<QByteArray> fresh = all.mid(seen);
+        const QList<QByteArray> fresh = all.mid(seen, all.size() - 1 - seen);
         seen = int(all.size());
         return fresh;
     }
@@ -203,7 +212,6 @@ TEST_F(NavigatorProgram, AFavouriteClickedInTheNavigatorTunesTheRadio)
     quietPanel();
     const uint32_t before = view->GetFrequency();
     clickFavourite("2m/Switzerland/Repeater North");
-    QTest::qWait(50);
     const QList<QByteArray> frames = newFrames();
     ASSERT_GE(frames.size(), 3);
     EXPECT_EQ(frames.mid(0, 3), QList<QByteArray>({hex("08 00 00 00 07"), hex("14 56 62 50 01"), hex("08 00 00 00 07")}));
@@ -255,7 +263,6 @@ TEST_F(NavigatorProgram, BandsAndQuickSaveGroups)
     EXPECT_EQ(quick->GetItemData(1), 3);
     // Recalling it tunes the radio.
     bar->OnItemSelected(bar->GetQuickSaveGroup(), 1);
-    QTest::qWait(50);
     EXPECT_TRUE(newFrames().contains(hex("00 70 50 00 01")));
     // "Toolbar" shows the Quick Save toolbar.
     EXPECT_FALSE(frame->GetQuickSaveBar()->isVisible());

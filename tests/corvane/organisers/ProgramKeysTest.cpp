@@ -237,8 +237,14 @@ TEST_F(ProgramKeys, UndoAndRedoStepThroughTypedFrequencies)
     // and sends nothing; Undo is left as it was.
     testsupport::prompter().m_boxes.clear();
     view->Panel().StopTimers();
-    QTest::qWait(50);
-    const int quiet = int(sim->frames().size());
+    // Every frame sent so far is in the simulator's journal once a read the
+    // link waits for has been answered.
+    const auto journalled = [&] {
+        uint8_t status = 0;
+        EXPECT_TRUE(app->GetCatLink().ReadRxStatus(status)) << "the radio did not answer";
+        return int(sim->frames().size());
+    };
+    const int quiet = journalled();
     enter(QStringLiteral("999.999.99"));
     ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
     EXPECT_EQ(testsupport::prompter().m_boxes[0].caption, "Rx Frequency Out of Range");
@@ -263,7 +269,8 @@ TEST_F(ProgramKeys, UndoAndRedoStepThroughTypedFrequencies)
         EXPECT_TRUE(testsupport::prompter().m_boxes[0].text.startsWith(QString::fromLatin1(r.text)))
             << r.typed << ": " << testsupport::prompter().m_boxes[0].text.toStdString();
     }
-    for (const QByteArray& frame : sim->frames().mid(quiet))
+    const int end = journalled();
+    for (const QByteArray& frame : sim->frames().mid(quiet, end - quiet))
         EXPECT_NE(uint8_t(frame[4]), 0x01) << "no frequency was set";
 }
 

@@ -192,3 +192,45 @@ TEST(ScanDefinitions, ADamagedFileIsToldAndNeverSavedOver)
                   QStringLiteral("\nWhat was not saved is lost when the program ends."));
     EXPECT_EQ(readBytes(CScanDefinitions::GetPath()), utf16);
 }
+
+// The file of a store without scans holds nothing but its comment lines: it
+// is read as a file of scans, and saved over.
+TEST(ScanDefinitions, TheFileOfAStoreWithoutScansIsAFileOfScans)
+{
+    CScanDefinitions empty;
+    ASSERT_TRUE(empty.Save());
+    CScanDefinitions store;
+    store.Load();
+    EXPECT_EQ(store.GetCount(), 0);
+    EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty());
+    store.AddBandScan(QStringLiteral("SCAN_NEW"), 7000000, 7100000, 1, 0);
+    EXPECT_TRUE(store.Save());
+    CScanDefinitions back;
+    back.Load();
+    EXPECT_EQ(titles(back), QStringList{"SCAN_NEW"});
+    EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty());
+}
+
+// A file laid out otherwise than this program writes it (a stray line, a
+// scan without its kind): a scan another copy removed since it was read goes
+// here too, not back into the file.
+TEST(ScanDefinitions, AScanAnotherCopyRemovedGoesAlsoFromAFileLaidOutByHand)
+{
+    writeBytes(CScanDefinitions::GetPath(), "102 SCAN_GONE\r\n-E-\r\n101 0\r\n102 SCAN_KEPT\r\n999 a note\r\n-E-\r\n");
+    CScanDefinitions first;
+    first.Load();
+    ASSERT_EQ(titles(first), (QStringList{"SCAN_GONE", "SCAN_KEPT"}));
+
+    CScanDefinitions other;
+    other.Read(CScanDefinitions::GetPath());
+    other.DeleteAt(0);
+    ASSERT_TRUE(other.Write(CScanDefinitions::GetPath()));
+    first.AddBandScan(QStringLiteral("SCAN_NEW"), 7000000, 7100000, 1, 0);
+    ASSERT_TRUE(first.Save());
+    CScanDefinitions onDisk;
+    onDisk.Load();
+    EXPECT_EQ(titles(onDisk), (QStringList{"SCAN_KEPT", "SCAN_NEW"}));
+    EXPECT_EQ(titles(first), titles(onDisk));
+    ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+    EXPECT_TRUE(testsupport::prompter().m_boxes[0].text.contains(QStringLiteral("changed by another copy")));
+}

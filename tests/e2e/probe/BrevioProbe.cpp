@@ -12,9 +12,10 @@
 //                         the class of the focused widget
 //   type TEXT          -> TEXT typed, key by key, where the focus is; ok
 //   key NAME           -> one key (F1, Escape) pressed where the focus is; ok
-//   state              -> tx=0|1 active=<class of the active window> radio=<the Radio bar's frequency
-//                         text> sent=<characters of channel 1's transmit pane sent> status=<channel 1's
-//                         status pane>
+//   state              -> tx=0|1 over=0|1 (an over open) ending=0|1 (its end asked for) delay=0|1 (a start
+//                         waits out the transmit delay) active=<class of the active window> radio=<the
+//                         Radio bar's frequency text> sent=<characters of channel 1's transmit pane
+//                         sent> status=<channel 1's status pane>
 //   dialog-escape ID   -> the main window's command ID opens a dialog; Escape pressed in it;
 //                         closed=0|1 dialog=<class> tx=0|1
 //   boxes              -> the message boxes shown since the last ask ("caption: text", " || " between)
@@ -206,13 +207,15 @@ QString State()
     auto* channel = dynamic_cast<CFrameRx*>(TheApp().GetChannelFrame(0));
     CFormRx* form = frame ? frame->GetChannelWindow(0) : nullptr;
     CRadioToolBar* radio = frame ? frame->GetRadioBar() : nullptr;
-    return QStringLiteral("tx=%1 over=%6 active=%2 radio=%3 sent=%4 status=%5")
+    return QStringLiteral("tx=%1 over=%6 ending=%7 delay=%8 active=%2 radio=%3 sent=%4 status=%5")
         .arg(int(frame && frame->IsTransmitting()))
         .arg(ClassOf(QApplication::activeWindow()))
         .arg(radio ? radio->GetFrequencyText() : QString())
         .arg(form && form->GetTxWindow() ? form->GetTxWindow()->GetSentCount() : -1)
         .arg(channel ? channel->GetStatusText() : QString())
-        .arg(int(frame && frame->IsOverUnderWay()));
+        .arg(int(frame && frame->IsOverUnderWay()))
+        .arg(int(frame && frame->IsOverEnding()))
+        .arg(int(frame && frame->IsTxDelayTimerRunning()));
 }
 
 // Set once the probe listens.

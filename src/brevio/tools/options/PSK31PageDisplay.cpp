@@ -8,6 +8,7 @@
 #include "brevio/display/PaletteFile.h"
 #include "brevio/tools/options/OptionsLogic.h"
 #include "platform/Prompter.h"
+#include "platform/RegularFile.h"
 #include "shared/TaggedLines.h"
 #include "shared/ui/BaseDialog.h"
 #include "shared/ui/ColourStatic.h"
@@ -266,7 +267,7 @@ void CPSK31PageDisplay::OnReadColourFile()
     if (!ChoosePaletteFileToOpen(this, path, QStringLiteral("Colour File")))
         return;
     QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
+    if (platform::openRegularFile(file)) {
         // Enough for the 256 lines the reader takes; only a colour table
         // may become the waterfall's colours.
         QByteArray head = file.read(256 * 258);

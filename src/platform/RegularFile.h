@@ -1,0 +1,27 @@
+#pragma once
+// Files the operator names (in a chooser, in a settings field, as a data
+// file) are read and replaced only when they are ordinary files. A named
+// pipe holds the reading thread until someone writes into it, a device may
+// never answer or act on being opened (a serial port keys a transmitter), a
+// folder has no lines: each is refused with a word, and nothing here waits.
+#include <QFile>
+#include <QIODevice>
+#include <QString>
+
+namespace platform {
+
+// What keeps the path from being taken as a file: "it is a named pipe
+// (FIFO), not a file" and the like. Empty for an ordinary file (or a link to
+// one) and for a path where nothing is.
+QString notAFileReason(const QString& path);
+
+// Opens file (named already) for reading, after its kind was checked, so
+// that neither the open nor a read waits for a writer or a device: false, with why set to the
+// reason or the system's error, when it is no ordinary file or cannot be
+// opened.
+bool openRegularFile(QFile& file, QString* why = nullptr);
+
+// The whole of an ordinary file, read as above.
+bool readRegularFile(const QString& path, QByteArray* bytes, QString* why = nullptr);
+
+} // namespace platform

@@ -1,0 +1,66 @@
+#include "platform/RegularFile.h"
+
+#include "support/Fifo.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Place {
+    const char* name;
+    QString path;
+    bool readable;
+    const char* reasonPart;  // in notAFileReason and in the refusal; nullptr: none
+};
+
+} // namespace
+
+// An ordinary file (or a link to one) is read; a pipe, a folder and a device
+// are refused with their kind, at once: nothing waits for a writer.
+TEST(RegularFile, OnlyOrdinaryFilesAreReadAndNothingWaits)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("notes.txt"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("cq de g4tst\r\n");
+    }
+    const QString link = dir.filePath(QStringLiteral("link.txt"));
+    ASSERT_TRUE(QFile::link(file, link));
+    const QString fifo = dir.filePath(QStringLiteral("x.txt"));
+    ASSERT_TRUE(testsupport::MakeFifo(fifo));
+
+    const Place places[] = {
+        {"a file", file, true, nullptr},
+        {"a link to a file", link, true, nullptr},
+        {"a named pipe", fifo, false, "it is a named pipe (FIFO), not a file"},
+        {"a folder", dir.path(), false, "it is a folder, not a file"},
+        {"a device", QStringLiteral("/dev/null"), false, "it is a device, not a file"},
+        {"nothing", dir.filePath(QStringLiteral("missing.txt")), false, nullptr},
+    };
+    for (const Place& p : places) {
+        SCOPED_TRACE(p.name);
+        EXPECT_EQ(platform::notAFileReason(p.path), p.reasonPart ? QString::fromLatin1(p.reasonPart) : QString());
+        bool read = false;
+        QByteArray bytes;
+        QString why;
+        const bool ended = testsupport::EndsWithin(5000, fifo, [&] { read = platform::readRegularFile(p.path, &bytes, &why); });
+        ASSERT_TRUE(ended) << "the read waited for a writer";
+        EXPECT_EQ(read, p.readable) << why.toStdString();
+        if (p.readable) {
+            EXPECT_EQ(bytes, QByteArray("cq de g4tst\r\n"));
+        } else {
+            EXPECT_TRUE(bytes.isEmpty());
+            EXPECT_FALSE(why.isEmpty());
+            if (p.reasonPart)
+                EXPECT_EQ(why, QString::fromLatin1(p.reasonPart));
+        }
+    }
+    EXPECT_TRUE(testsupport::IsFifo(fifo)) << "the pipe is left as it was";
+}
