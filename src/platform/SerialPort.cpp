@@ -326,6 +326,11 @@ std::unique_ptr<SerialPort> createSerialPort()
 {
     if (factory())
         return factory()();
+    return createSystemSerialPort();
+}
+
+std::unique_ptr<SerialPort> createSystemSerialPort()
+{
     return std::make_unique<QtSerialPort>();
 }
 

@@ -86,6 +86,8 @@ using SerialPortFactory = std::function<std::unique_ptr<SerialPort>()>;
 
 // The real port (QSerialPort) unless a test installed a factory.
 std::unique_ptr<SerialPort> createSerialPort();
+// The real port whatever factory is installed (for a factory that wraps it).
+std::unique_ptr<SerialPort> createSystemSerialPort();
 void setSerialPortFactory(SerialPortFactory factory);
 
 // "COMn" stays an alias of /dev/ttyS<n-1>; any other name is a device path.

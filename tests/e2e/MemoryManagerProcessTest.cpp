@@ -93,7 +93,9 @@ TEST_F(MemoryManagerProcess, AnEditTheRadioDidNotKeepStaysForTheNextSave)
     ASSERT_TRUE(sim->setFaultsArmed(true));
     EXPECT_EQ(probe.Ask(QStringLiteral("memory-save")), "title=Memory Manager (save needed)");
     const QString told = Boxes();
-    EXPECT_TRUE(told.contains("The FT-817 did not store these memory channels: A-002.")) << told.toStdString();
+    // The probe gives the box on one line.
+    EXPECT_TRUE(told.contains("The FT-817 did not store these memory channels: A-002: left as it was"))
+        << told.toStdString();
     EXPECT_EQ(RadioRecord(1), before);
     EXPECT_EQ(Rows("live").value(1), "0|*  A-002|XYP CW  |7.030.000||CW") << "the edit and its mark are kept";
 

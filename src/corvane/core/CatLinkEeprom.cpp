@@ -134,11 +134,18 @@ bool CCatLink::WriteEepromBitsOnce(uint16_t nAddress, uint8_t nMask, uint8_t nVa
     const uint8_t low = uint8_t(nAddress);
     const uint8_t readCommand[5] = {high, low, 0, 0, 0xBB};
     uint8_t replies[3][2];
-    // Three reads that agree: a noisy line must not turn a read error into a
-    // corrupted setting. A failed or disagreeing read ends only this attempt;
-    // the next one reads afresh.
-    for (auto& reply : replies) {
-        if (!Transact(readCommand, 5, reply, 2, eepromText("Read EEPROM 0x%02X%02X (SetBits)", high, low))) {
+    // Three answered reads that agree: a noisy line must not turn a read
+    // error into a corrupted setting. A read left unanswered is asked again
+    // (a reply lost on the line says nothing of the setting: taken for a
+    // failure, a radio that drops one reply in three would never be
+    // written); two in a row unanswered end the attempt. A disagreeing read
+    // ends only this attempt; the next one reads afresh.
+    int unanswered = 0;
+    for (int got = 0; got < 3;) {
+        if (Transact(readCommand, 5, replies[got], 2, eepromText("Read EEPROM 0x%02X%02X (SetBits)", high, low))) {
+            ++got;
+            unanswered = 0;
+        } else if (++unanswered >= 2) {
             bReadFailed = true;
             return false;
         }
@@ -185,21 +192,19 @@ bool CCatLink::WriteEepromBits(uint16_t nAddress, uint8_t nMask, uint8_t nValue,
         return false;
     if (m_onWrite)
         m_onWrite(nAddress, nMask, nValue);
-    bool readFailedBefore = false;
     bool sent = false;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         bool readFailed = false;
         if (WriteEepromBitsOnce(nAddress, nMask, nValue, strDescription, readFailed, sent))
             return true;
         // A radio that did not answer twice running is not asked on.
-        if (readFailed && readFailedBefore) {
+        if (readFailed) {
             if (sent)
                 ++m_nUnconfirmedWrites;
             else
                 NoteUnreadWrite();
             return false;
         }
-        readFailedBefore = readFailed;
     }
     if (sent)
         ++m_nUnconfirmedWrites;

@@ -51,3 +51,12 @@ bool CEepromImage::IsChannelUsed(int nChannel) const
         return false;
     return IsBitSet(GetSettings().GetMemoryUsedBitmapAddress() + uint32_t(nChannel) / 8, uint8_t(nChannel % 8));
 }
+
+void CEepromImage::SetChannelUsed(int nChannel, bool bUsed)
+{
+    const uint32_t address = GetSettings().GetMemoryUsedBitmapAddress() + uint32_t(nChannel) / 8;
+    if (nChannel < 0 || address >= uint32_t(kSize))
+        return;
+    const uint8_t bit = uint8_t(1u << (nChannel % 8));
+    m_image[address] = bUsed ? uint8_t(m_image[address] | bit) : uint8_t(m_image[address] & ~bit);
+}

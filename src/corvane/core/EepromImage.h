@@ -17,6 +17,8 @@ public:
     int IsBitSet(uint32_t nAddress, uint8_t nBit) const;
     // Whether memory channel n (0-based) holds data, after a refresh.
     bool IsChannelUsed(int nChannel) const;
+    // What a write to the radio's memory is known to have done to the bitmap.
+    void SetChannelUsed(int nChannel, bool bUsed);
 
 private:
     uint8_t m_image[kSize];

@@ -17,9 +17,6 @@ constexpr uint32_t kOffsetPosition = 15;
 constexpr uint32_t kLabelPosition = 18;
 constexpr int kLabelLength = 8;
 constexpr uint32_t kNoData = 0xFFFFFFFFu;
-// A write that does not read back as written is tried this often.
-constexpr int kWriteAttempts = 3;
-
 QString onOff(bool b) { return b ? QStringLiteral("On") : QStringLiteral("Off"); }
 
 CCatLink* catLink()
@@ -376,44 +373,46 @@ bool CMemoryChannel::LoadChannel(int nChannel, bool bForce)
     return ok;
 }
 
-bool CMemoryChannel::WriteToRadio(int nChannel)
+bool CMemoryChannel::WriteToRadio(int nChannel, CChannelWrite::Result* pResult, bool* pWasInUse)
 {
     CCatLink* link = catLink();
-    if (!link || nChannel < 0)
-        return false;
-    const CSettings& settings = GetSettings();
-    const bool trace = link->GetTraceAll();
-    // Every exchange of a memory write goes to the I/O log.
-    link->SetTraceAll(true);
-    bool ok = true;
-    const uint32_t address = settings.GetMemoryBase() + uint32_t(nChannel) * settings.GetMemoryRecordSize();
-    if (m_bHasFrequency) {
-        const QByteArray wanted = CMemoryWritePlan::WantedBytes(*this);
-        for (uint32_t i = 0; i + 1 < kRecordSize; i += 2) {
-            const uint16_t at = uint16_t(address + i);
-            const uint8_t first = uint8_t(wanted[qsizetype(i)]);
-            const uint8_t second = uint8_t(wanted[qsizetype(i + 1)]);
-            uint8_t old1 = 0;
-            uint8_t old2 = 0;
-            const bool read = link->ReadEepromConfirmed(at, old1, old2);
-            if (read && old1 == first && old2 == second)
-                continue;
-            // The pair write itself is not confirmed by the radio: read it
-            // back and try again until it holds.
-            bool stored = false;
-            for (int attempt = 0; attempt < kWriteAttempts && !stored; ++attempt) {
-                link->WriteEepromWord(at, first, second);
-                uint8_t back1 = 0;
-                uint8_t back2 = 0;
-                stored = link->ReadEepromConfirmed(at, back1, back2) && back1 == first && back2 == second;
-            }
-            ok = ok && stored;
-        }
-        const uint32_t bitmap = settings.GetMemoryUsedBitmapAddress() + uint32_t(nChannel) / 8;
-        ok = link->ChangeEepromBit(uint16_t(bitmap), nChannel % 8, IsUsed() ? 1 : 0) && ok;
+    CChannelWrite::Result result = CChannelWrite::UNTOUCHED;
+    bool wasInUse = false;
+    if (link && nChannel >= 0 && m_bHasFrequency) {
+        const bool trace = link->GetTraceAll();
+        // Every exchange of a memory write goes to the I/O log.
+        link->SetTraceAll(true);
+        QList<CChannelWrite::Channel> one(1);
+        one[0].nChannel = nChannel;
+        one[0].wanted = CMemoryWritePlan::WantedBytes(*this);
+        one[0].bInUse = IsUsed();
+        CChannelWrite(*link).Write(one);
+        result = one[0].result;
+        wasInUse = one[0].bWasInUse;
+        link->SetTraceAll(trace);
     }
-    link->SetTraceAll(trace);
-    return ok;
+    if (pResult)
+        *pResult = result;
+    if (pWasInUse)
+        *pWasInUse = wasInUse;
+    // A record without a frequency is not written at all.
+    return result == CChannelWrite::DONE || (link && nChannel >= 0 && !m_bHasFrequency);
+}
+
+void CMemoryChannel::TakeWritten(int nChannel, const QByteArray& raw, bool bUsed)
+{
+    Clear();
+    const CSettings& settings = GetSettings();
+    m_nChannelAddress = int(settings.GetMemoryBase() + uint32_t(nChannel) * settings.GetMemoryRecordSize());
+    m_bEmpty = !bUsed;
+    if (!bUsed)
+        return;
+    m_nKind = KIND_IMAGE;
+    m_nReadAddress = uint32_t(m_nChannelAddress);
+    m_nSize = kRecordSize;
+    m_raw = raw.left(qsizetype(kRecordSize));
+    m_raw.resize(qsizetype(kRecordSize), char(0xFF));
+    Decode();
 }
 
 int CMemoryChannel::ClearClarifier()

@@ -1,4 +1,6 @@
 #pragma once
+#include "corvane/core/ChannelWrite.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -88,9 +90,15 @@ public:
     bool LoadChannel(int nChannel, bool bForce);
     // Writes the record into memory channel n, only the byte pairs that
     // differ from the radio's, each read back until it holds (three tries),
-    // then the channel's used bit. A record without a frequency is not
-    // written. FALSE when some pair or the used bit did not take.
-    bool WriteToRadio(int nChannel);
+    // the channel out of use meanwhile (CChannelWrite), then its used bit as
+    // the record has it. A record without a frequency is not written. FALSE
+    // when some pair or the used bit did not take; how the channel was left
+    // and whether it was in use before go to the pointers given.
+    bool WriteToRadio(int nChannel, CChannelWrite::Result* pResult = nullptr, bool* pWasInUse = nullptr);
+    // Channel n as a write left it on the radio, known without reading it
+    // again: the record in use, or, out of use, nothing (as LoadChannel
+    // leaves a channel not in use).
+    void TakeWritten(int nChannel, const QByteArray& raw, bool bUsed);
     // Clears a set clarifier bit here and on the radio; 1 when it did.
     int ClearClarifier();
     // The memory-scan skip flag, on the radio at once (the raw bytes stay).

@@ -621,6 +621,11 @@ void CDisplayView::RadioSilent()
     CMainFrame::ShowNotice(CRadioPanel::NoAnswerText());
 }
 
+void CDisplayView::ReadingUnsure(bool bUnsure)
+{
+    m_pDisplay->SetUnsure(bUnsure);
+}
+
 void CDisplayView::RadioAnswers()
 {
     CMainFrame::WithdrawNotice(CRadioPanel::NoAnswerText());

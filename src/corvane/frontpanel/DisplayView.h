@@ -93,7 +93,7 @@ public:
     void SetCurrentMemory(int nChannel) { SetMemoryChannel(nChannel); }
     uint32_t GetVfoAFrequency() const { return m_panel->Model().GetVfoAFrequency(); }
     uint32_t GetVfoBFrequency() const { return m_panel->Model().GetVfoBFrequency(); }
-    void SetFrequency(uint32_t nHz) { m_panel->SetFrequency(nHz); }
+    bool SetFrequency(uint32_t nHz) { return m_panel->SetFrequency(nHz); }
     void TuneFromDial(uint32_t nHz) { m_panel->TuneFromDial(nHz); }
     void SetFrequencyAndMode(uint32_t nHz, uint8_t nMode, int bLeaveMemory) override
     {
@@ -154,6 +154,7 @@ public:
     void BlankPanel() override;
     void RadioSilent() override;
     void RadioAnswers() override;
+    void ReadingUnsure(bool bUnsure) override;
     void FrequencyShown() override;
     bool RunCommsErrorDialog() override;
     void AddChartSample(uint8_t nValue) override;

@@ -140,6 +140,25 @@ void CFrequencyDisplay::Update()
     }
 }
 
+void CFrequencyDisplay::SetUnsure(bool bUnsure)
+{
+    if (m_bUnsure == bUnsure)
+        return;
+    m_bUnsure = bUnsure;
+    m_bFullPending = 1;
+    Update();
+}
+
+QString CFrequencyDisplay::UnsureLabel()
+{
+    return QStringLiteral("Not read for a while");
+}
+
+QString CFrequencyDisplay::ShownLabel() const
+{
+    return m_bUnsure ? UnsureLabel() : m_strLabel;
+}
+
 void CFrequencyDisplay::Clear()
 {
     m_nFrequency = 0xFFFFFFFF;
@@ -358,7 +377,7 @@ void CFrequencyDisplay::Render(bool bFull)
         p.setFont(m_captionFont);
         p.setPen(foreground);
         p.drawText(row, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, CaptionText());
-        p.drawText(row, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine, m_strLabel);
+        p.drawText(row, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine, ShownLabel());
         p.drawText(row, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, CatModeNameEx(m_nMode).GetText());
         m_dirty << row;
         m_bCaptionDrawn = 1;
@@ -394,7 +413,13 @@ void CFrequencyDisplay::Render(bool bFull)
         const QImage& glyph = Glyph(id);
         if (bFull || m_lastDrawnIds[i] != id) {
             m_lastDrawnIds[i] = id;
+            if (m_bUnsure) {
+                // Faint over the background: a reading that may be old.
+                p.fillRect(QRect(x, top, glyph.width(), glyph.height()), background);
+                p.setOpacity(0.35);
+            }
             p.drawImage(x, top, glyph);
+            p.setOpacity(1.0);
             if (!bFull)
                 m_dirty << QRect(x, top, glyph.width(), glyph.height());
         }

@@ -32,6 +32,14 @@ public:
     void Update();
     // No radio: blank display.
     void Clear();
+    // What is shown was not read lately (the radio's polls cannot complete):
+    // the digits are drawn faint and the caption says so, until a fresh
+    // reading comes.
+    void SetUnsure(bool bUnsure);
+    bool IsUnsure() const { return m_bUnsure; }
+    // The caption's middle text as drawn.
+    QString ShownLabel() const;
+    static QString UnsureLabel();
 
     void SetFrequency(uint32_t nBcdWord) { m_nFrequency = nBcdWord; }
     uint32_t GetFrequency() const { return m_nFrequency; }
@@ -111,6 +119,7 @@ private:
     int m_bButtonHeld = 0;
     int m_nLastMemoryMode = -1;
     int m_bFullPending = 1;
+    bool m_bUnsure = false;
     int m_bReceiving = 1;
     int m_bLastReceiving = 1;
     int m_bCaptionDrawn = 0;

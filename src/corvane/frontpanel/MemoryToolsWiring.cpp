@@ -109,11 +109,17 @@ void InstallMemoryTools()
     };
     Frame::RegisterToolWindow(Frame::ID_REPEATER, repeater);
 
-    // After a memory restore: the frame's Reload.
+    // After a memory restore: the frame's Reload; with the radio gone
+    // silent, the navigator shows the channels as the restore left them.
     CCloneLoadDialog::SetMemoryReloader([](QWidget* pParent) {
         if (CMainFrame* frame = GetMainFrame())
             frame->OnCommand(Frame::ID_MEMORY_RELOAD);
         else
             MemoryCommands::ReloadMemory(pParent);
+    });
+    CCloneLoadDialog::SetMemoryListShower([] {
+        auto* frame = qobject_cast<Frame*>(GetMainFrame());
+        if (CSelectionBar* bar = frame ? frame->GetNavigatorBar() : nullptr)
+            bar->FillMemories();
     });
 }

@@ -9,6 +9,7 @@
 #include "corvane/frontpanel/FullScreenDialog.h"
 #include "corvane/frontpanel/RadioMainFrameCommon.h"
 #include "corvane/frontpanel/RadioPanel.h"
+#include "corvane/frontpanel/ScanStop.h"
 #include "corvane/frontpanel/SelectionBar.h"
 #include "corvane/frontpanel/TransmitDialog.h"
 #include "corvane/frontpanel/TuningDial.h"
@@ -167,7 +168,8 @@ bool CRadioMainFrame::OnCommand(unsigned nId)
         return true;
     case ID_SCAN_STOP: {
         WaitCursor wait;
-        CSettingWrites::WriteOne(&Link(), CRadioPanel::ScanSetting(), [] { Link().StopScanning(); });
+        // Carried out until the radio takes it, whatever window is open.
+        CScanStop::Get().Stop();
         return true;
     }
     case ID_DESKTOP_ICON:

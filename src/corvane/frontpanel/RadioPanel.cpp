@@ -169,6 +169,7 @@ void CRadioPanel::DropPoll()
 {
     if (!m_steps.IsUnderWay())
         return;
+    PollLeftUnread();
     m_steps.Reset();
     m_stepTimer.stop();
     m_pollTimer.start(NextPollInterval());
@@ -207,6 +208,7 @@ void CRadioPanel::EndPoll()
         // state the radio told; the next poll comes as usual.
         CheckSentFrequency(m_pending, false);
         m_bLastPollFailed = false;
+        PollLeftUnread();
         return;
     }
     m_status = m_pending;
@@ -232,6 +234,8 @@ void CRadioPanel::ApplyRadioStatus(const CRadioStatus& status)
 {
     if (status.m_bFailed && status.FrequencyWord() == 0) {
         CheckSentFrequency(status, false);
+        // Blank is no reading to doubt.
+        NoteReading();
         m_model.Blank();
         m_pHost->BlankPanel();
         // A blank panel alone would read as a radio with nothing to show.
@@ -257,6 +261,7 @@ void CRadioPanel::ApplyRadioStatus(const CRadioStatus& status)
     const CPanelUpdate update = m_model.Render(status, m_settings, platform::Sleeper::instance().nowMs());
     m_samples.append(update.nSValue);
     ++m_nRenderedPolls;
+    NoteReading();
     m_pHost->RenderPanel(update);
     if (update.bNotifyScanListeners) {
         m_scanListeners.removeAll(QPointer<QObject>());
@@ -264,6 +269,24 @@ void CRadioPanel::ApplyRadioStatus(const CRadioStatus& status)
             PostRegisteredMessage(listener, RegisteredMessage::nMsgScanning, update.nScanWParam,
                                   intptr_t(int32_t(update.nScanLParam)));
     }
+}
+
+void CRadioPanel::PollLeftUnread()
+{
+    // Before the first reading there is nothing shown to doubt.
+    if (m_bUnsure || m_nLastReadingMs < 0)
+        return;
+    if (platform::Sleeper::instance().nowMs() - m_nLastReadingMs < kUnsureAfterMs)
+        return;
+    m_bUnsure = true;
+    m_pHost->ReadingUnsure(true);
+}
+
+void CRadioPanel::NoteReading()
+{
+    m_nLastReadingMs = platform::Sleeper::instance().nowMs();
+    if (std::exchange(m_bUnsure, false))
+        m_pHost->ReadingUnsure(false);
 }
 
 void CRadioPanel::CheckSentFrequency(const CRadioStatus& status, bool bRendered)
@@ -409,13 +432,13 @@ void CRadioPanel::OnReadOutTimer()
 
 // ---------------------------------------------------------------- tuning
 
-void CRadioPanel::SetFrequency(uint32_t nHz)
+bool CRadioPanel::SetFrequency(uint32_t nHz)
 {
     // A frequency the link refuses leaves nothing to undo.
     if (!m_link.CheckFrequency(nHz))
-        return;
+        return false;
     m_pHost->PushUndo(m_model.GetFrequency(), m_model.GetMode());
-    m_link.SetFrequencyHz(nHz);
+    return m_link.SetFrequencyHz(nHz);
 }
 
 bool CRadioPanel::LeaveMemoryMode()

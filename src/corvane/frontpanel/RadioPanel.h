@@ -57,6 +57,10 @@ public:
     virtual void FrequencyNotTaken(uint32_t nSentHz, uint32_t nReadHz) {}
     // ... or found it there: the frequency sent was taken.
     virtual void FrequencyTaken() {}
+    // What the panel shows was not read lately: its polls are started and
+    // do not complete (each read cut short by another exchange, or left
+    // unanswered). FALSE again with the next reading.
+    virtual void ReadingUnsure(bool bUnsure) {}
 };
 
 // Switches Dual Watch off for its lifetime when it was on.
@@ -124,6 +128,10 @@ public:
     // Polls whose state the model took; a reader compares two counts to know
     // whether the radio was read since.
     int GetRenderedPolls() const { return m_nRenderedPolls; }
+    // Polls started and not completed this long after the last reading make
+    // what the panel shows unsure (ReadingUnsure).
+    static constexpr int64_t kUnsureAfterMs = 3000;
+    bool IsReadingUnsure() const { return m_bUnsure; }
     // Settings written since a collection of setting writes began, shown at
     // once when the radio took them all (it read each one back): the panel
     // does not show the setting as it was until the next poll.
@@ -137,7 +145,8 @@ public:
     int GetMemoryChannel() const override { return m_model.GetMemoryChannel(); }
 
     // --- Tuning operations (Hz) ---
-    void SetFrequency(uint32_t nHz);
+    // TRUE when the radio acknowledged it.
+    bool SetFrequency(uint32_t nHz);
     void TuneFromDial(uint32_t nHz);
     void SetFrequencyAndMode(uint32_t nHz, uint8_t nMode, bool bLeaveMemory);
     // Leaves memory mode when tuning is set to switch to the VFO; FALSE when
@@ -198,6 +207,10 @@ private:
     // Gives the timer's poll under way up: nothing it read is shown, and
     // the next one comes as usual.
     void DropPoll();
+    // A poll that ended without a reading, or a reading: what the panel
+    // shows grows old or is fresh again.
+    void PollLeftUnread();
+    void NoteReading();
     int NextPollInterval() const;
     void ReadOutChecks(uint32_t f0, uint8_t m0);
     void RunCommand(int nId);
@@ -243,6 +256,9 @@ private:
     int m_nRenderedPolls = 0;
     // The operator was told that the radio does not answer.
     bool m_bSilenceTold = false;
+    // Sleeper time of the last reading shown (or blanking), -1 before any.
+    int64_t m_nLastReadingMs = -1;
+    bool m_bUnsure = false;
     // Masked EEPROM writes asked for since the setting writes began.
     struct TakenWrite {
         uint16_t nAddress;

@@ -1,7 +1,11 @@
 #include "corvane/memory/CloneDialogs.h"
 
 #include "corvane/core/CatLink.h"
+#include "corvane/core/ChannelWrite.h"
+#include "corvane/core/MemoryChannelList.h"
 #include "corvane/core/RadioWait.h"
+#include "corvane/core/Settings.h"
+#include "corvane/memory/CloneMemoryRestore.h"
 #include "corvane/memory/MemoryCommands.h"
 #include "corvane/memory/ToolSupport.h"
 #include "platform/DataFolder.h"
@@ -64,6 +68,12 @@ const char* const kDescriptions[3] = {
 };
 const unsigned kDescriptionIds[3] = {1540, 1542, 1544};
 const QString kChooserTitle = QStringLiteral("Clone FT-817 Data");
+
+std::function<void()>& memoryListShower()
+{
+    static std::function<void()> shower;
+    return shower;
+}
 
 std::function<void(QWidget*)>& memoryReloader()
 {
@@ -340,6 +350,11 @@ void CCloneSaveDialog::reject()
 
 // -------------------------------------------------------------------- load
 
+void CCloneLoadDialog::SetMemoryListShower(std::function<void()> shower)
+{
+    memoryListShower() = std::move(shower);
+}
+
 void CCloneLoadDialog::SetMemoryReloader(std::function<void(QWidget*)> reloader)
 {
     memoryReloader() = std::move(reloader);
@@ -500,12 +515,24 @@ void CCloneLoadDialog::OnOK()
     int silent = 0;
     int stored = 0;
     int cutShort = -1;  // the value under way when Cancel came
+    // The memory lines go as one, in the order that keeps every channel whole
+    // or out of use; they count in channels, the other lines in values.
+    std::optional<CCloneMemoryRestore> memoryRestore;
+    QList<uint16_t> valuesFailed;
+    auto untriedValues = [&](qsizetype from) {
+        int n = 0;
+        for (qsizetype j = from; j < m_contents.lines.size(); ++j)
+            n += m_contents.lines[j].nSection != CloneFile::MEMORY;
+        return n;
+    };
     for (qsizetype i = 0; i < m_contents.lines.size(); ++i) {
         const CloneFile::Line& line = m_contents.lines[i];
+        if (line.nSection == CloneFile::MEMORY && memoryRestore)
+            continue;
         CRadioWait::BetweenSteps();
         if (run->Cancelled() || silent >= kSilentValues) {
             stop = run->Cancelled() ? CANCELLED : SILENT;
-            m_nUntried = int(m_contents.lines.size() - i);
+            m_nUntried = untriedValues(i) + (memoryRestore ? memoryRestore->GetUntried() : 0);
             break;
         }
         const CloneFile::Section& section = CloneFile::GetSection(line.nSection);
@@ -515,6 +542,30 @@ void CCloneLoadDialog::OnOK()
             SetProgressText(section.Name());
         }
         memory = memory || line.nSection == CloneFile::MEMORY;
+        if (line.nSection == CloneFile::MEMORY && m_pLink) {
+            memoryRestore.emplace(*m_pLink, m_contents.lines);
+            const CCloneMemoryRestore::Stop ended = memoryRestore->Run(
+                [&] {
+                    CRadioWait::BetweenSteps();
+                    return !run->Cancelled();
+                },
+                [&](uint32_t address) {
+                    m_pProgress->SetPos(int(address - section.nFirst));
+                    m_pProgress->Redraw();
+                });
+            m_nWritten += memoryRestore->GetWritten();
+            stored += memoryRestore->GetStored();
+            m_failed << memoryRestore->GetFailed();
+            valuesFailed << memoryRestore->GetFailed();
+            for (const auto& [channel, result] : memoryRestore->GetLeft())
+                m_failed << uint16_t(MemoryGeometry::ChannelAddress(channel));
+            if (ended != CCloneMemoryRestore::STOP_NONE) {
+                stop = ended == CCloneMemoryRestore::STOP_CANCELLED ? CANCELLED : SILENT;
+                m_nUntried = untriedValues(i) + memoryRestore->GetUntried();
+                break;
+            }
+            continue;
+        }
         m_pProgress->SetPos(int(line.nAddress - section.nFirst));
         m_pProgress->Redraw();
         const uint16_t address = uint16_t(line.nAddress);
@@ -525,6 +576,7 @@ void CCloneLoadDialog::OnOK()
         // The second byte may be written back as read: it must be the radio's.
         if (!m_pLink || !m_pLink->ReadEepromConfirmed(address, radioFirst, radioSecond)) {
             m_failed << address;
+            valuesFailed << address;
             if (run->Cancelled())
                 cutShort = address;
             // The radio answered nothing at all.
@@ -544,6 +596,7 @@ void CCloneLoadDialog::OnOK()
         if (!m_pLink->ReadEepromConfirmed(address, backFirst, backSecond) || backFirst != line.nFirst ||
             backSecond != second) {
             m_failed << address;
+            valuesFailed << address;
             if (run->Cancelled())
                 cutShort = address;
         } else
@@ -572,7 +625,7 @@ void CCloneLoadDialog::OnOK()
                      .arg(stored)
                      .arg(m_nUntried);
     // The value the Cancel cut short failed because of it, not of the line.
-    QList<uint16_t> failed = m_failed;
+    QList<uint16_t> failed = valuesFailed;
     const bool cut = stop == CANCELLED && cutShort >= 0 && !failed.isEmpty() && failed.last() == cutShort;
     if (cut)
         failed.removeLast();
@@ -591,17 +644,36 @@ void CCloneLoadDialog::OnOK()
         parts << QString::asprintf("Cancel came while the value at address %04X was restored: it may not be restored. "
                                    "Restore the file again.",
                                    cutShort);
+    QList<int> untriedChannels;
+    if (memoryRestore) {
+        untriedChannels = memoryRestore->GetUntriedChannels();
+        if (!memoryRestore->GetLeft().isEmpty())
+            parts << QStringLiteral("These memory channels were not restored:\n") +
+                         CChannelWrite::ResultLines(memoryRestore->GetLeft()) +
+                         (stop == CANCELLED ? QString()
+                                            : QStringLiteral("\n\nCheck the connection to the FT-817 and restore the "
+                                                             "file again."));
+    } else if (m_contents.found[CloneFile::MEMORY] && stop != GOING) {
+        for (int c = 0; c < int(GetSettings().GetMemoryChannelCount()); ++c)
+            untriedChannels << c;
+    }
+    if (!untriedChannels.isEmpty())
+        parts << QStringLiteral("These memory channels were not tried, and were left as they were: %1.")
+                     .arg(CRadioMemoryList::ChannelRanges(untriedChannels));
     if (!parts.isEmpty())
         platform::messageBox(this, parts.join(QStringLiteral("\n\n")), QStringLiteral("Restore"),
                              int(platform::MB_OK) |
                                  (stop == CANCELLED && failed.isEmpty() ? platform::MB_ICONWARNING
                                                                        : platform::MB_ICONERROR));
-    // A radio that answers nothing has no channels to read back.
+    // A radio that answers nothing has no channels to read back: the lists
+    // show what the restore is known to have left.
     if (memory && stop != SILENT) {
         if (memoryReloader())
             memoryReloader()(this);
         else
             MemoryCommands::ReloadMemory(this);
+    } else if (memory && memoryListShower()) {
+        memoryListShower()();
     }
 }
 

@@ -107,6 +107,10 @@ public:
     // Memory dialog) and the navigator's memory list refilled; the program
     // installs how. Without one the Loading Memory dialog runs alone.
     static void SetMemoryReloader(std::function<void(QWidget* pParent)> reloader);
+    // After a memory restore the radio stopped answering: the navigator's
+    // memory list shows the program's channel list as the restore left it,
+    // without reading; the program installs how.
+    static void SetMemoryListShower(std::function<void()> shower);
 
     bool IsFound(int nSection) const { return m_bFound[nSection]; }
     QString GetPath() const { return m_strPath; }

@@ -2,6 +2,7 @@
 
 #include "corvane/core/CatLink.h"
 #include "corvane/core/EepromImage.h"
+#include "corvane/core/MemoryChannel.h"
 #include "corvane/core/MemoryChannelList.h"
 #include "corvane/core/RadioApp.h"
 #include "corvane/core/RadioWait.h"
@@ -39,6 +40,12 @@ QList<int>& written()
 {
     static QList<int> channels;
     return channels;
+}
+
+QList<QPair<int, CChannelWrite::Result>>& results()
+{
+    static QList<QPair<int, CChannelWrite::Result>> list;
+    return list;
 }
 
 CMemoryTransfer::Stop& stop()
@@ -133,6 +140,11 @@ const QList<int>& CMemoryTransfer::GetRefusedChannels()
     return refused();
 }
 
+const QList<QPair<int, CChannelWrite::Result>>& CMemoryTransfer::GetWriteResults()
+{
+    return results();
+}
+
 bool CMemoryTransfer::BitmapRead()
 {
     return bitmapRead();
@@ -215,6 +227,7 @@ bool CMemoryTransfer::WriteChanged(CRadioMemoryList& list, CMemoryProgress* pPro
 {
     failed().clear();
     refused().clear();
+    results().clear();
     RunGuard run;
     const int count = list.GetCount();
     // The radio needs channel 1 in use and holding a frequency.
@@ -253,8 +266,14 @@ bool CMemoryTransfer::WriteChanged(CRadioMemoryList& list, CMemoryProgress* pPro
         // An erased channel has no frequency but must still go out (as FF).
         const bool hadFrequency = c.HasFrequency();
         c.SetHasFrequency(true);
-        const bool ok = c.WriteToRadio(i);
+        CChannelWrite::Channel done;
+        done.nChannel = i;
+        done.wanted = CMemoryWritePlan::WantedBytes(c);
+        done.bInUse = c.IsUsed();
+        const bool ok = c.WriteToRadio(i, &done.result, &done.bWasInUse);
         c.SetHasFrequency(hadFrequency);
+        results() << qMakePair(i, done.result);
+        CChannelWrite::ShowOnProgramList(done);
         run.Tried(ok);
         if (ok)
             written() << i;

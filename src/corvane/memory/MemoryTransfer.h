@@ -2,7 +2,10 @@
 // Whole channel lists between the program and the radio: reading every
 // channel (with the used bitmap first) and writing the changed ones, each
 // step reported to a progress view. Plain classes over the CAT link.
+#include "corvane/core/ChannelWrite.h"
+
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <functional>
 
@@ -53,6 +56,10 @@ public:
     static const QList<int>& GetUntriedChannels();
     // The modified channels the last WriteChanged wrote.
     static const QList<int>& GetWrittenChannels();
+    // How the last WriteChanged left each channel it tried, in order. The
+    // application's channel list and used map take what each write did to
+    // the radio as it goes.
+    static const QList<QPair<int, CChannelWrite::Result>>& GetWriteResults();
     static Stop GetStop();
     // What a stopped run did and did not do, for the operator ("" when it
     // ran to its end); strDone is "written" or "read".

@@ -1,6 +1,7 @@
 #include "corvane/memory/SaveChangesDialog.h"
 
 #include "corvane/core/CatLink.h"
+#include "corvane/core/ChannelWrite.h"
 #include "corvane/core/DisplayViewHooks.h"
 #include "corvane/core/MemoryChannelList.h"
 #include "corvane/core/RadioApp.h"
@@ -19,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QPair>
 #include <QStringList>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -233,6 +235,15 @@ QString CSaveChangesDialog::NotSavedText()
         if (lost.removeAll(last) > 0)
             cut = last;
     }
+    // How each channel not stored was left on the radio.
+    QList<QPair<int, CChannelWrite::Result>> left;
+    CChannelWrite::Result cutResult = CChannelWrite::UNTOUCHED;
+    for (const auto& [channel, result] : CMemoryTransfer::GetWriteResults()) {
+        if (channel == cut)
+            cutResult = result;
+        else if (lost.contains(channel))
+            left << qMakePair(channel, result);
+    }
     QStringList parts;
     const QString stopped = CMemoryTransfer::StopText(QStringLiteral("written"));
     if (!stopped.isEmpty())
@@ -241,14 +252,14 @@ QString CSaveChangesDialog::NotSavedText()
         parts << QStringLiteral("These memory channels hold frequencies the FT-817 cannot receive and were "
                                 "not written: %1.\n \nIt receives %2.")
                      .arg(CMemoryTransfer::ChannelNames(refused), CReceiverCoverage::LimitsText());
-    if (!lost.isEmpty())
-        parts << QStringLiteral("The FT-817 did not store these memory channels: %1.\n \n")
-                         .arg(CMemoryTransfer::ChannelNames(lost)) +
+    if (!left.isEmpty())
+        parts << QStringLiteral("The FT-817 did not store these memory channels:\n%1\n \n")
+                         .arg(CChannelWrite::ResultLines(left)) +
                      QStringLiteral("Check the connection to the radio, then save them again.");
     if (cut >= 0)
-        parts << QStringLiteral("Cancel came while memory channel %1 was written: the FT-817 did not store it. Save it "
-                                "again.")
-                     .arg(CMemoryTransfer::ChannelNames({cut}));
+        parts << QStringLiteral("Cancel came while memory channel %1 was written, so the FT-817 did not store it: "
+                                "%2. Save it again.")
+                     .arg(CMemoryTransfer::ChannelNames({cut}), CChannelWrite::ResultText(cutResult));
     return parts.join(QStringLiteral("\n \n"));
 }
 

@@ -5,23 +5,19 @@
 #include "corvane/core/SettingWrites.h"
 #include "corvane/frontpanel/PanelForm.h"
 #include "corvane/frontpanel/RadioPanel.h"
+#include "corvane/frontpanel/ScanStop.h"
 #include "corvane/organisers/ScanPanel.h"
 #include "shared/Registry.h"
 
 #include <algorithm>
 
-namespace {
-QString pmsSetting()
-{
-    return QStringLiteral("PMS");
-}
-} // namespace
-
-CBandScanner::CBandScanner(CCatLink& link, CScanPanel& panel, CBandScanHost& host)
-    : m_link(link), m_panel(panel), m_host(host)
+CBandScanner::CBandScanner(CCatLink& link, CScanPanel& panel, CBandScanHost& host, CScanStop* pStop)
+    : m_link(link), m_panel(panel), m_host(host), m_stop(pStop ? *pStop : ScanStopFor(&link, panel, m_ownStop))
 {
     LoadRange();
 }
+
+CBandScanner::~CBandScanner() = default;
 
 void CBandScanner::LoadRange()
 {
@@ -43,6 +39,8 @@ void CBandScanner::PrepareAndStartRadio(uint8_t nMode)
     // No step looks at its CAT result: a failure is in the I/O log and the
     // next step follows. A setting the radio did not take is told once the
     // scan is started.
+    // A stop still to be carried out would end the scan started now.
+    m_stop.Forget();
     CSettingWrites writes(&m_link);
     if (m_panel.IsMemoryMode()) {
         m_host.ShowProgress(QStringLiteral("Switching memory off..."));
@@ -53,11 +51,11 @@ void CBandScanner::PrepareAndStartRadio(uint8_t nMode)
         writes.Write(CRadioPanel::ScanSetting(), [this] { m_link.StopScanning(); });
     }
     m_host.ShowProgress(QStringLiteral("Setting PMS off..."));
-    writes.Write(pmsSetting(), [this] { m_link.DisablePms(); });
+    writes.Write(CScanStop::PmsSetting(), [this] { m_link.DisablePms(); });
     const uint32_t f = m_panel.GetFrequency();
     if (f < m_nLow || f > m_nHigh) {
         m_host.ShowProgress(QStringLiteral("Setting start frequency..."));
-        m_panel.SetFrequency(m_nLow);
+        Retune(m_nLow);
     }
     m_host.ShowProgress(QStringLiteral("Setting mode..."));
     m_link.SetMode(nMode);
@@ -78,10 +76,7 @@ void CBandScanner::Stop()
         m_bTimerArmed = false;
     }
     m_bPlotting = false;
-    CSettingWrites writes(&m_link);
-    writes.Write(CRadioPanel::ScanSetting(), [this] { m_link.StopScanning(); });
-    writes.Write(pmsSetting(), [this] { m_link.DisablePms(); });
-    writes.Report();
+    m_stop.Stop(true);
 }
 
 void CBandScanner::SetResume(uint8_t nResume)
@@ -95,7 +90,10 @@ void CBandScanner::OnReadTimer(bool bVisible)
     m_bTimerArmed = false;
     if (!m_bPlotting)
         return;
-    if (bVisible) {
+    // The panel's poll goes first: read between two of its reads, the radio
+    // would make it start over, and the panel would show no fresh reading
+    // for as long as the scan runs.
+    if (bVisible && !m_panel.IsPolling()) {
         uint32_t bytes = 0;
         uint8_t mode = 0;
         uint8_t status = 0;
@@ -110,12 +108,21 @@ void CBandScanner::OnReadTimer(bool bVisible)
 
 void CBandScanner::Plot(uint32_t nHz, uint8_t nLevel)
 {
-    if (nHz > m_nHigh)
-        m_panel.SetFrequency(m_nLow);
-    else if (nHz < m_nLow)
-        m_panel.SetFrequency(m_nHigh);
-    else
+    if (nHz >= m_nLow && nHz <= m_nHigh) {
         m_host.AddReading(nHz, nLevel);
+        return;
+    }
+    Retune(nHz > m_nHigh ? m_nLow : m_nHigh);
+}
+
+void CBandScanner::Retune(uint32_t nHz)
+{
+    // Unacknowledged, the radio may not have heard it: sent once more at
+    // once, or a line that loses one frame in three, as often as a read
+    // round has frames, would lose it every round and the scan never come
+    // back into the range.
+    if (!m_panel.SetFrequency(nHz))
+        m_panel.SetFrequency(nHz);
 }
 
 void CBandScanner::UpdateScanState(int nState)
@@ -130,6 +137,8 @@ void CBandScanner::UpdateScanState(int nState)
 
 void CBandScanner::OnStateTimer()
 {
+    if (m_stop.PanelOlderThanStop())
+        return;
     // Right after a start the panel still shows the radio as it was before
     // the scan bits were written: wait for its next poll.
     if (m_nRadioScanning == kStarted && m_panel.GetRenderedPolls() == m_nPollsAtStart)
@@ -143,7 +152,7 @@ void CBandScanner::OnScanning(uintptr_t wParam, intptr_t lParam, bool bVisible)
     // A message from a poll made before the start tells nothing new, and its
     // frequency is where the radio was before it was sent to the range: taken
     // for a reading, it would send the radio to an edge again.
-    if (m_nRadioScanning == kStarted && m_panel.GetRenderedPolls() == m_nPollsAtStart)
+    if ((m_nRadioScanning == kStarted && m_panel.GetRenderedPolls() == m_nPollsAtStart) || m_stop.PanelOlderThanStop())
         return;
     UpdateScanState(scanning ? 1 : 0);
     if (scanning && m_bPlotting && bVisible)

@@ -6,9 +6,11 @@
 // graph and timer 100 through the host.
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 class CCatLink;
 class CScanPanel;
+class CScanStop;
 
 class CBandScanHost {
 public:
@@ -33,7 +35,9 @@ public:
     // radioScanning right after a start: the next observation always counts.
     static constexpr int kStarted = -1;
 
-    CBandScanner(CCatLink& link, CScanPanel& panel, CBandScanHost& host);
+    // Without a stop given, one of its own over the link and panel.
+    CBandScanner(CCatLink& link, CScanPanel& panel, CBandScanHost& host, CScanStop* pStop = nullptr);
+    ~CBandScanner();
 
     // The remembered range ("Dialog 354 Control 1126/1131").
     void LoadRange();
@@ -46,7 +50,10 @@ public:
     // Steps 6 to 11 of the start: memory off, a running scan off, PMS off,
     // the start frequency when outside, the mode, the scan bits.
     void PrepareAndStartRadio(uint8_t nMode);
+    // The scan stopped, and PMS off; a stop the radio does not take is tried
+    // again until it does (the window shows it pending).
     void Stop();
+    CScanStop& GetStop() { return m_stop; }
     void SetResume(uint8_t nResume);
 
     // Timer 100: one read and plot round while the window is visible.
@@ -54,6 +61,8 @@ public:
     // A reading: inside the range plotted; beyond high the radio goes to
     // low, below low to high.
     void Plot(uint32_t nHz, uint8_t nLevel);
+    // The radio sent to an edge of the range (or the start).
+    void Retune(uint32_t nHz);
     // An observation of the radio's scanning flag (0 or 1).
     void UpdateScanState(int nState);
     // Timer 101: the flag of the front panel's last poll; ignored after a
@@ -63,6 +72,9 @@ public:
     void OnScanning(uintptr_t wParam, intptr_t lParam, bool bVisible);
     // RegisteredMessage::nMsgPause (a click into the graph).
     void OnPause();
+    // The radio took a stop: it no longer scans, whatever the panel's last
+    // poll (made before it) still shows until its next one.
+    void OnStopTaken() { UpdateScanState(0); }
 
     bool IsPlotting() const { return m_bPlotting; }
     bool IsTimerArmed() const { return m_bTimerArmed; }
@@ -73,6 +85,8 @@ private:
     CCatLink& m_link;
     CScanPanel& m_panel;
     CBandScanHost& m_host;
+    std::unique_ptr<CScanStop> m_ownStop;
+    CScanStop& m_stop;
     uint32_t m_nLow = 1000000;
     uint32_t m_nHigh = 2000000;
     bool m_bPlotting = false;

@@ -7,6 +7,7 @@
 #include "corvane/core/SettingWrites.h"
 #include "corvane/frontpanel/DisplayView.h"
 #include "corvane/frontpanel/RadioPanel.h"
+#include "corvane/frontpanel/ScanStop.h"
 #include "corvane/organisers/OrganiserCursor.h"
 #include "corvane/organisers/OrganiserModal.h"
 #include "corvane/organisers/ScanDefinitions.h"
@@ -22,7 +23,6 @@
 #include "shared/ui/OwnComboBox.h"
 
 #include <QHideEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QResizeEvent>
 #include <QTimerEvent>
@@ -84,11 +84,20 @@ void FillScanModeList(COwnComboBox* pList)
 CScanBandDialog::CScanBandDialog(QWidget* pParent, const CScanDefinition* pDefinition, CCatLink* pLink,
                                  CScanPanel* pPanel)
     : CBaseDialog(IDD, pParent), m_link(pLink ? *pLink : appLink()),
-      m_panel(pPanel ? *pPanel : GetDisplayViewScanPanel()), m_pInitialDefinition(pDefinition)
+      m_panel(pPanel ? *pPanel : GetDisplayViewScanPanel()), m_stop(ScanStopFor(pLink, m_panel, m_ownStop)),
+      m_pInitialDefinition(pDefinition)
 {
-    m_scanner = std::make_unique<CBandScanner>(m_link, m_panel, *this);
+    m_scanner = std::make_unique<CBandScanner>(m_link, m_panel, *this, &m_stop);
+    // While the radio has not taken a Stop the window says so, and its Stop
+    // (the button, Enter) tries again at once.
+    connect(&m_stop, &CScanStop::PendingChanged, this,
+            [this] { setWindowTitle(StateCaption(m_scanner->GetRadioScanning() != 0)); });
+    // A stop taken, from here or elsewhere, shows at once, not at the next poll.
+    connect(&m_stop, &CScanStop::StopTaken, this, [this] { m_scanner->OnStopTaken(); });
     setWindowTitle(QStringLiteral("Scan Band"));
     SetNoSizeGrip();
+    // Enter stops or starts: the window has no OK button to take the key.
+    SetEnterRunsOnOK();
     auto label = [this](const QString& text, int x, int y, int w) {
         auto* l = new QLabel(text, this);
         l->setGeometry(x, y, w, 20);
@@ -196,7 +205,7 @@ void CScanBandDialog::RefreshFromRadio()
 
 void CScanBandDialog::OnOK()
 {
-    if (m_scanner->GetRadioScanning() != 0) {
+    if (m_scanner->GetRadioScanning() != 0 || m_stop.IsPending()) {
         OrganiserCursor wait;
         StopScan();
     } else {
@@ -287,9 +296,16 @@ void CScanBandDialog::ShowProgress(const QString& strCaption)
     setWindowTitle(strCaption);
 }
 
+QString CScanBandDialog::StateCaption(bool bScanning) const
+{
+    if (m_stop.IsPending())
+        return m_strCaption + CScanStop::PendingCaptionSuffix();
+    return bScanning ? m_strCaption + QStringLiteral(" (Scanning)") : m_strCaption;
+}
+
 void CScanBandDialog::ShowScanState(bool bScanning)
 {
-    setWindowTitle(bScanning ? m_strCaption + QStringLiteral(" (Scanning)") : m_strCaption);
+    setWindowTitle(StateCaption(bScanning));
     m_pStart->LoadBitmapResource(216, false, kWhiteMask);
     m_pStart->update();
     SetStopBitmap(bScanning ? 219 : 354);
@@ -359,17 +375,4 @@ void CScanBandDialog::hideEvent(QHideEvent* event)
         return;
     OrganiserCursor wait;
     StopScan();
-}
-
-void CScanBandDialog::keyPressEvent(QKeyEvent* event)
-{
-    const bool enter = (event->key() == Qt::Key_Return && event->modifiers() == Qt::NoModifier) ||
-                       (event->key() == Qt::Key_Enter && event->modifiers() == Qt::KeypadModifier);
-    // The window has no OK button to take the key.
-    if (enter) {
-        event->accept();
-        OnOK();
-        return;
-    }
-    CBaseDialog::keyPressEvent(event);
 }

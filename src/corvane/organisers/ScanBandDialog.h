@@ -17,6 +17,7 @@ class COXBitmapButton;
 class CScanDefinition;
 class CScanGraph;
 class CScanPanel;
+class CScanStop;
 class QLabel;
 
 class CScanBandDialog : public CBaseDialog, public CBandScanHost {
@@ -81,15 +82,18 @@ protected:
     // Closed (or hidden by the program), the window stops the scan it
     // drives: with nobody watching, the radio would scan on past the range.
     void hideEvent(QHideEvent* event) override;
-    // Enter (OK) in any of its fields: Stop or Start.
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void StartFromChecks();
     void SetStopBitmap(int nBitmap);
+    // The caption for the scan state seen, or that the radio still scans
+    // while its stop is pending.
+    QString StateCaption(bool bScanning) const;
 
     CCatLink& m_link;
     CScanPanel& m_panel;
+    std::unique_ptr<CScanStop> m_ownStop;
+    CScanStop& m_stop;
     std::unique_ptr<CBandScanner> m_scanner;
     const CScanDefinition* m_pInitialDefinition;
     QString m_strTitle;

@@ -7,6 +7,7 @@
 #include "corvane/core/SettingWrites.h"
 #include "corvane/frontpanel/DisplayView.h"
 #include "corvane/frontpanel/RadioPanel.h"
+#include "corvane/frontpanel/ScanStop.h"
 #include "corvane/memory/LoadingMemoryDialog.h"
 #include "corvane/memory/MemoryManagerDialog.h"
 #include "corvane/organisers/OrganiserCursor.h"
@@ -55,11 +56,18 @@ void CScanMemoryDialog::SetManagerRunner(std::function<void(QWidget*)> runner)
 CScanMemoryDialog::CScanMemoryDialog(QWidget* pParent, const CScanDefinition* pDefinition, CCatLink* pLink,
                                      CScanPanel* pPanel, CRadioMemoryList* pMemories)
     : CBaseDialog(IDD, pParent), m_link(pLink ? *pLink : GetRadioApp()->GetCatLink()),
-      m_panel(pPanel ? *pPanel : GetDisplayViewScanPanel()), m_pMemories(pMemories),
-      m_pInitialDefinition(pDefinition)
+      m_panel(pPanel ? *pPanel : GetDisplayViewScanPanel()), m_stop(ScanStopFor(pLink, m_panel, m_ownStop)),
+      m_pMemories(pMemories), m_pInitialDefinition(pDefinition)
 {
+    // While the radio has not taken a Stop the window says so, and its Stop
+    // (the button, Enter) tries again at once.
+    connect(&m_stop, &CScanStop::PendingChanged, this, [this] { setWindowTitle(StateCaption()); });
+    // A stop taken, from here or elsewhere, shows at once, not at the next poll.
+    connect(&m_stop, &CScanStop::StopTaken, this, [this] { UpdateScanState(0); });
     setWindowTitle(QStringLiteral("Scan Memory"));
     SetNoSizeGrip();
+    // Enter stops or starts: the window has no OK button to take the key.
+    SetEnterRunsOnOK();
     m_pList = new COwnListCtrl(this);
     m_pList->setGeometry(8, 44, 404, 236);
     auto button = [this](int x) {
@@ -243,7 +251,7 @@ void CScanMemoryDialog::OnItemChanged(int nRow)
 
 void CScanMemoryDialog::OnOK()
 {
-    if (m_nRadioScanning != 0)
+    if (m_nRadioScanning != 0 || m_stop.IsPending())
         StopScan();
     else
         StartScan();
@@ -256,6 +264,8 @@ void CScanMemoryDialog::StartScan()
         platform::messageBox(this, kNoneChecked, m_strCaption, platform::MB_OK | platform::MB_ICONERROR);
         return;
     }
+    // A stop still to be carried out would end the scan started now.
+    m_stop.Forget();
     // Started on a radio that did not take the first channel, the scan
     // would run through the VFO instead.
     if (!CSettingWrites::WriteOne(&m_link, CRadioPanel::MemoryChannelSetting(),
@@ -267,7 +277,7 @@ void CScanMemoryDialog::StartScan()
 void CScanMemoryDialog::StopScan()
 {
     OrganiserCursor wait;
-    CSettingWrites::WriteOne(&m_link, CRadioPanel::ScanSetting(), [this] { m_link.StopScanning(); });
+    m_stop.Stop();
 }
 
 void CScanMemoryDialog::SetResume()
@@ -283,8 +293,15 @@ void CScanMemoryDialog::UpdateScanState(int nState)
     if (nState == m_nRadioScanning)
         return;
     m_nRadioScanning = nState;
-    setWindowTitle(nState ? m_strCaption + QStringLiteral(" (Scanning)") : m_strCaption);
+    setWindowTitle(StateCaption());
     SetButtons(nState != 0);
+}
+
+QString CScanMemoryDialog::StateCaption() const
+{
+    if (m_stop.IsPending())
+        return m_strCaption + CScanStop::PendingCaptionSuffix();
+    return m_nRadioScanning ? m_strCaption + QStringLiteral(" (Scanning)") : m_strCaption;
 }
 
 void CScanMemoryDialog::OnSave()
@@ -346,7 +363,8 @@ void CScanMemoryDialog::OnMemoryManager()
 bool CScanMemoryDialog::event(QEvent* event)
 {
     if (auto* m = CRegisteredEvent::As(event, RegisteredMessage::nMsgScanning)) {
-        UpdateScanState((uint32_t(m->lParam()) & 0x80000000u) ? 1 : 0);
+        if (!m_stop.PanelOlderThanStop())
+            UpdateScanState((uint32_t(m->lParam()) & 0x80000000u) ? 1 : 0);
         return true;
     }
     return CBaseDialog::event(event);
@@ -355,7 +373,8 @@ bool CScanMemoryDialog::event(QEvent* event)
 void CScanMemoryDialog::timerEvent(QTimerEvent* event)
 {
     if (event->timerId() == m_stateTimer.timerId()) {
-        UpdateScanState(m_panel.IsScanning() ? 1 : 0);
+        if (!m_stop.PanelOlderThanStop())
+            UpdateScanState(m_panel.IsScanning() ? 1 : 0);
         return;
     }
     CBaseDialog::timerEvent(event);

@@ -8,6 +8,8 @@
 
 #include <QBasicTimer>
 #include <QList>
+#include <functional>
+#include <memory>
 
 class CCatLink;
 class COwnComboBox;
@@ -16,6 +18,7 @@ class COXBitmapButton;
 class CRadioMemoryList;
 class CScanDefinition;
 class CScanPanel;
+class CScanStop;
 
 class CScanMemoryDialog : public CBaseDialog {
     Q_OBJECT
@@ -80,9 +83,14 @@ protected:
 private:
     void SetButtons(bool bScanning);
     CRadioMemoryList& Memories() const;
+    // The caption for the scan state seen, or that the radio still scans
+    // while its stop is pending.
+    QString StateCaption() const;
 
     CCatLink& m_link;
     CScanPanel& m_panel;
+    std::unique_ptr<CScanStop> m_ownStop;
+    CScanStop& m_stop;
     CRadioMemoryList* m_pMemories;
     const CScanDefinition* m_pInitialDefinition;
     bool m_bRefreshing = false;

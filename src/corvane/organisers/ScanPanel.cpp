@@ -1,6 +1,8 @@
 #include "corvane/organisers/ScanPanel.h"
 
 #include "corvane/frontpanel/DisplayView.h"
+#include "corvane/frontpanel/RadioPanel.h"
+#include "corvane/frontpanel/ScanStop.h"
 
 bool CDisplayViewScanPanel::IsMemoryMode() const
 {
@@ -32,10 +34,10 @@ uint8_t CDisplayViewScanPanel::GetMode() const
     return view ? view->GetMode() : 0xFF;
 }
 
-void CDisplayViewScanPanel::SetFrequency(uint32_t nHz)
+bool CDisplayViewScanPanel::SetFrequency(uint32_t nHz)
 {
-    if (CDisplayView* view = GetDisplayView())
-        view->SetFrequency(nHz);
+    CDisplayView* view = GetDisplayView();
+    return view && view->SetFrequency(nHz);
 }
 
 int CDisplayViewScanPanel::GetRenderedPolls() const
@@ -44,8 +46,24 @@ int CDisplayViewScanPanel::GetRenderedPolls() const
     return view ? view->GetRenderedPolls() : 0;
 }
 
+bool CDisplayViewScanPanel::IsPolling() const
+{
+    CDisplayView* view = GetDisplayView();
+    return view && view->Panel().IsPolling();
+}
+
 CScanPanel& GetDisplayViewScanPanel()
 {
     static CDisplayViewScanPanel panel;
     return panel;
+}
+
+CScanStop& ScanStopFor(CCatLink* pLink, CScanPanel& panel, std::unique_ptr<CScanStop>& own)
+{
+    if (!pLink)
+        return CScanStop::Get();
+    CScanPanel* p = &panel;
+    own = std::make_unique<CScanStop>(CScanStop::Panel{[pLink] { return pLink; }, [p] { return p->IsScanning(); },
+                                                       [p] { return p->GetRenderedPolls(); }});
+    return *own;
 }

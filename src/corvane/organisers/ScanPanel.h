@@ -3,6 +3,10 @@
 // tuning operation they use. The program's panel is the front-panel view;
 // without a view the radio reads as idle in VFO mode.
 #include <cstdint>
+#include <memory>
+
+class CCatLink;
+class CScanStop;
 
 class CScanPanel {
 public:
@@ -13,10 +17,13 @@ public:
     // Hz, and the CAT mode byte.
     virtual uint32_t GetFrequency() const = 0;
     virtual uint8_t GetMode() const = 0;
-    // Tunes the radio, keeping the undo list.
-    virtual void SetFrequency(uint32_t nHz) = 0;
+    // Tunes the radio, keeping the undo list; TRUE when it acknowledged.
+    virtual bool SetFrequency(uint32_t nHz) = 0;
     // Rises with every poll the panel took in.
     virtual int GetRenderedPolls() const = 0;
+    // A poll of the panel is under way, a read at a time: a read of another
+    // window between two of its reads would make it start over.
+    virtual bool IsPolling() const { return false; }
 };
 
 // The front-panel view of the program, whichever exists at the moment.
@@ -27,8 +34,14 @@ public:
     bool IsFstOn() const override;
     uint32_t GetFrequency() const override;
     uint8_t GetMode() const override;
-    void SetFrequency(uint32_t nHz) override;
+    bool SetFrequency(uint32_t nHz) override;
     int GetRenderedPolls() const override;
+    bool IsPolling() const override;
 };
 
 CScanPanel& GetDisplayViewScanPanel();
+
+// The stop a scan window uses: the program's (CScanStop::Get) over the
+// application's link, else one of the window's own over the link and panel
+// it was given.
+CScanStop& ScanStopFor(CCatLink* pLink, CScanPanel& panel, std::unique_ptr<CScanStop>& own);

@@ -488,6 +488,11 @@ void CBaseDialog::keyPressEvent(QKeyEvent* event)
     }
     const bool enter = (event->key() == Qt::Key_Return && event->modifiers() == Qt::NoModifier) ||
                        (event->key() == Qt::Key_Enter && event->modifiers() == Qt::KeypadModifier);
+    if (enter && m_bEnterRunsOnOK) {
+        event->accept();
+        OnOK();
+        return;
+    }
     if (enter && PressDefaultButton()) {
         event->accept();
         return;

@@ -75,6 +75,9 @@ public:
     void SetAnchors(const DialogGeometry::AnchorRow* pRows, int nCount);
     void SetAnchors(const QList<DialogGeometry::AnchorRow>& rows) { SetAnchors(rows.constData(), int(rows.size())); }
     void SetNoSizeGrip();
+    // A window with no OK button whose Enter (Return, keypad Enter) in any
+    // of its fields is its OnOK all the same.
+    void SetEnterRunsOnOK() { m_bEnterRunsOnOK = true; }
     // A dialog whose frame does not size (the template's fixed border).
     void SetFixedFrame() { m_bResizable = false; }
     void SetPeriodicMessage(unsigned nMsg) { m_nPeriodicMessage = nMsg; }
@@ -169,6 +172,7 @@ private:
     bool m_bMeasured = false;
     bool m_bScrolls = false;  // larger than its screen: its controls scroll
     bool m_bNoSizeGrip = false;
+    bool m_bEnterRunsOnOK = false;
     bool m_bResizable = true;
     bool m_bPersistGeometry = true;
     bool m_bGeometryLoaded = false;

@@ -196,17 +196,31 @@ TEST_F(CatEeprom, FailedReadBackIsNotAConfirmation)
     EXPECT_EQ(log.texts(), QStringList{QStringLiteral("Read error: 0 / 2 bytes read (Read EEPROM 0x0057)")});
 }
 
-TEST_F(CatEeprom, FailedReadEndsTheAttemptAndTheNextOneWrites)
+TEST_F(CatEeprom, AnUnansweredReadIsAskedAgainAndTheWriteGoesOn)
 {
     LogMemWrite off(false);
     testsupport::Simulator::Options o = withPokes({"0057=A611"});
     o.faults << QStringLiteral("no-answer:op=BB,after=1,count=1");
     start(o);
     EXPECT_TRUE(link->WriteEepromBits(0x0057, 0x03, 1, QString()));
-    EXPECT_EQ(newFrames(), hexList({"00 57 00 00 BB", "00 57 00 00 BB"}) +
-                               oneAttempt("00 57 00 00 BB", "00 57 A5 11 BC"));
+    // The second read lost: three answered reads agree all the same.
+    EXPECT_EQ(newFrames(), hexList({"00 57 00 00 BB"}) + oneAttempt("00 57 00 00 BB", "00 57 A5 11 BC"));
     EXPECT_EQ(log.texts(), QStringList{QStringLiteral("Read error: 0 / 2 bytes read (Read EEPROM 0x0057 (SetBits))")});
     EXPECT_EQ(sim->eepromByte(0x57), 0xA5);
+}
+
+TEST_F(CatEeprom, ARadioThatDropsOneReplyInThreeIsWritten)
+{
+    // Any three reads in a row hold one that is lost: were a lost read the
+    // end of an attempt, no write would ever go out.
+    LogMemWrite off(false);
+    testsupport::Simulator::Options o = withPokes({"0057=A611"});
+    o.faults << QStringLiteral("no-answer:every=3");
+    start(o);
+    EXPECT_TRUE(link->WriteEepromBits(0x0057, 0x03, 1, QString()));
+    EXPECT_EQ(sim->eepromByte(0x57), 0xA5);
+    EXPECT_TRUE(link->WriteEepromBits(0x0057, 0x03, 2, QString()));
+    EXPECT_EQ(sim->eepromByte(0x57), 0xA6);
 }
 
 TEST_F(CatEeprom, ARadioThatStopsAnsweringEndsTheWriteAfterTwoAttempts)

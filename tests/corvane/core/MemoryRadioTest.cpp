@@ -1,6 +1,7 @@
 // Memory records against the FT-817 simulator: the exact EEPROM frames of
 // reading a channel and of writing one back (only the changed pairs, each
-// read back), the used bit, the clarifier and the skip flag.
+// read back, the channel out of use meanwhile), the used bit, the clarifier
+// and the skip flag.
 #include "CatLinkTestSupport.h"
 
 #include "corvane/core/EepromImage.h"
@@ -62,6 +63,17 @@ protected:
         for (uint32_t i = 0; i < 26; i += 2)
             frames << readFrame(MemoryGeometry::ChannelAddress(channel) + i);
         return frames;
+    }
+    // A verified masked write of a channel's used bit that sticks at once:
+    // three reads of the map's pair, the write, one read back.
+    QList<QByteArray> usedBitWrite(int channel, bool on) const
+    {
+        const uint32_t map = MemoryGeometry::UsedByteAddress(channel);
+        const uint8_t bit = uint8_t(1u << MemoryGeometry::UsedBit(channel));
+        const uint8_t first = sim->eepromByte(int(map));
+        return {readFrame(map), readFrame(map), readFrame(map),
+                writeFrame(map, on ? uint8_t(first | bit) : uint8_t(first & ~bit), sim->eepromByte(int(map + 1))),
+                readFrame(map)};
     }
 
     platform::FakeSleeper sleeper;
@@ -133,8 +145,9 @@ TEST_F(MemoryRadio, AnUnchangedRecordCostsThirteenConfirmedReadsAndTheUsedBitChe
     channel.LoadChannel(6, false);
     newFrames();
     ASSERT_TRUE(channel.WriteToRadio(6));
-    QList<QByteArray> expected = pairReads(6);
-    expected << readFrame(MemoryGeometry::UsedByteAddress(6));
+    // The used map first, then the record, each read confirmed.
+    QList<QByteArray> expected{readFrame(MemoryGeometry::UsedByteAddress(6))};
+    expected << pairReads(6);
     EXPECT_EQ(newFrames(), cattest::twice(expected));
     EXPECT_FALSE(app->GetCatLink().GetTraceAll()) << "tracing is restored";
     EXPECT_EQ(log.rows.size(), 28) << "every exchange of the write is traced";
@@ -152,27 +165,31 @@ TEST_F(MemoryRadio, OnlyTheChangedPairsAreWrittenAndEachIsReadBack)
     channel.SetTag("NEW LBL");
     channel.SetIpo(true);
     channel.Encode();
+    // The frames of the map's writes, made from the map as it stands.
+    const QList<QByteArray> outOfUse = usedBitWrite(3, false);
+    const QList<QByteArray> inUse = usedBitWrite(3, true);
     newFrames();
     ASSERT_TRUE(channel.WriteToRadio(3));
 
     const QByteArray wanted = channel.GetRawBytes().left(26);
     const uint32_t base = MemoryGeometry::ChannelAddress(3);
-    QList<QByteArray> expected;
-    // Reads before and after each write are confirmed: two answers that agree.
-    for (uint32_t i = 0; i < 26; i += 2) {
-        expected << readFrame(base + i) << readFrame(base + i);
+    // Reads are confirmed: two answers that agree. The whole record is read
+    // before anything is written, and the channel is out of use while its
+    // changed pairs are written and read back.
+    QList<QByteArray> expected = cattest::twice({readFrame(MemoryGeometry::UsedByteAddress(3))});
+    expected << cattest::twice(pairReads(3)) << outOfUse;
+    for (uint32_t i = 0; i < 26; i += 2)
         if (wanted.mid(int(i), 2) != before.mid(int(i), 2))
             expected << writeFrame(base + i, uint8_t(wanted[int(i)]), uint8_t(wanted[int(i) + 1]))
                      << readFrame(base + i) << readFrame(base + i);
-    }
-    expected << readFrame(MemoryGeometry::UsedByteAddress(3)) << readFrame(MemoryGeometry::UsedByteAddress(3));
+    expected << inUse;
     EXPECT_EQ(CMemoryWritePlan::ChangedPairs(wanted, before), QList<uint32_t>({2, 4, 18, 20, 22, 24}))
         << "IPO in byte 2; byte 5 takes the TX mode; the label";
     EXPECT_EQ(newFrames(), expected);
     EXPECT_EQ(radioRecord(3), wanted);
     // The rest of the memory is untouched.
     EXPECT_EQ(radioRecord(2), neighbour);
-    EXPECT_EQ(sleeper.m_totalMs, 6 * 20) << "20 ms after each pair write";
+    EXPECT_EQ(sleeper.m_totalMs, (6 + 2) * 20) << "20 ms after each pair write and each write of the map";
 }
 
 TEST_F(MemoryRadio, UsedBitFollowsTheRecord)
@@ -184,9 +201,10 @@ TEST_F(MemoryRadio, UsedBitFollowsTheRecord)
     newFrames();
     ASSERT_TRUE(channel.WriteToRadio(4));
     const uint32_t bitmap = MemoryGeometry::UsedByteAddress(4);
-    // The used bit is read confirmed, then the masked write reads it three times.
-    QList<QByteArray> expected = cattest::twice(pairReads(4));
-    expected << readFrame(bitmap) << readFrame(bitmap) << readFrame(bitmap) << readFrame(bitmap) << readFrame(bitmap);
+    // The used bit is read confirmed, then the record; the masked write
+    // reads the bit three times.
+    QList<QByteArray> expected = cattest::twice({readFrame(bitmap)});
+    expected << cattest::twice(pairReads(4)) << readFrame(bitmap) << readFrame(bitmap) << readFrame(bitmap);
     const QList<QByteArray> frames = newFrames();
     ASSERT_EQ(frames.size(), expected.size() + 2);
     EXPECT_EQ(frames.mid(0, expected.size()), expected);
@@ -217,22 +235,29 @@ TEST_F(MemoryRadio, AnErasedChannelIsWrittenAsFFAndLeavesTheBitmap)
     EXPECT_EQ(sim->eepromByte(int(MemoryGeometry::UsedByteAddress(5))) & 0x20, 0);
 }
 
-TEST_F(MemoryRadio, AWriteThatDoesNotStickIsTriedThriceAndReported)
+TEST_F(MemoryRadio, AWriteThatDoesNotStickIsTriedThriceAndTheChannelLeftAsItWas)
 {
     const uint32_t at = MemoryGeometry::ChannelAddress(0) + 18;
     start({QString::asprintf("write-not-stick:op=BC,addr=%04X", at)});
+    const QByteArray before = radioRecord(0);
     CRadioMemoryChannel channel;
     channel.LoadChannel(0, false);
     channel.SetRxFrequencyHz(channel.GetRxFrequency());
     channel.SetTag("ZZ");
     channel.Encode();
     newFrames();
-    EXPECT_FALSE(channel.WriteToRadio(0));
+    CChannelWrite::Result result = CChannelWrite::DONE;
+    EXPECT_FALSE(channel.WriteToRadio(0, &result));
     int writesAt = 0;
     for (const QByteArray& f : newFrames())
         writesAt += f.startsWith(readFrame(at).left(2)) && f.endsWith("\xBC");
-    EXPECT_EQ(writesAt, 3);
-    EXPECT_EQ(radioRecord(0).mid(20, 6), QByteArray("      ")) << "the other label pairs were written";
+    // Three tries, and once more writing back what it held.
+    EXPECT_EQ(writesAt, 4);
+    // The radio answers: what was written of the record before the refused
+    // pair is written back, and the channel goes back in use.
+    EXPECT_EQ(radioRecord(0), before);
+    EXPECT_EQ(sim->eepromByte(int(MemoryGeometry::UsedByteAddress(0))) & 0x01, 0x01);
+    EXPECT_EQ(result, CChannelWrite::UNTOUCHED);
 }
 
 TEST_F(MemoryRadio, SkipIsSetOnTheRadioAtOnce)

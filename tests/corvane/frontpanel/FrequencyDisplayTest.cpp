@@ -7,8 +7,11 @@
 #include "corvane/frontpanel/RadioStatus.h"
 #include "shared/RegisteredEvent.h"
 
+#include <QColor>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QTest>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -132,6 +135,40 @@ TEST_F(FrequencyDisplayTest, MemoryModeWithoutAChannelHidesWhatItCannotKnow)
     EXPECT_EQ(display.ToneText(), "DCS: 026");
     display.SetChannelInfo(0, 0x01, 0, "- Rx -");
     EXPECT_EQ(display.CaptionText(), "VFOa");
+}
+
+TEST_F(FrequencyDisplayTest, AReadingThatMayBeOldIsDrawnFaintAndSaysSo)
+{
+    display.SetChannelInfo(0, 0x01, 0, QStringLiteral("- Rx -"));
+    show(14070000);
+    const QImage sure = display.Buffer().copy();
+    const QRect digit = display.DigitRect(2);
+    ASSERT_FALSE(digit.isEmpty());
+    EXPECT_EQ(display.ShownLabel(), "- Rx -");
+
+    display.SetUnsure(true);
+    EXPECT_TRUE(display.IsUnsure());
+    EXPECT_EQ(display.ShownLabel(), CFrequencyDisplay::UnsureLabel());
+    EXPECT_EQ(display.GetFrequencyText(), "14.070.00") << "the last reading stays, marked";
+    // The digit's strokes are fainter: closer to the background than before.
+    const QColor background = QColor::fromRgb(display.Buffer().pixel(1, display.height() - 2));
+    auto distance = [&](const QImage& image) {
+        long sum = 0;
+        for (int y = digit.top(); y <= digit.bottom(); ++y)
+            for (int x = digit.left(); x <= digit.right(); ++x) {
+                if (!image.rect().contains(x, y))
+                    continue;
+                const QColor c = QColor::fromRgb(image.pixel(x, y));
+                sum += std::abs(c.red() - background.red()) + std::abs(c.green() - background.green()) +
+                       std::abs(c.blue() - background.blue());
+            }
+        return sum;
+    };
+    EXPECT_LT(distance(display.Buffer()), distance(sure) * 6 / 10);
+
+    display.SetUnsure(false);
+    EXPECT_EQ(display.ShownLabel(), "- Rx -");
+    EXPECT_EQ(display.Buffer(), sure) << "a fresh reading shows as before";
 }
 
 TEST_F(FrequencyDisplayTest, ChangesOnlyRenderTouchesOnlyChangedGlyphs)

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -44,6 +45,7 @@ public:
     void SpeakMode() override { spoken << "mode"; }
     void SpeakText(const QString& text) override { spoken << text; }
     void OutOfBandWarning(bool inBand) override { warnings << inBand; }
+    void ReadingUnsure(bool unsure) override { unsureStates << unsure; }
     int renders = 0, blanks = 0, dialogs = 0;
     bool dialogAnswer = true;
     uint32_t stepList = 0;
@@ -59,6 +61,8 @@ public:
     QList<bool> warnings;
     std::function<void()> onRender;
     QList<QPair<uint32_t, uint32_t>> notTaken;
+    // Told that what the panel shows was not read lately (true), and fresh again.
+    QList<bool> unsureStates;
 };
 
 // Frames other than EEPROM reads.
@@ -599,4 +603,40 @@ TEST_F(RadioPanelTest, ReadOutWaitsForTuningToStopAndBandWarningsSound)
     EXPECT_FALSE(panel->IsInAmateurBandState());
     EXPECT_EQ(host.spoken.last(), "Out of band , On");
     EXPECT_EQ(host.warnings.size(), 2);
+}
+
+// A slow radio, and another window reading it every 50 ms (the scan
+// window's read round): each of the timer's polls is given up when the
+// other read comes between two of its reads, so what the panel shows grows
+// old. It is marked so after a few seconds, and fresh again with the next
+// poll that completes.
+TEST_F(RadioPanelTest, WhatItShowsIsMarkedUnsureWhileItsPollsCannotComplete)
+{
+    testsupport::Simulator::Options o;
+    o.faults << QStringLiteral("late-answer:delay=120");
+    open(o, false);
+    pollOnTimer();
+    ASSERT_EQ(host.renders, 1);
+    ASSERT_TRUE(host.unsureStates.isEmpty());
+
+    QTimer other;
+    QObject::connect(&other, &QTimer::timeout, [&] {
+        uint8_t status = 0;
+        if (!link->IsBusy())
+            link->ReadRxStatus(status);
+    });
+    other.start(50);
+    panel->StartTimers();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !host.unsureStates.isEmpty(); }, 8000))
+        << "no word that the reading is old";
+    EXPECT_EQ(host.unsureStates, QList<bool>({true}));
+    EXPECT_TRUE(panel->IsReadingUnsure());
+    EXPECT_EQ(host.renders, 1) << "no poll completed meanwhile";
+
+    other.stop();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return host.unsureStates.size() == 2; }, 10000));
+    EXPECT_EQ(host.unsureStates, QList<bool>({true, false}));
+    EXPECT_FALSE(panel->IsReadingUnsure());
+    EXPECT_EQ(host.renders, 2);
+    panel->StopTimers();
 }

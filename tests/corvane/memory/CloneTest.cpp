@@ -522,7 +522,8 @@ TEST_F(Clone, AFileThatDoesNotCoverItsRangeIsRefused)
         EXPECT_TRUE(dialog.GetLoadButton()->isEnabled());
         newFrames();
         dialog.OnOK();
-        EXPECT_EQ(writes(newFrames()), pass == 0 ? 1 : 0) << "only the first restore differs from the radio";
+        // The changed label, its channel out of use meanwhile and back in use after.
+        EXPECT_EQ(writes(newFrames()), pass == 0 ? 3 : 0) << "only the first restore differs from the radio";
         EXPECT_EQ(sim->eepromByte(0x49A), 0x5A);
     }
 }

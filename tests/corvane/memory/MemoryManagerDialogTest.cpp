@@ -560,7 +560,7 @@ TEST_F(Manager, AnEditTheRadioDidNotStoreStaysForTheNextSave)
     saveMemory(*dialog);
     ASSERT_FALSE(testsupport::prompter().m_boxes.isEmpty());
     EXPECT_TRUE(testsupport::prompter().m_boxes.last().text.startsWith(
-        "The FT-817 did not store these memory channels: A-002."))
+        "The FT-817 did not store these memory channels:\nA-002: left as it was\n"))
         << testsupport::prompter().m_boxes.last().text.toStdString();
     EXPECT_EQ(radioRecord(1), before) << "the radio kept nothing";
     EXPECT_EQ(liveText(1, 2), "XYP CW  ") << "the edit is still there";

@@ -203,6 +203,7 @@ TEST_F(SaveChanges, AChannelThatDoesNotTakeIsReported)
     const uint32_t at = MemoryGeometry::ChannelAddress(4) + 18;
     start({QString::asprintf("write-not-stick:op=BC,addr=%04X", at)});
     readLive();
+    const QByteArray before = radioRecord(4);
     CMemoryChannel& five = *live.GetChannel(4);
     five.SetRxFrequencyHz(five.GetRxFrequency());
     five.SetTxFrequencyHz(five.GetTxFrequency());
@@ -215,9 +216,14 @@ TEST_F(SaveChanges, AChannelThatDoesNotTakeIsReported)
     EXPECT_EQ(dialog.GetProgressHistory().last(), "Memory not saved");
     ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
     EXPECT_EQ(testsupport::prompter().m_boxes[0].text,
-              "The FT-817 did not store these memory channels: A-005.\n \n"
+              "The FT-817 did not store these memory channels:\n"
+              "A-005: left as it was\n \n"
               "Check the connection to the radio, then save them again.");
     EXPECT_EQ(testsupport::prompter().m_boxes[0].style, platform::MB_ICONERROR);
+    // The radio answers: the pairs written before the one it refused are
+    // written back, and the channel is in use again as it was.
+    EXPECT_EQ(radioRecord(4), before);
+    EXPECT_TRUE(radioUsed(4));
     EXPECT_TRUE(dialog.WasMemoryWritten()) << "the manager reads the memory again all the same";
 }
 
@@ -266,7 +272,8 @@ TEST_F(SaveChanges, WithTheLineUnpluggedTheRadioIsGivenUpAfterAFewChannels)
               "The FT-817 did not answer for 3 memory channels in a row, so the rest were not tried.\n \n"
               "These memory channels were not written: A-005 - A-009. Those not written keep their changes, to be "
               "saved again.\n \n"
-              "The FT-817 did not store these memory channels: A-002, A-003, A-004.\n \n"
+              "The FT-817 did not store these memory channels:\n"
+              "A-002 - A-004: left as they were\n \n"
               "Check the connection to the radio, then save them again.");
     EXPECT_EQ(CMemoryTransfer::GetFailedChannels(), QList<int>({1, 2, 3, 4, 5, 6, 7, 8}))
         << "the manager keeps every one of them to be saved again";
@@ -311,7 +318,9 @@ TEST_F(SaveChanges, CancelStopsTheWritingAndSaysWhatWasWritten)
             else
                 dialog.close();
         });
-        giveUp.start(5);
+        // Looked at whenever the writing lets the window go on: a channel
+        // the unplugged line refuses takes no time at all.
+        giveUp.start(0);
         dialog.OnSave();
         giveUp.stop();
         ASSERT_EQ(steps, 1) << "the writing went on until it was given up";
@@ -467,8 +476,9 @@ TEST_F(SaveChanges, ACancelDuringAChannelIsNotTakenForALostConnection)
     ASSERT_EQ(CMemoryTransfer::GetStop(), CMemoryTransfer::STOP_CANCELLED);
     ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
     const QString told = testsupport::prompter().m_boxes[0].text;
-    EXPECT_TRUE(told.contains("Cancel came while memory channel A-002 was written: the FT-817 did not store it. "
-                              "Save it again."))
+    // Still reading the channel when Cancel came: nothing of it was changed.
+    EXPECT_TRUE(told.contains("Cancel came while memory channel A-002 was written, so the FT-817 did not store it: "
+                              "left as it was. Save it again."))
         << told.toStdString();
     EXPECT_FALSE(told.contains("Check the connection")) << told.toStdString();
 }

@@ -222,3 +222,41 @@ TEST_F(BandScannerTest, PauseStopsOnlyAScanAndResumeWritesItsBits)
     EXPECT_EQ(hexTexts(newFrames()), hexTexts(maskedWrite(0x5D, resume, next, 0x03, 0x02)));
     EXPECT_EQ(byteAt(0x5D) & 0x03, 2);
 }
+
+// While the front panel's poll reads the radio a read at a time, the scan
+// window's read round waits: a read between two of the poll's would make the
+// poll start over, and the panel would show no fresh reading for as long as
+// the scan runs.
+TEST_F(BandScannerTest, TheReadRoundWaitsWhileThePanelsPollIsUnderWay)
+{
+    startRadio();
+    panel.frequency = 7010000;
+    scanner->BeginScan(7000000, 7040000, 2);
+    ASSERT_TRUE(scanner->IsPlotting());
+    newFrames();
+    host.timer.clear();
+    panel.polling = true;
+    scanner->OnReadTimer(true);
+    EXPECT_TRUE(newFrames().isEmpty()) << "read while the panel's poll was under way";
+    EXPECT_EQ(host.timer, QList<bool>({false, true})) << "the round comes again";
+    panel.polling = false;
+    scanner->OnReadTimer(true);
+    EXPECT_EQ(hexTexts(newFrames()).mid(0, 2), QStringList({"00 00 00 00 03", "00 00 00 00 E7"}));
+}
+
+// The radio sent back into the range and it did not acknowledge: the frame
+// may not have reached it, and goes once more at once (a line losing one
+// frame in three would otherwise lose every retune, each read round being
+// three frames).
+TEST_F(BandScannerTest, ARetuneTheRadioDidNotAcknowledgeIsSentAgainAtOnce)
+{
+    startRadio(7, {QStringLiteral("no-answer:op=01,count=1")});
+    panel.frequency = 7010000;
+    scanner->BeginScan(7000000, 7040000, 2);
+    newFrames();
+    scanner->Plot(7040010, 3);
+    EXPECT_EQ(hexTexts(newFrames()), QStringList({"00 70 00 00 01", "00 70 00 00 01"}));
+    EXPECT_EQ(panel.tuned.mid(panel.tuned.size() - 2), QList<uint32_t>({7000000u, 7000000u}));
+    scanner->Plot(6999990, 3);
+    EXPECT_EQ(hexTexts(newFrames()), QStringList({"00 70 40 00 01"})) << "acknowledged: sent once";
+}

@@ -18,6 +18,7 @@
 #include "corvane/frontpanel/PanelForm.h"
 #include "corvane/frontpanel/ProgramOptions.h"
 #include "corvane/frontpanel/RadioMainFrame.h"
+#include "corvane/frontpanel/ScanStop.h"
 #include "corvane/frontpanel/TuningDial.h"
 #include "corvane/organisers/BandSetList.h"
 #include "corvane/organisers/BandsAndScans.h"
@@ -290,6 +291,25 @@ TEST_F(BandsAndScansProgram, AScanStartedAwayFromTheRangeSendsItsStartOnceAndIsN
     const QString shown = frame->statusBar()->currentMessage();
     EXPECT_FALSE(shown.contains(QLatin1String("did not take"))) << shown.toStdString();
     frame->OnCommand(CRadioMainFrame::ID_SCAN_STOP);
+}
+
+// Scanning > Stop with the line unplugged: the status bar says the radio
+// still scans, and once it is plugged back the stop goes out with the first
+// poll that reads it scanning.
+TEST_F(BandsAndScansProgram, TheToolbarsStopGivenUnpluggedIsCarriedOutOnceTheRadioIsBack)
+{
+    GetRadioApp()->GetCatLink().StartScanningUp();
+    QTRY_VERIFY_WITH_TIMEOUT(view->IsScanning(), 3000);
+    ASSERT_TRUE(sim->unplug());
+    frame->OnCommand(CRadioMainFrame::ID_SCAN_STOP);
+    EXPECT_EQ(frame->statusBar()->currentMessage(), CScanStop::StillScanningText());
+    EXPECT_TRUE(CScanStop::Get().IsPending());
+
+    ASSERT_TRUE(sim->plugBack());
+    QTRY_VERIFY_WITH_TIMEOUT((byteAt(0x79) & 0x60) == 0, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!CScanStop::Get().IsPending(), 3000);
+    EXPECT_EQ(frame->statusBar()->currentMessage(), CScanStop::StoppedText());
+    QTRY_VERIFY_WITH_TIMEOUT(!view->IsScanning(), 5000);
 }
 
 TEST_F(BandsAndScansProgram, Screenshot)

@@ -52,14 +52,14 @@ public:
     bool IsFstOn() const override { return fst; }
     uint32_t GetFrequency() const override { return frequency; }
     uint8_t GetMode() const override { return mode; }
-    void SetFrequency(uint32_t nHz) override
+    bool SetFrequency(uint32_t nHz) override
     {
         tuned << nHz;
         frequency = nHz;
-        if (link)
-            link->SetFrequency(nHz / 10);
+        return link && link->SetFrequency(nHz / 10);
     }
     int GetRenderedPolls() const override { return polls; }
+    bool IsPolling() const override { return polling; }
 
     CCatLink* link = nullptr;
     bool memoryMode = false;
@@ -68,6 +68,7 @@ public:
     uint32_t frequency = 0;
     uint8_t mode = 0;
     int polls = 0;
+    bool polling = false;
     QList<uint32_t> tuned;
 };
 

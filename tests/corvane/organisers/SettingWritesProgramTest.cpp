@@ -24,6 +24,7 @@
 #include "corvane/frontpanel/RadioPanel.h"
 #include "corvane/frontpanel/RadioStatus.h"
 #include "corvane/frontpanel/RemoteCommand.h"
+#include "corvane/frontpanel/ScanStop.h"
 #include "corvane/memory/CWSettingsDialog.h"
 #include "corvane/memory/CalibrationDialog.h"
 #include "corvane/memory/CWSettingsForm.h"
@@ -133,6 +134,8 @@ TEST_F(SettingWritesProgram, AGivenUpWriteLeavesTheControlOnWhatTheRadioHoldsAnd
         std::function<void(const QList<QByteArray>&)> sent = {};  // the frames the change sent
         // What the status bar said once the write was over (by default after the change).
         std::function<QString()> told = {};
+        // What it says then (by default that the radio did not take the settings).
+        QString expected = {};
     } rows[] = {
         {"CW Settings' Semi break-in", {QStringLiteral("semi break-in")}, [] { return uint16_t(0x58); },
          [&] { return QString::number(form->Check(CCWSettingsForm::SEMI_BREAK_IN)->isChecked()); },
@@ -292,17 +295,25 @@ TEST_F(SettingWritesProgram, AGivenUpWriteLeavesTheControlOnWhatTheRadioHoldsAnd
                  EXPECT_FALSE(f.size() == 5 && uint8_t(f[4]) == 0xBC && uint8_t(f[0]) == 0x00 && uint8_t(f[1]) == 0x79)
                      << "no scan started where the radio did not take channel 0";
          }},
+        // A stop not taken is said to leave the radio scanning, and is sent
+        // again after the next poll that reads it so.
         {"the memory scan's Stop", {CRadioPanel::ScanSetting()}, [] { return uint16_t(0x79); },
          nullptr,
          [&] { shownWindow<CScanMemoryDialog>()->StopScan(); },
          [&] {
              app->GetCatLink().StartScanningUp();
              ASSERT_EQ(sim->eepromByte(0x79) & 0x60, 0x40);
-         }},
+         },
+         {},
+         {},
+         CScanStop::StillScanningText()},
         {"Scanning > Stop", {CRadioPanel::ScanSetting()}, [] { return uint16_t(0x79); },
          nullptr,
          [&] { frame->OnCommand(CRadioMainFrame::ID_SCAN_STOP); },
-         [&] { ASSERT_EQ(sim->eepromByte(0x79) & 0x60, 0x40); }},
+         [&] { ASSERT_EQ(sim->eepromByte(0x79) & 0x60, 0x40); },
+         {},
+         {},
+         CScanStop::StillScanningText()},
         {"the front panel's A=B with Dual Watch on", {CRadioPanel::EepromSettingName(PanelId::DualWatch)},
          [] { return uint16_t(0x79); },
          nullptr,
@@ -394,7 +405,10 @@ TEST_F(SettingWritesProgram, AGivenUpWriteLeavesTheControlOnWhatTheRadioHoldsAnd
          [&] {
              app->GetCatLink().StartScanningUp();
              ASSERT_EQ(sim->eepromByte(0x79) & 0x60, 0x40);
-         }},
+         },
+         {},
+         {},
+         CScanStop::StillScanningText()},
     };
     view->Panel().StopTimers();
     for (const auto& r : rows) {
@@ -417,10 +431,13 @@ TEST_F(SettingWritesProgram, AGivenUpWriteLeavesTheControlOnWhatTheRadioHoldsAnd
         if (r.shown)
             EXPECT_EQ(r.shown(), before) << "the control shows what the radio holds";
         const QString told = r.told ? r.told() : frame->statusBar()->currentMessage();
-        EXPECT_EQ(told.toStdString(), CSettingWrites::NotTakenText(r.settings).toStdString());
+        const QString expected = r.expected.isEmpty() ? CSettingWrites::NotTakenText(r.settings) : r.expected;
+        EXPECT_EQ(told.toStdString(), expected.toStdString());
     }
     app->GetCatLink().StopScanning();
     view->Panel().StartTimers();
+    // The stops not taken: the next poll reads the radio stopped.
+    EXPECT_TRUE(QTest::qWaitFor([] { return !CScanStop::Get().IsPending(); }, 5000));
     EXPECT_EQ(CSettingWrites::NotTakenText({"the CW speed"}),
               "The FT-817 did not take the change to the CW speed; it keeps its setting.");
 
