@@ -348,6 +348,16 @@ QString CFormRx::BuildTitle() const
     return QStringLiteral("Ch %1: -").arg(m_nChannel + 1);
 }
 
+void CFormRx::UpdateTitle()
+{
+    const QString title = BuildTitle();
+    QWidget* frame = parentWidget();
+    if (frame && frame->windowTitle() != title) {
+        frame->setWindowTitle(title);
+        emit TitleChanged(title);
+    }
+}
+
 void CFormRx::OnTimer(int nId)
 {
     switch (nId) {
@@ -369,12 +379,7 @@ void CFormRx::OnTimer(int nId)
         if (!visible)
             return;
         m_pSquelch->SetLevel(IsMainTransmitting() ? 0 : fnGetSignalLevel(m_nChannel));
-        const QString title = BuildTitle();
-        QWidget* frame = parentWidget();
-        if (frame && frame->windowTitle() != title) {
-            frame->setWindowTitle(title);
-            emit TitleChanged(title);
-        }
+        UpdateTitle();
         m_pScope->SetVectors(m_nChannel, IsTransmittingOnThis());
         break;
     }
@@ -789,7 +794,8 @@ void CFormRx::OnSuperChannel(int nSlot)
     ISuperView* super = TheApp().GetSuperView();
     if (!super || m_nChannel < 0)
         return;
-    const int frequency = fnGetRXFrequency(super->GetChannelDspId(nSlot));
+    const int browser = super->GetChannelDspId(nSlot);
+    const int frequency = fnGetRXFrequency(browser);
     fnSetRXFrequency(frequency, 0, m_nChannel);
     // The channel takes the browser's threshold, shown on its own bar and
     // kept, so that the bar never shows one the engine does not use.
@@ -798,18 +804,23 @@ void CFormRx::OnSuperChannel(int nSlot)
     CRegistry().WriteInt(ControlValueName(IDC_SQUELCH, m_nChannel), m_pSquelch->GetSquelch());
     RememberFrequency(frequency);
     ClearReadings();
+    TakeOverText(frequency, super->GetChannelText(nSlot));
+    // Tuned now: the title says so at once, not a moment later.
+    UpdateTitle();
+}
+
+void CFormRx::TakeOverText(int nFrequency, const QString& strText)
+{
     m_path.DiscardPending();
     m_path.Clear();
-    const QString real = RealFrequencyText(frequency);
+    const QString real = RealFrequencyText(nFrequency);
     const QString header = real.isEmpty()
-                               ? QStringLiteral("Super Browser> %1Hz - %2\r").arg(frequency).arg(TimeTextNow())
+                               ? QStringLiteral("Super Browser> %1Hz - %2\r").arg(nFrequency).arg(TimeTextNow())
                                : QStringLiteral("\rSuper Browser> %1 - %2\r").arg(real, TimeTextNow());
     m_path.AddChar(0, CRxTextPath::Indent);
-    for (QChar c : header)
-        m_path.AddChar(c.unicode() & 0xFF, CRxTextPath::Transmitted);
+    m_path.AddRun(header, CRxTextPath::Transmitted);
     m_path.AddChar(CRxTextPath::kIndentTwips, CRxTextPath::Indent);
-    for (QChar c : super->GetChannelText(nSlot))
-        m_path.AddChar(c.unicode() & 0xFF, CRxTextPath::Received);
+    m_path.AddRun(strText, CRxTextPath::Received);
 }
 
 void CFormRx::OnEraseRx()

@@ -102,6 +102,8 @@ public:
     void ScrollToEnd();
     void OnOptions(bool bForce);
     void OnSuperChannel(int nSlot);
+    // The window's text becomes a Super Browser channel's, under a header.
+    void TakeOverText(int nFrequency, const QString& strText);
     void OnEraseRx();
 
     // Commands of the channel (buttons, Tx and Rx menus, AFC bar).
@@ -153,8 +155,9 @@ public:
     static QString ControlValueName(int nControlId, int nChannel);
     static QString MemberValueName(const char* pszMember, int nChannel);
 
-    // The frame title for the timer's cycle.
+    // The frame title for the timer's cycle, and the frame titled so.
     QString BuildTitle() const;
+    void UpdateTitle();
     // The radio-based text of an audio frequency ("" without a dial frequency
     // or without the real-frequency option).
     static QString RealFrequencyText(int nAudio);

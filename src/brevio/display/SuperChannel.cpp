@@ -2,6 +2,7 @@
 
 #include "brevio/core/Locator.h"
 #include "brevio/core/PSK31Settings.h"
+#include "brevio/core/ReceiveGap.h"
 #include "brevio/display/AlarmList.h"
 
 #include <algorithm>
@@ -196,6 +197,11 @@ void CSuperChannel::AddChar(int nChar)
     if (c == '0' && s.m_bRxSlashZero)
         c = kSlashedZero;
     m_strRaw += QChar(c);
+    // Cut back now and then rather than at every character.
+    if (m_strRaw.size() > kRawKept + kRawKept / 8) {
+        m_strRaw = m_strRaw.right(kRawKept);
+        m_strRaw[0] = QChar(ReceiveGap::kCode);
+    }
     m_bSearching = 0;
     m_timeSearch = CTimeStamp();
 

@@ -22,6 +22,11 @@ public:
     // How far (Hz, at PSK31) from a signal a receive channel still picks up
     // its sidebands and decodes them as junk ("t t tt").
     static constexpr int kSideReach = 60;
+    // The raw text kept: the last half hour or so of a busy signal. What a
+    // channel window takes over and the transmit panel replays stays as
+    // quick after a day on the band as after a minute; older text goes, and
+    // a gap marks where it was.
+    static constexpr int kRawKept = 8192;
 
     // Zero ints, threshold 50, empty texts, box and titles, zero times.
     void Reset();

@@ -350,6 +350,11 @@ void CSuperView::mouseDoubleClickEvent(QMouseEvent* event)
 
 void CSuperView::ActivateChannelWindow(int n)
 {
+    // Tuned and filled before it comes to the front, so that it never shows
+    // the frequency it had before.
+    if (CMainFrame* frame = GetMainFrame())
+        if (CFormRx* form = frame->GetChannelWindow(n))
+            SendRegisteredMessage(form, RegisteredMessage::nMsgSuperChannel, uintptr_t(-1), m_nClicked);
     QMdiSubWindow* window = TheApp().GetChannelFrame(n);
     if (window && window->isVisible()) {
         if (window->isMinimized())
@@ -359,9 +364,6 @@ void CSuperView::ActivateChannelWindow(int n)
     } else if (window) {
         TheApp().ToggleView(window);
     }
-    if (CMainFrame* frame = GetMainFrame())
-        if (CFormRx* form = frame->GetChannelWindow(n))
-            SendRegisteredMessage(form, RegisteredMessage::nMsgSuperChannel, uintptr_t(-1), m_nClicked);
 }
 
 void CSuperView::OnAdvancedSelection()

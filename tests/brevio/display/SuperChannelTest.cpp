@@ -6,6 +6,7 @@
 #include "platform/Program.h"
 #include "brevio/core/Locator.h"
 #include "brevio/core/PSK31Settings.h"
+#include "brevio/core/ReceiveGap.h"
 #include "brevio/display/AlarmActions.h"
 #include "brevio/display/AlarmList.h"
 
@@ -92,6 +93,22 @@ TEST_F(SuperChannelFixture, TextIsFilteredForTheBox)
     CurrentSettings().m_bRxSlashZero = 0;
     Feed(QStringLiteral("0"));
     EXPECT_EQ(m_channel.GetRawText(), QStringLiteral("0"));
+}
+
+TEST_F(SuperChannelFixture, AnHourOnOneSignalKeepsTheLastHalfHourOfText)
+{
+    // About an hour of a busy signal, four characters a second.
+    CurrentSettings().m_bRxSlashZero = 0;
+    QString said;
+    for (int i = 0; said.size() < 14400; ++i)
+        said += QStringLiteral("line %1 of the over de g4abc k ").arg(i);
+    Feed(said);
+    const QString raw = m_channel.GetRawText();
+    EXPECT_LE(raw.size(), CSuperChannel::kRawKept + CSuperChannel::kRawKept / 8);
+    EXPECT_GE(raw.size(), CSuperChannel::kRawKept);
+    // Older text went, and where it went is marked: the rest is as heard.
+    ASSERT_EQ(raw.front(), QChar(ReceiveGap::kCode));
+    EXPECT_TRUE(said.endsWith(raw.mid(1)));
 }
 
 TEST_F(SuperChannelFixture, CharactersSetTheTimesAndEndTheSearch)
