@@ -190,6 +190,22 @@ void CSuperChannel::SpotLocator()
     Env().LogLocator(candidate, distance, headingText, frequency);
 }
 
+void CSuperChannel::MarkGap()
+{
+    if (m_strRaw.isEmpty() || m_strRaw.endsWith(QChar(ReceiveGap::kCode)))
+        return;
+    m_strRaw += QChar(ReceiveGap::kCode);
+    if (m_strDisplay.isEmpty())
+        return;
+    // Apart from the words either side, as a word of its own.
+    const QString& newline = CurrentSettings().m_strBrowserNewline;
+    QString mark = ReceiveGap::Mark() + QLatin1Char(' ');
+    if (!m_strDisplay.endsWith(QLatin1Char(' ')) && !(!newline.isEmpty() && m_strDisplay.endsWith(newline)))
+        mark.prepend(QLatin1Char(' '));
+    m_strDisplay += mark;
+    m_strLower += CAlarm::ToLowerAscii(mark);
+}
+
 void CSuperChannel::AddChar(int nChar)
 {
     const CPSK31Settings& s = CurrentSettings();

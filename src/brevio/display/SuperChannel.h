@@ -34,6 +34,9 @@ public:
     // searching state and the search time.
     void ClearText();
     void AddChar(int nChar);
+    // The DSP channel stood still (the browser was closed): what it did not
+    // hear is marked in the text it has, once.
+    void MarkGap();
     bool IsActive() const;
     int MsSinceSearch() const;
     // Enables the DSP channel and tunes it to a peak inside its slot; with

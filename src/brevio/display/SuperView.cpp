@@ -4,6 +4,7 @@
 #include "brevio/core/FormScroller.h"
 #include "brevio/core/MainFrame.h"
 #include "brevio/core/PSK31Settings.h"
+#include "brevio/core/ReceiveGap.h"
 #include "brevio/core/RegisteredMessages.h"
 #include "brevio/core/RxTextWindow.h"
 #include "brevio/core/SquelchBar.h"
@@ -339,8 +340,13 @@ void CSuperView::StartChannels()
 
 void CSuperView::StartBrowser()
 {
-    m_engine.Start();
+    const int before = m_nSelected >= 0 ? int(m_engine.Channel(m_nSelected).GetRawText().size()) : 0;
+    if (!m_engine.Start())
+        return;
     StartTimer(102, 3000, true);
+    // The panel's copy of the selected channel's text shows its gap too.
+    if (m_bTxPanel && m_nSelected >= 0 && m_engine.Channel(m_nSelected).GetRawText().size() > before)
+        AddRxChar(ReceiveGap::kCode);
 }
 
 void CSuperView::StopBrowser()

@@ -95,6 +95,32 @@ TEST_F(SuperChannelFixture, TextIsFilteredForTheBox)
     EXPECT_EQ(m_channel.GetRawText(), QStringLiteral("0"));
 }
 
+TEST_F(SuperChannelFixture, WhereTheDecoderStoodStillTheTextIsMarkedOnce)
+{
+    struct Case {
+        QString before;
+        QString after;
+        QString display;
+    };
+    const Case cases[] = {
+        {QStringLiteral("cq de g4abc"), QStringLiteral(" g4abc k"), QStringLiteral("cq de g4abc [...] g4abc k")},
+        {QStringLiteral("cq de "), QStringLiteral("k"), QStringLiteral("cq de [...] k")},
+        {QStringLiteral("cq\r"), QStringLiteral("de"), QStringLiteral("cq. [...] de")},
+        // Nothing heard yet: nothing to mark.
+        {QString(), QStringLiteral("cq"), QStringLiteral("cq")},
+    };
+    for (const Case& c : cases) {
+        m_channel.Reset();
+        Feed(c.before);
+        m_channel.MarkGap();
+        m_channel.MarkGap();  // stopped twice without a word between: one gap
+        Feed(c.after);
+        EXPECT_EQ(m_channel.GetDisplayText(), c.display) << c.before.toStdString();
+        EXPECT_EQ(m_channel.GetLowerText(), c.display) << c.before.toStdString();
+        EXPECT_EQ(m_channel.GetRawText().count(QChar(ReceiveGap::kCode)), c.before.isEmpty() ? 0 : 1);
+    }
+}
+
 TEST_F(SuperChannelFixture, AnHourOnOneSignalKeepsTheLastHalfHourOfText)
 {
     // About an hour of a busy signal, four characters a second.
