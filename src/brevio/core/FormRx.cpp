@@ -11,6 +11,7 @@
 #include "brevio/core/PSK31App.h"
 #include "brevio/core/PSK31Settings.h"
 #include "brevio/core/RadioToolBar.h"
+#include "brevio/core/ReceiveGap.h"
 #include "brevio/core/RegisteredMessages.h"
 #include "brevio/core/RxTextWindow.h"
 #include "brevio/core/SquelchBar.h"
@@ -33,6 +34,7 @@
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <cstdlib>
 
 namespace {
 constexpr int kBorder = 10;  // the splitter keeps this far from the client edges
@@ -298,8 +300,9 @@ void CFormRx::RememberFrequency(int nHz)
         CRegistry().WriteInt(ControlValueName(IDC_FREQUENCY, m_nChannel), nHz);
 }
 
-void CFormRx::ClearReadings()
+void CFormRx::OnRetuned()
 {
+    m_join.Forget();
     m_nClockError = 0;
     m_nImd = 0;
     m_nImdFlag = 0;
@@ -356,6 +359,33 @@ void CFormRx::UpdateTitle()
         frame->setWindowTitle(title);
         emit TitleChanged(title);
     }
+}
+
+void CFormRx::OnCharRdy(int nChar, int nKind)
+{
+    if (nKind != CRxTextPath::Received) {
+        m_path.OnCharRdy(nChar, nKind);
+        return;
+    }
+    for (int c : m_join.OnOwnChar(nChar))
+        ShowReceived(c);
+}
+
+void CFormRx::OnBrowserChar(int nChar, int nDspId)
+{
+    if (!m_join.IsJoining() || nDspId != m_join.BrowserChannel() || m_nChannel < 0)
+        return;
+    // The browser's channel went on to another signal: from here on this
+    // channel's own decoding, after a gap.
+    const int guard = CHandOffJoin::kSameSignalHz * CurrentSettings().GetSpeedFactor();
+    const bool apart = std::abs(fnGetRXFrequency(nDspId) - fnGetRXFrequency(m_nChannel)) > guard;
+    for (int c : apart ? m_join.Part() : m_join.OnBrowserChar(nChar))
+        ShowReceived(c);
+}
+
+void CFormRx::ShowReceived(int nChar)
+{
+    m_path.OnCharRdy(nChar, nChar == ReceiveGap::kCode ? CRxTextPath::Separator : CRxTextPath::Received);
 }
 
 void CFormRx::OnTimer(int nId)
@@ -803,8 +833,11 @@ void CFormRx::OnSuperChannel(int nSlot)
     fnSetSquelchThreshold(m_pSquelch->GetSquelch(), CurrentSettings().m_nRxSquelch, m_nChannel);
     CRegistry().WriteInt(ControlValueName(IDC_SQUELCH, m_nChannel), m_pSquelch->GetSquelch());
     RememberFrequency(frequency);
-    ClearReadings();
+    OnRetuned();
     TakeOverText(frequency, super->GetChannelText(nSlot));
+    // The browser's decoder goes on reading the signal until this
+    // channel's, started afresh on it, reads the same.
+    m_join.Begin(browser);
     // Tuned now: the title says so at once, not a moment later.
     UpdateTitle();
 }
@@ -858,7 +891,7 @@ bool CFormRx::HandleRegistered(uint32_t nMsg, uintptr_t wParam, intptr_t lParam,
             return true;
         fnSetRXFrequency(int(lParam), 0, m_nChannel);
         RememberFrequency(int(lParam));
-        ClearReadings();
+        OnRetuned();
     } else if (nMsg == nMsgSquelch) {
         if (m_nChannel < 0)
             return true;

@@ -4,6 +4,7 @@
 // buttons on the left; the per-channel values it remembers; the registered
 // messages and commands it answers. The document/view/frame triple of the
 // design: CDocRx (no data), CFormRx (this form), CFrameRx (its MDI frame).
+#include "brevio/core/HandOffJoin.h"
 #include "brevio/core/ResizableFormView.h"
 #include "brevio/core/RxAutosave.h"
 #include "brevio/core/RxTextPath.h"
@@ -93,7 +94,11 @@ public:
     const QList<int>& GetUndoAudio() const { return m_undoAudio; }
 
     // Receive path.
-    void OnCharRdy(int nChar, int nKind) { m_path.OnCharRdy(nChar, nKind); }
+    void OnCharRdy(int nChar, int nKind);
+    // A character of a Super Browser channel (DSP id 10-49): shown while
+    // the window joins a hand-off of it to its own decoding.
+    void OnBrowserChar(int nChar, int nDspId);
+    const CHandOffJoin& Join() const { return m_join; }
     void AddString(const QString& strText, int nKind) { m_path.AddString(strText, nKind); }
     void AddChar(int nChar, int nKind);
     void FlushPending() { m_path.FlushPending(); }
@@ -199,7 +204,10 @@ private:
     bool HandleRegistered(uint32_t nMsg, uintptr_t wParam, intptr_t lParam, intptr_t& result);
     void StartTimer(int nId, int nMs);
     void StopTimer(int nId);
-    void ClearReadings();
+    // Retuned to another signal: the readings were the old one's, and a
+    // hand-off followed until now is over.
+    void OnRetuned();
+    void ShowReceived(int nChar);
     // Answers why nothing started (said in the frame's message pane too).
     QString StartTransmitting(bool bAutostop);
     // The radio keyed for a start of this window (false, and said, when it
@@ -225,6 +233,7 @@ private:
     CVectorScope* m_pScope = nullptr;
     QList<COXBitmapButton*> m_buttons;
     CRxTextPath m_path;
+    CHandOffJoin m_join;
     CRxAutosave m_autosave;
     QTimer m_timers[6];
 

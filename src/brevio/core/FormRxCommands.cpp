@@ -236,7 +236,7 @@ void CFormRx::OnPrevSignal()
     const int p = PrevSignal(f, s.m_nDisplayMin, s.m_nDisplayMax, [](int a, int b) { return fnGetClosestPeak(a, b); });
     if (p != f) {
         fnSetRXFrequency(p, 0, m_nChannel);
-        ClearReadings();
+        OnRetuned();
     }
 }
 
@@ -247,7 +247,7 @@ void CFormRx::OnNextSignal()
     const int p = NextSignal(f, s.m_nDisplayMin, s.m_nDisplayMax, [](int a, int b) { return fnGetClosestPeak(a, b); });
     if (p != f) {
         fnSetRXFrequency(p, 0, m_nChannel);
-        ClearReadings();
+        OnRetuned();
     }
 }
 

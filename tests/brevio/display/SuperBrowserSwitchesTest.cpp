@@ -1,10 +1,11 @@
 // The Super Browser on the real engine with a recording of three stations,
 // as the operator moves around it: a channel window brought to the front
 // and the browser back with its Display command, the browser closed and
-// opened again. What the windows show is what a receive channel reads from
-// the same audio on its own, across every switch, nothing missing in
-// between; only where the browser was closed and its decoders stood still
-// is the text marked as having a gap.
+// opened again, a signal handed to channel 2. What the windows show is what
+// a receive channel reads from the same audio on its own, across every
+// switch and the hand-off, nothing missing in between; only where the
+// browser was closed and its decoders stood still is the text marked as
+// having a gap.
 #include "brevio/display/DisplayComponents.h"
 #include "DisplayProgram.h"
 #include "brevio/display/SuperView.h"
@@ -14,11 +15,13 @@
 #include "platform/Sleeper.h"
 #include "brevio/core/Components.h"
 #include "brevio/core/DspLibrary.h"
+#include "brevio/core/FormRx.h"
 #include "brevio/core/LogView.h"
 #include "brevio/core/MainFrame.h"
 #include "brevio/core/PSK31App.h"
 #include "brevio/core/PSK31Settings.h"
 #include "brevio/core/ReceiveGap.h"
+#include "brevio/core/RxTextWindow.h"
 #include "brevio/display/BrowserEnvironment.h"
 #include "brevio/display/DisplayCanvasServices.h"
 #include "support/BrevioProgram.h"
@@ -243,6 +246,35 @@ TEST_F(SuperBrowserSwitches, EachBoxReadsOnAcrossViewSwitchesAndMarksWhereItWasC
         EXPECT_TRUE(m_reference[station].trimmed().endsWith(pieces.last().right(20)))
             << "read to the end: " << pieces.last().toStdString();
     }
+}
+
+TEST_F(SuperBrowserSwitches, AHandedOffSignalReadsOnInTheChannelWithoutAHole)
+{
+    int slot = -1;
+    ASSERT_TRUE(PlayWith({
+        {16,
+         [&] {
+             slot = SlotOf(0);
+             ASSERT_GE(slot, 0) << Slots().toStdString();
+             // Channel 2 of the box's menu.
+             m_view->SetClickedChannel(slot);
+             m_view->OnCommand(33503);
+         }},
+    })) << Slots().toStdString();
+    ASSERT_GE(slot, 0);
+
+    QString text = m_main->GetChannelWindow(1)->GetRxWindow()->toPlainText();
+    ASSERT_TRUE(text.startsWith(QStringLiteral("Super Browser> "))) << text.toStdString();
+    text = text.section(QLatin1Char('\n'), 1);
+    // The browser's text, then the channel's own decoding, as one text.
+    const QStringList pieces = Pieces(text);
+    EXPECT_EQ(pieces.size(), 1) << text.toStdString();
+    for (const QString& piece : pieces) {
+        const QString wrong = ReadAsTheReference(piece, m_reference[0]);
+        EXPECT_TRUE(wrong.isEmpty()) << wrong.toStdString();
+    }
+    EXPECT_TRUE(m_reference[0].trimmed().endsWith(pieces.last().right(20))) << "read to the end: " << text.toStdString();
+    EXPECT_GT(pieces.last().size(), 120) << text.toStdString();
 }
 
 #endif
