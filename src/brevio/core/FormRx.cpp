@@ -90,10 +90,13 @@ CFormRx::CFormRx(QWidget* parent)
     place(m_pSquelch, IDC_SQUELCH, 3, 3, 16, 15);
     m_pScope = new CVectorScope(this);
     place(m_pScope, IDC_SCOPE, 3, 20, 16, 16);
+    // The buttons and the squelch bar take the keyboard from Tab, as in a
+    // dialog, but not from a click: the keys stay in the text.
+    m_pSquelch->setFocusPolicy(Qt::TabFocus);
     for (const ButtonRow& b : kButtons) {
         auto* button = new COXBitmapButton(this);
         place(button, b.id, b.x, b.y, b.w, b.h);
-        button->setFocusPolicy(Qt::NoFocus);
+        button->setFocusPolicy(Qt::TabFocus);
         m_buttons.append(button);
         const int id = b.id;
         connect(button, &QPushButton::clicked, this, [this, id] { OnCommand(id); });
@@ -106,6 +109,9 @@ CFormRx::CFormRx(QWidget* parent)
     m_pSplitter->SetColours(face, face);
     m_pSplitter->setCursor(Qt::SizeVerCursor);
 
+    // Tab goes on to the next control: a tab in the text would go on air.
+    m_pTxWindow->setTabChangesFocus(true);
+    m_pRxWindow->setTabChangesFocus(true);
     m_path = CRxTextPath(m_pRxWindow->document(), this);
     m_pRxWindow->SetTxWindow(m_pTxWindow);
     // The pane's own state ("Sending ..."): for its bar only, shown with it.
@@ -605,6 +611,28 @@ bool CFormRx::SelectMacroByKey(const QKeyEvent& event)
         return true;
     }
     PostRegisteredMessage(frame->GetMacrosBar(), RegisteredMessage::nMsgSelectMacro, 0, slot);
+    return true;
+}
+
+bool CFormRx::focusNextPrevChild(bool bNext)
+{
+    // Round the channel's own controls in the template's order, as a dialog
+    // goes, and never out of the window into the toolbars.
+    QList<QWidget*> chain;
+    for (QWidget* w : {static_cast<QWidget*>(m_pTxWindow), static_cast<QWidget*>(m_pSquelch),
+                       static_cast<QWidget*>(GetButton(IDC_START)), static_cast<QWidget*>(GetButton(IDC_START_AUTOSTOP)),
+                       static_cast<QWidget*>(GetButton(IDC_STOP)), static_cast<QWidget*>(GetButton(IDC_MARK_UNSENT)),
+                       static_cast<QWidget*>(GetButton(IDC_ERASE_TX)), static_cast<QWidget*>(m_pRxWindow)})
+        if (w && w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+            chain.append(w);
+    if (chain.isEmpty())
+        return CResizableFormView::focusNextPrevChild(bNext);
+    int at = -1;
+    for (QWidget* w = QApplication::focusWidget(); w && at < 0 && w != this; w = w->parentWidget())
+        at = int(chain.indexOf(w));
+    const int n = int(chain.size());
+    const int next = at < 0 ? (bNext ? 0 : n - 1) : (at + (bNext ? 1 : n - 1)) % n;
+    chain[next]->setFocus(bNext ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
 }
 

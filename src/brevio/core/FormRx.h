@@ -185,6 +185,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool bNext) override;
 
 private:
     bool SelectMacroByKey(const QKeyEvent& event);
@@ -238,6 +239,7 @@ private:
     QTimer m_timers[6];
 
     bool m_bAutoStop = false;
+    bool m_bAutoStopShown = false;  // the autostop button latched so
     bool m_bBeaconOver = false;  // the over sends the beacon's text
     bool m_bVisible = false;
     bool m_bDragging = false;

@@ -201,10 +201,12 @@ QMdiSubWindow* CSuperView::CreateFrame()
 
 void CSuperView::TakeKeyboard()
 {
-    // With the panel hidden there is no text to type into: the keys stay
-    // where the window system puts them.
+    // With the panel hidden the view itself takes the keys: what is typed
+    // opens the panel.
     if (m_bTxPanel && m_pTxWindow)
         m_pTxWindow->setFocus(Qt::OtherFocusReason);
+    else
+        setFocus(Qt::OtherFocusReason);
 }
 
 CSuperFrame* CSuperView::GetFrame() const

@@ -3,6 +3,7 @@
 // click, and the hand-off of a signal to a channel window.
 #include "brevio/display/SuperView.h"
 
+#include "platform/KeyboardKeys.h"
 #include "platform/Prompter.h"
 #include "brevio/core/FormRx.h"
 #include "brevio/core/MainFrame.h"
@@ -27,6 +28,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -169,11 +171,17 @@ bool CSuperView::OnCommand(int nCommand)
         return true;
     case IDC_START:
     case 32801:
-        StartTx();
+        if (m_bTxPanel)
+            StartTx();
+        else
+            OpenPanelToTransmit();
         return true;
     case IDC_START_AUTOSTOP:
     case 32799:
-        ToggleAutostop();
+        if (m_bTxPanel)
+            ToggleAutostop();
+        else
+            OpenPanelToTransmit();
         return true;
     case IDC_STOP:
     case 32819:
@@ -258,10 +266,8 @@ bool CSuperView::UpdateCommand(int nCommand, bool& bEnabled, bool& bChecked)
         bEnabled = false;
         return true;
     case 32801:
-        bEnabled = m_bTxPanel;
         return true;
     case 32799:
-        bEnabled = m_bTxPanel;
         bChecked = m_bTxPanel && m_bAutoStop;
         return true;
     case 32819:
@@ -279,6 +285,36 @@ bool CSuperView::UpdateCommand(int nCommand, bool& bEnabled, bool& bChecked)
     default:
         return false;
     }
+}
+
+// ---------------------------------------------------------------- keys
+
+void CSuperView::OpenPanelToTransmit()
+{
+    ShowTxPanel();
+    m_pTxWindow->setFocus(Qt::OtherFocusReason);
+    SetStatusText(QString::asprintf("The transmit panel was hidden: it answers channel [%02d] now, F1 transmits",
+                                    m_nSelected + 1));
+}
+
+void CSuperView::keyPressEvent(QKeyEvent* event)
+{
+    if (OnKeyShortcut(*event))
+        return;
+    const QString text = event->text();
+    const bool typing = !text.isEmpty() && platform::keyTypesItsText(*event) &&
+                        (text[0].isPrint() || text[0] == QLatin1Char('\r'));
+    if (!typing || !m_pTxWindow) {
+        CResizableFormView::keyPressEvent(event);
+        return;
+    }
+    // What is typed into the browser is an answer to the panel's channel.
+    if (!m_bTxPanel)
+        ShowTxPanel();
+    m_pTxWindow->setFocus(Qt::OtherFocusReason);
+    QKeyEvent copy(event->type(), event->key(), event->modifiers(), text, event->isAutoRepeat(),
+                   ushort(event->count()));
+    QApplication::sendEvent(m_pTxWindow, &copy);
 }
 
 // ---------------------------------------------------------------- mouse and menus

@@ -152,6 +152,11 @@ void CSuperView::ShowTxPanel()
     if (!m_bTxPanel) {
         StretchArea();
         update();
+        // The keys that were in the panel stay with the browser, which
+        // opens the panel again when typed into.
+        if (isVisible() && (!QApplication::focusWidget() || !QApplication::focusWidget()->isVisible() ||
+                            isAncestorOf(QApplication::focusWidget())))
+            setFocus(Qt::OtherFocusReason);
     }
     m_engine.SetTxPanel(m_bTxPanel, m_nSelected);
     if (m_bInitialised)

@@ -252,6 +252,27 @@ TEST(ChannelWindow, AutostopOnlyTogglesWhileTransmittingAndAbortClears)
     EXPECT_EQ(f.dsp.Calls(), (QStringList{QStringLiteral("fnAbortTX()"), QStringLiteral("fnClearTXBuffer()")}));
 }
 
+TEST(ChannelWindow, SpaceOnAButtonActsThoughTheButtonsAreUpdatedMeanwhile)
+{
+    ChannelFixture f(2);
+    COXBitmapButton* autostop = f.form->GetButton(CFormRx::IDC_START_AUTOSTOP);
+    ASSERT_NE(autostop, nullptr);
+    EXPECT_TRUE(autostop->focusPolicy() & Qt::TabFocus);
+    // Space held down on Start with Autostop while the window updates its
+    // buttons (every quarter second), then let go: the command is given.
+    QTest::keyPress(autostop, Qt::Key_Space);
+    f.form->OnTimer(100);
+    QTest::keyRelease(autostop, Qt::Key_Space);
+    EXPECT_TRUE(f.form->IsAutoStop());
+    f.form->OnTimer(100);
+    EXPECT_TRUE(autostop->isDown()) << "latched while autostop is on";
+    // And once more to take it back.
+    QTest::keyPress(autostop, Qt::Key_Space);
+    f.form->OnTimer(100);
+    QTest::keyRelease(autostop, Qt::Key_Space);
+    EXPECT_FALSE(f.form->IsAutoStop());
+}
+
 TEST(ChannelWindow, LockedTransmitFrequencyStaysWhenTheReceiverMoves)
 {
     ChannelFixture f(2);
