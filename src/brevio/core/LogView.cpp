@@ -11,6 +11,8 @@
 CPSK31BrevioView::CPSK31BrevioView(QWidget* parent) : QPlainTextEdit(parent)
 {
     setReadOnly(true);
+    // Selected and copied from the keyboard too (Shift with the arrows, Ctrl+A).
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setLineWrapMode(QPlainTextEdit::NoWrap);
     // Read-only text on white, not on the grey of a disabled field.
