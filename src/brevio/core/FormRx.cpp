@@ -373,6 +373,7 @@ void CFormRx::OnCharRdy(int nChar, int nKind)
         m_path.OnCharRdy(nChar, nKind);
         return;
     }
+    m_bHeard = true;
     for (int c : m_join.OnOwnChar(nChar))
         ShowReceived(c);
 }
@@ -411,6 +412,15 @@ void CFormRx::OnTimer(int nId)
             fnEnableRXChannel(m_nChannel, visible ? 1 : 0);
             if (visible)
                 RestoreChannelValues();
+            // Hidden, the channel heard nothing: its text says so where it
+            // goes on, rather than running the words either side together.
+            if (!visible) {
+                m_bGapOwed = m_bHeard;
+                m_bHeard = false;
+            } else if (m_bGapOwed) {
+                m_bGapOwed = false;
+                ShowReceived(ReceiveGap::kCode);
+            }
         }
         if (!visible)
             return;
@@ -874,6 +884,7 @@ void CFormRx::TakeOverText(int nFrequency, const QString& strText)
 {
     m_path.DiscardPending();
     m_path.Clear();
+    m_bGapOwed = false;
     const QString real = RealFrequencyText(nFrequency);
     const QString header = real.isEmpty()
                                ? QStringLiteral("Super Browser> %1Hz - %2\r").arg(nFrequency).arg(TimeTextNow())
@@ -889,6 +900,7 @@ void CFormRx::OnEraseRx()
     if (CurrentSettings().m_bAutosaveEnable)
         AutosaveText();
     m_path.Clear();
+    m_bGapOwed = false;
     SetTxState(m_bTxState, true);
 }
 

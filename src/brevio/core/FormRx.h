@@ -242,6 +242,8 @@ private:
     bool m_bAutoStopShown = false;  // the autostop button latched so
     bool m_bBeaconOver = false;  // the over sends the beacon's text
     bool m_bVisible = false;
+    bool m_bHeard = false;    // received text since the channel was last shown
+    bool m_bGapOwed = false;  // hidden after that: the text is marked when shown
     bool m_bDragging = false;
     bool m_bSettling = false;
     int m_nImdFlag = 0;

@@ -273,6 +273,32 @@ TEST(ChannelWindow, SpaceOnAButtonActsThoughTheButtonsAreUpdatedMeanwhile)
     EXPECT_FALSE(f.form->IsAutoStop());
 }
 
+TEST(ChannelWindow, WhileHiddenItHeardNothingAndItsTextSaysSo)
+{
+    ChannelFixture f(2);
+    const auto hiddenAndShown = [&] {
+        f.frameRx->hide();
+        f.form->OnTimer(100);
+        f.frameRx->show();
+        f.Process();
+        f.Settled();
+        f.form->OnTimer(100);
+    };
+    f.form->OnTimer(100);
+    f.form->OnCharRdy('c', 0);
+    f.form->OnCharRdy('q', 0);
+    // Closed, its decoder stops; shown again, the text goes on after a gap.
+    hiddenAndShown();
+    EXPECT_TRUE(f.dsp.Calls().contains(QStringLiteral("fnEnableRXChannel(2, 0)")));
+    f.form->OnCharRdy('k', 0);
+    EXPECT_TRUE(f.RxText().endsWith(QStringLiteral("cq [...] k"))) << f.RxText().toStdString();
+    hiddenAndShown();
+    EXPECT_EQ(f.RxText().count(QStringLiteral("[...]")), 2) << f.RxText().toStdString();
+    // Nothing heard since it was last shown: nothing missed, nothing marked.
+    hiddenAndShown();
+    EXPECT_EQ(f.RxText().count(QStringLiteral("[...]")), 2) << f.RxText().toStdString();
+}
+
 TEST(ChannelWindow, LockedTransmitFrequencyStaysWhenTheReceiverMoves)
 {
     ChannelFixture f(2);
