@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -105,6 +106,11 @@ const Damage kDamages[] = {
     {"Utf16", TurnToUtf16, "cannot be read (it holds UTF-16 text"},
     {"CutShort", CutShort, "cannot be read (it ends in the middle of a line"},
 };
+
+void PrintTo(const Damage& damage, std::ostream* os)
+{
+    *os << damage.name;
+}
 
 class BrevioSettingsFileUnreadable : public SettingsFileUnreadable, public ::testing::WithParamInterface<Damage> {};
 

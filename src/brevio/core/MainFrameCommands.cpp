@@ -44,7 +44,6 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
-#include <QTextCursor>
 #include <QToolBar>
 #include <algorithm>
 #include <iterator>
@@ -72,13 +71,6 @@ int FavouriteCommand(int nIndex)
             return id;
     }
     return 0;
-}
-
-// The log window when it is the window in front.
-CPSK31BrevioView* LogInFront(const CMainFrame& frame)
-{
-    const QMdiSubWindow* active = frame.GetActiveChild();
-    return active && active == TheApp().GetLogFrame() ? TheApp().GetLogView() : nullptr;
 }
 
 // The favourite a command stands for, -1 when it is none.
@@ -606,13 +598,10 @@ bool CMainFrame::IsCommandEnabled(int nCommand)
         if (super->UpdateCommand(nCommand, enabled, checked))
             return enabled;
     }
-    // The log in front: its text is copied; nothing is cut, pasted, saved
-    // or printed there.
-    if (const CPSK31BrevioView* log = LogInFront(*this)) {
-        if (nCommand == 57634)
-            return log->textCursor().hasSelection();
-        if (nCommand == 57635 || nCommand == 57637 || nCommand == 57603 || nCommand == 57607)
-            return false;
+    if (CPSK31BrevioView* log = CPSK31BrevioView::InFront(GetActiveChild())) {
+        bool enabled = true;
+        if (log->UpdateCommand(nCommand, enabled))
+            return enabled;
     }
     // With no channel window active (the Super Browser in front, or no
     // window at all) nothing would carry out a channel's command.
@@ -787,10 +776,8 @@ void CMainFrame::OnCommand(int nCommand)
             return;
         }
     }
-    if (CPSK31BrevioView* log = LogInFront(*this); log && nCommand == 57634) {
-        log->copy();
+    if (CPSK31BrevioView* log = CPSK31BrevioView::InFront(GetActiveChild()); log && log->OnCommand(nCommand))
         return;
-    }
     CPSK31Settings& s = CurrentSettings();
     if (const int index = FavouriteIndex(nCommand); index >= 0) {
         if (index < m_arrFavFreq.size())
