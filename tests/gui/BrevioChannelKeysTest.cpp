@@ -36,18 +36,25 @@ protected:
         return r.size() == 4 ? QRect(r[0].toInt(), r[1].toInt(), r[2].toInt(), r[3].toInt()) : QRect();
     }
     // The control of the channel the keyboard is in, by the name of its
-    // target, once it is there; "" when it is in none of them.
-    QString FocusedControl(const QStringList& controls)
+    // target; "" when it is in none of them.
+    QString FocusedNow(const QStringList& controls)
     {
-        QString found;
+        const QRect focus = FocusRect();
+        for (const QString& c : controls)
+            if (focus.isValid() && Locate(kChannel + c) == focus)
+                return c;
+        return QString();
+    }
+    // Once a key has taken the keyboard to the control expected: that one;
+    // else, when the wait runs out, the one it is in.
+    QString FocusedAfterKey(const QStringList& controls, const QString& expected)
+    {
+        QString now;
         WaitFor([&] {
-            const QRect focus = FocusRect();
-            for (const QString& c : controls)
-                if (focus.isValid() && Locate(kChannel + c) == focus)
-                    found = c;
-            return !found.isEmpty();
-        }, 3000);
-        return found;
+            now = FocusedNow(controls);
+            return now == expected;
+        });
+        return now;
     }
     // Whether the mark of the control with the keyboard runs along its top.
     bool Marked(const QString& control)
@@ -57,7 +64,7 @@ protected:
             const QRect mark = Locate(QStringLiteral("focusMark"));
             return mark.isValid() && mark.left() == target.left() && mark.top() == target.top() &&
                    mark.width() == target.width();
-        }, 3000);
+        });
     }
     int Squelch()
     {
@@ -82,7 +89,7 @@ TEST_P(BrevioChannelKeys, TabAndShiftTabGoRoundTheChannelEachControlMarked)
     QStringList walked;
     for (int i = 0; i < round.size(); ++i) {
         ASSERT_TRUE(Input().Key(QStringLiteral("Tab"))) << Input().ErrorText().toStdString();
-        walked << FocusedControl(round);
+        walked << FocusedAfterKey(round, round[i]);
         if (walked.last() != round[i])
             break;
         // A text to type into shows its caret instead.
@@ -97,7 +104,7 @@ TEST_P(BrevioChannelKeys, TabAndShiftTabGoRoundTheChannelEachControlMarked)
     QStringList back;
     for (int i = 0; i < reversed.size() && back.size() == i; ++i) {
         ASSERT_TRUE(Input().Key(QStringLiteral("shift+Tab"))) << Input().ErrorText().toStdString();
-        if (const QString at = FocusedControl(round); at == reversed[i])
+        if (const QString at = FocusedAfterKey(round, reversed[i]); at == reversed[i])
             back << at;
     }
     EXPECT_EQ(back, reversed) << "Shift+Tab went to " << back.join(QLatin1Char(' ')).toStdString();
@@ -117,7 +124,7 @@ TEST_P(BrevioChannelKeys, TheSquelchBarAndTheButtonsTakeKeysAndNoTabGoesOnAir)
 
     // The squelch bar, first after the transmit pane, by its keys.
     ASSERT_TRUE(Input().Key(QStringLiteral("Tab")));
-    ASSERT_EQ(FocusedControl({QStringLiteral("#1002")}), QStringLiteral("#1002")) << Text(kTx).toStdString();
+    ASSERT_EQ(FocusedAfterKey({QStringLiteral("#1002")}, QStringLiteral("#1002")), QStringLiteral("#1002")) << Text(kTx).toStdString();
     const int threshold = Squelch();
     ASSERT_TRUE(Input().Key(QStringLiteral("Up")));
     EXPECT_TRUE(WaitFor([&] { return Squelch() == threshold + 1; })) << Squelch();
@@ -126,7 +133,7 @@ TEST_P(BrevioChannelKeys, TheSquelchBarAndTheButtonsTakeKeysAndNoTabGoesOnAir)
 
     // Space on Start with Autostop sends the over and ends it once sent.
     ASSERT_TRUE(Input().Key(QStringLiteral("Tab")) && Input().Key(QStringLiteral("Tab")));
-    ASSERT_EQ(FocusedControl({QStringLiteral("#1145")}), QStringLiteral("#1145"));
+    ASSERT_EQ(FocusedAfterKey({QStringLiteral("#1145")}, QStringLiteral("#1145")), QStringLiteral("#1145"));
     ASSERT_TRUE(Input().Key(QStringLiteral("space")));
     ASSERT_TRUE(WaitFor([&] { return Transmitting(); })) << Ask(QStringLiteral("state")).toStdString();
     ASSERT_TRUE(WaitFor([&] { return !Transmitting(); })) << Ask(QStringLiteral("state")).toStdString();
