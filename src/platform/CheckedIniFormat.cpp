@@ -109,6 +109,11 @@ QString CheckedIniFormat::unreadableWhy(const QByteArray& bytes)
         if ((u < 0x20 && u != '\t' && u != '\n' && u != '\r') || u == 0x7F)
             return QStringLiteral("it holds bytes that are not text");
     }
+    // Every line the program writes ends with a line break: a file that
+    // stops without one was cut short (a copy or a write broken off), and
+    // read as it is its last value would be taken half.
+    if (!bytes.isEmpty() && !bytes.endsWith('\n'))
+        return QStringLiteral("it ends in the middle of a line, as a file cut short does");
     return {};
 }
 

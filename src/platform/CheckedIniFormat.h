@@ -15,8 +15,9 @@ public:
     // Why the last write failed ("No space left on device"), or nothing.
     static QString lastError();
     // Why bytes cannot be a settings file in this layout ("it holds UTF-16
-    // text"), or nothing: read as one anyway they give junk names, and the
-    // next write puts those and the defaults over the operator's settings.
+    // text", "it ends in the middle of a line"), or nothing: read as one
+    // anyway they give junk names or half values, and the next write puts
+    // those and the defaults over the operator's settings.
     static QString unreadableWhy(const QByteArray& bytes);
 };
 

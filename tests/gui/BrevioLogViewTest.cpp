@@ -109,4 +109,34 @@ TEST_P(BrevioLogView, FollowsItsEndUnlessTheOperatorScrolledUp)
     EXPECT_TRUE(Scroll().AtEnd()) << "at " << Text(Scroll());
 }
 
+TEST_P(BrevioLogView, ItsTextIsCopiedWithEditCopyAndCtrlC)
+{
+    ASSERT_TRUE(StartBrevio());
+    ASSERT_TRUE(ChooseMenu(BrevioProbe(), QStringLiteral("Log > Display")));
+    ASSERT_TRUE(WaitFor([&] { return LogText().contains(QStringLiteral("Logfile ready")); })) << LogText().toStdString();
+    EXPECT_EQ(Ask(QStringLiteral("action Copy")), QStringLiteral("enabled=0 checked=0")) << "nothing selected yet";
+    // All of it selected with the keyboard, then Ctrl+C.
+    ASSERT_TRUE(ClickOn(BrevioProbe(), kLog));
+    ASSERT_TRUE(Input().Key(QStringLiteral("ctrl+a")));
+    EXPECT_TRUE(WaitFor([&] { return Ask(QStringLiteral("action Copy")) == QLatin1String("enabled=1 checked=0"); }))
+        << "Edit > Copy: " << Ask(QStringLiteral("action Copy")).toStdString();
+    // Cut and Paste have nothing to do in a log.
+    EXPECT_EQ(Ask(QStringLiteral("action Cut")), QStringLiteral("enabled=0 checked=0"));
+    EXPECT_EQ(Ask(QStringLiteral("action Paste")), QStringLiteral("enabled=0 checked=0"));
+    const QString log = LogText();
+    ASSERT_TRUE(Input().Key(QStringLiteral("ctrl+c")));
+
+    // What was copied, pasted into channel 1's transmit pane.
+    const QString tx = QStringLiteral("CFrameRx:1>CTxTextWindow");
+    ASSERT_EQ(Ask(QStringLiteral("channel 1")), QStringLiteral("ok"));
+    ASSERT_TRUE(FocusOn(BrevioProbe(), tx));
+    ASSERT_TRUE(Input().Key(QStringLiteral("ctrl+v")));
+    QString pasted;
+    EXPECT_TRUE(WaitFor([&] {
+        pasted = Unescape(Ask(QStringLiteral("text ") + tx));
+        return pasted.contains(QStringLiteral("Logfile ready"));
+    })) << "pasted: " << pasted.toStdString();
+    EXPECT_TRUE(log.startsWith(pasted.trimmed().section(QLatin1Char('\n'), 0, 0))) << pasted.toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, BrevioLogView, kScreenSizes, ScreenSizeName);

@@ -13,12 +13,14 @@
 // its title changed, and now and then vanished, still ticked).
 #include "GuiTest.h"
 #include "XMapWatch.h"
+#include "support/WaveFiles.h"
 
 #include <QImage>
 #include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QRegularExpression>
+#include <QSize>
 #include <QString>
 #include <gtest/gtest.h>
 #include <string>
@@ -128,6 +130,61 @@ TEST_F(BrevioToolbars, AToolbarLeftFloatingComesBackOnTopAfterARestart)
     EXPECT_TRUE(WaitFor([&] { return Shows(QStringLiteral("QComboBoxPrivateContainer")); }))
         << "the click did not reach the toolbar: " << Ask(QStringLiteral("focus")).toStdString();
     ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+}
+
+// Left floating on a large screen, brought onto a small one at the next
+// start, and back on the large screen the start after: it is where it was
+// left, as the windows are (it stayed where the small screen had put it).
+class BrevioToolbarsOnTwoScreens : public BrevioToolbars {
+protected:
+    QSize ScreenSize() const override { return QSize(1600, 1000); }
+    QRect FloatingBar()
+    {
+        QRect bar;
+        WaitFor([&] {
+            bar = Input().Windows(Brevio().Pid(), QStringLiteral("^Tx/Rx$")).isEmpty() ? QRect()
+                                                                                         : Locate(QStringLiteral("CModeToolBar"));
+            return bar.isValid();
+        });
+        return bar;
+    }
+};
+
+TEST_F(BrevioToolbarsOnTwoScreens, AFloatingToolbarGoesBackToItsPlaceOnTheLargerScreen)
+{
+    // A second of silence for a sound card: three starts in one test.
+    const QString silence = Brevio().Folder() + QStringLiteral("/silence.wav");
+    ASSERT_TRUE(testsupport::WriteSilence(silence, 8000));
+    ASSERT_TRUE(StartBrevio({}, silence));
+    const QRect docked = Locate(QStringLiteral("CModeToolBar"));
+    ASSERT_TRUE(docked.isValid());
+    // Dragged by its handle to the lower right, beyond a small screen.
+    const QPoint handle(docked.left() + 4, docked.center().y());
+    const QPoint place(1350, 850);
+    ASSERT_TRUE(Input().Press(handle));
+    for (int step = 1; step <= 8; ++step)
+        ASSERT_TRUE(Input().MoveMouse(handle + (place - handle) * step / 8));
+    ASSERT_TRUE(Input().Release());
+    const QRect left = FloatingBar();
+    ASSERT_TRUE(left.isValid()) << "the toolbar did not float: " << Ask(QStringLiteral("geometry")).toStdString();
+    ASSERT_GT(left.right(), 1024);
+    ASSERT_TRUE(Close()) << Brevio().Diagnostics().toStdString();
+
+    // On the small screen it comes up inside it.
+    ASSERT_TRUE(MoveToScreen(QSize(1024, 768)));
+    ASSERT_TRUE(StartBrevio({}, silence));
+    const QRect small = FloatingBar();
+    ASSERT_TRUE(small.isValid()) << Ask(QStringLiteral("geometry")).toStdString();
+    EXPECT_TRUE(QRect(0, 0, 1024, 768).contains(small)) << small.x() << "," << small.y() << " is off the screen";
+    ASSERT_TRUE(Close()) << Brevio().Diagnostics().toStdString();
+
+    // Back on the large screen, where it was left.
+    ASSERT_TRUE(MoveToScreen(QSize(1600, 1000)));
+    ASSERT_TRUE(StartBrevio({}, silence));
+    const QRect back = FloatingBar();
+    ASSERT_TRUE(back.isValid()) << Ask(QStringLiteral("geometry")).toStdString();
+    EXPECT_EQ(back.topLeft(), left.topLeft()) << "left at " << left.x() << "," << left.y() << ", back at "
+                                              << back.x() << "," << back.y();
 }
 
 TEST_F(BrevioToolbars, TheTagsWindowLeftFloatingComesBackShownAndStaysAboveTheMainWindow)

@@ -75,6 +75,33 @@ void GuiTest::TearDown()
     g_current = nullptr;
 }
 
+bool GuiTest::MoveToScreen(const QSize& size)
+{
+    m_clipboard.reset();
+    m_input.reset();
+    // A screen used before is still there: the operator goes back to it.
+    std::unique_ptr<XServer> next;
+    for (auto it = m_otherScreens.begin(); it != m_otherScreens.end(); ++it) {
+        if ((*it)->ScreenSize() == size) {
+            next = std::move(*it);
+            m_otherScreens.erase(it);
+            break;
+        }
+    }
+    m_otherScreens.push_back(std::move(m_x));
+    const bool used = bool(next);
+    m_x = used ? std::move(next) : std::make_unique<XServer>(size);
+    m_input = std::make_unique<XInput>(*m_x);
+    if (used)
+        return true;
+    if (!m_x->Start() || !m_x->SetLayout(QStringLiteral("us"))) {
+        ADD_FAILURE() << "the display of " << size.width() << "x" << size.height()
+                      << " did not start: " << m_x->ErrorText().toStdString();
+        return false;
+    }
+    return true;
+}
+
 ClipboardOwner& GuiTest::TheClipboard()
 {
     if (!m_clipboard)

@@ -55,6 +55,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <ostream>
 
@@ -131,6 +132,10 @@ protected:
     void TearDown() override;
 
     XServer& X() { return *m_x; }
+    // The operator takes the computer to another screen: the display
+    // replaced by one of that size, the programs having ended (their
+    // folders stay). False, with the test failed, when it does not start.
+    bool MoveToScreen(const QSize& size);
     XInput& Input() { return *m_input; }
     // The display's clipboard and primary selection as another program
     // holds them, made at first use and let go before the display.
@@ -283,6 +288,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_boxLogs;
 
     std::unique_ptr<XServer> m_x;
+    std::vector<std::unique_ptr<XServer>> m_otherScreens;  // left by MoveToScreen
     std::unique_ptr<XInput> m_input;
     std::unique_ptr<ClipboardOwner> m_clipboard;
     std::unique_ptr<testsupport::Simulator> m_radio;

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -77,16 +79,54 @@ TEST_F(SettingsFileUnreadable, CorvaneSaysSoAndLeavesTheFileAsItIs)
     EXPECT_EQ(nTold, 1);
 }
 
-TEST_F(SettingsFileUnreadable, BrevioSaysSoAndLeavesTheFileAsItIs)
+namespace {
+
+// The file cut off in the middle, as a copy or a write broken off leaves it.
+QByteArray CutShort(const QString& path)
 {
-    // The settings a used Brevio has, in UTF-16.
+    QByteArray bytes = testsupport::FileBytes(path);
+    // Inside a line: a line break right at the cut would leave a whole file.
+    qsizetype at = bytes.size() / 2;
+    while (at > 1 && (bytes[at - 1] == '\n' || bytes[at - 1] == '\r'))
+        --at;
+    bytes.truncate(at);
+    QFile file(path);
+    if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return {};
+    return bytes;
+}
+
+struct Damage {
+    const char* name;
+    QByteArray (*make)(const QString& path);
+    const char* why;
+};
+
+const Damage kDamages[] = {
+    {"Utf16", TurnToUtf16, "cannot be read (it holds UTF-16 text"},
+    {"CutShort", CutShort, "cannot be read (it ends in the middle of a line"},
+};
+
+void PrintTo(const Damage& damage, std::ostream* os)
+{
+    *os << damage.name;
+}
+
+class BrevioSettingsFileUnreadable : public SettingsFileUnreadable, public ::testing::WithParamInterface<Damage> {};
+
+} // namespace
+
+TEST_P(BrevioSettingsFileUnreadable, BrevioSaysSoAndLeavesTheFileAsItIs)
+{
+    // The settings a used Brevio has, damaged.
     Brevio();
     const QString path = Brevio().Folder() + QStringLiteral("/settings/QT9XVK/PSK31 Brevio.ini");
-    const QByteArray bytes = TurnToUtf16(path);
+    const QByteArray bytes = GetParam().make(path);
     ASSERT_FALSE(bytes.isEmpty());
 
     ASSERT_TRUE(LaunchBrevio());
-    const std::optional<Box> told = AnswerBox(BrevioProbe(), QStringLiteral("Error"), kCannotBeRead);
+    const std::optional<Box> told =
+        AnswerBox(BrevioProbe(), QStringLiteral("Error"), QString::fromLatin1(GetParam().why));
     ASSERT_TRUE(told.has_value()) << Brevio().Diagnostics().toStdString();
     EXPECT_TRUE(told->text.contains(QStringLiteral("PSK31 Brevio.ini\" cannot be read"))) << told->text.toStdString();
     ASSERT_TRUE(WaitUntilActive(BrevioProbe(), WaitMs()));
@@ -97,3 +137,6 @@ TEST_F(SettingsFileUnreadable, BrevioSaysSoAndLeavesTheFileAsItIs)
     ASSERT_TRUE(Brevio().WaitForExit(WaitMs())) << Brevio().Diagnostics().toStdString();
     EXPECT_EQ(testsupport::FileBytes(path), bytes);
 }
+
+INSTANTIATE_TEST_SUITE_P(Damages, BrevioSettingsFileUnreadable, ::testing::ValuesIn(kDamages),
+                         [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });

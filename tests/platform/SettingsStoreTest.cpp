@@ -216,6 +216,8 @@ TEST(SettingsStore, AFileThatCannotBeReadIsLeftAsItIs)
         {"UTF-16 with its mark", utf16Of(true), utf16},
         {"UTF-16 without a mark", utf16Of(false), utf16},
         {"binary junk", junk, QStringLiteral("it holds bytes that are not text")},
+        {"cut in the middle of a line", plain.left(30),
+         QStringLiteral("it ends in the middle of a line, as a file cut short does")},
         {"plain text", plain, QString()},
     };
     for (const platform::ProgramIdentity& identity : {platform::corvaneIdentity(), platform::brevioIdentity()}) {

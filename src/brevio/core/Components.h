@@ -66,7 +66,7 @@ public:
     // sub-window).
     virtual QMdiSubWindow* CreateFrame() { return nullptr; }
     // Brought to the front: the keyboard into its transmit text while its
-    // transmit panel shows.
+    // transmit panel shows, else into the view, where typing opens the panel.
     virtual void TakeKeyboard() {}
     // Commands of the view's menus and buttons: true when the view has the
     // command (and then its state).

@@ -11,6 +11,7 @@
 #include "brevio/core/PSK31App.h"
 #include "brevio/core/PSK31Settings.h"
 #include "brevio/core/RadioToolBar.h"
+#include "brevio/core/ReceiveGap.h"
 #include "brevio/core/RegisteredMessages.h"
 #include "brevio/core/RxTextWindow.h"
 #include "brevio/core/SquelchBar.h"
@@ -33,6 +34,7 @@
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <cstdlib>
 
 namespace {
 constexpr int kBorder = 10;  // the splitter keeps this far from the client edges
@@ -88,10 +90,13 @@ CFormRx::CFormRx(QWidget* parent)
     place(m_pSquelch, IDC_SQUELCH, 3, 3, 16, 15);
     m_pScope = new CVectorScope(this);
     place(m_pScope, IDC_SCOPE, 3, 20, 16, 16);
+    // The buttons and the squelch bar take the keyboard from Tab, as in a
+    // dialog, but not from a click: the keys stay in the text.
+    m_pSquelch->setFocusPolicy(Qt::TabFocus);
     for (const ButtonRow& b : kButtons) {
         auto* button = new COXBitmapButton(this);
         place(button, b.id, b.x, b.y, b.w, b.h);
-        button->setFocusPolicy(Qt::NoFocus);
+        button->setFocusPolicy(Qt::TabFocus);
         m_buttons.append(button);
         const int id = b.id;
         connect(button, &QPushButton::clicked, this, [this, id] { OnCommand(id); });
@@ -104,6 +109,9 @@ CFormRx::CFormRx(QWidget* parent)
     m_pSplitter->SetColours(face, face);
     m_pSplitter->setCursor(Qt::SizeVerCursor);
 
+    // Tab goes on to the next control: a tab in the text would go on air.
+    m_pTxWindow->setTabChangesFocus(true);
+    m_pRxWindow->setTabChangesFocus(true);
     m_path = CRxTextPath(m_pRxWindow->document(), this);
     m_pRxWindow->SetTxWindow(m_pTxWindow);
     // The pane's own state ("Sending ..."): for its bar only, shown with it.
@@ -298,8 +306,9 @@ void CFormRx::RememberFrequency(int nHz)
         CRegistry().WriteInt(ControlValueName(IDC_FREQUENCY, m_nChannel), nHz);
 }
 
-void CFormRx::ClearReadings()
+void CFormRx::OnRetuned()
 {
+    m_join.Forget();
     m_nClockError = 0;
     m_nImd = 0;
     m_nImdFlag = 0;
@@ -348,6 +357,44 @@ QString CFormRx::BuildTitle() const
     return QStringLiteral("Ch %1: -").arg(m_nChannel + 1);
 }
 
+void CFormRx::UpdateTitle()
+{
+    const QString title = BuildTitle();
+    QWidget* frame = parentWidget();
+    if (frame && frame->windowTitle() != title) {
+        frame->setWindowTitle(title);
+        emit TitleChanged(title);
+    }
+}
+
+void CFormRx::OnCharRdy(int nChar, int nKind)
+{
+    if (nKind != CRxTextPath::Received) {
+        m_path.OnCharRdy(nChar, nKind);
+        return;
+    }
+    m_bHeard = true;
+    for (int c : m_join.OnOwnChar(nChar))
+        ShowReceived(c);
+}
+
+void CFormRx::OnBrowserChar(int nChar, int nDspId)
+{
+    if (!m_join.IsJoining() || nDspId != m_join.BrowserChannel() || m_nChannel < 0)
+        return;
+    // The browser's channel went on to another signal: from here on this
+    // channel's own decoding, after a gap.
+    const int guard = CHandOffJoin::kSameSignalHz * CurrentSettings().GetSpeedFactor();
+    const bool apart = std::abs(fnGetRXFrequency(nDspId) - fnGetRXFrequency(m_nChannel)) > guard;
+    for (int c : apart ? m_join.Part() : m_join.OnBrowserChar(nChar))
+        ShowReceived(c);
+}
+
+void CFormRx::ShowReceived(int nChar)
+{
+    m_path.OnCharRdy(nChar, nChar == ReceiveGap::kCode ? CRxTextPath::Separator : CRxTextPath::Received);
+}
+
 void CFormRx::OnTimer(int nId)
 {
     switch (nId) {
@@ -365,16 +412,20 @@ void CFormRx::OnTimer(int nId)
             fnEnableRXChannel(m_nChannel, visible ? 1 : 0);
             if (visible)
                 RestoreChannelValues();
+            // Hidden, the channel heard nothing: its text says so where it
+            // goes on, rather than running the words either side together.
+            if (!visible) {
+                m_bGapOwed = m_bHeard;
+                m_bHeard = false;
+            } else if (m_bGapOwed) {
+                m_bGapOwed = false;
+                ShowReceived(ReceiveGap::kCode);
+            }
         }
         if (!visible)
             return;
         m_pSquelch->SetLevel(IsMainTransmitting() ? 0 : fnGetSignalLevel(m_nChannel));
-        const QString title = BuildTitle();
-        QWidget* frame = parentWidget();
-        if (frame && frame->windowTitle() != title) {
-            frame->setWindowTitle(title);
-            emit TitleChanged(title);
-        }
+        UpdateTitle();
         m_pScope->SetVectors(m_nChannel, IsTransmittingOnThis());
         break;
     }
@@ -570,6 +621,28 @@ bool CFormRx::SelectMacroByKey(const QKeyEvent& event)
         return true;
     }
     PostRegisteredMessage(frame->GetMacrosBar(), RegisteredMessage::nMsgSelectMacro, 0, slot);
+    return true;
+}
+
+bool CFormRx::focusNextPrevChild(bool bNext)
+{
+    // Round the channel's own controls in the template's order, as a dialog
+    // goes, and never out of the window into the toolbars.
+    QList<QWidget*> chain;
+    for (QWidget* w : {static_cast<QWidget*>(m_pTxWindow), static_cast<QWidget*>(m_pSquelch),
+                       static_cast<QWidget*>(GetButton(IDC_START)), static_cast<QWidget*>(GetButton(IDC_START_AUTOSTOP)),
+                       static_cast<QWidget*>(GetButton(IDC_STOP)), static_cast<QWidget*>(GetButton(IDC_MARK_UNSENT)),
+                       static_cast<QWidget*>(GetButton(IDC_ERASE_TX)), static_cast<QWidget*>(m_pRxWindow)})
+        if (w && w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+            chain.append(w);
+    if (chain.isEmpty())
+        return CResizableFormView::focusNextPrevChild(bNext);
+    int at = -1;
+    for (QWidget* w = QApplication::focusWidget(); w && at < 0 && w != this; w = w->parentWidget())
+        at = int(chain.indexOf(w));
+    const int n = int(chain.size());
+    const int next = at < 0 ? (bNext ? 0 : n - 1) : (at + (bNext ? 1 : n - 1)) % n;
+    chain[next]->setFocus(bNext ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
 }
 
@@ -789,7 +862,8 @@ void CFormRx::OnSuperChannel(int nSlot)
     ISuperView* super = TheApp().GetSuperView();
     if (!super || m_nChannel < 0)
         return;
-    const int frequency = fnGetRXFrequency(super->GetChannelDspId(nSlot));
+    const int browser = super->GetChannelDspId(nSlot);
+    const int frequency = fnGetRXFrequency(browser);
     fnSetRXFrequency(frequency, 0, m_nChannel);
     // The channel takes the browser's threshold, shown on its own bar and
     // kept, so that the bar never shows one the engine does not use.
@@ -797,19 +871,28 @@ void CFormRx::OnSuperChannel(int nSlot)
     fnSetSquelchThreshold(m_pSquelch->GetSquelch(), CurrentSettings().m_nRxSquelch, m_nChannel);
     CRegistry().WriteInt(ControlValueName(IDC_SQUELCH, m_nChannel), m_pSquelch->GetSquelch());
     RememberFrequency(frequency);
-    ClearReadings();
+    OnRetuned();
+    TakeOverText(frequency, super->GetChannelText(nSlot));
+    // The browser's decoder goes on reading the signal until this
+    // channel's, started afresh on it, reads the same.
+    m_join.Begin(browser);
+    // Tuned now: the title says so at once, not a moment later.
+    UpdateTitle();
+}
+
+void CFormRx::TakeOverText(int nFrequency, const QString& strText)
+{
     m_path.DiscardPending();
     m_path.Clear();
-    const QString real = RealFrequencyText(frequency);
+    m_bGapOwed = false;
+    const QString real = RealFrequencyText(nFrequency);
     const QString header = real.isEmpty()
-                               ? QStringLiteral("Super Browser> %1Hz - %2\r").arg(frequency).arg(TimeTextNow())
+                               ? QStringLiteral("Super Browser> %1Hz - %2\r").arg(nFrequency).arg(TimeTextNow())
                                : QStringLiteral("\rSuper Browser> %1 - %2\r").arg(real, TimeTextNow());
     m_path.AddChar(0, CRxTextPath::Indent);
-    for (QChar c : header)
-        m_path.AddChar(c.unicode() & 0xFF, CRxTextPath::Transmitted);
+    m_path.AddRun(header, CRxTextPath::Transmitted);
     m_path.AddChar(CRxTextPath::kIndentTwips, CRxTextPath::Indent);
-    for (QChar c : super->GetChannelText(nSlot))
-        m_path.AddChar(c.unicode() & 0xFF, CRxTextPath::Received);
+    m_path.AddRun(strText, CRxTextPath::Received);
 }
 
 void CFormRx::OnEraseRx()
@@ -817,6 +900,7 @@ void CFormRx::OnEraseRx()
     if (CurrentSettings().m_bAutosaveEnable)
         AutosaveText();
     m_path.Clear();
+    m_bGapOwed = false;
     SetTxState(m_bTxState, true);
 }
 
@@ -847,7 +931,7 @@ bool CFormRx::HandleRegistered(uint32_t nMsg, uintptr_t wParam, intptr_t lParam,
             return true;
         fnSetRXFrequency(int(lParam), 0, m_nChannel);
         RememberFrequency(int(lParam));
-        ClearReadings();
+        OnRetuned();
     } else if (nMsg == nMsgSquelch) {
         if (m_nChannel < 0)
             return true;

@@ -4,6 +4,7 @@
 // buttons on the left; the per-channel values it remembers; the registered
 // messages and commands it answers. The document/view/frame triple of the
 // design: CDocRx (no data), CFormRx (this form), CFrameRx (its MDI frame).
+#include "brevio/core/HandOffJoin.h"
 #include "brevio/core/ResizableFormView.h"
 #include "brevio/core/RxAutosave.h"
 #include "brevio/core/RxTextPath.h"
@@ -93,7 +94,11 @@ public:
     const QList<int>& GetUndoAudio() const { return m_undoAudio; }
 
     // Receive path.
-    void OnCharRdy(int nChar, int nKind) { m_path.OnCharRdy(nChar, nKind); }
+    void OnCharRdy(int nChar, int nKind);
+    // A character of a Super Browser channel (DSP id 10-49): shown while
+    // the window joins a hand-off of it to its own decoding.
+    void OnBrowserChar(int nChar, int nDspId);
+    const CHandOffJoin& Join() const { return m_join; }
     void AddString(const QString& strText, int nKind) { m_path.AddString(strText, nKind); }
     void AddChar(int nChar, int nKind);
     void FlushPending() { m_path.FlushPending(); }
@@ -102,6 +107,8 @@ public:
     void ScrollToEnd();
     void OnOptions(bool bForce);
     void OnSuperChannel(int nSlot);
+    // The window's text becomes a Super Browser channel's, under a header.
+    void TakeOverText(int nFrequency, const QString& strText);
     void OnEraseRx();
 
     // Commands of the channel (buttons, Tx and Rx menus, AFC bar).
@@ -153,8 +160,9 @@ public:
     static QString ControlValueName(int nControlId, int nChannel);
     static QString MemberValueName(const char* pszMember, int nChannel);
 
-    // The frame title for the timer's cycle.
+    // The frame title for the timer's cycle, and the frame titled so.
     QString BuildTitle() const;
+    void UpdateTitle();
     // The radio-based text of an audio frequency ("" without a dial frequency
     // or without the real-frequency option).
     static QString RealFrequencyText(int nAudio);
@@ -177,6 +185,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool bNext) override;
 
 private:
     bool SelectMacroByKey(const QKeyEvent& event);
@@ -196,7 +205,10 @@ private:
     bool HandleRegistered(uint32_t nMsg, uintptr_t wParam, intptr_t lParam, intptr_t& result);
     void StartTimer(int nId, int nMs);
     void StopTimer(int nId);
-    void ClearReadings();
+    // Retuned to another signal: the readings were the old one's, and a
+    // hand-off followed until now is over.
+    void OnRetuned();
+    void ShowReceived(int nChar);
     // Answers why nothing started (said in the frame's message pane too).
     QString StartTransmitting(bool bAutostop);
     // The radio keyed for a start of this window (false, and said, when it
@@ -222,12 +234,16 @@ private:
     CVectorScope* m_pScope = nullptr;
     QList<COXBitmapButton*> m_buttons;
     CRxTextPath m_path;
+    CHandOffJoin m_join;
     CRxAutosave m_autosave;
     QTimer m_timers[6];
 
     bool m_bAutoStop = false;
+    bool m_bAutoStopShown = false;  // the autostop button latched so
     bool m_bBeaconOver = false;  // the over sends the beacon's text
     bool m_bVisible = false;
+    bool m_bHeard = false;    // received text since the channel was last shown
+    bool m_bGapOwed = false;  // hidden after that: the text is marked when shown
     bool m_bDragging = false;
     bool m_bSettling = false;
     int m_nImdFlag = 0;

@@ -236,7 +236,7 @@ void CFormRx::OnPrevSignal()
     const int p = PrevSignal(f, s.m_nDisplayMin, s.m_nDisplayMax, [](int a, int b) { return fnGetClosestPeak(a, b); });
     if (p != f) {
         fnSetRXFrequency(p, 0, m_nChannel);
-        ClearReadings();
+        OnRetuned();
     }
 }
 
@@ -247,7 +247,7 @@ void CFormRx::OnNextSignal()
     const int p = NextSignal(f, s.m_nDisplayMin, s.m_nDisplayMax, [](int a, int b) { return fnGetClosestPeak(a, b); });
     if (p != f) {
         fnSetRXFrequency(p, 0, m_nChannel);
-        ClearReadings();
+        OnRetuned();
     }
 }
 
@@ -586,7 +586,12 @@ void CFormRx::UpdateButtons()
     const bool otherTransmits = transmitting && !here;
     if (COXBitmapButton* b = GetButton(IDC_START_AUTOSTOP)) {
         b->Enable(!otherTransmits);
-        b->setDown(m_bAutoStop);
+        // Latched as autostop changes, not at every update: a press under
+        // way (Space held, the mouse held) would lose its click.
+        if (m_bAutoStop != m_bAutoStopShown) {
+            b->setDown(m_bAutoStop);
+            m_bAutoStopShown = m_bAutoStop;
+        }
     }
     if (COXBitmapButton* b = GetButton(IDC_START))
         b->Enable(!transmitting);

@@ -105,7 +105,7 @@ QString LatLongToLocator(double dLongitude, double dLatitude)
     return QString::fromLatin1(buffer, 6);
 }
 
-QString LatLongSecondsToLocator(long long nLongitudeSeconds, long long nLatitudeSeconds)
+QString LatLongSecondsToLocator(long long nLongitudeSeconds, long long nLatitudeSeconds, long long nPerSecond)
 {
     // Rounded down also below zero, so a place off the globe lands outside
     // the alphabet instead of folding back onto it.
@@ -113,8 +113,8 @@ QString LatLongSecondsToLocator(long long nLongitudeSeconds, long long nLatitude
     auto clamp = [](long long v) { return int(std::max(-1000LL, std::min(1000LL, v))); };
     // Sub-squares from the south-west corner of the map: 5 minutes of
     // longitude, 2.5 minutes of latitude; 240 of them to a field each way.
-    const long long x = floorDiv(180LL * 3600 - nLongitudeSeconds, 300);
-    const long long y = floorDiv(90LL * 3600 + nLatitudeSeconds, 150);
+    const long long x = floorDiv(180LL * 3600 * nPerSecond - nLongitudeSeconds, 300 * nPerSecond);
+    const long long y = floorDiv(90LL * 3600 * nPerSecond + nLatitudeSeconds, 150 * nPerSecond);
     const long long fx = floorDiv(x, 240), fy = floorDiv(y, 240);
     const long long sx = x - fx * 240, sy = y - fy * 240;
     char buffer[6] = {char('A' + clamp(fx)), char('A' + clamp(fy)), char('0' + sx / 24),

@@ -22,10 +22,11 @@ void LocatorToLatLong(const QString& strLocator, double& dLongitude, double& dLa
 // globe give characters outside the locator alphabet: callers check.
 void LatLongToLocator(char* pszBuffer, double dLongitude, double dLatitude);
 QString LatLongToLocator(double dLongitude, double dLatitude);
-// The same for a position in whole seconds of arc, counted exactly: a
-// position on a square's edge (52 00 00 N) lies in the square it begins,
-// where the floor of a decimal degree can slip into the one before.
-QString LatLongSecondsToLocator(long long nLongitudeSeconds, long long nLatitudeSeconds);
+// The same for a position in whole seconds of arc (or in parts of a second,
+// nPerSecond of them to one), counted exactly: a position on a square's edge
+// (52 00 00 N) lies in the square it begins, where the floor of a decimal
+// degree can slip into the one before.
+QString LatLongSecondsToLocator(long long nLongitudeSeconds, long long nLatitudeSeconds, long long nPerSecond = 1);
 // Point 1 is the own station; the heading is the one to steer from it.
 void GetDistanceAndBearing(double dLon1, double dLat1, double dLon2, double dLat2, double& dHeading, double& dKm,
                            double& dMiles);

@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QFontDatabase>
+#include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTime>
@@ -11,6 +12,8 @@
 CPSK31BrevioView::CPSK31BrevioView(QWidget* parent) : QPlainTextEdit(parent)
 {
     setReadOnly(true);
+    // Selected and copied from the keyboard too (Shift with the arrows, Ctrl+A).
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setLineWrapMode(QPlainTextEdit::NoWrap);
     // Read-only text on white, not on the grey of a disabled field.
@@ -62,6 +65,36 @@ void CPSK31BrevioView::Erase()
 {
     clear();
     m_nLength = 0;
+}
+
+CPSK31BrevioView* CPSK31BrevioView::InFront(const QMdiSubWindow* pActive)
+{
+    return pActive && pActive == TheApp().GetLogFrame() ? TheApp().GetLogView() : nullptr;
+}
+
+bool CPSK31BrevioView::UpdateCommand(int nCommand, bool& bEnabled) const
+{
+    switch (nCommand) {
+    case kCopy:
+        bEnabled = textCursor().hasSelection();
+        return true;
+    case kCut:
+    case kPaste:
+    case kSave:
+    case kPrint:
+        bEnabled = false;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CPSK31BrevioView::OnCommand(int nCommand)
+{
+    if (nCommand != kCopy)
+        return false;
+    copy();
+    return true;
 }
 
 CChildFrame::CChildFrame(QWidget* parent) : QMdiSubWindow(parent)

@@ -12,6 +12,8 @@ public:
 class CPSK31BrevioView : public QPlainTextEdit {
     Q_OBJECT
 public:
+    // The edit commands' ids.
+    enum : int { kSave = 57603, kPrint = 57607, kCopy = 57634, kCut = 57635, kPaste = 57637 };
     explicit CPSK31BrevioView(QWidget* parent = nullptr);
     ~CPSK31BrevioView() override;
 
@@ -22,6 +24,13 @@ public:
     void AppendLine(const QString& strText);
     void Erase();
     int GetLength() const { return m_nLength; }
+    // The log view when its frame is the window in front, else nullptr.
+    static CPSK31BrevioView* InFront(const QMdiSubWindow* pActive);
+    // The edit commands while the log is in front: Copy copies what is
+    // selected; Cut, Paste, Save and Print have nothing to do. False for
+    // the other commands.
+    bool UpdateCommand(int nCommand, bool& bEnabled) const;
+    bool OnCommand(int nCommand);
 
 private:
     int m_nLength = 0;

@@ -22,6 +22,7 @@
 #include "shared/Registry.h"
 #include "shared/VersionInfo.h"
 #include "shared/ui/FitInside.h"
+#include "shared/ui/FloatingBarPlace.h"
 #include "shared/ui/MdiAreaFitter.h"
 #include "shared/ui/MdiIconRestore.h"
 #include "shared/ui/StatusMessagePane.h"
@@ -457,12 +458,8 @@ void CMainFrame::BringFloatingBarsForward()
         if (!screen)
             screen = this->screen();
         // Where it was left may be off a smaller screen now.
-        if (screen && !m_bFloatingBarsOnScreen) {
-            const QRect frame = bar->frameGeometry();
-            const QRect fitted = FitInside(frame, screen->availableGeometry(), frame.size());
-            if (fitted.topLeft() != frame.topLeft())
-                bar->move(fitted.topLeft());
-        }
+        if (screen && !m_bFloatingBarsOnScreen)
+            FloatingBarPlace::BringInside(bar, screen->availableGeometry());
         bar->raise();
     }
     m_bFloatingBarsOnScreen = true;
@@ -562,6 +559,11 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     if (s.m_bBrowserToolbarStates && m_pMdiArea && TheApp().GetSuperFrame() &&
         GetActiveChild() == TheApp().GetSuperFrame())
         m_layoutChannels.Restore(this, m_pMacrosBar, m_pTagsBar, m_pDisplayBar);
+    // A bar brought onto a smaller screen is kept where it was left there.
+    for (QToolBar* bar : std::as_const(m_toolBars))
+        FloatingBarPlace::RestoreKept(bar);
+    for (QDockWidget* dock : {m_pDisplayBar, m_pMacrosBar, m_pTagsBar})
+        FloatingBarPlace::RestoreKept(dock);
     CRegistry().WriteString(QStringLiteral("Control Bar State"), QString::fromLatin1(saveState().toBase64()));
     CBarLayout::SaveBarState(this, m_pDisplayBar, QStringLiteral("DisplayBar"));
     CBarLayout::SaveBarState(this, m_pMacrosBar, QStringLiteral("MacrosBar"));

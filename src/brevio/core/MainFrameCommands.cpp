@@ -598,6 +598,11 @@ bool CMainFrame::IsCommandEnabled(int nCommand)
         if (super->UpdateCommand(nCommand, enabled, checked))
             return enabled;
     }
+    if (CPSK31BrevioView* log = CPSK31BrevioView::InFront(GetActiveChild())) {
+        bool enabled = true;
+        if (log->UpdateCommand(nCommand, enabled))
+            return enabled;
+    }
     // With no channel window active (the Super Browser in front, or no
     // window at all) nothing would carry out a channel's command.
     if (m_channelCommands.contains(nCommand))
@@ -771,6 +776,8 @@ void CMainFrame::OnCommand(int nCommand)
             return;
         }
     }
+    if (CPSK31BrevioView* log = CPSK31BrevioView::InFront(GetActiveChild()); log && log->OnCommand(nCommand))
+        return;
     CPSK31Settings& s = CurrentSettings();
     if (const int index = FavouriteIndex(nCommand); index >= 0) {
         if (index < m_arrFavFreq.size())

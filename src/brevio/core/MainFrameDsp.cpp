@@ -142,6 +142,11 @@ void CMainFrame::OnDspChar(uintptr_t wParam, intptr_t lParam)
     if (channel >= 10 && channel <= 49) {
         if (ISuperView* super = SuperView())
             super->OnChannelChar(character, channel);
+        // A channel window that took this signal over shows it until its
+        // own decoder reads it too.
+        for (CFormRx* form : m_pFormRx)
+            if (form)
+                form->OnBrowserChar(character, channel);
         return;
     }
     if (channel >= 0)

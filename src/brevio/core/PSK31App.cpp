@@ -15,6 +15,7 @@
 #include "shared/ShellOpen.h"
 #include "shared/ui/FocusReturn.h"
 #include "shared/Registry.h"
+#include "shared/ui/FocusMark.h"
 #include "shared/ui/MdiAreaFitter.h"
 #include "shared/TextToSpeech.h"
 
@@ -180,6 +181,7 @@ bool CPSK31App::InitInstance(const QStringList& arguments)
     if (!CheckSingleInstance(HasMultiOk(arguments), true))
         return false;
     CFocusReturn::Install();
+    CFocusMark::Install();
     if (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) {
         if (platform::messageBox(nullptr, QStringLiteral("Really reset this program's settings?"),
                                  platform::program().name,

@@ -1,7 +1,9 @@
 #include "brevio/core/RxTextPath.h"
 
+#include "brevio/core/EmoticonReplacer.h"
 #include "brevio/core/Locator.h"
 #include "brevio/core/PSK31Settings.h"
+#include "brevio/core/ReceiveGap.h"
 
 #include <QLocale>
 #include <QTextBlockFormat>
@@ -33,14 +35,25 @@ CRxTextPath::CRxTextPath(QTextDocument* pDocument, Host* pHost) : m_pDocument(pD
     m_unsaved.reserve(65536);
 }
 
-int CRxTextPath::Length() const
+int CRxTextPath::DocumentLength() const
 {
     return m_pDocument ? m_pDocument->characterCount() - 1 : 0;
 }
 
+int CRxTextPath::Length() const
+{
+    return DocumentLength() + int(m_run.size());
+}
+
 QChar CRxTextPath::CharAt(int nPos) const
 {
-    return nPos >= 0 && nPos < Length() ? m_pDocument->characterAt(nPos) : QChar();
+    const int inDocument = DocumentLength();
+    if (nPos < 0)
+        return QChar();
+    if (nPos < inDocument)
+        return m_pDocument->characterAt(nPos);
+    nPos -= inDocument;
+    return nPos < m_run.size() ? m_run[nPos] : QChar();
 }
 
 bool CRxTextPath::EndsWithLineEnd(bool bIgnoreSpaces) const
@@ -137,6 +150,7 @@ void CRxTextPath::Clear()
 {
     if (m_pDocument)
         m_pDocument->clear();
+    m_run.clear();
     m_kinds.clear();
     m_recent.clear();
 }
@@ -147,11 +161,71 @@ void CRxTextPath::AppendKinds(int nCount, int nKind)
         m_kinds.push_back(uint8_t(nKind));
 }
 
+void CRxTextPath::Append(const QString& strText, int nKind)
+{
+    if (m_bRun) {
+        if (nKind != m_nRunKind)
+            FlushRun();
+        m_nRunKind = nKind;
+        m_run += strText;
+    } else {
+        QTextCursor cursor(m_pDocument);
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(strText, FormatOf(nKind));
+    }
+    AppendKinds(int(strText.size()), nKind);
+}
+
+void CRxTextPath::FlushRun()
+{
+    if (m_run.isEmpty())
+        return;
+    QTextCursor cursor(m_pDocument);
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(m_run, FormatOf(m_nRunKind));
+    m_run.clear();
+}
+
+void CRxTextPath::AddRun(const QString& strText, int nKind)
+{
+    if (!m_pDocument || strText.isEmpty())
+        return;
+    if (m_pHost)
+        m_pHost->BeforeChange();
+    m_bRun = true;
+    m_nRunKind = nKind;
+    for (QChar ch : strText)
+        AddChar(ch.unicode() == ReceiveGap::kCode ? int(ReceiveGap::kCode) : ch.unicode() & 0xFF, nKind);
+    FlushRun();
+    m_bRun = false;
+    if (m_pHost)
+        m_pHost->AfterAppend();
+}
+
+void CRxTextPath::AddGapMark()
+{
+    // A word of its own, in the separators' colour.
+    const int len = Length();
+    const QChar last = CharAt(len - 1);
+    QString mark = ReceiveGap::Mark() + QLatin1Char(' ');
+    if (len > 0 && last != QLatin1Char(' ') && !IsLineEnd(last))
+        mark.prepend(QLatin1Char(' '));
+    if (m_pHost && !m_bRun)
+        m_pHost->BeforeChange();
+    Append(mark, Separator);
+    m_unsaved.append(mark.toLatin1());
+    // No smiley runs across it.
+    m_recent.clear();
+    if (m_pHost && !m_bRun)
+        m_pHost->AfterAppend();
+}
+
 void CRxTextPath::AddChar(int nChar, int nKind)
 {
     if (!m_pDocument)
         return;
     if (nKind == Indent) {
+        FlushRun();
         QTextCursor cursor(m_pDocument);
         cursor.movePosition(QTextCursor::End);
         QTextBlockFormat block = cursor.blockFormat();
@@ -159,7 +233,11 @@ void CRxTextPath::AddChar(int nChar, int nKind)
         cursor.setBlockFormat(block);
         return;
     }
-    if (m_pHost)
+    if (nChar == ReceiveGap::kCode) {
+        AddGapMark();
+        return;
+    }
+    if (m_pHost && !m_bRun)
         m_pHost->BeforeChange();
     const CPSK31Settings& s = CurrentSettings();
     int c = nChar & 0xFF;
@@ -177,10 +255,14 @@ void CRxTextPath::AddChar(int nChar, int nKind)
     if (c == 8) {
         insert = false;
         if (len >= 2) {
-            QTextCursor cursor(m_pDocument);
-            cursor.setPosition(len - 1);
-            cursor.setPosition(len, QTextCursor::KeepAnchor);
-            cursor.removeSelectedText();
+            if (!m_run.isEmpty()) {
+                m_run.chop(1);
+            } else {
+                QTextCursor cursor(m_pDocument);
+                cursor.setPosition(len - 1);
+                cursor.setPosition(len, QTextCursor::KeepAnchor);
+                cursor.removeSelectedText();
+            }
             if (!m_kinds.empty())
                 m_kinds.pop_back();
         }
@@ -198,20 +280,18 @@ void CRxTextPath::AddChar(int nChar, int nKind)
     if (insert) {
         QString text = QString::fromLatin1(buffer);
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        const int before = Length();
-        QTextCursor cursor(m_pDocument);
-        cursor.movePosition(QTextCursor::End);
-        cursor.insertText(text, FormatOf(nKind));
-        AppendKinds(Length() - before, nKind);
+        Append(text, nKind);
         m_unsaved.append(buffer);
-        if (m_pHost)
+        if (m_pHost && !m_bRun)
             m_pHost->AfterAppend();
     }
 
     m_recent.append(buffer[0]);
     if (buffer.size() > 1)
         m_recent.append(buffer[1]);
-    if (s.m_bRxEmoticons && m_pHost) {
+    // Within a run the window is written before a smiley is looked for in it.
+    if (s.m_bRxEmoticons && m_pHost && (!m_bRun || CEmoticonReplacer::Match(QString::fromLatin1(m_recent)) >= 0)) {
+        FlushRun();
         const int n = m_pHost->ReplaceEmoticon(QString::fromLatin1(m_recent));
         if (n < 0) {
             for (int i = 0; i < -n && !m_kinds.empty(); ++i)

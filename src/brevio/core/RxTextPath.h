@@ -59,8 +59,13 @@ public:
     // A character as the main frame posts it (kind 0, 1 or 2).
     void OnCharRdy(int nChar, int nKind);
     void AddString(const QString& strText, int nKind);
-    // One character now (0-255), or an indent in twips with kind 3.
+    // One character now (0-255, or the gap of ReceiveGap), or an indent in
+    // twips with kind 3.
     void AddChar(int nChar, int nKind);
+    // A run of characters of one kind, each taken as AddChar takes it, the
+    // window written and scrolled once: a long text costs the time of its
+    // length, not of its length again for every character.
+    void AddRun(const QString& strText, int nKind);
     void FlushPending();
     // The queue timer ran out.
     void OnQueueTimer();
@@ -98,6 +103,11 @@ public:
 
 private:
     QChar CharAt(int nPos) const;
+    int DocumentLength() const;
+    // Text for the end of the window: at once, or to the run's text.
+    void Append(const QString& strText, int nKind);
+    void FlushRun();
+    void AddGapMark();
     bool EndsWithLineEnd(bool bIgnoreSpaces) const;
     QString SpotLocator();
     static int KindOfEntry(uint32_t nEntry);
@@ -110,4 +120,9 @@ private:
     std::vector<uint32_t> m_pending;
     QByteArray m_unsaved;
     QByteArray m_recent;
+    // While a run is added: the text still to go into the window (line
+    // breaks as '\n'), all of one kind.
+    bool m_bRun = false;
+    QString m_run;
+    int m_nRunKind = Received;
 };

@@ -5,6 +5,7 @@
 #include "shared/WinDraw.h"
 
 #include <QFont>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -112,9 +113,47 @@ void CSquelchBar::paintEvent(QPaintEvent*)
 
 void CSquelchBar::SetThresholdFromMouse(int y)
 {
-    m_nThreshold = ThresholdAt(y, height());
+    SetThresholdAndTell(ThresholdAt(y, height()));
+}
+
+void CSquelchBar::SetThresholdAndTell(int nThreshold)
+{
+    m_nThreshold = Clamp99(nThreshold);
     update();
     PostRegisteredMessage(parentWidget(), MsgSquelch(), 0, m_nThreshold);
+}
+
+void CSquelchBar::keyPressEvent(QKeyEvent* event)
+{
+    int threshold = m_nThreshold;
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+        threshold += 1;
+        break;
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+        threshold -= 1;
+        break;
+    case Qt::Key_PageUp:
+        threshold += 10;
+        break;
+    case Qt::Key_PageDown:
+        threshold -= 10;
+        break;
+    case Qt::Key_Home:
+        threshold = 99;
+        break;
+    case Qt::Key_End:
+        threshold = 0;
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (Clamp99(threshold) != m_nThreshold)
+        SetThresholdAndTell(threshold);
+    event->accept();
 }
 
 void CSquelchBar::mousePressEvent(QMouseEvent* event)

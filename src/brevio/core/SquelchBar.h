@@ -48,9 +48,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    // With the keyboard (its owner lets it take it): the arrows move the
+    // threshold by one, Page Up and Page Down by ten, Home and End to the
+    // top and the bottom.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void SetThresholdFromMouse(int y);
+    void SetThresholdAndTell(int nThreshold);
 
     bool m_bThresholdDisplay = false;
     bool m_bCaption = true;

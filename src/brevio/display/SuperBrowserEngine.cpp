@@ -42,18 +42,24 @@ void CSuperBrowserEngine::StartChannels()
         m_channels[size_t(i)].Restart();
 }
 
-void CSuperBrowserEngine::Start()
+bool CSuperBrowserEngine::Start()
 {
+    // Brought to the front while it runs: its channels have heard
+    // everything, and nothing they hear now is to be thrown away.
+    if (m_bRunning)
+        return false;
     m_bRunning = true;
     if (m_bConfigured) {
         for (int i = 0; i < m_nChannels; ++i) {
             CBrowserEnvironment::Instance().EnableRxChannel(i + kFirstDspId, 1);
             m_channels[size_t(i)].ApplySquelch();
+            m_channels[size_t(i)].MarkGap();
         }
     } else {
         StartChannels();
     }
     m_bInitialising = true;
+    return true;
 }
 
 void CSuperBrowserEngine::Stop()

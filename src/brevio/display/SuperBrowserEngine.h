@@ -80,8 +80,10 @@ public:
 
     // Spreads the channels in use over the display range and restarts them.
     void StartChannels();
-    // Running again: the channels resume where they were (spread on first use).
-    void Start();
+    // Running again: the channels resume where they were (spread on first
+    // use), their texts marked where they stood still. False, and nothing
+    // done, while it runs already.
+    bool Start();
     // Every browser DSP channel off, in use or not.
     void Stop();
     static void DisableAllDspChannels();

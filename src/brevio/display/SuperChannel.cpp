@@ -2,6 +2,7 @@
 
 #include "brevio/core/Locator.h"
 #include "brevio/core/PSK31Settings.h"
+#include "brevio/core/ReceiveGap.h"
 #include "brevio/display/AlarmList.h"
 
 #include <algorithm>
@@ -189,6 +190,22 @@ void CSuperChannel::SpotLocator()
     Env().LogLocator(candidate, distance, headingText, frequency);
 }
 
+void CSuperChannel::MarkGap()
+{
+    if (m_strRaw.isEmpty() || m_strRaw.endsWith(QChar(ReceiveGap::kCode)))
+        return;
+    m_strRaw += QChar(ReceiveGap::kCode);
+    if (m_strDisplay.isEmpty())
+        return;
+    // Apart from the words either side, as a word of its own.
+    const QString& newline = CurrentSettings().m_strBrowserNewline;
+    QString mark = ReceiveGap::Mark() + QLatin1Char(' ');
+    if (!m_strDisplay.endsWith(QLatin1Char(' ')) && !(!newline.isEmpty() && m_strDisplay.endsWith(newline)))
+        mark.prepend(QLatin1Char(' '));
+    m_strDisplay += mark;
+    m_strLower += CAlarm::ToLowerAscii(mark);
+}
+
 void CSuperChannel::AddChar(int nChar)
 {
     const CPSK31Settings& s = CurrentSettings();
@@ -196,6 +213,11 @@ void CSuperChannel::AddChar(int nChar)
     if (c == '0' && s.m_bRxSlashZero)
         c = kSlashedZero;
     m_strRaw += QChar(c);
+    // Cut back now and then rather than at every character.
+    if (m_strRaw.size() > kRawKept + kRawKept / 8) {
+        m_strRaw = m_strRaw.right(kRawKept);
+        m_strRaw[0] = QChar(ReceiveGap::kCode);
+    }
     m_bSearching = 0;
     m_timeSearch = CTimeStamp();
 

@@ -22,6 +22,11 @@ public:
     // How far (Hz, at PSK31) from a signal a receive channel still picks up
     // its sidebands and decodes them as junk ("t t tt").
     static constexpr int kSideReach = 60;
+    // The raw text kept: the last half hour or so of a busy signal. What a
+    // channel window takes over and the transmit panel replays stays as
+    // quick after a day on the band as after a minute; older text goes, and
+    // a gap marks where it was.
+    static constexpr int kRawKept = 8192;
 
     // Zero ints, threshold 50, empty texts, box and titles, zero times.
     void Reset();
@@ -29,6 +34,9 @@ public:
     // searching state and the search time.
     void ClearText();
     void AddChar(int nChar);
+    // The DSP channel stood still (the browser was closed): what it did not
+    // hear is marked in the text it has, once.
+    void MarkGap();
     bool IsActive() const;
     int MsSinceSearch() const;
     // Enables the DSP channel and tunes it to a peak inside its slot; with

@@ -209,6 +209,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // Typing while the transmit panel is hidden opens it and types there.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     bool HandleRegistered(uint32_t nMsg, uintptr_t wParam, intptr_t lParam, intptr_t& result);
@@ -226,6 +228,9 @@ private:
     // the key was one of them.
     bool OnKeyShortcut(const QKeyEvent& event);
     bool IsOwnTransmission() const;
+    // A transmit command with the panel hidden: the panel opens on its
+    // channel and says how to go on, rather than keying an unseen channel.
+    void OpenPanelToTransmit();
     bool IsOtherTransmission() const;
     QAction* RunMenu(QMenu* pMenu, const QPoint& globalPos);
     void ShowContextMenu(const QPoint& globalPos);

@@ -21,6 +21,7 @@
 #include "brevio/display/BrowserEnvironment.h"
 #include "brevio/display/DisplayCanvas.h"
 #include "brevio/display/EditableListCtrl.h"
+#include "brevio/display/PanelRxText.h"
 #include "brevio/display/SuperFrame.h"
 #include "brevio/display/SuperMacroText.h"
 #include "brevio/display/TagValueKeeper.h"
@@ -45,8 +46,11 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -148,6 +152,11 @@ void CSuperView::ShowTxPanel()
     if (!m_bTxPanel) {
         StretchArea();
         update();
+        // The keys that were in the panel stay with the browser, which
+        // opens the panel again when typed into.
+        if (isVisible() && (!QApplication::focusWidget() || !QApplication::focusWidget()->isVisible() ||
+                            isAncestorOf(QApplication::focusWidget())))
+            setFocus(Qt::OtherFocusReason);
     }
     m_engine.SetTxPanel(m_bTxPanel, m_nSelected);
     if (m_bInitialised)
@@ -166,9 +175,12 @@ void CSuperView::SelectChannel(int nIndex)
     StorePendingTagValues();
     m_nSelected = nIndex;
     m_engine.SetTxPanel(m_bTxPanel, m_nSelected);
+    // The channel's text in one piece: a character at a time, a long text
+    // took the window as long again to lay out at every one.
     m_pRxWindow->clear();
-    for (QChar c : m_engine.Channel(nIndex).GetRawText())
-        AddRxChar(c.unicode() & 0xFF);
+    QTextCursor end(m_pRxWindow->document());
+    end.insertText(CPanelRxText::Replay(m_engine.Channel(nIndex).GetRawText()),
+                   BrowserFormat(COLORREF(CurrentSettings().m_colRxRx)));
     m_pRxWindow->verticalScrollBar()->setValue(m_pRxWindow->verticalScrollBar()->maximum());
     FillTagList();
     if (CMainFrame* frame = GetMainFrame())
@@ -180,37 +192,26 @@ void CSuperView::AddRxChar(int nChar)
 {
     if (!m_pRxWindow)
         return;
-    const CPSK31Settings& s = CurrentSettings();
     QScrollBar* bar = m_pRxWindow->verticalScrollBar();
     const bool atBottom = bar->value() >= bar->maximum();
     QTextDocument* doc = m_pRxWindow->document();
-    const QString text = doc->toPlainText();
-    if (nChar == ' ' && s.m_bCompressSpaces && !text.isEmpty() &&
-        (text.endsWith(QLatin1Char(' ')) || text.endsWith(QLatin1Char('\n'))))
-        return;
-    if (nChar == '\r') {
-        QString trimmed = text;
-        while (trimmed.endsWith(QLatin1Char(' ')))
-            trimmed.chop(1);
-        if (trimmed.size() > 1 && trimmed.endsWith(QLatin1Char('\n')))
-            return;
+    const int length = doc->characterCount() - 1;
+    QString tail;
+    for (int i = std::max(0, length - CPanelRxText::kTail); i < length; ++i) {
+        const QChar c = doc->characterAt(i);
+        tail += c == QChar::ParagraphSeparator || c == QChar::LineSeparator ? QChar(QLatin1Char('\n')) : c;
     }
+    int remove = 0;
+    QString add;
+    if (!CPanelRxText::Step(nChar, tail, length, remove, add))
+        return;
     const QTextCursor saved = m_pRxWindow->textCursor();
-    const int length = int(text.size());
     QTextCursor end(doc);
     end.movePosition(QTextCursor::End);
-    if (nChar == 8) {
-        if (length > 1) {
-            end.deletePreviousChar();
-        }
-    } else if (nChar == '\r' || (nChar >= 32 && nChar <= 255)) {
-        int c = nChar;
-        if (c == '0' && s.m_bRxSlashZero)
-            c = 0xD8;
-        end.insertText(c == '\r' ? QStringLiteral("\n") : QString(QChar(c)), BrowserFormat(COLORREF(s.m_colRxRx)));
-    } else {
-        return;
-    }
+    for (int i = 0; i < remove; ++i)
+        end.deletePreviousChar();
+    if (!add.isEmpty())
+        end.insertText(add, BrowserFormat(COLORREF(CurrentSettings().m_colRxRx)));
     const bool range = saved.hasSelection();
     const bool caretBefore = saved.position() < length;
     const bool mouseDown = QApplication::mouseButtons() & Qt::LeftButton;

@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 
 namespace {
 const char* const kValueNames[6] = {"CGridCalculator::m_strLat1", "CGridCalculator::m_strLat2",
@@ -17,32 +16,55 @@ const char* const kValueNames[6] = {"CGridCalculator::m_strLat1", "CGridCalculat
 const int kEditIds[6] = {CGridCalculator::IDC_LAT1, CGridCalculator::IDC_LAT2, CGridCalculator::IDC_LAT3,
                          CGridCalculator::IDC_LON1, CGridCalculator::IDC_LON2, CGridCalculator::IDC_LON3};
 
-// A field of digits (none reads 0); anything else is not a number.
-bool ReadDigits(const QString& strText, int& nValue)
+// Millionths of a unit in a field's decimal number (nothing reads 0), a
+// point or a comma before the fraction; false for anything else.
+constexpr long long kMillion = 1000000;
+
+bool ReadNumber(const QString& strText, long long& nMillionths)
 {
     const QString t = strText.trimmed();
-    nValue = 0;
+    nMillionths = 0;
+    long long whole = 0, fraction = 0, scale = kMillion;
+    bool point = false, digits = false;
     for (QChar c : t) {
+        if (c == QLatin1Char('.') || c == QLatin1Char(',')) {
+            if (point)
+                return false;
+            point = true;
+            continue;
+        }
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return false;
-        nValue = nValue * 10 + (c.unicode() - '0');
-        if (nValue > 100000)
-            return false;
+        digits = true;
+        const int d = c.unicode() - '0';
+        if (!point) {
+            whole = whole * 10 + d;
+            if (whole > 100000)
+                return false;
+        } else if (scale > 1) {
+            scale /= 10;
+            fraction += d * scale;
+        }
     }
+    if (!t.isEmpty() && !digits)
+        return false;
+    nMillionths = whole * kMillion + fraction;
     return true;
 }
 
-// Degrees, minutes and seconds within their limits, in seconds of arc: whole
-// numbers, so a position on a square's edge is counted exactly.
-bool ReadAngle(const QString (&parts)[3], int nMaxDegrees, long long& nSeconds)
+// Degrees, minutes and seconds within their limits, in millionths of a
+// second of arc: whole numbers, so a position on a square's edge is counted
+// exactly. "" when they are, else the result text saying why not.
+QString ReadAngle(const QString (&parts)[3], int nMaxDegrees, const QString& strName, long long& nMicroSeconds)
 {
-    int d = 0, m = 0, s = 0;
-    if (!ReadDigits(parts[0], d) || !ReadDigits(parts[1], m) || !ReadDigits(parts[2], s))
-        return false;
-    if (d > nMaxDegrees || m > 60 || s > 60)
-        return false;
-    nSeconds = d * 3600LL + m * 60LL + s;
-    return true;
+    long long v[3] = {0, 0, 0};
+    for (int i = 0; i < 3; ++i)
+        if (!ReadNumber(parts[i], v[i]))
+            return QStringLiteral("%1: \"%2\" is not a number").arg(strName, parts[i].trimmed());
+    if (v[0] > nMaxDegrees * kMillion || v[1] > 60 * kMillion || v[2] > 60 * kMillion)
+        return strName + QStringLiteral(": invalid");
+    nMicroSeconds = v[0] * 3600 + v[1] * 60 + v[2];
+    return QString();
 }
 } // namespace
 
@@ -52,17 +74,17 @@ QString CGridCalculator::Compute(Input& input)
         if (part->size() < 2)
             *part = part->rightJustified(2, QLatin1Char('0'));
     long long lat = 0, lon = 0;
-    if (!ReadAngle(input.lat, 90, lat))
-        return QStringLiteral("Latitude: invalid");
-    if (!ReadAngle(input.lon, 180, lon))
-        return QStringLiteral("Longitude: invalid");
+    if (const QString why = ReadAngle(input.lat, 90, QStringLiteral("Latitude"), lat); !why.isEmpty())
+        return why;
+    if (const QString why = ReadAngle(input.lon, 180, QStringLiteral("Longitude"), lon); !why.isEmpty())
+        return why;
     if (input.bSouth)
         lat = -lat;
     if (input.bEast)
         lon = -lon;
     // The pole and the far edge of the map (90 degrees, 180 degrees with
     // minutes) lie outside the locator alphabet.
-    const QString locator = LatLongSecondsToLocator(lon, lat);
+    const QString locator = LatLongSecondsToLocator(lon, lat, kMillion);
     return IsValidLocator(locator) ? locator : QStringLiteral("Error");
 }
 
@@ -72,10 +94,12 @@ CGridCalculator::CGridCalculator(QWidget* pParent) : CBaseDialog(IDD, pParent)
     SetPersistGeometry(false);
     setWindowTitle(QStringLiteral("Grid Square Calculator"));
     setModal(false);
-    resize(330, 176);
-    auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
+    resize(380, 176);
+    // Whatever is typed shows and is read as typed: a number with a
+    // decimal point or comma, or a word saying it is none. A field that
+    // dropped what it would not take read "51.5" as "515".
     const char* const rowLabels[2] = {"Latitude:", "Longitude:"};
-    const int widths[3] = {3, 2, 2};
+    const int widths[3] = {10, 9, 9};
     for (int row = 0; row < 2; ++row) {
         const int y = 12 + 32 * row;
         auto* label = new QLabel(QString::fromLatin1(rowLabels[row]), this);
@@ -85,9 +109,8 @@ CGridCalculator::CGridCalculator(QWidget* pParent) : CBaseDialog(IDD, pParent)
             auto* edit = new QLineEdit(this);
             SetDlgCtrlID(edit, unsigned(kEditIds[3 * row + i]));
             edit->setMaxLength(widths[i]);
-            edit->setValidator(digits);
-            edit->setGeometry(x, y, i == 0 ? 40 : 32, 22);
-            x += i == 0 ? 44 : 36;
+            edit->setGeometry(x, y, i == 0 ? 64 : 52, 22);
+            x += i == 0 ? 68 : 56;
             auto* unit = new QLabel(i == 0 ? QStringLiteral("\u00B0") : i == 1 ? QStringLiteral("'") : QStringLiteral("\""),
                                     this);
             unit->setGeometry(x, y, 10, 22);
@@ -106,10 +129,10 @@ CGridCalculator::CGridCalculator(QWidget* pParent) : CBaseDialog(IDD, pParent)
     auto* compute = new QPushButton(QStringLiteral("Compute"), this);
     SetDlgCtrlID(compute, 1);
     compute->setDefault(true);
-    compute->setGeometry(160, 136, 76, 28);
+    compute->setGeometry(210, 136, 76, 28);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
     SetDlgCtrlID(cancel, 2);
-    cancel->setGeometry(244, 136, 76, 28);
+    cancel->setGeometry(294, 136, 76, 28);
     connect(compute, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
 }

@@ -252,6 +252,53 @@ TEST(ChannelWindow, AutostopOnlyTogglesWhileTransmittingAndAbortClears)
     EXPECT_EQ(f.dsp.Calls(), (QStringList{QStringLiteral("fnAbortTX()"), QStringLiteral("fnClearTXBuffer()")}));
 }
 
+TEST(ChannelWindow, SpaceOnAButtonActsThoughTheButtonsAreUpdatedMeanwhile)
+{
+    ChannelFixture f(2);
+    COXBitmapButton* autostop = f.form->GetButton(CFormRx::IDC_START_AUTOSTOP);
+    ASSERT_NE(autostop, nullptr);
+    EXPECT_TRUE(autostop->focusPolicy() & Qt::TabFocus);
+    // Space held down on Start with Autostop while the window updates its
+    // buttons (every quarter second), then let go: the command is given.
+    QTest::keyPress(autostop, Qt::Key_Space);
+    f.form->OnTimer(100);
+    QTest::keyRelease(autostop, Qt::Key_Space);
+    EXPECT_TRUE(f.form->IsAutoStop());
+    f.form->OnTimer(100);
+    EXPECT_TRUE(autostop->isDown()) << "latched while autostop is on";
+    // And once more to take it back.
+    QTest::keyPress(autostop, Qt::Key_Space);
+    f.form->OnTimer(100);
+    QTest::keyRelease(autostop, Qt::Key_Space);
+    EXPECT_FALSE(f.form->IsAutoStop());
+}
+
+TEST(ChannelWindow, WhileHiddenItHeardNothingAndItsTextSaysSo)
+{
+    ChannelFixture f(2);
+    const auto hiddenAndShown = [&] {
+        f.frameRx->hide();
+        f.form->OnTimer(100);
+        f.frameRx->show();
+        f.Process();
+        f.Settled();
+        f.form->OnTimer(100);
+    };
+    f.form->OnTimer(100);
+    f.form->OnCharRdy('c', 0);
+    f.form->OnCharRdy('q', 0);
+    // Closed, its decoder stops; shown again, the text goes on after a gap.
+    hiddenAndShown();
+    EXPECT_TRUE(f.dsp.Calls().contains(QStringLiteral("fnEnableRXChannel(2, 0)")));
+    f.form->OnCharRdy('k', 0);
+    EXPECT_TRUE(f.RxText().endsWith(QStringLiteral("cq [...] k"))) << f.RxText().toStdString();
+    hiddenAndShown();
+    EXPECT_EQ(f.RxText().count(QStringLiteral("[...]")), 2) << f.RxText().toStdString();
+    // Nothing heard since it was last shown: nothing missed, nothing marked.
+    hiddenAndShown();
+    EXPECT_EQ(f.RxText().count(QStringLiteral("[...]")), 2) << f.RxText().toStdString();
+}
+
 TEST(ChannelWindow, LockedTransmitFrequencyStaysWhenTheReceiverMoves)
 {
     ChannelFixture f(2);

@@ -2,9 +2,11 @@
 // the bytes kept for the autosave, queueing and the separator texts.
 #include "brevio/core/Locator.h"
 #include "brevio/core/PSK31Settings.h"
+#include "brevio/core/ReceiveGap.h"
 #include "brevio/core/RxTextPath.h"
 
 #include <QRegularExpression>
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTimeZone>
@@ -244,3 +246,94 @@ TEST_F(RxTextPathTest, SeparatorAndTimeTexts)
 }
 
 } // namespace
+
+namespace {
+
+// The window's state after a text, one character at a time or as one run.
+struct Outcome {
+    QString text;
+    QString kinds;
+    QByteArray unsaved;
+    QStringList spots;
+    int changes = 0;
+};
+
+Outcome ReceiveText(const QString& prefix, const QString& text, bool asRun)
+{
+    QTextDocument doc;
+    // Laid out as a window lays it out: the layout is what a write costs.
+    doc.documentLayout();
+    Host host;
+    CRxTextPath path(&doc, &host);
+    for (QChar c : prefix)
+        path.OnCharRdy(c.unicode() & 0xFF, CRxTextPath::Received);
+    Outcome out;
+    QObject::connect(&doc, &QTextDocument::contentsChange, [&out] { ++out.changes; });
+    if (asRun) {
+        path.AddRun(text, CRxTextPath::Received);
+    } else {
+        for (QChar c : text)
+            path.AddChar(c.unicode() == ReceiveGap::kCode ? ReceiveGap::kCode : c.unicode() & 0xFF,
+                         CRxTextPath::Received);
+    }
+    out.text = doc.toPlainText();
+    for (uint8_t v : path.GetKinds())
+        out.kinds += QChar(QLatin1Char(char('0' + v)));
+    out.unsaved = path.UnsavedText();
+    out.spots = host.spots;
+    return out;
+}
+
+} // namespace
+
+TEST_F(RxTextPathTest, ARunTakesEveryRuleAsCharacterByCharacterAndWritesTheWindowOnce)
+{
+    CPSK31Settings& s = CurrentSettings();
+    s.m_strLocator = QStringLiteral("JO01AA");
+    s.m_bLocChannelDistance = 1;
+    const QString gap{QChar(ReceiveGap::kCode)};
+    struct Case {
+        const char* name;
+        QString prefix;
+        QString text;
+    };
+    const Case cases[] = {
+        {"compression", QString(), QStringLiteral("  one   two \r\r  \r three")},
+        {"compression against the window's end", QStringLiteral("one "), QStringLiteral("  two\r\r\r")},
+        {"backspace into the window", QStringLiteral("abc"), QStringLiteral("\b\bxy\b\tz\x01")},
+        {"slashed zero and line ends", QString(), QStringLiteral("g0abc\r\nde 599\r\n")},
+        {"locator", QStringLiteral("de "), QStringLiteral("g4abc in JN47PE pse k")},
+        {"gap", QStringLiteral("cq de "), QStringLiteral("g4abc") + gap + QStringLiteral(" g4abc k")},
+    };
+    for (const Case& c : cases) {
+        const Outcome one = ReceiveText(c.prefix, c.text, false);
+        const Outcome run = ReceiveText(c.prefix, c.text, true);
+        EXPECT_EQ(run.text, one.text) << c.name;
+        EXPECT_EQ(run.kinds, one.kinds) << c.name;
+        EXPECT_EQ(run.unsaved, one.unsaved) << c.name;
+        EXPECT_EQ(run.spots, one.spots) << c.name;
+        EXPECT_EQ(run.kinds.size(), run.text.size()) << c.name;
+        // The window written once, and once more for each backspace that
+        // reaches back into it and each change of colour at a gap.
+        const int backspaces = int(c.text.count(QLatin1Char('\b')));
+        const int gaps = int(c.text.count(QChar(ReceiveGap::kCode)));
+        EXPECT_LE(run.changes, 1 + backspaces + 2 * gaps) << c.name;
+        EXPECT_GE(one.changes, int(c.text.size()) / 2) << c.name;
+    }
+    EXPECT_EQ(ReceiveText(QString(), QStringLiteral("  one   two \r\r  \r three"), true).text,
+              QStringLiteral(" one two \nthree"));
+}
+
+TEST_F(RxTextPathTest, AGapIsAWordOfItsOwnInTheSeparatorsColour)
+{
+    Receive("lazy dog");
+    path.OnCharRdy(ReceiveGap::kCode, CRxTextPath::Separator);
+    Receive(" jumps");
+    EXPECT_EQ(Text(), QStringLiteral("lazy dog [...] jumps"));
+    EXPECT_EQ(Kinds(), QStringLiteral("00000000") + QStringLiteral("2222222") + QStringLiteral("00000"));
+    EXPECT_EQ(path.UnsavedText(), QByteArray("lazy dog [...] jumps"));
+    // After a blank or a line end, none before it.
+    Receive("\r");
+    path.OnCharRdy(ReceiveGap::kCode, CRxTextPath::Separator);
+    EXPECT_TRUE(Text().endsWith(QStringLiteral("jumps\n[...] "))) << Text().toStdString();
+}

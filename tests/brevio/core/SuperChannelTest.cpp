@@ -16,6 +16,8 @@
 #include "support/BrevioProgram.h"
 #include "support/TestEnvironment.h"
 
+#include <QObject>
+#include <QTextDocument>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -35,34 +37,48 @@ public:
     void StartBrowser() override {}
     void StopBrowser() override {}
     int GetChannelDspId(int nSlot) const override { return 10 + nSlot; }
-    QString GetChannelText(int nSlot) const override
-    {
-        return nSlot == 5 ? QStringLiteral("cq cq de qt9xvk") : QString();
-    }
+    QString GetChannelText(int nSlot) const override { return nSlot == 5 ? m_strText : QString(); }
+    QString m_strText = QStringLiteral("cq cq de qt9xvk");
     int GetSquelchThreshold() const override { return 33; }
     QWidget* m_pWidget = new QWidget;  // the browser's frame owns it
 };
 
-TEST(SuperChannel, ChannelWindowTakesOverABrowserChannel)
+// PSK31 Brevio with the recording engine and a browser that holds a text.
+class SuperChannel : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::setProgram(platform::brevioIdentity());
+        platform::Sleeper::setInstance(&m_sleeper);
+        CurrentSettings().SetDefaults();
+        PreviousSettings().SetDefaults();
+        ASSERT_TRUE(m_dsp.IsLoaded());
+        FakeSuperView* super = m_super;
+        PskComponents().createSuperView = [super](QWidget*) -> ISuperView* { return super; };
+    }
+    void TearDown() override
+    {
+        testsupport::EndBrevioProgram();
+        PskComponents().createSuperView = nullptr;
+        platform::Sleeper::setInstance(nullptr);
+        platform::setProgram(platform::corvaneIdentity());
+    }
+    platform::FakeSleeper m_sleeper;
+    testsupport::RecordingDsp m_dsp;
+    FakeSuperView* m_super = new FakeSuperView;
+};
+
+TEST_F(SuperChannel, ChannelWindowTakesOverABrowserChannel)
 {
-    platform::setProgram(platform::brevioIdentity());
-    platform::FakeSleeper sleeper;
-    platform::Sleeper::setInstance(&sleeper);
-    CurrentSettings().SetDefaults();
-    PreviousSettings().SetDefaults();
-    testsupport::RecordingDsp dsp;
-    ASSERT_TRUE(dsp.IsLoaded());
-    FakeSuperView* super = new FakeSuperView;
-    PskComponents().createSuperView = [super](QWidget*) -> ISuperView* { return super; };
     ASSERT_TRUE(testsupport::StartBrevioProgram(DSP_RECORDER));
     CurrentSettings().m_bRxSlashZero = 0;  // the header's zeros as they are
     CFormRx* form = TheApp().GetMainFrame()->GetChannelWindow(0);
     form->SetIMD(-20, 1);
     form->SetClockError(12);
-    dsp.SetResult("fnGetRXFrequency", 1450);
-    dsp.Clear();
+    m_dsp.SetResult("fnGetRXFrequency", 1450);
+    m_dsp.Clear();
     SendRegisteredMessage(form, RegisteredMessage::nMsgSuperChannel, uintptr_t(-1), 5);
-    const QStringList calls = dsp.Calls();
+    const QStringList calls = m_dsp.Calls();
     EXPECT_TRUE(calls.contains(QStringLiteral("fnGetRXFrequency(15)")));
     EXPECT_TRUE(calls.contains(QStringLiteral("fnSetRXFrequency(1450, 0, 0)")));
     EXPECT_TRUE(calls.contains(QStringLiteral("fnSetSquelchThreshold(33, 0, 0)")));
@@ -82,10 +98,30 @@ TEST(SuperChannel, ChannelWindowTakesOverABrowserChannel)
     EXPECT_EQ(form->RxPath().GetKinds().front(), CRxTextPath::Transmitted);
     EXPECT_EQ(form->RxPath().GetKinds().back(), CRxTextPath::Received);
 
-    testsupport::EndBrevioProgram();
-    PskComponents().createSuperView = nullptr;
-    platform::Sleeper::setInstance(nullptr);
-    platform::setProgram(platform::corvaneIdentity());
+}
+
+TEST_F(SuperChannel, ALongTextIsTakenOverInOnePieceUnderATitleTrueAtOnce)
+{
+    // Half an hour of one station's overs.
+    m_super->m_strText.clear();
+    for (int i = 0; m_super->m_strText.size() < 6000; ++i)
+        m_super->m_strText += QStringLiteral("over %1 de qt9xvk\r").arg(i);
+    ASSERT_TRUE(testsupport::StartBrevioProgram(DSP_RECORDER));
+    CFormRx* form = TheApp().GetMainFrame()->GetChannelWindow(2);
+    m_dsp.SetResult("fnGetRXFrequency", 1450);
+    int writes = 0;
+    QObject::connect(form->GetRxWindow()->document(), &QTextDocument::contentsChange, [&writes] { ++writes; });
+    SendRegisteredMessage(form, RegisteredMessage::nMsgSuperChannel, uintptr_t(-1), 5);
+    // The window written a few times (cleared, the header, the text, the
+    // indents), not once for every character.
+    EXPECT_LT(writes, 10);
+    const QString text = form->GetRxWindow()->toPlainText();
+    const QString last = m_super->m_strText.section(QLatin1Char('\r'), -2, -2);
+    EXPECT_TRUE(text.endsWith(last + QLatin1Char('\n'))) << text.right(60).toStdString();
+    EXPECT_EQ(int(form->RxPath().GetKinds().size()), form->RxPath().Length());
+    // Its title names the frequency it was tuned to before anything else runs.
+    EXPECT_EQ(form->GetFrame()->windowTitle(), QStringLiteral("Ch 3: 1450Hz"));
+
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "brevio/display/DisplayCanvasBar.h"
 #include "brevio/display/DisplayCanvasServices.h"
 #include "brevio/display/DisplayComponents.h"
+#include "DisplayProgram.h"
 
 #include "platform/Program.h"
 #include "platform/Sleeper.h"
@@ -105,13 +106,7 @@ protected:
             fnStopSoundCard();
             TheApp().GetMainFrame()->close();
         }
-        testsupport::EndBrevioProgram();
-        PskComponents().createDisplayBar = nullptr;
-        CDisplayCanvasServices::SetInstance(nullptr);
-        platform::Sleeper::setInstance(nullptr);
-        platform::setProgram(platform::corvaneIdentity());
-        CurrentSettings().SetDefaults();
-        PreviousSettings().SetDefaults();
+        EndDisplayProgram();
     }
     platform::FakeSleeper m_sleeper;
 };

@@ -3,6 +3,7 @@
 // it copies its sidebands): every channel that shows text sits on one of
 // the stations, none copies junk beside one, and each station is read.
 #include "brevio/display/DisplayComponents.h"
+#include "DisplayProgram.h"
 #include "brevio/display/SuperView.h"
 #include "FileClock.h"
 
@@ -153,14 +154,7 @@ TEST(SuperBrowserDemo, NoChannelCopiesJunkBesideAStrongStation)
 
     CBrowserEnvironment::SetInstance(nullptr);
     main->close();
-    testsupport::EndBrevioProgram();
-    PskComponents().createDisplayBar = nullptr;
-    PskComponents().createSuperView = nullptr;
-    CDisplayCanvasServices::SetInstance(nullptr);
-    platform::Sleeper::setInstance(nullptr);
-    platform::setProgram(platform::corvaneIdentity());
-    CurrentSettings().SetDefaults();
-    PreviousSettings().SetDefaults();
+    EndDisplayProgram();
 }
 
 #endif

@@ -2,6 +2,7 @@
 // stations calling at once; the browser's channels find the signals and
 // decode all three texts, and an alarm on one of the calls fires.
 #include "brevio/display/DisplayComponents.h"
+#include "DisplayProgram.h"
 #include "brevio/display/SuperView.h"
 #include "FileClock.h"
 
@@ -29,7 +30,7 @@
 
 #if defined(DSP_LIBRARY_REAL) && defined(HAVE_PSK_TRANSMITTER)
 #include "ChannelSimulator.h"
-#include "engine/PskTransmitter.h"
+#include "StationSignal.h"
 
 namespace {
 
@@ -42,33 +43,6 @@ public:
     void Speak(const QString& strText, bool, bool) override { m_spoken << strText; }
     QStringList m_spoken;
 };
-
-// One station: idle reversals for a while, then its text, at its frequency.
-std::vector<float> Station(double frequency, double leadSeconds, const std::string& text)
-{
-    pskdsp::PskTransmitter tx;
-    tx.create(8000.0);
-    tx.setFrequency(frequency);
-    tx.start(0);
-    std::deque<uint8_t> queue;
-    pskdsp::TxEvents events;
-    std::vector<float> out;
-    float block[256];
-    bool queued = false, stopped = false;
-    for (int guard = 0; guard < 20000 && tx.active(); ++guard) {
-        if (!queued && out.size() >= size_t(leadSeconds * 8000)) {
-            queue.assign(text.begin(), text.end());
-            queued = true;
-        }
-        if (queued && queue.empty() && !stopped) {
-            tx.stop();
-            stopped = true;
-        }
-        tx.execute(block, 256, queue, events);
-        out.insert(out.end(), block, block + 256);
-    }
-    return out;
-}
 
 bool WaitFor(const std::function<bool()>& done, int ms)
 {
@@ -100,9 +74,9 @@ TEST(SuperBrowserEndToEnd, FindsAndDecodesThreeStationsOfAWaveFile)
     const QString dir = testsupport::dataFolder();
     const QString signal = dir + QStringLiteral("/band.wav");
     const std::vector<float> mixed = pskchannelsim::mix({
-        Station(1405.0, 9.0, "cq cq de g4abc g4abc pse k "),
-        Station(760.0, 10.0, "qrz? de dl1xyz dl1xyz k "),
-        Station(2210.0, 11.0, "test de ja2qqq ja2qqq k "),
+        StationSignal(1405.0, 9.0, "cq cq de g4abc g4abc pse k "),
+        StationSignal(760.0, 10.0, "qrz? de dl1xyz dl1xyz k "),
+        StationSignal(2210.0, 11.0, "test de ja2qqq ja2qqq k "),
     });
     pskchannelsim::ChannelParams air;
     air.snrDb = 25;
@@ -183,14 +157,7 @@ TEST(SuperBrowserEndToEnd, FindsAndDecodesThreeStationsOfAWaveFile)
     CAlarmActions::SetInstance(nullptr);
     Alarms().RemoveAll();
     main->close();
-    testsupport::EndBrevioProgram();
-    PskComponents().createDisplayBar = nullptr;
-    PskComponents().createSuperView = nullptr;
-    CDisplayCanvasServices::SetInstance(nullptr);
-    platform::Sleeper::setInstance(nullptr);
-    platform::setProgram(platform::corvaneIdentity());
-    CurrentSettings().SetDefaults();
-    PreviousSettings().SetDefaults();
+    EndDisplayProgram();
 }
 
 #endif

@@ -6,6 +6,7 @@
 #include "ScriptedBand.h"
 #include "platform/Program.h"
 #include "brevio/core/PSK31Settings.h"
+#include "brevio/core/ReceiveGap.h"
 #include "brevio/display/AlarmActions.h"
 #include "brevio/display/AlarmList.h"
 
@@ -285,12 +286,29 @@ TEST_F(EngineFixture, StoppingDisablesEveryBrowserChannelOnly)
         EXPECT_LE(e.first, 49);
         EXPECT_EQ(e.second, 0);
     }
-    // Starting again resumes the configured channels without a new spread.
+    // Starting again resumes the configured channels without a new spread;
+    // what they did not hear meanwhile is marked in the text they have.
     Feed(1, QStringLiteral("kept"));
     m_band.m_enables.clear();
-    m_engine.Start();
+    EXPECT_TRUE(m_engine.Start());
     EXPECT_EQ(m_band.m_enables.size(), 20u);
-    EXPECT_EQ(m_engine.Channel(1).GetRawText(), QStringLiteral("kept"));
+    EXPECT_EQ(m_engine.Channel(1).GetRawText(), QStringLiteral("kept") + QChar(ReceiveGap::kCode));
+    EXPECT_TRUE(m_engine.Channel(2).GetRawText().isEmpty());
+}
+
+TEST_F(EngineFixture, BroughtForwardWhileRunningItLosesNothing)
+{
+    StartOn({});
+    Feed(1, QStringLiteral("cq cq de g4abc "));
+    m_band.m_enables.clear();
+    // The Browser's Display command with the window already running behind
+    // a channel window: nothing starts again, no character is thrown away.
+    EXPECT_FALSE(m_engine.Start());
+    EXPECT_FALSE(m_engine.IsInitialising());
+    EXPECT_TRUE(m_band.m_enables.empty());
+    Feed(1, QStringLiteral("g4abc pse k"));
+    EXPECT_EQ(m_engine.Channel(1).GetRawText(), QStringLiteral("cq cq de g4abc g4abc pse k"));
+    EXPECT_EQ(m_engine.Channel(1).GetDisplayText(), QStringLiteral("cq cq de g4abc g4abc pse k"));
 }
 
 TEST_F(EngineFixture, TicksKeepChannelsAliveWhileTransmittingAndCheckAlarmsEverySecondTick)

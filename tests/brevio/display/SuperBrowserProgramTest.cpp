@@ -15,6 +15,7 @@
 #include "brevio/core/MainFrame.h"
 #include "brevio/core/PSK31App.h"
 #include "brevio/core/PSK31Settings.h"
+#include "brevio/core/ReceiveGap.h"
 #include "brevio/core/RxTextWindow.h"
 #include "brevio/core/TxTextWindow.h"
 #include "brevio/core/stub/ScriptedDspControl.h"
@@ -112,7 +113,8 @@ TEST_F(BrowserProgram, OpensInItsFrameAndTakesTheBrowserChannels)
     EXPECT_EQ(view->Engine().Channel(4).GetImdValue(), -22);
     EXPECT_EQ(view->Engine().Channel(4).GetImdBound(), 1);
 
-    // Hidden by its menu command: stopped, the text kept; shown again: running.
+    // Hidden by its menu command: stopped, the text kept; shown again:
+    // running, the text marked where its decoders stood still.
     ASSERT_TRUE(frame->isVisible());
     main->OnCommand(33490);
     EXPECT_FALSE(frame->isVisible());
@@ -120,7 +122,7 @@ TEST_F(BrowserProgram, OpensInItsFrameAndTakesTheBrowserChannels)
     main->OnCommand(33490);
     EXPECT_TRUE(frame->isVisible());
     EXPECT_TRUE(view->IsRunning());
-    EXPECT_EQ(view->Engine().Channel(4).GetRawText(), QStringLiteral("cq de g4abc"));
+    EXPECT_EQ(view->Engine().Channel(4).GetRawText(), QStringLiteral("cq de g4abc") + QChar(ReceiveGap::kCode));
 
     // A right click beside the boxes opens the main menu's Browser popup.
     QStringList seen;

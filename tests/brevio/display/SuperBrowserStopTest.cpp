@@ -4,6 +4,7 @@
 // the transmission after the words before it, and what follows it waits for
 // the next start. What went on air is decoded from the output file.
 #include "brevio/display/DisplayComponents.h"
+#include "DisplayProgram.h"
 #include "brevio/display/SuperView.h"
 
 #include "platform/Program.h"
@@ -76,14 +77,7 @@ protected:
     void TearDown() override
     {
         frame->close();
-        testsupport::EndBrevioProgram();
-        PskComponents().createDisplayBar = nullptr;
-        PskComponents().createSuperView = nullptr;
-        CDisplayCanvasServices::SetInstance(nullptr);
-        platform::Sleeper::setInstance(nullptr);
-        platform::setProgram(platform::corvaneIdentity());
-        CurrentSettings().SetDefaults();
-        PreviousSettings().SetDefaults();
+        EndDisplayProgram();
     }
 
     // Silence in, what goes on air out to the file; the panel's channel, and

@@ -6,6 +6,7 @@
 #include "platform/Program.h"
 #include "brevio/core/Locator.h"
 #include "brevio/core/PSK31Settings.h"
+#include "brevio/core/ReceiveGap.h"
 #include "brevio/display/AlarmActions.h"
 #include "brevio/display/AlarmList.h"
 
@@ -92,6 +93,48 @@ TEST_F(SuperChannelFixture, TextIsFilteredForTheBox)
     CurrentSettings().m_bRxSlashZero = 0;
     Feed(QStringLiteral("0"));
     EXPECT_EQ(m_channel.GetRawText(), QStringLiteral("0"));
+}
+
+TEST_F(SuperChannelFixture, WhereTheDecoderStoodStillTheTextIsMarkedOnce)
+{
+    struct Case {
+        QString before;
+        QString after;
+        QString display;
+    };
+    const Case cases[] = {
+        {QStringLiteral("cq de g4abc"), QStringLiteral(" g4abc k"), QStringLiteral("cq de g4abc [...] g4abc k")},
+        {QStringLiteral("cq de "), QStringLiteral("k"), QStringLiteral("cq de [...] k")},
+        {QStringLiteral("cq\r"), QStringLiteral("de"), QStringLiteral("cq. [...] de")},
+        // Nothing heard yet: nothing to mark.
+        {QString(), QStringLiteral("cq"), QStringLiteral("cq")},
+    };
+    for (const Case& c : cases) {
+        m_channel.Reset();
+        Feed(c.before);
+        m_channel.MarkGap();
+        m_channel.MarkGap();  // stopped twice without a word between: one gap
+        Feed(c.after);
+        EXPECT_EQ(m_channel.GetDisplayText(), c.display) << c.before.toStdString();
+        EXPECT_EQ(m_channel.GetLowerText(), c.display) << c.before.toStdString();
+        EXPECT_EQ(m_channel.GetRawText().count(QChar(ReceiveGap::kCode)), c.before.isEmpty() ? 0 : 1);
+    }
+}
+
+TEST_F(SuperChannelFixture, AnHourOnOneSignalKeepsTheLastHalfHourOfText)
+{
+    // About an hour of a busy signal, four characters a second.
+    CurrentSettings().m_bRxSlashZero = 0;
+    QString said;
+    for (int i = 0; said.size() < 14400; ++i)
+        said += QStringLiteral("line %1 of the over de g4abc k ").arg(i);
+    Feed(said);
+    const QString raw = m_channel.GetRawText();
+    EXPECT_LE(raw.size(), CSuperChannel::kRawKept + CSuperChannel::kRawKept / 8);
+    EXPECT_GE(raw.size(), CSuperChannel::kRawKept);
+    // Older text went, and where it went is marked: the rest is as heard.
+    ASSERT_EQ(raw.front(), QChar(ReceiveGap::kCode));
+    EXPECT_TRUE(said.endsWith(raw.mid(1)));
 }
 
 TEST_F(SuperChannelFixture, CharactersSetTheTimesAndEndTheSearch)

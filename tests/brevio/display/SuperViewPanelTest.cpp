@@ -22,6 +22,8 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QObject>
+#include <QTextDocument>
 
 namespace {
 
@@ -107,6 +109,26 @@ TEST_F(PanelFixture, ShowingThePanelPicksAChannelAndShowsItsText)
     view->OnCommand(CSuperView::IDC_ERASE_RX);
     EXPECT_TRUE(view->GetRxWindow()->toPlainText().isEmpty());
     EXPECT_TRUE(view->Engine().Channel(2).GetRawText().isEmpty());
+}
+
+TEST_F(PanelFixture, ALongChannelIsReplayedInOnePiece)
+{
+    CurrentSettings().m_bRxSlashZero = 0;
+    CSuperView* view = CreateWithPanel();
+    QString said;
+    for (int i = 0; said.size() < 4000; ++i)
+        said += QStringLiteral("over %1  de g4abc\r\r").arg(i);
+    Feed(2, said);
+    int writes = 0;
+    QObject::connect(view->GetRxWindow()->document(), &QTextDocument::contentsChange, [&writes] { ++writes; });
+    view->SelectChannel(2);
+    // Laid out once for the whole text, not once for every character.
+    EXPECT_LT(writes, 5);
+    const QString shown = view->GetRxWindow()->toPlainText();
+    EXPECT_TRUE(shown.endsWith(said.section(QLatin1Char('\r'), -3, -3).replace(QStringLiteral("  "), QStringLiteral(" ")) +
+                               QLatin1Char('\n')))
+        << shown.right(60).toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("\n\n")));
 }
 
 TEST_F(PanelFixture, TransmitLockAndRetune)

@@ -17,6 +17,12 @@ if(TARGET brevio_display_tests AND TARGET pskmodem_engine AND TARGET pskchannels
   target_link_libraries(brevio_display_tests PRIVATE pskmodem_engine pskchannelsim)
   target_compile_definitions(brevio_display_tests PRIVATE HAVE_PSK_TRANSMITTER=1)
 endif()
+# What a receive channel of the engine reads from a recording on its own:
+# the reference the windows' text is held against.
+if(TARGET brevio_display_tests AND TARGET wave_testsupport)
+  target_link_libraries(brevio_display_tests PRIVATE wave_testsupport)
+  target_compile_definitions(brevio_display_tests PRIVATE HAVE_WAVE_DECODER=1)
+endif()
 # The demonstration recording through the browser on the real engine.
 if(TARGET brevio_display_tests AND TARGET pskdemo AND TARGET pskmodem117)
   corvane_test_paths(brevio_display_tests PSKDEMO_PROGRAM pskdemo)

@@ -132,7 +132,18 @@ TEST(GridCalculatorTexts, DegreesMinutesAndSeconds)
         {{"45", "60", "60"}, false, {"0", "0", "0"}, false, "JN06AA"},
         {{"45", "0", "0"}, false, {"181", "0", "0"}, false, "Longitude: invalid"},
         {{"45", "0", "0"}, false, {"10", "61", "0"}, true, "Longitude: invalid"},
-        {{"4x", "0", "0"}, false, {"10", "0", "0"}, true, "Latitude: invalid"},
+        // Read as typed: a decimal point or comma, or a word that it is no number.
+        {{"4x", "0", "0"}, false, {"10", "0", "0"}, true, "Latitude: \"4x\" is not a number"},
+        {{"51", "5a", "0"}, false, {"10", "0", "0"}, true, "Latitude: \"5a\" is not a number"},
+        {{"51", "0", "0"}, false, {"-1", "0", "0"}, true, "Longitude: \"-1\" is not a number"},
+        {{"51.5.1", "", ""}, false, {"0", "", ""}, false, "Latitude: \"51.5.1\" is not a number"},
+        {{"abc", "", ""}, false, {"0", "", ""}, false, "Latitude: \"abc\" is not a number"},
+        {{".", "", ""}, false, {"0", "", ""}, false, "Latitude: \".\" is not a number"},
+        {{"51.5", "", ""}, false, {"0.5", "", ""}, true, "JO01GM"},
+        {{"51,5", "", ""}, false, {"0", "30", ""}, true, "JO01GM"},
+        {{"51", "30", ""}, false, {"0", "29.9", "59.9"}, true, "JO01GM"},
+        {{"90.5", "", ""}, false, {"0", "", ""}, false, "Latitude: invalid"},
+        {{"45", "60.1", ""}, false, {"0", "", ""}, false, "Latitude: invalid"},
         {{"", "", ""}, false, {"", "", ""}, false, "JJ00AA"},
         // On the edge of a square: the square it begins.
         {{"52", "0", "0"}, false, {"1", "0", "0"}, true, "JO02MA"},
@@ -315,10 +326,13 @@ TEST_F(DistanceTools, CalculatorsAreMadeOnceAndToggledByTheirCommands)
     grid->OnOK();
     EXPECT_EQ(grid->Edit(CGridCalculator::IDC_RESULT)->text(), QStringLiteral("Latitude: invalid"));
     EXPECT_EQ(CRegistry().GetString(QStringLiteral("CGridCalculator::m_strLat1")), QStringLiteral("91"));
-    // Only digits go into the fields.
+    // What is typed goes into the fields as typed; what is no number is said.
+    grid->Edit(CGridCalculator::IDC_LAT1)->setText(QStringLiteral("51"));
     grid->Edit(CGridCalculator::IDC_LON1)->setFocus();
     QTest::keyClicks(grid->Edit(CGridCalculator::IDC_LON1), QStringLiteral("1a-2"));
-    EXPECT_EQ(grid->Edit(CGridCalculator::IDC_LON1)->text(), QStringLiteral("12"));
+    EXPECT_EQ(grid->Edit(CGridCalculator::IDC_LON1)->text(), QStringLiteral("1a-2"));
+    grid->OnOK();
+    EXPECT_EQ(grid->Edit(CGridCalculator::IDC_RESULT)->text(), QStringLiteral("Longitude: \"1a-2\" is not a number"));
 
     frame->OnCommand(33564);
     EXPECT_FALSE(grid->isVisible());

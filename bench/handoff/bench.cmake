@@ -1,0 +1,11 @@
+# How long a channel window takes to take over a Super Browser signal, against the length of its text.
+if(TARGET brevio_display)
+  add_executable(handoff_bench ${CMAKE_CURRENT_LIST_DIR}/HandOffBench.cpp)
+  target_link_libraries(handoff_bench PRIVATE brevio_display Qt6::Widgets)
+  target_compile_options(handoff_bench PRIVATE -O2 -Wall)
+  set_target_properties(handoff_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+  if(TARGET pskmodem117)
+    add_dependencies(handoff_bench pskmodem117)
+    target_compile_definitions(handoff_bench PRIVATE DSP_LIBRARY_REAL="$<TARGET_FILE:pskmodem117>")
+  endif()
+endif()

@@ -1,0 +1,169 @@
+// A channel window and the Super Browser with the keyboard alone, on a small
+// screen and a large one, as an operator who does not reach for the mouse
+// works them. In channel 1, Tab and Shift+Tab go round every control of the
+// channel as in a dialog (the transmit and receive panes, the squelch bar,
+// the buttons that can act now), each marked while it has the keyboard; the
+// squelch bar moves with the arrow and page keys; Space on the autostop
+// button sends the over, and what the output wave file holds on air is the
+// text as typed, no tab in it. (Tab put tab characters into the over.) In
+// the Super Browser with its transmit panel hidden, F1 opens the panel and
+// says how to go on, and what is typed opens it and goes into it.
+#include "GuiTest.h"
+#include "support/BrevioPanes.h"
+#include "support/BrevioPtt.h"
+#include "support/ProbeClient.h"
+#include "support/WaveDecoder.h"
+
+#include <QList>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kChannel = QStringLiteral("CFrameRx:1>");
+
+class BrevioChannelKeys : public testsupport::BrevioPanes<GuiTest>, public ::testing::WithParamInterface<QSize> {
+protected:
+    QSize ScreenSize() const override { return GetParam(); }
+
+    QRect Locate(const QString& target) { return ParseRect(Ask(QStringLiteral("locate ") + target)); }
+    QRect FocusRect()
+    {
+        const QStringList r = Ask(QStringLiteral("focus")).section(QLatin1Char('|'), 3, 3).split(QLatin1Char(','));
+        return r.size() == 4 ? QRect(r[0].toInt(), r[1].toInt(), r[2].toInt(), r[3].toInt()) : QRect();
+    }
+    // The control of the channel the keyboard is in, by the name of its
+    // target; "" when it is in none of them.
+    QString FocusedNow(const QStringList& controls)
+    {
+        const QRect focus = FocusRect();
+        for (const QString& c : controls)
+            if (focus.isValid() && Locate(kChannel + c) == focus)
+                return c;
+        return QString();
+    }
+    // Once a key has taken the keyboard to the control expected: that one;
+    // else, when the wait runs out, the one it is in.
+    QString FocusedAfterKey(const QStringList& controls, const QString& expected)
+    {
+        QString now;
+        WaitFor([&] {
+            now = FocusedNow(controls);
+            return now == expected;
+        });
+        return now;
+    }
+    // Whether the mark of the control with the keyboard runs along its top.
+    bool Marked(const QString& control)
+    {
+        const QRect target = Locate(kChannel + control);
+        return WaitFor([&] {
+            const QRect mark = Locate(QStringLiteral("focusMark"));
+            return mark.isValid() && mark.left() == target.left() && mark.top() == target.top() &&
+                   mark.width() == target.width();
+        });
+    }
+    int Squelch()
+    {
+        return ProbeClient::Field(Ask(QStringLiteral("squelch 1")), QStringLiteral("threshold")).toInt();
+    }
+};
+
+} // namespace
+
+TEST_P(BrevioChannelKeys, TabAndShiftTabGoRoundTheChannelEachControlMarked)
+{
+    ASSERT_TRUE(StartBrevio());
+    const QString typed = QStringLiteral("cq de qt9xvk k");
+    ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
+    ASSERT_TRUE(Input().Type(typed)) << Input().ErrorText().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return Text(kTx) == typed; })) << Text(kTx).toStdString();
+
+    // Round the channel in the template's order; Stop and Mark Unsent have
+    // nothing to do yet and are passed over.
+    const QStringList round = {QStringLiteral("#1002"), QStringLiteral("#1146"), QStringLiteral("#1145"),
+                               QStringLiteral("#1195"), QStringLiteral("CRxTextWindow"), QStringLiteral("CTxTextWindow")};
+    QStringList walked;
+    for (int i = 0; i < round.size(); ++i) {
+        ASSERT_TRUE(Input().Key(QStringLiteral("Tab"))) << Input().ErrorText().toStdString();
+        walked << FocusedAfterKey(round, round[i]);
+        if (walked.last() != round[i])
+            break;
+        // A text to type into shows its caret instead.
+        if (round[i] != QLatin1String("CTxTextWindow"))
+            EXPECT_TRUE(Marked(round[i])) << "the keyboard in " << round[i].toStdString() << " is not marked";
+    }
+    EXPECT_EQ(walked, round) << "Tab went to " << walked.join(QLatin1Char(' ')).toStdString();
+    QStringList reversed;
+    for (int i = round.size() - 2; i >= 0; --i)
+        reversed << round[i];
+    reversed << round.last();
+    QStringList back;
+    for (int i = 0; i < reversed.size() && back.size() == i; ++i) {
+        ASSERT_TRUE(Input().Key(QStringLiteral("shift+Tab"))) << Input().ErrorText().toStdString();
+        if (const QString at = FocusedAfterKey(round, reversed[i]); at == reversed[i])
+            back << at;
+    }
+    EXPECT_EQ(back, reversed) << "Shift+Tab went to " << back.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(Text(kTx), typed) << "a Tab went into the over";
+}
+
+TEST_P(BrevioChannelKeys, TheSquelchBarAndTheButtonsTakeKeysAndNoTabGoesOnAir)
+{
+    const QString onAir = Brevio().Folder() + QStringLiteral("/on-air.wav");
+    testsupport::RecordOutput(Brevio(), onAir);
+    Brevio().SetStoredValue(testsupport::kTxDelay, 0);
+    ASSERT_TRUE(StartBrevio());
+    const QString typed = QStringLiteral("de qt9xvk");
+    ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
+    ASSERT_TRUE(Input().Type(typed)) << Input().ErrorText().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return Text(kTx) == typed; })) << Text(kTx).toStdString();
+
+    // The squelch bar, first after the transmit pane, by its keys.
+    ASSERT_TRUE(Input().Key(QStringLiteral("Tab")));
+    ASSERT_EQ(FocusedAfterKey({QStringLiteral("#1002")}, QStringLiteral("#1002")), QStringLiteral("#1002")) << Text(kTx).toStdString();
+    const int threshold = Squelch();
+    ASSERT_TRUE(Input().Key(QStringLiteral("Up")));
+    EXPECT_TRUE(WaitFor([&] { return Squelch() == threshold + 1; })) << Squelch();
+    ASSERT_TRUE(Input().Key(QStringLiteral("Page_Down")));
+    EXPECT_TRUE(WaitFor([&] { return Squelch() == threshold - 9; })) << Squelch();
+
+    // Space on Start with Autostop sends the over and ends it once sent.
+    ASSERT_TRUE(Input().Key(QStringLiteral("Tab")) && Input().Key(QStringLiteral("Tab")));
+    ASSERT_EQ(FocusedAfterKey({QStringLiteral("#1145")}, QStringLiteral("#1145")), QStringLiteral("#1145"));
+    ASSERT_TRUE(Input().Key(QStringLiteral("space")));
+    ASSERT_TRUE(WaitFor([&] { return Transmitting(); })) << Ask(QStringLiteral("state")).toStdString();
+    ASSERT_TRUE(WaitFor([&] { return !Transmitting(); })) << Ask(QStringLiteral("state")).toStdString();
+    EXPECT_EQ(Text(kTx), typed);
+    EXPECT_EQ(OnAir(onAir), typed);
+}
+
+TEST_P(BrevioChannelKeys, TheSuperBrowserWithItsPanelHiddenTakesF1AndTyping)
+{
+    Brevio().SetStoredValue(testsupport::kTxDelay, 0);
+    ASSERT_TRUE(StartBrevio());
+    ASSERT_TRUE(OpenSuperBrowser(false));
+    ASSERT_TRUE(Focused("CSuperView")) << Ask(QStringLiteral("focus")).toStdString();
+
+    // F1 opens the panel on its channel and says how to go on; nothing keys.
+    ASSERT_TRUE(Input().Key(QStringLiteral("F1")));
+    EXPECT_TRUE(WaitFor([&] { return Locate(kBrowserTx).isValid(); })) << "F1 did nothing";
+    EXPECT_TRUE(WaitFor([&] {
+        return Ask(QStringLiteral("text CSuperFrame>QStatusBar")).contains(QLatin1String("F1 transmits"));
+    })) << Ask(QStringLiteral("text CSuperFrame>QStatusBar")).toStdString();
+    EXPECT_FALSE(Transmitting());
+
+    // Hidden again with its button, typing opens it and goes into it.
+    ASSERT_TRUE(ClickOn(BrevioProbe(), QStringLiteral("CSuperView>#1182")));
+    ASSERT_TRUE(WaitFor([&] { return !Locate(kBrowserTx).isValid(); }));
+    ASSERT_TRUE(Focused("CSuperView")) << Ask(QStringLiteral("focus")).toStdString();
+    ASSERT_TRUE(Input().Type(QStringLiteral("qrz de g4abc"))) << Input().ErrorText().toStdString();
+    EXPECT_TRUE(WaitFor([&] { return Text(kBrowserTx).endsWith(QLatin1String("qrz de g4abc")); }))
+        << Text(kBrowserTx).toStdString();
+    EXPECT_FALSE(Transmitting());
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, BrevioChannelKeys, kScreenSizes, ScreenSizeName);
