@@ -385,6 +385,11 @@ void CMainFrame::BeginTx()
         m_pTxDelayTimer->stop();
     if (!m_bOverOpen)
         return;
+    // Nothing goes on air before the radio program reports the radio keyed.
+    if (m_bAwaitingPttOn) {
+        m_bBeginWhenKeyed = true;
+        return;
+    }
     if (fnStartTX(m_nTxMode) == 0) {
         m_bEngineTx = true;
         return;
@@ -396,10 +401,15 @@ void CMainFrame::BeginTx()
         why = QStringLiteral("Not transmitting: %1").arg(CPSK31App::GetDspErrorText());
     EndOverNow();
     TellTxRefused(why);
+    ShowTxRefusalInWindow(why);
+}
+
+void CMainFrame::ShowTxRefusalInWindow(const QString& strWhy)
+{
     if (m_nTxChannel >= 0 && m_nTxChannel <= 3 && m_pFormRx[m_nTxChannel])
-        m_pFormRx[m_nTxChannel]->SetFrameMessage(why);
+        m_pFormRx[m_nTxChannel]->SetFrameMessage(strWhy);
     else if (ISuperView* super = SuperView(); super && m_nTxChannel >= 10)
-        super->SetStatusText(why);
+        super->SetStatusText(strWhy);
 }
 
 void CMainFrame::ReturnWindowsToReceive()
