@@ -230,8 +230,8 @@ bool LocalLink::finish(int timeoutMs)
         }
         m_bDeliveryScheduled = true;  // delivered here, not later
         deliver();
-    } while (m_open && !m_queue.empty() && timer.elapsed() < timeoutMs);
-    return all && m_queue.empty();
+    } while (m_open && (!m_queue.empty() || !m_sent.empty()) && timer.elapsed() < timeoutMs);
+    return all && m_queue.empty() && m_sent.empty();
 }
 
 } // namespace platform

@@ -186,6 +186,7 @@ public:
     void SendLocatorToOrbisk(const QString& strLocator);
     void NotifyExternalLogbook();
     bool IsRadioLinked() const { return m_bRadioLinked; }
+    bool IsProbingRadioProgram() const { return m_bProbing; }
     // A request to a radio program awaits its answer (the window runs on meanwhile).
     bool IsAwaitingRadioProgram() const;
     // Keyed through a radio program, the over waits for its confirmation.

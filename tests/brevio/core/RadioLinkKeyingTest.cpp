@@ -59,7 +59,7 @@ TEST(RadioLink, APttTheRadioProgramCannotCarryOutStopsTheTransmission)
     tx->setPlainText(QStringLiteral("CQ CQ"));
     {
         RadioProgram radio(CMainFrame::RadioProgramClass());
-        f.frame->ProbeRadioProgram();
+        radiolink::Probe(f);
         ASSERT_TRUE(f.frame->IsRadioLinked());
         // The program answers the keying with 0: it could not key the radio.
         radio.m_frequency = 0;
@@ -159,7 +159,7 @@ TEST(RadioLink, ALinkLostWhileKeyedStillUnkeysTheRadio)
     RadioProgram radio(CMainFrame::RadioProgramClass());
     CurrentSettings().m_bPTTFT817 = 1;
     CurrentSettings().m_nTxDelay = 0;
-    f.frame->ProbeRadioProgram();
+    radiolink::Probe(f);
     ASSERT_TRUE(f.frame->StartTransmit(true));
     f.Engine(CMainFrame::WM_DSP_STATUS, 1, 0);
     // A poll answered 0 drops the link during the transmission (the status
@@ -242,7 +242,7 @@ TEST(RadioLink, StatusZeroBeforeAnyTransmitLeavesTheRadioKeyedAlone)
     FrameFixture f;
     RadioProgram radio(CMainFrame::RadioProgramClass());
     CurrentSettings().m_bPTTFT817 = 1;
-    f.frame->ProbeRadioProgram();
+    radiolink::Probe(f);
     f.Engine(CMainFrame::WM_DSP_STATUS, 0, 0);
     EXPECT_FALSE(Commands(radio.Requests()).contains(4u));
     f.Engine(CMainFrame::WM_DSP_STATUS, 1, 0);

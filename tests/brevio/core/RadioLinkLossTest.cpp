@@ -128,7 +128,7 @@ TEST(RadioLink, AWarningThatTheRadioMayStillTransmitGoesOnceItIsConfirmedInRecei
         CurrentSettings().m_bPTTFT817 = !c.ravelin;
         CurrentSettings().m_bPTTRVL = c.ravelin;
         CurrentSettings().m_nTxDelay = 0;
-        f.frame->ProbeRadioProgram();
+        radiolink::Probe(f);
         ASSERT_TRUE(f.frame->IsRadioLinked());
         f.forms[0]->GetTxWindow()->setPlainText(QStringLiteral("CQ CQ DE QT9XVK"));
         f.forms[0]->ToggleTransmit();
@@ -235,7 +235,7 @@ TEST(RadioLink, NothingKeysTheRadioWhileTheOperatorIsToldItMayStillTransmit)
     RadioProgram radio(CMainFrame::RadioProgramClass());
     CurrentSettings().m_bPTTFT817 = 1;
     CurrentSettings().m_nTxDelay = 0;
-    f.frame->ProbeRadioProgram();
+    radiolink::Probe(f);
     ASSERT_TRUE(f.frame->IsRadioLinked());
     CFormRx* form = f.forms[0];
     form->GetTxWindow()->AddText(QStringLiteral("cq cq"), false, false);
@@ -261,7 +261,7 @@ TEST(RadioLink, NothingKeysTheRadioWhileTheOperatorIsToldItMayStillTransmit)
     // Answered: a start keys the radio again.
     testsupport::prompter().clear();
     radio.m_frequency = 14070000;
-    f.frame->ProbeRadioProgram();
+    radiolink::Probe(f);
     ASSERT_TRUE(f.frame->IsRadioLinked());
     form->ToggleTransmit();
     EXPECT_TRUE(f.frame->IsOverUnderWay());
@@ -310,7 +310,7 @@ TEST(RadioLink, ALinkLostDuringATransmissionEndsItAndSaysWhy)
         s.m_nTxDelay = 0;
         s.m_strCWString = QStringLiteral("QT9XVK");
         f.frame->SetSendCWId(true);
-        f.frame->ProbeRadioProgram();
+        radiolink::Probe(f);
         ASSERT_TRUE(f.frame->IsRadioLinked());
         CFormRx* form = f.forms[0];
         CTxTextWindow* tx = form->GetTxWindow();
@@ -422,7 +422,7 @@ TEST(RadioLink, ALinkLostInTheTransmitDelayEndsTheOverBeforeTheEngineStarts)
     s.m_nTxDelay = 300;
     s.m_strCWString = QStringLiteral("QT9XVK");
     f.frame->SetSendCWId(true);
-    f.frame->ProbeRadioProgram();
+    radiolink::Probe(f);
     ASSERT_TRUE(f.frame->IsRadioLinked());
     CFormRx* form = f.forms[0];
     CTxTextWindow* tx = form->GetTxWindow();

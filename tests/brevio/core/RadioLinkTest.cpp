@@ -24,7 +24,7 @@ namespace {
 TEST(RadioLink, NoRadioProgramLeavesTheLinkDown)
 {
     FrameFixture f;
-    f.frame->ProbeRadioProgram();
+    radiolink::Probe(f);
     EXPECT_FALSE(f.frame->IsRadioLinked());
     f.frame->PttOn();  // sends nothing, fails nothing
     EXPECT_EQ(f.frame->GetRadioBar()->GetFrequencyText(), QStringLiteral("Radio"));
@@ -47,7 +47,7 @@ TEST(RadioLink, RadioToolBarButtonsFollowTheLink)
 
     RadioProgram radio(CMainFrame::RadioProgramClass());
     radio.m_status = 0x2;  // ATT on, IPO clear (preamplifier on), DIG off
-    f.frame->ProbeRadioProgram();
+    radiolink::Probe(f);
     f.frame->RadioCommand(9, 0);
     ASSERT_TRUE(f.frame->IsRadioLinked());
     EXPECT_TRUE(QTest::qWaitFor([&] { return offered(113); }, 1000));
@@ -62,7 +62,7 @@ TEST(RadioLink, ProbeLinksAndThePollDecodesTheStatusWord)
 {
     FrameFixture f;
     RadioProgram radio(CMainFrame::RadioProgramClass());
-    f.frame->ProbeRadioProgram();
+    radiolink::Probe(f);
     ASSERT_TRUE(f.frame->IsRadioLinked());
     EXPECT_EQ(f.frame->GetRadioProgram(), 1);
     f.frame->OnTimer(104);
@@ -92,7 +92,7 @@ TEST(RadioLink, ToggleCommandsSendTheInvertedBits)
     FrameFixture f;
     RadioProgram radio(CMainFrame::RadioProgramClass());
     radio.m_status = 0x1;  // everything off, IPO clear: preamplifier on
-    f.frame->ProbeRadioProgram();
+    radiolink::Probe(f);
     f.frame->RadioCommand(9, 0);
     f.frame->OnCommand(113);
     f.frame->OnCommand(114);
@@ -116,7 +116,7 @@ TEST(RadioLink, AZeroReplyOrASilentProgramLosesTheLink)
 {
     FrameFixture f;
     RadioProgram radio(CMainFrame::RadioProgramClass());
-    f.frame->ProbeRadioProgram();
+    radiolink::Probe(f);
     f.frame->RadioCommand(9, 0);
     ASSERT_TRUE(f.frame->IsRadioLinked());
     radio.m_frequency = 0;  // closing: answers 0
@@ -143,7 +143,7 @@ TEST(RadioLink, FavouriteUpAndDownWithNoFavouritesSaySoAndTuneNothing)
 {
     FrameFixture f;
     RadioProgram radio(CMainFrame::RadioProgramClass());
-    f.frame->ProbeRadioProgram();
+    radiolink::Probe(f);
     ASSERT_TRUE(f.frame->IsRadioLinked());
     f.frame->SetFavourites({}, {});
     for (int command : {32817, 32818}) {
@@ -180,7 +180,7 @@ TEST(RadioLink, TheMeterFollowsTheRadioNotTheOver)
         CurrentSettings().m_bPTTFT817 = row.keyedThroughTheLink ? 1 : 0;
         CurrentSettings().m_nPTTMode = 0;
         CurrentSettings().m_nTxDelay = 0;
-        f.frame->ProbeRadioProgram();
+        radiolink::Probe(f);
         ASSERT_TRUE(f.frame->IsRadioLinked());
         f.frame->StartTransmit(true);
         f.Engine(CMainFrame::WM_DSP_STATUS, 1, 0);
@@ -197,7 +197,7 @@ TEST(RadioLink, RavelinIsUsedWhenTheRadioProgramIsAbsent)
     FrameFixture f;
     RadioProgram ravelin(CMainFrame::RavelinClass());
     ravelin.m_status = 0x5;  // bit 2: preamplifier on for this program
-    f.frame->ProbeRadioProgram();
+    radiolink::Probe(f);
     ASSERT_TRUE(f.frame->IsRadioLinked());
     EXPECT_EQ(f.frame->GetRadioProgram(), 2);
     EXPECT_EQ(Commands(ravelin.Requests()), (QList<uint32_t>{2, 99}));
