@@ -28,11 +28,14 @@ TEST(RadioLink, TransmissionKeysAndUnkeysTheSimulatedRadio)
     ASSERT_TRUE(LinkedForKeying(f));
 
     f.frame->StartTransmit(true);
-    ASSERT_TRUE(sim.waitForFrames(1));
+    radiolink::Settled(f);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sim.frames().size() >= 1; }, 5000));
     EXPECT_EQ(sim.frames().last(), QByteArray::fromHex("0000000008"));
     f.Engine(CMainFrame::WM_DSP_STATUS, 1, 0);
+    radiolink::Settled(f);
     f.Engine(CMainFrame::WM_DSP_STATUS, 0, 0);
-    ASSERT_TRUE(sim.waitForFrames(2));
+    radiolink::Settled(f);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sim.frames().size() >= 2; }, 5000));
     EXPECT_EQ(sim.frames().last(), QByteArray::fromHex("0000000088"));
     EXPECT_TRUE(f.LogLines().contains(QStringLiteral("Switching radio to Rx")));
 
@@ -42,7 +45,7 @@ TEST(RadioLink, TransmissionKeysAndUnkeysTheSimulatedRadio)
     CMainFrame::BuiltInFavourites(freqs, titles);
     f.frame->SetFavourites(freqs, titles);
     f.frame->OnCommand(32826 + 5);  // 14.070.150
-    ASSERT_TRUE(sim.waitForFrames(3));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sim.frames().size() >= 3; }, 5000));
     EXPECT_EQ(sim.frames().last(), QByteArray::fromHex("0140701501"));
 }
 
@@ -66,6 +69,7 @@ TEST(RadioLink, APttTheRadioProgramCannotCarryOutStopsTheTransmission)
         testsupport::prompter().clear();
         f.dsp.Clear();
         form->ToggleTransmit();
+        radiolink::Settled(f);
         // Told; the text stays unsent and the transmitter is not started; a
         // radio that keyed without saying so is unkeyed.
         ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
@@ -108,6 +112,7 @@ TEST(RadioLink, APttOnHeldByABusyRadioProgramIsRefusedAsBusy)
     testsupport::prompter().clear();
     f.forms[0]->GetTxWindow()->setPlainText(QStringLiteral("CQ CQ"));
     f.forms[0]->ToggleTransmit();
+    radiolink::Settled(f);
     EXPECT_FALSE(f.frame->IsOverUnderWay());
     EXPECT_TRUE(f.dsp.Calls(QStringLiteral("fnStartTX")).isEmpty());
     const auto& boxes = testsupport::prompter().m_boxes;
@@ -138,12 +143,15 @@ TEST(RadioLink, TheWindowRunsOnWhileARequestAwaitsItsAnswer)
         ticked = true;
         awaiting = f.frame->IsAwaitingRadioProgram();
         f.frame->OnTimer(104);
+        radiolink::Settled(f);
         f.frame->OnTimer(102);
+        radiolink::Settled(f);
     });
     ASSERT_FALSE(f.frame->IsStatusSeen(6));
     f.dsp.Post(CMainFrame::WM_DSP_STATUS, 6, 15);  // the input file 15 % read
     f.forms[0]->GetTxWindow()->setPlainText(QStringLiteral("CQ CQ"));
     f.forms[0]->ToggleTransmit();
+    radiolink::Settled(f);
     EXPECT_TRUE(ticked) << "the window stood still";
     EXPECT_TRUE(awaiting);
     EXPECT_TRUE(f.frame->IsStatusSeen(6)) << "the engine's notification waited";
@@ -162,18 +170,22 @@ TEST(RadioLink, ALinkLostWhileKeyedStillUnkeysTheRadio)
     radiolink::Probe(f);
     ASSERT_TRUE(f.frame->StartTransmit(true));
     f.Engine(CMainFrame::WM_DSP_STATUS, 1, 0);
+    radiolink::Settled(f);
     // A poll answered 0 drops the link during the transmission (the status
     // asked for tells whether the program still serves).
     radio.m_frequency = 0;
     radio.m_status = 0;
     radio.m_pttOffReply = 14070150;  // its close returned the radio to receive
     f.frame->RadioCommand(2, 0);
+    radiolink::Settled(f);
     ASSERT_FALSE(f.frame->IsRadioLinked());
     f.Engine(CMainFrame::WM_DSP_STATUS, 0, 0);
+    radiolink::Settled(f);
     EXPECT_EQ(Commands(radio.Requests()).mid(1), (QList<uint32_t>{3, 2, 2, 9, 4}));
     EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty());
     // Once unkeyed, a later end of transmission sends nothing more.
     f.Engine(CMainFrame::WM_DSP_STATUS, 0, 0);
+    radiolink::Settled(f);
     EXPECT_EQ(Commands(radio.Requests()).count(4u), 1);
 }
 
@@ -211,6 +223,7 @@ TEST(RadioLink, AnUnconfirmedPttOffIsTold)
         ASSERT_TRUE(LinkedForKeying(f));
         ASSERT_TRUE(f.frame->StartTransmit(true));
         f.Engine(CMainFrame::WM_DSP_STATUS, 1, 0);
+        radiolink::Settled(f);
         if (c.held)
             radio.m_holdPttOff = true;
         else
@@ -220,6 +233,7 @@ TEST(RadioLink, AnUnconfirmedPttOffIsTold)
             f.frame->CloseOnSignal(SIGTERM);
         else
             f.Engine(CMainFrame::WM_DSP_STATUS, 0, 0);
+            radiolink::Settled(f);
         EXPECT_TRUE(f.LogLines().contains(QString::fromLatin1(c.logLine))) << f.LogLines().join('\n').toStdString();
         if (c.signal) {
             EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty()) << "the end waits for a click";
@@ -244,9 +258,12 @@ TEST(RadioLink, StatusZeroBeforeAnyTransmitLeavesTheRadioKeyedAlone)
     CurrentSettings().m_bPTTFT817 = 1;
     radiolink::Probe(f);
     f.Engine(CMainFrame::WM_DSP_STATUS, 0, 0);
+    radiolink::Settled(f);
     EXPECT_FALSE(Commands(radio.Requests()).contains(4u));
     f.Engine(CMainFrame::WM_DSP_STATUS, 1, 0);
+    radiolink::Settled(f);
     f.Engine(CMainFrame::WM_DSP_STATUS, 0, 0);
+    radiolink::Settled(f);
     EXPECT_TRUE(Commands(radio.Requests()).contains(4u));
 }
 

@@ -49,6 +49,7 @@ TEST(RadioLink, RadioToolBarButtonsFollowTheLink)
     radio.m_status = 0x2;  // ATT on, IPO clear (preamplifier on), DIG off
     radiolink::Probe(f);
     f.frame->RadioCommand(9, 0);
+    radiolink::Settled(f);
     ASSERT_TRUE(f.frame->IsRadioLinked());
     EXPECT_TRUE(QTest::qWaitFor([&] { return offered(113); }, 1000));
     for (int id : needLink)
@@ -66,6 +67,7 @@ TEST(RadioLink, ProbeLinksAndThePollDecodesTheStatusWord)
     ASSERT_TRUE(f.frame->IsRadioLinked());
     EXPECT_EQ(f.frame->GetRadioProgram(), 1);
     f.frame->OnTimer(104);
+    radiolink::Settled(f);
     EXPECT_EQ(Commands(radio.Requests()), (QList<uint32_t>{2, 2, 9}));
     EXPECT_EQ(radio.Requests()[0].message, CMainFrame::WM_REMOTE_COMMAND);
     EXPECT_EQ(f.frame->GetRadioBar()->GetFrequencyText(), QStringLiteral("14.070.150"));
@@ -81,8 +83,10 @@ TEST(RadioLink, ProbeLinksAndThePollDecodesTheStatusWord)
 
     // While transmitting the meter shows ALC low, PWR high.
     f.Engine(CMainFrame::WM_DSP_STATUS, 1, 0);
+    radiolink::Settled(f);
     radio.m_status = 0x39000001;
     f.frame->RadioCommand(9, 0);
+    radiolink::Settled(f);
     EXPECT_EQ(f.frame->GetRadioBar()->GetMeterValue(), 0x93);
     EXPECT_TRUE(f.frame->GetRadioBar()->IsMeterTransmit());
 }
@@ -94,13 +98,21 @@ TEST(RadioLink, ToggleCommandsSendTheInvertedBits)
     radio.m_status = 0x1;  // everything off, IPO clear: preamplifier on
     radiolink::Probe(f);
     f.frame->RadioCommand(9, 0);
+    radiolink::Settled(f);
     f.frame->OnCommand(113);
+    radiolink::Settled(f);
     f.frame->OnCommand(114);
+    radiolink::Settled(f);
     f.frame->OnCommand(116);
+    radiolink::Settled(f);
     f.frame->OnCommand(118);
+    radiolink::Settled(f);
     f.frame->OnCommand(130);
+    radiolink::Settled(f);
     f.frame->OnCommand(32813);
+    radiolink::Settled(f);
     f.frame->OnCommand(32814);
+    radiolink::Settled(f);
     const QList<Request> r = radio.Requests().mid(2);
     ASSERT_EQ(r.size(), 7);
     EXPECT_EQ((std::pair{r[0].command, r[0].argument}), (std::pair{6u, 2}));
@@ -118,9 +130,11 @@ TEST(RadioLink, AZeroReplyOrASilentProgramLosesTheLink)
     RadioProgram radio(CMainFrame::RadioProgramClass());
     radiolink::Probe(f);
     f.frame->RadioCommand(9, 0);
+    radiolink::Settled(f);
     ASSERT_TRUE(f.frame->IsRadioLinked());
     radio.m_frequency = 0;  // closing: answers 0
     f.frame->OnTimer(104);
+    radiolink::Settled(f);
     EXPECT_FALSE(f.frame->IsRadioLinked());
     EXPECT_EQ(Commands(radio.Requests()).mid(2), (QList<uint32_t>{2}));  // the status poll is skipped
     EXPECT_EQ(f.frame->GetRadioBar()->GetFrequencyText(), QStringLiteral("Radio"));
@@ -128,6 +142,7 @@ TEST(RadioLink, AZeroReplyOrASilentProgramLosesTheLink)
     EXPECT_FALSE(f.frame->IsRadioAtt());
 
     radio.m_frequency = 7035150;
+    CMainFrame::SetRadioAnswerTimeout(1000);
     f.frame->OnTimer(102);  // probes again
     ASSERT_TRUE(f.frame->IsRadioLinked());
     // A program that stops answering reads as gone, within the bounded wait.
@@ -135,8 +150,9 @@ TEST(RadioLink, AZeroReplyOrASilentProgramLosesTheLink)
     QElapsedTimer clock;
     clock.start();
     f.frame->RadioCommand(2, 0);
-    EXPECT_LT(clock.elapsed(), CMainFrame::kRemoteTimeoutMs + 1500);
-    EXPECT_FALSE(f.frame->IsRadioLinked());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !f.frame->IsRadioLinked(); }, 5000));
+    EXPECT_LT(clock.elapsed(), 1000 + 1500);
+    CMainFrame::SetRadioAnswerTimeout(0);
 }
 
 TEST(RadioLink, FavouriteUpAndDownWithNoFavouritesSaySoAndTuneNothing)
@@ -183,9 +199,12 @@ TEST(RadioLink, TheMeterFollowsTheRadioNotTheOver)
         radiolink::Probe(f);
         ASSERT_TRUE(f.frame->IsRadioLinked());
         f.frame->StartTransmit(true);
+        radiolink::Settled(f);
         f.Engine(CMainFrame::WM_DSP_STATUS, 1, 0);
+        radiolink::Settled(f);
         ASSERT_TRUE(f.frame->IsTransmitting());
         f.frame->RadioCommand(9, 0);
+        radiolink::Settled(f);
         CRadioToolBar* bar = f.frame->GetRadioBar();
         EXPECT_EQ(bar->GetMeter()->IsTransmitLayout(), row.transmitLayout);
         EXPECT_EQ(bar->GetMeterValue(), row.value);
@@ -202,8 +221,10 @@ TEST(RadioLink, RavelinIsUsedWhenTheRadioProgramIsAbsent)
     EXPECT_EQ(f.frame->GetRadioProgram(), 2);
     EXPECT_EQ(Commands(ravelin.Requests()), (QList<uint32_t>{2, 99}));
     f.frame->RadioCommand(9, 0);
+    radiolink::Settled(f);
     EXPECT_TRUE(f.frame->IsRadioPreamp());
     f.frame->OnCommand(114);
+    radiolink::Settled(f);
     EXPECT_EQ(ravelin.Requests().last().argument, 0);
 }
 
