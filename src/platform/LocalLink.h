@@ -51,6 +51,9 @@ public:
     bool hasQueued(int kind) const;
     // Requests not answered yet (queued or on the wire).
     int pending() const { return int(m_queue.size() + m_sent.size()); }
+    // Nothing pending, and nothing answered or lost still to be handed over
+    // by the event loop.
+    bool idle() const { return pending() == 0 && m_done.empty() && !m_bLostPending; }
 
     // Silence from the other program this long while an answer is due is
     // the loss of the link.

@@ -164,6 +164,9 @@ TEST_F(EndedBySignalRadioDeaf, EndedWhileFT817CorvaneIsStoppedItClosesCleanly)
     ASSERT_TRUE(WaitFor([&] { return Unescape(Ask(QStringLiteral("text ") + kTx)) == kText; }));
     ASSERT_TRUE(Input().Key(QStringLiteral("F1")));
     ASSERT_TRUE(WaitFor([&] { return Transmitting() && testsupport::LastPttKeyed(Radio().frames()); }));
+    // Written by the closing work only (the window's place, as a rect).
+    const QString placement = QStringLiteral("Main frame rect");
+    Brevio().SetStoredValue(placement, QVariant());
 
     ASSERT_EQ(::kill(pid_t(Corvane().Pid()), SIGSTOP), 0);
     QThread::msleep(400);  // the poll of the next tick is left waiting
@@ -174,6 +177,7 @@ TEST_F(EndedBySignalRadioDeaf, EndedWhileFT817CorvaneIsStoppedItClosesCleanly)
     // Its own end on TERM (128 + 15), not a fault (139) in that wait.
     EXPECT_TRUE(Brevio().Diagnostics().contains(QStringLiteral("exit code 143")))
         << Brevio().Diagnostics().toStdString();
+    EXPECT_TRUE(Brevio().StoredValue(placement).isValid()) << "the closing work was skipped";
     // Once it runs again, FT-817 Corvane returns the radio to receive: the
     // program that keyed it has gone.
     EXPECT_TRUE(WaitFor([&] { return !testsupport::LastPttKeyed(Radio().frames()); }));

@@ -528,8 +528,11 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         PttOff();
     // What is still asked of the radio program (this PTT-off) is answered
     // now or never: the thread waits for it, no events run meanwhile.
-    if (m_radioLink)
+    if (m_radioLink) {
+        m_bFinishingLink = true;
         m_radioLink->Finish(kRemoteTimeoutMs);
+        m_bFinishingLink = false;
+    }
     m_bClosing = true;
     if (s.m_bAutosaveEnable)
         for (CFormRx* form : m_pFormRx)

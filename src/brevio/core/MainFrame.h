@@ -15,6 +15,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -326,8 +327,12 @@ private:
     void TidyRadioLink();
     void OnPttOnAnswer(int nSerial, int nProgram, std::optional<uint32_t> answer);
     void OnPttOffAnswer(int nKeyed, std::optional<uint32_t> answer);
+    void OnPttOnOverdue(int nSerial, int nProgram);
+    void OnPttOffOverdue();
     void TellPttOnRefused(int nProgram, QString* pWhy);
     void ShowTxRefusalInWindow(const QString& strWhy);
+    // The transmit text of the channel (or Super Browser) the over is on.
+    CTxTextWindow* TxChannelWindow();
     void ResetSettings();
     class ISuperView* SuperView() const;
     // The Super Browser view when a command is for it, else nullptr.
@@ -424,6 +429,14 @@ private:
     bool m_bAwaitingPttOn = false;       // the over's PTT-on not answered yet
     bool m_bBeginWhenKeyed = false;      // ... and its sound waits for that
     int m_nPttOnSerial = 0;              // which PTT-on the over awaits
+    // A PTT request the program holds past kRemoteTimeoutMs: it is busy with
+    // the radio. The over gives up, or the operator is told; the link stays.
+    QTimer m_pttOnPatience;
+    QTimer m_pttOffPatience;
+    int m_nPttOffAwaited = 0;           // the program whose PTT-off is unanswered
+    bool m_bPttOffToldBusy = false;     // ... and the operator was told so
+    bool m_bPttOnHeld = false;          // a PTT-on given up unanswered is still on its way
+    bool m_bFinishingLink = false;      // closing: the link's last answers awaited
     QElapsedTimer m_lastRemoteRequest;  // since the last request to a radio program
     qint64 m_nOwnStallMs = 0;           // the link was lost after this program itself stood still that long
     static inline int s_nRadioAnswerTimeoutMs = 0;

@@ -6,6 +6,7 @@
 #include "brevio/core/PSK31App.h"
 #include "brevio/core/PSK31Settings.h"
 #include "brevio/core/RadioToolBar.h"
+#include "brevio/core/TxTextWindow.h"
 #include "platform/LocalMessaging.h"
 #include "platform/ProgramStarter.h"
 #include "platform/Prompter.h"
@@ -42,7 +43,8 @@ void CMainFrame::TidyRadioLink()
 
 bool CMainFrame::IsAwaitingRadioProgram() const
 {
-    return m_radioLink && m_radioLink->Pending() > 0;
+    // An answer not yet handed over still owes what its reply asks next.
+    return m_radioLink && !m_radioLink->Idle();
 }
 
 void CMainFrame::OnRadioLinkLost(CRadioProgramLink* pLink)
@@ -337,6 +339,10 @@ bool CMainFrame::KeyRadioForTransmit(QString* pWhy)
         m_radioLink->WishPtt(true, [this, serial, program](std::optional<uint32_t> answer) {
             OnPttOnAnswer(serial, program, answer);
         });
+        m_pttOnPatience.disconnect();
+        m_pttOnPatience.setSingleShot(true);
+        connect(&m_pttOnPatience, &QTimer::timeout, this, [this, serial, program] { OnPttOnOverdue(serial, program); });
+        m_pttOnPatience.start(kRemoteTimeoutMs);
         m_nPttProgram = program;
         m_bAwaitingPttOn = true;
         m_bBeginWhenKeyed = false;
@@ -373,12 +379,17 @@ void CMainFrame::OnPttOnAnswer(int nSerial, int nProgram, std::optional<uint32_t
         return;
     }
     m_bAwaitingPttOn = false;
+    m_pttOnPatience.stop();
     // Lost: the link's loss ends the over.
     if (!answer)
         return;
     if (*answer != 0) {
         if (m_pRadioBar)
             m_pRadioBar->SetFrequency(int(*answer));
+        CPSK31App::LogPrintf("Switching radio to Tx");
+        // The text held back until now goes to the engine.
+        if (CTxTextWindow* tx = TxChannelWindow(); tx && tx->IsSending())
+            tx->StartStop(1);
         if (std::exchange(m_bBeginWhenKeyed, false) && !m_bInTxDelay)
             BeginTx();
         return;
@@ -397,11 +408,45 @@ void CMainFrame::OnPttOnAnswer(int nSerial, int nProgram, std::optional<uint32_t
     TellPttOnRefused(nProgram, &why);
 }
 
+void CMainFrame::OnPttOnOverdue(int nSerial, int nProgram)
+{
+    if (nSerial != m_nPttOnSerial || !m_bAwaitingPttOn || m_nPttProgram != nProgram)
+        return;
+    // Held by a program busy with its radio: the over gives up, and the
+    // PTT-off that ends it follows the PTT-on whenever that is carried out.
+    m_bAwaitingPttOn = false;
+    m_bBeginWhenKeyed = false;
+    m_bPttOnHeld = true;
+    const QString name = RadioProgramName(nProgram);
+    const QString why = QStringLiteral("Not transmitting: %1 was busy with the radio").arg(name);
+    EndOverNow();
+    m_bPttOnHeld = false;
+    TellTxRefused(why);
+    ShowTxRefusalInWindow(why);
+    CPSK31App::LogPrintf("Switching radio to Tx failed: %s was busy with the radio", name.toLocal8Bit().constData());
+    platform::messageBox(this,
+                         QStringLiteral("%1 could not switch the radio to transmit in time: it is busy with the radio "
+                                        "(one of its own windows is reading it).\nNothing was transmitted; try again "
+                                        "once it is done.")
+                             .arg(name),
+                         QStringLiteral("Error"), platform::MB_OK | int(platform::MB_ICONERROR));
+}
+
+void CMainFrame::OnPttOffOverdue()
+{
+    const int keyed = m_nPttOffAwaited;
+    if (!keyed || m_bPttOffToldBusy || !m_radioLink || !m_radioLink->IsOpen())
+        return;
+    m_bPttOffToldBusy = true;
+    TellRadioMayTransmit(RadioNotReleased::Busy, keyed);
+}
+
 void CMainFrame::PttOff()
 {
     const int keyed = std::exchange(m_nPttProgram, 0);
     m_bAwaitingPttOn = false;
     m_bBeginWhenKeyed = false;
+    m_pttOnPatience.stop();
     // The link may have gone while the radio was keyed: the program that
     // keyed it is still asked to unkey it while its connection is there.
     const int program = m_bRadioLinked ? m_nRadioProgram : keyed;
@@ -414,16 +459,35 @@ void CMainFrame::PttOff()
         return;
     }
     m_radioLink->WishPtt(false, [this, keyed](std::optional<uint32_t> answer) { OnPttOffAnswer(keyed, answer); });
+    // Behind a PTT-on still held, nothing was keyed yet to be overdue.
+    if (keyed && !m_bPttOnHeld) {
+        m_nPttOffAwaited = keyed;
+        m_bPttOffToldBusy = false;
+        m_pttOffPatience.disconnect();
+        m_pttOffPatience.setSingleShot(true);
+        connect(&m_pttOffPatience, &QTimer::timeout, this, &CMainFrame::OnPttOffOverdue);
+        m_pttOffPatience.start(kRemoteTimeoutMs);
+    }
 }
 
 void CMainFrame::OnPttOffAnswer(int nKeyed, std::optional<uint32_t> answer)
 {
+    bool toldBusy = false;
+    if (nKeyed && nKeyed == m_nPttOffAwaited) {
+        m_pttOffPatience.stop();
+        m_nPttOffAwaited = 0;
+        toldBusy = std::exchange(m_bPttOffToldBusy, false);
+    }
     if (!answer) {
-        if (nKeyed)
-            TellRadioMayTransmit(RadioNotReleased::LinkLost, nKeyed);
+        // Told once: a PTT-off already told overdue is not told again.
+        if (nKeyed && !toldBusy)
+            TellRadioMayTransmit(m_bFinishingLink ? RadioNotReleased::Busy : RadioNotReleased::LinkLost, nKeyed);
         TidyRadioLink();
         return;
     }
+    // Late, but carried out: the warning goes.
+    if (toldBusy && *answer != 0 && m_nReceiveUnconfirmed == nKeyed)
+        RadioBackInReceive();
     auto after = [this, reply = *answer] {
         if (m_bRadioLinked) {
             if (reply == 0)
@@ -518,6 +582,7 @@ void CMainFrame::TellRadioMayTransmit(RadioNotReleased eWhy, int nProgram)
         if (m_strTxStopNote.endsWith(BackInReceiveNote(RadioProgramName(nProgram))))
             m_strTxStopNote.chop(BackInReceiveNote(RadioProgramName(nProgram)).size());
         m_strTxStopNote += MayTransmitNote();
+        CPSK31App::LogPrintf("%s", m_strTxStopNote.toLocal8Bit().constData());
         if (shown)
             statusBar()->showMessage(m_strTxStopNote);
     }
@@ -568,7 +633,8 @@ void CMainFrame::RadioBackInReceive()
     const int program = std::exchange(m_nReceiveUnconfirmed, 0);
     m_bRadioMayTransmit = false;
     m_bRadioBackInReceive = true;
-    m_bWarningRadioMayTransmit = false;
+    // A box still up holds the next over back until it is answered: the
+    // operator may be at the radio.
     CPSK31App::LogPrintf("Switching radio to Rx confirmed: the radio is back in receive");
     if (!m_strRadioMayTransmitBox.isEmpty()) {
         const QString text = RadioBackInReceiveText(program);

@@ -46,6 +46,8 @@ public:
     Reported LastReported() const { return m_eReported; }
 
     int Pending() const { return m_link.pending(); }
+    // Every reply called, the loss (if any) told.
+    bool Idle() const { return m_link.idle(); }
     void SetAnswerTimeout(int ms) { m_link.setAnswerTimeout(ms); }
     // Closing: what is queued goes out, and its answers are awaited with the
     // thread blocked for at most timeoutMs; the replies run within.

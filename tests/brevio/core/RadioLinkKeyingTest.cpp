@@ -101,8 +101,9 @@ TEST(RadioLink, APttTheRadioProgramCannotCarryOutStopsTheTransmission)
 }
 
 // FT-817 Corvane holds the PTT-on while it waits for a slow radio, past the
-// time this program waits: the start is refused saying that it was busy
-// (not that it is gone), and no PTT-off follows the request it drops.
+// time this program waits: nothing goes on air meanwhile, the start is
+// refused saying that it was busy (not that it is gone), the link stays,
+// and the PTT-off follows the held PTT-on once that is carried out.
 TEST(RadioLink, APttOnHeldByABusyRadioProgramIsRefusedAsBusy)
 {
     FrameFixture f;
@@ -110,20 +111,30 @@ TEST(RadioLink, APttOnHeldByABusyRadioProgramIsRefusedAsBusy)
     ASSERT_TRUE(LinkedForKeying(f));
     radio.m_holdPttOn = true;
     testsupport::prompter().clear();
-    f.forms[0]->GetTxWindow()->setPlainText(QStringLiteral("CQ CQ"));
+    f.dsp.Clear();
+    CTxTextWindow* tx = f.forms[0]->GetTxWindow();
+    tx->setPlainText(QStringLiteral("CQ CQ"));
     f.forms[0]->ToggleTransmit();
-    radiolink::Settled(f);
+    const auto& boxes = testsupport::prompter().m_boxes;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.isEmpty(); }, 5000));
     EXPECT_FALSE(f.frame->IsOverUnderWay());
     EXPECT_TRUE(f.dsp.Calls(QStringLiteral("fnStartTX")).isEmpty());
-    const auto& boxes = testsupport::prompter().m_boxes;
+    EXPECT_TRUE(f.dsp.Calls(QStringLiteral("fnSendTXCharacter")).isEmpty()) << "text handed over unkeyed";
+    EXPECT_EQ(tx->GetSentCount(), 0);
+    EXPECT_TRUE(f.frame->IsRadioLinked());
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes[0].text, QStringLiteral("FT-817 Corvane could not switch the radio to transmit in time: it is busy "
                                             "with the radio (one of its own windows is reading it).\nNothing was "
                                             "transmitted; try again once it is done."));
     EXPECT_TRUE(f.LogLines().contains(QStringLiteral("Switching radio to Tx failed: FT-817 Corvane was busy with the radio")));
-    const QList<uint32_t> asked = Commands(radio.Requests());
-    EXPECT_FALSE(asked.contains(4u)) << "a PTT-off behind the held PTT-on";
-    EXPECT_EQ(asked.last(), 9u);
+    EXPECT_FALSE(f.LogLines().contains(QStringLiteral("Switching radio to Tx")));
+    // Free again, it carries out the PTT-on it held, and the PTT-off next.
+    const qsizetype before = radio.Requests().size();
+    radio.m_holdPttOn = false;
+    ASSERT_TRUE(radiolink::Settled(f));
+    EXPECT_EQ(Commands(radio.Requests().mid(before)), (QList<uint32_t>{3, 4}));
+    EXPECT_TRUE(f.frame->IsRadioLinked());
+    EXPECT_EQ(boxes.size(), 1) << "the late PTT-on was told again";
 }
 
 // While a request waits for its answer the window goes on: its timers run
@@ -143,21 +154,22 @@ TEST(RadioLink, TheWindowRunsOnWhileARequestAwaitsItsAnswer)
         ticked = true;
         awaiting = f.frame->IsAwaitingRadioProgram();
         f.frame->OnTimer(104);
-        radiolink::Settled(f);
         f.frame->OnTimer(102);
-        radiolink::Settled(f);
     });
     ASSERT_FALSE(f.frame->IsStatusSeen(6));
     f.dsp.Post(CMainFrame::WM_DSP_STATUS, 6, 15);  // the input file 15 % read
     f.forms[0]->GetTxWindow()->setPlainText(QStringLiteral("CQ CQ"));
     f.forms[0]->ToggleTransmit();
-    radiolink::Settled(f);
+    // The start gives up on the held PTT-on (a box says so).
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !testsupport::prompter().m_boxes.isEmpty(); }, 5000));
     EXPECT_TRUE(ticked) << "the window stood still";
     EXPECT_TRUE(awaiting);
     EXPECT_TRUE(f.frame->IsStatusSeen(6)) << "the engine's notification waited";
-    // The held PTT-on went with its connection; then only the status word
-    // that tells a busy program from a gone one.
-    EXPECT_EQ(Commands(radio.Requests().mid(before)), QList<uint32_t>{9u}) << "polled in the middle of the request";
+    EXPECT_TRUE(Commands(radio.Requests().mid(before)).isEmpty()) << "polled in the middle of the request";
+    // Then, in order on the one connection, the held PTT-on and the PTT-off.
+    radio.m_holdPttOn = false;
+    EXPECT_TRUE(radiolink::Settled(f));
+    EXPECT_EQ(Commands(radio.Requests().mid(before)), (QList<uint32_t>{3, 4}));
     EXPECT_FALSE(f.frame->IsAwaitingRadioProgram());
 }
 
@@ -233,8 +245,11 @@ TEST(RadioLink, AnUnconfirmedPttOffIsTold)
             f.frame->CloseOnSignal(SIGTERM);
         else
             f.Engine(CMainFrame::WM_DSP_STATUS, 0, 0);
+        // A held PTT-off is told once it is overdue, the link still up.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f.LogLines().contains(QString::fromLatin1(c.logLine)); }, 5000))
+            << f.LogLines().join('\n').toStdString();
+        if (!c.held)
             radiolink::Settled(f);
-        EXPECT_TRUE(f.LogLines().contains(QString::fromLatin1(c.logLine))) << f.LogLines().join('\n').toStdString();
         if (c.signal) {
             EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty()) << "the end waits for a click";
         } else {
@@ -243,10 +258,11 @@ TEST(RadioLink, AnUnconfirmedPttOffIsTold)
             if (!boxes.isEmpty())
                 EXPECT_EQ(boxes[0].text, c.held ? unanswered : failed);
         }
-        // The status word was asked after the PTT-off.
+        // A PTT-off answered 0: the status word was asked after it. Held:
+        // nothing is piled behind it.
         const QList<uint32_t> asked = Commands(radio.Requests());
         ASSERT_FALSE(asked.isEmpty());
-        EXPECT_EQ(asked.last(), 9u);
+        EXPECT_EQ(asked.last(), c.held ? 3u : 9u);
         radio.m_holdPttOff = false;
     }
 }

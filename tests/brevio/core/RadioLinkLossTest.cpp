@@ -37,6 +37,8 @@ TEST(RadioLink, ARadioProgramLostWhileKeyedLeavesTheRadioToTheOperator)
         {"hung, found by the poll", true, false},
         {"hung, found by Escape", true, true},
     };
+    // A hung program answers after 2.6 s: silence past 1 s loses it.
+    CMainFrame::SetRadioAnswerTimeout(1000);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FrameFixture f;
@@ -57,7 +59,7 @@ TEST(RadioLink, ARadioProgramLostWhileKeyedLeavesTheRadioToTheOperator)
             f.forms[0]->OnAbort();
         else
             f.frame->OnTimer(104);
-            radiolink::Settled(f);
+        radiolink::Settled(f);
         f.Engine(CMainFrame::WM_DSP_STATUS, 0, 0);
         radiolink::Settled(f);
         EXPECT_FALSE(f.frame->IsOverUnderWay());
@@ -71,6 +73,7 @@ TEST(RadioLink, ARadioProgramLostWhileKeyedLeavesTheRadioToTheOperator)
                       QStringLiteral("Transmission stopped: the link to FT-817 Corvane was lost; the radio may still "
                                      "be transmitting: switch it to receive at the radio"));
     }
+    CMainFrame::SetRadioAnswerTimeout(0);
 }
 
 // The radio was not confirmed in receive, for whatever reason; once the
@@ -178,13 +181,23 @@ TEST(RadioLink, AWarningThatTheRadioMayStillTransmitGoesOnceItIsConfirmedInRecei
         testsupport::prompter().m_whileBoxShown = [&](const QString&) {
             if (c.afterBox)
                 return;
+            if (c.fault == Fault::PttOffHeld) {
+                // The held PTT-off itself is carried out once the program is
+                // free, and its answer is the confirmation.
+                radio->m_holdPttOff = false;
+                radiolink::Settled(f);
+                amendedWhileUp = testsupport::prompter().m_amendments.size() == 1;
+                refusedWhileUp = f.frame->IsWarningRadioMayTransmit();
+                return;
+            }
             // Whoever else had the radio was told, and the operator may be
             // at the radio: no PTT-off from here meanwhile.
             if (radio)
                 radio->Clear();
             serveAgain();
             amendedWhileUp = testsupport::prompter().m_amendments.size() == 1;
-            // Nothing holds the next over back any more.
+            // Amended, the box still holds the next over back until it is
+            // answered: the operator may be at the radio.
             refusedWhileUp = f.frame->IsWarningRadioMayTransmit();
         };
         switch (c.fault) {
@@ -223,7 +236,8 @@ TEST(RadioLink, AWarningThatTheRadioMayStillTransmitGoesOnceItIsConfirmedInRecei
             EXPECT_TRUE(testsupport::prompter().m_amendments.isEmpty()) << "a box no longer up amended";
         } else {
             EXPECT_TRUE(amendedWhileUp);
-            EXPECT_FALSE(refusedWhileUp);
+            EXPECT_TRUE(refusedWhileUp) << "an over could start before the box was answered";
+            EXPECT_FALSE(f.frame->IsWarningRadioMayTransmit()) << "still held back once answered";
             const auto& amended = testsupport::prompter().m_amendments;
             ASSERT_EQ(amended.size(), 1);
             EXPECT_EQ(amended[0].text, QString::fromLatin1(c.told));

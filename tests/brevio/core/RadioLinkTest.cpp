@@ -144,7 +144,7 @@ TEST(RadioLink, AZeroReplyOrASilentProgramLosesTheLink)
     radio.m_frequency = 7035150;
     CMainFrame::SetRadioAnswerTimeout(1000);
     f.frame->OnTimer(102);  // probes again
-    ASSERT_TRUE(f.frame->IsRadioLinked());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.frame->IsRadioLinked(); }, 5000));
     // A program that stops answering reads as gone, within the bounded wait.
     radio.m_hang = true;
     QElapsedTimer clock;
@@ -219,6 +219,8 @@ TEST(RadioLink, RavelinIsUsedWhenTheRadioProgramIsAbsent)
     radiolink::Probe(f);
     ASSERT_TRUE(f.frame->IsRadioLinked());
     EXPECT_EQ(f.frame->GetRadioProgram(), 2);
+    // Its own command follows the probe on the same connection.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Commands(ravelin.Requests()).size() >= 2; }, 5000));
     EXPECT_EQ(Commands(ravelin.Requests()), (QList<uint32_t>{2, 99}));
     f.frame->RadioCommand(9, 0);
     radiolink::Settled(f);
