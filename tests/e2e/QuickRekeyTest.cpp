@@ -16,6 +16,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -125,20 +126,14 @@ protected:
 
 } // namespace
 
-TEST_F(QuickRekey, F1EscapeF1At50And100MsEndsKeyed)
+// One gap per case: each starts both programs anew, and stays within the
+// time a case may take.
+class QuickRekeyAt : public QuickRekey, public ::testing::WithParamInterface<int> {};
+
+TEST_P(QuickRekeyAt, F1EscapeF1EndsKeyed)
 {
-    for (int gap : {50, 100}) {
-        RekeyAfter(gap);
-        if (HasFatalFailure())
-            return;
-    }
+    RekeyAfter(GetParam());
 }
 
-TEST_F(QuickRekey, F1EscapeF1At200And500MsEndsKeyed)
-{
-    for (int gap : {200, 500}) {
-        RekeyAfter(gap);
-        if (HasFatalFailure())
-            return;
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Gaps, QuickRekeyAt, ::testing::Values(50, 100, 200, 500),
+                         [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "Ms"; });
