@@ -291,8 +291,9 @@ private:
     void ToggleBar(QWidget* pBar);
     void ToggleToolWindow(QWidget* pWindow);
     void ApplyDecodedStatus(uint32_t nWord);
-    // bAnswered: the program answered the command nCommand, with 0.
-    void LoseRadioLink(bool bAnswered, int nCommand);
+    // bAnswered: the program answered the command nCommand, with 0;
+    // nOwnStallMs: this program itself had stood still that long before.
+    void LoseRadioLink(bool bAnswered, int nCommand, qint64 nOwnStallMs = 0);
     static QString RadioProgramName(int nProgram);
     // A transmission keyed through a radio program whose link was lost;
     // bRadioSilent: the program still serves, but the radio no longer

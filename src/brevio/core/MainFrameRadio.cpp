@@ -166,11 +166,13 @@ bool IsStatusCommand(int nCommand)
 }
 } // namespace
 
-void CMainFrame::LoseRadioLink(bool bAnswered, int nCommand)
+void CMainFrame::LoseRadioLink(bool bAnswered, int nCommand, qint64 nOwnStallMs)
 {
     // Nothing more is asked of it from now on.
     m_bRadioLinked = false;
-    auto unlink = [this](bool bRadioSilent) {
+    // The stop may come only with the answers to what is asked below: the
+    // stall it is told with travels along.
+    auto unlink = [this, nOwnStallMs](bool bRadioSilent) {
         m_bRadioAtt = false;
         m_bRadioPreamp = false;
         if (m_pRadioBar) {
@@ -178,8 +180,11 @@ void CMainFrame::LoseRadioLink(bool bAnswered, int nCommand)
             m_pRadioBar->SetMeter(0, false);
             m_pRadioBar->SetAgc(-1);
         }
-        if (m_nPttProgram)
+        if (m_nPttProgram) {
+            m_nOwnStallMs = nOwnStallMs;
             StopTransmissionWithoutRadio(bRadioSilent);
+            m_nOwnStallMs = 0;
+        }
         TidyRadioLink();
     };
     // A frequency of 0 again, from a program that still gives its status
@@ -276,9 +281,7 @@ void CMainFrame::RadioCommand(int nCommand, int nArgument, std::function<void()>
             // Asking nothing that long, this program was itself held up
             // (stopped, or its machine asleep): the radio program took that
             // as the keying program's end.
-            m_nOwnStallMs = quiet >= kKeyerPatienceMs ? quiet : 0;
-            LoseRadioLink(true, nCommand);
-            m_nOwnStallMs = 0;
+            LoseRadioLink(true, nCommand, quiet >= kKeyerPatienceMs ? quiet : 0);
             return;
         }
         if (IsStatusCommand(nCommand)) {
