@@ -463,7 +463,9 @@ TEST_F(BothProgramsPttOffNeverHeard, BothProgramsSayTheRadioMayStillBeTransmitti
     SendOver(m_frame);
     ASSERT_TRUE(WaitFor([&] { return BrevioLog().contains(QStringLiteral("Switching radio to Rx")); }, 20000))
         << BrevioLog().toStdString();
+    // Told once FT-817 Corvane has answered the PTT-off and its status.
     const auto& boxes = testsupport::prompter().m_boxes;
+    ASSERT_TRUE(WaitFor([&] { return !boxes.isEmpty(); })) << BrevioLog().toStdString();
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes[0].text, QStringLiteral("FT-817 Corvane could not switch the radio back to receive: it may still "
                                             "be transmitting.\nSwitch it to receive at the radio."));
