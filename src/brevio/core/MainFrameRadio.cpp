@@ -482,9 +482,18 @@ void CMainFrame::OnPttOffAnswer(int nKeyed, std::optional<uint32_t> answer)
         toldBusy = std::exchange(m_bPttOffToldBusy, false);
     }
     if (!answer) {
-        // Told once: a PTT-off already told overdue is not told again.
+        // Told once: a PTT-off already told overdue is not told again, but
+        // the box still up no longer blames a busy program that is gone.
         if (nKeyed && !toldBusy)
             TellRadioMayTransmit(m_bFinishingLink ? RadioNotReleased::Busy : RadioNotReleased::LinkLost, nKeyed);
+        else if (nKeyed && !m_bFinishingLink && !m_strRadioMayTransmitBox.isEmpty() &&
+                 m_nReceiveUnconfirmed == nKeyed) {
+            CPSK31App::LogPrintf("Switching radio to Rx not answered, the link was lost: the radio may still be "
+                                 "transmitting");
+            const QString text = RadioMayTransmitText(RadioNotReleased::LinkLost, nKeyed);
+            platform::amendMessageBox(this, std::exchange(m_strRadioMayTransmitBox, text), text,
+                                      platform::MB_OK | int(platform::MB_ICONWARNING));
+        }
         TidyRadioLink();
         return;
     }
