@@ -299,7 +299,20 @@ void CMainFrame::ApplyComPortPtt()
     const CPSK31Settings& s = CurrentSettings();
     const int mode = s.GetComPttMode();
     const bool failed = SetComPortPtt(s.m_nPTTPort, mode) != 0 && mode != 0;
+    const bool wasRefused = !m_strComPttError.isEmpty();
     m_strComPttError = failed ? CPSK31App::GetDspErrorText() : QString();
+    if (!wasRefused || failed)
+        return;
+    // The port opens now, or no longer keys the radio (a radio program
+    // does): a refusal for it would stay on as if it still held.
+    const QString refusal = QStringLiteral("Not transmitting: the PTT port COM");
+    if (m_strTxStopNote.startsWith(refusal))
+        ClearTxStopNote();
+    for (CFormRx* form : m_pFormRx)
+        if (CFrameRx* frame = form ? form->GetFrame() : nullptr)
+            frame->ClearStatusNote(refusal, form->IsTxState());
+    if (ISuperView* super = SuperView())
+        super->ClearStatusNote(refusal);
 }
 
 void CMainFrame::ClearSoundcardRefusals()
@@ -355,7 +368,9 @@ bool CMainFrame::StartTransmit(bool bStart)
     m_bCWIdArmed = false;
     m_bOverEnding = false;
     ClearTxStopNote();
-    CPSK31App::LogPrintf("Switching radio to Tx");
+    // Through a radio program, once it reports the radio keyed.
+    if (!m_bAwaitingPttOn)
+        CPSK31App::LogPrintf("Switching radio to Tx");
     m_nTxMode = TxModeCode(s.m_eSpeed, m_pModeBar ? m_pModeBar->GetMode() : 0);
     m_bOverOpen = true;
     UpdateModeList();
@@ -385,6 +400,11 @@ void CMainFrame::BeginTx()
         m_pTxDelayTimer->stop();
     if (!m_bOverOpen)
         return;
+    // Nothing goes on air before the radio program reports the radio keyed.
+    if (m_bAwaitingPttOn) {
+        m_bBeginWhenKeyed = true;
+        return;
+    }
     if (fnStartTX(m_nTxMode) == 0) {
         m_bEngineTx = true;
         return;
@@ -396,10 +416,24 @@ void CMainFrame::BeginTx()
         why = QStringLiteral("Not transmitting: %1").arg(CPSK31App::GetDspErrorText());
     EndOverNow();
     TellTxRefused(why);
+    ShowTxRefusalInWindow(why);
+}
+
+CTxTextWindow* CMainFrame::TxChannelWindow()
+{
     if (m_nTxChannel >= 0 && m_nTxChannel <= 3 && m_pFormRx[m_nTxChannel])
-        m_pFormRx[m_nTxChannel]->SetFrameMessage(why);
+        return m_pFormRx[m_nTxChannel]->GetTxWindow();
+    if (ISuperView* super = SuperView(); super && m_nTxChannel >= 10)
+        return super->GetTxWindow();
+    return nullptr;
+}
+
+void CMainFrame::ShowTxRefusalInWindow(const QString& strWhy)
+{
+    if (m_nTxChannel >= 0 && m_nTxChannel <= 3 && m_pFormRx[m_nTxChannel])
+        m_pFormRx[m_nTxChannel]->SetFrameMessage(strWhy);
     else if (ISuperView* super = SuperView(); super && m_nTxChannel >= 10)
-        super->SetStatusText(why);
+        super->SetStatusText(strWhy);
 }
 
 void CMainFrame::ReturnWindowsToReceive()
