@@ -320,6 +320,8 @@ private:
     void ClearTxStopNote();
     // The card runs: what said an over was refused for it goes.
     void ClearSoundcardRefusals();
+    // Every place that still tells of a refusal starting so.
+    void ClearRefusals(const QString& refusal);
     void ProbeProgram(int nProgram);
     void ProbeDone();
     void OnRadioLinkLost(CRadioProgramLink* pLink);

@@ -305,21 +305,18 @@ void CMainFrame::ApplyComPortPtt()
         return;
     // The port opens now, or no longer keys the radio (a radio program
     // does): a refusal for it would stay on as if it still held.
-    const QString refusal = QStringLiteral("Not transmitting: the PTT port COM");
-    if (m_strTxStopNote.startsWith(refusal))
-        ClearTxStopNote();
-    for (CFormRx* form : m_pFormRx)
-        if (CFrameRx* frame = form ? form->GetFrame() : nullptr)
-            frame->ClearStatusNote(refusal, form->IsTxState());
-    if (ISuperView* super = SuperView())
-        super->ClearStatusNote(refusal);
+    ClearRefusals(QStringLiteral("Not transmitting: the PTT port COM"));
 }
 
 void CMainFrame::ClearSoundcardRefusals()
 {
     // Told where an over was refused for a card that now runs, the reason
     // would stay on as if it still held.
-    const QString refusal = QStringLiteral("Not transmitting: the sound card");
+    ClearRefusals(QStringLiteral("Not transmitting: the sound card"));
+}
+
+void CMainFrame::ClearRefusals(const QString& refusal)
+{
     if (m_strTxStopNote.startsWith(refusal))
         ClearTxStopNote();
     for (CFormRx* form : m_pFormRx)
