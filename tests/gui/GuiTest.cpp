@@ -225,6 +225,8 @@ bool GuiTest::LaunchBrevio(const QStringList& arguments, const QString& recordin
         {QStringLiteral("BREVIO_AUTOSTART"), bAutostart ? QStringLiteral("1") : QStringLiteral("0")},
         {QStringLiteral("PSKMODEM117_SOUNDCARD_FILE"), sound},
         {QStringLiteral("BREVIO_PROBE"), m_brevioProbe.Name()},
+        // Without the start's splash time, which the tests spend at every start.
+        {QStringLiteral("BREVIO_PROBE_QUICK_START"), QStringLiteral("1")},
         {QStringLiteral("PROBE_SHOW_BOXES"), QStringLiteral("1")},
         {QStringLiteral("PROBE_BOX_LOG"), BoxLog(m_brevioProbe)}};
     environment.insert(ProgramEnvironment());
