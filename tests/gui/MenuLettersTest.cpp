@@ -11,6 +11,7 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -206,19 +207,44 @@ protected:
 
 } // namespace
 
-TEST_F(MenuLetters, EachLetterOfCorvanesMenusRunsItsOwnItem)
+namespace {
+
+// FT-817 Corvane's rows, ten to a case, so that each stays well inside a
+// case's time on a busy machine.
+struct Rows {
+    const char* name;
+    int first;
+    int count;
+};
+
+class CorvaneMenuLetters : public MenuLetters, public ::testing::WithParamInterface<Rows> {};
+
+constexpr int kCorvaneRows = int(std::size(kCorvane));
+
+} // namespace
+
+TEST_P(CorvaneMenuLetters, EachLetterRunsItsOwnItem)
 {
+    const Rows& rows = GetParam();
     ASSERT_TRUE(StartCorvane());
     const QString desktop = DesktopFolder(Corvane().Folder());
     ASSERT_FALSE(desktop.isEmpty());
     m_probe = &CorvaneProbe();
-    for (const Letter& row : kCorvane) {
+    bool addsIcon = false;
+    for (int i = rows.first; i < rows.first + rows.count && i < kCorvaneRows; ++i) {
+        const Letter& row = kCorvane[i];
+        addsIcon = addsIcon || (row.does == Does::Box && QLatin1String(row.what) == QLatin1String("Add Icon"));
         Run(row);
         if (HasFatalFailure())
             return;
     }
-    EXPECT_TRUE(QFile::exists(desktop + QStringLiteral("/FT-817 Corvane.desktop")));
+    if (addsIcon)
+        EXPECT_TRUE(QFile::exists(desktop + QStringLiteral("/FT-817 Corvane.desktop")));
 }
+
+INSTANTIATE_TEST_SUITE_P(Halves, CorvaneMenuLetters,
+                         ::testing::Values(Rows{"FirstTen", 0, 10}, Rows{"TheRest", 10, kCorvaneRows - 10}),
+                         [](const ::testing::TestParamInfo<Rows>& info) { return std::string(info.param.name); });
 
 TEST_F(MenuLetters, EachLetterOfBreviosToolbarsMenuRunsItsOwnItem)
 {
