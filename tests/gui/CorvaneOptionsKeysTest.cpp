@@ -89,8 +89,13 @@ TEST_P(CorvaneOptionsKeys, AltTOnTheFrequencyDisplayPageReachesTxText)
     ASSERT_TRUE(Open());
     ASSERT_TRUE(FocusOn(CorvaneProbe(), QStringLiteral("CPageSelectorList")));
     ASSERT_TRUE(Input().Key(QStringLiteral("Home")));
-    for (int i = 0; i < 4 && PageLine() != QLatin1String("Frequency Display"); ++i)
+    // Each Down taken before the line is read again: read too soon, the line
+    // before it would send one Down more, past the page.
+    for (int i = 0; i < 4 && PageLine() != QLatin1String("Frequency Display"); ++i) {
+        const QString before = PageLine();
         ASSERT_TRUE(Input().Key(QStringLiteral("Down")));
+        ASSERT_TRUE(WaitFor([&] { return PageLine() != before; })) << "Down stays on " << before.toStdString();
+    }
     ASSERT_TRUE(WaitFor([&] { return PageLine() == QLatin1String("Frequency Display"); })) << PageLine().toStdString();
     ASSERT_TRUE(WaitFor([&] { return CentreOf(CorvaneProbe(), QStringLiteral("#1332")) != QPoint(); }));
 
