@@ -417,6 +417,30 @@ TEST_F(MemoryRadio, LoadingMemoryKeepsTheListWhenTheRadioIsSilent)
     EXPECT_EQ(newFrames().size(), 2) << "a radio that does not answer is not asked 25 more times";
 }
 
+TEST_F(MemoryRadio, LoadingMemoryCancelledIsToldAsTheOperatorsOwnNotAsAnError)
+{
+    // Every answer late, so that the Cancel comes while the map of the
+    // channels in use is still being read.
+    start({QStringLiteral("late-answer:delay=100")}, {}, true);
+    ASSERT_TRUE(sim->setFaultsArmed(true));
+    CLoadingMemoryDialog dialog;
+    const qsizetype from = sim->frames().size();
+    QTimer giveUp;
+    QObject::connect(&giveUp, &QTimer::timeout, &dialog, [&] {
+        if (sim->frames().size() > from + 3) {
+            giveUp.stop();
+            dialog.GetCancelButton()->click();
+        }
+    });
+    giveUp.start(20);
+    dialog.DoModal();
+    EXPECT_LT(sim->frames().size(), from + 26) << "the whole map was read";
+    ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+    EXPECT_EQ(testsupport::prompter().m_boxes[0].caption, "Loading Memory");
+    EXPECT_EQ(testsupport::prompter().m_boxes[0].style, platform::MB_ICONWARNING)
+        << testsupport::prompter().m_boxes[0].text.toStdString();
+}
+
 TEST_F(SaveChanges, NothingIsSavedWhileTheRadioStaysInMemoryMode)
 {
     start({QStringLiteral("write-not-stick:op=BC,addr=0055")}, {"0055=C0"});
