@@ -144,7 +144,11 @@ protected:
                 break;
             passed = WaitFor([&] { return Shows(what); }, RowWaitMs(nullptr));
             detail = QStringLiteral("no %1 among %2").arg(what, Ask(QStringLiteral("geometry")));
-            // Closed again (or the menu, when the letter left it open).
+            // Closed again (or the menu, when the letter left it open), once
+            // the window manager has given the window the keyboard: before,
+            // Escape goes to the window behind it.
+            if (passed)
+                ASSERT_TRUE(WaitUntilWindowActive(*m_probe, what));
             ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
             if (passed && !WaitFor([&] { return !Shows(what); })) {
                 passed = false;
