@@ -7,6 +7,7 @@
 #include "brevio/core/MacroStore.h"
 #include "brevio/core/RadioToolBar.h"
 #include "brevio/core/RegisteredMessages.h"
+#include "brevio/core/RxAutosave.h"
 #include "brevio/core/RxTextWindow.h"
 #include "brevio/core/SettingToolbars.h"
 #include "brevio/core/SquelchBar.h"
@@ -728,6 +729,7 @@ TEST(ChannelWindow, AutosaveWritesWhatWasInsertedAndErasingSavesFirst)
     f.form->AutosaveText();
     Receive(f, "def", 1);
     f.form->OnCommand(32783);  // erase: saved first
+    CRxAutosave::WaitForSaves();
     QFile file(testsupport::dataFolder() + QStringLiteral("/RX_Channel_2.txt"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("abc\r\ndef"));
@@ -739,6 +741,7 @@ TEST(ChannelWindow, AutosaveWritesWhatWasInsertedAndErasingSavesFirst)
     Receive(f, "xyz", 1);
     f.form->AutosaveText();
     f.form->AutosaveText();
+    CRxAutosave::WaitForSaves();
     EXPECT_EQ(testsupport::prompter().m_boxes.size(), 1);
     // Kept by the file's kept write, and written once the folder is there.
     ASSERT_TRUE(QDir().mkpath(s.m_strAutosaveDir));
