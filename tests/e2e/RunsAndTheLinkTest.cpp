@@ -170,14 +170,25 @@ int EepromReads(const QList<QByteArray>& frames)
 }
 
 // One of FT-817 Corvane's runs, started by its probe (the command returns
-// once the run is over) and ended (its window closed) by end.
+// once the run's window has closed) and ended (its window closed) by end.
 struct ProgramRun {
     const char* name;
     QString start;
-    QString end;  // after start returned: "" or a probe command
+    QString end;         // after start returned: "" or a probe command
+    bool posted = false; // start returns at once: the run is over once "memory-ready" says so
+    bool needsClone = false;  // a clone file made first
 };
 
-class RunsAndTheLink : public ::testing::Test {
+const ProgramRun kProgramRuns[] = {
+    {"MemoryManagerRead", QStringLiteral("memory-open"), QStringLiteral("memory-close"), true},
+    {"Reload", QStringLiteral("command 32847"), QString()},
+    {"FT817Manager", QStringLiteral("menu-antenna"), QString()},
+    {"Calibration", QStringLiteral("command 32790"), QStringLiteral("modal-reject")},
+    {"CloneSave", QStringLiteral("clone-save 0 %1"), QString()},
+    {"CloneRestore", QStringLiteral("clone-restore %1"), QString(), false, true},
+};
+
+class RunsAndTheLink : public ::testing::TestWithParam<ProgramRun> {
 protected:
     void SetUp() override
     {
@@ -213,74 +224,84 @@ protected:
 // Keyed by the other program, a run started on the slow radio: the other
 // program's PTT-off is the next frame after the exchange on the wire, within
 // half a second, and the run goes on after it.
-TEST_F(RunsAndTheLink, APttOffGoesOutBetweenTwoStepsOfEachRun)
+TEST_P(RunsAndTheLink, APttOffGoesOutBetweenTwoStepsOfTheRun)
 {
+    const ProgramRun& run = GetParam();
     const QString clone = corvane->Folder() + QStringLiteral("/clone-calibration.txt");
-    const ProgramRun runs[] = {
-        {"Memory Manager read", QStringLiteral("memory-open"), QStringLiteral("memory-close")},
-        {"Reload", QStringLiteral("command 32847"), QString()},
-        {"FT-817 Manager", QStringLiteral("menu-antenna"), QString()},
-        {"Calibration", QStringLiteral("command 32790"), QStringLiteral("modal-reject")},
-        {"clone save", QStringLiteral("clone-save 0 ") + clone, QString()},
-        {"clone restore", QStringLiteral("clone-restore ") + clone, QString()},
+    if (run.needsClone)
+        ASSERT_TRUE(probe.Ask(QStringLiteral("clone-save 0 ") + clone).startsWith(QLatin1String("progress=")));
+    const QString start = run.start.contains(QLatin1String("%1")) ? run.start.arg(clone) : run.start;
+    other->Request(kPttOnCommand, 0);
+    ASSERT_NE(other->AnswerTo(asked++).value_or(0), 0u);
+    ASSERT_TRUE(Poll([&] { return ReadsTransmitting(sim->exchanges()); }, 5000));
+
+    ASSERT_TRUE(sim->setFaultsArmed(true));
+    const qsizetype armed = sim->frames().size();
+    std::atomic<bool> over{false};
+    std::thread runner([&] {
+        ProbeClient(kProbe).Ask(start);
+        over = true;
+    });
+    const auto underWay = [&] {
+        return run.posted ? !probe.Ask(QStringLiteral("memory-ready"), 3000).startsWith(QLatin1String("title="))
+                          : !over.load();
     };
-    for (const ProgramRun& run : runs) {
-        SCOPED_TRACE(run.name);
-        other->Request(kPttOnCommand, 0);
-        ASSERT_NE(other->AnswerTo(asked++).value_or(0), 0u);
-        ASSERT_TRUE(Poll([&] { return ReadsTransmitting(sim->exchanges()); }, 5000));
+    // Under way: its reads go out, its window is up.
+    EXPECT_TRUE(Poll([&] {
+        return EepromReads(sim->frames().mid(armed)) >= 4 && probe.Ask(QStringLiteral("modal"), 3000) != "none";
+    }, 20000)) << Describe(sim->exchanges(), armed).toStdString();
 
-        ASSERT_TRUE(sim->setFaultsArmed(true));
-        const qsizetype armed = sim->frames().size();
-        std::atomic<bool> over{false};
-        std::thread runner([&] {
-            ProbeClient(kProbe).Ask(run.start);
-            over = true;
-        });
-        // Under way: its reads go out, its window is up.
-        const bool underWay = Poll([&] {
-            return EepromReads(sim->frames().mid(armed)) >= 4 && probe.Ask(QStringLiteral("modal"), 3000) != "none";
-        }, 20000);
-        EXPECT_TRUE(underWay) << Describe(sim->exchanges(), armed).toStdString();
-
-        const qsizetype before = sim->frames().size();
-        other->Request(kPttOffCommand, 0);
-        qsizetype off = -1;
-        EXPECT_TRUE(Poll([&] {
-            const QList<QByteArray> frames = sim->frames();
-            off = frames.indexOf(kPttOff, before);
-            return off >= 0;
-        }, 5000)) << Describe(sim->exchanges(), before - 2).toStdString();
-        // The run still under way then, and after it.
-        EXPECT_FALSE(over.load()) << "the run ended before the PTT-off went";
-        if (off >= 0) {
-            EXPECT_TRUE(Poll([&] { return EepromReads(sim->frames().mid(off)) >= 2; }, 5000))
-                << "the run did not go on after the PTT-off\n" << Describe(sim->exchanges(), off - 2).toStdString();
-            const QList<Exchange> all = sim->exchanges();
-            // At most the exchange on the wire (and one begun as the request came) before it.
-            EXPECT_LE(off - before, 2) << Describe(all, before - 2).toStdString();
-            EXPECT_LE(all[off].elapsedMs - all[before - 1].elapsedMs, 500) << Describe(all, before - 2).toStdString();
-        }
-        EXPECT_NE(other->AnswerTo(asked++, 10000).value_or(0), 0u) << "the PTT-off was answered as not done";
-
-        ASSERT_TRUE(sim->setFaultsArmed(false));
-        ASSERT_TRUE(Poll([&] { return over.load(); }, testsupport::longestWaitMs()));
-        runner.join();
-        if (!run.end.isEmpty())
-            probe.Ask(run.end);
-        ASSERT_TRUE(Poll([&] { return probe.Ask(QStringLiteral("modal")) == "none"; }, 10000))
-            << probe.Ask(QStringLiteral("modal")).toStdString();
-        EXPECT_FALSE(ReadsTransmitting(sim->exchanges()));
-        EXPECT_TRUE(corvane->IsRunning());
+    const qsizetype before = sim->frames().size();
+    other->Request(kPttOffCommand, 0);
+    qsizetype off = -1;
+    EXPECT_TRUE(Poll([&] {
+        off = sim->frames().indexOf(kPttOff, before);
+        return off >= 0;
+    }, 5000)) << Describe(sim->exchanges(), before - 2).toStdString();
+    EXPECT_TRUE(underWay()) << "the run ended before the PTT-off went";
+    if (off >= 0) {
+        EXPECT_TRUE(Poll([&] { return EepromReads(sim->frames().mid(off)) >= 2; }, 5000))
+            << "the run did not go on after the PTT-off\n" << Describe(sim->exchanges(), off - 2).toStdString();
+        const QList<Exchange> all = sim->exchanges();
+        // At most the exchange on the wire (and one begun as the request came) before it.
+        EXPECT_LE(off - before, 2) << Describe(all, before - 2).toStdString();
+        EXPECT_LE(all[off].elapsedMs - all[before - 1].elapsedMs, 500) << Describe(all, before - 2).toStdString();
     }
+    EXPECT_NE(other->AnswerTo(asked++, 10000).value_or(0), 0u) << "the PTT-off was answered as not done";
+
+    ASSERT_TRUE(sim->setFaultsArmed(false));
+    // A window that stays once its run is over is closed (as soon as the
+    // radio, quick again, has let the run end, or by giving the run up).
+    ASSERT_TRUE(Poll([&] {
+        if (!run.posted && !run.end.isEmpty() && !over.load())
+            probe.Ask(run.end, 3000);
+        return over.load();
+    }, testsupport::longestWaitMs()));
+    runner.join();
+    if (run.posted) {
+        EXPECT_TRUE(Poll([&] { return !underWay(); }, testsupport::longestWaitMs()));
+        probe.Ask(run.end);
+    }
+    EXPECT_TRUE(Poll([&] { return probe.Ask(QStringLiteral("modal")) == "none"; }, 10000))
+        << probe.Ask(QStringLiteral("modal")).toStdString();
+    EXPECT_FALSE(ReadsTransmitting(sim->exchanges()));
     EXPECT_GT(other->PollsAnswered(), 0);
+    EXPECT_TRUE(corvane->IsRunning());
 }
+
+INSTANTIATE_TEST_SUITE_P(EachRun, RunsAndTheLink, ::testing::ValuesIn(kProgramRuns),
+                         [](const ::testing::TestParamInfo<ProgramRun>& info) { return std::string(info.param.name); });
+
+namespace {
+class RunsAndTheLinkRequest : public RunsAndTheLink {};
+} // namespace
 
 // The other program tunes while the Memory Manager reads the slow radio:
 // the tune is answered within the other program's patience, either carried
-// out (a new frequency, the frame on the line) or refused as busy (0, and
-// FT-817 Corvane says so); the polls are answered meanwhile.
-TEST_F(RunsAndTheLink, ARequestDuringARunIsCarriedOutOrAnsweredBusy)
+// out (the frame on the line before the answer) or refused as busy (the
+// frequency as it stands, never a 0 that would end the link, and FT-817
+// Corvane says so); the polls are answered meanwhile.
+TEST_F(RunsAndTheLinkRequest, ARequestDuringARunIsCarriedOutOrAnsweredBusy)
 {
     ASSERT_TRUE(sim->setFaultsArmed(true));
     const qsizetype armed = sim->frames().size();
@@ -302,14 +323,16 @@ TEST_F(RunsAndTheLink, ARequestDuringARunIsCarriedOutOrAnsweredBusy)
             n += f.size() == 5 && f[4] == '\x01';
         return n;
     };
-    if (*answer == 0) {
+    EXPECT_NE(*answer, 0u) << "answered as the loss of the link";
+    const int tunedByTheAnswer = tunes();
+    if (tunedByTheAnswer == 0) {
+        // Busy: the frequency as it stands, and FT-817 Corvane says so.
         EXPECT_TRUE(Poll([&] {
             return Status() == QLatin1String("The other program's request to tune the radio was refused: FT-817 "
                                              "Corvane was busy with the radio.");
         }, 10000)) << Status().toStdString();
-        EXPECT_EQ(tunes(), 0);
     } else {
-        EXPECT_EQ(tunes(), 1);
+        EXPECT_EQ(tunedByTheAnswer, 1);
     }
     EXPECT_GT(other->PollsAnswered(), polls) << "the status polls waited for the run";
 
@@ -318,7 +341,6 @@ TEST_F(RunsAndTheLink, ARequestDuringARunIsCarriedOutOrAnsweredBusy)
                      testsupport::longestWaitMs()));
     probe.Ask(QStringLiteral("memory-close"));
     // Nothing carried out later behind the answer it had.
-    if (*answer == 0)
-        EXPECT_EQ(tunes(), 0);
+    EXPECT_EQ(tunes(), tunedByTheAnswer);
     EXPECT_TRUE(corvane->IsRunning());
 }

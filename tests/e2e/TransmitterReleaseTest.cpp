@@ -287,13 +287,11 @@ TEST_F(TransmitterReleaseSlowRadio, RequestsDuringAWaitWindowAreCarriedOutBefore
         SCOPED_TRACE(r.name);
         const std::optional<uint32_t> reply = answer();
         ASSERT_TRUE(reply.has_value());
-        refused.push_back(*reply == 0);
+        EXPECT_NE(*reply, 0u) << "answered as the loss of the link";
+        // Not carried out by its answer: answered busy, with the readings as they stand.
+        refused.push_back(!r.done());
         if (r.command == 4)
-            EXPECT_NE(*reply, 0u) << "the PTT-off answered as not done";
-        if (*reply != 0)
-            EXPECT_TRUE(r.done()) << "answered before it reached the radio";
-        else
-            EXPECT_FALSE(r.done()) << "carried out, yet answered busy";
+            EXPECT_FALSE(refused.back()) << "the PTT-off answered before it reached the radio";
     }
     manager.join();
     for (size_t i = 0; i < refused.size(); ++i)
@@ -460,8 +458,12 @@ TEST(CorvaneStart, AnOverKeyedAtTheRadioAfterAKillIsNotCutShort)
                           QMap<QString, QVariant>{{QStringLiteral("Transmitter keyed"), marker}});
     ProbeClient probe(probeName);
     QString boxes;
-    EXPECT_TRUE(Poll([&] { return !(boxes += probe.Ask(QStringLiteral("boxes"))).isEmpty(); }, 20000));
-    EXPECT_TRUE(boxes.contains(QLatin1String("Return it to receive?"))) << boxes.toStdString();
+    EXPECT_TRUE(Poll([&] {
+        const QString answer = probe.Ask(QStringLiteral("boxes"));
+        if (answer != QLatin1String("no probe") && answer != QLatin1String("no answer"))
+            boxes += answer;
+        return boxes.contains(QLatin1String("Return it to receive?"));
+    }, 20000)) << boxes.toStdString();
     // Polled on for a while after the answer: still on the air, nothing sent.
     const qsizetype answered = sim.exchanges().size();
     EXPECT_TRUE(Poll([&] { return sim.exchanges().size() > answered + 40; }, 20000));

@@ -183,7 +183,27 @@ uint32_t CRemoteCommand::Refuse(uint32_t wParam, ClientId nClient)
     // Not through Notice: a warning that the radio may transmit stays.
     if (m_hooks.notice)
         m_hooks.notice(BusyText(wParam));
-    return 0;
+    // A PTT-on must not be taken for done. Anything else is answered with
+    // the readings as they stand, which show it not done: a 0 would be the
+    // loss of the link to the other program, and its over with it.
+    if (wParam == REMOTE_PTT_ON)
+        return 0;
+    return Reply(wParam, m_hooks.panel ? m_hooks.panel() : nullptr);
+}
+
+bool CRemoteCommand::AnswersStatus(uint32_t wParam)
+{
+    return wParam == REMOTE_SET_ATT || wParam == REMOTE_SET_IPO || wParam == REMOTE_SET_FILTER ||
+           wParam == REMOTE_GET_STATUS || wParam == REMOTE_SET_NB || wParam == REMOTE_SET_DIG;
+}
+
+uint32_t CRemoteCommand::Reply(uint32_t wParam, const CRemotePanel* pPanel)
+{
+    if (AnswersStatus(wParam))
+        return StatusWord(pPanel);
+    // A frequency is only given while the radio answers: the last one read
+    // would pass a lost radio off as present.
+    return pPanel && pPanel->IsRadioAnswering() ? pPanel->GetFrequency() : 0;
 }
 
 void CRemoteCommand::Heard(ClientId nClient, bool& bAskedBefore)
@@ -443,7 +463,6 @@ uint32_t CRemoteCommand::Handle(uint32_t wParam, int32_t lParam, ClientId nClien
     if (NeedsRadio(wParam) && !LinkFreeFor(wParam))
         return 0;
     CRemotePanel* panel = m_hooks.panel ? m_hooks.panel() : nullptr;
-    bool bStatus = false;
     switch (wParam) {
     case REMOTE_TUNE_UP:
     case REMOTE_TUNE_DOWN:
@@ -507,10 +526,8 @@ uint32_t CRemoteCommand::Handle(uint32_t wParam, int32_t lParam, ClientId nClien
                     m_link.SetNarrow(false, (lParam & 0x08) != 0);
             });
         }
-        bStatus = true;
         break;
     case REMOTE_GET_STATUS:
-        bStatus = true;
         break;
     case REMOTE_SET_FREQUENCY: {
         const int64_t f = lParam;
@@ -520,7 +537,6 @@ uint32_t CRemoteCommand::Handle(uint32_t wParam, int32_t lParam, ClientId nClien
     }
     case REMOTE_SET_NB:
         CSettingWrites::WriteOne(&m_link, QStringLiteral("NB"), [&] { m_link.SetNoiseBlanker((lParam & 0x10) != 0); });
-        bStatus = true;
         break;
     case REMOTE_SET_AGC:
         // Only the four codes the radio knows; anything else is ignored.
@@ -529,14 +545,9 @@ uint32_t CRemoteCommand::Handle(uint32_t wParam, int32_t lParam, ClientId nClien
         break;
     case REMOTE_SET_DIG:
         m_link.SetMode(CCatLink::MODE_DIG);
-        bStatus = true;
         break;
     default:
         break;
     }
-    if (bStatus)
-        return StatusWord(panel);
-    // A frequency is only given while the radio answers: the last one read
-    // would pass a lost radio off as present.
-    return panel && panel->IsRadioAnswering() ? panel->GetFrequency() : 0;
+    return Reply(wParam, panel);
 }

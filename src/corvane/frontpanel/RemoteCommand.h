@@ -121,8 +121,9 @@ public:
     static constexpr int kBusyAfterMs = 1000;
     // TurnOf is Now.
     bool MayHandleNow(uint32_t wParam) const;
-    // Answers a request refused as busy: 0, as a program that cannot serve
-    // answers (nothing was done), and the operator is told which.
+    // Answers a request refused as busy, nothing done, and tells the
+    // operator which: a PTT-on 0, anything else the reading it answers with
+    // (the frequency or status word as the last poll left them).
     uint32_t Refuse(uint32_t wParam, ClientId nClient = 0);
     // The requests that go ahead of everything else.
     static bool IsUrgent(uint32_t wParam) { return wParam == REMOTE_PTT_OFF; }
@@ -165,6 +166,11 @@ public:
 
     // 1 without a panel; bit 0 always set so a status reply is never 0.
     static uint32_t StatusWord(const CRemotePanel* pPanel);
+    // The command is answered with the status word (else the frequency).
+    static bool AnswersStatus(uint32_t wParam);
+    // The answer of a command carried out (or left undone): the status word
+    // or the frequency of the panel's last poll.
+    static uint32_t Reply(uint32_t wParam, const CRemotePanel* pPanel);
     // The tuned frequency, or -1 when it cannot be sent to the radio.
     static int64_t TunedFrequency(uint32_t nCurrent, int32_t nOffset);
 

@@ -255,10 +255,10 @@ TEST_F(LinkOrder, APttOffGoesBetweenTwoStepsOfEveryRun)
 
 // The other program's requests during a run: its readings are answered
 // between two steps; one that needs the radio waits, and is carried out
-// after a short run, or answered busy (0, and the operator told) once a
-// long run has kept it waiting; one ahead of its PTT-off is answered busy at
-// once, and the PTT-off carried out. None goes unanswered, none is carried
-// out after it was answered busy.
+// after a short run, or answered busy once a long run has kept it waiting
+// (with the readings as they stand, and the operator told); a PTT-on ahead
+// of its PTT-off is answered 0 at once, and the PTT-off carried out. None
+// goes unanswered, none is carried out after it was answered busy.
 TEST_F(LinkOrder, RequestsDuringARunWaitForItOrAreAnsweredBusy)
 {
     const auto setFrequencyFrames = [&](qsizetype from) {
@@ -308,7 +308,8 @@ TEST_F(LinkOrder, RequestsDuringARunWaitForItOrAreAnsweredBusy)
             return answer.has_value() || (clock.isValid() && clock.elapsed() > 10000);
         });
         ASSERT_TRUE(answer.has_value()) << "left without an answer";
-        EXPECT_EQ(*answer, 0u);
+        // The frequency as it stands: not a 0, which would be the loss of the link.
+        EXPECT_EQ(*answer, panel.frequency);
         EXPECT_GE(clock.elapsed(), CRemoteCommand::kBusyAfterMs - 50);
         EXPECT_EQ(notices, QStringList({CRemoteCommand::BusyText(CRemoteCommand::REMOTE_SET_FREQUENCY)}));
         // Its answer said it was not done: nothing is sent after the run either.
@@ -385,7 +386,7 @@ TEST_F(LinkOrder, TheKeyedRadioIsReleasedWhenItsProgramGoesOrFallsSilentNeverFor
                 EXPECT_TRUE(remote->IsKeyedForRemote()) << "released for one slow request";
             // Answered busy at last: from then on it says nothing.
             if (silent < 0 && client.bytesAvailable() >= 4) {
-                EXPECT_EQ(Answer(client, 0), std::optional<uint32_t>(0u));
+                EXPECT_EQ(Answer(client, 0), std::optional<uint32_t>(panel.frequency));
                 EXPECT_TRUE(remote->IsKeyedForRemote()) << "released for one slow request";
                 sleeper.m_nowMs += CRemoteCommand::kSilentClientMs;
                 silent = sim->frames().size();
