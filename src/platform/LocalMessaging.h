@@ -43,6 +43,17 @@ public:
     bool isListening() const;
     void setHandler(Handler handler) { m_handler = std::move(handler); }
     void setGate(Gate gate) { m_gate = std::move(gate); }
+    // The simple form: a request is held back while the gate says false.
+    void setGate(std::function<bool(uint32_t message, uint32_t wParam)> gate)
+    {
+        if (!gate) {
+            m_gate = nullptr;
+            return;
+        }
+        m_gate = [gate = std::move(gate)](uint32_t message, uint32_t wParam, qint64) {
+            return gate(message, wParam) ? Verdict::Handle : Verdict::Hold;
+        };
+    }
     void setRefusal(Refusal refusal) { m_refusal = std::move(refusal); }
     void setUrgent(Urgent urgent) { m_urgent = std::move(urgent); }
     // Told of every connection that closes (its client went, or was dropped).

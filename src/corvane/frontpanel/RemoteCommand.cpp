@@ -21,7 +21,7 @@ void CRemoteCommand::AttachTo(platform::LocalEndpoint* pEndpoint)
 {
     using platform::LocalEndpoint;
     if (m_pEndpoint) {
-        m_pEndpoint->setGate(nullptr);
+        m_pEndpoint->setGate(platform::LocalEndpoint::Gate());
         m_pEndpoint->setRefusal(nullptr);
         m_pEndpoint->setUrgent(nullptr);
         m_pEndpoint->setDisconnectHandler(nullptr);
