@@ -131,7 +131,9 @@ TEST_F(TransmitTest, AnEndDuringAnotherExchangeGoesNextAfterIt)
                 endedInside = !dialog.IsTransmitting();
             }
         });
-        link->Pause(100);
+        // Two pauses: each lets at least one step through, however slow.
+        link->Pause(20);
+        link->Pause(20);
         link->SetWaitHook(nullptr);
         ASSERT_GE(waits, 2);
         EXPECT_TRUE(inside.isEmpty()) << "sent inside another exchange";
