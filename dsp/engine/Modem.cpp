@@ -281,11 +281,12 @@ void Modem::run()
         if (!m_deviceIn && !m_deviceOut) {
             // Only files: our own clock sets the pace.
             paced += kBlock;
+            // Flat out (0) gives no turn away: a yield at every block hands the
+            // core to each other runnable thread, and on a busy machine the
+            // run crawls at a few times real time.
             if (m_fileSpeed > 0) {
                 const auto due = started + std::chrono::duration<double>(double(paced) / (kRate * m_fileSpeed));
                 std::this_thread::sleep_until(std::chrono::time_point_cast<std::chrono::steady_clock::duration>(due));
-            } else {
-                std::this_thread::yield();
             }
         }
     }

@@ -155,6 +155,24 @@ protected:
         return WaitFor([&] { return CountFrames(*m_sim, frame) > 0; }, ms);
     }
 
+    // Brevio's requests are answered later, as events: linked once its
+    // probe found FT-817 Corvane.
+    bool Linked() const
+    {
+        return WaitFor([&] { return m_frame->IsRadioLinked(); });
+    }
+
+    // The probe asked last has its answer.
+    bool Probed() const
+    {
+        return WaitFor([&] { return !m_frame->IsProbingRadioProgram(); });
+    }
+
+    bool LogSays(const QString& line, int ms = testsupport::longestWaitMs()) const
+    {
+        return WaitFor([&] { return BrevioLog().contains(line); }, ms);
+    }
+
     virtual QStringList RadioFaults() const { return {}; }
     // FT-817 Corvane with its probe, listening under this name ("": without).
     virtual QString CorvaneProbe() const { return {}; }
@@ -168,7 +186,7 @@ protected:
 
 TEST_F(BothPrograms, KeyingInBrevioKeysTheRadioThroughCorvane)
 {
-    ASSERT_TRUE(m_frame->IsRadioLinked());
+    ASSERT_TRUE(Linked());
     EXPECT_EQ(m_frame->GetRadioProgram(), 1);
     const QByteArray pttOn = Frame("0000000008");
     const QByteArray pttOff = Frame("0000000088");
@@ -183,7 +201,7 @@ TEST_F(BothPrograms, KeyingInBrevioKeysTheRadioThroughCorvane)
     m_frame->SetTxChannel(0);
     tx->SendNext();
     m_frame->StartTransmit(true);
-    EXPECT_TRUE(BrevioLog().contains(QStringLiteral("Switching radio to Tx")));
+    EXPECT_TRUE(LogSays(QStringLiteral("Switching radio to Tx"))) << BrevioLog().toStdString();
     // Corvane keyed the radio before it answered.
     EXPECT_EQ(CountFrames(*m_sim, pttOn), 1);
     EXPECT_EQ(CountFrames(*m_sim, pttOff), 0);
@@ -215,7 +233,7 @@ TEST_F(BothPrograms, KeyingInBrevioKeysTheRadioThroughCorvane)
 
 TEST_F(BothPrograms, BrevioReadsTheRadioStatusAndTunesItThroughCorvane)
 {
-    ASSERT_TRUE(m_frame->IsRadioLinked());
+    ASSERT_TRUE(Linked());
     QComboBox* agc = m_bar->GetAgcCombo();
     ASSERT_NE(agc, nullptr);
 
@@ -235,9 +253,9 @@ TEST_F(BothPrograms, BrevioReadsTheRadioStatusAndTunesItThroughCorvane)
     // Frequency Up and Down: 200 Hz steps, set on the radio and read back.
     m_frame->OnCommand(32813);
     EXPECT_TRUE(RadioSaw(Frame("0140702001")));
-    EXPECT_EQ(m_bar->GetFrequency(), kRadioFrequency + 200);
+    EXPECT_TRUE(WaitFor([&] { return m_bar->GetFrequency() == kRadioFrequency + 200; })) << m_bar->GetFrequency();
     m_frame->OnCommand(32814);
-    EXPECT_EQ(m_bar->GetFrequency(), kRadioFrequency);
+    EXPECT_TRUE(WaitFor([&] { return m_bar->GetFrequency() == kRadioFrequency; })) << m_bar->GetFrequency();
     EXPECT_EQ(CountFrames(*m_sim, Frame("0140700001")), 1);
 
     // A frequency from Brevio (a favourite): 10 Hz units on the radio; the
@@ -259,7 +277,7 @@ TEST_F(BothPrograms, BrevioReadsTheRadioStatusAndTunesItThroughCorvane)
 
     agc->setCurrentIndex(agc->findData(1));
     emit agc->activated(agc->currentIndex());
-    EXPECT_EQ(m_sim->eepromByte(0x57) & 0x03, 1);
+    EXPECT_TRUE(WaitFor([&] { return (m_sim->eepromByte(0x57) & 0x03) == 1; })) << int(m_sim->eepromByte(0x57));
     agc->setCurrentIndex(agc->findData(3));  // shown until the poll says otherwise
     EXPECT_TRUE(WaitFor([&] { return agc->currentData().toInt() == 1; }));
     EXPECT_TRUE(m_frame->IsRadioLinked());
@@ -267,7 +285,7 @@ TEST_F(BothPrograms, BrevioReadsTheRadioStatusAndTunesItThroughCorvane)
 
 TEST_F(BothPrograms, CorvaneAnswersZeroWhileItCloses)
 {
-    ASSERT_TRUE(m_frame->IsRadioLinked());
+    ASSERT_TRUE(Linked());
     // Corvane asks whether to power the radio down before it closes; while
     // that question is open it still answers, with 0.
     ASSERT_TRUE(m_corvane->RequestClose());
@@ -287,19 +305,20 @@ TEST_F(BothPrograms, CorvaneAnswersZeroWhileItCloses)
 
     // Keying now reaches Corvane, which does nothing; Brevio drops the link.
     m_frame->PttOn();
-    EXPECT_FALSE(m_frame->IsRadioLinked());
+    EXPECT_TRUE(WaitFor([&] { return !m_frame->IsRadioLinked(); }));
     EXPECT_EQ(m_bar->GetFrequencyText(), QStringLiteral("Radio"));
     EXPECT_FALSE(m_bar->GetAgcCombo()->isEnabled());
     EXPECT_FALSE(m_frame->IsCommandEnabled(32813));
     // Its probe finds the program but no link.
     m_frame->ProbeRadioProgram();
+    EXPECT_TRUE(Probed());
     EXPECT_FALSE(m_frame->IsRadioLinked());
     EXPECT_EQ(CountFrames(*m_sim, Frame("0000000008")), 0);
 }
 
 TEST_F(BothPrograms, ClosingCorvaneUnkeysTheRadioItKeyedForBrevio)
 {
-    ASSERT_TRUE(m_frame->IsRadioLinked());
+    ASSERT_TRUE(Linked());
     const QByteArray pttOn = Frame("0000000008");
     const QByteArray pttOff = Frame("0000000088");
     CFormRx* channel1 = m_frame->GetChannelWindow(0);
@@ -309,6 +328,7 @@ TEST_F(BothPrograms, ClosingCorvaneUnkeysTheRadioItKeyedForBrevio)
     m_frame->SetTxChannel(0);
     tx->SendNext();
     m_frame->StartTransmit(true);
+    ASSERT_TRUE(LogSays(QStringLiteral("Switching radio to Tx"))) << BrevioLog().toStdString();
     ASSERT_EQ(CountFrames(*m_sim, pttOn), 1);
 
     // From the moment Corvane starts closing Brevio can no longer unkey the
@@ -341,15 +361,16 @@ const QString kPttRefused = QStringLiteral(
 
 TEST_F(BothProgramsPttRefused, BrevioSaysSoAndDoesNotTransmit)
 {
-    ASSERT_TRUE(m_frame->IsRadioLinked());
+    ASSERT_TRUE(Linked());
     testsupport::prompter().clear();
     PressTransmit(m_frame, QStringLiteral("CQ CQ"));
     const QByteArray pttOn = Frame("0000000008");
     const QByteArray pttOff = Frame("0000000088");
-    EXPECT_EQ(CountFrames(*m_sim, pttOn), 1);
     // Told, once, in a box; nothing goes to the transmitter, and a radio that
     // keyed without answering is unkeyed again.
     const auto& boxes = testsupport::prompter().m_boxes;
+    ASSERT_TRUE(WaitFor([&] { return !boxes.isEmpty(); })) << BrevioLog().toStdString();
+    EXPECT_EQ(CountFrames(*m_sim, pttOn), 1);
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes[0].text, kPttRefused);
     EXPECT_EQ(boxes[0].caption, QStringLiteral("Error"));
@@ -373,6 +394,7 @@ TEST_F(BothPrograms, ARadioLostToCorvaneShowsAsALostLinkAndIsNotKeyed)
     EXPECT_EQ(m_bar->GetFrequencyText(), QStringLiteral("Radio"));
     // Its probe finds Corvane, but no radio behind it.
     m_frame->ProbeRadioProgram();
+    EXPECT_TRUE(Probed());
     EXPECT_FALSE(m_frame->IsRadioLinked());
 
     testsupport::prompter().clear();
@@ -420,7 +442,7 @@ void SendOver(CMainFrame* frame)
 // usual and says nothing.
 TEST_F(BothProgramsPttOffLostOnce, TheUnansweredPttOffIsSentAgainUntilTheRadioReadsReceive)
 {
-    ASSERT_TRUE(m_frame->IsRadioLinked());
+    ASSERT_TRUE(Linked());
     testsupport::prompter().clear();
     SendOver(m_frame);
     ASSERT_TRUE(WaitFor([&] { return BrevioLog().contains(QStringLiteral("Switching radio to Rx")); }, 20000))
@@ -436,12 +458,14 @@ TEST_F(BothProgramsPttOffLostOnce, TheUnansweredPttOffIsSentAgainUntilTheRadioRe
 // that it may still be transmitting.
 TEST_F(BothProgramsPttOffNeverHeard, BothProgramsSayTheRadioMayStillBeTransmitting)
 {
-    ASSERT_TRUE(m_frame->IsRadioLinked());
+    ASSERT_TRUE(Linked());
     testsupport::prompter().clear();
     SendOver(m_frame);
     ASSERT_TRUE(WaitFor([&] { return BrevioLog().contains(QStringLiteral("Switching radio to Rx")); }, 20000))
         << BrevioLog().toStdString();
+    // Told once FT-817 Corvane has answered the PTT-off and its status.
     const auto& boxes = testsupport::prompter().m_boxes;
+    ASSERT_TRUE(WaitFor([&] { return !boxes.isEmpty(); })) << BrevioLog().toStdString();
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes[0].text, QStringLiteral("FT-817 Corvane could not switch the radio back to receive: it may still "
                                             "be transmitting.\nSwitch it to receive at the radio."));
@@ -475,14 +499,15 @@ const QString kBackInReceive = QStringLiteral(
 // PSK31 Brevio tells its operator that the radio may still be transmitting
 // (fault does what leads to it, mend what ends it while the box is up); once
 // the journal reads the radio back in receive, the box still up says that it
-// is, and nothing holds the next over back.
+// is; the next over is held back until the box is answered (the operator may
+// be at the radio), and no longer once it is.
 void ExpectTheBoxToSayTheRadioIsBackInReceive(CMainFrame* frame, testsupport::Simulator& sim,
                                               const std::function<void()>& fault, const std::function<void()>& mend,
                                               const QString& told = kMayTransmit)
 {
     testsupport::ScriptedPrompter& prompter = testsupport::prompter();
     prompter.clear();
-    bool inReceive = false, amended = false, heldBack = true;
+    bool inReceive = false, amended = false, heldBack = false;
     prompter.m_whileBoxShown = [&](const QString&) {
         const qsizetype from = sim.exchanges().size();
         mend();
@@ -499,7 +524,8 @@ void ExpectTheBoxToSayTheRadioIsBackInReceive(CMainFrame* frame, testsupport::Si
     ASSERT_EQ(prompter.m_amendments.size(), 1);
     EXPECT_EQ(prompter.m_amendments[0].text, told);
     EXPECT_EQ(prompter.m_amendments[0].newText, kBackInReceive);
-    EXPECT_FALSE(heldBack);
+    EXPECT_TRUE(heldBack) << "an over could start before the box was answered";
+    EXPECT_FALSE(frame->IsWarningRadioMayTransmit()) << "still held back once the box was answered";
     EXPECT_FALSE(testsupport::ReadsTransmitting(sim.exchanges()));
     EXPECT_FALSE(frame->statusBar()->currentMessage().contains(QStringLiteral("may still be transmitting")))
         << frame->statusBar()->currentMessage().toStdString();
@@ -558,7 +584,7 @@ TEST_F(BothPrograms, CorvaneStoppedDuringAnOverThenContinuedLeavesNoWordThatTheR
 // so once the radio reads receive.
 TEST_F(BothProgramsPttOffsLost, TheBoxSaysTheRadioIsBackInReceiveOnceItIs)
 {
-    ASSERT_TRUE(m_frame->IsRadioLinked());
+    ASSERT_TRUE(Linked());
     ExpectTheBoxToSayTheRadioIsBackInReceive(m_frame, *m_sim, [&] { SendOver(m_frame); }, [] {});
     EXPECT_GE(CountFrames(*m_sim, Frame("0000000088")), 4);
     EXPECT_TRUE(m_frame->IsRadioLinked());

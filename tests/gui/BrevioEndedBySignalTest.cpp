@@ -9,6 +9,8 @@
 #include "support/BrevioPtt.h"
 
 #include <QFile>
+#include <QThread>
+#include <QVariant>
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -142,4 +144,41 @@ TEST_F(EndedBySignalRadioDeaf, TheProgramEndsWithoutWaitingForAClick)
                QStringLiteral("The FT-817 did not confirm that it is back in receive: it may still be transmitting.");
     })) << CorvaneProbe().Ask(QStringLiteral("status")).toStdString();
     EXPECT_TRUE(Corvane().IsRunning());
+}
+
+// FT-817 Corvane stops (kill -STOP) during an over, so that the poll under
+// way waits for an answer that cannot come; PSK31 Brevio is ended by TERM
+// while it waits. It ends cleanly, its closing work done (its window's
+// place written), not by a fault in the middle of that wait.
+TEST_F(EndedBySignalRadioDeaf, EndedWhileFT817CorvaneIsStoppedItClosesCleanly)
+{
+    Brevio().SetStoredValue(kTxDelay, 0);
+    ASSERT_TRUE(StartCorvane());
+    Brevio().SetStoredValue(kPttThroughCorvane, 1);
+    ASSERT_TRUE(StartBrevio());
+    ASSERT_TRUE(WaitFor([&] {
+        return ProbeClient::Field(Ask(QStringLiteral("state")), QStringLiteral("radio")) == QLatin1String("14.070.000");
+    })) << Ask(QStringLiteral("state")).toStdString();
+    ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
+    ASSERT_TRUE(Input().Type(kText)) << Input().ErrorText().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return Unescape(Ask(QStringLiteral("text ") + kTx)) == kText; }));
+    ASSERT_TRUE(Input().Key(QStringLiteral("F1")));
+    ASSERT_TRUE(WaitFor([&] { return Transmitting() && testsupport::LastPttKeyed(Radio().frames()); }));
+    // Written by the closing work only (the window's place, as a rect).
+    const QString placement = QStringLiteral("Main frame rect");
+    Brevio().SetStoredValue(placement, QVariant());
+
+    ASSERT_EQ(::kill(pid_t(Corvane().Pid()), SIGSTOP), 0);
+    QThread::msleep(400);  // the poll of the next tick is left waiting
+    ASSERT_EQ(::kill(pid_t(Brevio().Pid()), SIGTERM), 0);
+    const bool ended = Brevio().WaitForExit(WaitMs());
+    ::kill(pid_t(Corvane().Pid()), SIGCONT);
+    ASSERT_TRUE(ended) << "still running";
+    // Its own end on TERM (128 + 15), not a fault (139) in that wait.
+    EXPECT_TRUE(Brevio().Diagnostics().contains(QStringLiteral("exit code 143")))
+        << Brevio().Diagnostics().toStdString();
+    EXPECT_TRUE(Brevio().StoredValue(placement).isValid()) << "the closing work was skipped";
+    // Once it runs again, FT-817 Corvane returns the radio to receive: the
+    // program that keyed it has gone.
+    EXPECT_TRUE(WaitFor([&] { return !testsupport::LastPttKeyed(Radio().frames()); }));
 }

@@ -67,7 +67,7 @@ protected:
 
 } // namespace
 
-TEST_P(BrevioWindowPlaces, ChannelsAndTheLogWindowComeBackWhereAndAsLargeAsTheyWereLeft)
+TEST_P(BrevioWindowPlaces, ChannelsComeBackWhereAndAsLargeAsTheyWereLeft)
 {
     ASSERT_TRUE(StartBrevio());
     for (int n = 2; n <= 4; ++n) {
@@ -112,8 +112,22 @@ TEST_P(BrevioWindowPlaces, ChannelsAndTheLogWindowComeBackWhereAndAsLargeAsTheyW
                                      << Describe(left[n - 1]).toStdString();
     }
     EXPECT_TRUE(Front().startsWith(QLatin1String("Ch 4:"))) << "in front: " << Front().toStdString();
+}
 
-    // The Log window, moved and sized, shown again after a restart.
+// The Log window, moved and sized, shown again after a restart.
+TEST_P(BrevioWindowPlaces, TheLogWindowComesBackWhereAndAsLargeAsItWasLeft)
+{
+    ASSERT_TRUE(StartBrevio());
+    // Beside a channel window the operator has restored, as it opens
+    // beside a maximised one maximised.
+    const auto first = BrevioChannel(1);
+    ASSERT_TRUE(first) << Ask(QStringLiteral("geometry")).toStdString();
+    if (first->state == QLatin1String("max")) {
+        ASSERT_TRUE(ClickOn(BrevioProbe(), QStringLiteral("titlebutton:CFrameRx~^Ch 1/restore")));
+        ASSERT_TRUE(Settled(Channel(1)).isValid()) << Ask(QStringLiteral("geometry")).toStdString();
+    }
+    const QRect area = ParseRect(Ask(QStringLiteral("locate QMdiArea")));
+    ASSERT_TRUE(area.isValid());
     ASSERT_TRUE(ChooseFromMenu(BrevioProbe(), QStringLiteral("alt+l"), QStringLiteral("Display")));
     const QRect log = Settled(QStringLiteral("^Logfile$"));
     ASSERT_TRUE(log.isValid()) << Ask(QStringLiteral("geometry")).toStdString();

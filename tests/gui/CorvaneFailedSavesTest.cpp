@@ -185,6 +185,23 @@ TEST_F(CorvaneFailedSaves, TwoCopiesKeepEachOthersFavourites)
 }
 
 namespace {
+// Whether the logbook file holds its table, read as another program would.
+bool HasLogbookTable(const QString& file)
+{
+    bool found = false;
+    const QString name = QStringLiteral("test table look");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (QFile::exists(file) && db.open())
+            found = db.tables().contains(QStringLiteral("TABLEv010"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return found;
+}
+
 // The callsigns the logbook file holds, read as another program would.
 QStringList LoggedCalls(const QString& file)
 {
@@ -216,7 +233,9 @@ TEST_F(CorvaneFailedSaves, AContactTheLogbookCannotTakeIsKeptAndToldAtClosingWhe
     ASSERT_TRUE(StartCorvane());
     const QString logbook = DataFolder() + QStringLiteral("/FT-817 Logbook.mdb");
     ASSERT_TRUE(ChooseMenu(CorvaneProbe(), QStringLiteral("View > Logbook Display")));
-    ASSERT_TRUE(WaitFor([&] { return QFile::exists(logbook); }));
+    // Ready once its table is there: the file comes a moment before it, and
+    // a folder blocked between the two would refuse the table instead.
+    ASSERT_TRUE(WaitFor([&] { return HasLogbookTable(logbook); }));
     auto logByKeys = [&](const QString& call) {
         return WaitUntilActive(CorvaneProbe()) && Input().Key(QStringLiteral("Insert")) &&
                WaitForActive(QStringLiteral("Logbook: Add Entry")) &&

@@ -22,7 +22,7 @@ struct CorvaneKey {
     const char* keys;     // xdotool's names
     const char* command;  // the menu item
     Does does;
-    const char* what;  // the window's class, the menu item's text, the frames (hex) of two presses, or an item of the menu
+    const char* what;  // the window's class, the menu item's text, the frames (hex) of two presses (its item ticked by the first), or an item of the menu
     const char* defect;
 };
 
@@ -141,15 +141,26 @@ TEST_P(CorvaneKeys, KeysDoWhatTheirMenuItemsDo)
             break;
         }
         case Does::Frames: {
-            // Each press sends its frame to the radio.
+            // Each press sends its frame to the radio. The command picks
+            // its frame from what the panel shows (its menu item ticked or
+            // not), so the next press waits until the panel has read the
+            // last one back from the radio, as the operator sees it before
+            // pressing again; pressed earlier it sends the same frame again.
+            const QByteArray item = QString::fromLatin1(row.command).section(QStringLiteral(" > "), -1).toLatin1();
             passed = true;
             for (const QString& hex : QString::fromLatin1(row.what).split(QLatin1Char(' '))) {
                 const QByteArray frame = QByteArray::fromHex(hex.toLatin1());
                 const qsizetype before = Radio().frames().count(frame);
+                const bool ticked = Ticked(item.constData());
                 ASSERT_TRUE(Input().Key(keys)) << Input().ErrorText().toStdString();
                 if (!WaitFor([&] { return Radio().frames().count(frame) > before; }, wait)) {
                     passed = false;
                     detail = QStringLiteral("the radio never got %1").arg(hex);
+                    break;
+                }
+                if (!WaitFor([&] { return Ticked(item.constData()) != ticked; }, wait)) {
+                    passed = false;
+                    detail = QStringLiteral("%1 did not show %2").arg(QLatin1String(item), hex);
                     break;
                 }
             }

@@ -456,6 +456,13 @@ QList<GuiTest::Box> GuiTest::Boxes(ProbeClient& probe)
             Box& box = boxes[index.value(f[1])];
             box.answer = decoded(f[2]);
             box.answered = true;
+        } else if (f.size() == 3 && f[0] == QLatin1String("amended")) {
+            // The box still up now says the new text.
+            for (qsizetype i = boxes.size() - 1; i >= 0; --i)
+                if (!boxes[i].answered && boxes[i].text == decoded(f[1])) {
+                    boxes[i].text = decoded(f[2]);
+                    break;
+                }
         }
     }
     return boxes;

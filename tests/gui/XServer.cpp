@@ -2,15 +2,20 @@
 
 #include "support/TestEnvironment.h"
 
+#include <QByteArray>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QStandardPaths>
 #include <QThread>
 
 #include <csignal>
+#include <cstdlib>
+#include <memory>
 #include <sys/prctl.h>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -215,4 +220,56 @@ bool XServer::Run(const QString& program, const QStringList& arguments, QString*
                        (finished ? QString() : QStringLiteral(" (did not finish in %1 ms)").arg(timeoutMs));
     }
     return ok;
+}
+
+QImage XServer::Picture(const QRect& area)
+{
+    const QByteArray name = m_display.toLocal8Bit();
+    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(
+        xcb_connect(name.constData(), nullptr), &xcb_disconnect);
+    if (xcb_connection_has_error(connection.get())) {
+        m_error = QStringLiteral("cannot reach the display %1").arg(m_display);
+        return {};
+    }
+    const xcb_setup_t* setup = xcb_get_setup(connection.get());
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(setup).data;
+    // Xvfb's 24 bits lie in 32-bit pixels, blue first: QImage's RGB32.
+    bool rgb32 = false;
+    for (auto format = xcb_setup_pixmap_formats_iterator(setup); format.rem; xcb_format_next(&format))
+        if (format.data->depth == screen->root_depth)
+            rgb32 = format.data->bits_per_pixel == 32;
+    if (screen->root_depth != 24 || !rgb32 || setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST) {
+        m_error = QStringLiteral("the display's pixels are not 24 bits in 32, blue first");
+        return {};
+    }
+    const QRect whole(0, 0, screen->width_in_pixels, screen->height_in_pixels);
+    const QRect part = area.isNull() ? whole : area & whole;
+    if (part.isEmpty()) {
+        m_error = QStringLiteral("nothing of the display lies in the area asked for");
+        return {};
+    }
+    xcb_generic_error_t* failure = nullptr;
+    xcb_get_image_reply_t* reply = xcb_get_image_reply(
+        connection.get(),
+        xcb_get_image(connection.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, static_cast<int16_t>(part.x()),
+                      static_cast<int16_t>(part.y()), static_cast<uint16_t>(part.width()),
+                      static_cast<uint16_t>(part.height()), ~0u),
+        &failure);
+    if (!reply) {
+        m_error = QStringLiteral("the display's picture was refused (X error %1)").arg(failure ? failure->error_code : 0);
+        std::free(failure);
+        return {};
+    }
+    if (xcb_get_image_data_length(reply) < part.width() * part.height() * 4) {
+        std::free(reply);
+        m_error = QStringLiteral("the display's picture came short");
+        return {};
+    }
+    // The picture keeps the reply's pixels rather than a copy of them (on a
+    // busy machine a copy costs as much as the reading). The unused byte of
+    // each is not made opaque: pixel() reads RGB32 as opaque anyway.
+    QImage picture(xcb_get_image_data(reply), part.width(), part.height(), part.width() * 4, QImage::Format_RGB32,
+                   [](void* data) { std::free(data); }, reply);
+    picture.setOffset(part.topLeft());
+    return picture;
 }

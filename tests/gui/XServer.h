@@ -8,7 +8,9 @@
 //   ASSERT_TRUE(x.Start()) << x.ErrorText();   // names what is missing
 //   ASSERT_TRUE(x.SetLayout("fr")) << x.ErrorText();
 //   env["DISPLAY"] = x.Display();              // ":N"
+#include <QImage>
 #include <QProcess>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -39,6 +41,13 @@ public:
     // timeoutMs); true when it exits with 0. Its output goes to *output.
     bool Run(const QString& program, const QStringList& arguments, QString* output = nullptr,
              int timeoutMs = 10000) const;
+
+    // The display as it shows now, or the part of it in AREA, read from the
+    // server itself: a test that compares many pictures would spend most of
+    // its time starting a program and coding files for each. offset() tells
+    // where on the screen the picture starts. A null image, and ErrorText(),
+    // when it cannot be read.
+    QImage Picture(const QRect& area = {});
 
     // The absolute path of a program on PATH, or "" when it is not installed.
     static QString Find(const QString& program);

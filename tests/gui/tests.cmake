@@ -15,6 +15,10 @@ if(TARGET corvane-probed AND TARGET brevio-probed AND TARGET pskdemo AND TARGET 
   file(GLOB gui_tests_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp ${CMAKE_CURRENT_LIST_DIR}/*.h)
   list(REMOVE_ITEM gui_tests_sources ${CMAKE_CURRENT_LIST_DIR}/xshot.cpp ${CMAKE_CURRENT_LIST_DIR}/xclipserve.cpp)
   corvane_test(gui_tests SOURCES ${gui_tests_sources} LIBS wave_testsupport Qt6::Sql Qt6::Network)
+  # Pictures of the display read in the test process (XServer::Picture).
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(GUI_TESTS_XCB REQUIRED IMPORTED_TARGET xcb)
+  target_link_libraries(gui_tests PRIVATE PkgConfig::GUI_TESTS_XCB)
   corvane_test_paths(gui_tests CORVANE_PROBED_PROGRAM corvane-probed BREVIO_PROBED_PROGRAM brevio-probed
     PSKDEMO_PROGRAM pskdemo XSHOT_PROGRAM xshot XCLIPSERVE_PROGRAM xclipserve)
 endif()

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -354,12 +355,20 @@ TEST_F(BarFixture, DraggingAHeaderOntoAnotherSwapsThem)
         log.answers.clear();
         if (veto)
             log.answers[SHBNC_HEADERDROPPED] = 1;
+        QElapsedTimer held;
+        held.start();
         send(&bar, QEvent::MouseButtonPress, onX, Qt::LeftButton, Qt::LeftButton);
         // The button must be held for 100 ms before a drag starts.
         send(&bar, QEvent::MouseMove, onX + QPoint(0, 1), Qt::NoButton, Qt::LeftButton);
         EXPECT_EQ(bar.GetDragGroup(), 0u);
-        QTest::qWait(150);
-        send(&bar, QEvent::MouseMove, onX + QPoint(0, 2), Qt::NoButton, Qt::LeftButton);
+        // A busy machine runs the hold timer late: the mouse goes on moving
+        // until it has run.
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            send(&bar, QEvent::MouseMove, onX + QPoint(0, 2), Qt::NoButton, Qt::LeftButton);
+            return bar.GetDragGroup() != 0u;
+        }, 10000));
+        // A coarse timer may run up to 5 % early.
+        EXPECT_GE(held.elapsed(), 95);
         ASSERT_EQ(bar.GetDragGroup(), x);
         ASSERT_NE(log.last(SHBNC_HEADERDRAG), nullptr);
         EXPECT_EQ(log.last(SHBNC_HEADERDRAG)->hGroup, x);

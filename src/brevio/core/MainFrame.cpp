@@ -312,11 +312,12 @@ void CMainFrame::ApplyStartLayout(int nStartMode)
         m_toolBars[59429]->hide();
         m_toolBars[59427]->hide();
     }
-    ProbeRadioProgram();
-    if (!m_bRadioLinked) {
+    ProbeRadioProgram([this] {
+        if (m_bRadioLinked)
+            return;
         m_pRadioBar->hide();
         m_toolBars[59433]->hide();
-    }
+    });
 }
 
 void CMainFrame::RestoreWindowPlacement()
@@ -409,17 +410,11 @@ void CMainFrame::OnTimer(int nId)
         m_bDataFlowing = false;
         break;
     case 102:
-        // The polls wait for an answer still awaited.
-        if (!m_bRadioLinked && !m_nRemoteWaits)
+        if (!m_bRadioLinked && !m_bProbing)
             ProbeRadioProgram();
         break;
     case 104:
-        if (m_bRadioLinked && !m_nRemoteWaits) {
-            RadioCommand(2, 0);
-            // A lost link skips the status poll of the same tick.
-            if (m_bRadioLinked)
-                RadioCommand(9, 0);
-        }
+        PollRadio();
         break;
     case 105:
         for (CFormRx* form : m_pFormRx)
@@ -531,6 +526,13 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     const CPSK31Settings& s = CurrentSettings();
     if (s.m_bPTTFT817 || s.m_bPTTRVL)
         PttOff();
+    // What is still asked of the radio program (this PTT-off) is answered
+    // now or never: the thread waits for it, no events run meanwhile.
+    if (m_radioLink) {
+        m_bFinishingLink = true;
+        m_radioLink->Finish(kRemoteTimeoutMs);
+        m_bFinishingLink = false;
+    }
     m_bClosing = true;
     if (s.m_bAutosaveEnable)
         for (CFormRx* form : m_pFormRx)

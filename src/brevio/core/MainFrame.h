@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/LocalMessaging.h"
 #include "brevio/core/BarLayout.h"
+#include "brevio/core/RadioProgramLink.h"
 #include "shared/MenuAccelerators.h"
 #include "shared/ui/FullScreenPlacement.h"
 #include "shared/ui/HeldFloatingBars.h"
@@ -14,10 +15,12 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QDockWidget;
@@ -64,8 +67,11 @@ public:
     // guide's name says whose it is; it lies beside the program.
     static QString GuideFileName() { return QStringLiteral("PSK31 Brevio UserGuide.html"); }
 
-    // How long one message 1090 may take before the link counts as lost.
+    // How long the closing program waits for the answer to its PTT-off.
     static constexpr int kRemoteTimeoutMs = 2000;
+    // No answer from the linked radio program for this long, while one is
+    // due, is the loss of the link (platform::LocalLink::kAnswerTimeoutMs).
+    static constexpr int kRadioSilenceMs = 5000;
     // FT-817 Corvane returns the radio to receive when the program that
     // keyed it asks nothing for this long.
     static constexpr int kKeyerPatienceMs = 10000;
@@ -164,15 +170,28 @@ public:
     static int TxModeCode(int nSpeed, int nModulation);
 
     // The link to the radio program.
-    void ProbeRadioProgram();
-    void RadioCommand(int nCommand, int nArgument);
+    // Asks the radio programs in turn; the link is known once a program
+    // answers (then runs then, also when none does).
+    void ProbeRadioProgram(std::function<void()> then = {});
+    // Queued on the link; its answer is applied when it comes, then runs
+    // then (not when the link is lost meanwhile).
+    void RadioCommand(int nCommand, int nArgument, std::function<void()> then = {});
+    // The 200 ms poll: frequency, then status word.
+    void PollRadio();
+    // The activation request to a radio program; false when it is not there.
+    bool PostActivation(const QString& strClass);
+    // Tests: a shorter silence than kRadioSilenceMs loses the link (0: that).
+    static void SetRadioAnswerTimeout(int ms) { s_nRadioAnswerTimeoutMs = ms; }
     void ActivateRadioProgram();
     uint32_t OnRadioLink(uint32_t wParam, int32_t lParam);
     void SendLocatorToOrbisk(const QString& strLocator);
     void NotifyExternalLogbook();
     bool IsRadioLinked() const { return m_bRadioLinked; }
+    bool IsProbingRadioProgram() const { return m_bProbing; }
     // A request to a radio program awaits its answer (the window runs on meanwhile).
-    bool IsAwaitingRadioProgram() const { return m_nRemoteWaits > 0; }
+    bool IsAwaitingRadioProgram() const;
+    // Keyed through a radio program, the over waits for its confirmation.
+    bool IsAwaitingPttOn() const { return m_bAwaitingPttOn; }
     int GetRadioProgram() const { return m_nRadioProgram; }
     bool IsRadioAtt() const { return m_bRadioAtt; }
     bool IsRadioPreamp() const { return m_bRadioPreamp; }
@@ -272,8 +291,9 @@ private:
     void ToggleBar(QWidget* pBar);
     void ToggleToolWindow(QWidget* pWindow);
     void ApplyDecodedStatus(uint32_t nWord);
-    // bAnswered: the program answered the command nCommand, with 0.
-    void LoseRadioLink(bool bAnswered, int nCommand);
+    // bAnswered: the program answered the command nCommand, with 0;
+    // nOwnStallMs: this program itself had stood still that long before.
+    void LoseRadioLink(bool bAnswered, int nCommand, qint64 nOwnStallMs = 0);
     static QString RadioProgramName(int nProgram);
     // A transmission keyed through a radio program whose link was lost;
     // bRadioSilent: the program still serves, but the radio no longer
@@ -300,7 +320,22 @@ private:
     void ClearTxStopNote();
     // The card runs: what said an over was refused for it goes.
     void ClearSoundcardRefusals();
-    std::optional<uint32_t> SendRemote(const QString& strClass, uint32_t nCommand, int32_t nArgument);
+    // Every place that still tells of a refusal starting so.
+    void ClearRefusals(const QString& refusal);
+    void ProbeProgram(int nProgram);
+    void ProbeDone();
+    void OnRadioLinkLost(CRadioProgramLink* pLink);
+    // Closes the connection (once nothing more is due on it: TidyRadioLink).
+    void DropRadioLink();
+    void TidyRadioLink();
+    void OnPttOnAnswer(int nSerial, int nProgram, std::optional<uint32_t> answer);
+    void OnPttOffAnswer(int nKeyed, std::optional<uint32_t> answer);
+    void OnPttOnOverdue(int nSerial, int nProgram);
+    void OnPttOffOverdue();
+    void TellPttOnRefused(int nProgram, QString* pWhy);
+    void ShowTxRefusalInWindow(const QString& strWhy);
+    // The transmit text of the channel (or Super Browser) the over is on.
+    CTxTextWindow* TxChannelWindow();
     void ResetSettings();
     class ISuperView* SuperView() const;
     // The Super Browser view when a command is for it, else nullptr.
@@ -391,14 +426,23 @@ private:
     QString m_strSoundcardError;
     QString m_strComPttError;  // why the COM port that keys the radio could not be opened
     bool m_bClosingOnSignal = false;
-    std::unique_ptr<platform::LocalClient> m_radioClient;
+    std::unique_ptr<CRadioProgramLink> m_radioLink;  // the one connection to the radio program
+    bool m_bProbing = false;             // a probe awaits its answer
+    std::vector<std::function<void()>> m_afterProbe;
+    bool m_bAwaitingPttOn = false;       // the over's PTT-on not answered yet
+    bool m_bBeginWhenKeyed = false;      // ... and its sound waits for that
+    int m_nPttOnSerial = 0;              // which PTT-on the over awaits
+    // A PTT request the program holds past kRemoteTimeoutMs: it is busy with
+    // the radio. The over gives up, or the operator is told; the link stays.
+    QTimer m_pttOnPatience;
+    QTimer m_pttOffPatience;
+    int m_nPttOffAwaited = 0;           // the program whose PTT-off is unanswered
+    bool m_bPttOffToldBusy = false;     // ... and the operator was told so
+    bool m_bPttOnHeld = false;          // a PTT-on given up unanswered is still on its way
+    bool m_bFinishingLink = false;      // closing: the link's last answers awaited
     QElapsedTimer m_lastRemoteRequest;  // since the last request to a radio program
-    qint64 m_nQuietBeforeRequestMs = 0; // nothing was asked for this long before the last one
-    int m_nRemoteWaits = 0;              // requests to a radio program awaiting their answers
-    bool m_bDropRadioClient = false;     // a request meanwhile went unanswered: the awaited connection goes too
-    bool m_bLastRemoteAnswered = false;  // the last command of RadioCommand was answered in time
     qint64 m_nOwnStallMs = 0;           // the link was lost after this program itself stood still that long
-    QString m_strRadioClientClass;
+    static inline int s_nRadioAnswerTimeoutMs = 0;
 };
 
 // The application's main window (nullptr before it exists).

@@ -826,7 +826,7 @@ void CMainFrame::OnCommand(int nCommand)
         RadioCommand(15, 32);
         break;
     case 112:
-        if (!platform::LocalClient::postTo(RadioProgramClass(), 0x0006, 1, 0, 500))
+        if (!PostActivation(RadioProgramClass()))
             ActivateRadioProgram();
         break;
     case 32817:

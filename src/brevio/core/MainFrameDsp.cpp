@@ -299,14 +299,24 @@ void CMainFrame::ApplyComPortPtt()
     const CPSK31Settings& s = CurrentSettings();
     const int mode = s.GetComPttMode();
     const bool failed = SetComPortPtt(s.m_nPTTPort, mode) != 0 && mode != 0;
+    const bool wasRefused = !m_strComPttError.isEmpty();
     m_strComPttError = failed ? CPSK31App::GetDspErrorText() : QString();
+    if (!wasRefused || failed)
+        return;
+    // The port opens now, or no longer keys the radio (a radio program
+    // does): a refusal for it would stay on as if it still held.
+    ClearRefusals(QStringLiteral("Not transmitting: the PTT port COM"));
 }
 
 void CMainFrame::ClearSoundcardRefusals()
 {
     // Told where an over was refused for a card that now runs, the reason
     // would stay on as if it still held.
-    const QString refusal = QStringLiteral("Not transmitting: the sound card");
+    ClearRefusals(QStringLiteral("Not transmitting: the sound card"));
+}
+
+void CMainFrame::ClearRefusals(const QString& refusal)
+{
     if (m_strTxStopNote.startsWith(refusal))
         ClearTxStopNote();
     for (CFormRx* form : m_pFormRx)
@@ -355,7 +365,9 @@ bool CMainFrame::StartTransmit(bool bStart)
     m_bCWIdArmed = false;
     m_bOverEnding = false;
     ClearTxStopNote();
-    CPSK31App::LogPrintf("Switching radio to Tx");
+    // Through a radio program, once it reports the radio keyed.
+    if (!m_bAwaitingPttOn)
+        CPSK31App::LogPrintf("Switching radio to Tx");
     m_nTxMode = TxModeCode(s.m_eSpeed, m_pModeBar ? m_pModeBar->GetMode() : 0);
     m_bOverOpen = true;
     UpdateModeList();
@@ -385,6 +397,11 @@ void CMainFrame::BeginTx()
         m_pTxDelayTimer->stop();
     if (!m_bOverOpen)
         return;
+    // Nothing goes on air before the radio program reports the radio keyed.
+    if (m_bAwaitingPttOn) {
+        m_bBeginWhenKeyed = true;
+        return;
+    }
     if (fnStartTX(m_nTxMode) == 0) {
         m_bEngineTx = true;
         return;
@@ -396,10 +413,24 @@ void CMainFrame::BeginTx()
         why = QStringLiteral("Not transmitting: %1").arg(CPSK31App::GetDspErrorText());
     EndOverNow();
     TellTxRefused(why);
+    ShowTxRefusalInWindow(why);
+}
+
+CTxTextWindow* CMainFrame::TxChannelWindow()
+{
     if (m_nTxChannel >= 0 && m_nTxChannel <= 3 && m_pFormRx[m_nTxChannel])
-        m_pFormRx[m_nTxChannel]->SetFrameMessage(why);
+        return m_pFormRx[m_nTxChannel]->GetTxWindow();
+    if (ISuperView* super = SuperView(); super && m_nTxChannel >= 10)
+        return super->GetTxWindow();
+    return nullptr;
+}
+
+void CMainFrame::ShowTxRefusalInWindow(const QString& strWhy)
+{
+    if (m_nTxChannel >= 0 && m_nTxChannel <= 3 && m_pFormRx[m_nTxChannel])
+        m_pFormRx[m_nTxChannel]->SetFrameMessage(strWhy);
     else if (ISuperView* super = SuperView(); super && m_nTxChannel >= 10)
-        super->SetStatusText(why);
+        super->SetStatusText(strWhy);
 }
 
 void CMainFrame::ReturnWindowsToReceive()

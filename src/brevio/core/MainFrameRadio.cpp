@@ -6,6 +6,7 @@
 #include "brevio/core/PSK31App.h"
 #include "brevio/core/PSK31Settings.h"
 #include "brevio/core/RadioToolBar.h"
+#include "brevio/core/TxTextWindow.h"
 #include "platform/LocalMessaging.h"
 #include "platform/ProgramStarter.h"
 #include "platform/Prompter.h"
@@ -22,68 +23,105 @@
 #include <cstring>
 #include <utility>
 
-std::optional<uint32_t> CMainFrame::SendRemote(const QString& strClass, uint32_t nCommand, int32_t nArgument)
+void CMainFrame::DropRadioLink()
 {
-    // A monotonic clock: it runs on while this program is stopped.
-    m_nQuietBeforeRequestMs = m_lastRemoteRequest.isValid() ? m_lastRemoteRequest.restart() : 0;
-    if (!m_lastRemoteRequest.isValid())
-        m_lastRemoteRequest.start();
-    // The window goes on while the answer is awaited (the other program may
-    // hold the request while it waits for a slow radio); what runs meanwhile
-    // and asks something itself (the end of an over, the closing) asks on a
-    // connection of its own, the one awaited staying as it is.
-    if (m_nRemoteWaits > 0) {
-        platform::LocalClient client;
-        if (!client.connectTo(strClass, kRemoteTimeoutMs))
-            return std::nullopt;
-        ++m_nRemoteWaits;
-        const std::optional<uint32_t> reply = client.send(WM_REMOTE_COMMAND, nCommand, nArgument, kRemoteTimeoutMs,
-                                                          platform::LocalClient::Wait::EventsRun);
-        --m_nRemoteWaits;
-        // Gone for this request, gone for all: the connection the radio was
-        // keyed on goes too once its own answer is in, so that the other
-        // program releases what it keyed for this one (a PTT-off it holds
-        // here is dropped with this connection).
-        if (!reply)
-            m_bDropRadioClient = true;
-        return reply;
-    }
-    // One connection per linked program, kept between the 200 ms polls.
-    if (!m_radioClient || m_strRadioClientClass != strClass || !m_radioClient->isConnected()) {
-        m_radioClient = std::make_unique<platform::LocalClient>();
-        m_strRadioClientClass = strClass;
-        if (!m_radioClient->connectTo(strClass, kRemoteTimeoutMs)) {
-            m_radioClient.reset();
-            return std::nullopt;  // window not found
-        }
-    }
-    // A program that does not answer in time counts as gone.
-    ++m_nRemoteWaits;
-    const std::optional<uint32_t> reply = m_radioClient->send(WM_REMOTE_COMMAND, nCommand, nArgument,
-                                                              kRemoteTimeoutMs, platform::LocalClient::Wait::EventsRun);
-    --m_nRemoteWaits;
-    if (!reply || m_bDropRadioClient)
-        m_radioClient.reset();
-    m_bDropRadioClient = false;
-    return reply;
+    if (!m_radioLink)
+        return;
+    m_radioLink->Close();
+    QObject::disconnect(m_radioLink.get(), nullptr, this, nullptr);
+    // Possibly from within one of its own replies.
+    m_radioLink.release()->deleteLater();
 }
 
-void CMainFrame::ProbeRadioProgram()
+void CMainFrame::TidyRadioLink()
 {
+    // Kept while linked; once unlinked, until what it still carries (the
+    // PTT-off of an over the loss ended) is answered.
+    if (!m_bRadioLinked && !m_bProbing && m_radioLink && m_radioLink->Pending() == 0)
+        DropRadioLink();
+}
+
+bool CMainFrame::IsAwaitingRadioProgram() const
+{
+    // An answer not yet handed over still owes what its reply asks next.
+    return m_radioLink && !m_radioLink->Idle();
+}
+
+void CMainFrame::OnRadioLinkLost(CRadioProgramLink* pLink)
+{
+    if (pLink != m_radioLink.get())
+        return;
+    const bool linked = m_bRadioLinked;
+    DropRadioLink();
+    // A probe learns it from its own reply.
+    if (linked)
+        LoseRadioLink(false, -1);
+}
+
+void CMainFrame::ProbeRadioProgram(std::function<void()> then)
+{
+    if (then)
+        m_afterProbe.push_back(std::move(then));
+    if (m_bProbing)
+        return;
     m_bRadioLinked = false;
     m_nRadioProgram = 0;
-    std::optional<uint32_t> reply = SendRemote(RadioProgramClass(), 2, 0);
-    if (reply && *reply != 0) {
-        m_bRadioLinked = true;
-        m_nRadioProgram = 1;
+    ProbeProgram(1);
+}
+
+void CMainFrame::ProbeProgram(int nProgram)
+{
+    if (nProgram > 2) {
+        m_bProbing = false;
+        DropRadioLink();
+        ProbeDone();
         return;
     }
-    reply = SendRemote(RavelinClass(), 2, 0);
-    if (reply && *reply != 0) {
-        m_bRadioLinked = true;
-        m_nRadioProgram = 2;
-        SendRemote(RavelinClass(), 99, 0);
+    if (!m_radioLink || m_radioLink->Program() != nProgram || !m_radioLink->IsOpen()) {
+        DropRadioLink();
+        auto link = std::make_unique<CRadioProgramLink>(nProgram);
+        if (!link->Open(nProgram == 1 ? RadioProgramClass() : RavelinClass())) {
+            ProbeProgram(nProgram + 1);  // window not found
+            return;
+        }
+        link->SetAnswerTimeout(s_nRadioAnswerTimeoutMs > 0 ? s_nRadioAnswerTimeoutMs : kRadioSilenceMs);
+        CRadioProgramLink* raw = link.get();
+        connect(raw, &CRadioProgramLink::Lost, this, [this, raw] { OnRadioLinkLost(raw); });
+        m_radioLink = std::move(link);
     }
+    m_bProbing = true;
+    m_lastRemoteRequest.start();
+    m_radioLink->Command(2, 0, [this, nProgram](std::optional<uint32_t> reply) {
+        if (reply.value_or(0) == 0) {
+            ProbeProgram(nProgram + 1);
+            return;
+        }
+        m_bProbing = false;
+        m_bRadioLinked = true;
+        m_nRadioProgram = nProgram;
+        if (nProgram == 2)
+            m_radioLink->Command(99, 0);
+        ProbeDone();
+    });
+}
+
+void CMainFrame::ProbeDone()
+{
+    const std::vector<std::function<void()>> after = std::exchange(m_afterProbe, {});
+    for (const std::function<void()>& then : after)
+        then();
+}
+
+void CMainFrame::PollRadio()
+{
+    // One poll at a time: the next tick waits for answers still due.
+    if (!m_bRadioLinked || IsAwaitingRadioProgram())
+        return;
+    RadioCommand(2, 0, [this] {
+        // A lost link skips the status poll of the same tick.
+        if (m_bRadioLinked)
+            RadioCommand(9, 0);
+    });
 }
 
 void CMainFrame::ApplyDecodedStatus(uint32_t nWord)
@@ -128,29 +166,43 @@ bool IsStatusCommand(int nCommand)
 }
 } // namespace
 
-void CMainFrame::LoseRadioLink(bool bAnswered, int nCommand)
+void CMainFrame::LoseRadioLink(bool bAnswered, int nCommand, qint64 nOwnStallMs)
 {
+    // Nothing more is asked of it from now on.
+    m_bRadioLinked = false;
+    // The stop may come only with the answers to what is asked below: the
+    // stall it is told with travels along.
+    auto unlink = [this, nOwnStallMs](bool bRadioSilent) {
+        m_bRadioAtt = false;
+        m_bRadioPreamp = false;
+        if (m_pRadioBar) {
+            m_pRadioBar->SetFrequency(0);
+            m_pRadioBar->SetMeter(0, false);
+            m_pRadioBar->SetAgc(-1);
+        }
+        if (m_nPttProgram) {
+            m_nOwnStallMs = nOwnStallMs;
+            StopTransmissionWithoutRadio(bRadioSilent);
+            m_nOwnStallMs = 0;
+        }
+        TidyRadioLink();
+    };
     // A frequency of 0 again, from a program that still gives its status
     // word: it runs and serves, but its radio has stopped answering it. Once
     // closing it answers 0 to everything, once gone nothing, and after a
     // close that was cancelled one 0 (it released the radio) and then the
     // frequency again.
-    bool radioSilent = false;
-    if (m_nPttProgram && bAnswered && !IsStatusCommand(nCommand)) {
-        const QString cls = m_nPttProgram == 1 ? RadioProgramClass() : RavelinClass();
-        radioSilent = SendRemote(cls, 2, 0) == std::optional<uint32_t>(0) && SendRemote(cls, 9, 0).value_or(0) != 0;
+    if (m_nPttProgram && bAnswered && !IsStatusCommand(nCommand) && m_radioLink && m_radioLink->IsOpen()) {
+        m_radioLink->Command(2, 0, [this, unlink](std::optional<uint32_t> frequency) {
+            if (frequency != std::optional<uint32_t>(0) || !m_radioLink) {
+                unlink(false);
+                return;
+            }
+            m_radioLink->Command(9, 0, [unlink](std::optional<uint32_t> status) { unlink(status.value_or(0) != 0); });
+        });
+        return;
     }
-    m_bRadioAtt = false;
-    m_bRadioPreamp = false;
-    m_bRadioLinked = false;
-    m_radioClient.reset();
-    if (m_pRadioBar) {
-        m_pRadioBar->SetFrequency(0);
-        m_pRadioBar->SetMeter(0, false);
-        m_pRadioBar->SetAgc(-1);
-    }
-    if (m_nPttProgram)
-        StopTransmissionWithoutRadio(radioSilent);
+    unlink(false);
 }
 
 namespace {
@@ -210,29 +262,38 @@ void CMainFrame::ClearTxStopNote()
     m_strTxStopNote.clear();
 }
 
-void CMainFrame::RadioCommand(int nCommand, int nArgument)
+void CMainFrame::RadioCommand(int nCommand, int nArgument, std::function<void()> then)
 {
-    if (!m_bRadioLinked)
+    if (!m_bRadioLinked || !m_radioLink)
         return;
-    const QString cls = m_nRadioProgram == 1 ? RadioProgramClass() : RavelinClass();
-    const std::optional<uint32_t> answer = SendRemote(cls, uint32_t(nCommand), nArgument);
-    m_bLastRemoteAnswered = answer.has_value();
-    const uint32_t reply = answer.value_or(0);
-    if (reply == 0) {
-        // Asking nothing that long, this program was itself held up (stopped,
-        // or its machine asleep): the radio program took that as the keying
-        // program's end.
-        m_nOwnStallMs = answer && m_nQuietBeforeRequestMs >= kKeyerPatienceMs ? m_nQuietBeforeRequestMs : 0;
-        LoseRadioLink(answer.has_value(), nCommand);
-        m_nOwnStallMs = 0;
-        return;
-    }
-    if (IsStatusCommand(nCommand)) {
-        ApplyDecodedStatus(reply);
-        if (nCommand == 9)
-            ConfirmReceiveIfOwed(reply);
-    } else if (m_pRadioBar)
-        m_pRadioBar->SetFrequency(int(reply));
+    // A monotonic clock: it runs on while this program is stopped.
+    const qint64 quiet = m_lastRemoteRequest.isValid() ? m_lastRemoteRequest.restart() : 0;
+    if (!m_lastRemoteRequest.isValid())
+        m_lastRemoteRequest.start();
+    m_radioLink->Command(nCommand, nArgument, [this, nCommand, quiet, then = std::move(then)](std::optional<uint32_t> answer) {
+        // Lost: told once, by the link itself.
+        if (!answer || !m_bRadioLinked) {
+            TidyRadioLink();
+            return;
+        }
+        const uint32_t reply = *answer;
+        if (reply == 0) {
+            // Asking nothing that long, this program was itself held up
+            // (stopped, or its machine asleep): the radio program took that
+            // as the keying program's end.
+            LoseRadioLink(true, nCommand, quiet >= kKeyerPatienceMs ? quiet : 0);
+            return;
+        }
+        if (IsStatusCommand(nCommand)) {
+            ApplyDecodedStatus(reply);
+            if (nCommand == 9)
+                ConfirmReceiveIfOwed(reply);
+        } else if (m_pRadioBar) {
+            m_pRadioBar->SetFrequency(int(reply));
+        }
+        if (then)
+            then();
+    });
 }
 
 void CMainFrame::ArmCWId()
@@ -274,90 +335,204 @@ bool CMainFrame::KeyRadioForTransmit(QString* pWhy)
         return true;
     }
     const int program = m_bRadioLinked ? m_nRadioProgram : (s.m_bPTTFT817 ? 1 : 2);
-    const QString cls = program == 1 ? RadioProgramClass() : RavelinClass();
-    bool busy = false;
-    if (m_bRadioLinked) {
-        PttOn();
-        if (m_bRadioLinked && m_bClosing) {
-            // Closed while the answer was awaited: nothing is sent any more.
-            m_nPttProgram = program;
-            PttOff();
-            return false;
-        }
-        if (m_bRadioLinked) {
-            m_nPttProgram = program;
-            // Keyed on purpose now: this over's own PTT-off tells the rest.
-            m_nReceiveUnconfirmed = 0;
-            m_bPttPrepared = true;
-            ArmCWId();
-            return true;
-        }
-        // Not answered in time by a program that still gives its status
-        // word at once: it holds the request while it waits for a slow
-        // radio, and drops it with the connection this program gave up.
-        busy = !m_bLastRemoteAnswered && SendRemote(cls, 9, 0).value_or(0) != 0;
-        // Refused: a radio that keyed all the same without confirming it
-        // must not stay on the air.
-        if (!busy)
-            SendRemote(cls, 4, 0);
+    if (m_bRadioLinked && m_radioLink && m_radioLink->IsOpen()) {
+        // The over opens now; its sound waits until the program reports the
+        // radio keyed (BeginTx).
+        const int serial = ++m_nPttOnSerial;
+        m_radioLink->WishPtt(true, [this, serial, program](std::optional<uint32_t> answer) {
+            OnPttOnAnswer(serial, program, answer);
+        });
+        m_pttOnPatience.disconnect();
+        m_pttOnPatience.setSingleShot(true);
+        connect(&m_pttOnPatience, &QTimer::timeout, this, [this, serial, program] { OnPttOnOverdue(serial, program); });
+        m_pttOnPatience.start(kRemoteTimeoutMs);
+        m_nPttProgram = program;
+        m_bAwaitingPttOn = true;
+        m_bBeginWhenKeyed = false;
+        // Keyed on purpose now: this over's own PTT-off tells the rest.
+        m_nReceiveUnconfirmed = 0;
+        m_bPttPrepared = true;
+        ArmCWId();
+        return true;
     }
-    // Nothing would key the radio: sending now would only pretend to.
-    const QString name = RadioProgramName(program);
-    if (pWhy)
-        *pWhy = busy ? QStringLiteral("Not transmitting: %1 was busy with the radio").arg(name)
-                     : QStringLiteral("Not transmitting: %1 could not switch the radio to transmit").arg(name);
-    CPSK31App::LogPrintf(busy ? "Switching radio to Tx failed: %s was busy with the radio"
-                              : "Switching radio to Tx failed: %s did not key the radio",
-                         name.toLocal8Bit().constData());
-    platform::messageBox(this,
-                         busy ? QStringLiteral("%1 could not switch the radio to transmit in time: it is busy with the "
-                                               "radio (one of its own windows is reading it).\nNothing was "
-                                               "transmitted; try again once it is done.")
-                                    .arg(name)
-                              : QStringLiteral("%1 could not switch the radio to transmit: it is not running or it "
-                                               "has lost the radio.\nNothing was transmitted.")
-                                    .arg(name),
-                         QStringLiteral("Error"), platform::MB_OK | int(platform::MB_ICONERROR));
+    TellPttOnRefused(program, pWhy);
     return false;
+}
+
+void CMainFrame::TellPttOnRefused(int nProgram, QString* pWhy)
+{
+    // Nothing would key the radio: sending now would only pretend to.
+    const QString name = RadioProgramName(nProgram);
+    const QString why = QStringLiteral("Not transmitting: %1 could not switch the radio to transmit").arg(name);
+    if (pWhy)
+        *pWhy = why;
+    CPSK31App::LogPrintf("Switching radio to Tx failed: %s did not key the radio", name.toLocal8Bit().constData());
+    platform::messageBox(this,
+                         QStringLiteral("%1 could not switch the radio to transmit: it is not running or it "
+                                        "has lost the radio.\nNothing was transmitted.")
+                             .arg(name),
+                         QStringLiteral("Error"), platform::MB_OK | int(platform::MB_ICONERROR));
+}
+
+void CMainFrame::OnPttOnAnswer(int nSerial, int nProgram, std::optional<uint32_t> answer)
+{
+    // The over it was asked for has ended meanwhile (its PTT-off followed).
+    if (nSerial != m_nPttOnSerial || !m_bAwaitingPttOn || m_nPttProgram != nProgram) {
+        TidyRadioLink();
+        return;
+    }
+    m_bAwaitingPttOn = false;
+    m_pttOnPatience.stop();
+    // Lost: the link's loss ends the over.
+    if (!answer)
+        return;
+    if (*answer != 0) {
+        if (m_pRadioBar)
+            m_pRadioBar->SetFrequency(int(*answer));
+        CPSK31App::LogPrintf("Switching radio to Tx");
+        // The text held back until now goes to the engine.
+        if (CTxTextWindow* tx = TxChannelWindow(); tx && tx->IsSending())
+            tx->StartStop(1);
+        if (std::exchange(m_bBeginWhenKeyed, false) && !m_bInTxDelay)
+            BeginTx();
+        return;
+    }
+    // Refused: a radio that keyed all the same without confirming it must
+    // not stay on the air. The over stops, its text unsent.
+    m_nPttProgram = 0;
+    if (m_radioLink && m_radioLink->IsOpen())
+        m_radioLink->WishPtt(false);
+    QString why;
+    LoseRadioLink(true, 3);
+    EndOverNow();
+    TellTxRefused(QStringLiteral("Not transmitting: %1 could not switch the radio to transmit")
+                      .arg(RadioProgramName(nProgram)));
+    ShowTxRefusalInWindow(m_strTxStopNote);
+    TellPttOnRefused(nProgram, &why);
+}
+
+void CMainFrame::OnPttOnOverdue(int nSerial, int nProgram)
+{
+    if (nSerial != m_nPttOnSerial || !m_bAwaitingPttOn || m_nPttProgram != nProgram)
+        return;
+    // Held by a program busy with its radio: the over gives up, and the
+    // PTT-off that ends it follows the PTT-on whenever that is carried out.
+    m_bAwaitingPttOn = false;
+    m_bBeginWhenKeyed = false;
+    m_bPttOnHeld = true;
+    const QString name = RadioProgramName(nProgram);
+    const QString why = QStringLiteral("Not transmitting: %1 was busy with the radio").arg(name);
+    EndOverNow();
+    m_bPttOnHeld = false;
+    TellTxRefused(why);
+    ShowTxRefusalInWindow(why);
+    CPSK31App::LogPrintf("Switching radio to Tx failed: %s was busy with the radio", name.toLocal8Bit().constData());
+    platform::messageBox(this,
+                         QStringLiteral("%1 could not switch the radio to transmit in time: it is busy with the radio "
+                                        "(one of its own windows is reading it).\nNothing was transmitted; try again "
+                                        "once it is done.")
+                             .arg(name),
+                         QStringLiteral("Error"), platform::MB_OK | int(platform::MB_ICONERROR));
+}
+
+void CMainFrame::OnPttOffOverdue()
+{
+    const int keyed = m_nPttOffAwaited;
+    if (!keyed || m_bPttOffToldBusy || !m_radioLink || !m_radioLink->IsOpen())
+        return;
+    m_bPttOffToldBusy = true;
+    TellRadioMayTransmit(RadioNotReleased::Busy, keyed);
 }
 
 void CMainFrame::PttOff()
 {
-    const int keyed = m_nPttProgram;
-    m_nPttProgram = 0;
+    const int keyed = std::exchange(m_nPttProgram, 0);
+    m_bAwaitingPttOn = false;
+    m_bBeginWhenKeyed = false;
+    m_pttOnPatience.stop();
     // The link may have gone while the radio was keyed: the program that
-    // keyed it is still asked to unkey it.
+    // keyed it is still asked to unkey it while its connection is there.
     const int program = m_bRadioLinked ? m_nRadioProgram : keyed;
     if (!program)
         return;
-    const QString cls = program == 1 ? RadioProgramClass() : RavelinClass();
-    const std::optional<uint32_t> answer = SendRemote(cls, 4, 0);
-    if (keyed && answer.value_or(0) == 0) {
-        // Not confirmed in receive. FT-817 Corvane answers 0 when the radio
-        // did not read back in receive, also while it closes (a close that
-        // returned the radio answers with the frequency); and not at all in
-        // time while it waits for a slow radio (the request waits its turn
-        // there). Its status word, never 0 while it serves, tells which.
-        const std::optional<uint32_t> status = SendRemote(cls, 9, 0);
+    if (!m_radioLink || !m_radioLink->IsOpen() || m_radioLink->Program() != program) {
+        // Hung or gone: nothing says what became of the radio.
+        if (keyed)
+            TellRadioMayTransmit(RadioNotReleased::LinkLost, keyed);
+        return;
+    }
+    m_radioLink->WishPtt(false, [this, keyed](std::optional<uint32_t> answer) { OnPttOffAnswer(keyed, answer); });
+    // Behind a PTT-on still held, nothing was keyed yet to be overdue.
+    if (keyed && !m_bPttOnHeld) {
+        m_nPttOffAwaited = keyed;
+        m_bPttOffToldBusy = false;
+        m_pttOffPatience.disconnect();
+        m_pttOffPatience.setSingleShot(true);
+        connect(&m_pttOffPatience, &QTimer::timeout, this, &CMainFrame::OnPttOffOverdue);
+        m_pttOffPatience.start(kRemoteTimeoutMs);
+    }
+}
+
+void CMainFrame::OnPttOffAnswer(int nKeyed, std::optional<uint32_t> answer)
+{
+    bool toldBusy = false;
+    if (nKeyed && nKeyed == m_nPttOffAwaited) {
+        m_pttOffPatience.stop();
+        m_nPttOffAwaited = 0;
+        toldBusy = std::exchange(m_bPttOffToldBusy, false);
+    }
+    if (!answer) {
+        // Told once: a PTT-off already told overdue is not told again, but
+        // the box still up no longer blames a busy program that is gone.
+        if (nKeyed && !toldBusy)
+            TellRadioMayTransmit(m_bFinishingLink ? RadioNotReleased::Busy : RadioNotReleased::LinkLost, nKeyed);
+        else if (nKeyed && !m_bFinishingLink && !m_strRadioMayTransmitBox.isEmpty() &&
+                 m_nReceiveUnconfirmed == nKeyed) {
+            CPSK31App::LogPrintf("Switching radio to Rx not answered, the link was lost: the radio may still be "
+                                 "transmitting");
+            const QString text = RadioMayTransmitText(RadioNotReleased::LinkLost, nKeyed);
+            platform::amendMessageBox(this, std::exchange(m_strRadioMayTransmitBox, text), text,
+                                      platform::MB_OK | int(platform::MB_ICONWARNING));
+        }
+        TidyRadioLink();
+        return;
+    }
+    // Late, but carried out: the warning goes.
+    if (toldBusy && *answer != 0 && m_nReceiveUnconfirmed == nKeyed)
+        RadioBackInReceive();
+    auto after = [this, reply = *answer] {
+        if (m_bRadioLinked) {
+            if (reply == 0)
+                LoseRadioLink(true, 4);
+            else if (m_pRadioBar)
+                m_pRadioBar->SetFrequency(int(reply));
+        }
+        TidyRadioLink();
+    };
+    if (!nKeyed || *answer != 0 || !m_radioLink) {
+        after();
+        return;
+    }
+    // Not confirmed in receive. FT-817 Corvane answers 0 when the radio did
+    // not read back in receive, also while it closes (a close that returned
+    // the radio answers with the frequency). Its status word, never 0 while
+    // it serves, tells which.
+    m_radioLink->Command(9, 0, [this, nKeyed, after](std::optional<uint32_t> status) {
         if (status.value_or(0) != 0) {
-            if (keyed == 1) {
-                TellRadioMayTransmit(answer ? RadioNotReleased::Refused : RadioNotReleased::Busy, keyed);
+            if (nKeyed == 1) {
+                TidyRadioLink();
+                TellRadioMayTransmit(RadioNotReleased::Refused, nKeyed);
                 return;
             }
-        } else if (!answer) {
-            // Hung or gone: nothing says what became of the radio.
-            TellRadioMayTransmit(RadioNotReleased::LinkLost, keyed);
-        } else if (keyed == 1) {
-            TellRadioMayTransmit(RadioNotReleased::Closed, keyed);
+            after();
+            return;
         }
-    }
-    if (!m_bRadioLinked)
-        return;
-    const uint32_t reply = answer.value_or(0);
-    if (reply == 0)
-        LoseRadioLink(answer.has_value(), 4);
-    else if (m_pRadioBar)
-        m_pRadioBar->SetFrequency(int(reply));
+        after();
+        if (!status)
+            TellRadioMayTransmit(RadioNotReleased::LinkLost, nKeyed);
+        else if (nKeyed == 1)
+            TellRadioMayTransmit(RadioNotReleased::Closed, nKeyed);
+    });
 }
 
 QString CMainFrame::RadioMayTransmitText(RadioNotReleased eWhy, int nProgram)
@@ -408,14 +583,21 @@ void CMainFrame::TellRadioMayTransmit(RadioNotReleased eWhy, int nProgram)
                 m_pReceiveCheck->stop();
                 return;
             }
-            if (m_bRadioLinked && !m_nRemoteWaits) {
-                RadioCommand(2, 0);
-                if (m_bRadioLinked)
-                    RadioCommand(9, 0);
-            }
+            PollRadio();
         });
     }
     m_pReceiveCheck->start();
+    // A stop already told learns it too.
+    if (m_strTxStopNote.startsWith(QStringLiteral("Transmission stopped:")) &&
+        !m_strTxStopNote.endsWith(MayTransmitNote())) {
+        const bool shown = statusBar()->currentMessage() == m_strTxStopNote;
+        if (m_strTxStopNote.endsWith(BackInReceiveNote(RadioProgramName(nProgram))))
+            m_strTxStopNote.chop(BackInReceiveNote(RadioProgramName(nProgram)).size());
+        m_strTxStopNote += MayTransmitNote();
+        CPSK31App::LogPrintf("%s", m_strTxStopNote.toLocal8Bit().constData());
+        if (shown)
+            statusBar()->showMessage(m_strTxStopNote);
+    }
     // Ended by the system, the program must not wait for a click.
     if (m_bClosingOnSignal) {
         qWarning("The radio may still be transmitting: switch it to receive at the radio.");
@@ -444,17 +626,18 @@ void CMainFrame::ConfirmReceiveIfOwed(uint32_t nStatus)
     // transmitting; not while it reads the transmit meters: it sees to a
     // radio found so itself.
     if (m_nReceiveUnconfirmed == 0 || m_nReceiveUnconfirmed != m_nRadioProgram || !m_bRadioLinked || m_bClosing ||
-        m_nRemoteWaits > 0 || m_nPttProgram != 0 || (nStatus >> 24) != 0)
+        !m_radioLink || m_nPttProgram != 0 || (nStatus >> 24) != 0)
         return;
     const int64_t now = platform::Sleeper::instance().nowMs();
     if (now - m_nReceiveAskedMs < kReceiveAskMs)
         return;
     m_nReceiveAskedMs = now;
-    const QString cls = m_nRadioProgram == 1 ? RadioProgramClass() : RavelinClass();
     // Answered with the frequency only once the radio reads receive; else
     // asked again later.
-    if (SendRemote(cls, 4, 0).value_or(0) != 0)
-        RadioBackInReceive();
+    m_radioLink->WishPtt(false, [this](std::optional<uint32_t> answer) {
+        if (answer.value_or(0) != 0 && m_nReceiveUnconfirmed != 0)
+            RadioBackInReceive();
+    });
 }
 
 void CMainFrame::RadioBackInReceive()
@@ -462,7 +645,8 @@ void CMainFrame::RadioBackInReceive()
     const int program = std::exchange(m_nReceiveUnconfirmed, 0);
     m_bRadioMayTransmit = false;
     m_bRadioBackInReceive = true;
-    m_bWarningRadioMayTransmit = false;
+    // A box still up holds the next over back until it is answered: the
+    // operator may be at the radio.
     CPSK31App::LogPrintf("Switching radio to Rx confirmed: the radio is back in receive");
     if (!m_strRadioMayTransmitBox.isEmpty()) {
         const QString text = RadioBackInReceiveText(program);
@@ -483,10 +667,7 @@ void CMainFrame::ActivateRadioProgram()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString folder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
-    auto bringForward = [](const QString& cls) {
-        // The running program comes to the front on the activation request.
-        return platform::LocalClient::postTo(cls, 0x0006, 1, 0, 500);
-    };
+    auto bringForward = [this](const QString& cls) { return PostActivation(cls); };
     // A program found next to this one is started as a program (handed to
     // the desktop it was opened as a document, which nothing could show).
     QString failed;
@@ -512,6 +693,18 @@ void CMainFrame::ActivateRadioProgram()
     if (!done)
         platform::messageBox(this, QStringLiteral("Radio control program not found"), QStringLiteral("Error"),
                              platform::MB_OK | int(platform::MB_ICONERROR));
+}
+
+bool CMainFrame::PostActivation(const QString& strClass)
+{
+    // The running program comes to the front on the activation request; to
+    // the linked one it goes in order with the rest.
+    const int program = strClass == RadioProgramClass() ? 1 : strClass == RavelinClass() ? 2 : 0;
+    if (m_bRadioLinked && m_radioLink && m_radioLink->IsOpen() && m_radioLink->Program() == program) {
+        m_radioLink->Message(0x0006, 1, 0);
+        return true;
+    }
+    return platform::LocalClient::postTo(strClass, 0x0006, 1, 0, 500);
 }
 
 uint32_t CMainFrame::OnRadioLink(uint32_t wParam, int32_t lParam)

@@ -167,6 +167,8 @@ void CTxTextSender::StartStop(int nState)
 int CTxTextSender::SendNext()
 {
     m_bWaiting = false;
+    if (m_pHost && m_pHost->IsRadioKeyAwaited())
+        return 0;
     if (!m_pDocument)
         return 0;
     if (m_bStopping) {

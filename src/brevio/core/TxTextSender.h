@@ -29,6 +29,9 @@ public:
         virtual void SetCWIdPending(bool bPending) { (void)bPending; }
         // The main frame is transmitting (from any channel).
         virtual bool IsMainTransmitting() const { return false; }
+        // The over waits for the radio program to report the radio keyed:
+        // nothing is handed over, nor shown as sent, before that.
+        virtual bool IsRadioKeyAwaited() const { return false; }
         virtual QDateTime NowUtc() const { return QDateTime::currentDateTimeUtc(); }
     };
 

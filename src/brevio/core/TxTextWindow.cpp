@@ -85,6 +85,12 @@ bool CTxTextWindow::IsMainTransmitting() const
     return frame && frame->IsTransmitting();
 }
 
+bool CTxTextWindow::IsRadioKeyAwaited() const
+{
+    CMainFrame* frame = GetMainFrame();
+    return frame && frame->IsAwaitingPttOn();
+}
+
 void CTxTextWindow::StartStop(int nState)
 {
     const bool clear = !nState && CurrentSettings().m_bClearTxText && m_sender.GetSentCount() > 0;

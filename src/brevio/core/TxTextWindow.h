@@ -79,6 +79,7 @@ private:
     void SetStatusText(const QString& strText) override;
     void SetCWIdPending(bool bPending) override;
     bool IsMainTransmitting() const override;
+    bool IsRadioKeyAwaited() const override;
 
     void Refuse();
     // An edit of the sent part refused, and said at the caret (or where given).

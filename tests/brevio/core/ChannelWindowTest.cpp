@@ -350,9 +350,9 @@ TEST(ChannelWindow, CentringOnTheFilterAndUndo)
     ChannelFixture f(2);
     RadioProgram radio(7074000);
     f.frame->ProbeRadioProgram();
-    ASSERT_TRUE(f.frame->IsRadioLinked());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.frame->IsRadioLinked(); }, 5000));
     f.frame->RadioCommand(2, 0);
-    ASSERT_EQ(f.frame->GetRadioBar()->GetFrequency(), 7074000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.frame->GetRadioBar()->GetFrequency() == 7074000; }, 5000));
     auto* centre = dynamic_cast<CCentreFrequencyBar*>(f.frame->GetToolBar(CCentreFrequencyBar::kBarId));
     ASSERT_NE(centre, nullptr);
     centre->GetStatic()->SetText(QStringLiteral("1500"));
@@ -361,13 +361,13 @@ TEST(ChannelWindow, CentringOnTheFilterAndUndo)
     f.dsp.Clear();
     // As the display's click sends it.
     SendRegisteredMessage(f.form, RegisteredMessage::nMsgCenter, 0, 0);
-    EXPECT_EQ(radio.Requests().last().command, 10u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return radio.Requests().last().command == 10u; }, 5000));
     EXPECT_EQ(radio.Requests().last().argument, 7073730);
     EXPECT_EQ(f.dsp.Calls(QStringLiteral("fnSetRXFrequency")), QStringList{QStringLiteral("fnSetRXFrequency(1504, 0, 2)")});
     EXPECT_EQ(CRegistry().GetInt(CFormRx::ControlValueName(1006, 2), 0), 1504);
     EXPECT_TRUE(f.frame->IsCommandEnabled(33562));
     f.frame->OnCommand(33562);
-    EXPECT_EQ(radio.Requests().last().argument, 7074000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return radio.Requests().last().argument == 7074000; }, 5000));
     EXPECT_EQ(f.dsp.Calls(QStringLiteral("fnSetRXFrequency")).last(), QStringLiteral("fnSetRXFrequency(1234, 0, 2)"));
     EXPECT_FALSE(f.frame->IsCommandEnabled(33562));
 }

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QMutex>
 #include <QString>
+#include <QTest>
 #include <QThread>
 #include <atomic>
 #include <cstdint>
@@ -147,14 +148,27 @@ inline QList<uint32_t> Commands(const QList<Request>& requests)
     return out;
 }
 
+// A probe, its answers awaited: whether a radio program was linked.
+inline bool Probe(testsupport::FrameFixture& f)
+{
+    f.frame->ProbeRadioProgram();
+    QTest::qWaitFor([&] { return !f.frame->IsProbingRadioProgram(); }, 5000);
+    return f.frame->IsRadioLinked();
+}
+
+// Every request made so far answered.
+inline bool Settled(testsupport::FrameFixture& f, int ms = 5000)
+{
+    return QTest::qWaitFor([&] { return !f.frame->IsAwaitingRadioProgram(); }, ms);
+}
+
 // Keying through FT-817 Corvane with no delay before the text, and linked
 // to it.
 inline bool LinkedForKeying(testsupport::FrameFixture& f)
 {
     CurrentSettings().m_bPTTFT817 = 1;
     CurrentSettings().m_nTxDelay = 0;
-    f.frame->ProbeRadioProgram();
-    return f.frame->IsRadioLinked();
+    return Probe(f);
 }
 
 } // namespace radiolink

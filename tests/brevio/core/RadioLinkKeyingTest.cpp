@@ -28,11 +28,14 @@ TEST(RadioLink, TransmissionKeysAndUnkeysTheSimulatedRadio)
     ASSERT_TRUE(LinkedForKeying(f));
 
     f.frame->StartTransmit(true);
-    ASSERT_TRUE(sim.waitForFrames(1));
+    radiolink::Settled(f);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sim.frames().size() >= 1; }, 5000));
     EXPECT_EQ(sim.frames().last(), QByteArray::fromHex("0000000008"));
     f.Engine(CMainFrame::WM_DSP_STATUS, 1, 0);
+    radiolink::Settled(f);
     f.Engine(CMainFrame::WM_DSP_STATUS, 0, 0);
-    ASSERT_TRUE(sim.waitForFrames(2));
+    radiolink::Settled(f);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sim.frames().size() >= 2; }, 5000));
     EXPECT_EQ(sim.frames().last(), QByteArray::fromHex("0000000088"));
     EXPECT_TRUE(f.LogLines().contains(QStringLiteral("Switching radio to Rx")));
 
@@ -42,7 +45,7 @@ TEST(RadioLink, TransmissionKeysAndUnkeysTheSimulatedRadio)
     CMainFrame::BuiltInFavourites(freqs, titles);
     f.frame->SetFavourites(freqs, titles);
     f.frame->OnCommand(32826 + 5);  // 14.070.150
-    ASSERT_TRUE(sim.waitForFrames(3));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sim.frames().size() >= 3; }, 5000));
     EXPECT_EQ(sim.frames().last(), QByteArray::fromHex("0140701501"));
 }
 
@@ -59,13 +62,14 @@ TEST(RadioLink, APttTheRadioProgramCannotCarryOutStopsTheTransmission)
     tx->setPlainText(QStringLiteral("CQ CQ"));
     {
         RadioProgram radio(CMainFrame::RadioProgramClass());
-        f.frame->ProbeRadioProgram();
+        radiolink::Probe(f);
         ASSERT_TRUE(f.frame->IsRadioLinked());
         // The program answers the keying with 0: it could not key the radio.
         radio.m_frequency = 0;
         testsupport::prompter().clear();
         f.dsp.Clear();
         form->ToggleTransmit();
+        radiolink::Settled(f);
         // Told; the text stays unsent and the transmitter is not started; a
         // radio that keyed without saying so is unkeyed.
         ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
@@ -97,8 +101,9 @@ TEST(RadioLink, APttTheRadioProgramCannotCarryOutStopsTheTransmission)
 }
 
 // FT-817 Corvane holds the PTT-on while it waits for a slow radio, past the
-// time this program waits: the start is refused saying that it was busy
-// (not that it is gone), and no PTT-off follows the request it drops.
+// time this program waits: nothing goes on air meanwhile, the start is
+// refused saying that it was busy (not that it is gone), the link stays,
+// and the PTT-off follows the held PTT-on once that is carried out.
 TEST(RadioLink, APttOnHeldByABusyRadioProgramIsRefusedAsBusy)
 {
     FrameFixture f;
@@ -106,19 +111,30 @@ TEST(RadioLink, APttOnHeldByABusyRadioProgramIsRefusedAsBusy)
     ASSERT_TRUE(LinkedForKeying(f));
     radio.m_holdPttOn = true;
     testsupport::prompter().clear();
-    f.forms[0]->GetTxWindow()->setPlainText(QStringLiteral("CQ CQ"));
+    f.dsp.Clear();
+    CTxTextWindow* tx = f.forms[0]->GetTxWindow();
+    tx->setPlainText(QStringLiteral("CQ CQ"));
     f.forms[0]->ToggleTransmit();
+    const auto& boxes = testsupport::prompter().m_boxes;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.isEmpty(); }, 5000));
     EXPECT_FALSE(f.frame->IsOverUnderWay());
     EXPECT_TRUE(f.dsp.Calls(QStringLiteral("fnStartTX")).isEmpty());
-    const auto& boxes = testsupport::prompter().m_boxes;
+    EXPECT_TRUE(f.dsp.Calls(QStringLiteral("fnSendTXCharacter")).isEmpty()) << "text handed over unkeyed";
+    EXPECT_EQ(tx->GetSentCount(), 0);
+    EXPECT_TRUE(f.frame->IsRadioLinked());
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes[0].text, QStringLiteral("FT-817 Corvane could not switch the radio to transmit in time: it is busy "
                                             "with the radio (one of its own windows is reading it).\nNothing was "
                                             "transmitted; try again once it is done."));
     EXPECT_TRUE(f.LogLines().contains(QStringLiteral("Switching radio to Tx failed: FT-817 Corvane was busy with the radio")));
-    const QList<uint32_t> asked = Commands(radio.Requests());
-    EXPECT_FALSE(asked.contains(4u)) << "a PTT-off behind the held PTT-on";
-    EXPECT_EQ(asked.last(), 9u);
+    EXPECT_FALSE(f.LogLines().contains(QStringLiteral("Switching radio to Tx")));
+    // Free again, it carries out the PTT-on it held, and the PTT-off next.
+    const qsizetype before = radio.Requests().size();
+    radio.m_holdPttOn = false;
+    ASSERT_TRUE(radiolink::Settled(f));
+    EXPECT_EQ(Commands(radio.Requests().mid(before)), (QList<uint32_t>{3, 4}));
+    EXPECT_TRUE(f.frame->IsRadioLinked());
+    EXPECT_EQ(boxes.size(), 1) << "the late PTT-on was told again";
 }
 
 // While a request waits for its answer the window goes on: its timers run
@@ -144,12 +160,16 @@ TEST(RadioLink, TheWindowRunsOnWhileARequestAwaitsItsAnswer)
     f.dsp.Post(CMainFrame::WM_DSP_STATUS, 6, 15);  // the input file 15 % read
     f.forms[0]->GetTxWindow()->setPlainText(QStringLiteral("CQ CQ"));
     f.forms[0]->ToggleTransmit();
+    // The start gives up on the held PTT-on (a box says so).
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !testsupport::prompter().m_boxes.isEmpty(); }, 5000));
     EXPECT_TRUE(ticked) << "the window stood still";
     EXPECT_TRUE(awaiting);
     EXPECT_TRUE(f.frame->IsStatusSeen(6)) << "the engine's notification waited";
-    // The held PTT-on went with its connection; then only the status word
-    // that tells a busy program from a gone one.
-    EXPECT_EQ(Commands(radio.Requests().mid(before)), QList<uint32_t>{9u}) << "polled in the middle of the request";
+    EXPECT_TRUE(Commands(radio.Requests().mid(before)).isEmpty()) << "polled in the middle of the request";
+    // Then, in order on the one connection, the held PTT-on and the PTT-off.
+    radio.m_holdPttOn = false;
+    EXPECT_TRUE(radiolink::Settled(f));
+    EXPECT_EQ(Commands(radio.Requests().mid(before)), (QList<uint32_t>{3, 4}));
     EXPECT_FALSE(f.frame->IsAwaitingRadioProgram());
 }
 
@@ -159,21 +179,25 @@ TEST(RadioLink, ALinkLostWhileKeyedStillUnkeysTheRadio)
     RadioProgram radio(CMainFrame::RadioProgramClass());
     CurrentSettings().m_bPTTFT817 = 1;
     CurrentSettings().m_nTxDelay = 0;
-    f.frame->ProbeRadioProgram();
+    radiolink::Probe(f);
     ASSERT_TRUE(f.frame->StartTransmit(true));
     f.Engine(CMainFrame::WM_DSP_STATUS, 1, 0);
+    radiolink::Settled(f);
     // A poll answered 0 drops the link during the transmission (the status
     // asked for tells whether the program still serves).
     radio.m_frequency = 0;
     radio.m_status = 0;
     radio.m_pttOffReply = 14070150;  // its close returned the radio to receive
     f.frame->RadioCommand(2, 0);
+    radiolink::Settled(f);
     ASSERT_FALSE(f.frame->IsRadioLinked());
     f.Engine(CMainFrame::WM_DSP_STATUS, 0, 0);
+    radiolink::Settled(f);
     EXPECT_EQ(Commands(radio.Requests()).mid(1), (QList<uint32_t>{3, 2, 2, 9, 4}));
     EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty());
     // Once unkeyed, a later end of transmission sends nothing more.
     f.Engine(CMainFrame::WM_DSP_STATUS, 0, 0);
+    radiolink::Settled(f);
     EXPECT_EQ(Commands(radio.Requests()).count(4u), 1);
 }
 
@@ -211,6 +235,7 @@ TEST(RadioLink, AnUnconfirmedPttOffIsTold)
         ASSERT_TRUE(LinkedForKeying(f));
         ASSERT_TRUE(f.frame->StartTransmit(true));
         f.Engine(CMainFrame::WM_DSP_STATUS, 1, 0);
+        radiolink::Settled(f);
         if (c.held)
             radio.m_holdPttOff = true;
         else
@@ -220,7 +245,11 @@ TEST(RadioLink, AnUnconfirmedPttOffIsTold)
             f.frame->CloseOnSignal(SIGTERM);
         else
             f.Engine(CMainFrame::WM_DSP_STATUS, 0, 0);
-        EXPECT_TRUE(f.LogLines().contains(QString::fromLatin1(c.logLine))) << f.LogLines().join('\n').toStdString();
+        // A held PTT-off is told once it is overdue, the link still up.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f.LogLines().contains(QString::fromLatin1(c.logLine)); }, 5000))
+            << f.LogLines().join('\n').toStdString();
+        if (!c.held)
+            radiolink::Settled(f);
         if (c.signal) {
             EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty()) << "the end waits for a click";
         } else {
@@ -229,10 +258,11 @@ TEST(RadioLink, AnUnconfirmedPttOffIsTold)
             if (!boxes.isEmpty())
                 EXPECT_EQ(boxes[0].text, c.held ? unanswered : failed);
         }
-        // The status word was asked after the PTT-off.
+        // A PTT-off answered 0: the status word was asked after it. Held:
+        // nothing is piled behind it.
         const QList<uint32_t> asked = Commands(radio.Requests());
         ASSERT_FALSE(asked.isEmpty());
-        EXPECT_EQ(asked.last(), 9u);
+        EXPECT_EQ(asked.last(), c.held ? 3u : 9u);
         radio.m_holdPttOff = false;
     }
 }
@@ -242,11 +272,14 @@ TEST(RadioLink, StatusZeroBeforeAnyTransmitLeavesTheRadioKeyedAlone)
     FrameFixture f;
     RadioProgram radio(CMainFrame::RadioProgramClass());
     CurrentSettings().m_bPTTFT817 = 1;
-    f.frame->ProbeRadioProgram();
+    radiolink::Probe(f);
     f.Engine(CMainFrame::WM_DSP_STATUS, 0, 0);
+    radiolink::Settled(f);
     EXPECT_FALSE(Commands(radio.Requests()).contains(4u));
     f.Engine(CMainFrame::WM_DSP_STATUS, 1, 0);
+    radiolink::Settled(f);
     f.Engine(CMainFrame::WM_DSP_STATUS, 0, 0);
+    radiolink::Settled(f);
     EXPECT_TRUE(Commands(radio.Requests()).contains(4u));
 }
 

@@ -37,6 +37,8 @@ TEST(RadioLink, ARadioProgramLostWhileKeyedLeavesTheRadioToTheOperator)
         {"hung, found by the poll", true, false},
         {"hung, found by Escape", true, true},
     };
+    // A hung program answers after 2.6 s: silence past 1 s loses it.
+    CMainFrame::SetRadioAnswerTimeout(1000);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FrameFixture f;
@@ -44,7 +46,9 @@ TEST(RadioLink, ARadioProgramLostWhileKeyedLeavesTheRadioToTheOperator)
         ASSERT_TRUE(LinkedForKeying(f));
         f.forms[0]->GetTxWindow()->setPlainText(QStringLiteral("CQ CQ DE QT9XVK"));
         f.forms[0]->ToggleTransmit();
+        radiolink::Settled(f);
         f.Engine(CMainFrame::WM_DSP_STATUS, 1, 0);
+        radiolink::Settled(f);
         ASSERT_TRUE(f.frame->IsTransmitting());
         testsupport::prompter().clear();
         if (c.hung)
@@ -55,7 +59,9 @@ TEST(RadioLink, ARadioProgramLostWhileKeyedLeavesTheRadioToTheOperator)
             f.forms[0]->OnAbort();
         else
             f.frame->OnTimer(104);
+        radiolink::Settled(f);
         f.Engine(CMainFrame::WM_DSP_STATUS, 0, 0);
+        radiolink::Settled(f);
         EXPECT_FALSE(f.frame->IsOverUnderWay());
         const auto& boxes = testsupport::prompter().m_boxes;
         ASSERT_EQ(boxes.size(), 1);
@@ -67,6 +73,7 @@ TEST(RadioLink, ARadioProgramLostWhileKeyedLeavesTheRadioToTheOperator)
                       QStringLiteral("Transmission stopped: the link to FT-817 Corvane was lost; the radio may still "
                                      "be transmitting: switch it to receive at the radio"));
     }
+    CMainFrame::SetRadioAnswerTimeout(0);
 }
 
 // The radio was not confirmed in receive, for whatever reason; once the
@@ -128,11 +135,13 @@ TEST(RadioLink, AWarningThatTheRadioMayStillTransmitGoesOnceItIsConfirmedInRecei
         CurrentSettings().m_bPTTFT817 = !c.ravelin;
         CurrentSettings().m_bPTTRVL = c.ravelin;
         CurrentSettings().m_nTxDelay = 0;
-        f.frame->ProbeRadioProgram();
+        radiolink::Probe(f);
         ASSERT_TRUE(f.frame->IsRadioLinked());
         f.forms[0]->GetTxWindow()->setPlainText(QStringLiteral("CQ CQ DE QT9XVK"));
         f.forms[0]->ToggleTransmit();
+        radiolink::Settled(f);
         f.Engine(CMainFrame::WM_DSP_STATUS, 1, 0);
+        radiolink::Settled(f);
         ASSERT_TRUE(f.frame->IsTransmitting());
         testsupport::prompter().clear();
 
@@ -148,54 +157,74 @@ TEST(RadioLink, AWarningThatTheRadioMayStillTransmitGoesOnceItIsConfirmedInRecei
             radio->m_status = 0x39020523;
             clock.m_nowMs += CMainFrame::kReceiveAskMs;
             f.frame->OnTimer(102);
+            radiolink::Settled(f);
             f.frame->OnTimer(104);
+            radiolink::Settled(f);
             EXPECT_TRUE(f.frame->IsRadioLinked());
             EXPECT_EQ(pttOffs(), 0) << "asked while the radio reads transmitting";
             radio->m_status = 0x20523;
             radio->m_pttOffReply = 0;
             f.frame->OnTimer(104);
+            radiolink::Settled(f);
             EXPECT_EQ(pttOffs(), 1);
             clock.m_nowMs += CMainFrame::kReceiveAskMs - 1;
             f.frame->OnTimer(104);
+            radiolink::Settled(f);
             EXPECT_EQ(pttOffs(), 1) << "asked again too soon";
             EXPECT_TRUE(testsupport::prompter().m_amendments.isEmpty()) << "amended on a PTT-off answered 0";
             radio->m_pttOffReply = -1;
             clock.m_nowMs += 1;
             f.frame->OnTimer(104);
+            radiolink::Settled(f);
             EXPECT_EQ(pttOffs(), 2);
         };
         testsupport::prompter().m_whileBoxShown = [&](const QString&) {
             if (c.afterBox)
                 return;
+            if (c.fault == Fault::PttOffHeld) {
+                // The held PTT-off itself is carried out once the program is
+                // free, and its answer is the confirmation.
+                radio->m_holdPttOff = false;
+                radiolink::Settled(f);
+                amendedWhileUp = testsupport::prompter().m_amendments.size() == 1;
+                refusedWhileUp = f.frame->IsWarningRadioMayTransmit();
+                return;
+            }
             // Whoever else had the radio was told, and the operator may be
             // at the radio: no PTT-off from here meanwhile.
             if (radio)
                 radio->Clear();
             serveAgain();
             amendedWhileUp = testsupport::prompter().m_amendments.size() == 1;
-            // Nothing holds the next over back any more.
+            // Amended, the box still holds the next over back until it is
+            // answered: the operator may be at the radio.
             refusedWhileUp = f.frame->IsWarningRadioMayTransmit();
         };
         switch (c.fault) {
         case Fault::RadioSilent:
             radio->m_frequency = 0;
             f.frame->OnTimer(104);
+            radiolink::Settled(f);
             break;
         case Fault::PttOffHeld:
             radio->m_holdPttOff = true;
             f.Engine(CMainFrame::WM_DSP_STATUS, 0, 0);
+            radiolink::Settled(f);
             break;
         case Fault::Closing:
             radio->m_frequency = 0;
             radio->m_status = 0;
             f.frame->OnTimer(104);
+            radiolink::Settled(f);
             break;
         case Fault::Gone:
             radio.reset();
             f.frame->OnTimer(104);
+            radiolink::Settled(f);
             break;
         }
         f.Engine(CMainFrame::WM_DSP_STATUS, 0, 0);
+        radiolink::Settled(f);
         EXPECT_FALSE(f.frame->IsOverUnderWay());
         ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
         EXPECT_EQ(testsupport::prompter().m_boxes[0].text, QString::fromLatin1(c.told));
@@ -207,7 +236,8 @@ TEST(RadioLink, AWarningThatTheRadioMayStillTransmitGoesOnceItIsConfirmedInRecei
             EXPECT_TRUE(testsupport::prompter().m_amendments.isEmpty()) << "a box no longer up amended";
         } else {
             EXPECT_TRUE(amendedWhileUp);
-            EXPECT_FALSE(refusedWhileUp);
+            EXPECT_TRUE(refusedWhileUp) << "an over could start before the box was answered";
+            EXPECT_FALSE(f.frame->IsWarningRadioMayTransmit()) << "still held back once answered";
             const auto& amended = testsupport::prompter().m_amendments;
             ASSERT_EQ(amended.size(), 1);
             EXPECT_EQ(amended[0].text, QString::fromLatin1(c.told));
@@ -220,6 +250,7 @@ TEST(RadioLink, AWarningThatTheRadioMayStillTransmitGoesOnceItIsConfirmedInRecei
         const qsizetype asked = pttOffs();
         clock.m_nowMs += 2 * CMainFrame::kReceiveAskMs;
         f.frame->OnTimer(104);
+        radiolink::Settled(f);
         EXPECT_EQ(pttOffs(), asked);
     }
     platform::Sleeper::setInstance(nullptr);
@@ -235,12 +266,14 @@ TEST(RadioLink, NothingKeysTheRadioWhileTheOperatorIsToldItMayStillTransmit)
     RadioProgram radio(CMainFrame::RadioProgramClass());
     CurrentSettings().m_bPTTFT817 = 1;
     CurrentSettings().m_nTxDelay = 0;
-    f.frame->ProbeRadioProgram();
+    radiolink::Probe(f);
     ASSERT_TRUE(f.frame->IsRadioLinked());
     CFormRx* form = f.forms[0];
     form->GetTxWindow()->AddText(QStringLiteral("cq cq"), false, false);
     form->ToggleTransmit();
+    radiolink::Settled(f);
     f.Engine(CMainFrame::WM_DSP_STATUS, 1, 0);
+    radiolink::Settled(f);
     form->ToggleTransmit();  // the operator's stop
     radio.m_frequency = 0;   // the PTT-off answered 0: the radio did not read back in receive
     testsupport::prompter().clear();
@@ -253,6 +286,7 @@ TEST(RadioLink, NothingKeysTheRadioWhileTheOperatorIsToldItMayStillTransmit)
         requestsAfterStart = Commands(radio.Requests()).size();
     };
     f.Engine(CMainFrame::WM_DSP_STATUS, 0, 0);
+    radiolink::Settled(f);
     ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
     EXPECT_EQ(refusal, QStringLiteral("Not transmitting: the radio may still be transmitting (see the message)"));
     EXPECT_EQ(requestsAfterStart, requestsInBox) << "the radio program was asked to key the radio";
@@ -261,9 +295,10 @@ TEST(RadioLink, NothingKeysTheRadioWhileTheOperatorIsToldItMayStillTransmit)
     // Answered: a start keys the radio again.
     testsupport::prompter().clear();
     radio.m_frequency = 14070000;
-    f.frame->ProbeRadioProgram();
+    radiolink::Probe(f);
     ASSERT_TRUE(f.frame->IsRadioLinked());
     form->ToggleTransmit();
+    radiolink::Settled(f);
     EXPECT_TRUE(f.frame->IsOverUnderWay());
     EXPECT_EQ(Commands(radio.Requests()).last(), 3u);
 }
@@ -310,15 +345,17 @@ TEST(RadioLink, ALinkLostDuringATransmissionEndsItAndSaysWhy)
         s.m_nTxDelay = 0;
         s.m_strCWString = QStringLiteral("QT9XVK");
         f.frame->SetSendCWId(true);
-        f.frame->ProbeRadioProgram();
+        radiolink::Probe(f);
         ASSERT_TRUE(f.frame->IsRadioLinked());
         CFormRx* form = f.forms[0];
         CTxTextWindow* tx = form->GetTxWindow();
         tx->setPlainText(QStringLiteral("CQ CQ DE QT9XVK"));
         testsupport::prompter().clear();
         form->ToggleTransmit();
+        radiolink::Settled(f);
         ASSERT_TRUE(f.frame->IsCWIdPending());
         f.Engine(CMainFrame::WM_DSP_STATUS, 1, 0);
+        radiolink::Settled(f);
         ASSERT_TRUE(f.frame->IsTransmitting());
         f.dsp.Clear();
         f.Engine(CMainFrame::WM_DSP_CHAR, 'C', -1);  // the first character on air
@@ -334,6 +371,7 @@ TEST(RadioLink, ALinkLostDuringATransmissionEndsItAndSaysWhy)
                 radio.m_pttOffReply = 14070150;
         }
         f.frame->OnTimer(104);
+        radiolink::Settled(f);
         ASSERT_FALSE(f.frame->IsRadioLinked());
         const QString message = f.frame->statusBar()->currentMessage();
         if (!c.note) {
@@ -356,6 +394,7 @@ TEST(RadioLink, ALinkLostDuringATransmissionEndsItAndSaysWhy)
         // The engine's return to receive: the rest of the text stays unsent,
         // and the program is still asked to unkey.
         f.Engine(CMainFrame::WM_DSP_STATUS, 0, 0);
+        radiolink::Settled(f);
         EXPECT_FALSE(f.frame->IsTransmitting());
         EXPECT_TRUE(f.dsp.Calls(QStringLiteral("fnStartTX")).isEmpty()) << "no CW identification";
         const auto lastCall = [&](const char* name) {
@@ -398,9 +437,11 @@ TEST(RadioLink, ALinkLostDuringATransmissionEndsItAndSaysWhy)
         radio.m_frequency = 14070150;
         radio.m_status = 0x20523;
         f.frame->OnTimer(102);
+        radiolink::Settled(f);
         ASSERT_TRUE(f.frame->IsRadioLinked());
         f.dsp.Clear();
         form->ToggleTransmit();
+        radiolink::Settled(f);
         EXPECT_EQ(Commands(radio.Requests()).last(), 3u);
         EXPECT_EQ(f.dsp.Calls(QStringLiteral("fnStartTX")).size(), 1);
         EXPECT_EQ(f.dsp.Calls(QStringLiteral("fnSendTXCharacter")).value(0), QStringLiteral("fnSendTXCharacter(81, 0)"))
@@ -422,12 +463,13 @@ TEST(RadioLink, ALinkLostInTheTransmitDelayEndsTheOverBeforeTheEngineStarts)
     s.m_nTxDelay = 300;
     s.m_strCWString = QStringLiteral("QT9XVK");
     f.frame->SetSendCWId(true);
-    f.frame->ProbeRadioProgram();
+    radiolink::Probe(f);
     ASSERT_TRUE(f.frame->IsRadioLinked());
     CFormRx* form = f.forms[0];
     CTxTextWindow* tx = form->GetTxWindow();
     tx->setPlainText(QStringLiteral("CQ CQ DE QT9XVK"));
     form->ToggleTransmit();
+    radiolink::Settled(f);
     ASSERT_TRUE(f.frame->IsInTxDelay());
     EXPECT_EQ(Commands(radio.Requests()).last(), 3u);
 
@@ -437,6 +479,7 @@ TEST(RadioLink, ALinkLostInTheTransmitDelayEndsTheOverBeforeTheEngineStarts)
     radio.m_pttOffReply = 14070150;
     f.dsp.Clear();
     f.frame->OnTimer(104);
+    radiolink::Settled(f);
     ASSERT_FALSE(f.frame->IsRadioLinked());
     const QString note = QStringLiteral("Transmission stopped: the link to FT-817 Corvane was lost");
     EXPECT_EQ(f.frame->statusBar()->currentMessage(), note);

@@ -24,7 +24,7 @@ namespace {
 TEST(RadioLink, NoRadioProgramLeavesTheLinkDown)
 {
     FrameFixture f;
-    f.frame->ProbeRadioProgram();
+    radiolink::Probe(f);
     EXPECT_FALSE(f.frame->IsRadioLinked());
     f.frame->PttOn();  // sends nothing, fails nothing
     EXPECT_EQ(f.frame->GetRadioBar()->GetFrequencyText(), QStringLiteral("Radio"));
@@ -47,8 +47,9 @@ TEST(RadioLink, RadioToolBarButtonsFollowTheLink)
 
     RadioProgram radio(CMainFrame::RadioProgramClass());
     radio.m_status = 0x2;  // ATT on, IPO clear (preamplifier on), DIG off
-    f.frame->ProbeRadioProgram();
+    radiolink::Probe(f);
     f.frame->RadioCommand(9, 0);
+    radiolink::Settled(f);
     ASSERT_TRUE(f.frame->IsRadioLinked());
     EXPECT_TRUE(QTest::qWaitFor([&] { return offered(113); }, 1000));
     for (int id : needLink)
@@ -62,10 +63,11 @@ TEST(RadioLink, ProbeLinksAndThePollDecodesTheStatusWord)
 {
     FrameFixture f;
     RadioProgram radio(CMainFrame::RadioProgramClass());
-    f.frame->ProbeRadioProgram();
+    radiolink::Probe(f);
     ASSERT_TRUE(f.frame->IsRadioLinked());
     EXPECT_EQ(f.frame->GetRadioProgram(), 1);
     f.frame->OnTimer(104);
+    radiolink::Settled(f);
     EXPECT_EQ(Commands(radio.Requests()), (QList<uint32_t>{2, 2, 9}));
     EXPECT_EQ(radio.Requests()[0].message, CMainFrame::WM_REMOTE_COMMAND);
     EXPECT_EQ(f.frame->GetRadioBar()->GetFrequencyText(), QStringLiteral("14.070.150"));
@@ -81,8 +83,10 @@ TEST(RadioLink, ProbeLinksAndThePollDecodesTheStatusWord)
 
     // While transmitting the meter shows ALC low, PWR high.
     f.Engine(CMainFrame::WM_DSP_STATUS, 1, 0);
+    radiolink::Settled(f);
     radio.m_status = 0x39000001;
     f.frame->RadioCommand(9, 0);
+    radiolink::Settled(f);
     EXPECT_EQ(f.frame->GetRadioBar()->GetMeterValue(), 0x93);
     EXPECT_TRUE(f.frame->GetRadioBar()->IsMeterTransmit());
 }
@@ -92,15 +96,23 @@ TEST(RadioLink, ToggleCommandsSendTheInvertedBits)
     FrameFixture f;
     RadioProgram radio(CMainFrame::RadioProgramClass());
     radio.m_status = 0x1;  // everything off, IPO clear: preamplifier on
-    f.frame->ProbeRadioProgram();
+    radiolink::Probe(f);
     f.frame->RadioCommand(9, 0);
+    radiolink::Settled(f);
     f.frame->OnCommand(113);
+    radiolink::Settled(f);
     f.frame->OnCommand(114);
+    radiolink::Settled(f);
     f.frame->OnCommand(116);
+    radiolink::Settled(f);
     f.frame->OnCommand(118);
+    radiolink::Settled(f);
     f.frame->OnCommand(130);
+    radiolink::Settled(f);
     f.frame->OnCommand(32813);
+    radiolink::Settled(f);
     f.frame->OnCommand(32814);
+    radiolink::Settled(f);
     const QList<Request> r = radio.Requests().mid(2);
     ASSERT_EQ(r.size(), 7);
     EXPECT_EQ((std::pair{r[0].command, r[0].argument}), (std::pair{6u, 2}));
@@ -116,11 +128,13 @@ TEST(RadioLink, AZeroReplyOrASilentProgramLosesTheLink)
 {
     FrameFixture f;
     RadioProgram radio(CMainFrame::RadioProgramClass());
-    f.frame->ProbeRadioProgram();
+    radiolink::Probe(f);
     f.frame->RadioCommand(9, 0);
+    radiolink::Settled(f);
     ASSERT_TRUE(f.frame->IsRadioLinked());
     radio.m_frequency = 0;  // closing: answers 0
     f.frame->OnTimer(104);
+    radiolink::Settled(f);
     EXPECT_FALSE(f.frame->IsRadioLinked());
     EXPECT_EQ(Commands(radio.Requests()).mid(2), (QList<uint32_t>{2}));  // the status poll is skipped
     EXPECT_EQ(f.frame->GetRadioBar()->GetFrequencyText(), QStringLiteral("Radio"));
@@ -128,22 +142,24 @@ TEST(RadioLink, AZeroReplyOrASilentProgramLosesTheLink)
     EXPECT_FALSE(f.frame->IsRadioAtt());
 
     radio.m_frequency = 7035150;
+    CMainFrame::SetRadioAnswerTimeout(1000);
     f.frame->OnTimer(102);  // probes again
-    ASSERT_TRUE(f.frame->IsRadioLinked());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.frame->IsRadioLinked(); }, 5000));
     // A program that stops answering reads as gone, within the bounded wait.
     radio.m_hang = true;
     QElapsedTimer clock;
     clock.start();
     f.frame->RadioCommand(2, 0);
-    EXPECT_LT(clock.elapsed(), CMainFrame::kRemoteTimeoutMs + 1500);
-    EXPECT_FALSE(f.frame->IsRadioLinked());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !f.frame->IsRadioLinked(); }, 5000));
+    EXPECT_LT(clock.elapsed(), 1000 + 1500);
+    CMainFrame::SetRadioAnswerTimeout(0);
 }
 
 TEST(RadioLink, FavouriteUpAndDownWithNoFavouritesSaySoAndTuneNothing)
 {
     FrameFixture f;
     RadioProgram radio(CMainFrame::RadioProgramClass());
-    f.frame->ProbeRadioProgram();
+    radiolink::Probe(f);
     ASSERT_TRUE(f.frame->IsRadioLinked());
     f.frame->SetFavourites({}, {});
     for (int command : {32817, 32818}) {
@@ -180,12 +196,15 @@ TEST(RadioLink, TheMeterFollowsTheRadioNotTheOver)
         CurrentSettings().m_bPTTFT817 = row.keyedThroughTheLink ? 1 : 0;
         CurrentSettings().m_nPTTMode = 0;
         CurrentSettings().m_nTxDelay = 0;
-        f.frame->ProbeRadioProgram();
+        radiolink::Probe(f);
         ASSERT_TRUE(f.frame->IsRadioLinked());
         f.frame->StartTransmit(true);
+        radiolink::Settled(f);
         f.Engine(CMainFrame::WM_DSP_STATUS, 1, 0);
+        radiolink::Settled(f);
         ASSERT_TRUE(f.frame->IsTransmitting());
         f.frame->RadioCommand(9, 0);
+        radiolink::Settled(f);
         CRadioToolBar* bar = f.frame->GetRadioBar();
         EXPECT_EQ(bar->GetMeter()->IsTransmitLayout(), row.transmitLayout);
         EXPECT_EQ(bar->GetMeterValue(), row.value);
@@ -197,13 +216,17 @@ TEST(RadioLink, RavelinIsUsedWhenTheRadioProgramIsAbsent)
     FrameFixture f;
     RadioProgram ravelin(CMainFrame::RavelinClass());
     ravelin.m_status = 0x5;  // bit 2: preamplifier on for this program
-    f.frame->ProbeRadioProgram();
+    radiolink::Probe(f);
     ASSERT_TRUE(f.frame->IsRadioLinked());
     EXPECT_EQ(f.frame->GetRadioProgram(), 2);
+    // Its own command follows the probe on the same connection.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Commands(ravelin.Requests()).size() >= 2; }, 5000));
     EXPECT_EQ(Commands(ravelin.Requests()), (QList<uint32_t>{2, 99}));
     f.frame->RadioCommand(9, 0);
+    radiolink::Settled(f);
     EXPECT_TRUE(f.frame->IsRadioPreamp());
     f.frame->OnCommand(114);
+    radiolink::Settled(f);
     EXPECT_EQ(ravelin.Requests().last().argument, 0);
 }
 

@@ -349,6 +349,28 @@ TEST(Transmit, NothingStartsWhileTheSoundcardDoesNotRun)
     }
 }
 
+// A refusal for a COM port that cannot be opened goes from the status bar
+// once the port no longer keys the radio (FT-817 Corvane does): it no
+// longer holds.
+TEST(Transmit, AComPortRefusalGoesWhenARadioProgramKeysTheRadio)
+{
+    FrameFixture f;
+    CurrentSettings().m_nTxDelay = 0;
+    CurrentSettings().m_nPTTMode = 3;
+    CurrentSettings().m_nPTTPort = 3;
+    f.dsp.SetResult("fnSetComPort", 24);
+    f.dsp.SetError("Device already allocated: cannot open COM3 (/dev/ttyS2: No such file or directory)");
+    f.frame->ApplyComPortPtt();
+    f.forms[0]->GetTxWindow()->setPlainText(QStringLiteral("CQ CQ"));
+    f.forms[0]->ToggleTransmit();
+    f.Process();
+    ASSERT_TRUE(f.frame->statusBar()->currentMessage().startsWith(
+        QStringLiteral("Not transmitting: the PTT port COM3 cannot be opened")));
+    CurrentSettings().m_bPTTFT817 = 1;
+    f.frame->ApplyComPortPtt();
+    EXPECT_EQ(f.frame->statusBar()->currentMessage(), QString());
+}
+
 // An over the engine cannot end with its status 0 (its card stopped while
 // it ran) is ended by Escape, by Transmit again and by the abort command
 // all the same: the windows back to receive. (That the radio is unkeyed

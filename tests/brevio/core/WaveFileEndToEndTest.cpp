@@ -26,7 +26,7 @@ class WaveFileEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        qputenv("PSKMODEM117_FILE_SPEED", "0");  // files as fast as the engine can go
+        qputenv("PSKMODEM117_FILE_SPEED", FileSpeed());
         platform::setProgram(platform::brevioIdentity());
         platform::Sleeper::setInstance(&m_sleeper);
         CurrentSettings().SetDefaults();
@@ -60,6 +60,10 @@ protected:
         frame->StartTransmit(true);
         return testsupport::WaitForLog(QStringLiteral("Status: [0] In Receive mode"));
     }
+
+    // Files as fast as the engine can go (each case runs in a process of
+    // its own, where the engine reads this once).
+    virtual const char* FileSpeed() const { return "0"; }
 
     platform::FakeSleeper m_sleeper;
     CMainFrame* frame = nullptr;
@@ -112,7 +116,15 @@ TEST_F(WaveFileEndToEnd, ChannelOneDecodesTheTextOfAWaveFile)
     EXPECT_TRUE(frame->IsDataFlowing());
 }
 
-TEST_F(WaveFileEndToEnd, AnInputFileThatLoopsLeavesTheOverAndItsRecordingWhole)
+// Files at twenty times real time: the recording is as long as the over
+// took, not as long as a flat-out engine spun while a busy machine ran the
+// rest of the test, and it is decoded within its wait.
+class WaveFileLoopingInput : public WaveFileEndToEnd {
+protected:
+    const char* FileSpeed() const override { return "20"; }
+};
+
+TEST_F(WaveFileLoopingInput, AnInputFileThatLoopsLeavesTheOverAndItsRecordingWhole)
 {
     // Half a second of input, played again and again while the over lasts
     // many times as long.
@@ -144,7 +156,10 @@ TEST_F(WaveFileEndToEnd, AnInputFileThatLoopsLeavesTheOverAndItsRecordingWhole)
     EXPECT_TRUE(frame->IsDataFlowing());
 
     // The recording holds the whole over: it went on air whole, and the
-    // file was not begun anew at a loop.
+    // file was not begun anew at a loop. The engine, running flat out on
+    // files, is stopped first: it would go on filling the recording while
+    // it is decoded, and on a busy machine outrun the decoding.
+    fnStopSoundCard();
     QString error;
     const QString onAir = testsupport::DecodeWaveFile(output, &error);
     ASSERT_FALSE(onAir.isNull()) << error.toStdString();

@@ -248,7 +248,8 @@ protected:
         m_frame->resize(1200, 860);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame));
         QApplication::setActiveWindow(m_frame);
-        ASSERT_TRUE(m_frame->IsRadioLinked());
+        // The probe's answer comes as an event now, not inside the start.
+        ASSERT_TRUE(WaitFor([&] { return m_frame->IsRadioLinked(); }, 10000));
         SendRegisteredMessage(Form(), RegisteredMessage::nMsgFrequency, 0, 1000);
         // A macro to type, one that asks for a tag and one that sends at once.
         Macros().Add(QStringLiteral("CQ"), {QStringLiteral("CQ CQ CQ de QT9XVK")}, 0);

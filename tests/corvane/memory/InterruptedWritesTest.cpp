@@ -21,6 +21,9 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <limits>
+#include <ostream>
+#include <string>
+#include <tuple>
 
 using namespace memtest;
 
@@ -154,13 +157,27 @@ const Case kCases[] = {
     {"FillAnEmptyChannel", Kind::FILL, 7},
     {"DisableAChannel", Kind::DISABLE, 4},
 };
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class CutShortChannel : public MemoryRadio, public ::testing::WithParamInterface<Case> {
+// The cuts of one write run to many dozen, each on a radio started anew and
+// most waiting out a read the pulled line never answers: the cut after an
+// even number of frames and the cut after an odd one are cases of their own.
+enum class Cuts { EVEN, ODD };
+void PrintTo(Cuts cuts, std::ostream* os)
+{
+    *os << (cuts == Cuts::EVEN ? "even" : "odd");
+}
+
+class CutShortChannel : public MemoryRadio, public ::testing::WithParamInterface<std::tuple<Case, Cuts>> {
 protected:
+    const Case& ThisCase() const { return std::get<0>(GetParam()); }
     // The record the case writes, over the radio's as it is.
     void wantedFor(const QByteArray& image)
     {
-        const Case& c = GetParam();
+        const Case& c = ThisCase();
         wanted = recordIn(image, c.channel);
         wantedUse = true;
         switch (c.kind) {
@@ -185,7 +202,7 @@ protected:
         QString error;
         EXPECT_TRUE(app->GetCatLink().Open(sim->portPath(), QStringLiteral("38400"), error)) << error.toStdString();
         QList<CChannelWrite::Channel> one(1);
-        one[0].nChannel = GetParam().channel;
+        one[0].nChannel = ThisCase().channel;
         one[0].wanted = wanted;
         one[0].bInUse = wantedUse;
         CChannelWrite(app->GetCatLink()).Write(one);
@@ -203,7 +220,7 @@ protected:
 
 TEST_P(CutShortChannel, EveryStepLeavesTheChannelWholeOrOutOfUseAndSaysWhich)
 {
-    const int channel = GetParam().channel;
+    const int channel = ThisCase().channel;
     start();
     const QByteArray before = sim->eeprom();
     wantedFor(before);
@@ -214,7 +231,7 @@ TEST_P(CutShortChannel, EveryStepLeavesTheChannelWholeOrOutOfUseAndSaysWhich)
     ASSERT_EQ(recordIn(sim->eeprom(), channel), wanted);
     ASSERT_GT(frames, 20);
 
-    for (int n = 0; n < frames; ++n) {
+    for (int n = std::get<1>(GetParam()) == Cuts::EVEN ? 0 : 1; n < frames; n += 2) {
         SCOPED_TRACE(n);
         sim.reset();
         start();
@@ -242,8 +259,11 @@ TEST_P(CutShortChannel, EveryStepLeavesTheChannelWholeOrOutOfUseAndSaysWhich)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Writes, CutShortChannel, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Writes, CutShortChannel, ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Values(Cuts::EVEN, Cuts::ODD)),
+                         [](const ::testing::TestParamInfo<std::tuple<Case, Cuts>>& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) == Cuts::EVEN ? "_CutAfterEvenFrames" : "_CutAfterOddFrames");
+                         });
 
 namespace {
 // The Memory Manager's Save of several erased and rewritten channels, the

@@ -110,7 +110,10 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
         view = GetDisplayView();
         ASSERT_NE(view, nullptr);
-        QTest::qWait(300);
+        // Up once the panel shows what the radio is tuned to: a busy machine
+        // runs the first poll late.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->GetFrequency() != 0; }, testsupport::longestWaitMs()))
+            << "the panel never read the radio";
     }
     void TearDown() override
     {
