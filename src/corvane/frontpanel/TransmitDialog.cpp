@@ -189,6 +189,8 @@ void CTransmitDialog::StopNext()
         const bool back = self->m_link.ReturnToReceive();
         if (!self)
             return;
+        // Its ticks are over with it: one more would start it again.
+        self->m_timer.stop();
         self->m_bTransmitting = false;
         --s_nTransmitting;
         // Not within the exchanges of whatever was under way.
@@ -252,6 +254,11 @@ void CTransmitDialog::OnStart()
 
 void CTransmitDialog::OnTimer()
 {
+    if (!m_bTransmitting) {
+        // A tick of an over that has ended.
+        m_timer.stop();
+        return;
+    }
     if (m_bStopQueued) {
         if (!m_link.IsBusy())
             m_link.ServeUrgent();

@@ -103,7 +103,8 @@ TEST_F(TransmitTest, NoSavedModeSendsNoModeBackAndDestructionUnkeys)
 // for the radio (the panel's poll on a slow radio; here a pause of the
 // link): the PTT-off cannot go inside that exchange, so it goes next after
 // it, before whatever follows (here the pause's next step), and the radio is
-// read back in receive; the saved mode follows once the events run again.
+// read back in receive; the saved mode follows once the events run again,
+// and the window stays ended.
 TEST_F(TransmitTest, AnEndDuringAnotherExchangeGoesNextAfterIt)
 {
     for (const bool pressed : {false, true}) {
@@ -142,6 +143,11 @@ TEST_F(TransmitTest, AnEndDuringAnotherExchangeGoesNextAfterIt)
         QCoreApplication::processEvents();
         EXPECT_EQ(newFrames(), hexList({"01 00 00 00 07"}));
         EXPECT_TRUE(dialog.GetStartButton()->isEnabled());
+        // Over for good: a few of the window's ticks later nothing keys the
+        // radio again.
+        QTest::qWait(300);
+        EXPECT_FALSE(dialog.IsTransmitting());
+        EXPECT_TRUE(newFrames().isEmpty()) << "keyed again after its end";
         uint8_t status = 0;
         ASSERT_TRUE(link->ReadTxStatus(status));
         EXPECT_EQ(status, 0xFF);
