@@ -1,6 +1,7 @@
 #include "platform/LocalMessaging.h"
 
-#include <QDateTime>
+#include "platform/Sleeper.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -220,8 +221,10 @@ LocalEndpoint::Verdict LocalEndpoint::verdictFor(QLocalSocket* socket, uint32_t 
 {
     if (!m_gate)
         return Verdict::Handle;
-    const qint64 since = socket->property(kHeldSince).toLongLong();
-    const qint64 heldMs = socket->property(kHeld).toBool() && since > 0 ? QDateTime::currentMSecsSinceEpoch() - since : 0;
+    // The program's own clock: monotonic, and the one its tests set.
+    const qint64 heldMs = socket->property(kHeld).toBool()
+                              ? platform::Sleeper::instance().nowMs() - socket->property(kHeldSince).toLongLong()
+                              : 0;
     const Verdict verdict = m_gate(message, wParam, heldMs);
     if (verdict == Verdict::Hold && !(m_urgent && m_urgent(message, wParam)) && urgentBehindHead(socket))
         return Verdict::Refuse;
@@ -250,7 +253,7 @@ void LocalEndpoint::onReadyRead(QLocalSocket* socket)
         if (verdict == Verdict::Hold) {
             held = true;
             if (!socket->property(kHeld).toBool())
-                socket->setProperty(kHeldSince, QDateTime::currentMSecsSinceEpoch());
+                socket->setProperty(kHeldSince, qint64(platform::Sleeper::instance().nowMs()));
             socket->setProperty(kHeld, true);
             break;
         }

@@ -24,8 +24,9 @@ public:
     // held back (it stays unread, and the later requests of its connection
     // behind it, until it may be handled), or refused (answered at once by
     // the refusal, not handled). heldMs: how long it has been held back so
-    // far. Should its client close the connection while it is held, it and
-    // those behind it are dropped: the sender gave up waiting for the answer.
+    // far, by platform::Sleeper's clock. Should its client close the
+    // connection while it is held, it and those behind it are dropped: the
+    // sender gave up waiting for the answer.
     enum class Verdict { Handle, Hold, Refuse };
     using Gate = std::function<Verdict(uint32_t message, uint32_t wParam, qint64 heldMs)>;
     // The answer to a refused request (and the word to the operator).

@@ -109,6 +109,14 @@ protected:
         qToLittleEndian<int32_t>(argument, bytes + 8);
         ASSERT_EQ(::write(int(socket.socketDescriptor()), bytes, 12), 12);
     }
+    // An answer waits on the connection (taken in from the system now: the
+    // program's events may not run its socket's meanwhile).
+    static bool Arrived(QLocalSocket& socket)
+    {
+        if (socket.bytesAvailable() < 4)
+            socket.waitForReadyRead(0);
+        return socket.bytesAvailable() >= 4;
+    }
     // The next answer on the connection, the program's events running.
     static std::optional<uint32_t> Answer(QLocalSocket& socket, int timeoutMs = 5000)
     {
@@ -279,11 +287,10 @@ TEST_F(LinkOrder, RequestsDuringARunWaitForItOrAreAnsweredBusy)
                 Write(client, CRemoteCommand::REMOTE_GET_STATUS, 0);
                 Write(client, CRemoteCommand::REMOTE_TUNE_UP, 200);
             }
-            if (waits == 2 || client.bytesAvailable() < 4 || status)
-                return waits > 4;
-            // The reading came between two steps of the run.
-            status = Answer(client, 0);
-            return true;
+            // Slow until the reading came between two steps of the run.
+            if (waits > 2 && !status && Arrived(client))
+                status = Answer(client, 0);
+            return status.has_value() || waits > 100;
         });
         EXPECT_NE(status.value_or(0), 0u) << "the status was not answered during the run";
         EXPECT_EQ(setFrequencyFrames(at), 0) << "not carried out before the run ended";
@@ -292,25 +299,33 @@ TEST_F(LinkOrder, RequestsDuringARunWaitForItOrAreAnsweredBusy)
         EXPECT_EQ(setFrequencyFrames(end), 1);
         EXPECT_TRUE(notices.isEmpty()) << notices.join(QLatin1Char('\n')).toStdString();
     }
-    // A long run: answered busy, never carried out.
+    // A long run (the program's clock goes on by the time it may keep a
+    // request): answered busy, never carried out.
     {
         SCOPED_TRACE("long run");
         const qsizetype at = sim->frames().size();
-        QElapsedTimer clock;
+        qsizetype written = -1;
+        bool refusedEarly = false, late = false;
         std::optional<uint32_t> answer;
         RunSlow(memoryRead, [&](int waits) {
             if (waits == 2) {
-                clock.start();
                 Write(client, CRemoteCommand::REMOTE_SET_FREQUENCY, 7035000);
+                written = sim->frames().size();
             }
-            if (waits > 2 && !answer && client.bytesAvailable() >= 4)
+            // Taken in (and held) before the next exchange began.
+            if (!late && written >= 0 && sim->frames().size() >= written + 2) {
+                refusedEarly = !notices.isEmpty();
+                sleeper.m_nowMs += CRemoteCommand::kBusyAfterMs;
+                late = true;
+            }
+            if (waits > 2 && !answer && Arrived(client))
                 answer = Answer(client, 0);
-            return answer.has_value() || (clock.isValid() && clock.elapsed() > 10000);
+            return answer.has_value() || waits > 300;
         });
         ASSERT_TRUE(answer.has_value()) << "left without an answer";
+        EXPECT_FALSE(refusedEarly) << "answered busy before the run had kept it a second";
         // The frequency as it stands: not a 0, which would be the loss of the link.
         EXPECT_EQ(*answer, panel.frequency);
-        EXPECT_GE(clock.elapsed(), CRemoteCommand::kBusyAfterMs - 50);
         EXPECT_EQ(notices, QStringList({CRemoteCommand::BusyText(CRemoteCommand::REMOTE_SET_FREQUENCY)}));
         // Its answer said it was not done: nothing is sent after the run either.
         for (int i = 0; i < 20; ++i)
@@ -329,9 +344,9 @@ TEST_F(LinkOrder, RequestsDuringARunWaitForItOrAreAnsweredBusy)
                 Write(client, CRemoteCommand::REMOTE_PTT_ON, 0);
                 Write(client, CRemoteCommand::REMOTE_PTT_OFF, 0);
             }
-            if (waits > 2 && !first && client.bytesAvailable() >= 4)
+            if (waits > 2 && !first && Arrived(client))
                 first = Answer(client, 0);
-            if (first && !second && client.bytesAvailable() >= 4)
+            if (first && !second && Arrived(client))
                 second = Answer(client, 0);
             return second.has_value() || waits > 60;
         });
@@ -375,17 +390,22 @@ TEST_F(LinkOrder, TheKeyedRadioIsReleasedWhenItsProgramGoesOrFallsSilentNeverFor
         Key();
         Write(client, CRemoteCommand::REMOTE_GET_STATUS, 0);
         ASSERT_NE(Answer(client).value_or(0), 0u);
-        qsizetype silent = -1, off = -1;
+        qsizetype silent = -1, off = -1, written = -1;
+        bool late = false;
         RunSlow([&] { kRuns[0].run(Link(), app->GetMemoryList()); }, [&](int waits) {
             if (waits == 2) {
-                // Held by the run, while much more than the lease goes by.
                 Write(client, CRemoteCommand::REMOTE_TUNE_UP, 200);
-                sleeper.m_nowMs += 3 * CRemoteCommand::kSilentClientMs;
+                written = sim->frames().size();
             }
-            if (waits == 4)
+            if (!late && written >= 0 && sim->frames().size() >= written + 2) {
+                // Held by the run, while much more than the lease goes by.
+                sleeper.m_nowMs += 3 * CRemoteCommand::kSilentClientMs;
+                late = true;
+            } else if (late && silent < 0) {
                 EXPECT_TRUE(remote->IsKeyedForRemote()) << "released for one slow request";
+            }
             // Answered busy at last: from then on it says nothing.
-            if (silent < 0 && client.bytesAvailable() >= 4) {
+            if (silent < 0 && Arrived(client)) {
                 EXPECT_EQ(Answer(client, 0), std::optional<uint32_t>(panel.frequency));
                 EXPECT_TRUE(remote->IsKeyedForRemote()) << "released for one slow request";
                 sleeper.m_nowMs += CRemoteCommand::kSilentClientMs;
