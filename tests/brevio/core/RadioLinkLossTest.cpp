@@ -243,6 +243,8 @@ TEST(RadioLink, AWarningThatTheRadioMayStillTransmitGoesOnceItIsConfirmedInRecei
             EXPECT_EQ(amended[0].text, QString::fromLatin1(c.told));
             EXPECT_EQ(amended[0].newText, back.arg(c.ravelin ? QStringLiteral("Ravelin") : QStringLiteral("FT-817 Corvane")));
             EXPECT_EQ(amended[0].style & 0xF0, platform::MB_ICONINFORMATION);
+            // Good news: the box no longer says "Error" above it.
+            EXPECT_EQ(amended[0].caption, QStringLiteral("PSK31 Brevio"));
         }
         EXPECT_EQ(f.frame->statusBar()->currentMessage(), QString::fromLatin1(c.note));
         EXPECT_TRUE(f.LogLines().contains(QStringLiteral("Switching radio to Rx confirmed: the radio is back in receive")));
