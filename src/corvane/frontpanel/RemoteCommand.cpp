@@ -146,7 +146,7 @@ CRemoteCommand::Turn CRemoteCommand::TurnOf(uint32_t wParam, int64_t nHeldMs) co
         return Turn::Now;
     // A run may go on for minutes: the sender is told rather than left
     // without an answer (its later requests, its polls, wait behind it).
-    if (!IsUrgent(wParam) && CRadioWait::IsRunning() && nHeldMs >= kBusyAfterMs)
+    if (!IsUrgent(wParam) && CRadioWait::IsRunning() && nHeldMs >= BusyAfterMs(wParam))
         return Turn::Busy;
     return Turn::Wait;
 }

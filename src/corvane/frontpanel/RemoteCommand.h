@@ -114,11 +114,17 @@ public:
     static bool NeedsRadio(uint32_t wParam);
     // What becomes of a request that has waited nHeldMs so far: carried out
     // now; left to wait for the exchange or run under way; or, once a run
-    // has kept it waiting kBusyAfterMs, answered busy (Refuse). A PTT-off
+    // has kept it waiting BusyAfterMs, answered busy (Refuse). A PTT-off
     // waits only for the exchange on the wire.
     enum class Turn { Now, Wait, Busy };
     Turn TurnOf(uint32_t wParam, int64_t nHeldMs) const;
     static constexpr int kBusyAfterMs = 1000;
+    // A PTT-on refused is answered 0, which the other program can only take
+    // for a radio program that lost the radio: it is left to that program's
+    // own patience (2 s), whose PTT-off behind it then refuses it at once;
+    // only one never followed up is refused, and never carried out late.
+    static constexpr int kPttOnBusyAfterMs = 5000;
+    static int BusyAfterMs(uint32_t wParam) { return wParam == REMOTE_PTT_ON ? kPttOnBusyAfterMs : kBusyAfterMs; }
     // TurnOf is Now.
     bool MayHandleNow(uint32_t wParam) const;
     // Answers a request refused as busy, nothing done, and tells the

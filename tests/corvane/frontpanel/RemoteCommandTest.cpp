@@ -649,9 +649,13 @@ TEST_F(RemoteCommandSlowRadio, RequestsThatNeedTheRadioWaitTheirTurn)
             EXPECT_EQ(handler->MayHandleNow(code), code == CRemoteCommand::REMOTE_PTT_OFF) << code;
         // A run that keeps them waiting answers them busy.
         for (uint32_t code : needRadio)
-            EXPECT_EQ(handler->TurnOf(code, CRemoteCommand::kBusyAfterMs) == CRemoteCommand::Turn::Busy,
+            EXPECT_EQ(handler->TurnOf(code, CRemoteCommand::BusyAfterMs(code)) == CRemoteCommand::Turn::Busy,
                       code != CRemoteCommand::REMOTE_PTT_OFF)
                 << code;
+        // A PTT-on's 0 would tell the other program that the radio was lost:
+        // it waits out that program's own patience (which tells it was busy).
+        EXPECT_EQ(handler->TurnOf(CRemoteCommand::REMOTE_PTT_ON, 2 * CRemoteCommand::kBusyAfterMs),
+                  CRemoteCommand::Turn::Wait);
         for (uint32_t code : readings)
             EXPECT_TRUE(handler->MayHandleNow(code)) << code;
         closing = true;
