@@ -17,25 +17,31 @@ struct Place {
     const char* reasonPart;  // in notAFileReason and in the refusal; nullptr: none
 };
 
+// A folder holding an ordinary file, a link to it and a named pipe.
+class RegularFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("cq de g4tst\r\n");
+        f.close();
+        ASSERT_TRUE(QFile::link(file, link));
+        ASSERT_TRUE(testsupport::MakeFifo(fifo));
+    }
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("notes.txt"));
+    const QString link = dir.filePath(QStringLiteral("link.txt"));
+    const QString fifo = dir.filePath(QStringLiteral("x.txt"));
+};
+
 } // namespace
 
 // An ordinary file (or a link to one) is read; a pipe, a folder and a device
 // are refused with their kind, at once: nothing waits for a writer.
-TEST(RegularFile, OnlyOrdinaryFilesAreReadAndNothingWaits)
+TEST_F(RegularFile, OnlyOrdinaryFilesAreReadAndNothingWaits)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString file = dir.filePath(QStringLiteral("notes.txt"));
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("cq de g4tst\r\n");
-    }
-    const QString link = dir.filePath(QStringLiteral("link.txt"));
-    ASSERT_TRUE(QFile::link(file, link));
-    const QString fifo = dir.filePath(QStringLiteral("x.txt"));
-    ASSERT_TRUE(testsupport::MakeFifo(fifo));
-
     const Place places[] = {
         {"a file", file, true, nullptr},
         {"a link to a file", link, true, nullptr},
@@ -68,20 +74,8 @@ TEST(RegularFile, OnlyOrdinaryFilesAreReadAndNothingWaits)
 // Adding goes only to an ordinary file that is there already: a pipe, a
 // folder and a missing file are refused as they are opened, a device (which
 // opens) by its kind, and nothing is written into it or waits.
-TEST(RegularFile, AddingGoesOnlyToAnOrdinaryFileThatIsThere)
+TEST_F(RegularFile, AddingGoesOnlyToAnOrdinaryFileThatIsThere)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString file = dir.filePath(QStringLiteral("notes.txt"));
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("cq de g4tst\r\n");
-    }
-    const QString link = dir.filePath(QStringLiteral("link.txt"));
-    ASSERT_TRUE(QFile::link(file, link));
-    const QString fifo = dir.filePath(QStringLiteral("x.txt"));
-    ASSERT_TRUE(testsupport::MakeFifo(fifo));
     const QString missing = dir.filePath(QStringLiteral("missing.txt"));
 
     struct Target {
