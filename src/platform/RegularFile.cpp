@@ -31,6 +31,22 @@ QString systemError(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
 }
+
+// What keeps the file open on fd from being taken as a file, or the
+// system's error; st holds what the system says of it.
+QString openedKindReason(int fd, struct stat& st)
+{
+    if (::fstat(fd, &st) != 0)
+        return systemError(errno);
+    return kindReason(st.st_mode);
+}
+
+bool fail(QString* why, const QString& reason)
+{
+    if (why)
+        *why = reason;
+    return false;
+}
 } // namespace
 
 QString notAFileReason(const QString& path)
@@ -43,37 +59,27 @@ QString notAFileReason(const QString& path)
 
 bool openRegularFile(QFile& file, QString* why)
 {
-    auto fail = [why](const QString& reason) {
-        if (why)
-            *why = reason;
-        return false;
-    };
     const QByteArray name = QFile::encodeName(file.fileName());
     // The kind is looked at before the open as well as after it: opening a
     // device can act on it, and the name may be swapped for a pipe between.
     struct stat st {};
     if (::stat(name.constData(), &st) != 0)
-        return fail(systemError(errno));
+        return fail(why, systemError(errno));
     if (const QString reason = kindReason(st.st_mode); !reason.isEmpty())
-        return fail(reason);
+        return fail(why, reason);
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        return fail(systemError(errno));
-    QString reason;
-    if (::fstat(fd, &st) != 0)
-        reason = systemError(errno);
-    else
-        reason = kindReason(st.st_mode);
-    if (!reason.isEmpty()) {
+        return fail(why, systemError(errno));
+    if (const QString reason = openedKindReason(fd, st); !reason.isEmpty()) {
         ::close(fd);
-        return fail(reason);
+        return fail(why, reason);
     }
     // The flag stays: an ordinary file on a disk reads the same with it,
     // and one of the kernel's own that waits for news (/proc/kmsg) gives an
     // error instead of holding the reader.
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return fail(file.errorString());
+        return fail(why, file.errorString());
     }
     return true;
 }
@@ -84,11 +90,8 @@ bool readRegularFile(const QString& path, QByteArray* bytes, QString* why)
     if (!openRegularFile(file, why))
         return false;
     QByteArray all = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (why)
-            *why = file.errorString();
-        return false;
-    }
+    if (file.error() != QFileDevice::NoError)
+        return fail(why, file.errorString());
     if (bytes)
         *bytes = std::move(all);
     return true;
@@ -98,26 +101,17 @@ bool appendToRegularFile(const QString& path, const QByteArray& bytes, QString* 
 {
     if (pbOpened)
         *pbOpened = false;
-    auto fail = [why](const QString& reason) {
-        if (why)
-            *why = reason;
-        return false;
-    };
     // Without O_CREAT: a file that is not there is made whole elsewhere.
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        return fail(systemError(errno));
+        return fail(why, systemError(errno));
     if (pbOpened)
         *pbOpened = true;
     struct stat st {};
-    QString reason;
-    if (::fstat(fd, &st) != 0)
-        reason = systemError(errno);
-    else
-        reason = kindReason(st.st_mode);
+    QString reason = openedKindReason(fd, st);
     if (!reason.isEmpty()) {
         ::close(fd);
-        return fail(reason);
+        return fail(why, reason);
     }
     const off_t before = st.st_size;
     const char* p = bytes.constData();
@@ -139,7 +133,7 @@ bool appendToRegularFile(const QString& path, const QByteArray& bytes, QString* 
         // Half an addition would join the next one's bytes to a torn line.
         [[maybe_unused]] const int undone = ::ftruncate(fd, before);
         ::close(fd);
-        return fail(reason);
+        return fail(why, reason);
     }
     // On the disk already: a failing close must not have them written twice.
     ::close(fd);

@@ -7,6 +7,7 @@
 // answered busy with a word, never lost. The simulator's journal tells.
 #include "support/BrevioPtt.h"
 #include "support/CorvaneProcess.h"
+#include "support/LinkRequest.h"
 #include "support/Poll.h"
 #include "support/ProbeClient.h"
 #include "support/Simulator.h"
@@ -96,11 +97,7 @@ private:
         QElapsedTimer poll;
         poll.start();
         const auto write = [&](uint32_t command, int32_t argument) {
-            uchar bytes[12];
-            qToLittleEndian<uint32_t>(1090, bytes);
-            qToLittleEndian<uint32_t>(command, bytes + 4);
-            qToLittleEndian<int32_t>(argument, bytes + 8);
-            socket.write(reinterpret_cast<const char*>(bytes), 12);
+            socket.write(testsupport::LinkRequest(1090, command, argument));
             socket.waitForBytesWritten(1000);
             sent.push_back(command);
         };

@@ -4,6 +4,7 @@
 // Meanwhile and afterwards a well-formed request is answered in its time,
 // and FT-817 Corvane sends the radio nothing but its polls.
 #include "support/CorvaneProcess.h"
+#include "support/LinkRequest.h"
 #include "support/ProgramProcess.h"
 
 #include "platform/LocalMessaging.h"
@@ -26,16 +27,8 @@ namespace {
 
 constexpr const char* kBrevioIdentifier = "PSK31-Brevio-QT9XVK-Application";
 
+using testsupport::LinkRequest;
 using testsupport::Poll;
-
-QByteArray Request(uint32_t message, uint32_t wParam, int32_t lParam)
-{
-    uchar bytes[12];
-    qToLittleEndian<uint32_t>(message, bytes);
-    qToLittleEndian<uint32_t>(wParam, bytes + 4);
-    qToLittleEndian<int32_t>(lParam, bytes + 8);
-    return QByteArray(reinterpret_cast<const char*>(bytes), 12);
-}
 
 std::unique_ptr<QLocalSocket> Connect(const QString& identifier)
 {
@@ -63,7 +56,7 @@ void Abuse(const QString& identifier, uint32_t wParam, const std::function<bool(
     EXPECT_EQ(silent.size(), 10u);
     auto cut = Connect(identifier);
     ASSERT_TRUE(cut);
-    cut->write(Request(1090, wParam, 0).left(5));
+    cut->write(LinkRequest(1090, wParam, 0).left(5));
     cut->waitForBytesWritten(1000);
     wellFormed("silent clients and a request cut short");
 
@@ -76,7 +69,7 @@ void Abuse(const QString& identifier, uint32_t wParam, const std::function<bool(
         uint32_t message = random.generate();
         if (message == 6 || message == 16 || message == 1090)
             message = 0xDEAD;
-        garbage += Request(message, random.generate(), int32_t(random.generate()));
+        garbage += LinkRequest(message, random.generate(), int32_t(random.generate()));
     }
     garbage += QByteArray(7, '\xA5');  // and a tail that is no request
     auto flood = Connect(identifier);
@@ -90,7 +83,7 @@ void Abuse(const QString& identifier, uint32_t wParam, const std::function<bool(
     for (int i = 0; i < 40; ++i) {
         auto s = Connect(identifier);
         ASSERT_TRUE(s) << "client " << i;
-        s->write(Request(1090, wParam, 0));
+        s->write(LinkRequest(1090, wParam, 0));
         many.push_back(std::move(s));
     }
     int answered = 0;
@@ -109,7 +102,7 @@ void Abuse(const QString& identifier, uint32_t wParam, const std::function<bool(
     for (int i = 0; i < 20; ++i) {
         auto s = Connect(identifier);
         ASSERT_TRUE(s);
-        s->write(Request(1090, wParam, 0) + Request(1090, wParam, 0));
+        s->write(LinkRequest(1090, wParam, 0) + LinkRequest(1090, wParam, 0));
         s->waitForBytesWritten(500);
         s->abort();
     }

@@ -4,6 +4,7 @@
 // its own, as the receiving program's UI thread; the clients are raw local
 // sockets here.
 #include "platform/LocalMessaging.h"
+#include "support/LinkRequest.h"
 #include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
@@ -19,6 +20,7 @@
 #include <vector>
 
 using namespace platform;
+using testsupport::LinkRequest;
 
 namespace {
 
@@ -57,15 +59,6 @@ private:
     std::atomic<bool> m_ready{false}, m_stop{false}, m_listening{false};
     std::atomic<int> m_connections{0};
 };
-
-QByteArray Request(uint32_t message, uint32_t wParam, int32_t lParam)
-{
-    uchar bytes[12];
-    qToLittleEndian<uint32_t>(message, bytes);
-    qToLittleEndian<uint32_t>(wParam, bytes + 4);
-    qToLittleEndian<int32_t>(lParam, bytes + 8);
-    return QByteArray(reinterpret_cast<const char*>(bytes), 12);
-}
 
 std::unique_ptr<QLocalSocket> Connect()
 {
@@ -115,7 +108,7 @@ TEST(LocalEndpointAbuse, RequestCutShortIsNeverHandledAndItsConnectionEnds)
 
     auto cut = Connect();
     ASSERT_TRUE(cut);
-    Write(*cut, Request(1090, 6, 2).left(7));
+    Write(*cut, LinkRequest(1090, 6, 2).left(7));
     // Others are served meanwhile.
     EXPECT_EQ(LocalClient::sendTo(kName, 1090, 2, 0), std::optional<uint32_t>(5));
     EXPECT_TRUE(WaitForClose(*cut, 3000)) << "half a request must not hold the connection";
@@ -125,7 +118,7 @@ TEST(LocalEndpointAbuse, RequestCutShortIsNeverHandledAndItsConnectionEnds)
     // request that never completes.
     auto longer = Connect();
     ASSERT_TRUE(longer);
-    Write(*longer, Request(1090, 2, 0) + QByteArray(1, '\x42'));
+    Write(*longer, LinkRequest(1090, 2, 0) + QByteArray(1, '\x42'));
     ASSERT_TRUE(longer->waitForReadyRead(2000));
     EXPECT_EQ(longer->read(4).size(), 4);
     EXPECT_TRUE(WaitForClose(*longer, 3000));
@@ -138,7 +131,7 @@ TEST(LocalEndpointAbuse, TricklingOneByteAtATimeDoesNotKeepAConnection)
     Server server([&](uint32_t, uint32_t, int32_t) -> uint32_t { return ++handled; }, 400);
     auto slow = Connect();
     ASSERT_TRUE(slow);
-    const QByteArray request = Request(1090, 2, 0);
+    const QByteArray request = LinkRequest(1090, 2, 0);
     QElapsedTimer clock;
     clock.start();
     int sent = 0;
@@ -163,7 +156,7 @@ TEST(LocalEndpointAbuse, FloodingClientDoesNotStarveTheOthers)
     ASSERT_TRUE(flood);
     QByteArray many;
     for (int i = 0; i < 3000; ++i)
-        many += Request(1, 0, i);
+        many += LinkRequest(1, 0, i);
     flood->write(many);  // never reads its answers
     flood->waitForBytesWritten(100);
     ASSERT_TRUE(WaitUntil([&] { return fromFlood.load() > 0; }));
@@ -205,7 +198,7 @@ TEST(LocalEndpointAbuse, ManyClientsAtOnceAreAllAnswered)
     for (int i = 0; i < 40; ++i) {
         auto s = Connect();
         ASSERT_TRUE(s);
-        s->write(Request(1090, uint32_t(i), 0));
+        s->write(LinkRequest(1090, uint32_t(i), 0));
         clients.push_back(std::move(s));
     }
     for (int i = 0; i < 40; ++i) {
@@ -229,7 +222,7 @@ TEST(LocalEndpointAbuse, ClientLeavingBeforeItsAnswerLeavesTheServerServing)
     for (int i = 0; i < 10; ++i) {
         auto s = Connect();
         ASSERT_TRUE(s);
-        Write(*s, Request(1090, 2, 0) + Request(1090, 2, 0));
+        Write(*s, LinkRequest(1090, 2, 0) + LinkRequest(1090, 2, 0));
         s->abort();
     }
     ASSERT_TRUE(WaitUntil([&] { return server.connections() == 0; }));
@@ -254,9 +247,9 @@ TEST(LocalEndpointAbuse, HandlerWithANestedEventLoopAnswersInOrder)
     });
     auto s = Connect();
     ASSERT_TRUE(s);
-    Write(*s, Request(1090, 0, 0));
+    Write(*s, LinkRequest(1090, 0, 0));
     QThread::msleep(50);
-    Write(*s, Request(1090, 1, 0) + Request(1090, 2, 0));
+    Write(*s, LinkRequest(1090, 1, 0) + LinkRequest(1090, 2, 0));
     QByteArray answers;
     QElapsedTimer clock;
     clock.start();

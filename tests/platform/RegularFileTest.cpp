@@ -17,25 +17,31 @@ struct Place {
     const char* reasonPart;  // in notAFileReason and in the refusal; nullptr: none
 };
 
+// A folder holding an ordinary file, a link to it and a named pipe.
+class RegularFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("cq de g4tst\r\n");
+        f.close();
+        ASSERT_TRUE(QFile::link(file, link));
+        ASSERT_TRUE(testsupport::MakeFifo(fifo));
+    }
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("notes.txt"));
+    const QString link = dir.filePath(QStringLiteral("link.txt"));
+    const QString fifo = dir.filePath(QStringLiteral("x.txt"));
+};
+
 } // namespace
 
 // An ordinary file (or a link to one) is read; a pipe, a folder and a device
 // are refused with their kind, at once: nothing waits for a writer.
-TEST(RegularFile, OnlyOrdinaryFilesAreReadAndNothingWaits)
+TEST_F(RegularFile, OnlyOrdinaryFilesAreReadAndNothingWaits)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString file = dir.filePath(QStringLiteral("notes.txt"));
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("cq de g4tst\r\n");
-    }
-    const QString link = dir.filePath(QStringLiteral("link.txt"));
-    ASSERT_TRUE(QFile::link(file, link));
-    const QString fifo = dir.filePath(QStringLiteral("x.txt"));
-    ASSERT_TRUE(testsupport::MakeFifo(fifo));
-
     const Place places[] = {
         {"a file", file, true, nullptr},
         {"a link to a file", link, true, nullptr},
@@ -62,5 +68,50 @@ TEST(RegularFile, OnlyOrdinaryFilesAreReadAndNothingWaits)
                 EXPECT_EQ(why, QString::fromLatin1(p.reasonPart));
         }
     }
+    EXPECT_TRUE(testsupport::IsFifo(fifo)) << "the pipe is left as it was";
+}
+
+// Adding goes only to an ordinary file that is there already: a pipe, a
+// folder and a missing file are refused as they are opened, a device (which
+// opens) by its kind, and nothing is written into it or waits.
+TEST_F(RegularFile, AddingGoesOnlyToAnOrdinaryFileThatIsThere)
+{
+    const QString missing = dir.filePath(QStringLiteral("missing.txt"));
+
+    struct Target {
+        const char* name;
+        QString path;
+        bool added;
+        bool opened;
+        const char* reason;  // the refusal's exact words; nullptr: the system's
+    };
+    const Target targets[] = {
+        {"a file", file, true, true, nullptr},
+        {"a link to a file", link, true, true, nullptr},
+        {"a named pipe", fifo, false, false, nullptr},
+        {"a folder", dir.path(), false, false, nullptr},
+        {"a device", QStringLiteral("/dev/null"), false, true, "it is a device, not a file"},
+        {"nothing", missing, false, false, nullptr},
+    };
+    for (const Target& t : targets) {
+        SCOPED_TRACE(t.name);
+        bool added = !t.added;
+        bool opened = !t.opened;
+        QString why;
+        const bool ended = testsupport::EndsWithin(5000, fifo, [&] {
+            added = platform::appendToRegularFile(t.path, "de g4abc k\r\n", &why, &opened);
+        });
+        ASSERT_TRUE(ended) << "the addition waited for a reader";
+        EXPECT_EQ(added, t.added) << why.toStdString();
+        EXPECT_EQ(opened, t.opened);
+        if (!t.added)
+            EXPECT_FALSE(why.isEmpty());
+        if (t.reason)
+            EXPECT_EQ(why.toStdString(), t.reason);
+    }
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("cq de g4tst\r\nde g4abc k\r\nde g4abc k\r\n"));
+    EXPECT_FALSE(QFile::exists(missing)) << "a missing file is not made here";
     EXPECT_TRUE(testsupport::IsFifo(fifo)) << "the pipe is left as it was";
 }

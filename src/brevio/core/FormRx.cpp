@@ -25,7 +25,6 @@
 #include "shared/buttons/OXBitmapButton.h"
 #include "shared/ui/ColourStatic.h"
 
-#include <QApplication>
 #include <QDockWidget>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -645,22 +644,9 @@ bool CFormRx::focusNextPrevChild(bool bNext)
 {
     // Round the channel's own controls in the template's order, as a dialog
     // goes, and never out of the window into the toolbars.
-    QList<QWidget*> chain;
-    for (QWidget* w : {static_cast<QWidget*>(m_pTxWindow), static_cast<QWidget*>(m_pSquelch),
-                       static_cast<QWidget*>(GetButton(IDC_START)), static_cast<QWidget*>(GetButton(IDC_START_AUTOSTOP)),
-                       static_cast<QWidget*>(GetButton(IDC_STOP)), static_cast<QWidget*>(GetButton(IDC_MARK_UNSENT)),
-                       static_cast<QWidget*>(GetButton(IDC_ERASE_TX)), static_cast<QWidget*>(m_pRxWindow)})
-        if (w && w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
-            chain.append(w);
-    if (chain.isEmpty())
-        return CResizableFormView::focusNextPrevChild(bNext);
-    int at = -1;
-    for (QWidget* w = QApplication::focusWidget(); w && at < 0 && w != this; w = w->parentWidget())
-        at = int(chain.indexOf(w));
-    const int n = int(chain.size());
-    const int next = at < 0 ? (bNext ? 0 : n - 1) : (at + (bNext ? 1 : n - 1)) % n;
-    chain[next]->setFocus(bNext ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-    return true;
+    return FocusInOrder({m_pTxWindow, m_pSquelch, GetButton(IDC_START), GetButton(IDC_START_AUTOSTOP),
+                         GetButton(IDC_STOP), GetButton(IDC_MARK_UNSENT), GetButton(IDC_ERASE_TX), m_pRxWindow},
+                        bNext);
 }
 
 void CFormRx::keyPressEvent(QKeyEvent* event)

@@ -1,5 +1,8 @@
 #include "brevio/core/ResizableFormView.h"
 
+#include <QApplication>
+#include <QList>
+
 #include <algorithm>
 
 CResizableFormView::CResizableFormView(int nTemplateId, QSize designSize, QWidget* parent)
@@ -24,6 +27,23 @@ QWidget* CResizableFormView::GetDlgItem(int nId) const
         if (w->property("controlId").toInt() == nId)
             return w;
     return nullptr;
+}
+
+bool CResizableFormView::FocusInOrder(std::initializer_list<QWidget*> order, bool bNext)
+{
+    QList<QWidget*> chain;
+    for (QWidget* w : order)
+        if (w && w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+            chain.append(w);
+    if (chain.isEmpty())
+        return QWidget::focusNextPrevChild(bNext);
+    int at = -1;
+    for (QWidget* w = QApplication::focusWidget(); w && at < 0 && w != this; w = w->parentWidget())
+        at = int(chain.indexOf(w));
+    const int n = int(chain.size());
+    const int next = at < 0 ? (bNext ? 0 : n - 1) : (at + (bNext ? 1 : n - 1)) % n;
+    chain[next]->setFocus(bNext ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 int CResizableFormView::Part(int nDelta, int nMode)

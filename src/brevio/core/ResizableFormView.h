@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QSize>
 #include <QWidget>
+#include <initializer_list>
 #include <vector>
 
 class CResizableFormView : public QWidget {
@@ -44,6 +45,12 @@ public:
     static int DluX(int x) { return x * 3 / 2; }
     static int DluY(int y) { return y * 13 / 8; }
     static QRect DluRect(int x, int y, int w, int h) { return QRect(DluX(x), DluY(y), DluX(w), DluY(h)); }
+
+protected:
+    // Tab and Shift+Tab go round these controls, in this order, skipping
+    // those that cannot take the keyboard now, and never out of the form;
+    // when none of them can, the keys go on as they do in any widget.
+    bool FocusInOrder(std::initializer_list<QWidget*> order, bool bNext);
 
 private:
     struct Anchor {

@@ -716,14 +716,22 @@ TEST(ChannelWindow, ALogbookFileThatCannotBeWrittenIsTold)
     CurrentSettings().SetDefaults();
 }
 
-TEST(ChannelWindow, AutosaveWritesWhatWasInsertedAndErasingSavesFirst)
+// Autosave on, into the data folder, the first save of a run replacing the
+// file and no date in its name.
+void AutosaveIntoTheDataFolder()
 {
     CPSK31Settings& s = CurrentSettings();
-    ChannelFixture f(1);
     s.m_bAutosaveEnable = 1;
     s.m_bAutosaveAppend = 0;
     s.m_bAutosaveAddDate = 0;
     s.m_strAutosaveDir = testsupport::dataFolder();
+}
+
+TEST(ChannelWindow, AutosaveWritesWhatWasInsertedAndErasingSavesFirst)
+{
+    CPSK31Settings& s = CurrentSettings();
+    ChannelFixture f(1);
+    AutosaveIntoTheDataFolder();
     f.form->RxPath().UnsavedText().clear();
     Receive(f, "abc\r\n", 1);
     f.form->AutosaveText();
@@ -756,13 +764,9 @@ TEST(ChannelWindow, AutosaveWritesWhatWasInsertedAndErasingSavesFirst)
 // in order, the hand-off's header on a line of its own.
 TEST(ChannelWindow, AutosavesWithTextBetweenGiveTheWholeTextAndTheHandOffStartsALine)
 {
-    CPSK31Settings& s = CurrentSettings();
     ChannelFixture f(1);
-    s.m_bAutosaveEnable = 1;
-    s.m_bAutosaveAppend = 0;
-    s.m_bAutosaveAddDate = 0;
-    s.m_strAutosaveDir = testsupport::dataFolder();
-    s.m_bRxSlashZero = 0;  // the header's zeros as they are
+    AutosaveIntoTheDataFolder();
+    CurrentSettings().m_bRxSlashZero = 0;  // the header's zeros as they are
     QByteArray whole;
     auto save = [&] {
         whole += f.form->RxPath().UnsavedText();

@@ -70,14 +70,21 @@ Outcome SaveAndWait(CRxAutosave& autosave, QByteArray& unsaved, int nChannel)
     return outcome;
 }
 
-TEST(RxAutosave, FirstSaveFollowsTheAppendOptionLaterSavesAppend)
+// Autosaves into folder, no date in the files' names, the first save of a
+// run adding to the file or replacing it; the path of the channel's file.
+QString AutosaveInto(const QString& folder, int nChannel, bool bAppend)
 {
     CPSK31Settings& s = CurrentSettings();
     s.SetDefaults();
-    s.m_strAutosaveDir = testsupport::dataFolder();
+    s.m_strAutosaveDir = folder;
     s.m_bAutosaveAddDate = 0;
-    s.m_bAutosaveAppend = 0;
-    const QString path = CRxAutosave::FileName(s.m_strAutosaveDir, 0, false, QDate());
+    s.m_bAutosaveAppend = bAppend;
+    return CRxAutosave::FileName(folder, nChannel, false, QDate());
+}
+
+TEST(RxAutosave, FirstSaveFollowsTheAppendOptionLaterSavesAppend)
+{
+    const QString path = AutosaveInto(testsupport::dataFolder(), 0, false);
     WriteAll(path, "yesterday");
     CRxAutosave autosave;
     QByteArray unsaved("abc\r\n");
@@ -90,7 +97,7 @@ TEST(RxAutosave, FirstSaveFollowsTheAppendOptionLaterSavesAppend)
     EXPECT_EQ(SaveAndWait(autosave, unsaved, 0).result, CRxAutosave::Nothing);
 
     // With the append option the first save of a run appends as well.
-    s.m_bAutosaveAppend = 1;
+    CurrentSettings().m_bAutosaveAppend = 1;
     CRxAutosave next;
     unsaved = "ghi";
     SaveAndWait(next, unsaved, 0);
@@ -99,10 +106,8 @@ TEST(RxAutosave, FirstSaveFollowsTheAppendOptionLaterSavesAppend)
 
 TEST(RxAutosave, AFailedSaveKeepsTheTextAndIsReportedOnce)
 {
-    CPSK31Settings& s = CurrentSettings();
-    s.SetDefaults();
-    s.m_strAutosaveDir = testsupport::dataFolder() + QStringLiteral("/missing/folder");
-    s.m_bAutosaveAddDate = 0;
+    AutosaveInto(testsupport::dataFolder() + QStringLiteral("/missing/folder"), 1, true);
+    const CPSK31Settings& s = CurrentSettings();
     CRxAutosave autosave;
     QByteArray unsaved("abc");
     Outcome o = SaveAndWait(autosave, unsaved, 1);
@@ -153,12 +158,7 @@ std::pair<qint64, qint64> BytesReadAndWritten()
 // window's wait for it) stays that of the minute.
 TEST(RxAutosave, ASaveWritesWhatWasAddedNotTheWholeFileAgain)
 {
-    CPSK31Settings& s = CurrentSettings();
-    s.SetDefaults();
-    s.m_strAutosaveDir = testsupport::dataFolder();
-    s.m_bAutosaveAddDate = 0;
-    s.m_bAutosaveAppend = 1;
-    const QString path = CRxAutosave::FileName(s.m_strAutosaveDir, 0, false, QDate());
+    const QString path = AutosaveInto(testsupport::dataFolder(), 0, true);
     QByteArray hours;
     while (hours.size() < 4 * 1024 * 1024)
         hours += "cq cq de qt9xvk qt9xvk pse k\r\n";
@@ -182,12 +182,7 @@ TEST(RxAutosave, ASaveWritesWhatWasAddedNotTheWholeFileAgain)
 // window goes on (here: its thread runs on while the writer is held).
 TEST(RxAutosave, TheWindowGoesOnWhileTheFileIsWritten)
 {
-    CPSK31Settings& s = CurrentSettings();
-    s.SetDefaults();
-    s.m_strAutosaveDir = testsupport::dataFolder();
-    s.m_bAutosaveAddDate = 0;
-    s.m_bAutosaveAppend = 0;
-    const QString path = CRxAutosave::FileName(s.m_strAutosaveDir, 2, false, QDate());
+    const QString path = AutosaveInto(testsupport::dataFolder(), 2, false);
     // The writer busy with another file for as long as the test says.
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();

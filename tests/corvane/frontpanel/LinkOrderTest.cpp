@@ -13,6 +13,7 @@
 #include "corvane/memory/EepromRange.h"
 #include "corvane/memory/MemoryTransfer.h"
 #include "platform/LocalMessaging.h"
+#include "support/LinkRequest.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -103,11 +104,8 @@ protected:
     // buffering of this side (the window's thread may be inside a run).
     static void Write(QLocalSocket& socket, uint32_t command, int32_t argument)
     {
-        uchar bytes[12];
-        qToLittleEndian<uint32_t>(CRemoteCommand::WM_REMOTE_COMMAND, bytes);
-        qToLittleEndian<uint32_t>(command, bytes + 4);
-        qToLittleEndian<int32_t>(argument, bytes + 8);
-        ASSERT_EQ(::write(int(socket.socketDescriptor()), bytes, 12), 12);
+        const QByteArray request = testsupport::LinkRequest(CRemoteCommand::WM_REMOTE_COMMAND, command, argument);
+        ASSERT_EQ(::write(int(socket.socketDescriptor()), request.constData(), 12), 12);
     }
     // An answer waits on the connection (taken in from the system now: the
     // program's events may not run its socket's meanwhile).

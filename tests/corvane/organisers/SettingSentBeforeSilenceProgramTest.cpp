@@ -111,6 +111,17 @@ protected:
         ASSERT_TRUE(general->GetArs144()->isChecked());
     }
     int byte(uint16_t address) const { return int(sim->eepromByte(address)); }
+    // The row of a tone list, whose place the radio holds in the bits of mask.
+    Row listRow(const char* control, const QString& setting, QListWidget* list, int row, uint16_t address, int mask)
+    {
+        return {control, setting, [list, row] { list->setCurrentRow(row); }, [row] { return QString::number(row); },
+                [list] {
+                    // The list selects its current row again once the handler is over.
+                    QApplication::processEvents();
+                    return QString::number(list->currentRow());
+                },
+                [this, address, mask] { return QString::number(byte(address) & mask); }};
+    }
     QList<Row> rows(const QStringList& settings)
     {
         const QList<Row> all = {
@@ -123,21 +134,8 @@ protected:
             {"144 MHz ARS cleared", QStringLiteral("144 MHz ARS"), [&] { general->GetArs144()->click(); },
              [] { return QStringLiteral("0"); }, [&] { return QString::number(general->GetArs144()->isChecked()); },
              [&] { return QString::number((byte(kArsByte) >> 6) & 1); }},
-            {"a CTCSS tone", QStringLiteral("the CTCSS tone"), [&] { ctcss->setCurrentRow(tone); },
-             [&] { return QString::number(tone); },
-             [&] {
-                 // The list selects its current row again once the handler is over.
-                 QApplication::processEvents();
-                 return QString::number(ctcss->currentRow());
-             },
-             [&] { return QString::number(byte(kCtcssByte) & 0x3F); }},
-            {"a DCS code", QStringLiteral("the DCS code"), [&] { dcs->setCurrentRow(code); },
-             [&] { return QString::number(code); },
-             [&] {
-                 QApplication::processEvents();
-                 return QString::number(dcs->currentRow());
-             },
-             [&] { return QString::number(byte(kDcsByte) & 0x7F); }},
+            listRow("a CTCSS tone", QStringLiteral("the CTCSS tone"), ctcss, tone, kCtcssByte, 0x3F),
+            listRow("a DCS code", QStringLiteral("the DCS code"), dcs, code, kDcsByte, 0x7F),
         };
         QList<Row> chosen;
         for (const Row& r : all)
