@@ -8,6 +8,7 @@
 #include "corvane/organisers/Organisers.h"
 #include "corvane/core/MainFrame.h"
 #include "platform/Program.h"
+#include "platform/SettingsStore.h"
 #include "platform/TerminationSignals.h"
 #include "shared/SettingsFileCheck.h"
 #include "shared/artwork/ToolbarIcons.h"
@@ -32,21 +33,29 @@ int main(int argc, char** argv)
     CRadioApp radioApp;
     // A settings file it cannot read is said as soon as the program runs.
     CSettingsFileCheck::CheckAtStart();
+    // Ended by the system, it first releases what it keyed for another program.
+    // A second signal is not asked twice: it ends the program.
+    bool started = false;
+    platform::onTerminationSignal(&app, [&started, ending = false](int nSignal) mutable {
+        CMainFrame* frame = GetMainFrame();
+        if (!started) {
+            // During start-up: what it has set so far is written. The main
+            // window is not whole yet: its place and bars as stored stay.
+            platform::SettingsStore::sync();
+            platform::endBySignal(nSignal);
+        }
+        if (!frame || ending)
+            platform::endBySignal(nSignal);
+        ending = true;
+        frame->EndBySignal();
+    });
     // A refused second copy, a cancelled start-up or a frame that cannot be
     // made end the program here.
     if (!radioApp.InitInstance()) {
         radioApp.ExitInstance();
         return 0;
     }
-    // Ended by the system, it first releases what it keyed for another program.
-    // A second signal is not asked twice: it ends the program.
-    platform::onTerminationSignal(&app, [ending = false](int nSignal) mutable {
-        CMainFrame* frame = GetMainFrame();
-        if (!frame || ending)
-            platform::endBySignal(nSignal);
-        ending = true;
-        frame->EndBySignal();
-    });
+    started = true;
     const int result = app.exec();
     radioApp.ExitInstance();
     return result;

@@ -399,11 +399,13 @@ TEST_F(ThroughCorvaneSlowRadio, F1DuringCorvanesWaitLeavesTheWindowRunningAndSay
     EXPECT_TRUE(Corvane().IsRunning());
 }
 
-// FT-817 Corvane's Transmit window keys the radio, then PSK31 Brevio's over
-// keys it too: the radio answers that it is keyed already, and FT-817
-// Corvane says so. Escape in PSK31 Brevio unkeys the radio under the
-// Transmit window, which then shows what the radio does: Return (Start)
-// keys it again, and Escape (Cancel) ends that and closes the window.
+// FT-817 Corvane's Transmit window keys the radio in its mode (PKT), then
+// PSK31 Brevio's over keys it too: the radio answers that it is keyed
+// already, and FT-817 Corvane says so while both last. Escape in PSK31
+// Brevio unkeys the radio under the Transmit window, which then shows what
+// the radio does and sets back the mode the radio had; the notice goes.
+// Return (Start) keys it again, and Escape (Cancel) ends that, sets the
+// mode back and closes the window.
 TEST_F(ThroughCorvane, TheTransmitWindowFollowsTheRadioUnderAnotherProgramsOver)
 {
     StartBoth();
@@ -415,6 +417,17 @@ TEST_F(ThroughCorvane, TheTransmitWindowFollowsTheRadioUnderAnotherProgramsOver)
     auto transmitWindowActive = [&] {
         return CorvaneProbe().Ask(QStringLiteral("focus")).section(QLatin1Char('|'), 2, 2) == QLatin1String("Transmit");
     };
+    // The mode byte of the radio's last frequency-and-mode reading.
+    auto modeRead = [&] {
+        const QList<testsupport::Simulator::Exchange> all = Radio().exchanges();
+        for (auto it = all.crbegin(); it != all.crend(); ++it)
+            if (it->frame == QByteArray::fromHex("0000000003") && it->reply.size() == 5)
+                return int(quint8(it->reply[4]) & 0x7F);
+        return -1;
+    };
+    const int modeBefore = modeRead();
+    ASSERT_GE(modeBefore, 0);
+    ASSERT_NE(modeBefore, 0x0C);
 
     // Tools > Transmit, Continuous, Start.
     ASSERT_TRUE(BringForward(Corvane(), QStringLiteral("^FT-817 Corvane"), CorvaneProbe()));
@@ -423,6 +436,7 @@ TEST_F(ThroughCorvane, TheTransmitWindowFollowsTheRadioUnderAnotherProgramsOver)
     const int ons = Count(kPttOn);
     ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
     ASSERT_TRUE(WaitFor([&] { return Count(kPttOn) == ons + 1 && RadioTransmitting(); }));
+    ASSERT_TRUE(WaitFor([&] { return modeRead() == 0x0C; })) << modeRead();
 
     // PSK31 Brevio's over on top of it.
     ASSERT_TRUE(BrevioForward());
@@ -444,6 +458,9 @@ TEST_F(ThroughCorvane, TheTransmitWindowFollowsTheRadioUnderAnotherProgramsOver)
     ASSERT_TRUE(WaitFor([&] {
         return !Transmitting() && testsupport::UnkeyedAndPolledInReceive(Radio().exchanges(), at);
     })) << State().toStdString();
+    EXPECT_TRUE(WaitFor([&] { return modeRead() == modeBefore; }))
+        << "left in the Transmit window's mode: " << modeRead();
+    EXPECT_TRUE(WaitFor([&] { return corvaneSays() == QLatin1String("Ready"); })) << corvaneSays().toStdString();
 
     // The Transmit window starts again.
     const qulonglong window = WindowOf(Corvane(), QStringLiteral("^Transmit$"));
@@ -453,10 +470,12 @@ TEST_F(ThroughCorvane, TheTransmitWindowFollowsTheRadioUnderAnotherProgramsOver)
     ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
     EXPECT_TRUE(WaitFor([&] { return Count(kPttOn) == ons + 3 && RadioTransmitting(); }))
         << "Start stayed greyed over a radio in receive";
+    ASSERT_TRUE(WaitFor([&] { return modeRead() == 0x0C; })) << modeRead();
     const qsizetype again = Radio().exchanges().size();
     ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
     EXPECT_TRUE(WaitFor([&] { return testsupport::UnkeyedAndPolledInReceive(Radio().exchanges(), again); }));
     EXPECT_TRUE(WaitFor([&] { return !transmitWindowActive(); }));
+    EXPECT_TRUE(WaitFor([&] { return modeRead() == modeBefore; })) << modeRead();
     EXPECT_TRUE(Corvane().IsRunning());
 }
 // FT-817 Corvane hangs (here it is stopped) during the over it keyed for

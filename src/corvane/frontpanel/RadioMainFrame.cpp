@@ -145,6 +145,8 @@ CRadioMainFrame::CRadioMainFrame()
     CPanelFrameServices::Get().radioRead = [this](bool bTransmitting, bool bAnsweringAgain) {
         if (m_pTransmitDialog)
             m_pTransmitDialog->RadioRead(bTransmitting);
+        else
+            CTransmitDialog::RadioReadWithoutWindow(Link(), bTransmitting);
         m_remote->RadioRead(bTransmitting, bAnsweringAgain);
     };
     m_remoteTick.start(CRemoteCommand::kTickMs, this);

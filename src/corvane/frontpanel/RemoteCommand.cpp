@@ -388,6 +388,11 @@ void CRemoteCommand::RadioRead(bool bTransmitting, bool bAnsweringAgain)
     const bool first = std::exchange(m_bFirstRead, false);
     if (!bTransmitting) {
         m_bReleaseOwed = false;
+        // Both transmissions have ended. Withdrawn first: the warning it may
+        // have covered shows again, and goes next.
+        if (!m_strKeyedNotice.isEmpty() && m_hooks.withdraw)
+            m_hooks.withdraw(m_strKeyedNotice);
+        m_strKeyedNotice.clear();
         // Whatever was feared, the radio is in receive now.
         if (!m_strWarning.isEmpty() && m_hooks.withdraw)
             m_hooks.withdraw(m_strWarning);
@@ -490,8 +495,12 @@ uint32_t CRemoteCommand::Handle(uint32_t wParam, int32_t lParam, ClientId nClien
         if (!m_link.SetPtt(true, &already))
             return 0;
         // Two transmissions on one transmitter: the first to end ends both.
-        if (already && !keyedForIt)
-            Notice(AlreadyKeyedText(m_hooks.ownOver && m_hooks.ownOver()));
+        // Said while they last (not through Notice: a warning that the radio
+        // may transmit stays with it).
+        if (already && !keyedForIt && m_hooks.notice) {
+            m_strKeyedNotice = AlreadyKeyedText(m_hooks.ownOver && m_hooks.ownOver());
+            m_hooks.notice(m_strKeyedNotice);
+        }
         break;
     }
     case REMOTE_PTT_OFF:

@@ -229,4 +229,5 @@ private:
     bool m_bReleasing = false;       // ReleasePtt's return to receive under way
     bool m_bFirstRead = true;        // no whole read of the radio yet in this run
     QString m_strWarning;            // told that the radio may still be transmitting
+    QString m_strKeyedNotice;        // told that two transmissions share the transmitter
 };

@@ -1,6 +1,8 @@
 #include "corvane/frontpanel/TransmitDialog.h"
 
 #include "corvane/core/CatLink.h"
+#include "corvane/core/MainFrame.h"
+#include "corvane/core/RadioApp.h"
 #include "corvane/core/RadioWait.h"
 #include "corvane/frontpanel/RemoteCommand.h"
 #include "platform/Prompter.h"
@@ -11,6 +13,7 @@
 #include "shared/ui/OwnSpinButtonCtrl.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIntValidator>
@@ -18,9 +21,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringList>
 #include <QPointer>
 #include <QTimer>
 #include <QTimerEvent>
+
+#include <algorithm>
+#include <utility>
 
 const CTransmitDialog::ModeRow CTransmitDialog::kModes[8] = {
     {"LSB", 0x00}, {"USB", 0x01}, {"CW", 0x02}, {"CWR", 0x03},
@@ -76,6 +83,13 @@ CTransmitDialog::CTransmitDialog(QWidget* pParent, CCatLink& link, uint8_t nSave
     buttons->addWidget(m_pCancel);
     grid->addLayout(buttons, 3, 0, 1, 4);
 
+    // A window that closed while the radio was keyed by something else
+    // left its mode to come back: this one takes it over.
+    if (s_nOwedMode != kNoMode) {
+        m_nSavedMode = std::exchange(s_nOwedMode, kNoMode);
+        m_bModeOwed = true;
+    }
+
     const CRegistry& reg = GetRegistry();
     (reg.GetDialogInt(IDD, IDC_CONTINUOUS, 0) == 1 ? m_pTimer : m_pContinuous)->setChecked(true);
     m_pSeconds->setText(reg.GetDialogString(IDD, IDC_SECONDS, QStringLiteral("10")));
@@ -83,11 +97,31 @@ CTransmitDialog::CTransmitDialog(QWidget* pParent, CCatLink& link, uint8_t nSave
 
 CTransmitDialog::~CTransmitDialog()
 {
-    // Never leave the radio transmitting.
+    // Never leave the radio transmitting, nor in the window's mode.
     if (m_bTransmitting) {
-        Stop();
+        m_bTransmitting = false;
         --s_nTransmitting;
+        bool modeBack = true;
+        const bool back = Stop(modeBack);
+        QStringList told;
+        if (!back)
+            told << CRemoteCommand::NotConfirmedText();
+        if (!modeBack)
+            told << ModeNotRestoredText(m_nSavedMode);
+        if (!told.isEmpty())
+            TellWithoutWindow(told.join(QLatin1Char(' ')));
+        return;
     }
+    if (!m_bModeOwed)
+        return;
+    if (m_bRadioTransmitting || !CRadioWait::LinkFree(m_link)) {
+        // Not under another program's over: after it.
+        s_nOwedMode = m_nSavedMode;
+        return;
+    }
+    // Maybe just after its own PTT-off (a stop queued behind an exchange).
+    if (!SetModeBack(m_link, m_nSavedMode, true))
+        TellWithoutWindow(ModeNotRestoredText(m_nSavedMode));
 }
 
 int CTransmitDialog::DoModal()
@@ -150,25 +184,102 @@ void CTransmitDialog::RadioRead(bool bTransmitting)
         --s_nTransmitting;
         setWindowTitle(m_strCaption);
     }
+    if (m_bModeOwed && !m_bTransmitting && !bTransmitting) {
+        // Not from within the poll that read it.
+        QTimer::singleShot(0, this, &CTransmitDialog::ServeOwedMode);
+    }
     if (m_bInitialised)
         EnableControls();
 }
 
-bool CTransmitDialog::Stop()
+void CTransmitDialog::RadioReadWithoutWindow(CCatLink& link, bool bTransmitting)
+{
+    if (s_nOwedMode == kNoMode || bTransmitting)
+        return;
+    QTimer::singleShot(0, QCoreApplication::instance(), [&link] {
+        if (s_nOwedMode == kNoMode || !CRadioWait::LinkFree(link))
+            return;  // the next read in receive
+        const uint8_t mode = std::exchange(s_nOwedMode, kNoMode);
+        if (!SetModeBack(link, mode, false))
+            TellWithoutWindow(ModeNotRestoredText(mode));
+    });
+}
+
+QString CTransmitDialog::ModeNotRestoredText(uint8_t nMode)
+{
+    if (nMode == kNoMode)
+        return QStringLiteral("The FT-817 was left in the Transmit window's mode: the mode it had before could not "
+                              "be read.");
+    for (const ModeRow& row : kModes)
+        if (row.nCode == (nMode & 0x7F))
+            return QStringLiteral("The FT-817 did not confirm that it is back in %1, the mode it had before the "
+                                  "transmission.")
+                .arg(QLatin1String(row.pName));
+    return QStringLiteral("The FT-817 did not confirm that it is back in the mode it had before the transmission.");
+}
+
+bool CTransmitDialog::Stop(bool& bModeBack)
 {
     m_timer.stop();
     const bool back = m_link.ReturnToReceive();
-    RestoreMode();
+    bModeBack = RestoreMode(true);
     return back;
 }
 
-void CTransmitDialog::RestoreMode()
+bool CTransmitDialog::SetModeBack(CCatLink& link, uint8_t nMode, bool bAfterPttOff)
 {
-    platform::sleepMs(500);
+    if (nMode == kNoMode)
+        return false;
+    if (bAfterPttOff)
+        platform::sleepMs(500);
     // The saved byte carries the narrow filter in bit 7; the set-mode command
     // takes only the plain mode, so the mode comes back without it.
-    m_link.SetMode(uint8_t(m_nSavedMode & 0x7F));
+    const uint8_t mode = uint8_t(nMode & 0x7F);
+    link.SetMode(mode);
+    // The command's acknowledgement says nothing of the mode; the radio's
+    // reading does.
+    uint32_t frequency = 0;
+    uint8_t now = 0;
+    return link.ReadFrequencyAndMode(frequency, now) && (now & 0x7F) == mode;
+}
+
+bool CTransmitDialog::RestoreMode(bool bAfterPttOff)
+{
+    m_bModeOwed = false;
     setWindowTitle(m_strCaption);
+    return SetModeBack(m_link, m_nSavedMode, bAfterPttOff);
+}
+
+void CTransmitDialog::ServeOwedMode()
+{
+    // Keyed again meanwhile (another program's next over, a Start): its end
+    // brings the next chance. A stop under way sets it back itself.
+    if (!m_bModeOwed || m_bTransmitting || m_bRadioTransmitting || m_bStopQueued)
+        return;
+    if (!CRadioWait::LinkFree(m_link)) {
+        QTimer::singleShot(kBusyRetryMs, this, &CTransmitDialog::ServeOwedMode);
+        return;
+    }
+    if (!RestoreMode(false))
+        Tell(ModeNotRestoredText(m_nSavedMode));
+}
+
+void CTransmitDialog::Tell(const QString& strText)
+{
+    if (isVisible())
+        platform::messageBox(this, strText, m_strCaption, platform::MB_OK | platform::MB_ICONWARNING);
+    else
+        TellWithoutWindow(strText);
+}
+
+void CTransmitDialog::TellWithoutWindow(const QString& strText)
+{
+    CRadioApp::Log(strText);
+    CMainFrame* frame = GetMainFrame();
+    if (frame && frame->IsEndingBySignal())
+        qWarning("%s", qPrintable(strText));
+    else
+        CMainFrame::ShowNotice(strText);
 }
 
 void CTransmitDialog::StopNext()
@@ -192,6 +303,7 @@ void CTransmitDialog::StopNext()
         // Its ticks are over with it: one more would start it again.
         self->m_timer.stop();
         self->m_bTransmitting = false;
+        self->m_bRadioTransmitting = !back;
         --s_nTransmitting;
         // Not within the exchanges of whatever was under way.
         QTimer::singleShot(0, self.data(), [self, back] {
@@ -204,30 +316,46 @@ void CTransmitDialog::StopNext()
 void CTransmitDialog::FinishStop(bool bBack)
 {
     m_bStopQueued = false;
-    RestoreMode();
-    Stopped(bBack);
+    // Set back already when a poll read receive first.
+    const bool modeBack = !m_bModeOwed || RestoreMode(true);
+    Stopped(bBack, modeBack);
 }
 
-void CTransmitDialog::Stopped(bool bBack)
+void CTransmitDialog::Stopped(bool bBack, bool bModeBack)
 {
     m_bRadioTransmitting = !bBack;
     EnableControls();
+    QString text;
     if (!bBack)
-        platform::messageBox(this, CRemoteCommand::NotConfirmedText(), m_strCaption,
-                             platform::MB_OK | platform::MB_ICONWARNING);
+        text = CRemoteCommand::NotConfirmedText();
+    if (!bModeBack)
+        text += (text.isEmpty() ? QString() : QStringLiteral("\n\n")) + ModeNotRestoredText(m_nSavedMode);
+    if (!text.isEmpty())
+        Tell(text);
 }
 
 void CTransmitDialog::OnStart()
 {
     if (!m_bTransmitting && m_bRadioTransmitting) {
-        // Keyed by something else: Stop only returns it to receive (the
-        // mode was not this window's to change).
-        Stopped(m_link.ReturnToReceive());
+        // Keyed by something else: Stop only returns it to receive, and sets
+        // the mode back only when a transmission of this window's left it
+        // changed.
+        const bool back = m_link.ReturnToReceive();
+        const bool modeBack = !m_bModeOwed || RestoreMode(true);
+        Stopped(back, modeBack);
         return;
     }
     if (!m_bTransmitting) {
         const int row = std::max(0, m_pMode->GetCurSel());
         GetRegistry().WriteDialogInt(IDD, IDC_MODE, row);
+        if (!m_bModeOwed) {
+            // Without a front panel the radio tells the mode to come back to.
+            uint32_t frequency = 0;
+            uint8_t mode = 0;
+            if (m_nSavedMode == kNoMode && m_link.ReadFrequencyAndMode(frequency, mode))
+                m_nSavedMode = mode;
+            m_bModeOwed = true;
+        }
         m_link.SetMode(uint8_t(m_pMode->GetItemData(row)));
         m_link.SetPtt(true);
         if (m_pTimer->isChecked()) {
@@ -241,10 +369,11 @@ void CTransmitDialog::OnStart()
             StopNext();
             return;
         }
-        const bool back = Stop();
+        bool modeBack = true;
+        const bool back = Stop(modeBack);
         m_bTransmitting = false;
         --s_nTransmitting;
-        Stopped(back);
+        Stopped(back, modeBack);
         return;
     }
     m_bTransmitting = true;

@@ -754,7 +754,8 @@ TEST_F(RemoteCommandDeafToPttOff, AWarningThatTheRadioMayTransmitGoesOnceItReads
 
 // A PTT-on the radio answers as already keyed: two transmissions share the
 // transmitter and the first to end ends both, so the operator is told; not
-// when the same program keys again.
+// when the same program keys again. What is told holds while they last: it
+// goes once the radio reads receive, and only then.
 TEST_F(RemoteCommandTest, APttOnFindingTheRadioKeyedAlreadyIsTold)
 {
     const struct {
@@ -781,8 +782,16 @@ TEST_F(RemoteCommandTest, APttOnFindingTheRadioKeyedAlreadyIsTold)
         EXPECT_EQ(handler->Handle(CRemoteCommand::REMOTE_PTT_ON, 0, kBrevio), 7040000u);
         EXPECT_EQ(notices, c.told);
         EXPECT_TRUE(handler->IsKeyedForRemote());
+        withdrawn.clear();
+        handler->RadioRead(true, false);
+        EXPECT_TRUE(withdrawn.isEmpty()) << "gone while the radio still transmits";
         EXPECT_EQ(handler->Handle(CRemoteCommand::REMOTE_PTT_OFF, 0, kBrevio), 7040000u);
         ownOver = false;
+        handler->RadioRead(false, false);
+        EXPECT_EQ(withdrawn, c.told) << "stays once both transmissions have ended";
+        withdrawn.clear();
+        handler->RadioRead(false, false);
+        EXPECT_TRUE(withdrawn.isEmpty()) << "withdrawn twice";
     }
 }
 

@@ -65,8 +65,8 @@ TEST_F(TransmitTest, TimedTransmissionCountsDownThenRestoresReceiveAndTheSavedMo
     EXPECT_FALSE(dialog.IsTransmitting());
     EXPECT_EQ(dialog.windowTitle(), "Transmit");
     // PTT off, read back in receive, then USB again (the narrow bit is not
-    // part of the mode command).
-    EXPECT_EQ(newFrames(), hexList({"00 00 00 00 88", "00 00 00 00 F7", "01 00 00 00 07"}));
+    // part of the mode command), read back.
+    EXPECT_EQ(newFrames(), hexList({"00 00 00 00 88", "00 00 00 00 F7", "01 00 00 00 07", "00 00 00 00 03"}));
     EXPECT_EQ(sleeper.m_totalMs - slept, 500);
     EXPECT_EQ(GetRegistry().GetDialogInt(CTransmitDialog::IDD, CTransmitDialog::IDC_MODE, -1), 6);
 }
@@ -83,20 +83,30 @@ TEST_F(TransmitTest, ZeroSecondsUsesOneAndCancelStopsAndStoresTheChoices)
     newFrames();
     dialog.OnCancel();
     EXPECT_FALSE(dialog.IsTransmitting());
-    EXPECT_EQ(newFrames(), hexList({"00 00 00 00 88", "00 00 00 00 F7", "0C 00 00 00 07"}));
+    EXPECT_EQ(newFrames(), hexList({"00 00 00 00 88", "00 00 00 00 F7", "0C 00 00 00 07", "00 00 00 00 03"}));
     EXPECT_EQ(GetRegistry().GetDialogInt(CTransmitDialog::IDD, CTransmitDialog::IDC_CONTINUOUS, -1), 1);
     EXPECT_EQ(GetRegistry().GetDialogString(CTransmitDialog::IDD, CTransmitDialog::IDC_SECONDS), "0");
 }
 
-TEST_F(TransmitTest, NoSavedModeSendsNoModeBackAndDestructionUnkeys)
+// Without a front panel the radio tells the mode to come back to; the
+// window destroyed while it transmits unkeys the radio and sets that mode
+// back.
+TEST_F(TransmitTest, WithoutAPanelTheRadioTellsTheModeAndDestructionRestoresIt)
 {
+    uint32_t frequency = 0;
+    uint8_t before = 0;
+    ASSERT_TRUE(link->ReadFrequencyAndMode(frequency, before));
+    ASSERT_NE(before & 0x7F, 0x0C);
+    const QByteArray modeBack = QByteArray(1, char(before & 0x7F)) + cattest::hex("00 00 00 07");
+    newFrames();
     {
-        CTransmitDialog dialog(nullptr, *link, 0xFF);
+        CTransmitDialog dialog(nullptr, *link, CTransmitDialog::kNoMode);
         dialog.show();
-        dialog.OnStart();  // continuous
-        newFrames();
+        dialog.OnStart();  // continuous, PKT
+        EXPECT_EQ(newFrames(), hexList({"00 00 00 00 03", "0C 00 00 00 07", "00 00 00 00 08"}));
     }
-    EXPECT_EQ(newFrames(), hexList({"00 00 00 00 88", "00 00 00 00 F7"}));
+    EXPECT_EQ(newFrames(), QList<QByteArray>({cattest::hex("00 00 00 00 88"), cattest::hex("00 00 00 00 F7"),
+                                              modeBack, cattest::hex("00 00 00 00 03")}));
 }
 
 // The last second ticks, or Stop is pressed, while another exchange waits
@@ -141,7 +151,7 @@ TEST_F(TransmitTest, AnEndDuringAnotherExchangeGoesNextAfterIt)
         EXPECT_TRUE(endedInside) << "not before the next step";
         EXPECT_EQ(newFrames(), hexList({"00 00 00 00 88", "00 00 00 00 F7"}));
         QCoreApplication::processEvents();
-        EXPECT_EQ(newFrames(), hexList({"01 00 00 00 07"}));
+        EXPECT_EQ(newFrames(), hexList({"01 00 00 00 07", "00 00 00 00 03"}));
         EXPECT_TRUE(dialog.GetStartButton()->isEnabled());
         // Over for good: a few of the window's ticks later nothing keys the
         // radio again.
@@ -155,10 +165,38 @@ TEST_F(TransmitTest, AnEndDuringAnotherExchangeGoesNextAfterIt)
     }
 }
 
+// Stop pressed while another exchange waits for the radio, then the window
+// closed (Escape) before the events ran again: the PTT-off went next after
+// that exchange, and the mode the window found still comes back.
+TEST_F(TransmitTest, AWindowClosedRightAfterAQueuedStopStillSetsTheModeBack)
+{
+    {
+        CTransmitDialog dialog(nullptr, *link, 0x01);
+        dialog.show();
+        dialog.GetContinuousChoice()->setChecked(true);
+        dialog.OnStart();
+        ASSERT_TRUE(dialog.IsTransmitting());
+        newFrames();
+        int waits = 0;
+        link->SetWaitHook([&] {
+            if (++waits == 1)
+                dialog.GetStopButton()->click();
+        });
+        link->Pause(20);
+        link->Pause(20);
+        link->SetWaitHook(nullptr);
+        ASSERT_GE(waits, 2);
+        EXPECT_EQ(newFrames(), hexList({"00 00 00 00 88", "00 00 00 00 F7"}));
+        dialog.OnCancel();
+    }
+    EXPECT_EQ(newFrames(), hexList({"01 00 00 00 07", "00 00 00 00 03"}));
+}
+
 // The window shows what the radio does, as each poll reads it: its
-// transmission ended under it (another program's PTT-off) is over, with the
-// radio and the mode left as they are; a radio keyed by something else
-// cannot be started, and Stop returns it to receive, mode untouched.
+// transmission ended under it (another program's PTT-off, the operator at
+// the radio) is over, and the mode it found comes back once the radio reads
+// receive; a radio keyed by something else cannot be started, and Stop
+// returns it to receive, mode untouched.
 TEST_F(TransmitTest, TheWindowFollowsTheRadio)
 {
     CTransmitDialog dialog(nullptr, *link, 0x01);
@@ -181,7 +219,14 @@ TEST_F(TransmitTest, TheWindowFollowsTheRadio)
     EXPECT_FALSE(dialog.GetStopButton()->isEnabled());
     EXPECT_TRUE(dialog.GetModeCombo()->isEnabled());
     EXPECT_EQ(dialog.windowTitle(), "Transmit");
+    // Not from within the poll that read it.
     EXPECT_TRUE(newFrames().isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(newFrames(), hexList({"01 00 00 00 07", "00 00 00 00 03"}));
+    EXPECT_FALSE(dialog.IsModeOwed());
+    dialog.RadioRead(false);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(newFrames().isEmpty()) << "set back twice";
 
     // Keyed by another program.
     ASSERT_TRUE(link->SetPtt(true));
@@ -201,6 +246,72 @@ TEST_F(TransmitTest, TheWindowFollowsTheRadio)
     dialog.OnCancel();
     EXPECT_TRUE(newFrames().isEmpty());
     link->SetPtt(false);
+}
+
+// The window's transmission ended by another program's PTT-off, which keys
+// the radio again before the mode could be set back, and the window closed
+// meanwhile: the mode is not changed under that program's over, but once
+// the radio reads receive after it.
+TEST_F(TransmitTest, AWindowClosedUnderAnotherProgramsOverSetsTheModeBackAfterIt)
+{
+    {
+        CTransmitDialog dialog(nullptr, *link, 0x01);
+        dialog.show();
+        dialog.GetContinuousChoice()->setChecked(true);
+        dialog.OnStart();
+        ASSERT_TRUE(dialog.IsTransmitting());
+        ASSERT_TRUE(link->SetPtt(false));
+        dialog.RadioRead(false);
+        ASSERT_TRUE(link->SetPtt(true));
+        dialog.RadioRead(true);
+        newFrames();
+        QCoreApplication::processEvents();
+        dialog.OnCancel();
+    }
+    EXPECT_TRUE(newFrames().isEmpty()) << "the mode changed under another program's over";
+    EXPECT_TRUE(CTransmitDialog::IsModeOwedWithoutWindow());
+    CTransmitDialog::RadioReadWithoutWindow(*link, true);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(newFrames().isEmpty());
+    ASSERT_TRUE(link->SetPtt(false));
+    newFrames();
+    CTransmitDialog::RadioReadWithoutWindow(*link, false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(newFrames(), hexList({"01 00 00 00 07", "00 00 00 00 03"}));
+    EXPECT_FALSE(CTransmitDialog::IsModeOwedWithoutWindow());
+}
+
+namespace {
+// A radio that ignores the set-mode frames once its faults are armed.
+class TransmitDeafToSetMode : public cattest::SimLink {
+protected:
+    void SetUp() override
+    {
+        testsupport::Simulator::Options o;
+        o.faults << QStringLiteral("no-answer:op=07");
+        o.faultsDisarmed = true;
+        start(o);
+        newFrames();
+    }
+};
+} // namespace
+
+// Stop with the radio not taking the mode back: the radio is in receive,
+// and the operator is told plainly which mode it did not return to.
+TEST_F(TransmitDeafToSetMode, AModeTheRadioDoesNotTakeBackIsTold)
+{
+    CTransmitDialog dialog(nullptr, *link, 0x01);
+    dialog.show();
+    dialog.GetContinuousChoice()->setChecked(true);
+    dialog.OnStart();
+    ASSERT_TRUE(sim->setFaultsArmed(true));
+    testsupport::prompter().clear();
+    dialog.OnStart();
+    EXPECT_FALSE(dialog.IsTransmitting());
+    ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+    EXPECT_EQ(testsupport::prompter().m_boxes[0].text, CTransmitDialog::ModeNotRestoredText(0x01));
+    EXPECT_EQ(testsupport::prompter().m_boxes[0].text,
+              "The FT-817 did not confirm that it is back in USB, the mode it had before the transmission.");
 }
 
 namespace {
