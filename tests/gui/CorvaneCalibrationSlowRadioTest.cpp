@@ -3,12 +3,18 @@
 // after the key, and that click used to land while the front panel's read
 // waited for the radio, so the busy link refused the write and the status
 // bar blamed the radio ("gave no sure answer"). Now it is written and shown.
+// Ended by TERM while such a value goes to the radio, the value goes as a
+// whole and the program ends without reading the table again: the read it
+// used to begin was given up before its first address and said so in a box
+// of false words ("Cancelled: the rest of the range was not read ... No
+// address was asked for ... Reload reads them again").
 #include "GuiTest.h"
 #include "support/CorvaneWindows.h"
 
 #include <QByteArray>
 #include <QRegularExpression>
 #include <QString>
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace {
@@ -42,6 +48,11 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return Text(value) == QString::number(start + 1); })) << Text(value).toStdString();
     }
     const QString kList = QStringLiteral("CCalibrationDialog>#1078");
+    // Reads of the calibration pair at the address, from the frame given on.
+    qsizetype ReadsOf(int address, qsizetype from)
+    {
+        return Radio().framesWithOpcode(0xBB, from).count(QString::asprintf("%02x %02x 00 00 bb", address >> 8, address & 0xFF).toLatin1());
+    }
 };
 
 } // namespace
@@ -62,4 +73,28 @@ TEST_F(CalibrationOnASlowRadio, AppliedByItsAccessKeyTheValueIsWrittenAndShown)
     ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
     const QRegularExpression shown(QStringLiteral("HF1 Rx Gain\t0007\t%1\t").arg(start + 1));
     EXPECT_TRUE(WaitFor([&] { return Unescape(Text(kList)).contains(shown); })) << Text(kList).left(200).toStdString();
+}
+
+TEST_F(CalibrationOnASlowRadio, EndedByTermTheValueGoesAndNoReadIsBegunOrToldAsCancelled)
+{
+    int start = 0;
+    ASSERT_NO_FATAL_FAILURE(OpenValue(start));
+
+    // Apply on a radio that answers 400 ms late; TERM once the write has begun.
+    ASSERT_TRUE(Radio().setFaultsArmed(true));
+    const qsizetype before = Radio().frames().size();
+    ASSERT_TRUE(Input().Key(QStringLiteral("alt+a")));
+    ASSERT_TRUE(WaitFor([&] { return ReadsOf(0x0007, before) > 0; }));
+    ASSERT_EQ(::kill(pid_t(Corvane().Pid()), SIGTERM), 0);
+    ASSERT_TRUE(Corvane().WaitForExit(StartMs())) << Corvane().Diagnostics().toStdString();
+
+    // The value went whole; nothing was read again after it.
+    const QList<QByteArray> writes = Radio().framesWithOpcode(0xBC, before);
+    ASSERT_EQ(writes.size(), 1) << writes.join(',').toStdString();
+    EXPECT_EQ(writes.first(), QString::asprintf("00 07 %02x %02x bc", start + 1, Radio().eepromByte(8)).toLatin1());
+    EXPECT_EQ(Radio().eepromByte(7), start + 1);
+    EXPECT_EQ(ReadsOf(0x0009, before), 0) << "the table was read again";
+    const QString said = Corvane().Diagnostics();
+    EXPECT_FALSE(said.contains(QLatin1String("No address was asked for"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QLatin1String("Calibration: Cancelled"))) << said.toStdString();
 }
