@@ -3,8 +3,10 @@
 #include "corvane/core/CatLink.h"
 #include "platform/HeldInput.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QEventLoop>
 #include <QProgressDialog>
 #include <QThread>
@@ -18,6 +20,18 @@ CRadioWait* g_current = nullptr;
 bool g_inHook = false;
 // The program ends: a run begun from now on is given up before it starts.
 bool g_allGivenUp = false;
+
+// A button pressed by its access key clicks on a timer a moment later; that
+// timer must not fire while an exchange waits, or what the click writes is
+// refused by the busy link (and told as the radio's silence). Its timer
+// repeats until it has clicked, so held back now it clicks once the wait is over.
+class HoldButtonTimers final : public QObject {
+protected:
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override
+    {
+        return pEvent->type() == QEvent::Timer && qobject_cast<QAbstractButton*>(pObject);
+    }
+};
 } // namespace
 
 CRadioWait::CRadioWait(CCatLink* pLink, QWidget* pParent, const QString& strCaption, const QString& strText)
@@ -69,6 +83,11 @@ bool CRadioWait::LinkFree(const CCatLink& link)
     return !link.IsBusy() && !IsRunning();
 }
 
+bool CRadioWait::AllGivenUp()
+{
+    return g_allGivenUp;
+}
+
 void CRadioWait::CancelAll()
 {
     g_allGivenUp = true;
@@ -117,8 +136,14 @@ void CRadioWait::WhileWaiting()
     const bool answering = (g_current && ((g_current->m_pDialog && g_current->m_pDialog->isVisible()) ||
                                           (g_current->m_pOwnWindow && g_current->m_pOwnWindow->isVisible()))) ||
                            (!g_current && modal && modal->property(kAnswersWhileWaiting).toBool());
-    QCoreApplication::processEvents(answering ? QEventLoop::AllEvents
-                                              : QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+    if (answering) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    } else {
+        HoldButtonTimers hold;
+        app->installEventFilter(&hold);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+        app->removeEventFilter(&hold);
+    }
     // What the operator pressed meanwhile is handled once the wait is over,
     // not only when the mouse next moves.
     if (!answering)

@@ -64,6 +64,8 @@ public:
     // Gives up every run under way, as their Cancel does, and every one
     // begun from now on (the program ends).
     static void CancelAll();
+    // The program ends: CancelAll has been called.
+    static bool AllGivenUp();
 
 private:
     void ShowIfSlow();

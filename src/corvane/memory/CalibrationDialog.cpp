@@ -230,7 +230,9 @@ void CCalibrationDialog::OnChange()
         valueRunner()(dialog);
     else
         dialog.DoModal();
-    if (dialog.IsWritten())
+    // A program that ends reads nothing more: the read would be given up
+    // before its first address, and said as if the operator had cancelled it.
+    if (dialog.IsWritten() && !CRadioWait::AllGivenUp())
         OnReload();
     UpdateButtons();
 }
