@@ -367,8 +367,10 @@ TEST_F(BarFixture, DraggingAHeaderOntoAnotherSwapsThem)
             send(&bar, QEvent::MouseMove, onX + QPoint(0, 2), Qt::NoButton, Qt::LeftButton);
             return bar.GetDragGroup() != 0u;
         }, 10000));
-        // A coarse timer may run up to 5 % early.
-        EXPECT_GE(held.elapsed(), 95);
+        // A coarse timer may run up to 5 % early, and both clocks count
+        // whole milliseconds: 94 has been seen. Without the hold the drag
+        // starts at the first move, a millisecond or two in.
+        EXPECT_GE(held.elapsed(), 90);
         ASSERT_EQ(bar.GetDragGroup(), x);
         ASSERT_NE(log.last(SHBNC_HEADERDRAG), nullptr);
         EXPECT_EQ(log.last(SHBNC_HEADERDRAG)->hGroup, x);
