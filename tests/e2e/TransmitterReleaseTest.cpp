@@ -168,6 +168,62 @@ TEST_F(TransmitterRelease, TheProgramThatKeyedTheRadioGoingAwayLeavesItInReceive
     }
 }
 
+// The radio of PSK31 Brevio's over is returned to receive by something
+// else: the operator at the radio, or another program's PTT-off through
+// FT-817 Corvane. PSK31 Brevio stops the over as Escape would, strikes no
+// more text as sent, keys nothing again, and says what happened.
+class ReleasedElsewhere : public TransmitterRelease {
+protected:
+    void ReleaseDuringAnOver(bool atRadio);
+};
+
+void ReleasedElsewhere::ReleaseDuringAnOver(bool atRadio)
+{
+    const QString note = QStringLiteral("Transmission stopped: FT-817 Corvane reads the radio in receive; something "
+                                        "other than PSK31 Brevio switched it to receive");
+    std::unique_ptr<BrevioProcess> brevio = StartBrevioOver(QStringLiteral("brevio-released-probe"));
+    ASSERT_FALSE(HasFailure());
+    const qsizetype at = sim->exchanges().size();
+    platform::LocalClient other;
+    if (atRadio) {
+        ASSERT_TRUE(sim->keyAtRadio(false));
+    } else {
+        ASSERT_TRUE(other.connectTo(QString::fromLatin1(CorvaneProcess::kIdentifier)));
+        ASSERT_NE(other.send(1090, 4, 0).value_or(0), 0u);
+    }
+    EXPECT_TRUE(Poll([&] { return brevio->State(QStringLiteral("tx")) == QLatin1String("0"); }, 10000))
+        << "PSK31 Brevio goes on sending with the radio in receive\n"
+        << Describe(sim->exchanges(), at).toStdString();
+    QString told;
+    EXPECT_TRUE(Poll([&] {
+        told = brevio->Probe().Ask(QStringLiteral("status")).section(QLatin1Char('|'), 0, 0);
+        return told == note;
+    }, 5000)) << told.toStdString();
+    // Nothing more goes out as sent, and the radio is not keyed again.
+    const QString sent = brevio->State(QStringLiteral("sent"));
+    const qsizetype after = sim->exchanges().size();
+    QElapsedTimer quiet;
+    quiet.start();
+    EXPECT_TRUE(Poll([&] { return sim->exchanges().size() >= after + 10 && quiet.elapsed() >= 1500; }, 10000));
+    EXPECT_EQ(brevio->State(QStringLiteral("sent")), sent);
+    const QList<Exchange> since = sim->exchanges().mid(at);
+    EXPECT_FALSE(std::any_of(since.begin(), since.end(), [](const Exchange& e) { return e.frame == kPttOn; }))
+        << Describe(since, 0).toStdString();
+    EXPECT_FALSE(ReadsTransmitting(sim->exchanges())) << Describe(since, 0).toStdString();
+    EXPECT_TRUE(brevio->IsRunning());
+    EXPECT_TRUE(corvane->IsRunning());
+}
+
+TEST_F(ReleasedElsewhere, AtTheRadioTheOverStops)
+{
+    ReleaseDuringAnOver(true);
+}
+
+TEST_F(ReleasedElsewhere, ByAnotherProgramTheOverStops)
+{
+    ReleaseDuringAnOver(false);
+}
+
 // PSK31 Brevio stops during its over (it hangs, here it is stopped): it
 // asks nothing any more, so FT-817 Corvane returns the radio to receive and
 // says so; once it runs again it is told, and its over ends.

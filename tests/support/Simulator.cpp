@@ -174,6 +174,12 @@ bool Simulator::plugBack()
     return signalAndWait(SIGRTMIN + 1, QStringLiteral("# line plugged in at"));
 }
 
+bool Simulator::keyAtRadio(bool keyed)
+{
+    return signalAndWait(keyed ? SIGRTMIN + 2 : SIGRTMIN + 3,
+                         keyed ? QStringLiteral("# keyed at the radio") : QStringLiteral("# released at the radio"));
+}
+
 uint8_t Simulator::eepromByte(int address) const
 {
     const QByteArray image = eeprom();

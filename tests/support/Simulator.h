@@ -121,6 +121,9 @@ public:
     // the same link). True once the simulator did it.
     bool unplug();
     bool plugBack();
+    // The operator keys the radio at its microphone (true) or lets it go
+    // (false), with no CAT frame. True once the simulator did it.
+    bool keyAtRadio(bool keyed);
 
     // Stops the simulator (saving the image file); the path is invalid afterwards.
     void stop();

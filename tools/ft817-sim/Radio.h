@@ -96,6 +96,8 @@ public:
 
     bool isPoweredOn() const { return m_powerOn; }
     bool isTransmitting() const { return m_transmitting; }
+    // Keyed or released at the radio itself (its microphone's PTT switch).
+    void setTransmitting(bool on) { m_transmitting = on; }
     bool isVfoB() const;
     bool isMemoryMode() const;
     bool isMemoryTune() const;

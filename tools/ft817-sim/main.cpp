@@ -46,7 +46,9 @@ const char kUsage[] =
     "                     keys: op=HH addr=HHHH after=N every=N count=N\n"
     "  --faults-disarmed  start with the faults off; SIGUSR2 arms and disarms them\n"
     "                     (SIGRTMIN unplugs the line: the device and --link go;\n"
-    "                     SIGRTMIN+1 plugs it back: a new device behind --link)\n"
+    "                     SIGRTMIN+1 plugs it back: a new device behind --link;\n"
+    "                     SIGRTMIN+2 keys the radio at its microphone,\n"
+    "                     SIGRTMIN+3 releases it there)\n"
     "                     (journalled as \"# faults armed\" / \"# faults disarmed\")\n"
     "  --journal FILE     write every frame received, with its time and the reply\n"
     "  --eeprom FILE      load the 8192-byte EEPROM image from FILE when it exists,\n"
@@ -68,6 +70,8 @@ void onSignal(int signal)
                    : signal == SIGUSR2        ? 'f'
                    : signal == SIGRTMIN       ? 'u'
                    : signal == SIGRTMIN + 1   ? 'p'
+                   : signal == SIGRTMIN + 2   ? 'k'
+                   : signal == SIGRTMIN + 3   ? 'r'
                                               : 'x';
     [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &c, 1);
 }
@@ -397,6 +401,8 @@ int main(int argc, char** argv)
     sigaction(SIGUSR2, &sa, nullptr);
     sigaction(SIGRTMIN, &sa, nullptr);
     sigaction(SIGRTMIN + 1, &sa, nullptr);
+    sigaction(SIGRTMIN + 2, &sa, nullptr);
+    sigaction(SIGRTMIN + 3, &sa, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
     if (o.printPath) {
@@ -457,6 +463,15 @@ int main(int argc, char** argv)
                 if (journal) {
                     std::fprintf(journal, "# line %s%s%s\n", c == 'u' ? "unplugged" : "plugged in at ",
                                  c == 'u' ? "" : line.slavePath.c_str(), done ? "" : (" failed: " + why).c_str());
+                    std::fflush(journal);
+                }
+                continue;
+            }
+            if (c == 'k' || c == 'r') {
+                // The operator's own hand at the radio.
+                radio.setTransmitting(c == 'k');
+                if (journal) {
+                    std::fprintf(journal, "# %s at the radio\n", c == 'k' ? "keyed" : "released");
                     std::fflush(journal);
                 }
                 continue;

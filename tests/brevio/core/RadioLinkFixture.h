@@ -62,6 +62,9 @@ public:
     std::atomic<bool> m_holdPttOff{false};
     // PTT-on requests wait unanswered, the others are served.
     std::atomic<bool> m_holdPttOn{false};
+    // PTT-on requests are answered 0 (a program busy with a run of its
+    // own), the others are served.
+    std::atomic<bool> m_refusePttOn{false};
     // The answer to a PTT-off when not negative (a closing program answers
     // it with the frequency once the radio is back in receive).
     std::atomic<int64_t> m_pttOffReply{-1};
@@ -86,6 +89,8 @@ protected:
                 m_zeroReplies = zero - 1;
                 return 0u;
             }
+            if (wParam == 3 && m_refusePttOn.load())
+                return 0u;
             if (m_hang.load()) {
                 QThread::msleep(2600);  // longer than a sender waits
                 return m_frequency.load();
