@@ -7,7 +7,8 @@
 // button sends the over, and what the output wave file holds on air is the
 // text as typed, no tab in it. (Tab put tab characters into the over.) In
 // the Super Browser with its transmit panel hidden, F1 opens the panel and
-// says how to go on, and what is typed opens it and goes into it.
+// says how to go on, and what is typed opens it and goes into it; with the
+// panel shown, Tab goes on from its transmit pane and never into the over.
 #include "GuiTest.h"
 #include "support/BrevioPanes.h"
 #include "support/BrevioPtt.h"
@@ -163,6 +164,34 @@ TEST_P(BrevioChannelKeys, TheSuperBrowserWithItsPanelHiddenTakesF1AndTyping)
     ASSERT_TRUE(Input().Type(QStringLiteral("qrz de g4abc"))) << Input().ErrorText().toStdString();
     EXPECT_TRUE(WaitFor([&] { return Text(kBrowserTx).endsWith(QLatin1String("qrz de g4abc")); }))
         << Text(kBrowserTx).toStdString();
+    EXPECT_FALSE(Transmitting());
+}
+
+TEST_P(BrevioChannelKeys, TabInTheSuperBrowsersPanelGoesOnAndNoTabGoesIntoTheOver)
+{
+    Brevio().SetStoredValue(testsupport::kTxDelay, 0);
+    ASSERT_TRUE(StartBrevio());
+    ASSERT_TRUE(OpenSuperBrowser(true));
+    const QString typed = QStringLiteral("de qt9xvk");
+    ASSERT_TRUE(ClickOn(BrevioProbe(), kBrowserTx));
+    ASSERT_TRUE(Focused("CTxTextWindow")) << Ask(QStringLiteral("focus")).toStdString();
+    ASSERT_TRUE(Input().Type(typed)) << Input().ErrorText().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return Text(kBrowserTx) == typed; })) << Text(kBrowserTx).toStdString();
+    // Tab takes the keyboard on to the panel's next control, and round it
+    // back: the over holds what was typed, no tab.
+    ASSERT_TRUE(Input().Key(QStringLiteral("Tab")));
+    EXPECT_TRUE(WaitFor([&] { return !Ask(QStringLiteral("focus")).startsWith(QLatin1String("CTxTextWindow|")); }))
+        << "Tab stayed in the transmit pane";
+    ASSERT_TRUE(Input().Key(QStringLiteral("shift+Tab")));
+    EXPECT_TRUE(Focused("CTxTextWindow")) << Ask(QStringLiteral("focus")).toStdString();
+    // Round the panel's lists and panes, never out of the view, and back.
+    bool back = false;
+    for (int i = 0; i < 6 && !back; ++i) {
+        ASSERT_TRUE(Input().Key(QStringLiteral("Tab")));
+        back = WaitFor([&] { return Ask(QStringLiteral("focus")).startsWith(QLatin1String("CTxTextWindow|")); }, 1000);
+    }
+    EXPECT_TRUE(back) << "Tab went out of the panel: " << Ask(QStringLiteral("focus")).toStdString();
+    EXPECT_EQ(Text(kBrowserTx), typed) << "a Tab went into the over";
     EXPECT_FALSE(Transmitting());
 }
 

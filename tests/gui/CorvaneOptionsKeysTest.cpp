@@ -6,6 +6,7 @@
 #include "GuiTest.h"
 #include "support/CorvaneWindows.h"
 
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -46,11 +47,40 @@ TEST_P(CorvaneOptionsKeys, TheKeyboardStartsInThePageListAndNeverInTheScrollingF
         const QString stop = FocusClass();
         stops << stop;
         EXPECT_NE(stop, QStringLiteral("QScrollArea")) << "stop " << i + 1 << " after " << stops.join(QLatin1Char(' ')).toStdString();
+        // Nor on the arrows that scroll the row of page tabs: the arrow keys
+        // move along the tabs.
+        const QString name = Ask(QStringLiteral("focus")).section(QLatin1Char('|'), 1, 1);
+        EXPECT_FALSE(name.startsWith(QLatin1String("Scroll")) && name.endsWith(QLatin1String("Button")))
+            << "stop " << i + 1 << " is " << Ask(QStringLiteral("focus")).toStdString();
         if (stop == QLatin1String("CPageSelectorList") && i > 0)
             break;
     }
     ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
     EXPECT_TRUE(WaitUntilActive(CorvaneProbe()));
+}
+
+// Too wide for the small screen, the sheet scrolls sideways only: the
+// scroll bar along its foot adds to its height instead of hiding the foot
+// with OK, Cancel and Apply behind a second scroll bar.
+TEST_P(CorvaneOptionsKeys, ASheetTooWideForTheScreenScrollsOnlySideways)
+{
+    ASSERT_TRUE(StartCorvane());
+    ASSERT_TRUE(Open());
+    const QString scroll = SteadyAnswer(CorvaneProbe(), QStringLiteral("scroll COptionsSheet>screenFit"));
+    const QRect view = ParseRect(Ask(QStringLiteral("locate COptionsSheet>screenFit")));
+    if (GetParam().width() < 1100) {
+        ASSERT_NE(scroll, QStringLiteral("none")) << "the sheet no longer needs to scroll on this screen";
+        EXPECT_EQ(scroll.section(QLatin1Char(' '), 1, 1), QStringLiteral("0")) << "it scrolls up and down: " << scroll.toStdString();
+    }
+    for (const char* button : {"OK", "Cancel", "Apply"}) {
+        const QRect r = ParseRect(Ask(QStringLiteral("locate button:") + QString::fromLatin1(button)));
+        ASSERT_TRUE(r.isValid()) << button;
+        const QRect screen(QPoint(0, 0), GetParam());
+        EXPECT_TRUE(screen.contains(r)) << button << " " << r.y() << "+" << r.height();
+        if (view.isValid())
+            EXPECT_LE(r.bottom(), view.bottom() - 10) << button << " lies under the scroll bar";
+    }
+    ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
 }
 
 TEST_P(CorvaneOptionsKeys, AltTOnTheFrequencyDisplayPageReachesTxText)
@@ -59,8 +89,13 @@ TEST_P(CorvaneOptionsKeys, AltTOnTheFrequencyDisplayPageReachesTxText)
     ASSERT_TRUE(Open());
     ASSERT_TRUE(FocusOn(CorvaneProbe(), QStringLiteral("CPageSelectorList")));
     ASSERT_TRUE(Input().Key(QStringLiteral("Home")));
-    for (int i = 0; i < 4 && PageLine() != QLatin1String("Frequency Display"); ++i)
+    // Each Down taken before the line is read again: read too soon, the line
+    // before it would send one Down more, past the page.
+    for (int i = 0; i < 4 && PageLine() != QLatin1String("Frequency Display"); ++i) {
+        const QString before = PageLine();
         ASSERT_TRUE(Input().Key(QStringLiteral("Down")));
+        ASSERT_TRUE(WaitFor([&] { return PageLine() != before; })) << "Down stays on " << before.toStdString();
+    }
     ASSERT_TRUE(WaitFor([&] { return PageLine() == QLatin1String("Frequency Display"); })) << PageLine().toStdString();
     ASSERT_TRUE(WaitFor([&] { return CentreOf(CorvaneProbe(), QStringLiteral("#1332")) != QPoint(); }));
 

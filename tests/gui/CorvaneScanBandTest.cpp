@@ -3,11 +3,15 @@
 // the window staying open; and the window closed with its title bar's close
 // button while it scans stops the scan it drives, where the radio would
 // otherwise scan on past the range with nothing to send it back. On both
-// screen sizes.
+// screen sizes. And both scan windows' start on a line that loses one reply
+// in three: the program says it waits and takes a Cancel within a moment,
+// and a start given up leaves the radio not scanning.
 #include "GuiTest.h"
 #include "support/CorvaneWindows.h"
+#include "support/Lateness.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QMargins>
 #include <QPoint>
@@ -146,3 +150,73 @@ TEST_P(CorvaneScanBand, ClosedByItsTitleBarWhileScanningItStopsTheScan)
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CorvaneScanBand, kScreenSizes, ScreenSizeName);
+
+namespace {
+
+class CorvaneScanStartOnALossyLine : public CorvaneScanBand {
+protected:
+    void RadioOptions(testsupport::Simulator::Options& o) const override
+    {
+        // Found at start-up; one reply in three lost once the window is open.
+        o.faults << QStringLiteral("no-answer:every=3");
+        o.faultsDisarmed = true;
+    }
+    bool WaitWindowShows() { return Ask(QStringLiteral("modal")).startsWith(QLatin1String("QProgressDialog|")); }
+};
+
+} // namespace
+
+TEST_P(CorvaneScanStartOnALossyLine, TheStartSaysItWaitsAndCancelLeavesTheRadioNotScanning)
+{
+    const struct {
+        const char* window;
+        const char* menu;
+        const char* start;
+    } rows[] = {
+        {"Scan Band", "Scanning > Band", "CScanBandDialog>#1126"},
+        {"Scan Memory", "Scanning > Memory", "CScanMemoryDialog>#1126"},
+    };
+    ASSERT_TRUE(StartCorvane());
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.window);
+        const QString title = QString::fromLatin1(row.window);
+        if (title == QLatin1String("Scan Band")) {
+            ASSERT_TRUE(OpenWithTheRange());
+        } else {
+            ASSERT_TRUE(ChooseMenu(CorvaneProbe(), QStringLiteral("Scanning > Memory")));
+            ASSERT_TRUE(WaitForActive(title));
+        }
+        const QPoint start = CentreOf(CorvaneProbe(), QString::fromLatin1(row.start));
+        ASSERT_FALSE(start.isNull());
+        ASSERT_FALSE(RadioScans());
+        ASSERT_TRUE(Radio().setFaultsArmed(true));
+
+        const testsupport::Lateness late;
+        QElapsedTimer clock;
+        clock.start();
+        ASSERT_TRUE(Input().Click(start));
+        // The window with Cancel shows while the start waits for the radio ...
+        ASSERT_TRUE(WaitFor([&] { return WaitWindowShows(); }, 4000))
+            << "nothing said that the program waits for the radio; the active modal window: "
+            << Ask(QStringLiteral("modal")).toStdString();
+        EXPECT_LT(clock.elapsed(), 2000 + late.SlackMs(2)) << late.Describe().toStdString();
+        // ... and its Cancel is taken at once.
+        clock.restart();
+        ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+        EXPECT_TRUE(WaitFor([&] { return !WaitWindowShows(); }, 4000))
+            << "still open: " << Ask(QStringLiteral("modal")).toStdString();
+        EXPECT_LT(clock.elapsed(), 2000 + late.SlackMs(2)) << late.Describe().toStdString();
+
+        // The scan given up is not running, and the window does not say it is.
+        ASSERT_TRUE(Radio().setFaultsArmed(false));
+        EXPECT_TRUE(WaitFor([&] { return !RadioScans(); })) << "the radio scans";
+        const qsizetype settled = Radio().exchanges().size();
+        EXPECT_TRUE(Radio().waitForFrames(int(settled) + 30, WaitMs()));
+        EXPECT_FALSE(RadioScans()) << "the radio scans again";
+        EXPECT_TRUE(WaitForActive(title));
+        ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+        ASSERT_TRUE(WaitFor([&] { return ActiveTitle() != title; }));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CorvaneScanStartOnALossyLine, ::testing::Values(QSize(1024, 768)), ScreenSizeName);

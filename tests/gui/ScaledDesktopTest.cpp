@@ -61,8 +61,11 @@ protected:
             QRect view = Locate(window + QStringLiteral(">screenFit"));
             if (!view.isValid())
                 view = Locate(window);
-            // Scroll bars lie along the right and bottom edges of the part.
-            const QRect shown = view.adjusted(0, 0, -24, -24) & screen;
+            // Scroll bars lie along the right and bottom edges of the part;
+            // the right one only while the part scrolls up and down.
+            const QString vertical = CorvaneProbe().Ask(QStringLiteral("scroll ") + window + QStringLiteral(">screenFit"));
+            const bool right = vertical != QLatin1String("none") && vertical.section(QLatin1Char(' '), 1, 1) != QLatin1String("0");
+            const QRect shown = view.adjusted(0, 0, right ? -24 : 0, -24) & screen;
             if (!target.isValid() || !view.isValid()) {
                 *why = control + QStringLiteral(" of ") + window + QStringLiteral(" is not found");
                 return {};

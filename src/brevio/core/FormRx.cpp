@@ -378,16 +378,32 @@ void CFormRx::OnCharRdy(int nChar, int nKind)
         ShowReceived(c);
 }
 
+bool CFormRx::BrowserStillReads(int nDspId) const
+{
+    const ISuperView* super = TheApp().GetSuperView();
+    if (!super || !super->IsRunning())
+        return false;
+    const int guard = CHandOffJoin::kSameSignalHz * CurrentSettings().GetSpeedFactor();
+    return std::abs(fnGetRXFrequency(nDspId) - fnGetRXFrequency(m_nChannel)) <= guard;
+}
+
 void CFormRx::OnBrowserChar(int nChar, int nDspId)
 {
     if (!m_join.IsJoining() || nDspId != m_join.BrowserChannel() || m_nChannel < 0)
         return;
     // The browser's channel went on to another signal: from here on this
     // channel's own decoding, after a gap.
-    const int guard = CHandOffJoin::kSameSignalHz * CurrentSettings().GetSpeedFactor();
-    const bool apart = std::abs(fnGetRXFrequency(nDspId) - fnGetRXFrequency(m_nChannel)) > guard;
-    for (int c : apart ? m_join.Part() : m_join.OnBrowserChar(nChar))
+    for (int c : BrowserStillReads(nDspId) ? m_join.OnBrowserChar(nChar) : m_join.Part())
         ShowReceived(c);
+}
+
+void CFormRx::EndHandOffWhenBrowserGone()
+{
+    // A browser closed, restarted or moved on sends nothing more: waiting
+    // for its characters would hold the channel's own text back for good.
+    if (m_join.IsJoining() && m_nChannel >= 0 && !BrowserStillReads(m_join.BrowserChannel()))
+        for (int c : m_join.Part())
+            ShowReceived(c);
 }
 
 void CFormRx::ShowReceived(int nChar)
@@ -422,6 +438,7 @@ void CFormRx::OnTimer(int nId)
                 ShowReceived(ReceiveGap::kCode);
             }
         }
+        EndHandOffWhenBrowserGone();
         if (!visible)
             return;
         m_pSquelch->SetLevel(IsMainTransmitting() ? 0 : fnGetSignalLevel(m_nChannel));

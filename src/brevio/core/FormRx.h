@@ -208,6 +208,12 @@ private:
     // Retuned to another signal: the readings were the old one's, and a
     // hand-off followed until now is over.
     void OnRetuned();
+    // The browser's channel of a hand-off still reads this signal: while
+    // it runs and stays on this frequency.
+    bool BrowserStillReads(int nDspId) const;
+    // A hand-off whose browser channel stopped reading this signal: what
+    // the window's own decoder has read follows at once.
+    void EndHandOffWhenBrowserGone();
     void ShowReceived(int nChar);
     // Answers why nothing started (said in the frame's message pane too).
     QString StartTransmitting(bool bAutostop);

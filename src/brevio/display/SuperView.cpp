@@ -149,6 +149,9 @@ CSuperView::CSuperView(QWidget* parent) : CResizableFormView(IDD, QSize(640, 480
     m_pTxWindow->SetSuperBrowser(true);
     place(m_pTxWindow, IDC_TX, QRect(26, 382, 378, 96));
     m_pRxWindow->SetTxWindow(m_pTxWindow);
+    // Tab goes on to the next control: a tab in the text would go on air.
+    m_pTxWindow->setTabChangesFocus(true);
+    m_pRxWindow->setTabChangesFocus(true);
     m_pMacros = new COwnListCtrl(this);
     place(m_pMacros, IDC_MACROS, QRect(408, 294, 110, 184));
     m_pTags = new CEditableListCtrl(QString(), this);

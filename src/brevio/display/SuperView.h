@@ -211,6 +211,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     // Typing while the transmit panel is hidden opens it and types there.
     void keyPressEvent(QKeyEvent* event) override;
+    // Tab goes round the transmit panel's panes and lists, as in a dialog.
+    bool focusNextPrevChild(bool bNext) override;
 
 private:
     bool HandleRegistered(uint32_t nMsg, uintptr_t wParam, intptr_t lParam, intptr_t& result);

@@ -23,12 +23,14 @@
 #include "shared/Registry.h"
 #include "shared/TextToSpeech.h"
 #include "shared/buttons/OXBitmapButton.h"
+#include "brevio/display/EditableListCtrl.h"
 #include "shared/ui/OwnListCtrl.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QList>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -315,6 +317,29 @@ void CSuperView::keyPressEvent(QKeyEvent* event)
     QKeyEvent copy(event->type(), event->key(), event->modifiers(), text, event->isAutoRepeat(),
                    ushort(event->count()));
     QApplication::sendEvent(m_pTxWindow, &copy);
+}
+
+bool CSuperView::focusNextPrevChild(bool bNext)
+{
+    // Round the panel's own panes and lists in the template's order, and
+    // never out of the view into the toolbars.
+    QList<QWidget*> chain;
+    // Hiding the panel passes the keyboard on as it always did (to the view).
+    if (!m_bTxPanel)
+        return CResizableFormView::focusNextPrevChild(bNext);
+    for (QWidget* w : {static_cast<QWidget*>(m_pTxWindow), static_cast<QWidget*>(m_pMacros),
+                       static_cast<QWidget*>(m_pTags), static_cast<QWidget*>(m_pRxWindow)})
+        if (w && w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+            chain.append(w);
+    if (chain.isEmpty())
+        return CResizableFormView::focusNextPrevChild(bNext);
+    int at = -1;
+    for (QWidget* w = QApplication::focusWidget(); w && at < 0 && w != this; w = w->parentWidget())
+        at = int(chain.indexOf(w));
+    const int n = int(chain.size());
+    const int next = at < 0 ? (bNext ? 0 : n - 1) : (at + (bNext ? 1 : n - 1)) % n;
+    chain[next]->setFocus(bNext ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 // ---------------------------------------------------------------- mouse and menus

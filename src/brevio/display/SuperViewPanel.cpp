@@ -148,13 +148,17 @@ void CSuperView::ShowTxPanel()
         RepositionControls(true);
         LayoutLowerPanel(true);
     }
+    // Taken before the panel goes: its panes pass the keyboard on (Tab
+    // never types into them) as they are hidden, out of the view.
+    QWidget* keys = QApplication::focusWidget();
+    const bool keysInView = keys && (keys == this || isAncestorOf(keys));
     ShowPanelControls(m_bTxPanel);
     if (!m_bTxPanel) {
         StretchArea();
         update();
         // The keys that were in the panel stay with the browser, which
         // opens the panel again when typed into.
-        if (isVisible() && (!QApplication::focusWidget() || !QApplication::focusWidget()->isVisible() ||
+        if (isVisible() && (keysInView || !QApplication::focusWidget() || !QApplication::focusWidget()->isVisible() ||
                             isAncestorOf(QApplication::focusWidget())))
             setFocus(Qt::OtherFocusReason);
     }

@@ -191,6 +191,14 @@ public:
         ++m_nUnreadWrites;
         ++m_nUnconfirmedWrites;
     }
+    // Of those, the writes sent after which the radio stopped answering
+    // before it read back what it holds: it may have taken them.
+    int GetUnansweredWrites() const { return m_nUnansweredWrites; }
+    void NoteUnansweredWrite()
+    {
+        ++m_nUnansweredWrites;
+        ++m_nUnconfirmedWrites;
+    }
     // Of those, the writes to the record the radio is on while in memory
     // mode with no channel known: there was no record to write to.
     int GetUnplacedWrites() const { return m_nUnplacedWrites; }
@@ -255,7 +263,7 @@ private:
                     uint8_t* pAnswer = nullptr);
     void MarkKeyed(bool bKeyed);
     bool WriteEepromBitsOnce(uint16_t nAddress, uint8_t nMask, uint8_t nValue, const QString& strDescription,
-                             bool& bReadFailed, bool& bSent);
+                             bool& bReadFailed, bool& bSent, bool& bAnswered);
     void ClearMemoryClarifiers();
 
     QString m_strPort;
@@ -266,6 +274,7 @@ private:
     bool m_bTraceAll = false;
     int m_nUnconfirmedWrites = 0;
     int m_nUnreadWrites = 0;
+    int m_nUnansweredWrites = 0;
     int m_nUnplacedWrites = 0;
     bool m_bBusy = false;
     std::function<void()> m_waitHook;

@@ -128,7 +128,7 @@ bool CCatLink::ReadBandRecord(bool bVfoA, int nBand, uint8_t* buffer, int nCount
 // ---------------------------------------------------------------- EEPROM writes
 
 bool CCatLink::WriteEepromBitsOnce(uint16_t nAddress, uint8_t nMask, uint8_t nValue, const QString& strDescription,
-                                   bool& bReadFailed, bool& bSent)
+                                   bool& bReadFailed, bool& bSent, bool& bAnswered)
 {
     const uint8_t high = uint8_t(nAddress >> 8);
     const uint8_t low = uint8_t(nAddress);
@@ -179,8 +179,11 @@ bool CCatLink::WriteEepromBitsOnce(uint16_t nAddress, uint8_t nMask, uint8_t nVa
     // A read-back that failed proves nothing, and one that differs may have
     // been garbled on the way back: only answers that agree tell.
     bool stored = readBack && back[0] == newFirst;
-    if (!stored && ReadEepromConfirmed(nAddress, back[0], back[1]))
+    bAnswered = readBack;
+    if (!stored && ReadEepromConfirmed(nAddress, back[0], back[1])) {
         stored = back[0] == newFirst;
+        bAnswered = true;
+    }
     m_bTraceAll = traced;
     return stored;
 }
@@ -193,23 +196,28 @@ bool CCatLink::WriteEepromBits(uint16_t nAddress, uint8_t nMask, uint8_t nValue,
     if (m_onWrite)
         m_onWrite(nAddress, nMask, nValue);
     bool sent = false;
+    // Whether the radio read back what it holds after the last write sent:
+    // without that, the write may have taken.
+    bool answered = true;
+    const auto givenUp = [&] {
+        if (!sent)
+            NoteUnreadWrite();
+        else if (!answered)
+            NoteUnansweredWrite();
+        else
+            ++m_nUnconfirmedWrites;
+    };
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         bool readFailed = false;
-        if (WriteEepromBitsOnce(nAddress, nMask, nValue, strDescription, readFailed, sent))
+        if (WriteEepromBitsOnce(nAddress, nMask, nValue, strDescription, readFailed, sent, answered))
             return true;
         // A radio that did not answer twice running is not asked on.
         if (readFailed) {
-            if (sent)
-                ++m_nUnconfirmedWrites;
-            else
-                NoteUnreadWrite();
+            givenUp();
             return false;
         }
     }
-    if (sent)
-        ++m_nUnconfirmedWrites;
-    else
-        NoteUnreadWrite();
+    givenUp();
     CRadioApp::Log(QStringLiteral("EEPROM write not confirmed after %1 attempts: address %2, mask %3, value %4 (%5)")
                        .arg(kAttempts)
                        .arg(QString::asprintf("%04X", nAddress))

@@ -32,13 +32,65 @@ struct Progress {
 };
 } // namespace
 
+// Channel 1 must stay in use (the radio's rule): once it is taken out of
+// use for its record, the operator's Cancel (and the program's end) waits
+// until it holds a whole record and is back in use. Only a radio gone
+// quiet can leave it out of use.
+class CChannelWrite::HoldChannelOne {
+public:
+    explicit HoldChannelOne(CCatLink& link) : m_link(link) {}
+    ~HoldChannelOne()
+    {
+        if (m_bHeld)
+            m_link.SetInterruptFlag(m_pInterrupt);
+    }
+    HoldChannelOne(const HoldChannelOne&) = delete;
+    HoldChannelOne& operator=(const HoldChannelOne&) = delete;
+    // Between two exchanges only: the link takes no interrupt from now on.
+    void Hold()
+    {
+        if (m_bHeld)
+            return;
+        m_bHeld = true;
+        m_pInterrupt = m_link.GetInterruptFlag();
+        m_link.SetInterruptFlag(nullptr);
+    }
+    bool IsHeld() const { return m_bHeld; }
+
+private:
+    CCatLink& m_link;
+    const std::atomic<bool>* m_pInterrupt = nullptr;
+    bool m_bHeld = false;
+};
+
 CChannelWrite::CChannelWrite(CCatLink& link) : m_link(link) {}
 
 bool CChannelWrite::Write(QList<Channel>& channels, const std::function<bool()>& goOn)
 {
-    // Once goOn has said no, nothing more is sent.
+    // Channel 1 goes on its own, so that holding it back in use does not
+    // hold the others of its map byte.
+    if (channels.size() > 1 && channels.first().nChannel == 0) {
+        QList<Channel> one{channels.first()};
+        QList<Channel> rest = channels.mid(1);
+        const bool went = Write(one, goOn);
+        channels.first() = one.first();
+        const bool restWent = went && Write(rest, goOn);
+        for (qsizetype i = 1; i < channels.size(); ++i) {
+            channels[i] = went ? rest[i - 1] : channels[i];
+            if (!went) {
+                channels[i].result = UNTOUCHED;
+                channels[i].bWasInUse = false;
+            }
+        }
+        return went && restWent;
+    }
+    HoldChannelOne hold(m_link);
+    // Once goOn has said no, nothing more is sent; while channel 1 is held
+    // out of use it is not asked.
     bool cut = false;
     auto going = [&] {
+        if (hold.IsHeld())
+            return true;
         cut = cut || (goOn && !goOn());
         return !cut;
     };
@@ -98,6 +150,8 @@ bool CChannelWrite::Write(QList<Channel>& channels, const std::function<bool()>&
     if (clearMask && !stopped && !going())
         stopped = true;
     if (clearMask && !stopped) {
+        if (clearMask & usedBit(0) && first == 0)
+            hold.Hold();
         const MapWrite cleared = WriteMap(first, clearMask, 0);
         for (qsizetype i = 0; i < channels.size(); ++i) {
             if (!(clearMask & usedBit(channels[i].nChannel)) || !states[i].read)

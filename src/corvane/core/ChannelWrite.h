@@ -72,6 +72,7 @@ public:
     static QString ResultLines(const QList<QPair<int, Result>>& results);
 
 private:
+    class HoldChannelOne;
     // Taken; not taken (the map as it was); sent, and whether it took unknown.
     enum class MapWrite { Taken, NotSent, Unsure };
     // The used bits of the mask set as the value has them, the map's other bits kept.

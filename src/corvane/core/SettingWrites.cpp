@@ -34,21 +34,30 @@ void CSettingWrites::SetObserver(std::function<void()> begun, std::function<void
     reportedObserver() = std::move(reported);
 }
 
-CSettingWrites::Reason CSettingWrites::Why(const CCatLink* pLink, int nUnreadBefore, int nUnplacedBefore,
-                                           int nGivenUp)
+CSettingWrites::Counts::Counts(const CCatLink* pLink)
+    : unconfirmed(pLink->GetUnconfirmedWrites()), unread(pLink->GetUnreadWrites()),
+      unplaced(pLink->GetUnplacedWrites()), unanswered(pLink->GetUnansweredWrites())
 {
-    const int unread = pLink->GetUnreadWrites() - nUnreadBefore;
-    const int unplaced = pLink->GetUnplacedWrites() - nUnplacedBefore;
+}
+
+CSettingWrites::Reason CSettingWrites::Why(const CCatLink* pLink, const Counts& before, int nGivenUp)
+{
+    const int unread = pLink->GetUnreadWrites() - before.unread;
+    const int unplaced = pLink->GetUnplacedWrites() - before.unplaced;
     // Something was sent unless every write given up lacked a sure reading
-    // or a record to go to.
+    // or a record to go to; of what was sent, a write the radio did not
+    // answer for may have taken, and must not be told as refused.
     if (unread + unplaced < nGivenUp)
-        return Reason::NotTaken;
+        return pLink->GetUnansweredWrites() > before.unanswered ? Reason::Unanswered : Reason::NotTaken;
     return unplaced > 0 ? Reason::NoChannel : Reason::NotRead;
 }
 
 void CSettingWrites::Name(const QString& strSetting, Reason reason)
 {
-    QStringList& list = reason == Reason::NotRead ? m_notRead : reason == Reason::NoChannel ? m_noChannel : m_notTaken;
+    QStringList& list = reason == Reason::NotRead      ? m_notRead
+                        : reason == Reason::NoChannel  ? m_noChannel
+                        : reason == Reason::Unanswered ? m_unanswered
+                                                       : m_notTaken;
     if (!list.contains(strSetting))
         list << strSetting;
 }
@@ -57,18 +66,16 @@ bool CSettingWrites::Write(const QString& strSetting, const std::function<void()
 {
     if (!m_pLink)
         return true;
-    const int before = m_pLink->GetUnconfirmedWrites();
-    const int unreadBefore = m_pLink->GetUnreadWrites();
-    const int unplacedBefore = m_pLink->GetUnplacedWrites();
+    const Counts before(m_pLink);
     CSettingWrites* enclosing = std::exchange(t_pWriting, this);
     const int namedBefore = std::exchange(m_nNamedWithin, 0);
     write();
     const int namedWithin = std::exchange(m_nNamedWithin, namedBefore);
     t_pWriting = enclosing;
-    const int givenUp = m_pLink->GetUnconfirmedWrites() - before;
+    const int givenUp = m_pLink->GetUnconfirmedWrites() - before.unconfirmed;
     if (givenUp <= namedWithin)
         return true;
-    Name(strSetting, Why(m_pLink, unreadBefore, unplacedBefore, givenUp - namedWithin));
+    Name(strSetting, Why(m_pLink, before, givenUp - namedWithin));
     return false;
 }
 
@@ -78,15 +85,13 @@ bool CSettingWrites::WriteWithin(const CCatLink* pLink, const QString& strSettin
         write();
         return true;
     }
-    const int before = pLink->GetUnconfirmedWrites();
-    const int unreadBefore = pLink->GetUnreadWrites();
-    const int unplacedBefore = pLink->GetUnplacedWrites();
+    const Counts before(pLink);
     write();
-    const int givenUp = pLink->GetUnconfirmedWrites() - before;
+    const int givenUp = pLink->GetUnconfirmedWrites() - before.unconfirmed;
     if (givenUp == 0)
         return true;
     if (t_pWriting && t_pWriting->m_pLink == pLink) {
-        t_pWriting->Name(strSetting, Why(pLink, unreadBefore, unplacedBefore, givenUp));
+        t_pWriting->Name(strSetting, Why(pLink, before, givenUp));
         t_pWriting->m_nNamedWithin += givenUp;
     }
     return false;
@@ -97,6 +102,8 @@ QString CSettingWrites::Text() const
     QStringList parts;
     if (!m_notTaken.isEmpty())
         parts << NotTakenText(m_notTaken);
+    if (!m_unanswered.isEmpty())
+        parts << UnansweredText(m_unanswered);
     if (!m_notRead.isEmpty())
         parts << NotReadText(m_notRead);
     if (!m_noChannel.isEmpty())
@@ -106,7 +113,7 @@ QString CSettingWrites::Text() const
 
 bool CSettingWrites::Report() const
 {
-    const bool taken = m_notTaken.isEmpty() && m_notRead.isEmpty() && m_noChannel.isEmpty();
+    const bool taken = m_notTaken.isEmpty() && m_notRead.isEmpty() && m_noChannel.isEmpty() && m_unanswered.isEmpty();
     if (m_pLink && reportedObserver())
         reportedObserver()(taken);
     if (taken) {
@@ -131,6 +138,19 @@ QString CSettingWrites::NotTakenText(const QStringList& settings)
     QStringList first = settings;
     const QString last = first.takeLast();
     return QStringLiteral("The FT-817 did not take the changes to %1 and %2; it keeps its settings.")
+        .arg(first.join(QStringLiteral(", ")), last);
+}
+
+QString CSettingWrites::UnansweredText(const QStringList& settings)
+{
+    if (settings.size() == 1)
+        return QStringLiteral("The FT-817 stopped answering once the change to %1 was sent, so it is not known "
+                              "whether it took it.")
+            .arg(settings.first());
+    QStringList first = settings;
+    const QString last = first.takeLast();
+    return QStringLiteral("The FT-817 stopped answering once the changes to %1 and %2 were sent, so it is not known "
+                          "whether it took them.")
         .arg(first.join(QStringLiteral(", ")), last);
 }
 

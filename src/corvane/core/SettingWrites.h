@@ -29,20 +29,25 @@ public:
     // memory mode with no channel known) there was no record to write to.
     bool Write(const QString& strSetting, const std::function<void()>& write);
     // Settings of another collection, in their order.
-    void Add(const QStringList& notTaken, const QStringList& notRead = {}, const QStringList& noChannel = {})
+    void Add(const QStringList& notTaken, const QStringList& notRead = {}, const QStringList& noChannel = {},
+             const QStringList& unanswered = {})
     {
         m_notTaken << notTaken;
         m_notRead << notRead;
         m_noChannel << noChannel;
+        m_unanswered << unanswered;
     }
     const QStringList& NotTaken() const { return m_notTaken; }
     const QStringList& NotRead() const { return m_notRead; }
     const QStringList& NoChannel() const { return m_noChannel; }
+    // Sent, and then the radio stopped answering: it may have taken them.
+    const QStringList& Unanswered() const { return m_unanswered; }
     void Clear()
     {
         m_notTaken.clear();
         m_notRead.clear();
         m_noChannel.clear();
+        m_unanswered.clear();
     }
     // The status bar names the settings not taken, those not written for
     // want of an answer and those that had no channel to go to; TRUE when
@@ -66,17 +71,29 @@ public:
     // "FT-817 Corvane does not know which memory channel the FT-817 is on, so
     // it had no channel to write ATT to."
     static QString NoChannelText(const QStringList& settings);
+    // "The FT-817 stopped answering once the change to CW speed was sent, so
+    // it is not known whether it took it."
+    static QString UnansweredText(const QStringList& settings);
 
 private:
-    enum class Reason { NotTaken, NotRead, NoChannel };
+    enum class Reason { NotTaken, NotRead, NoChannel, Unanswered };
+    // The link's counts of writes given up, taken before the writes.
+    struct Counts {
+        explicit Counts(const CCatLink* pLink);
+        int unconfirmed = 0;
+        int unread = 0;
+        int unplaced = 0;
+        int unanswered = 0;
+    };
     // Why the link gave up the writes between the counts taken before and now.
-    static Reason Why(const CCatLink* pLink, int nUnreadBefore, int nUnplacedBefore, int nGivenUp);
+    static Reason Why(const CCatLink* pLink, const Counts& before, int nGivenUp);
     void Name(const QString& strSetting, Reason reason);
 
     const CCatLink* m_pLink;
     QStringList m_notTaken;
     QStringList m_notRead;
     QStringList m_noChannel;
+    QStringList m_unanswered;
     // Given-up writes of the Write in progress already named by WriteWithin.
     int m_nNamedWithin = 0;
 };

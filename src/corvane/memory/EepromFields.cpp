@@ -161,6 +161,8 @@ void CEepromFields::SetWord(uint16_t nAddress, uint16_t nValue) const
         return;
     m_pLink->WriteEepromWord(nAddress, uint8_t(nValue >> 8), uint8_t(nValue));
     // The word write has no check of its own.
-    if (!m_pLink->ReadEepromConfirmed(nAddress, first, second) || uint16_t(first << 8 | second) != nValue)
+    if (!m_pLink->ReadEepromConfirmed(nAddress, first, second))
+        m_pLink->NoteUnansweredWrite();
+    else if (uint16_t(first << 8 | second) != nValue)
         m_pLink->NoteUnconfirmedWrite();
 }

@@ -113,16 +113,16 @@ void CLoadingMemoryDialog::OnInitialise()
             m_bLoaded = CMemoryTransfer::LoadAll(*m_pList, false, &progress);
         }
         QApplication::restoreOverrideCursor();
+        // The operator's own Cancel is no error, whenever it came.
+        const int icon = CMemoryTransfer::GetStop() == CMemoryTransfer::STOP_CANCELLED ? platform::MB_ICONWARNING
+                                                                                      : platform::MB_ICONERROR;
         if (!CMemoryTransfer::BitmapRead()) {
             platform::messageBox(this,
                                  CMemoryTransfer::LoadFailureText() +
                                      QStringLiteral("\n \nThe memory channels shown are those read before."),
-                                 QStringLiteral("Loading Memory"), platform::MB_ICONERROR);
+                                 QStringLiteral("Loading Memory"), icon);
         } else if (!m_bLoaded) {
-            platform::messageBox(this, CMemoryTransfer::LoadFailureText(), QStringLiteral("Loading Memory"),
-                                 CMemoryTransfer::GetStop() == CMemoryTransfer::STOP_CANCELLED
-                                     ? platform::MB_ICONWARNING
-                                     : platform::MB_ICONERROR);
+            platform::messageBox(this, CMemoryTransfer::LoadFailureText(), QStringLiteral("Loading Memory"), icon);
         }
     }
     // Closed as the window's own close, after this message has been handled.

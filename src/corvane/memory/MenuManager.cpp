@@ -145,7 +145,8 @@ void CMenuManager::OnApplyNow()
                         out << QStringLiteral("%1 (%2)").arg(setting, page->windowTitle());
                     return out;
                 };
-                notTaken.Add(named(page->Writes().NotTaken()), named(page->Writes().NotRead()));
+                notTaken.Add(named(page->Writes().NotTaken()), named(page->Writes().NotRead()), {},
+                             named(page->Writes().Unanswered()));
                 written = true;
             }
         }
@@ -181,7 +182,7 @@ void CMenuManager::OnApplyNow()
     // A change the radio did not confirm must not look applied, and one that
     // was never sent must not look refused.
     if (!notTaken.Report()) {
-        const QString first = notTaken.NotTaken().isEmpty()
+        const QString first = notTaken.NotTaken().isEmpty() && notTaken.Unanswered().isEmpty()
             ? QStringLiteral("The FT-817 gave no sure answer to every read, so not every change was written. The pages now "
                              "show what the radio holds.")
             : QStringLiteral("The FT-817 did not confirm every change. The pages now show what the radio holds.");

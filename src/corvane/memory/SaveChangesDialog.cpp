@@ -183,13 +183,18 @@ void CSaveChangesDialog::OnSave()
             m_pMemory->setEnabled(false);
             m_pSave->setEnabled(false);
             // VFO A, out of memory mode; still in it, no channel is written.
-            const QString setting = QStringLiteral("V / M");
-            if (leaveMemoryMode && !CSettingWrites::WriteOne(&app->GetCatLink(), setting, [app] {
+            CSettingWrites vfo(app ? &app->GetCatLink() : nullptr);
+            bool vfoTaken = true;
+            if (leaveMemoryMode) {
+                vfo.Write(QStringLiteral("V / M"), [app] {
                     app->GetCatLink().WriteEepromBits(0x0055, 0xFF, 0x80, QStringLiteral("Select VFOa"));
-                })) {
+                });
+                vfoTaken = vfo.Report();
+            }
+            if (!vfoTaken) {
                 ShowProgress(QStringLiteral("Memory not saved"));
-                strTold = CSettingWrites::NotTakenText({setting}) +
-                          QStringLiteral("\n \nThe memory channels were not saved.");
+                // Refused, or sent with no answer after: said as it was.
+                strTold = vfo.Text() + QStringLiteral("\n \nThe memory channels were not saved.");
             } else {
                 HistoryProgress progress(m_pProgress, m_history);
                 const bool ok = CMemoryTransfer::WriteChanged(*m_pMemoryList, &progress);

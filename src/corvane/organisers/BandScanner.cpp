@@ -2,6 +2,7 @@
 
 #include "corvane/core/CatLink.h"
 #include "corvane/core/FrequencyText.h"
+#include "corvane/core/RadioWait.h"
 #include "corvane/core/SettingWrites.h"
 #include "corvane/frontpanel/PanelForm.h"
 #include "corvane/frontpanel/RadioPanel.h"
@@ -10,6 +11,7 @@
 #include "shared/Registry.h"
 
 #include <algorithm>
+#include <functional>
 
 CBandScanner::CBandScanner(CCatLink& link, CScanPanel& panel, CBandScanHost& host, CScanStop* pStop)
     : m_link(link), m_panel(panel), m_host(host), m_stop(pStop ? *pStop : ScanStopFor(&link, panel, m_ownStop))
@@ -34,7 +36,7 @@ void CBandScanner::BeginScan(uint32_t nFrom, uint32_t nTo, uint8_t nMode)
     PrepareAndStartRadio(nMode);
 }
 
-void CBandScanner::PrepareAndStartRadio(uint8_t nMode)
+bool CBandScanner::PrepareAndStartRadio(uint8_t nMode)
 {
     // No step looks at its CAT result: a failure is in the I/O log and the
     // next step follows. A setting the radio did not take is told once the
@@ -42,31 +44,53 @@ void CBandScanner::PrepareAndStartRadio(uint8_t nMode)
     // A stop still to be carried out would end the scan started now.
     m_stop.Forget();
     CSettingWrites writes(&m_link);
-    if (m_panel.IsMemoryMode()) {
-        m_host.ShowProgress(QStringLiteral("Switching memory off..."));
-        writes.Write(CRadioPanel::EepromSettingName(PanelId::VM), [this] { m_link.LeaveMemoryMode(); });
+    bool startSent = false;
+    bool cancelled = false;
+    {
+        // On a line that loses replies the start takes seconds: the window
+        // that says so takes the operator's Cancel meanwhile.
+        CRadioWait wait(&m_link, m_host.WaitParent(), QStringLiteral("Scan Band"),
+                        QStringLiteral("Starting the scan. Waiting for the radio to answer..."));
+        const auto step = [&](const QString& caption, const std::function<void()>& run) {
+            if (wait.Cancelled())
+                return;
+            m_host.ShowProgress(caption);
+            run();
+        };
+        if (m_panel.IsMemoryMode())
+            step(QStringLiteral("Switching memory off..."), [&] {
+                writes.Write(CRadioPanel::EepromSettingName(PanelId::VM), [this] { m_link.LeaveMemoryMode(); });
+            });
+        if (m_panel.IsScanning())
+            step(QStringLiteral("Switching scanning off..."),
+                 [&] { writes.Write(CRadioPanel::ScanSetting(), [this] { m_link.StopScanning(); }); });
+        step(QStringLiteral("Setting PMS off..."),
+             [&] { writes.Write(CScanStop::PmsSetting(), [this] { m_link.DisablePms(); }); });
+        const uint32_t f = m_panel.GetFrequency();
+        if (f < m_nLow || f > m_nHigh)
+            step(QStringLiteral("Setting start frequency..."), [&] { Retune(m_nLow); });
+        step(QStringLiteral("Setting mode..."), [&] { m_link.SetMode(nMode); });
+        step(QStringLiteral("Starting scan..."), [&] {
+            startSent = true;
+            writes.Write(CRadioPanel::ScanSetting(), [this] { m_link.StartScanningUp(); });
+        });
+        cancelled = wait.Cancelled();
     }
-    if (m_panel.IsScanning()) {
-        m_host.ShowProgress(QStringLiteral("Switching scanning off..."));
-        writes.Write(CRadioPanel::ScanSetting(), [this] { m_link.StopScanning(); });
+    if (cancelled) {
+        // The caption shows the window idle again, not the step given up.
+        m_host.ShowScanState(false);
+        // The scan bits may have gone in before the Cancel cut the write short.
+        if (startSent)
+            m_stop.Stop(true);
+        return false;
     }
-    m_host.ShowProgress(QStringLiteral("Setting PMS off..."));
-    writes.Write(CScanStop::PmsSetting(), [this] { m_link.DisablePms(); });
-    const uint32_t f = m_panel.GetFrequency();
-    if (f < m_nLow || f > m_nHigh) {
-        m_host.ShowProgress(QStringLiteral("Setting start frequency..."));
-        Retune(m_nLow);
-    }
-    m_host.ShowProgress(QStringLiteral("Setting mode..."));
-    m_link.SetMode(nMode);
-    m_host.ShowProgress(QStringLiteral("Starting scan..."));
-    writes.Write(CRadioPanel::ScanSetting(), [this] { m_link.StartScanningUp(); });
     writes.Report();
     m_bPlotting = true;
     m_nRadioScanning = kStarted;
     m_nPollsAtStart = m_panel.GetRenderedPolls();
     m_host.ArmReadTimer(true);
     m_bTimerArmed = true;
+    return true;
 }
 
 void CBandScanner::Stop()

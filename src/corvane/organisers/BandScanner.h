@@ -11,6 +11,7 @@
 class CCatLink;
 class CScanPanel;
 class CScanStop;
+class QWidget;
 
 class CBandScanHost {
 public:
@@ -24,6 +25,8 @@ public:
     virtual void AddReading(uint32_t nHz, uint8_t nLevel) = 0;
     // Timer 100, the 50 ms read round.
     virtual void ArmReadTimer(bool bArm) = 0;
+    // The window a slow start's wait window belongs to.
+    virtual QWidget* WaitParent() { return nullptr; }
 };
 
 class CBandScanner {
@@ -48,8 +51,10 @@ public:
     // and prepares and starts the radio.
     void BeginScan(uint32_t nFrom, uint32_t nTo, uint8_t nMode);
     // Steps 6 to 11 of the start: memory off, a running scan off, PMS off,
-    // the start frequency when outside, the mode, the scan bits.
-    void PrepareAndStartRadio(uint8_t nMode);
+    // the start frequency when outside, the mode, the scan bits. A radio
+    // slow to answer brings up a wait window: its Cancel gives the start up
+    // (FALSE), and a scan it may have started is stopped at once.
+    bool PrepareAndStartRadio(uint8_t nMode);
     // The scan stopped, and PMS off; a stop the radio does not take is tried
     // again until it does (the window shows it pending).
     void Stop();

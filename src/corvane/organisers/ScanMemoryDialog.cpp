@@ -3,6 +3,7 @@
 #include "corvane/core/CatLink.h"
 #include "corvane/core/MemoryChannelList.h"
 #include "corvane/core/RadioApp.h"
+#include "corvane/core/RadioWait.h"
 #include "corvane/core/RegisteredMessages.h"
 #include "corvane/core/SettingWrites.h"
 #include "corvane/frontpanel/DisplayView.h"
@@ -266,12 +267,26 @@ void CScanMemoryDialog::StartScan()
     }
     // A stop still to be carried out would end the scan started now.
     m_stop.Forget();
-    // Started on a radio that did not take the first channel, the scan
-    // would run through the VFO instead.
-    if (!CSettingWrites::WriteOne(&m_link, CRadioPanel::MemoryChannelSetting(),
-                                  [this] { m_link.SelectMemoryChannel(0); }))
-        return;
-    CSettingWrites::WriteOne(&m_link, CRadioPanel::ScanSetting(), [this] { m_link.StartScanningUp(); });
+    bool startSent = false;
+    bool cancelled = false;
+    {
+        // On a line that loses replies the start takes seconds: the window
+        // that says so takes the operator's Cancel meanwhile.
+        CRadioWait run(&m_link, this, m_strCaption,
+                       QStringLiteral("Starting the scan. Waiting for the radio to answer..."));
+        // Started on a radio that did not take the first channel, the scan
+        // would run through the VFO instead.
+        if (CSettingWrites::WriteOne(&m_link, CRadioPanel::MemoryChannelSetting(),
+                                     [this] { m_link.SelectMemoryChannel(0); }) &&
+            !run.Cancelled()) {
+            startSent = true;
+            CSettingWrites::WriteOne(&m_link, CRadioPanel::ScanSetting(), [this] { m_link.StartScanningUp(); });
+        }
+        cancelled = run.Cancelled();
+    }
+    // The scan bits may have gone in before the Cancel cut the write short.
+    if (cancelled && startSent)
+        m_stop.Stop();
 }
 
 void CScanMemoryDialog::StopScan()

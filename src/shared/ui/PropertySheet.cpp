@@ -6,7 +6,9 @@
 
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 
 CPropertyPage::CPropertyPage(unsigned nIDTemplate, QWidget* parent) : QWidget(parent), m_nIDTemplate(nIDTemplate) {}
 
@@ -54,6 +56,9 @@ CPropertySheet::CPropertySheet(const QString& strCaption, QWidget* pParent, unsi
     setSizeGripEnabled(false);
     m_pTab = new QTabWidget(this);
     m_pTab->setUsesScrollButtons(true);
+    // The arrow keys move along the tabs: their scroll arrows are no stop of Tab.
+    for (QToolButton* arrow : m_pTab->tabBar()->findChildren<QToolButton*>())
+        arrow->setFocusPolicy(Qt::NoFocus);
     connect(m_pTab, &QTabWidget::currentChanged, this, &CPropertySheet::OnTabChanged);
 
     auto makeButton = [this](const QString& text, unsigned nId) {

@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QSize>
 #include <QSizeGrip>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <QTimerEvent>
 #include <QWidget>
@@ -132,9 +133,18 @@ bool ScrollToFit(QWidget* pWindow, const QMargins& frame)
     if (focused && focused != pWindow)
         focused->setFocus(Qt::OtherFocusReason);
 
+    // A scroll bar along one edge takes room from the other way: the window
+    // grows by it while the screen has room, or that way would need a
+    // scroll bar too, hiding what lies along the edge (a sheet's OK).
+    const int bar = scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll);
+    QSize most = full;
+    if (full.width() > room.width())
+        most.rheight() += bar;
+    if (full.height() > room.height())
+        most.rwidth() += bar;
     pWindow->setMinimumSize(full.boundedTo(QSize(200, 150)));
-    pWindow->setMaximumSize(full);
-    const QSize size = full.boundedTo(room);
+    pWindow->setMaximumSize(most);
+    const QSize size = most.boundedTo(room);
     pWindow->resize(size);
     const QRect outer = FitInside(QRect(pWindow->pos(), size.grownBy(frame)), area);
     pWindow->move(outer.topLeft());

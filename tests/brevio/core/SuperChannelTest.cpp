@@ -8,6 +8,7 @@
 #include "brevio/core/MainFrame.h"
 #include "brevio/core/PSK31App.h"
 #include "brevio/core/PSK31Settings.h"
+#include "brevio/core/ReceiveGap.h"
 #include "brevio/core/RegisteredMessages.h"
 #include "brevio/core/RxTextWindow.h"
 #include "brevio/core/SquelchBar.h"
@@ -16,6 +17,8 @@
 #include "support/BrevioProgram.h"
 #include "support/TestEnvironment.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTextDocument>
 #include <QWidget>
@@ -29,7 +32,8 @@ public:
     void OnChannelChar(int, int) override {}
     void OnDspStatus(int) override {}
     void OnChannelImd(int, int, int) override {}
-    bool IsRunning() const override { return false; }
+    bool IsRunning() const override { return m_bRunning; }
+    bool m_bRunning = false;
     bool IsAutoStop() const override { return false; }
     CTxTextWindow* GetTxWindow() override { return nullptr; }
     IDisplayCanvas* GetCanvas() override { return nullptr; }
@@ -62,6 +66,15 @@ protected:
         PskComponents().createSuperView = nullptr;
         platform::Sleeper::setInstance(nullptr);
         platform::setProgram(platform::corvaneIdentity());
+    }
+    // Characters as the engine posts them, from DSP channel nChannel.
+    void Decoded(const QString& strText, int nChannel)
+    {
+        for (QChar c : strText) {
+            m_dsp.Post(CMainFrame::WM_DSP_CHAR, c.unicode(), nChannel);
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::sendPostedEvents();
+        }
     }
     platform::FakeSleeper m_sleeper;
     testsupport::RecordingDsp m_dsp;
@@ -124,4 +137,48 @@ TEST_F(SuperChannel, ALongTextIsTakenOverInOnePieceUnderATitleTrueAtOnce)
 
 }
 
+TEST_F(SuperChannel, WithTheBrowserStoppedDuringAHandOffTheChannelsOwnTextFollowsAtOnce)
+{
+    ASSERT_TRUE(testsupport::StartBrevioProgram(DSP_RECORDER));
+    CurrentSettings().m_bRxSlashZero = 0;
+    CFormRx* form = TheApp().GetMainFrame()->GetChannelWindow(1);
+    m_dsp.SetResult("fnGetRXFrequency", 1450);
+    m_super->m_bRunning = true;
+    SendRegisteredMessage(form, RegisteredMessage::nMsgSuperChannel, uintptr_t(-1), 5);
+    // The browser's decoder reads on a little; then the operator closes the
+    // browser, and only the channel's own decoder, still locking on, hears
+    // the station go on.
+    Decoded(QStringLiteral(" pse k"), 15);
+    m_super->m_bRunning = false;
+    Decoded(QStringLiteral("ee t tnx fer call"), 1);
+    // What the station said after the browser stopped is shown within a
+    // moment, after a gap mark, not held back until a hundred and more
+    // characters have come.
+    QElapsedTimer clock;
+    clock.start();
+    auto text = [form] { return form->GetRxWindow()->toPlainText(); };
+    while (!text().contains(QStringLiteral("tnx fer call")) && clock.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    const QString shown = text();
+    EXPECT_TRUE(shown.contains(QStringLiteral("tnx fer call"))) << shown.toStdString();
+    EXPECT_TRUE(shown.simplified().remove(QLatin1Char(' ')).contains(
+        QStringLiteral("cqcqdeqt9xvkpsek") + ReceiveGap::Mark() + QStringLiteral("eettnxfercall")))
+        << shown.toStdString();
+
+    // Stopped before the channel's own decoder read anything: what it reads
+    // then is not held back either.
+    CFormRx* other = TheApp().GetMainFrame()->GetChannelWindow(2);
+    m_super->m_bRunning = true;
+    SendRegisteredMessage(other, RegisteredMessage::nMsgSuperChannel, uintptr_t(-1), 5);
+    Decoded(QStringLiteral(" pse k"), 15);
+    m_super->m_bRunning = false;
+    clock.restart();
+    while (other->Join().IsJoining() && clock.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    Decoded(QStringLiteral(" tnx"), 2);
+    EXPECT_TRUE(other->GetRxWindow()->toPlainText().endsWith(QStringLiteral("tnx")))
+        << other->GetRxWindow()->toPlainText().toStdString();
+}
+
 } // namespace
+

@@ -236,6 +236,45 @@ TEST_F(CatEeprom, ARadioThatStopsAnsweringEndsTheWriteAfterTwoAttempts)
     EXPECT_EQ(sim->eepromByte(0x57), 0xA6);
 }
 
+TEST_F(CatEeprom, AWriteSentBeforeTheRadioFellSilentIsNotToldAsRefused)
+{
+    // The radio that answered the read-back with its old value refused the
+    // change; one that stopped answering once the write was out may have
+    // taken it (it did here), and the operator must not read that it keeps
+    // its setting.
+    struct Case {
+        const char* fault;
+        uint8_t after;
+        bool refused;
+    };
+    for (const Case& c : {Case{"write-not-stick", 0xA6, true}, Case{"no-answer:op=BB,after=3", 0xA5, false}}) {
+        SCOPED_TRACE(c.fault);
+        LogMemWrite off(false);
+        testsupport::Simulator::Options o = withPokes({"0057=A611"});
+        o.faults << QString::fromLatin1(c.fault);
+        start(o);
+        const int unanswered = link->GetUnansweredWrites();
+        CSettingWrites writes(link.get());
+        EXPECT_FALSE(writes.Write(QStringLiteral("AGC"), [&] { link->SetAgc(1); }));
+        EXPECT_TRUE(sim->frames().contains(hex("00 57 A5 11 BC"))) << "the write went out";
+        EXPECT_EQ(sim->eepromByte(0x57), c.after);
+        EXPECT_EQ(link->GetUnansweredWrites(), unanswered + (c.refused ? 0 : 1));
+        EXPECT_TRUE(writes.NotRead().isEmpty());
+        if (c.refused) {
+            EXPECT_EQ(writes.NotTaken(), QStringList{QStringLiteral("AGC")});
+            EXPECT_TRUE(writes.Unanswered().isEmpty());
+            EXPECT_EQ(writes.Text(), QStringLiteral("The FT-817 did not take the change to AGC; it keeps its setting."));
+        } else {
+            EXPECT_TRUE(writes.NotTaken().isEmpty());
+            EXPECT_EQ(writes.Unanswered(), QStringList{QStringLiteral("AGC")});
+            EXPECT_EQ(writes.Text(), QStringLiteral("The FT-817 stopped answering once the change to AGC was sent, so "
+                                                    "it is not known whether it took it."));
+        }
+        link.reset();
+        sim.reset();
+    }
+}
+
 TEST_F(CatEeprom, RefusedAddresses)
 {
     LogMemWrite off(false);

@@ -465,3 +465,41 @@ TEST_F(CutShortRestore, EachChannelIsLeftWholeOrOutOfUseAndTheBoxSaysHow)
         }
     }
 }
+
+TEST_F(MemoryRadio, AGroupGivenUpWhileChannelOneIsOutOfUsePutsItBackWholeFirst)
+{
+    // A clone restore writes channels 1 to 8 together (one byte of the
+    // map). The radio needs channel 1 in use: given up once channel 1 was
+    // taken out of use, the group still ends with channel 1 whole and in
+    // use, and the others are not touched.
+    start();
+    const QByteArray before = sim->eeprom();
+    ASSERT_TRUE(usedIn(before, 0));
+    QList<CChannelWrite::Channel> group(3);
+    for (int c = 0; c < 3; ++c) {
+        CMemoryChannel record;
+        makeRecord(record, QStringLiteral("GROUP %1").arg(c), 7035000 + uint32_t(c) * 1000);
+        group[c].nChannel = c;
+        group[c].wanted = CMemoryWritePlan::WantedBytes(record);
+        group[c].bInUse = true;
+    }
+    // No once the radio heard channel 1 taken out of use.
+    const auto goOn = [&] {
+        for (const QByteArray& f : sim->frames())
+            if (f.size() == 5 && uint8_t(f[4]) == 0xBC &&
+                ((uint8_t(f[0]) << 8) | uint8_t(f[1])) == int(MemoryGeometry::UsedByteAddress(0)) &&
+                !(uint8_t(f[2]) & 1))
+                return false;
+        return true;
+    };
+    EXPECT_FALSE(CChannelWrite(app->GetCatLink()).Write(group, goOn));
+    const QByteArray after = sim->eeprom();
+    EXPECT_TRUE(usedIn(after, 0)) << "channel 1 left out of use";
+    EXPECT_EQ(recordIn(after, 0), group[0].wanted);
+    EXPECT_EQ(group[0].result, CChannelWrite::DONE);
+    for (int c = 1; c < 3; ++c) {
+        EXPECT_EQ(group[c].result, CChannelWrite::UNTOUCHED) << c;
+        EXPECT_EQ(recordIn(after, c), recordIn(before, c)) << c;
+        EXPECT_EQ(usedIn(after, c), usedIn(before, c)) << c;
+    }
+}

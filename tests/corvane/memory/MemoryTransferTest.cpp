@@ -417,6 +417,30 @@ TEST_F(MemoryRadio, LoadingMemoryKeepsTheListWhenTheRadioIsSilent)
     EXPECT_EQ(newFrames().size(), 2) << "a radio that does not answer is not asked 25 more times";
 }
 
+TEST_F(MemoryRadio, LoadingMemoryCancelledIsToldAsTheOperatorsOwnNotAsAnError)
+{
+    // Every answer late, so that the Cancel comes while the map of the
+    // channels in use is still being read.
+    start({QStringLiteral("late-answer:delay=100")}, {}, true);
+    ASSERT_TRUE(sim->setFaultsArmed(true));
+    CLoadingMemoryDialog dialog;
+    const qsizetype from = sim->frames().size();
+    QTimer giveUp;
+    QObject::connect(&giveUp, &QTimer::timeout, &dialog, [&] {
+        if (sim->frames().size() > from + 3) {
+            giveUp.stop();
+            dialog.GetCancelButton()->click();
+        }
+    });
+    giveUp.start(20);
+    dialog.DoModal();
+    EXPECT_LT(sim->frames().size(), from + 26) << "the whole map was read";
+    ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+    EXPECT_EQ(testsupport::prompter().m_boxes[0].caption, "Loading Memory");
+    EXPECT_EQ(testsupport::prompter().m_boxes[0].style, platform::MB_ICONWARNING)
+        << testsupport::prompter().m_boxes[0].text.toStdString();
+}
+
 TEST_F(SaveChanges, NothingIsSavedWhileTheRadioStaysInMemoryMode)
 {
     start({QStringLiteral("write-not-stick:op=BC,addr=0055")}, {"0055=C0"});
@@ -481,6 +505,67 @@ TEST_F(SaveChanges, ACancelDuringAChannelIsNotTakenForALostConnection)
                               "left as it was. Save it again."))
         << told.toStdString();
     EXPECT_FALSE(told.contains("Check the connection")) << told.toStdString();
+}
+
+TEST_F(SaveChanges, ACancelWhileChannelOneIsOutOfUseLeavesItWholeAndInUse)
+{
+    // The radio needs channel 1 in use: Cancel (or the program's end) coming
+    // after it was taken out of use for its new record, at any pair of it,
+    // waits until it holds the record whole and is in use again.
+    for (int pairs : {0, 2}) {
+        SCOPED_TRACE(pairs);
+        sim.reset();
+        start({QStringLiteral("late-answer:delay=30")}, {}, true);
+        readLive();
+        ASSERT_TRUE(radioUsed(0));
+        CMemoryChannel& one = *live.GetChannel(0);
+        makeRecord(one, QStringLiteral("CUT ONE"), 7031000);
+        one.SetModified(true);
+        const QByteArray wanted = CMemoryWritePlan::WantedBytes(one);
+        relabel(live);
+        ASSERT_TRUE(sim->setFaultsArmed(true));
+        CSaveChangesDialog dialog(nullptr, false, true, &archive, &live);
+        dialog.show();
+        dialog.GetMemoryCheck()->click();
+        const qsizetype from = sim->frames().size();
+        // Cancel once the map took channel 1 out of use and that many pairs
+        // of its record went out.
+        int clicks = 0;
+        QTimer giveUp;
+        QObject::connect(&giveUp, &QTimer::timeout, &dialog, [&] {
+            const QList<QByteArray> frames = sim->frames().mid(from);
+            bool cleared = false;
+            int written = 0;
+            for (const QByteArray& f : frames) {
+                if (f.size() != 5 || uint8_t(f[4]) != 0xBC)
+                    continue;
+                const int address = (uint8_t(f[0]) << 8) | uint8_t(f[1]);
+                if (address == int(MemoryGeometry::UsedByteAddress(0)) && !(uint8_t(f[2]) & 1))
+                    cleared = true;
+                else if (cleared && address >= int(MemoryGeometry::ChannelAddress(0)) &&
+                         address < int(MemoryGeometry::ChannelAddress(1)))
+                    ++written;
+            }
+            if (cleared && written >= pairs && !clicks) {
+                ++clicks;
+                dialog.GetCancelButton()->click();
+            }
+        });
+        giveUp.start(5);
+        dialog.OnSave();
+        giveUp.stop();
+        ASSERT_EQ(clicks, 1) << "Cancel came while channel 1 was out of use";
+        sim->setFaultsArmed(false);
+        EXPECT_TRUE(radioUsed(0)) << "channel 1 left out of use";
+        EXPECT_EQ(radioRecord(0), wanted) << "channel 1 not whole";
+        EXPECT_EQ(CMemoryTransfer::GetStop(), CMemoryTransfer::STOP_CANCELLED);
+        EXPECT_TRUE(CMemoryTransfer::GetWrittenChannels().contains(0));
+        EXPECT_NE(radioRecord(8).mid(18, 8), QByteArray("NEW 8   ")) << "the Cancel held the rest back";
+        ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+        const QString told = testsupport::prompter().m_boxes[0].text;
+        EXPECT_TRUE(told.contains("These memory channels were written: A-001.")) << told.toStdString();
+        EXPECT_FALSE(told.contains("Cancel came while memory channel A-001")) << told.toStdString();
+    }
 }
 
 TEST_F(SaveChanges, ASaveAskedForWhileAnotherExchangeWaitsForTheRadioWritesOnceItIsOver)
