@@ -94,4 +94,56 @@ bool readRegularFile(const QString& path, QByteArray* bytes, QString* why)
     return true;
 }
 
+bool appendToRegularFile(const QString& path, const QByteArray& bytes, QString* why, bool* pbOpened)
+{
+    if (pbOpened)
+        *pbOpened = false;
+    auto fail = [why](const QString& reason) {
+        if (why)
+            *why = reason;
+        return false;
+    };
+    // Without O_CREAT: a file that is not there is made whole elsewhere.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return fail(systemError(errno));
+    if (pbOpened)
+        *pbOpened = true;
+    struct stat st {};
+    QString reason;
+    if (::fstat(fd, &st) != 0)
+        reason = systemError(errno);
+    else
+        reason = kindReason(st.st_mode);
+    if (!reason.isEmpty()) {
+        ::close(fd);
+        return fail(reason);
+    }
+    const off_t before = st.st_size;
+    const char* p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0 && reason.isEmpty()) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n > 0) {
+            p += n;
+            left -= n;
+        } else if (n < 0 && errno != EINTR) {
+            reason = systemError(errno);
+        } else if (n == 0) {
+            reason = systemError(EIO);
+        }
+    }
+    if (reason.isEmpty() && ::fdatasync(fd) != 0)
+        reason = systemError(errno);
+    if (!reason.isEmpty()) {
+        // Half an addition would join the next one's bytes to a torn line.
+        [[maybe_unused]] const int undone = ::ftruncate(fd, before);
+        ::close(fd);
+        return fail(reason);
+    }
+    // On the disk already: a failing close must not have them written twice.
+    ::close(fd);
+    return true;
+}
+
 } // namespace platform

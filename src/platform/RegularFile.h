@@ -24,4 +24,12 @@ bool openRegularFile(QFile& file, QString* why = nullptr);
 // The whole of an ordinary file, read as above.
 bool readRegularFile(const QString& path, QByteArray* bytes, QString* why = nullptr);
 
+// Adds bytes at the end of an ordinary file that is there already and waits
+// until they are on the disk: what it held before is never touched, and a
+// write that fails is taken back, leaving the file as it was. False, with
+// why, when it is no ordinary file or the bytes could not all be written;
+// pbOpened tells whether it got as far as opening the file.
+bool appendToRegularFile(const QString& path, const QByteArray& bytes, QString* why = nullptr,
+                         bool* pbOpened = nullptr);
+
 } // namespace platform

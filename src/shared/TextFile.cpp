@@ -301,6 +301,18 @@ void forgetText(const QString& path)
     keptTexts().remove(path);
 }
 
+// One lock for each file written: never freed, as few files are written.
+QMutex* writeLock(const QString& path)
+{
+    static QMutex locksMutex;
+    static QHash<QString, QMutex*> locks;
+    const QMutexLocker lock(&locksMutex);
+    QMutex*& one = locks[path];
+    if (!one)
+        one = new QMutex;
+    return one;
+}
+
 CTextFile::KeptWriteListener g_keptWriteListener = nullptr;
 
 // A kept text that replaced the file is what the file holds now.
@@ -333,14 +345,18 @@ void CTextFile::WriteLines(const QStringList& lines, bool bAppend)
         text = OneLine::Kept(text, nullptr);
         TellLeftOut(m_strPath, leftOut);
     }
+    // A file saved on a writer thread while the window's thread tries its
+    // kept text again: one at a time, or the kept text would go in twice.
+    // Not held over a box: its event loop may write the same file.
+    QMutexLocker lockFile(writeLock(m_strPath));
     bool append = bAppend;
     if (!bAppend) {
         forgetText(m_strPath);
-    } else if (CPendingWrites::IsKept(m_strPath)) {
-        if (const std::optional<KeptText> kept = keptText(m_strPath)) {
-            text.prepend(kept->text);
-            append = kept->append;
-        }
+    } else if (const std::optional<KeptText> kept = keptText(m_strPath)) {
+        // Looked up here, not in the kept writes: from a writer thread those
+        // hear of a failure only when the window's thread gets to it.
+        text.prepend(kept->text);
+        append = kept->append;
     }
     m_bWriting = true;
     WriteNow(QStringList{text}, append);
@@ -348,14 +364,17 @@ void CTextFile::WriteLines(const QStringList& lines, bool bAppend)
     if (m_bOk) {
         noteKnown(m_strPath);
         forgetText(m_strPath);
+        lockFile.unlock();
         CPendingWrites::Written(m_strPath);
         return;
     }
     keepText(m_strPath, KeptText{text, append, !append && !QFileInfo::exists(m_strPath) && !isKnown(m_strPath)});
+    lockFile.unlock();
     const QString path = m_strPath;
     CPendingWrites::Keep(
         path,
         [path](QString* why) {
+            QMutexLocker lockFile(writeLock(path));
             const std::optional<KeptText> kept = keptText(path);
             if (!kept)
                 return true;
@@ -366,6 +385,7 @@ void CTextFile::WriteLines(const QStringList& lines, bool bAppend)
                     *why = found;
                 if (!kept->toldFound) {
                     keepText(path, KeptText{kept->text, kept->append, true, true});
+                    lockFile.unlock();
                     platform::messageBox(GetMainWindow(),
                                          QStringLiteral("\"%1\" was not written: %2.")
                                              .arg(QDir::toNativeSeparators(path), found),
@@ -379,6 +399,7 @@ void CTextFile::WriteLines(const QStringList& lines, bool bAppend)
             if (again.IsOk()) {
                 noteKnown(path);
                 forgetText(path);
+                lockFile.unlock();
                 tellKeptWent(path, *kept);
                 return true;
             }
@@ -392,28 +413,42 @@ void CTextFile::WriteLines(const QStringList& lines, bool bAppend)
 void CTextFile::WriteNow(const QStringList& lines, bool bAppend)
 {
     m_bOk = false;
-    // The new content replaces the file in one rename: a failed write leaves
-    // the old file as it was.
+    // New content replaces the file in one rename, an addition goes at its
+    // end: either way a failed write leaves the old file as it was.
     // A pipe or a device in the file's place is not replaced by a file.
     if (const QString reason = platform::notAFileReason(m_strPath); !reason.isEmpty()) {
         Fail(QStringLiteral("Error creating %1").arg(m_strPath), reason);
         return;
     }
-    QSaveFile file(m_strPath);
-    QByteArray buffer;
     if (bAppend && QFile::exists(m_strPath)) {
+        // Only what is added is written: the time of a save does not grow
+        // with the file, and what the file held is never written again.
+        QByteArray bytes;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i > 0)
+                bytes += "\r\n";
+            bytes += lines[i].toLatin1();
+        }
         QString why;
-        if (!platform::readRegularFile(m_strPath, &buffer, &why)) {
-            Fail(QStringLiteral("Error creating %1").arg(m_strPath), why);
+        bool opened = false;
+        if (!platform::appendToRegularFile(m_strPath, bytes, &why, &opened)) {
+            if (opened)
+                Fail(QStringLiteral("Error writing %1 bytes to %2 -").arg(bytes.size()).arg(m_strPath), why);
+            else
+                Fail(QStringLiteral("Error creating %1").arg(m_strPath), why);
             return;
         }
+        m_bOk = true;
+        return;
     }
+    QSaveFile file(m_strPath);
+    QByteArray buffer;
     if (!file.open(QIODevice::WriteOnly)) {
         Fail(QStringLiteral("Error creating %1").arg(m_strPath), file.errorString());
         return;
     }
 
-    qint64 total = buffer.size();
+    qint64 total = 0;
     auto flush = [&]() {
         const qint64 written = file.write(buffer);
         if (written != buffer.size()) {

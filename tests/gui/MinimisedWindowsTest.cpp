@@ -300,4 +300,34 @@ TEST_P(MinimisedWindows, TheLogbookComesUpFromItsIconAndLogsAContactByKeys)
     EXPECT_TRUE(WaitFor([&] { return listed(QStringLiteral("G4OTHER")); })) << "Ctrl+F5 did not reload the list";
 }
 
+// The I/O log's icon made the active window with Ctrl+Tab has no controls
+// to go round: Tab and Shift+Tab each take the keyboard on to the front
+// panel, whose controls then take the Tabs, instead of keeping it on the
+// icon for good.
+TEST_P(MinimisedWindows, TabLeavesAnIconForTheNextWindow)
+{
+    ASSERT_TRUE(StartCorvane());
+    ASSERT_TRUE(InState(kIoLog, QStringLiteral("min"))) << Ask(QStringLiteral("geometry")).toStdString();
+    const auto focusClass = [&] { return Ask(QStringLiteral("focus")).section(QLatin1Char('|'), 0, 0); };
+    const auto onIcon = [&] { return focusClass() == kIoLog; };
+    for (const char* key : {"Tab", "shift+Tab"}) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(WaitUntilActive(CorvaneProbe()));
+        for (int press = 0; press < 3 && !onIcon(); ++press) {
+            ASSERT_TRUE(Input().Key(QStringLiteral("ctrl+Tab")));
+            WaitFor(onIcon, 1500);
+        }
+        ASSERT_TRUE(onIcon()) << "Ctrl+Tab does not reach the I/O log's icon: " << Ask(QStringLiteral("focus")).toStdString();
+        ASSERT_TRUE(Input().Key(QString::fromLatin1(key)));
+        EXPECT_TRUE(WaitFor([&] { return !onIcon(); })) << "the keyboard stays on the icon";
+        // On in the panel: its controls, one Tab after another.
+        const QString first = Ask(QStringLiteral("focus"));
+        ASSERT_TRUE(Input().Key(QString::fromLatin1(key)));
+        EXPECT_TRUE(WaitFor([&] { const QString now = Ask(QStringLiteral("focus")); return now != first && !onIcon(); }))
+            << "a second " << key << " does not move on from " << first.toStdString();
+        EXPECT_TRUE(InState(kIoLog, QStringLiteral("min"))) << "the log came up: " << Ask(QStringLiteral("geometry")).toStdString();
+        EXPECT_TRUE(InState(QStringLiteral("CDisplayFrame"), QStringLiteral("max"))) << Ask(QStringLiteral("geometry")).toStdString();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, MinimisedWindows, kScreenSizes, ScreenSizeName);

@@ -906,6 +906,12 @@ void CFormRx::TakeOverText(int nFrequency, const QString& strText)
     const QString header = real.isEmpty()
                                ? QStringLiteral("Super Browser> %1Hz - %2\r").arg(nFrequency).arg(TimeTextNow())
                                : QStringLiteral("\rSuper Browser> %1 - %2\r").arg(real, TimeTextNow());
+    // The window starts afresh, the channel's file goes on: the header
+    // starts a line of its own there too.
+    const QByteArray& unsaved = m_path.UnsavedText();
+    const bool atLineStart = unsaved.isEmpty() ? m_autosave.EndsAtLineStart() : unsaved.endsWith('\n');
+    if (!atLineStart && !header.startsWith(QLatin1Char('\r')))
+        m_path.UnsavedText().append("\r\n");
     m_path.AddChar(0, CRxTextPath::Indent);
     m_path.AddRun(header, CRxTextPath::Transmitted);
     m_path.AddChar(CRxTextPath::kIndentTwips, CRxTextPath::Indent);

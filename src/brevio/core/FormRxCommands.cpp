@@ -407,16 +407,19 @@ void CFormRx::OnOverEnded()
 
 void CFormRx::AutosaveText()
 {
-    QString error;
-    bool report = false;
-    if (m_autosave.Save(m_path.UnsavedText(), m_nChannel, &error, &report) == CRxAutosave::Failed && report) {
-        // Told once; the text stays for the next save.
-        CPSK31App::LogPrintf("Autosave of channel %d to %s failed: %s", m_nChannel + 1,
-                             qPrintable(m_autosave.GetLastPath()), qPrintable(error));
-        SetFrameMessage(QStringLiteral("Autosave error: ") + m_autosave.GetLastPath());
-        platform::errorBox(this, QStringLiteral("Autosave to %1 failed").arg(m_autosave.GetLastPath()),
-                           error + QLatin1Char('\n') + CPendingWrites::KeptText());
-    }
+    const int channel = m_nChannel;
+    m_autosave.Save(m_path.UnsavedText(), m_nChannel, this,
+                    [this, channel](CRxAutosave::Result eResult, const QString& strPath, const QString& strError,
+                                    bool bReport) {
+                        if (eResult != CRxAutosave::Failed || !bReport)
+                            return;
+                        // Told once; the text stays for the next save.
+                        CPSK31App::LogPrintf("Autosave of channel %d to %s failed: %s", channel + 1,
+                                             qPrintable(strPath), qPrintable(strError));
+                        SetFrameMessage(QStringLiteral("Autosave error: ") + strPath);
+                        platform::errorBox(this, QStringLiteral("Autosave to %1 failed").arg(strPath),
+                                           strError + QLatin1Char('\n') + CPendingWrites::KeptText());
+                    });
 }
 
 void CFormRx::OnSaveRtf()

@@ -13,6 +13,7 @@
 #include "brevio/core/PSK31Settings.h"
 #include "brevio/core/RadioToolBar.h"
 #include "brevio/core/RegisteredMessages.h"
+#include "brevio/core/RxAutosave.h"
 #include "shared/SettingsFileCheck.h"
 #include "brevio/core/TagStore.h"
 #include "shared/DefinitionFileGuard.h"
@@ -542,6 +543,8 @@ void CMainFrame::closeEvent(QCloseEvent* event)
                 form->FlushPending();
                 form->AutosaveText();
             }
+    // In the files, or kept for the last try below, before anything closes.
+    CRxAutosave::WaitForSaves();
     for (int n = 0; n < 4; ++n)
         if (m_pFormRx[n] && fnIsRXChannelActive(n))
             m_pFormRx[n]->SaveChannelState();

@@ -367,16 +367,25 @@ void CCalibrationValueDialog::OnApply()
     m_bWritten = 1;
     const uint8_t value = uint8_t(m_pValue->text().toUInt());
     bool taken = true;
-    {
+    bool unknown = false;
+    if (m_pLink) {
         const CWaitCursor wait;
-        if (m_pLink)
-            taken = CSettingWrites::WriteOne(m_pLink, m_strName,
-                                             [this, value] { m_pLink->WriteEepromByte(uint16_t(m_nAddress), value); });
+        CSettingWrites writes(m_pLink);
+        taken = writes.Write(m_strName, [this, value] { m_pLink->WriteEepromByte(uint16_t(m_nAddress), value); });
+        unknown = !writes.Unanswered().isEmpty();
+        writes.Report();
     }
-    // A value the radio did not take is not left showing as if it had.
     if (taken) {
         m_nValue = value;
+    } else if (unknown) {
+        // Sent, and then the radio went quiet: it may hold either value.
+        // The old one shown would read as the radio's; the one typed stays,
+        // ready to be sent again, and the status bar says it is not known.
+        m_pApply->setEnabled(true);
+        m_pOk->setEnabled(true);
+        return;
     } else {
+        // A value the radio did not take is not left showing as if it had.
         m_pValue->setText(QString::asprintf("%u", m_nValue));
         m_pSpin->SetPos(m_nValue);
     }

@@ -20,12 +20,33 @@ bool CMdiIconRestore::ChildWindowEvent(QMdiSubWindow* pFrame, QEvent* event)
         // Ctrl+Tab makes an icon the active window; Return brings it up, as
         // a double click on its title does, before the main window's own
         // Return (Enter Frequency) takes it.
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        const auto* press = static_cast<QKeyEvent*>(event);
+        const int key = press->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            event->accept();
+            if (event->type() == QEvent::KeyPress)
+                pFrame->showNormal();
+            return true;
+        }
+        // An icon has no controls to go round: Tab and Shift+Tab go on to
+        // the next or previous window of the area, as Ctrl+Tab does, and its
+        // controls take the next Tabs. Left to the icon, the keyboard would
+        // stay on it for good.
+        const bool tab = key == Qt::Key_Tab && !(press->modifiers() & ~Qt::KeypadModifier);
+        const bool backTab = key == Qt::Key_Backtab || (key == Qt::Key_Tab && press->modifiers() == Qt::ShiftModifier);
+        QMdiArea* area = pFrame->mdiArea();
+        if (event->type() != QEvent::KeyPress || (!tab && !backTab) || !area)
+            return false;
+        int others = 0;
+        for (QMdiSubWindow* w : area->subWindowList())
+            others += w != pFrame && w->isVisible();
+        if (others == 0)
             return false;
         event->accept();
-        if (event->type() == QEvent::KeyPress)
-            pFrame->showNormal();
+        if (tab)
+            area->activateNextSubWindow();
+        else
+            area->activatePreviousSubWindow();
         return true;
     }
     if (event->type() != QEvent::WindowStateChange)

@@ -7,6 +7,7 @@
 #include "brevio/core/MacroStore.h"
 #include "brevio/core/RadioToolBar.h"
 #include "brevio/core/RegisteredMessages.h"
+#include "brevio/core/RxAutosave.h"
 #include "brevio/core/RxTextWindow.h"
 #include "brevio/core/SettingToolbars.h"
 #include "brevio/core/SquelchBar.h"
@@ -728,6 +729,7 @@ TEST(ChannelWindow, AutosaveWritesWhatWasInsertedAndErasingSavesFirst)
     f.form->AutosaveText();
     Receive(f, "def", 1);
     f.form->OnCommand(32783);  // erase: saved first
+    CRxAutosave::WaitForSaves();
     QFile file(testsupport::dataFolder() + QStringLiteral("/RX_Channel_2.txt"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("abc\r\ndef"));
@@ -739,6 +741,7 @@ TEST(ChannelWindow, AutosaveWritesWhatWasInsertedAndErasingSavesFirst)
     Receive(f, "xyz", 1);
     f.form->AutosaveText();
     f.form->AutosaveText();
+    CRxAutosave::WaitForSaves();
     EXPECT_EQ(testsupport::prompter().m_boxes.size(), 1);
     // Kept by the file's kept write, and written once the folder is there.
     ASSERT_TRUE(QDir().mkpath(s.m_strAutosaveDir));
@@ -746,6 +749,43 @@ TEST(ChannelWindow, AutosaveWritesWhatWasInsertedAndErasingSavesFirst)
     QFile kept(s.m_strAutosaveDir + QStringLiteral("/RX_Channel_2.txt"));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_TRUE(kept.readAll().endsWith("xyz"));
+}
+
+// A channel's file, saved minute after minute with text coming in between
+// and a Super Browser signal handed over mid-line, holds the text whole and
+// in order, the hand-off's header on a line of its own.
+TEST(ChannelWindow, AutosavesWithTextBetweenGiveTheWholeTextAndTheHandOffStartsALine)
+{
+    CPSK31Settings& s = CurrentSettings();
+    ChannelFixture f(1);
+    s.m_bAutosaveEnable = 1;
+    s.m_bAutosaveAppend = 0;
+    s.m_bAutosaveAddDate = 0;
+    s.m_strAutosaveDir = testsupport::dataFolder();
+    s.m_bRxSlashZero = 0;  // the header's zeros as they are
+    QByteArray whole;
+    auto save = [&] {
+        whole += f.form->RxPath().UnsavedText();
+        f.form->AutosaveText();
+    };
+    Receive(f, "cq cq de qt9xvk\r", 1);
+    save();
+    Receive(f, "qt9xvk de g4abc ur 599", 1);
+    save();
+    Receive(f, " 599 name bob", 1);
+    f.form->TakeOverText(1450, QStringLiteral("g4abc de qt9xvk r r"));
+    save();
+    Receive(f, " fb bob\r", 1);
+    save();
+    save();  // nothing new: nothing more
+    CRxAutosave::WaitForSaves();
+    QFile file(testsupport::dataFolder() + QStringLiteral("/RX_Channel_2.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    EXPECT_EQ(saved, whole);
+    EXPECT_TRUE(saved.contains("ur 599 599 name bob\r\nSuper Browser> 1450Hz - ")) << saved.toStdString();
+    // The window starts with the header, no empty line in front of it.
+    EXPECT_TRUE(f.RxText().startsWith(QStringLiteral("Super Browser> 1450Hz - "))) << f.RxText().toStdString();
 }
 
 TEST(ChannelWindow, StatusPanes)

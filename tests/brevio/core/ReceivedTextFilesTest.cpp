@@ -6,13 +6,23 @@
 #include "brevio/core/RtfWriter.h"
 #include "brevio/core/RxAutosave.h"
 #include "shared/PendingWrites.h"
+#include "shared/WriteQueue.h"
+#include "support/Poll.h"
 #include "support/TestEnvironment.h"
+#include "AutosavePiece.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QList>
+#include <QProcess>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+#include <utility>
 
 namespace {
 
@@ -39,6 +49,27 @@ TEST(RxAutosave, NamesAndTheDataFolderForAnEmptyFolder)
               QDir(platform::dataFolder()).filePath(QStringLiteral("RX_Channel_4.txt")));
 }
 
+// What one save came to, once it is in the file.
+struct Outcome {
+    CRxAutosave::Result result = CRxAutosave::Nothing;
+    QString error;
+    bool report = false;
+};
+
+Outcome SaveAndWait(CRxAutosave& autosave, QByteArray& unsaved, int nChannel)
+{
+    Outcome outcome;
+    outcome.result = autosave.Save(unsaved, nChannel, nullptr,
+                                   [&outcome](CRxAutosave::Result eResult, const QString&, const QString& strError,
+                                              bool bReport) {
+                                       outcome.result = eResult;
+                                       outcome.error = strError;
+                                       outcome.report = bReport;
+                                   });
+    CRxAutosave::WaitForSaves();
+    return outcome;
+}
+
 TEST(RxAutosave, FirstSaveFollowsTheAppendOptionLaterSavesAppend)
 {
     CPSK31Settings& s = CurrentSettings();
@@ -50,19 +81,19 @@ TEST(RxAutosave, FirstSaveFollowsTheAppendOptionLaterSavesAppend)
     WriteAll(path, "yesterday");
     CRxAutosave autosave;
     QByteArray unsaved("abc\r\n");
-    EXPECT_EQ(autosave.Save(unsaved, 0, nullptr, nullptr), CRxAutosave::Saved);
+    EXPECT_EQ(SaveAndWait(autosave, unsaved, 0).result, CRxAutosave::Saved);
     EXPECT_TRUE(unsaved.isEmpty());
     EXPECT_EQ(ReadAll(path), QByteArray("abc\r\n"));
     unsaved = "def\xD8";
-    autosave.Save(unsaved, 0, nullptr, nullptr);
+    SaveAndWait(autosave, unsaved, 0);
     EXPECT_EQ(ReadAll(path), QByteArray("abc\r\ndef\xD8"));
-    EXPECT_EQ(autosave.Save(unsaved, 0, nullptr, nullptr), CRxAutosave::Nothing);
+    EXPECT_EQ(SaveAndWait(autosave, unsaved, 0).result, CRxAutosave::Nothing);
 
     // With the append option the first save of a run appends as well.
     s.m_bAutosaveAppend = 1;
     CRxAutosave next;
     unsaved = "ghi";
-    next.Save(unsaved, 0, nullptr, nullptr);
+    SaveAndWait(next, unsaved, 0);
     EXPECT_EQ(ReadAll(path), QByteArray("abc\r\ndef\xD8ghi"));
 }
 
@@ -74,32 +105,158 @@ TEST(RxAutosave, AFailedSaveKeepsTheTextAndIsReportedOnce)
     s.m_bAutosaveAddDate = 0;
     CRxAutosave autosave;
     QByteArray unsaved("abc");
-    QString error;
-    bool report = false;
-    EXPECT_EQ(autosave.Save(unsaved, 1, &error, &report), CRxAutosave::Failed);
-    EXPECT_TRUE(report);
-    EXPECT_FALSE(error.isEmpty());
+    Outcome o = SaveAndWait(autosave, unsaved, 1);
+    EXPECT_EQ(o.result, CRxAutosave::Failed);
+    EXPECT_TRUE(o.report);
+    EXPECT_FALSE(o.error.isEmpty());
     // Held by the file's kept write from here on, not twice.
     EXPECT_TRUE(unsaved.isEmpty());
     unsaved = "def";
-    EXPECT_EQ(autosave.Save(unsaved, 1, &error, &report), CRxAutosave::Failed);
-    EXPECT_FALSE(report);
+    o = SaveAndWait(autosave, unsaved, 1);
+    EXPECT_EQ(o.result, CRxAutosave::Failed);
+    EXPECT_FALSE(o.report);
     // Another channel into the same folder: not told again.
     CRxAutosave other;
     QByteArray otherText("uvw");
-    EXPECT_EQ(other.Save(otherText, 2, &error, &report), CRxAutosave::Failed);
-    EXPECT_FALSE(report);
+    o = SaveAndWait(other, otherText, 2);
+    EXPECT_EQ(o.result, CRxAutosave::Failed);
+    EXPECT_FALSE(o.report);
     // Once the folder is there, everything collected goes in.
     ASSERT_TRUE(QDir().mkpath(s.m_strAutosaveDir));
     unsaved = "ghi";
-    EXPECT_EQ(autosave.Save(unsaved, 1, &error, &report), CRxAutosave::Saved);
+    EXPECT_EQ(SaveAndWait(autosave, unsaved, 1).result, CRxAutosave::Saved);
     EXPECT_EQ(ReadAll(s.m_strAutosaveDir + QStringLiteral("/RX_Channel_2.txt")), QByteArray("abcdefghi"));
     EXPECT_EQ(CPendingWrites::RetryKept(), 0);
     EXPECT_EQ(ReadAll(s.m_strAutosaveDir + QStringLiteral("/RX_Channel_3.txt")), QByteArray("uvw"));
     QDir(s.m_strAutosaveDir).removeRecursively();
     unsaved = "x";
-    autosave.Save(unsaved, 1, &error, &report);
-    EXPECT_TRUE(report);  // a new run of failures is told again
+    EXPECT_TRUE(SaveAndWait(autosave, unsaved, 1).report);  // a new run of failures is told again
+}
+
+// Bytes this process has read and written through the system so far.
+std::pair<qint64, qint64> BytesReadAndWritten()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    qint64 read = -1, written = -1;
+    if (io.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : io.readAll().split('\n')) {
+            if (line.startsWith("rchar: "))
+                read = line.mid(7).toLongLong();
+            else if (line.startsWith("wchar: "))
+                written = line.mid(7).toLongLong();
+        }
+    return {read, written};
+}
+
+// Hours on a busy band fill the channel's file; a minute's text is added to
+// it as a minute's text, not as the file again. The disk's work (and the
+// window's wait for it) stays that of the minute.
+TEST(RxAutosave, ASaveWritesWhatWasAddedNotTheWholeFileAgain)
+{
+    CPSK31Settings& s = CurrentSettings();
+    s.SetDefaults();
+    s.m_strAutosaveDir = testsupport::dataFolder();
+    s.m_bAutosaveAddDate = 0;
+    s.m_bAutosaveAppend = 1;
+    const QString path = CRxAutosave::FileName(s.m_strAutosaveDir, 0, false, QDate());
+    QByteArray hours;
+    while (hours.size() < 4 * 1024 * 1024)
+        hours += "cq cq de qt9xvk qt9xvk pse k\r\n";
+    WriteAll(path, hours);
+    CRxAutosave autosave;
+    QByteArray whole = hours;
+    for (int minute = 0; minute < 3; ++minute) {
+        QByteArray unsaved = "g4abc de qt9xvk ur 599 599 name bob bob minute " + QByteArray::number(minute) + "\r\n";
+        whole += unsaved;
+        const auto [readBefore, writtenBefore] = BytesReadAndWritten();
+        ASSERT_GE(readBefore, 0);
+        ASSERT_EQ(SaveAndWait(autosave, unsaved, 0).result, CRxAutosave::Saved);
+        const auto [readAfter, writtenAfter] = BytesReadAndWritten();
+        EXPECT_LT(writtenAfter - writtenBefore, 64 * 1024) << "minute " << minute;
+        EXPECT_LT(readAfter - readBefore, 64 * 1024) << "minute " << minute;
+    }
+    EXPECT_TRUE(ReadAll(path) == whole);
+}
+
+// A save hands the bytes over and returns while the disk still works: the
+// window goes on (here: its thread runs on while the writer is held).
+TEST(RxAutosave, TheWindowGoesOnWhileTheFileIsWritten)
+{
+    CPSK31Settings& s = CurrentSettings();
+    s.SetDefaults();
+    s.m_strAutosaveDir = testsupport::dataFolder();
+    s.m_bAutosaveAddDate = 0;
+    s.m_bAutosaveAppend = 0;
+    const QString path = CRxAutosave::FileName(s.m_strAutosaveDir, 2, false, QDate());
+    // The writer busy with another file for as long as the test says.
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> busy{false};
+    CWriteQueue::Post([released, &busy] {
+        busy = true;
+        released.wait();
+    });
+    ASSERT_TRUE(testsupport::Poll([&] { return busy.load(); }, testsupport::longestWaitMs()));
+    CRxAutosave autosave;
+    QByteArray unsaved("qt9xvk de g4abc k\r\n");
+    bool told = false;
+    EXPECT_EQ(autosave.Save(unsaved, 2, nullptr,
+                            [&told](CRxAutosave::Result eResult, const QString&, const QString&, bool) {
+                                told = eResult == CRxAutosave::Saved;
+                            }),
+              CRxAutosave::Handed);
+    EXPECT_TRUE(unsaved.isEmpty());
+    EXPECT_FALSE(QFile::exists(path)) << "written on the window's thread";
+    // More text comes in and is saved after the first, in order.
+    unsaved = "g4abc de qt9xvk r r\r\n";
+    autosave.Save(unsaved, 2);
+    release.set_value();
+    CRxAutosave::WaitForSaves();
+    EXPECT_TRUE(told);
+    EXPECT_EQ(ReadAll(path), QByteArray("qt9xvk de g4abc k\r\ng4abc de qt9xvk r r\r\n"));
+}
+
+// Ended by a KILL while it saves a minute after a minute: the file holds
+// every save it finished, whole, and nothing torn in front of the end.
+TEST(RxAutosave, AKillBetweenSavesLeavesEverySaveWhole)
+{
+    const QString folder = testsupport::dataFolder() + QStringLiteral("/killed");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = CRxAutosave::FileName(folder, 0, false, QDate());
+    WriteAll(path, "yesterday\r\n");
+    QProcess saver;
+    saver.setProgram(QString::fromUtf8(AUTOSAVE_SAVER));
+    saver.setArguments({folder});
+    saver.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    saver.start();
+    ASSERT_TRUE(saver.waitForStarted(testsupport::longestWaitMs()));
+    int saved = 0;
+    QByteArray said;
+    QElapsedTimer clock;
+    clock.start();
+    while (saved < 40 && clock.elapsed() < testsupport::longestWaitMs()) {
+        saver.waitForReadyRead(100);
+        said += saver.readAll();
+        const QList<QByteArray> lines = said.trimmed().split('\n');
+        saved = lines.last().trimmed().toInt();
+    }
+    ASSERT_GE(saved, 40) << said.toStdString();
+    saver.kill();  // SIGKILL
+    ASSERT_TRUE(saver.waitForFinished(testsupport::longestWaitMs()));
+    said += saver.readAll();
+    saved = said.trimmed().split('\n').last().trimmed().toInt();
+
+    // Every piece told saved is there in order; behind them at most the
+    // start of the ones that followed.
+    const QByteArray file = ReadAll(path);
+    QByteArray expected;
+    for (int i = 0; i < saved; ++i)
+        expected += AutosavePiece(i);
+    ASSERT_TRUE(file.startsWith(expected)) << "pieces told saved: " << saved;
+    QByteArray following;
+    for (int i = saved; following.size() < file.size() - expected.size(); ++i)
+        following += AutosavePiece(i);
+    EXPECT_TRUE(following.startsWith(file.mid(expected.size()))) << "torn or foreign bytes after the last save";
 }
 
 TEST(RtfWriter, TextColoursAndEscapes)

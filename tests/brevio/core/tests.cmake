@@ -34,3 +34,12 @@ if(TARGET brevio_core_tests)
     LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests/dsprecorder)
   corvane_test_paths(brevio_core_tests DSP_RECORDER dsprecorder)
 endif()
+
+# A program that saves received text until a test kills it.
+if(TARGET brevio_core_tests)
+  add_executable(autosave_saver ${CMAKE_CURRENT_LIST_DIR}/saver/AutosaveSaver.cc)
+  target_include_directories(autosave_saver PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+  target_link_libraries(autosave_saver PRIVATE brevio_core)
+  set_target_properties(autosave_saver PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests/saver)
+  corvane_test_paths(brevio_core_tests AUTOSAVE_SAVER autosave_saver)
+endif()

@@ -267,6 +267,40 @@ TEST_F(Calibration, ChangedValueIsWrittenVerifiedAndShownAfterTheReload)
     EXPECT_EQ(dialog->GetList()->GetItemText(row, 3), "7B");
 }
 
+// A value the radio did not take shows the old value again; one sent just
+// before the radio went quiet may be in it or not, so the old value is not
+// shown as the radio's: the one typed stays, ready to be sent again.
+TEST_F(Calibration, ValueNotTakenOrNotKnownIsShownForWhatItIs)
+{
+    const struct {
+        const char* name;
+        QString fault;
+        uint8_t held;       // what the radio holds after the Apply
+        QString shown;      // what the value field then shows
+        bool applyAgain;    // Apply and OK enabled after it
+    } cases[] = {
+        {"the write did not stick", QStringLiteral("write-not-stick"), 0x40, QStringLiteral("64"), false},
+        {"the radio went quiet once the write was sent", QStringLiteral("no-answer:op=BB,addr=0007,after=3"), 77,
+         QStringLiteral("77"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        start({c.fault}, {QStringLiteral("0007=40")});
+        CCalibrationValueDialog value(nullptr, "HF1 Rx Gain", "gain", 0x07, 0x40);
+        value.GetValueEdit()->setText(QStringLiteral("77"));
+        emit value.GetValueEdit()->textEdited(QStringLiteral("77"));
+        ASSERT_TRUE(value.GetApplyButton()->isEnabled());
+        value.GetApplyButton()->click();
+        EXPECT_TRUE(value.IsWritten());
+        EXPECT_EQ(sim->eepromByte(0x07), c.held);
+        EXPECT_EQ(value.GetValueEdit()->text(), c.shown);
+        EXPECT_EQ(value.GetApplyButton()->isEnabled(), c.applyAgain);
+        EXPECT_EQ(value.GetOkButton()->isEnabled(), c.applyAgain);
+        app.reset();
+        sim.reset();
+    }
+}
+
 TEST_F(Calibration, ValueDialogTakesOnlyAByte)
 {
     start();
