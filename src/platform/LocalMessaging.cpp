@@ -1,5 +1,7 @@
 #include "platform/LocalMessaging.h"
 
+#include "platform/Sleeper.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -86,6 +88,7 @@ const char* const kPartialTimer = "localEndpointPartialTimer";
 const char* const kGateTimer = "localEndpointGateTimer";
 const char* const kClient = "localEndpointClient";
 const char* const kHeld = "localEndpointHeld";
+const char* const kHeldSince = "localEndpointHeldSince";
 constexpr int kRequestSize = 12;
 constexpr int kReadBufferSize = 64 * kRequestSize;
 
@@ -130,14 +133,20 @@ void LocalEndpoint::offerWaiting()
     for (QLocalSocket* socket : findChildren<QLocalSocket*>(QString(), Qt::FindDirectChildrenOnly))
         sockets << socket;
     for (const QPointer<QLocalSocket>& socket : std::as_const(sockets)) {
-        if (!socket || socket->state() != QLocalSocket::ConnectedState || socket->property(kBusy).toBool() ||
-            !hasUnread(socket->property(kClient).value<ClientId>()))
+        if (!socket || socket->state() != QLocalSocket::ConnectedState || socket->property(kBusy).toBool())
             continue;
-        // Still with the system: taken in (its readyRead offers it).
-        if (socket->bytesAvailable() < kRequestSize)
-            socket->waitForReadyRead(0);
-        if (socket && socket->bytesAvailable() >= kRequestSize)
-            onReadyRead(socket);
+        if (hasUnread(socket->property(kClient).value<ClientId>())) {
+            // Still with the system: taken in (its readyRead offers it).
+            if (socket->bytesAvailable() < kRequestSize)
+                socket->waitForReadyRead(0);
+            if (socket && socket->bytesAvailable() >= kRequestSize)
+                onReadyRead(socket);
+        }
+        // Gone while the program did not read its sockets (a run of
+        // exchanges): what it had keyed must not wait for the run's end.
+        if (socket && socket->state() == QLocalSocket::ConnectedState && !socket->property(kBusy).toBool() &&
+            socket->bytesAvailable() == 0 && PeerClosed(socket))
+            socket->abort();
     }
 }
 
@@ -193,6 +202,35 @@ void LocalEndpoint::onNewConnection()
     }
 }
 
+bool LocalEndpoint::urgentBehindHead(QLocalSocket* socket) const
+{
+    if (!m_urgent)
+        return false;
+    // Still with the system: taken in first.
+    socket->waitForReadyRead(0);
+    const QByteArray waiting = socket->peek(socket->bytesAvailable());
+    for (qsizetype at = kRequestSize; at + kRequestSize <= waiting.size(); at += kRequestSize) {
+        const auto* request = reinterpret_cast<const uchar*>(waiting.constData() + at);
+        if (m_urgent(qFromLittleEndian<uint32_t>(request), qFromLittleEndian<uint32_t>(request + 4)))
+            return true;
+    }
+    return false;
+}
+
+LocalEndpoint::Verdict LocalEndpoint::verdictFor(QLocalSocket* socket, uint32_t message, uint32_t wParam) const
+{
+    if (!m_gate)
+        return Verdict::Handle;
+    // The program's own clock: monotonic, and the one its tests set.
+    const qint64 heldMs = socket->property(kHeld).toBool()
+                              ? platform::Sleeper::instance().nowMs() - socket->property(kHeldSince).toLongLong()
+                              : 0;
+    const Verdict verdict = m_gate(message, wParam, heldMs);
+    if (verdict == Verdict::Hold && !(m_urgent && m_urgent(message, wParam)) && urgentBehindHead(socket))
+        return Verdict::Refuse;
+    return verdict;
+}
+
 void LocalEndpoint::onReadyRead(QLocalSocket* socket)
 {
     // A handler that opens a dialog runs a nested event loop, where this
@@ -211,8 +249,11 @@ void LocalEndpoint::onReadyRead(QLocalSocket* socket)
         const uint32_t message = qFromLittleEndian<uint32_t>(request);
         const uint32_t wParam = qFromLittleEndian<uint32_t>(request + 4);
         const int32_t lParam = qFromLittleEndian<int32_t>(request + 8);
-        if (m_gate && !m_gate(message, wParam)) {
+        const Verdict verdict = verdictFor(socket, message, wParam);
+        if (verdict == Verdict::Hold) {
             held = true;
+            if (!socket->property(kHeld).toBool())
+                socket->setProperty(kHeldSince, qint64(platform::Sleeper::instance().nowMs()));
             socket->setProperty(kHeld, true);
             break;
         }
@@ -223,6 +264,21 @@ void LocalEndpoint::onReadyRead(QLocalSocket* socket)
         }
         socket->setProperty(kHeld, false);
         socket->read(reinterpret_cast<char*>(request), kRequestSize);
+        if (verdict == Verdict::Refuse) {
+            ++handled;
+            const ClientId outer = std::exchange(m_currentClient, socket->property(kClient).value<ClientId>());
+            const uint32_t result = m_refusal ? m_refusal(message, wParam, lParam) : 0;
+            m_currentClient = outer;
+            if (!guard)
+                return;
+            uchar answer[4];
+            qToLittleEndian<uint32_t>(result, answer);
+            if (socket->state() == QLocalSocket::ConnectedState) {
+                socket->write(reinterpret_cast<const char*>(answer), 4);
+                socket->flush();
+            }
+            continue;
+        }
         ++handled;
         socket->setProperty(kServed, true);
         const ClientId outer = std::exchange(m_currentClient, socket->property(kClient).value<ClientId>());

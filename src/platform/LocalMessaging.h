@@ -20,11 +20,20 @@ public:
     using Handler = std::function<uint32_t(uint32_t message, uint32_t wParam, int32_t lParam)>;
     // A number for each connection, never 0 and never given twice.
     using ClientId = quint64;
-    // Whether a request may be handled now; one held back stays unread, and
-    // the later requests of its connection behind it, until it may. Should
-    // its client close the connection meanwhile, they are dropped: the
+    // What becomes of the request at the head of a connection: handled now,
+    // held back (it stays unread, and the later requests of its connection
+    // behind it, until it may be handled), or refused (answered at once by
+    // the refusal, not handled). heldMs: how long it has been held back so
+    // far, by platform::Sleeper's clock. Should its client close the
+    // connection while it is held, it and those behind it are dropped: the
     // sender gave up waiting for the answer.
-    using Gate = std::function<bool(uint32_t message, uint32_t wParam)>;
+    enum class Verdict { Handle, Hold, Refuse };
+    using Gate = std::function<Verdict(uint32_t message, uint32_t wParam, qint64 heldMs)>;
+    // The answer to a refused request (and the word to the operator).
+    using Refusal = std::function<uint32_t(uint32_t message, uint32_t wParam, int32_t lParam)>;
+    // A request that must not wait behind the held ones of its connection:
+    // those before it are refused, so that it is reached at once.
+    using Urgent = std::function<bool(uint32_t message, uint32_t wParam)>;
 
     explicit LocalEndpoint(QObject* parent = nullptr);
     ~LocalEndpoint() override;
@@ -35,6 +44,19 @@ public:
     bool isListening() const;
     void setHandler(Handler handler) { m_handler = std::move(handler); }
     void setGate(Gate gate) { m_gate = std::move(gate); }
+    // The simple form: a request is held back while the gate says false.
+    void setGate(std::function<bool(uint32_t message, uint32_t wParam)> gate)
+    {
+        if (!gate) {
+            m_gate = nullptr;
+            return;
+        }
+        m_gate = [gate = std::move(gate)](uint32_t message, uint32_t wParam, qint64) {
+            return gate(message, wParam) ? Verdict::Handle : Verdict::Hold;
+        };
+    }
+    void setRefusal(Refusal refusal) { m_refusal = std::move(refusal); }
+    void setUrgent(Urgent urgent) { m_urgent = std::move(urgent); }
     // Told of every connection that closes (its client went, or was dropped).
     void setDisconnectHandler(std::function<void(ClientId)> handler) { m_onDisconnect = std::move(handler); }
     // The connection of the request being handled (0 outside the handler).
@@ -44,7 +66,8 @@ public:
     bool hasUnread(ClientId client) const;
     // Offers what every connection has waiting (held back, or not read yet
     // while the program was busy) to the gate and the handler now, not at
-    // the event loop's next turn.
+    // the event loop's next turn; a connection its client has closed is
+    // ended (and told) now too.
     void offerWaiting();
 
     // Bounds that keep one client from holding the program: a request left
@@ -66,10 +89,15 @@ public:
 private:
     void onNewConnection();
     void onReadyRead(QLocalSocket* socket);
+    // A request waits behind the head of the connection that must not.
+    bool urgentBehindHead(QLocalSocket* socket) const;
+    Verdict verdictFor(QLocalSocket* socket, uint32_t message, uint32_t wParam) const;
 
     std::unique_ptr<QLocalServer> m_server;
     Handler m_handler;
     Gate m_gate;
+    Refusal m_refusal;
+    Urgent m_urgent;
     std::function<void(ClientId)> m_onDisconnect;
     ClientId m_nextClient = 0;
     ClientId m_currentClient = 0;

@@ -97,13 +97,16 @@ public:
         return f;
     }
 
-    void amendMessageBox(QWidget* parent, const QString& text, const QString& newText, int style) override
+    void amendMessageBox(QWidget* parent, const QString& text, const QString& newText, int style,
+                         const QString& caption) override
     {
         for (QMessageBox* box : OpenBoxes(parent)) {
             if (box->text() != text)
                 continue;
             box->setText(newText);
             box->setIcon(Icon(style));
+            if (!caption.isEmpty())
+                box->setWindowTitle(caption);
         }
     }
 
@@ -188,9 +191,12 @@ public:
     std::optional<QColor> colour(QWidget*, const QColor&, const QString&) override { return std::nullopt; }
     std::optional<QFont> font(QWidget*, const QFont&, const QString&) override { return std::nullopt; }
     // The box was never shown: what it now says goes out as it would have.
-    void amendMessageBox(QWidget*, const QString&, const QString& newText, int) override
+    void amendMessageBox(QWidget*, const QString&, const QString& newText, int, const QString& caption) override
     {
-        qWarning("%s", qPrintable(newText));
+        if (caption.isEmpty())
+            qWarning("%s", qPrintable(newText));
+        else
+            qWarning("%s: %s", qPrintable(caption), qPrintable(newText));
     }
 };
 
@@ -208,9 +214,9 @@ int messageBox(QWidget* parent, const QString& text, const QString& caption, int
     return Prompter::instance().messageBox(parent, text, caption, style);
 }
 
-void amendMessageBox(QWidget* parent, const QString& text, const QString& newText, int style)
+void amendMessageBox(QWidget* parent, const QString& text, const QString& newText, int style, const QString& caption)
 {
-    Prompter::instance().amendMessageBox(parent, text, newText, style);
+    Prompter::instance().amendMessageBox(parent, text, newText, style, caption);
 }
 
 int errorBox(QWidget* parent, const QString& description, const QString& reason)

@@ -53,9 +53,11 @@ public:
     virtual std::optional<QColor> colour(QWidget* parent, const QColor& initial, const QString& caption) = 0;
     virtual std::optional<QFont> font(QWidget* parent, const QFont& initial, const QString& caption) = 0;
     // A message box of parent's still open with this text says what no
-    // longer holds: it shows newText, with the icon of style, until it is
-    // answered. Nothing when no such box is open.
-    virtual void amendMessageBox(QWidget* parent, const QString& text, const QString& newText, int style) = 0;
+    // longer holds: it shows newText, with the icon of style and the caption
+    // (unless empty: it keeps its own), until it is answered. Nothing when no
+    // such box is open.
+    virtual void amendMessageBox(QWidget* parent, const QString& text, const QString& newText, int style,
+                                 const QString& caption) = 0;
 
     static Prompter& instance();
     // nullptr restores the real, interactive prompter.
@@ -70,6 +72,7 @@ public:
 int messageBox(QWidget* parent, const QString& text, const QString& caption, int style = MB_OK);
 // The design's error box: caption "Error", text "%s -\n%s" when a reason is given.
 int errorBox(QWidget* parent, const QString& description, const QString& reason = QString());
-void amendMessageBox(QWidget* parent, const QString& text, const QString& newText, int style);
+void amendMessageBox(QWidget* parent, const QString& text, const QString& newText, int style,
+                     const QString& caption = QString());
 
 } // namespace platform

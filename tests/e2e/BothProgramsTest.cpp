@@ -530,6 +530,8 @@ void ExpectTheBoxToSayTheRadioIsBackInReceive(CMainFrame* frame, testsupport::Si
     ASSERT_EQ(prompter.m_amendments.size(), 1);
     EXPECT_EQ(prompter.m_amendments[0].text, told);
     EXPECT_EQ(prompter.m_amendments[0].newText, kBackInReceive);
+    EXPECT_EQ(prompter.m_amendments[0].caption, platform::program().name);
+    EXPECT_FALSE(prompter.m_amendments[0].caption.isEmpty());
     EXPECT_TRUE(heldBack) << "an over could start before the box was answered";
     EXPECT_FALSE(frame->IsWarningRadioMayTransmit()) << "still held back once the box was answered";
     EXPECT_FALSE(testsupport::ReadsTransmitting(sim.exchanges()));

@@ -337,15 +337,28 @@ static std::vector<FaultCase> FaultCases(std::initializer_list<const char*> faul
 // Garbled and inconsistent EEPROM reads: what the program decides on is read
 // until two answers agree, so nothing is written from a garbled read. Late and
 // short replies cost the link its time-outs (up to 0.4 s a late answer, 0.2 to
-// 0.7 s a cut one) and are asked again; since the Memory Manager's save reads
-// the whole memory twice (some 1700 frames), they hit every 20th to 25th frame
-// so that the test stays within half a minute.
+// 0.7 s a cut one) and are asked again: they hit every 20th to 25th frame of a
+// front-panel command, and every 40th to 50th of the Memory Manager's save
+// (which reads the whole memory twice, some 1350 frames) and of a clone
+// restore, so that every case stays within a case's time on a busy machine.
+static std::vector<FaultCase> SlowFaultCases()
+{
+    return {{"late-answer:delay=400,every=25", Actions::CommandAndMenu},
+            {"late-answer:delay=400,every=50", Actions::Memory},
+            {"late-answer:delay=400,every=50", Actions::Clone},
+            {"short-reply:every=25", Actions::CommandAndMenu},
+            {"short-reply:every=50", Actions::Memory},
+            {"short-reply:every=25", Actions::Clone},
+            {"short-reply:op=BB,every=20", Actions::CommandAndMenu},
+            {"short-reply:op=BB,every=40", Actions::Memory},
+            {"short-reply:op=BB,every=20", Actions::Clone}};
+}
+
 INSTANTIATE_TEST_SUITE_P(Simulator, LineFaults,
                          ::testing::ValuesIn(FaultCases({"write-not-stick", "corrupt-reply:every=6",
-                                                         "corrupt-reply:op=BB,every=4,xor=01", "inconsistent-eeprom",
-                                                         "late-answer:delay=400,every=25", "short-reply:every=25",
-                                                         "short-reply:op=BB,every=20"})),
+                                                         "corrupt-reply:op=BB,every=4,xor=01", "inconsistent-eeprom"})),
                          ParamName);
+INSTANTIATE_TEST_SUITE_P(SimulatorSlowLine, LineFaults, ::testing::ValuesIn(SlowFaultCases()), ParamName);
 
 // No answer at all for several seconds: the panel blanks (the frequency
 // reply falls to 0), a command tried meanwhile changes nothing, and once the

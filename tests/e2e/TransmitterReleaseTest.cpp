@@ -26,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include <csignal>
 
@@ -93,7 +94,7 @@ const QString kFoundTransmitting =
 const QString kGone =
     QStringLiteral("The program that keyed the FT-817 has closed its link: the radio was returned to receive.");
 const QString kSilent =
-    QStringLiteral("The program that keyed the FT-817 stopped answering: the radio was returned to receive.");
+    QStringLiteral("The program that keyed the FT-817 has asked nothing for 10 s: the radio was returned to receive.");
 const QString kMayTransmitBox = QStringLiteral(
     "Error: FT-817 Corvane could not switch the radio back to receive: it may still be transmitting. Switch it to "
     "receive at the radio.");
@@ -254,8 +255,10 @@ TEST_F(TransmitterRelease, TheProgramThatKeyedTheRadioStoppingLeavesItInReceive)
 }
 
 // Requests of the other program that arrive while a wait window runs (the
-// FT-817 Manager reading a slow radio) wait their turn and are carried out
-// before they are answered: PTT off, frequency, tune, ATT, IPO and NB.
+// FT-817 Manager reading a slow radio): the PTT-off is carried out between
+// two of the run's steps; frequency, tune, ATT, IPO and NB wait their turn
+// and are carried out before they are answered, or answered busy (0) when
+// the run keeps them waiting, and then never carried out.
 class TransmitterReleaseSlowRadio : public TransmitterRelease {
 protected:
     testsupport::Simulator::Options RadioOptions() const override
@@ -335,14 +338,21 @@ TEST_F(TransmitterReleaseSlowRadio, RequestsDuringAWaitWindowAreCarriedOutBefore
     ASSERT_TRUE(corvaneProbe.Ask(QStringLiteral("modal")).startsWith(QLatin1String("QProgressDialog|")));
     ASSERT_TRUE(sim->setFaultsArmed(false));
 
+    std::vector<bool> refused;
     for (const auto& r : requests) {
         SCOPED_TRACE(r.name);
         const std::optional<uint32_t> reply = answer();
         ASSERT_TRUE(reply.has_value());
-        EXPECT_NE(*reply, 0u) << "answered as not done";
-        EXPECT_TRUE(r.done()) << "answered before it reached the radio";
+        EXPECT_NE(*reply, 0u) << "answered as the loss of the link";
+        // Not carried out by its answer: answered busy, with the readings as they stand.
+        refused.push_back(!r.done());
+        if (r.command == 4)
+            EXPECT_FALSE(refused.back()) << "the PTT-off answered before it reached the radio";
     }
     manager.join();
+    for (size_t i = 0; i < refused.size(); ++i)
+        if (refused[i])
+            EXPECT_FALSE(requests[i].done()) << requests[i].name << ": carried out after it was answered busy";
     EXPECT_TRUE(Poll([&] { return UnkeyedAndPolledInReceive(sim->exchanges(), at); }, 10000))
         << Describe(sim->exchanges(), at).toStdString();
     EXPECT_TRUE(corvane->IsRunning());
@@ -418,23 +428,23 @@ TEST(CorvaneEndedBySignal, AnswersThePttOffOfTheProgramItReleasedBeforeItEnds)
     EXPECT_TRUE(ReadsTransmitting(sim.exchanges())) << Describe(sim.exchanges(), at).toStdString();
 }
 
-// A radio found transmitting when FT-817 Corvane starts. It keyed the radio
-// itself before it was killed (its settings say so): returned to receive at
-// once, and said. Nothing says who keyed it (the radio's own microphone may):
-// the operator is asked, and the default answer returns it to receive.
+// A radio found transmitting when FT-817 Corvane starts. Nothing watched it
+// while FT-817 Corvane was not running, so it cannot tell its own
+// transmission from one keyed since at the radio: the operator is asked,
+// told when it was FT-817 Corvane that had keyed it, and the default answer
+// returns it to receive.
 TEST(CorvaneStart, ARadioFoundTransmittingIsReturnedToReceiveOrTheOperatorAsked)
 {
     const struct {
         const char* name;
         bool keyedHere;  // the settings of the killed copy carried over
-        QString status;
         QString box;
     } cases[] = {
         {"keyed by FT-817 Corvane before it was killed", true,
-         QStringLiteral("The FT-817 was found transmitting at start-up, keyed by FT-817 Corvane before it last ended: "
-                        "the radio was returned to receive."),
-         QString()},
-        {"keyed by something else", false, kFoundTransmitting,
+         QStringLiteral("FT-817 Corvane: The FT-817 is transmitting. FT-817 Corvane keyed it before it last ended, but "
+                        "cannot tell whether this is still that transmission: the radio may have been returned to "
+                        "receive and keyed again since, by its microphone or another program.  Return it to receive?")},
+        {"keyed by something else", false,
          QStringLiteral("FT-817 Corvane: The FT-817 is transmitting, and FT-817 Corvane did not key it: its "
                         "microphone or another program may be keying it.  Return it to receive?")},
     };
@@ -466,12 +476,58 @@ TEST(CorvaneStart, ARadioFoundTransmittingIsReturnedToReceiveOrTheOperatorAsked)
         ProbeClient probe(probeName);
         EXPECT_TRUE(Poll([&] { return UnkeyedAndPolledInReceive(sim.exchanges(), at); }, 20000))
             << "the radio stays transmitting\n" << Describe(sim.exchanges(), at).toStdString();
-        EXPECT_TRUE(Poll([&] { return probe.Ask(QStringLiteral("status")).section(QLatin1Char('|'), 0, 0) == c.status; },
+        EXPECT_TRUE(Poll([&] { return probe.Ask(QStringLiteral("status")).section(QLatin1Char('|'), 0, 0) == kFoundTransmitting; },
                          5000))
             << probe.Ask(QStringLiteral("status")).toStdString();
         EXPECT_EQ(probe.Ask(QStringLiteral("boxes")), c.box);
         EXPECT_TRUE(second.IsRunning());
     }
+}
+
+// FT-817 Corvane killed during another program's over; the operator returns
+// the radio to receive at the radio, then keys it at its microphone, and
+// starts FT-817 Corvane: it asks before it touches the transmitter, and the
+// operator's No leaves the operator's own transmission on the air.
+TEST(CorvaneStart, AnOverKeyedAtTheRadioAfterAKillIsNotCutShort)
+{
+    testsupport::Simulator sim;
+    ASSERT_TRUE(sim.isRunning()) << sim.errorText().toStdString();
+    QVariant marker;
+    {
+        CorvaneProcess first(QString::fromUtf8(CORVANE_PROGRAM), sim.portPath());
+        ASSERT_TRUE(first.WaitUntilServing()) << first.Diagnostics().toStdString();
+        platform::LocalClient keyer;
+        ASSERT_NO_FATAL_FAILURE(KeyFor(keyer, sim));
+        ASSERT_EQ(::kill(pid_t(first.Pid()), SIGKILL), 0);
+        ASSERT_TRUE(first.WaitForExit(10000));
+        marker = first.StoredValue(QStringLiteral("Transmitter keyed"));
+        ASSERT_EQ(marker.toString(), sim.portPath());
+    }
+    ASSERT_TRUE(sim.keyAtRadio(false));
+    ASSERT_TRUE(sim.keyAtRadio(true));
+
+    const qsizetype at = sim.exchanges().size();
+    const QString probeName = QStringLiteral("corvane-mic-probe");
+    CorvaneProcess second(QString::fromUtf8(CORVANE_PROBED_PROGRAM), sim.portPath(),
+                          QMap<QString, QString>{{QStringLiteral("CORVANE_PROBE"), probeName},
+                                                 {QStringLiteral("CORVANE_PROBE_ANSWERS"), QStringLiteral("no")}},
+                          QMap<QString, QVariant>{{QStringLiteral("Transmitter keyed"), marker}});
+    ProbeClient probe(probeName);
+    QString boxes;
+    EXPECT_TRUE(Poll([&] {
+        const QString answer = probe.Ask(QStringLiteral("boxes"));
+        if (answer != QLatin1String("no probe") && answer != QLatin1String("no answer"))
+            boxes += answer;
+        return boxes.contains(QLatin1String("Return it to receive?"));
+    }, 20000)) << boxes.toStdString();
+    // Polled on for a while after the answer: still on the air, nothing sent.
+    const qsizetype answered = sim.exchanges().size();
+    EXPECT_TRUE(Poll([&] { return sim.exchanges().size() > answered + 40; }, 20000));
+    EXPECT_TRUE(sim.framesWithOpcode(0x88, at).isEmpty()) << Describe(sim.exchanges(), at).toStdString();
+    EXPECT_TRUE(ReadsTransmitting(sim.exchanges()));
+    const QString status = probe.Ask(QStringLiteral("status")).section(QLatin1Char('|'), 0, 0);
+    EXPECT_FALSE(status.contains(QLatin1String("keyed by FT-817 Corvane before it last ended"))) << status.toStdString();
+    EXPECT_TRUE(second.IsRunning());
 }
 
 // The other program's PTT-off not heard by the radio (three PTT-off frames
@@ -508,8 +564,9 @@ TEST_F(TransmitterReleasePttOffsLost, TheWarningGoesOnceTheRadioReadsReceive)
 
 // PSK31 Brevio's over through FT-817 Corvane, the radio deaf to PTT-off,
 // FT-817 Corvane ended by TERM: the radio stays keyed. FT-817 Corvane started
-// again on its settings finds the radio transmitting, knows it keyed it,
-// returns it to receive at once and says so.
+// again on its settings finds the radio transmitting, asks whether it goes
+// back to receive, telling that it keyed it before it ended, and the default
+// answer returns it.
 class TransmitterReleaseDeafAtTheEnd : public TransmitterRelease {
 protected:
     testsupport::Simulator::Options RadioOptions() const override
@@ -521,7 +578,7 @@ protected:
     }
 };
 
-TEST_F(TransmitterReleaseDeafAtTheEnd, ARadioLeftKeyedIsReleasedAtTheNextStart)
+TEST_F(TransmitterReleaseDeafAtTheEnd, ARadioLeftKeyedIsAskedAboutAtTheNextStart)
 {
     std::unique_ptr<BrevioProcess> brevio = StartBrevioOver(QStringLiteral("brevio-deaf-end-probe"));
     ASSERT_FALSE(HasFailure());
@@ -541,9 +598,8 @@ TEST_F(TransmitterReleaseDeafAtTheEnd, ARadioLeftKeyedIsReleasedAtTheNextStart)
                                                QMap<QString, QVariant>{{QStringLiteral("Transmitter keyed"), marker}});
     EXPECT_TRUE(Poll([&] { return UnkeyedAndPolledInReceive(sim->exchanges(), again); }, 20000))
         << "the radio stays transmitting\n" << Describe(sim->exchanges(), again).toStdString();
-    EXPECT_TRUE(Poll([&] {
-        return Status() == QStringLiteral("The FT-817 was found transmitting at start-up, keyed by FT-817 Corvane "
-                                          "before it last ended: the radio was returned to receive.");
-    }, 5000)) << Status().toStdString();
+    // Asked (the default answer returns it), since nothing watched it meanwhile.
+    EXPECT_TRUE(Poll([&] { return Status() == kFoundTransmitting; }, 5000)) << Status().toStdString();
+    EXPECT_TRUE(corvaneProbe.Ask(QStringLiteral("boxes")).contains(QLatin1String("FT-817 Corvane keyed it before it last ended")));
     EXPECT_TRUE(brevio->IsRunning());
 }

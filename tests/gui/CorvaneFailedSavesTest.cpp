@@ -111,8 +111,9 @@ TEST_F(CorvaneFailedSaves, FavouritesTheFolderCannotTakeAreKeptAndThereAfterARes
 
     // Started again: the kept favourites are there and tune the radio.
     ASSERT_TRUE(RestartCorvane());
-    EXPECT_TRUE(InNavigator(QStringLiteral("FAV_TWO"), CorvaneProbe()));
-    EXPECT_EQ(CentreOf(CorvaneProbe(), QStringLiteral("CFavouritesTree>item:FAV_LOST")), QPoint());
+    ASSERT_TRUE(InNavigator(QStringLiteral("FAV_TWO"), CorvaneProbe()));
+    // The list is read whole at the start: with FAV_TWO shown, FAV_LOST would be too.
+    EXPECT_FALSE(ParseRect(Ask(QStringLiteral("locate CFavouritesTree>item:FAV_LOST"))).isValid());
 }
 
 // A favourites file the program could not read at start (saved in UTF-16 by
@@ -251,7 +252,7 @@ TEST_F(CorvaneFailedSaves, AContactTheLogbookCannotTakeIsKeptAndToldAtClosingWhe
         EXPECT_TRUE(box->text.startsWith(QStringLiteral("Error adding Logbook entry: "))) << box->text.toStdString();
         // Cancel puts the window aside; the contact is not lost with it.
         ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("CLogbookAdd>#2")));
-        ASSERT_TRUE(WaitFor([&] { return CentreOf(CorvaneProbe(), QStringLiteral("CLogbookAdd>#2")) == QPoint(); }));
+        ASSERT_TRUE(WaitFor([&] { return !ParseRect(Ask(QStringLiteral("locate CLogbookAdd>#2"))).isValid(); }));
         ASSERT_TRUE(blocked.Restore());
     }
     EXPECT_TRUE(WaitFor([&] { return LoggedCalls(logbook).contains(QStringLiteral("DL1ABC")); }))

@@ -225,6 +225,8 @@ bool GuiTest::LaunchBrevio(const QStringList& arguments, const QString& recordin
         {QStringLiteral("BREVIO_AUTOSTART"), bAutostart ? QStringLiteral("1") : QStringLiteral("0")},
         {QStringLiteral("PSKMODEM117_SOUNDCARD_FILE"), sound},
         {QStringLiteral("BREVIO_PROBE"), m_brevioProbe.Name()},
+        // Without the start's splash time, which the tests spend at every start.
+        {QStringLiteral("BREVIO_PROBE_QUICK_START"), QStringLiteral("1")},
         {QStringLiteral("PROBE_SHOW_BOXES"), QStringLiteral("1")},
         {QStringLiteral("PROBE_BOX_LOG"), BoxLog(m_brevioProbe)}};
     environment.insert(ProgramEnvironment());
@@ -456,11 +458,13 @@ QList<GuiTest::Box> GuiTest::Boxes(ProbeClient& probe)
             Box& box = boxes[index.value(f[1])];
             box.answer = decoded(f[2]);
             box.answered = true;
-        } else if (f.size() == 3 && f[0] == QLatin1String("amended")) {
-            // The box still up now says the new text.
+        } else if (f.size() == 4 && f[0] == QLatin1String("amended")) {
+            // The box still up now says the new text, under its new caption.
             for (qsizetype i = boxes.size() - 1; i >= 0; --i)
                 if (!boxes[i].answered && boxes[i].text == decoded(f[1])) {
                     boxes[i].text = decoded(f[2]);
+                    if (!f[3].isEmpty())
+                        boxes[i].caption = decoded(f[3]);
                     break;
                 }
         }

@@ -11,6 +11,7 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -143,7 +144,11 @@ protected:
                 break;
             passed = WaitFor([&] { return Shows(what); }, RowWaitMs(nullptr));
             detail = QStringLiteral("no %1 among %2").arg(what, Ask(QStringLiteral("geometry")));
-            // Closed again (or the menu, when the letter left it open).
+            // Closed again (or the menu, when the letter left it open), once
+            // the window manager has given the window the keyboard: before,
+            // Escape goes to the window behind it.
+            if (passed)
+                ASSERT_TRUE(WaitUntilWindowActive(*m_probe, what));
             ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
             if (passed && !WaitFor([&] { return !Shows(what); })) {
                 passed = false;
@@ -206,19 +211,44 @@ protected:
 
 } // namespace
 
-TEST_F(MenuLetters, EachLetterOfCorvanesMenusRunsItsOwnItem)
+namespace {
+
+// FT-817 Corvane's rows, ten to a case, so that each stays well inside a
+// case's time on a busy machine.
+struct Rows {
+    const char* name;
+    int first;
+    int count;
+};
+
+class CorvaneMenuLetters : public MenuLetters, public ::testing::WithParamInterface<Rows> {};
+
+constexpr int kCorvaneRows = int(std::size(kCorvane));
+
+} // namespace
+
+TEST_P(CorvaneMenuLetters, EachLetterRunsItsOwnItem)
 {
+    const Rows& rows = GetParam();
     ASSERT_TRUE(StartCorvane());
     const QString desktop = DesktopFolder(Corvane().Folder());
     ASSERT_FALSE(desktop.isEmpty());
     m_probe = &CorvaneProbe();
-    for (const Letter& row : kCorvane) {
+    bool addsIcon = false;
+    for (int i = rows.first; i < rows.first + rows.count && i < kCorvaneRows; ++i) {
+        const Letter& row = kCorvane[i];
+        addsIcon = addsIcon || (row.does == Does::Box && QLatin1String(row.what) == QLatin1String("Add Icon"));
         Run(row);
         if (HasFatalFailure())
             return;
     }
-    EXPECT_TRUE(QFile::exists(desktop + QStringLiteral("/FT-817 Corvane.desktop")));
+    if (addsIcon)
+        EXPECT_TRUE(QFile::exists(desktop + QStringLiteral("/FT-817 Corvane.desktop")));
 }
+
+INSTANTIATE_TEST_SUITE_P(Halves, CorvaneMenuLetters,
+                         ::testing::Values(Rows{"FirstTen", 0, 10}, Rows{"TheRest", 10, kCorvaneRows - 10}),
+                         [](const ::testing::TestParamInfo<Rows>& info) { return std::string(info.param.name); });
 
 TEST_F(MenuLetters, EachLetterOfBreviosToolbarsMenuRunsItsOwnItem)
 {

@@ -165,11 +165,11 @@ TEST(LocalMessaging, HeldRequestsWaitTheirTurnAndConnectionsAreToldApart)
         },
         [&](LocalEndpoint& endpoint) {
             served = &endpoint;
-            endpoint.setGate([&](uint32_t, uint32_t w) {
+            endpoint.setGate([&](uint32_t, uint32_t w, qint64) {
                 if (w != 4)
-                    return true;
+                    return LocalEndpoint::Verdict::Handle;
                 ++heldOffers;
-                return open.load();
+                return open.load() ? LocalEndpoint::Verdict::Handle : LocalEndpoint::Verdict::Hold;
             });
             endpoint.setDisconnectHandler([&](LocalEndpoint::ClientId client) {
                 const std::lock_guard<std::mutex> lock(mutex);
@@ -243,17 +243,17 @@ TEST(LocalMessaging, AHeldRequestWhoseSenderGaveUpIsNotCarriedOut)
             },
             [&](LocalEndpoint& endpoint) {
                 served = &endpoint;
-                endpoint.setGate([&](uint32_t, uint32_t w) {
+                endpoint.setGate([&](uint32_t, uint32_t w, qint64) {
                     if (w != 3)
-                        return true;
+                        return LocalEndpoint::Verdict::Handle;
                     ++heldOffers;
                     if (!open.load())
-                        return false;
+                        return LocalEndpoint::Verdict::Hold;
                     // Its turn comes just as the keyer gives up: the receiver
                     // sees the closing only after this offer.
                     turnOffered = true;
                     WaitFor([&] { return keyerGone.load(); });
-                    return true;
+                    return LocalEndpoint::Verdict::Handle;
                 });
                 endpoint.setDisconnectHandler([&](LocalEndpoint::ClientId client) {
                     const std::lock_guard<std::mutex> lock(mutex);
@@ -295,4 +295,69 @@ TEST(LocalMessaging, AHeldRequestWhoseSenderGaveUpIsNotCarriedOut)
         EXPECT_FALSE(snapshot().contains(3u)) << "carried out for a sender that had gone";
         EXPECT_EQ(other.send(1090, 2, 0), std::optional<uint32_t>(102)) << "the others still served";
     }
+}
+
+// A request held back long enough is refused: answered at once by the
+// refusal, never handled. One that must not wait behind the held ones of its
+// connection has those refused at once, and is handled; the held time given
+// to the gate counts from when the request was first held.
+TEST(LocalMessaging, HeldRequestsAreRefusedLateOrAheadOfAnUrgentOne)
+{
+    std::mutex mutex;
+    QList<uint32_t> handled, refused;
+    QList<qint64> heldTimes;
+    ServerThread server(
+        [&](uint32_t, uint32_t w, int32_t) -> uint32_t {
+            const std::lock_guard<std::mutex> lock(mutex);
+            handled.append(w);
+            return 100 + w;
+        },
+        [&](LocalEndpoint& endpoint) {
+            // 0 and 1 are held: 0 refused after 300 ms, 1 for ever.
+            endpoint.setGate([&](uint32_t, uint32_t w, qint64 heldMs) {
+                if (w > 1)
+                    return LocalEndpoint::Verdict::Handle;
+                const std::lock_guard<std::mutex> lock(mutex);
+                heldTimes.append(heldMs);
+                return w == 0 && heldMs >= 300 ? LocalEndpoint::Verdict::Refuse : LocalEndpoint::Verdict::Hold;
+            });
+            endpoint.setRefusal([&](uint32_t, uint32_t w, int32_t) -> uint32_t {
+                const std::lock_guard<std::mutex> lock(mutex);
+                refused.append(w);
+                return 0;
+            });
+            endpoint.setUrgent([](uint32_t, uint32_t w) { return w == 4; });
+        });
+    ASSERT_TRUE(server.listening());
+    const auto lists = [&] {
+        const std::lock_guard<std::mutex> lock(mutex);
+        return QPair<QList<uint32_t>, QList<uint32_t>>(handled, refused);
+    };
+
+    LocalClient client;
+    ASSERT_TRUE(client.connectTo(QStringLiteral("Test-Window-Identifier")));
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(client.send(1090, 0, 0), std::optional<uint32_t>(0u));
+    EXPECT_GE(clock.elapsed(), 280);
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        ASSERT_GE(heldTimes.size(), 2);
+        EXPECT_EQ(heldTimes.first(), 0);
+        EXPECT_GE(heldTimes.last(), 300);
+    }
+    EXPECT_EQ(lists(), (QPair<QList<uint32_t>, QList<uint32_t>>({}, {0})));
+
+    // Held for ever, until a PTT-off comes behind it: refused then, at once.
+    ASSERT_TRUE(client.post(1090, 1, 0));
+    ASSERT_TRUE(client.post(1090, 9, 0));
+    ASSERT_TRUE(WaitFor([&] {
+        const std::lock_guard<std::mutex> lock(mutex);
+        return heldTimes.size() >= 6;
+    }));
+    EXPECT_EQ(lists(), (QPair<QList<uint32_t>, QList<uint32_t>>({}, {0})));
+    clock.restart();
+    EXPECT_EQ(client.send(1090, 4, 0), std::optional<uint32_t>(104));
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_EQ(lists(), (QPair<QList<uint32_t>, QList<uint32_t>>({9, 4}, {0, 1})));
 }

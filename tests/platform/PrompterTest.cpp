@@ -1,5 +1,5 @@
 // The interactive message box, amended while it is up: what the operator
-// reads from then on.
+// reads from then on, text, icon and caption.
 #include "platform/Prompter.h"
 #include "support/ScriptedPrompter.h"
 
@@ -31,7 +31,7 @@ TEST(Prompter, AnOpenBoxSaysWhatItIsAmendedTo)
         SCOPED_TRACE(parented ? "over a window" : "a window of its own");
         std::unique_ptr<QWidget> window = parented ? std::make_unique<QWidget>() : nullptr;
         platform::Prompter::setInstance(nullptr);
-        QString before, after, otherText;
+        QString before, after, otherText, captionKept, caption;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QTimer poll;
         poll.setInterval(20);
@@ -48,9 +48,14 @@ TEST(Prompter, AnOpenBoxSaysWhatItIsAmendedTo)
             if (parented)
                 platform::amendMessageBox(&stranger, told, back, platform::MB_ICONINFORMATION);
             otherText = box->text();
-            platform::amendMessageBox(window.get(), told, back, platform::MB_OK | platform::MB_ICONINFORMATION);
+            // Without a caption it keeps its own.
+            platform::amendMessageBox(window.get(), told, told, platform::MB_OK | platform::MB_ICONWARNING);
+            captionKept = box->windowTitle();
+            platform::amendMessageBox(window.get(), told, back, platform::MB_OK | platform::MB_ICONINFORMATION,
+                                      QStringLiteral("Program"));
             after = box->text();
             icon = box->icon();
+            caption = box->windowTitle();
             box->button(QMessageBox::Ok)->click();
         });
         poll.start();
@@ -67,5 +72,7 @@ TEST(Prompter, AnOpenBoxSaysWhatItIsAmendedTo)
         EXPECT_EQ(otherText, told);
         EXPECT_EQ(after, back);
         EXPECT_EQ(icon, QMessageBox::Information);
+        EXPECT_EQ(captionKept, QStringLiteral("Error"));
+        EXPECT_EQ(caption, QStringLiteral("Program")) << "good news under the caption of the fault";
     }
 }

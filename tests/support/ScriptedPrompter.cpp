@@ -27,10 +27,11 @@ int ScriptedPrompter::messageBox(QWidget*, const QString& text, const QString& c
     return answer;
 }
 
-void ScriptedPrompter::amendMessageBox(QWidget*, const QString& text, const QString& newText, int style)
+void ScriptedPrompter::amendMessageBox(QWidget*, const QString& text, const QString& newText, int style,
+                                       const QString& caption)
 {
     if (m_shown.contains(text))
-        m_amendments << Amendment{text, newText, style};
+        m_amendments << Amendment{text, newText, style, caption};
 }
 
 QString ScriptedPrompter::openFileName(QWidget*, const QString& caption, const QString& folder, const QString& filter,

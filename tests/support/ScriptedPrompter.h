@@ -31,7 +31,8 @@ public:
     std::optional<QColor> colour(QWidget*, const QColor& initial, const QString& caption) override;
     std::optional<QFont> font(QWidget*, const QFont& initial, const QString& caption) override;
     // Noted only while the box with that text is up (in m_whileBoxShown).
-    void amendMessageBox(QWidget*, const QString& text, const QString& newText, int style) override;
+    void amendMessageBox(QWidget*, const QString& text, const QString& newText, int style,
+                         const QString& caption) override;
 
     void clear();
 
@@ -55,6 +56,7 @@ public:
         QString text;
         QString newText;
         int style;
+        QString caption;  // empty: the box keeps its own
     };
     QList<Amendment> m_amendments;
     QStringList m_chooserCaptions;

@@ -8,6 +8,7 @@
 #include "brevio/core/RadioToolBar.h"
 #include "brevio/core/TxTextWindow.h"
 #include "platform/LocalMessaging.h"
+#include "platform/Program.h"
 #include "platform/ProgramStarter.h"
 #include "platform/Prompter.h"
 #include "platform/Sleeper.h"
@@ -714,9 +715,10 @@ void CMainFrame::RadioBackInReceive()
     // operator may be at the radio.
     CPSK31App::LogPrintf("Switching radio to Rx confirmed: the radio is back in receive");
     if (!m_strRadioMayTransmitBox.isEmpty()) {
+        // Good news after a fault: no longer under the "Error" caption.
         const QString text = RadioBackInReceiveText(program);
         platform::amendMessageBox(this, std::exchange(m_strRadioMayTransmitBox, text), text,
-                                  platform::MB_OK | int(platform::MB_ICONINFORMATION));
+                                  platform::MB_OK | int(platform::MB_ICONINFORMATION), platform::program().name);
     }
     if (!m_strTxStopNote.endsWith(MayTransmitNote()))
         return;

@@ -104,14 +104,17 @@ public:
     {
         return m_next.font(parent, initial, caption);
     }
-    void amendMessageBox(QWidget* parent, const QString& text, const QString& newText, int style) override
+    void amendMessageBox(QWidget* parent, const QString& text, const QString& newText, int style,
+                         const QString& caption) override
     {
         for (Box& box : m_boxes)
             if (!parent && box.text == text) {
                 box.text = newText;
                 box.style = (box.style & ~0xF0) | (style & 0xF0);
+                if (!caption.isEmpty())
+                    box.caption = caption;
             }
-        m_next.amendMessageBox(parent, text, newText, style);
+        m_next.amendMessageBox(parent, text, newText, style, caption);
     }
 
 private:

@@ -5,6 +5,9 @@
 #include "platform/Sleeper.h"
 #include "shared/Registry.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -75,19 +78,47 @@ bool CCatLink::MayExchange(const QString& strDescription)
     return false;
 }
 
+void CCatLink::ServeUrgent()
+{
+    if ((!m_urgentHook && m_urgentQueue.empty()) || m_bBusy || m_bServingUrgent)
+        return;
+    // What it serves belongs to the window's thread (the start-up search
+    // uses the link on a thread of its own).
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread())
+        return;
+    m_bServingUrgent = true;
+    // A run given up refuses every exchange from then on; a PTT-off must
+    // reach the radio all the same.
+    const std::atomic<bool>* interrupt = m_pInterrupt;
+    SetInterruptFlag(nullptr);
+    for (std::vector<std::function<void()>> queued; !m_urgentQueue.empty();) {
+        queued.swap(m_urgentQueue);
+        for (const std::function<void()>& action : queued)
+            action();
+        queued.clear();
+    }
+    if (m_urgentHook)
+        m_urgentHook();
+    SetInterruptFlag(interrupt);
+    m_bServingUrgent = false;
+}
+
 void CCatLink::Pause(int nMilliseconds)
 {
-    if (!m_waitHook || m_bBusy) {
+    if (m_bBusy || (!m_waitHook && !m_urgentHook && m_urgentQueue.empty())) {
         platform::sleepMs(nMilliseconds);
         return;
     }
-    const BusyScope busy(m_bBusy);
     auto& clock = platform::Sleeper::instance();
     const int64_t end = clock.nowMs() + nMilliseconds;
     for (int64_t left = nMilliseconds; left > 0; left = end - clock.nowMs()) {
         if (m_pInterrupt && m_pInterrupt->load())
             return;
-        m_waitHook();
+        ServeUrgent();
+        const BusyScope busy(m_bBusy);
+        if (m_waitHook)
+            m_waitHook();
         platform::sleepMs(int(std::min<int64_t>(left, kPauseStepMs)));
     }
 }
@@ -156,6 +187,7 @@ bool CCatLink::Transact(const uint8_t* command, int nCommandLength, uint8_t* rep
                         const QString& strDescription)
 {
     std::memset(reply, 0, size_t(nReplyLength));
+    ServeUrgent();
     if (!MayExchange(strDescription))
         return false;
     const BusyScope busy(m_bBusy);
@@ -186,6 +218,8 @@ bool CCatLink::Transact(const uint8_t* command, int nCommandLength, uint8_t* rep
 
 bool CCatLink::Send(const uint8_t* command, int nCommandLength, const QString& strDescription)
 {
+    // Its one-byte answer is read by ReadBytes, with nothing in between.
+    ServeUrgent();
     if (!MayExchange(strDescription))
         return false;
     const BusyScope busy(m_bBusy);
@@ -204,6 +238,7 @@ bool CCatLink::Send(const uint8_t* command, int nCommandLength, const QString& s
 bool CCatLink::WriteBytes(const uint8_t* buffer, int nCount, const QString& strDescription)
 {
     int written = 0;
+    ServeUrgent();
     if (!m_hPort || !MayExchange(strDescription))
         return false;
     const BusyScope busy(m_bBusy);

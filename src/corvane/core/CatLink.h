@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 class QThread;
 
@@ -68,6 +69,22 @@ public:
     void SetWaitHook(std::function<void()> hook);
     // An exchange or a pause of the link is under way.
     bool IsBusy() const { return m_bBusy; }
+    // The one place that orders the exchanges on the line: what cannot wait
+    // (a PTT-off, from whatever source) is served by this hook before every
+    // exchange begins and in every step of a pause, so that it goes out next
+    // after the exchange on the wire, whatever run or poll is under way.
+    // The hook may make exchanges of its own; it is not run inside itself.
+    void SetUrgentHook(std::function<void()> hook) { m_urgentHook = std::move(hook); }
+    // Runs the queued actions and the hook now, when no exchange is under
+    // way and they are not running already; a run given up still lets
+    // through what they serve.
+    void ServeUrgent();
+    // An action of the same kind from this program (its own PTT-off asked
+    // for while an exchange is under way), run once, ahead of the hook.
+    void QueueUrgent(std::function<void()> action) { m_urgentQueue.push_back(std::move(action)); }
+    // The hook is under way: what it serves is let through between two
+    // exchanges of something else, which nothing else may be.
+    bool IsServingUrgent() const { return m_bServingUrgent; }
     // A pause between exchanges that the wait hook fills as a slow reply's
     // wait; cut short by the interrupt flag.
     void Pause(int nMilliseconds);
@@ -277,7 +294,10 @@ private:
     int m_nUnansweredWrites = 0;
     int m_nUnplacedWrites = 0;
     bool m_bBusy = false;
+    bool m_bServingUrgent = false;
     std::function<void()> m_waitHook;
+    std::function<void()> m_urgentHook;
+    std::vector<std::function<void()>> m_urgentQueue;
     // Exchanges that failed one after another, across calls: a radio that has
     // stopped answering is asked each pair once, not twice.
     int m_nFailedInARow = 0;

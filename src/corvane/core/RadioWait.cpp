@@ -3,6 +3,7 @@
 #include "corvane/core/CatLink.h"
 #include "platform/HeldInput.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QProgressDialog>
@@ -15,12 +16,6 @@ namespace {
 CRadioWait* g_current = nullptr;
 // The hook does not run inside itself (a handler run by it that waits too).
 bool g_inHook = false;
-std::function<void()>& urgentService()
-{
-    static std::function<void()> serve;
-    return serve;
-}
-bool g_servingUrgent = false;
 // The program ends: a run begun from now on is given up before it starts.
 bool g_allGivenUp = false;
 } // namespace
@@ -81,35 +76,13 @@ void CRadioWait::CancelAll()
         wait->m_bCancel = true;
 }
 
-void CRadioWait::SetUrgentService(std::function<void()> serve)
-{
-    urgentService() = std::move(serve);
-}
-
-bool CRadioWait::ServingUrgent()
-{
-    return g_servingUrgent;
-}
-
 void CRadioWait::ServeUrgent()
 {
     QCoreApplication* app = QCoreApplication::instance();
-    if (!g_current || !urgentService() || g_servingUrgent || g_inHook || !app ||
-        QThread::currentThread() != app->thread())
+    if (!g_current || g_inHook || !app || QThread::currentThread() != app->thread())
         return;
-    CCatLink* link = g_current->m_pLink;
-    if (link && link->IsBusy())
-        return;
-    g_servingUrgent = true;
-    // A run given up refuses every exchange from then on; a PTT-off must
-    // reach the radio all the same.
-    const std::atomic<bool>* interrupt = link ? link->GetInterruptFlag() : nullptr;
-    if (link)
-        link->SetInterruptFlag(nullptr);
-    urgentService()();
-    if (link)
-        link->SetInterruptFlag(interrupt);
-    g_servingUrgent = false;
+    if (CCatLink* link = g_current->m_pLink)
+        link->ServeUrgent();
 }
 
 void CRadioWait::BetweenSteps()
@@ -140,8 +113,10 @@ void CRadioWait::WhileWaiting()
     }
     // Input and other programs' requests could start what cannot run now;
     // with the wait window up, input goes to it alone.
-    const bool answering = g_current && ((g_current->m_pDialog && g_current->m_pDialog->isVisible()) ||
-                                         (g_current->m_pOwnWindow && g_current->m_pOwnWindow->isVisible()));
+    const QWidget* modal = QApplication::activeModalWidget();
+    const bool answering = (g_current && ((g_current->m_pDialog && g_current->m_pDialog->isVisible()) ||
+                                          (g_current->m_pOwnWindow && g_current->m_pOwnWindow->isVisible()))) ||
+                           (!g_current && modal && modal->property(kAnswersWhileWaiting).toBool());
     QCoreApplication::processEvents(answering ? QEventLoop::AllEvents
                                               : QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
     // What the operator pressed meanwhile is handled once the wait is over,

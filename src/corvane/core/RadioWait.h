@@ -14,7 +14,6 @@
 #include <QPointer>
 #include <QString>
 #include <atomic>
-#include <functional>
 #include <memory>
 
 class CCatLink;
@@ -23,6 +22,10 @@ class QWidget;
 
 class CRadioWait {
 public:
+    // A modal window with this property set takes input while an exchange
+    // waits for the radio: what it does then cannot start an exchange (the
+    // link refuses it), so it queues what must go (CCatLink::QueueUrgent).
+    static constexpr const char* kAnswersWhileWaiting = "answersWhileRadioWaits";
     // How long the radio may keep the program waiting before it says so.
     static constexpr int kShowAfterMs = 400;
 
@@ -46,16 +49,9 @@ public:
     // served (ServeUrgent). Nothing outside a run.
     static void BetweenSteps();
 
-    // What cannot wait for a run to end (another program's PTT-off: a keyed
-    // transmitter matters more than a read) is served between two of its
-    // steps by this service, with the link free for it meanwhile.
-    static void SetUrgentService(std::function<void()> serve);
-    // Serves it now; only between two steps of a run, with no exchange
-    // under way. Cheap when nothing waits.
+    // Serves what cannot wait for a run to end (CCatLink::ServeUrgent) now;
+    // only between two steps of a run, with no exchange under way.
     static void ServeUrgent();
-    // The urgent service is under way: what it lets through may use the
-    // link although a run is under way.
-    static bool ServingUrgent();
 
     // The link's wait hook: keeps the program's windows going while an
     // exchange waits for the radio (on the user-interface thread only).

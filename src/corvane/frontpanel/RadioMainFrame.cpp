@@ -129,10 +129,6 @@ CRadioMainFrame::CRadioMainFrame()
     hooks.activate = [this] { ActivateWindow(); };
     hooks.notice = [this](const QString& strText) { TransmitterNotice(strText); };
     hooks.ownOver = [] { return CTransmitDialog::IsAnyTransmitting(); };
-    hooks.clientWaiting = [](CRemoteCommand::ClientId client) {
-        const platform::LocalEndpoint* endpoint = GetRadioApp() ? GetRadioApp()->GetEndpoint() : nullptr;
-        return endpoint && endpoint->hasUnread(client);
-    };
     hooks.withdraw = [](const QString& strText) { CMainFrame::WithdrawNotice(strText); };
     // Not from within the poll that found it.
     hooks.askRelease = [this] { QTimer::singleShot(0, this, &CRadioMainFrame::AskFoundTransmitting); };
@@ -144,23 +140,7 @@ CRadioMainFrame::CRadioMainFrame()
             const platform::LocalEndpoint* endpoint = GetRadioApp() ? GetRadioApp()->GetEndpoint() : nullptr;
             return m_remote->Handle(wParam, lParam, endpoint ? endpoint->currentClient() : 0);
         });
-        if (platform::LocalEndpoint* endpoint = app->GetEndpoint()) {
-            // A request that needs the radio while an exchange or a wait is
-            // under way waits its turn, unanswered until it is carried out.
-            endpoint->setGate([this](uint32_t message, uint32_t wParam) {
-                return message != CRemoteCommand::WM_REMOTE_COMMAND || m_remote->MayHandleNow(wParam);
-            });
-            // A PTT-off does not wait for a run of exchanges to end.
-            CRadioWait::SetUrgentService([] {
-                if (platform::LocalEndpoint* waiting = GetRadioApp() ? GetRadioApp()->GetEndpoint() : nullptr)
-                    waiting->offerWaiting();
-            });
-            endpoint->setDisconnectHandler([this](platform::LocalEndpoint::ClientId client) {
-                m_remote->ClientGone(client);
-                // Not from inside the socket's own signal.
-                QTimer::singleShot(0, this, [this] { m_remote->Service(); });
-            });
-        }
+        m_remote->AttachTo(app->GetEndpoint());
     }
     CPanelFrameServices::Get().radioRead = [this](bool bTransmitting, bool bAnsweringAgain) {
         if (m_pTransmitDialog)
@@ -177,12 +157,8 @@ CRadioMainFrame::~CRadioMainFrame()
 {
     if (CRadioApp* app = GetRadioApp()) {
         app->SetMessageHandler(nullptr);
-        if (platform::LocalEndpoint* endpoint = app->GetEndpoint()) {
-            endpoint->setGate(nullptr);
-            CRadioWait::SetUrgentService(nullptr);
-            endpoint->setDisconnectHandler(nullptr);
-        }
     }
+    m_remote->AttachTo(nullptr);
     CPanelFrameServices::InstallDefaults();
     delete m_pFullScreen;
     for (const QPointer<QWidget>& w : std::as_const(m_toolWindows))
@@ -233,7 +209,7 @@ void CRadioMainFrame::ReleaseRemoteControl()
 
 void CRadioMainFrame::AskFoundTransmitting()
 {
-    const int answer = platform::messageBox(this, CRemoteCommand::FoundTransmittingQuestion(),
+    const int answer = platform::messageBox(this, CRemoteCommand::FoundTransmittingQuestion(Link().WasKeyedHere()),
                                             QStringLiteral("FT-817 Corvane"),
                                             platform::MB_YESNO | platform::MB_ICONWARNING | platform::MB_DEFBUTTON1);
     if (answer == platform::IDYES && !IsClosing())
@@ -269,6 +245,8 @@ void CRadioMainFrame::timerEvent(QTimerEvent* event)
         return;
     }
     if (event->timerId() == m_remoteTick.timerId()) {
+        // Also what an exchange that has just ended left owed.
+        Link().ServeUrgent();
         m_remote->Tick();
         return;
     }

@@ -3,11 +3,73 @@
 #include "corvane/core/CatLink.h"
 #include "corvane/core/RadioWait.h"
 #include "corvane/core/SettingWrites.h"
+#include "platform/LocalMessaging.h"
 #include "platform/Sleeper.h"
+
+#include <QTimer>
 
 #include <utility>
 
 CRemoteCommand::CRemoteCommand(CCatLink& link, Hooks hooks) : m_link(link), m_hooks(std::move(hooks)) {}
+
+CRemoteCommand::~CRemoteCommand()
+{
+    AttachTo(nullptr);
+}
+
+void CRemoteCommand::AttachTo(platform::LocalEndpoint* pEndpoint)
+{
+    using platform::LocalEndpoint;
+    if (m_pEndpoint) {
+        m_pEndpoint->setGate(platform::LocalEndpoint::Gate());
+        m_pEndpoint->setRefusal(nullptr);
+        m_pEndpoint->setUrgent(nullptr);
+        m_pEndpoint->setDisconnectHandler(nullptr);
+        m_link.SetUrgentHook(nullptr);
+    }
+    m_pEndpoint = pEndpoint;
+    if (!pEndpoint)
+        return;
+    pEndpoint->setGate([this](uint32_t message, uint32_t wParam, qint64 heldMs) {
+        if (message != WM_REMOTE_COMMAND)
+            return LocalEndpoint::Verdict::Handle;
+        switch (TurnOf(wParam, heldMs)) {
+        case Turn::Now: return LocalEndpoint::Verdict::Handle;
+        case Turn::Busy: return LocalEndpoint::Verdict::Refuse;
+        case Turn::Wait: break;
+        }
+        return LocalEndpoint::Verdict::Hold;
+    });
+    pEndpoint->setRefusal([this](uint32_t message, uint32_t wParam, int32_t) -> uint32_t {
+        return message == WM_REMOTE_COMMAND ? Refuse(wParam, m_pEndpoint->currentClient()) : 0;
+    });
+    pEndpoint->setUrgent(
+        [](uint32_t message, uint32_t wParam) { return message == WM_REMOTE_COMMAND && IsUrgent(wParam); });
+    pEndpoint->setDisconnectHandler([this](LocalEndpoint::ClientId client) {
+        ClientGone(client);
+        // Not from inside the socket's own signal.
+        QTimer::singleShot(0, m_pEndpoint.data(), [this] {
+            if (!m_link.IsBusy())
+                Service();
+        });
+    });
+    // Whatever is under way on the line, the other program's requests are
+    // read, and a PTT-off or a release carried out, before the next exchange.
+    m_link.SetUrgentHook([this] { ServeUrgent(); });
+}
+
+void CRemoteCommand::ServeUrgent()
+{
+    if (m_pEndpoint)
+        m_pEndpoint->offerWaiting();
+    Tick();
+}
+
+bool CRemoteCommand::ClientWaiting(ClientId nClient) const
+{
+    return (m_hooks.clientWaiting && m_hooks.clientWaiting(nClient)) ||
+           (m_pEndpoint && m_pEndpoint->hasUnread(nClient));
+}
 
 uint32_t CRemoteCommand::StatusWord(const CRemotePanel* p)
 {
@@ -66,18 +128,92 @@ bool CRemoteCommand::LinkFree() const
 
 bool CRemoteCommand::LinkFreeFor(uint32_t wParam) const
 {
-    // A transmitter keyed for nothing matters more than the run's next read.
-    return LinkFree() || (wParam == REMOTE_PTT_OFF && CRadioWait::ServingUrgent() && !m_link.IsBusy());
+    // A transmitter keyed for nothing matters more than the next step of
+    // whatever runs: it goes between any two exchanges.
+    if (IsUrgent(wParam))
+        return !m_link.IsBusy();
+    return LinkFree() && !m_link.IsServingUrgent();
 }
 
-bool CRemoteCommand::MayHandleNow(uint32_t wParam) const
+CRemoteCommand::Turn CRemoteCommand::TurnOf(uint32_t wParam, int64_t nHeldMs) const
 {
     // Closing answers at once, the radio untouched; but a PTT-off's answer
     // tells what became of the radio, which the close's own return to
     // receive is still finding out.
     if (m_hooks.closing && m_hooks.closing())
-        return !(m_bReleasing && wParam == REMOTE_PTT_OFF);
-    return !NeedsRadio(wParam) || LinkFreeFor(wParam);
+        return m_bReleasing && wParam == REMOTE_PTT_OFF ? Turn::Wait : Turn::Now;
+    if (!NeedsRadio(wParam) || LinkFreeFor(wParam))
+        return Turn::Now;
+    // A run may go on for minutes: the sender is told rather than left
+    // without an answer (its later requests, its polls, wait behind it).
+    if (!IsUrgent(wParam) && CRadioWait::IsRunning() && nHeldMs >= BusyAfterMs(wParam))
+        return Turn::Busy;
+    return Turn::Wait;
+}
+
+bool CRemoteCommand::MayHandleNow(uint32_t wParam) const
+{
+    return TurnOf(wParam, 0) == Turn::Now;
+}
+
+QString CRemoteCommand::BusyText(uint32_t wParam)
+{
+    QString what;
+    switch (wParam) {
+    case REMOTE_TUNE_UP:
+    case REMOTE_TUNE_DOWN: what = QStringLiteral("tune the radio"); break;
+    case REMOTE_PTT_ON: what = QStringLiteral("key the transmitter"); break;
+    case REMOTE_SET_ATT: what = QStringLiteral("switch the attenuator"); break;
+    case REMOTE_SET_IPO: what = QStringLiteral("switch IPO"); break;
+    case REMOTE_SET_FILTER: what = QStringLiteral("switch the optional filter"); break;
+    case REMOTE_SET_FREQUENCY: what = QStringLiteral("set the frequency"); break;
+    case REMOTE_SET_NB: what = QStringLiteral("switch the noise blanker"); break;
+    case REMOTE_SET_AGC: what = QStringLiteral("set the AGC"); break;
+    case REMOTE_SET_DIG: what = QStringLiteral("switch to DIG mode"); break;
+    default: what = QStringLiteral("use the radio"); break;
+    }
+    return QStringLiteral("The other program's request to %1 was refused: FT-817 Corvane was busy with the radio.")
+        .arg(what);
+}
+
+uint32_t CRemoteCommand::Refuse(uint32_t wParam, ClientId nClient)
+{
+    bool askedBefore = false;
+    Heard(nClient, askedBefore);
+    // Not through Notice: a warning that the radio may transmit stays.
+    if (m_hooks.notice)
+        m_hooks.notice(BusyText(wParam));
+    // A PTT-on must not be taken for done. Anything else is answered with
+    // the readings as they stand, which show it not done: a 0 would be the
+    // loss of the link to the other program, and its over with it.
+    if (wParam == REMOTE_PTT_ON)
+        return 0;
+    return Reply(wParam, m_hooks.panel ? m_hooks.panel() : nullptr);
+}
+
+bool CRemoteCommand::AnswersStatus(uint32_t wParam)
+{
+    return wParam == REMOTE_SET_ATT || wParam == REMOTE_SET_IPO || wParam == REMOTE_SET_FILTER ||
+           wParam == REMOTE_GET_STATUS || wParam == REMOTE_SET_NB || wParam == REMOTE_SET_DIG;
+}
+
+uint32_t CRemoteCommand::Reply(uint32_t wParam, const CRemotePanel* pPanel)
+{
+    if (AnswersStatus(wParam))
+        return StatusWord(pPanel);
+    // A frequency is only given while the radio answers: the last one read
+    // would pass a lost radio off as present.
+    return pPanel && pPanel->IsRadioAnswering() ? pPanel->GetFrequency() : 0;
+}
+
+void CRemoteCommand::Heard(ClientId nClient, bool& bAskedBefore)
+{
+    // A connection that asks more than the PTT-on is a program that polls.
+    bAskedBefore = nClient != 0 && !m_askers.insert(nClient).second;
+    if (m_bKeyedForRemote && nClient == m_nKeyedClient) {
+        m_bAskedWhileKeyed = true;
+        m_nLastAskedMs = platform::Sleeper::instance().nowMs();
+    }
 }
 
 QString CRemoteCommand::NotConfirmedText()
@@ -102,7 +238,10 @@ QString CRemoteCommand::ClientGoneText(bool bConfirmed)
 
 QString CRemoteCommand::ClientSilentText(bool bConfirmed)
 {
-    return ReleaseText(QStringLiteral("The program that keyed the FT-817 stopped answering"), bConfirmed);
+    // It is asked nothing: what is known is that it sent nothing.
+    return ReleaseText(
+        QStringLiteral("The program that keyed the FT-817 has asked nothing for %1 s").arg(kSilentClientMs / 1000),
+        bConfirmed);
 }
 
 QString CRemoteCommand::FoundTransmittingText(bool bConfirmed)
@@ -110,15 +249,13 @@ QString CRemoteCommand::FoundTransmittingText(bool bConfirmed)
     return ReleaseText(QStringLiteral("The FT-817 was found transmitting with no transmission under way"), bConfirmed);
 }
 
-QString CRemoteCommand::LeftKeyedText(bool bConfirmed)
+QString CRemoteCommand::FoundTransmittingQuestion(bool bKeyedBefore)
 {
-    return ReleaseText(
-        QStringLiteral("The FT-817 was found transmitting at start-up, keyed by FT-817 Corvane before it last ended"),
-        bConfirmed);
-}
-
-QString CRemoteCommand::FoundTransmittingQuestion()
-{
+    if (bKeyedBefore)
+        return QStringLiteral("The FT-817 is transmitting. FT-817 Corvane keyed it before it last ended, but cannot "
+                              "tell whether this is still that transmission: the radio may have been returned to "
+                              "receive and keyed again since, by its microphone or another program.\n\nReturn it to "
+                              "receive?");
     return QStringLiteral("The FT-817 is transmitting, and FT-817 Corvane did not key it: its microphone or another "
                           "program may be keying it.\n\nReturn it to receive?");
 }
@@ -208,13 +345,14 @@ void CRemoteCommand::ClientGone(ClientId nClient)
 
 void CRemoteCommand::Tick()
 {
-    // Judged only while this program serves requests, and never with one of
-    // that program waiting unread: a wait of its own must not pass for the
-    // other program's silence.
+    // Judged only while this program serves requests (between two
+    // exchanges, where the link's urgent service reads them), and never with
+    // one of that program waiting unread: a wait of its own must not pass
+    // for the other program's silence.
     const int64_t now = platform::Sleeper::instance().nowMs();
-    if (m_bKeyedForRemote && m_nKeyedClient != 0 && m_bAskedWhileKeyed && LinkFree() &&
+    if (m_bKeyedForRemote && m_nKeyedClient != 0 && m_bAskedWhileKeyed && !m_link.IsBusy() &&
         !(m_hooks.closing && m_hooks.closing()) && now - m_nLastAskedMs >= kSilentClientMs &&
-        !(m_hooks.clientWaiting && m_hooks.clientWaiting(m_nKeyedClient))) {
+        !ClientWaiting(m_nKeyedClient)) {
         m_bKeyedForRemote = false;
         m_eRelease = Release::Silent;
         // Should it come back, its next request is answered 0: it takes that
@@ -227,8 +365,9 @@ void CRemoteCommand::Tick()
 
 void CRemoteCommand::Service()
 {
-    // The close releases what is keyed itself.
-    if (m_eRelease == Release::None || !LinkFree() || (m_hooks.closing && m_hooks.closing()))
+    // The close releases what is keyed itself. A release is a PTT-off: it
+    // goes between any two exchanges, not after the run under way.
+    if (m_eRelease == Release::None || m_link.IsBusy() || (m_hooks.closing && m_hooks.closing()))
         return;
     const Release why = std::exchange(m_eRelease, Release::None);
     const CRemotePanel* panel = m_hooks.panel ? m_hooks.panel() : nullptr;
@@ -256,15 +395,13 @@ void CRemoteCommand::RadioRead(bool bTransmitting, bool bAnsweringAgain)
         return;
     }
     if (first && !m_bReleaseOwed && !OverUnderWay()) {
-        // Found so as the program starts: its own microphone may key the
-        // radio, so only a radio this program left keyed goes back to
-        // receive unasked.
-        if (!m_link.WasKeyedHere()) {
-            if (m_hooks.askRelease)
-                m_hooks.askRelease();
-            return;
-        }
-        ReleaseFound(&LeftKeyedText);
+        // Found so as the program starts: nothing watched the radio while
+        // the program was not running, so even a radio it left keyed may
+        // since have been returned to receive and keyed again by its own
+        // microphone. The operator is asked (told when this program had
+        // keyed it).
+        if (m_hooks.askRelease)
+            m_hooks.askRelease();
         return;
     }
     const bool retryOwed =
@@ -320,17 +457,12 @@ uint32_t CRemoteCommand::Handle(uint32_t wParam, int32_t lParam, ClientId nClien
         if (wParam != REMOTE_PTT_OFF)
             return 0;
     }
-    // A connection that asks more than the PTT-on is a program that polls.
-    const bool askedBefore = nClient != 0 && !m_askers.insert(nClient).second;
-    if (m_bKeyedForRemote && nClient == m_nKeyedClient) {
-        m_bAskedWhileKeyed = true;
-        m_nLastAskedMs = platform::Sleeper::instance().nowMs();
-    }
+    bool askedBefore = false;
+    Heard(nClient, askedBefore);
     // Never answered as done when nothing reached the radio.
     if (NeedsRadio(wParam) && !LinkFreeFor(wParam))
         return 0;
     CRemotePanel* panel = m_hooks.panel ? m_hooks.panel() : nullptr;
-    bool bStatus = false;
     switch (wParam) {
     case REMOTE_TUNE_UP:
     case REMOTE_TUNE_DOWN:
@@ -394,10 +526,8 @@ uint32_t CRemoteCommand::Handle(uint32_t wParam, int32_t lParam, ClientId nClien
                     m_link.SetNarrow(false, (lParam & 0x08) != 0);
             });
         }
-        bStatus = true;
         break;
     case REMOTE_GET_STATUS:
-        bStatus = true;
         break;
     case REMOTE_SET_FREQUENCY: {
         const int64_t f = lParam;
@@ -407,7 +537,6 @@ uint32_t CRemoteCommand::Handle(uint32_t wParam, int32_t lParam, ClientId nClien
     }
     case REMOTE_SET_NB:
         CSettingWrites::WriteOne(&m_link, QStringLiteral("NB"), [&] { m_link.SetNoiseBlanker((lParam & 0x10) != 0); });
-        bStatus = true;
         break;
     case REMOTE_SET_AGC:
         // Only the four codes the radio knows; anything else is ignored.
@@ -416,14 +545,9 @@ uint32_t CRemoteCommand::Handle(uint32_t wParam, int32_t lParam, ClientId nClien
         break;
     case REMOTE_SET_DIG:
         m_link.SetMode(CCatLink::MODE_DIG);
-        bStatus = true;
         break;
     default:
         break;
     }
-    if (bStatus)
-        return StatusWord(panel);
-    // A frequency is only given while the radio answers: the last one read
-    // would pass a lost radio off as present.
-    return panel && panel->IsRadioAnswering() ? panel->GetFrequency() : 0;
+    return Reply(wParam, panel);
 }

@@ -2,12 +2,16 @@
 // Window message 1090 from other programs (the digital-mode program keys,
 // tunes and reads the radio through it): the command in wParam, its argument
 // in lParam, the reply a frequency in Hz or a packed status word.
+#include <QPointer>
 #include <QString>
 #include <cstdint>
 #include <functional>
 #include <set>
 
 class CCatLink;
+namespace platform {
+class LocalEndpoint;
+}
 
 // What the commands read of the front panel's last poll, and the two things
 // they ask of it.
@@ -78,7 +82,8 @@ public:
         std::function<void(const QString&)> notice;
         // The program's own transmission (the Transmit window) is under way.
         std::function<bool()> ownOver;
-        // A request of that connection has come but was not read yet.
+        // A request of that connection has come but was not read yet (also
+        // asked of the endpoint served).
         std::function<bool(ClientId)> clientWaiting;
         // What was told of the transmitter no longer holds: it goes.
         std::function<void(const QString&)> withdraw;
@@ -89,13 +94,45 @@ public:
     };
 
     CRemoteCommand(CCatLink& link, Hooks hooks);
+    ~CRemoteCommand();
+    CRemoteCommand(const CRemoteCommand&) = delete;
+    CRemoteCommand& operator=(const CRemoteCommand&) = delete;
+
+    // Serves the requests that come by the endpoint (whose handler calls
+    // Handle): a request waits its turn or is answered busy (TurnOf), a
+    // PTT-off goes ahead of its program's held requests, a connection that
+    // closes is ClientGone; and the link serves the waiting requests and the
+    // owed releases before each exchange (ServeUrgent). Null detaches.
+    void AttachTo(platform::LocalEndpoint* pEndpoint);
+    // The link's urgent service: the requests waiting on the endpoint (a
+    // PTT-off carried out, readings answered, the rest left to wait), then
+    // as Tick.
+    void ServeUrgent();
 
     uint32_t Handle(uint32_t wParam, int32_t lParam, ClientId nClient = 0);
     // The command acts on the radio (not only on the panel's last poll).
     static bool NeedsRadio(uint32_t wParam);
-    // FALSE while an exchange or a wait is under way and the command needs
-    // the radio: it waits its turn.
+    // What becomes of a request that has waited nHeldMs so far: carried out
+    // now; left to wait for the exchange or run under way; or, once a run
+    // has kept it waiting BusyAfterMs, answered busy (Refuse). A PTT-off
+    // waits only for the exchange on the wire.
+    enum class Turn { Now, Wait, Busy };
+    Turn TurnOf(uint32_t wParam, int64_t nHeldMs) const;
+    static constexpr int kBusyAfterMs = 1000;
+    // A PTT-on refused is answered 0, which the other program can only take
+    // for a radio program that lost the radio: it is left to that program's
+    // own patience (2 s), whose PTT-off behind it then refuses it at once;
+    // only one never followed up is refused, and never carried out late.
+    static constexpr int kPttOnBusyAfterMs = 5000;
+    static int BusyAfterMs(uint32_t wParam) { return wParam == REMOTE_PTT_ON ? kPttOnBusyAfterMs : kBusyAfterMs; }
+    // TurnOf is Now.
     bool MayHandleNow(uint32_t wParam) const;
+    // Answers a request refused as busy, nothing done, and tells the
+    // operator which: a PTT-on 0, anything else the reading it answers with
+    // (the frequency or status word as the last poll left them).
+    uint32_t Refuse(uint32_t wParam, ClientId nClient = 0);
+    // The requests that go ahead of everything else.
+    static bool IsUrgent(uint32_t wParam) { return wParam == REMOTE_PTT_OFF; }
 
     // The transmitter keyed for another program and not yet unkeyed by it.
     bool IsKeyedForRemote() const { return m_bKeyedForRemote; }
@@ -122,8 +159,8 @@ public:
     // when it answers again after failed polls (or while a return to receive
     // is owed), with no transmission under way, is returned to receive.
     // The first of them also looks at a radio found transmitting at
-    // start-up: one this program keyed (before it last ended) is returned
-    // to receive, of any other the operator is asked.
+    // start-up: the operator is asked, also about one this program keyed
+    // before it last ended (nothing watched it meanwhile).
     void RadioRead(bool bTransmitting, bool bAnsweringAgain);
     // The operator chose to return the radio found transmitting to receive.
     void ReturnFoundTransmitter();
@@ -135,6 +172,11 @@ public:
 
     // 1 without a panel; bit 0 always set so a status reply is never 0.
     static uint32_t StatusWord(const CRemotePanel* pPanel);
+    // The command is answered with the status word (else the frequency).
+    static bool AnswersStatus(uint32_t wParam);
+    // The answer of a command carried out (or left undone): the status word
+    // or the frequency of the panel's last poll.
+    static uint32_t Reply(uint32_t wParam, const CRemotePanel* pPanel);
     // The tuned frequency, or -1 when it cannot be sent to the radio.
     static int64_t TunedFrequency(uint32_t nCurrent, int32_t nOffset);
 
@@ -143,9 +185,11 @@ public:
     static QString ClientGoneText(bool bConfirmed);
     static QString ClientSilentText(bool bConfirmed);
     static QString FoundTransmittingText(bool bConfirmed);
-    static QString LeftKeyedText(bool bConfirmed);
-    static QString FoundTransmittingQuestion();
+    // bKeyedBefore: this program keyed the radio before it last ended and
+    // did not see it back in receive.
+    static QString FoundTransmittingQuestion(bool bKeyedBefore = false);
     static QString AlreadyKeyedText(bool bOwnOver);
+    static QString BusyText(uint32_t wParam);
 
 private:
     enum class Release { None, Gone, Silent };
@@ -162,9 +206,14 @@ private:
     // goes once the radio is read back in receive.
     void Notice(const QString& strText, bool bWarning = false);
     bool OverUnderWay() const;
+    // A request of that connection came: it is not silent.
+    void Heard(ClientId nClient, bool& bAskedBefore);
+
+    bool ClientWaiting(ClientId nClient) const;
 
     CCatLink& m_link;
     Hooks m_hooks;
+    QPointer<platform::LocalEndpoint> m_pEndpoint;
     bool m_bKeyedForRemote = false;
     ClientId m_nKeyedClient = 0;
     int64_t m_nLastAskedMs = 0;      // when the keying program last asked

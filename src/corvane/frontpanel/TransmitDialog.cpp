@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QPointer>
+#include <QTimer>
 #include <QTimerEvent>
 
 const CTransmitDialog::ModeRow CTransmitDialog::kModes[8] = {
@@ -121,6 +123,8 @@ bool CTransmitDialog::OnInitDialog()
 void CTransmitDialog::EnableControls()
 {
     const bool idle = !m_bTransmitting;
+    // While it transmits, Stop is taken while the radio is slow to answer.
+    setProperty(CRadioWait::kAnswersWhileWaiting, !idle);
     for (QWidget* w : {static_cast<QWidget*>(m_pContinuous), static_cast<QWidget*>(m_pTimer),
                        static_cast<QWidget*>(m_pSeconds), static_cast<QWidget*>(m_pSpin),
                        static_cast<QWidget*>(m_pMode), static_cast<QWidget*>(m_pModeLabel),
@@ -154,12 +158,54 @@ bool CTransmitDialog::Stop()
 {
     m_timer.stop();
     const bool back = m_link.ReturnToReceive();
+    RestoreMode();
+    return back;
+}
+
+void CTransmitDialog::RestoreMode()
+{
     platform::sleepMs(500);
     // The saved byte carries the narrow filter in bit 7; the set-mode command
     // takes only the plain mode, so the mode comes back without it.
     m_link.SetMode(uint8_t(m_nSavedMode & 0x7F));
     setWindowTitle(m_strCaption);
-    return back;
+}
+
+void CTransmitDialog::StopNext()
+{
+    if (m_bStopQueued)
+        return;
+    m_bStopQueued = true;
+    m_timer.start(kBusyRetryMs, this);
+    const QPointer<CTransmitDialog> self(this);
+    m_link.QueueUrgent([self] {
+        if (!self)
+            return;
+        if (!self->m_bTransmitting) {
+            // Ended meanwhile (the radio read in receive).
+            self->m_bStopQueued = false;
+            return;
+        }
+        const bool back = self->m_link.ReturnToReceive();
+        if (!self)
+            return;
+        // Its ticks are over with it: one more would start it again.
+        self->m_timer.stop();
+        self->m_bTransmitting = false;
+        --s_nTransmitting;
+        // Not within the exchanges of whatever was under way.
+        QTimer::singleShot(0, self.data(), [self, back] {
+            if (self)
+                self->FinishStop(back);
+        });
+    });
+}
+
+void CTransmitDialog::FinishStop(bool bBack)
+{
+    m_bStopQueued = false;
+    RestoreMode();
+    Stopped(bBack);
 }
 
 void CTransmitDialog::Stopped(bool bBack)
@@ -191,6 +237,10 @@ void CTransmitDialog::OnStart()
             setWindowTitle(QStringLiteral("%1 %2").arg(m_strCaption).arg(m_nSecondsLeft));
         }
     } else {
+        if (m_link.IsBusy() || m_bStopQueued) {
+            StopNext();
+            return;
+        }
         const bool back = Stop();
         m_bTransmitting = false;
         --s_nTransmitting;
@@ -204,15 +254,28 @@ void CTransmitDialog::OnStart()
 
 void CTransmitDialog::OnTimer()
 {
+    if (!m_bTransmitting) {
+        // A tick of an over that has ended.
+        m_timer.stop();
+        return;
+    }
+    if (m_bStopQueued) {
+        if (!m_link.IsBusy())
+            m_link.ServeUrgent();
+        if (m_bTransmitting)
+            m_timer.start(kBusyRetryMs, this);
+        return;
+    }
     if (m_nSecondsLeft > 1) {
         --m_nSecondsLeft;
         setWindowTitle(QStringLiteral("%1 %2").arg(m_strCaption).arg(m_nSecondsLeft));
         return;
     }
-    // Ticked while another exchange waits for the radio, the PTT-off would
-    // be refused: the end comes as soon as that is over.
-    if (!CRadioWait::LinkFree(m_link)) {
-        m_timer.start(kBusyRetryMs, this);
+    // Ticked while another exchange waits for the radio: the PTT-off goes
+    // next after it.
+    if (m_link.IsBusy()) {
+        m_nSecondsLeft = 0;
+        StopNext();
         return;
     }
     m_nSecondsLeft = 0;

@@ -71,8 +71,10 @@ protected:
     void reject() override { OnCancel(); }
 
 private:
-    // How soon an end that fell inside another exchange is tried again.
+    // How soon a stop queued behind an exchange is looked at again, should
+    // no further exchange begin to take it along.
     static constexpr int kBusyRetryMs = 50;
+    void RestoreMode();
     void EnableControls();
     // PTT off until the radio reads receive, then the saved mode; false
     // when the radio did not confirm receive.
@@ -80,6 +82,11 @@ private:
     // After a stop: the controls as the radio now reads, and a warning
     // when it did not confirm receive.
     void Stopped(bool bBack);
+    // Stop asked for while an exchange is under way (the time up, or Stop
+    // pressed, while the radio is slow to answer): the PTT-off goes next
+    // after that exchange, whatever it belongs to; the rest once it is over.
+    void StopNext();
+    void FinishStop(bool bBack);
 
     CCatLink& m_link;
     QRadioButton* m_pContinuous = nullptr;
@@ -97,6 +104,7 @@ private:
     bool m_bRadioTransmitting = false;  // as last read
     static inline int s_nTransmitting = 0;
     bool m_bInitialised = false;
+    bool m_bStopQueued = false;
     int m_nSecondsLeft = 0;
     QString m_strCaption;
     QBasicTimer m_timer;  // 100

@@ -54,7 +54,14 @@ bool CCWSpeedDialog::OnInitDialog()
 
 void CCWSpeedDialog::ReadSpeed()
 {
-    const int speed = (m_pLink ? m_pLink->GetEepromField(kSpeedAddress, 0, 6) : 0) + kSpeedOffset;
+    int field = 0;
+    if (m_pLink && !m_pLink->ReadEepromField(kSpeedAddress, 0, 6, field)) {
+        // No sure reading: 4 wpm would pass for the radio's speed. The slider
+        // stays, and any speed it is moved to is sent.
+        m_nSpeedInRadio = -1;
+        return;
+    }
+    const int speed = field + kSpeedOffset;
     m_nSpeedInRadio = speed;
     m_pSlider->setValue(speed);
     if (!m_markTimer.isActive() && !m_writeTimer.isActive())
@@ -90,14 +97,26 @@ void CCWSpeedDialog::OnTimer(int nTimer)
         m_markTimer.stop();
         m_markTimer.start(kDelayMs, this);
         const int speed = m_pSlider->value();
-        const bool taken = CSettingWrites::WriteOne(m_pLink, QStringLiteral("the CW speed"), [this, speed] {
+        CSettingWrites writes(m_pLink);
+        const bool taken = writes.Write(QStringLiteral("the CW speed"), [this, speed] {
             m_pLink->WriteEepromBits(kSpeedAddress, 0x3F, uint8_t(speed - kSpeedOffset), QString());
         });
-        // The slider goes back to the speed the radio kept.
-        if (m_pLink && !taken)
-            ReadSpeed();
-        else
+        writes.Report();
+        if (!m_pLink || taken)
             m_nSpeedInRadio = speed;
+        else if (!writes.Unanswered().isEmpty())
+            // Sent, and then the radio went quiet: it may hold either speed.
+            m_nSpeedInRadio = -1;
+        else
+            // The slider goes back to the speed the radio kept.
+            ReadSpeed();
+        // A speed not known to be the radio's keeps its change mark (its
+        // timer may have run out while the radio was waited for); moving the
+        // slider sends it again.
+        if (m_nSpeedInRadio < 0) {
+            m_markTimer.stop();
+            ShowTitle(true);
+        }
     } else if (nTimer == kMarkTimer) {
         m_markTimer.stop();
         ShowTitle(false);

@@ -27,6 +27,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <functional>
+
 using MenuControls::Choice;
 using MenuControls::CRadioGroup;
 
@@ -41,6 +43,28 @@ uint32_t recordOffset(const CRepeaterPanel& panel)
 QString dualWatchSetting()
 {
     return QStringLiteral("DW");
+}
+
+// One change written, the page read back and the operator told. A change
+// the radio plainly did not take is put back (putBack) before the read, so
+// that a read left unanswered still shows what the radio holds. One sent
+// just before the radio went quiet may be in it or not: the choice stays
+// on show, ready to be sent again, and the word that it is not known comes
+// after the read, whose own notice of a silent radio would bury it.
+void writeAndRead(const CCatLink* pLink, const QString& strSetting, const std::function<void()>& write,
+                  const std::function<void()>& putBack, const std::function<void()>& read)
+{
+    CSettingWrites writes(pLink);
+    const bool taken = writes.Write(strSetting, write);
+    const bool unknown = !taken && !writes.Unanswered().isEmpty();
+    if (!unknown) {
+        writes.Report();
+        if (!taken)
+            putBack();
+    }
+    read();
+    if (unknown)
+        writes.Report();
 }
 } // namespace
 
@@ -138,15 +162,20 @@ void CRepeaterPageGeneral::OnShift()
     const CWaitCursor wait;
     const int shown = m_nShift;
     TakeControls();
-    if (m_pLink && m_nShift >= 0 &&
-        !CSettingWrites::WriteOne(m_pLink, QStringLiteral("the repeater shift"), [this] {
-            m_pLink->WriteBandRecordBits(1, 0xC0, uint8_t(m_nShift << 6), QStringLiteral("Setting repeater offset"));
-        })) {
-        // The radio keeps what the page showed, also when the read below goes unanswered.
-        m_nShift = shown;
-        m_pShift->Set(shown);
+    if (!m_pLink || m_nShift < 0) {
+        ReadPage(false);
+        return;
     }
-    ReadPage(false);
+    writeAndRead(
+        m_pLink, QStringLiteral("the repeater shift"),
+        [this] {
+            m_pLink->WriteBandRecordBits(1, 0xC0, uint8_t(m_nShift << 6), QStringLiteral("Setting repeater offset"));
+        },
+        [this, shown] {
+            m_nShift = shown;
+            m_pShift->Set(shown);
+        },
+        [this] { ReadPage(false); });
 }
 
 void CRepeaterPageGeneral::OnToneMode()
@@ -154,14 +183,18 @@ void CRepeaterPageGeneral::OnToneMode()
     const CWaitCursor wait;
     const int shown = m_nToneMode;
     TakeControls();
-    if (m_pLink && m_nToneMode >= 0 &&
-        !CSettingWrites::WriteOne(m_pLink, QStringLiteral("the tone mode"), [this] {
-            m_pLink->WriteBandRecordBits(4, 0x03, uint8_t(m_nToneMode), QStringLiteral("Setting repeater tone"));
-        })) {
-        m_nToneMode = shown;
-        m_pTone->Set(shown);
+    if (!m_pLink || m_nToneMode < 0) {
+        ReadPage(false);
+        return;
     }
-    ReadPage(false);
+    writeAndRead(
+        m_pLink, QStringLiteral("the tone mode"),
+        [this] { m_pLink->WriteBandRecordBits(4, 0x03, uint8_t(m_nToneMode), QStringLiteral("Setting repeater tone")); },
+        [this, shown] {
+            m_nToneMode = shown;
+            m_pTone->Set(shown);
+        },
+        [this] { ReadPage(false); });
 }
 
 void CRepeaterPageGeneral::OnArs(bool b144)
@@ -170,17 +203,18 @@ void CRepeaterPageGeneral::OnArs(bool b144)
     int& ars = b144 ? m_bArs144 : m_bArs430;
     const int shown = ars;
     TakeControls();
-    if (m_pLink &&
-        !CSettingWrites::WriteOne(m_pLink, b144 ? QStringLiteral("144 MHz ARS") : QStringLiteral("430 MHz ARS"),
-                                  [this, b144, &ars] {
-                                      m_pLink->SetEepromBit(0x5F, b144 ? 6 : 5, ars,
-                                                            b144 ? QStringLiteral("144 MHz ARS")
-                                                                 : QStringLiteral("430 MHz ARS"));
-                                  })) {
-        ars = shown;
-        (b144 ? m_pArs144 : m_pArs430)->setChecked(shown);
+    if (!m_pLink) {
+        ReadPage(false);
+        return;
     }
-    ReadPage(false);
+    const QString name = b144 ? QStringLiteral("144 MHz ARS") : QStringLiteral("430 MHz ARS");
+    writeAndRead(
+        m_pLink, name, [this, b144, &ars, name] { m_pLink->SetEepromBit(0x5F, b144 ? 6 : 5, ars, name); },
+        [this, b144, &ars, shown] {
+            ars = shown;
+            (b144 ? m_pArs144 : m_pArs430)->setChecked(shown);
+        },
+        [this] { ReadPage(false); });
 }
 
 void CRepeaterPageGeneral::OnStandardOffset()
@@ -237,17 +271,18 @@ void CRepeaterPageTones::OnSelChange()
 {
     const CWaitCursor wait;
     const int index = m_pList->currentRow();
-    if (m_pLink && index >= 0 &&
-        !CSettingWrites::WriteOne(m_pLink, m_bDcs ? QStringLiteral("the DCS code") : QStringLiteral("the CTCSS tone"),
-                                  [this, index] {
-                                      if (m_bDcs)
-                                          m_pLink->WriteDcsCodeIndex(index);
-                                      else
-                                          m_pLink->WriteCtcssToneIndex(index);
-                                  }))
-        // The radio keeps what the list showed, also when the read below goes unanswered.
-        RepeaterControls::SelectIndex(m_pList, m_nShown);
-    ReadPage();
+    if (m_pLink && index >= 0)
+        writeAndRead(
+            m_pLink, m_bDcs ? QStringLiteral("the DCS code") : QStringLiteral("the CTCSS tone"),
+            [this, index] {
+                if (m_bDcs)
+                    m_pLink->WriteDcsCodeIndex(index);
+                else
+                    m_pLink->WriteCtcssToneIndex(index);
+            },
+            [this] { RepeaterControls::SelectIndex(m_pList, m_nShown); }, [this] { ReadPage(); });
+    else
+        ReadPage();
     // A click selects the row clicked only after this handler: once it is
     // over, the row the list stands on is the one selected again.
     QTimer::singleShot(0, m_pList, [list = m_pList] { RepeaterControls::SelectIndex(list, list->currentRow()); });

@@ -230,7 +230,8 @@ void CScanMemoryDialog::OnItemChanged(int nRow)
     setWindowTitle(caption + QStringLiteral(" *"));
     const int channel = int(m_pList->GetItemData(nRow));
     const QString setting = QStringLiteral("the skip of %1").arg(CRadioMemoryList::ChannelName(channel));
-    const bool taken = CSettingWrites::WriteOne(&m_link, setting, [&] {
+    CSettingWrites writes(&m_link);
+    const bool taken = writes.Write(setting, [&] {
         if (CMemoryChannel* record = Memories().GetChannel(channel)) {
             record->SetSkip(channel, !checked);
         } else {
@@ -238,8 +239,12 @@ void CScanMemoryDialog::OnItemChanged(int nRow)
             m_link.SetEepromBit(uint16_t(address), 7, checked ? 0 : 1, QStringLiteral("Setting memory skip"));
         }
     });
+    writes.Report();
     setWindowTitle(caption);
-    if (!taken) {
+    // Sent, and then the radio went quiet: the radio may hold either, so the
+    // box keeps what was chosen, as last written, and the status bar says
+    // it is not known.
+    if (!taken && writes.Unanswered().isEmpty()) {
         // The box shows what the radio kept.
         const bool refreshing = m_bRefreshing;
         m_bRefreshing = true;

@@ -925,7 +925,7 @@ public:
     QString existingFolder(QWidget*, const QString&, const QString&) override { return {}; }
     std::optional<QColor> colour(QWidget*, const QColor&, const QString&) override { return {}; }
     std::optional<QFont> font(QWidget*, const QFont&, const QString&) override { return {}; }
-    void amendMessageBox(QWidget*, const QString&, const QString&, int) override {}
+    void amendMessageBox(QWidget*, const QString&, const QString&, int, const QString&) override {}
     QStringList proposed;
     QString answer;
 };

@@ -4,6 +4,7 @@
 #include "FrameFixture.h"
 #include "RadioLinkFixture.h"
 #include "brevio/core/TxTextWindow.h"
+#include "platform/Program.h"
 #include "platform/Sleeper.h"
 #include "support/ScriptedPrompter.h"
 
@@ -243,6 +244,10 @@ TEST(RadioLink, AWarningThatTheRadioMayStillTransmitGoesOnceItIsConfirmedInRecei
             EXPECT_EQ(amended[0].text, QString::fromLatin1(c.told));
             EXPECT_EQ(amended[0].newText, back.arg(c.ravelin ? QStringLiteral("Ravelin") : QStringLiteral("FT-817 Corvane")));
             EXPECT_EQ(amended[0].style & 0xF0, platform::MB_ICONINFORMATION);
+            // Good news: the box no longer says "Error" above it, but the
+            // program's name, as its other notices do.
+            EXPECT_EQ(amended[0].caption, platform::program().name);
+            EXPECT_FALSE(amended[0].caption.isEmpty());
         }
         EXPECT_EQ(f.frame->statusBar()->currentMessage(), QString::fromLatin1(c.note));
         EXPECT_TRUE(f.LogLines().contains(QStringLiteral("Switching radio to Rx confirmed: the radio is back in receive")));

@@ -58,8 +58,12 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 #include <atomic>
+#include <iterator>
+#include <ostream>
 #include <set>
+#include <string>
 #include <utility>
 
 #if defined(DSP_LIBRARY_REAL) && defined(PSKDEMO_PROGRAM)
@@ -812,18 +816,84 @@ protected:
     QElapsedTimer m_clock;
 };
 
-TEST_F(EveryCommand, EveryEnabledItemDoesSomething)
+// One area of the program's commands walked: the items whose place starts
+// with one of the prefixes (the others only watched). Each area is a case of
+// its own, so that each stays well inside a case's time on a busy machine.
+struct Area {
+    const char* name;
+    QStringList places;           // the places of the area's items start with one of these
+    QStringList expected;         // offered by the walk
+    QStringList expectedUnlinked; // offered with the radio program gone
+    int minimumUsed;              // how many items at least are offered
+};
+
+void PrintTo(const Area& area, std::ostream* os)
 {
+    *os << area.name;
+}
+
+const Area kAreas[] = {
+    {"ChannelWindow",
+     {QStringLiteral("channel ")},
+     {QStringLiteral("channel 1 button 1147"), QStringLiteral("channel 1 button 1196")},
+     {},
+     40},
+    {"FileViewSoundcardTxEditLogBrowserMenus",
+     {QStringLiteral("&File > "), QStringLiteral("&View > "), QStringLiteral("So&undcard > "), QStringLiteral("&Tx > "),
+      QStringLiteral("&Edit > "), QStringLiteral("&Log > "), QStringLiteral("&Browser > ")},
+     {QStringLiteral("&Edit > &Copy\tCtrl+C"), QStringLiteral("&Edit > Cu&t\tCtrl+X"),
+      QStringLiteral("&Edit > &Paste\tCtrl+V"), QStringLiteral("&Tx > A&bort\tEscape")},
+     {},
+     56},
+    {"RxMacrosTagsFavouritesToolsHelpMenus",
+     {QStringLiteral("&Rx > "), QStringLiteral("&Macros > "), QStringLiteral("Ta&gs > "), QStringLiteral("F&avourites > "),
+      QStringLiteral("Tool&s > "), QStringLiteral("&Help > ")},
+     {QStringLiteral("F&avourites > 14.070.150 MHz"), QStringLiteral("&Rx > Save To File\tAlt+Y"),
+      QStringLiteral("&Macros > &Edit")},
+     {QStringLiteral("F&avourites > &Manager")},
+     54},
+    {"Toolbars",
+     {QStringLiteral("toolbar ")},
+     {QStringLiteral("toolbar Radio > Frequency Up"), QStringLiteral("toolbar Radio > Favourite Down"),
+      QStringLiteral("toolbar Radio > DIG (Digital) Mode"), QStringLiteral("toolbar Soundcard > Rewind (F5)"),
+      QStringLiteral("toolbar Center > Undo centre")},
+     {QStringLiteral("toolbar Radio > Start Radio Display")},
+     30},
+};
+
+class EveryEnabledItem : public EveryCommand, public ::testing::WithParamInterface<Area> {
+protected:
+    static bool InArea(const Item& item, const Area& area)
+    {
+        for (const QString& prefix : area.places)
+            if (item.place.startsWith(prefix))
+                return true;
+        return false;
+    }
+};
+
+TEST_P(EveryEnabledItem, DoesSomething)
+{
+    const Area& area = GetParam();
     Start();
     ASSERT_FALSE(HasFatalFailure());
     Restore();
-    QList<Item> items = ChannelItems();
-    items << MenuItems() << BarItems();
+    QList<Item> all = ChannelItems();
+    all << MenuItems() << BarItems();
+    // Every command is watched, whichever area is walked.
     std::set<int> commands;
-    for (const Item& item : items)
+    for (const Item& item : all)
         if (item.command > 0 && item.kind != Item::ChannelButton)
             commands.insert(item.command);
     m_commands = QList<int>(commands.begin(), commands.end());
+    QList<Item> items;
+    for (const Item& item : all) {
+        if (InArea(item, area))
+            items << item;
+        // Every item is walked in one case or another.
+        EXPECT_TRUE(std::any_of(std::begin(kAreas), std::end(kAreas), [&](const Area& a) { return InArea(item, a); }))
+            << item.place.toStdString() << " is walked by no case";
+    }
 
     // Left alone, the program shows no change by itself, also while it
     // reads the recording again (as some items have it do).
@@ -859,29 +929,14 @@ TEST_F(EveryCommand, EveryEnabledItemDoesSomething)
     // The walk reached what needs the radio program, the sound card, the
     // received text and a transmission.
     used << usedOnAir;
-    const QStringList expected = {
-        QStringLiteral("toolbar Radio > Frequency Up"),
-        QStringLiteral("toolbar Radio > Favourite Down"),
-        QStringLiteral("toolbar Radio > DIG (Digital) Mode"),
-        QStringLiteral("toolbar Soundcard > Rewind (F5)"),
-        QStringLiteral("toolbar Center > Undo centre"),
-        QStringLiteral("F&avourites > 14.070.150 MHz"),
-        QStringLiteral("&Rx > Save To File\tAlt+Y"),
-        QStringLiteral("&Macros > &Edit"),
-        QStringLiteral("&Edit > &Copy\tCtrl+C"),
-        QStringLiteral("&Edit > Cu&t\tCtrl+X"),
-        QStringLiteral("&Edit > &Paste\tCtrl+V"),
-        QStringLiteral("&Tx > A&bort\tEscape"),
-        QStringLiteral("channel 1 button 1147"),
-        QStringLiteral("channel 1 button 1196"),
-    };
-    for (const QString& place : expected)
+    for (const QString& place : area.expected)
         EXPECT_TRUE(used.contains(place)) << place.toStdString() << " was not offered";
-    const QStringList expectedUnlinked = {QStringLiteral("F&avourites > &Manager"),
-                                          QStringLiteral("toolbar Radio > Start Radio Display")};
-    EXPECT_EQ(usedUnlinked, expectedUnlinked);
-    EXPECT_GT(used.size(), 180);
+    EXPECT_EQ(usedUnlinked, area.expectedUnlinked);
+    EXPECT_GE(used.size(), area.minimumUsed);
 }
+
+INSTANTIATE_TEST_SUITE_P(Areas, EveryEnabledItem, ::testing::ValuesIn(kAreas),
+                         [](const ::testing::TestParamInfo<Area>& info) { return std::string(info.param.name); });
 
 } // namespace
 

@@ -625,9 +625,10 @@ protected:
 };
 } // namespace
 
-// A request that needs the radio waits while an exchange or a wait is under
-// way; readings of the last poll do not. Reached all the same (no gate), it
-// is answered 0 with nothing sent, never as done.
+// A request that needs the radio waits while an exchange or a run is under
+// way (a PTT-off only for the exchange); readings of the last poll do not.
+// Reached all the same (no gate), it is answered 0 with nothing sent, never
+// as done.
 TEST_F(RemoteCommandSlowRadio, RequestsThatNeedTheRadioWaitTheirTurn)
 {
     panel->frequency = 7040000;
@@ -643,8 +644,18 @@ TEST_F(RemoteCommandSlowRadio, RequestsThatNeedTheRadioWaitTheirTurn)
         EXPECT_TRUE(handler->MayHandleNow(code)) << code;
     {
         const CRadioWait wait(link.get(), nullptr, QStringLiteral("FT-817 Manager"), QStringLiteral("Reading"));
+        // Between two steps of a run only a PTT-off goes.
         for (uint32_t code : needRadio)
-            EXPECT_FALSE(handler->MayHandleNow(code)) << code;
+            EXPECT_EQ(handler->MayHandleNow(code), code == CRemoteCommand::REMOTE_PTT_OFF) << code;
+        // A run that keeps them waiting answers them busy.
+        for (uint32_t code : needRadio)
+            EXPECT_EQ(handler->TurnOf(code, CRemoteCommand::BusyAfterMs(code)) == CRemoteCommand::Turn::Busy,
+                      code != CRemoteCommand::REMOTE_PTT_OFF)
+                << code;
+        // A PTT-on's 0 would tell the other program that the radio was lost:
+        // it waits out that program's own patience (which tells it was busy).
+        EXPECT_EQ(handler->TurnOf(CRemoteCommand::REMOTE_PTT_ON, 2 * CRemoteCommand::kBusyAfterMs),
+                  CRemoteCommand::Turn::Wait);
         for (uint32_t code : readings)
             EXPECT_TRUE(handler->MayHandleNow(code)) << code;
         closing = true;
@@ -775,11 +786,11 @@ TEST_F(RemoteCommandTest, APttOnFindingTheRadioKeyedAlreadyIsTold)
     }
 }
 
-// The radio found transmitting at the program's first read of it: one this
-// program keyed before it last ended (killed, or its PTT-off unanswered) is
-// returned to receive and the operator told; any other may be keyed by its
-// own microphone, so the operator is asked, and the Yes returns it. Found
-// in receive first, or with a transmission under way, nothing happens.
+// The radio found transmitting at the program's first read of it: the
+// operator is asked, and the Yes returns it. Also one this program keyed
+// before it last ended (killed, or its PTT-off unanswered): nothing watched
+// it meanwhile, so its own microphone may have keyed it since. Found in
+// receive first, or with a transmission under way, nothing happens.
 TEST_F(RemoteCommandTest, ARadioFoundTransmittingAtStartUp)
 {
     const struct {
@@ -787,14 +798,13 @@ TEST_F(RemoteCommandTest, ARadioFoundTransmittingAtStartUp)
         bool keyedByThisProgram;
         bool firstReadInReceive;
         bool ownOver;
-        bool returned;  // unasked
         int asked;
     } cases[] = {
-        {"keyed by this program before it ended", true, false, false, true, 0},
-        {"keyed by something else", false, false, false, false, 1},
-        {"keyed after the first read", false, true, false, false, 0},
-        {"keyed by this program after the first read", true, true, false, false, 0},
-        {"the Transmit window keying it at once", true, false, true, false, 0},
+        {"keyed by this program before it ended", true, false, false, 1},
+        {"keyed by something else", false, false, false, 1},
+        {"keyed after the first read", false, true, false, 0},
+        {"keyed by this program after the first read", true, true, false, 0},
+        {"the Transmit window keying it at once", true, false, true, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -811,14 +821,9 @@ TEST_F(RemoteCommandTest, ARadioFoundTransmittingAtStartUp)
         newFrames();
         handler->RadioRead(true, false);
         EXPECT_EQ(asked, c.asked);
-        if (c.returned) {
-            EXPECT_EQ(newFrames(), hexList({"00 00 00 00 88", "00 00 00 00 F7"}));
-            EXPECT_EQ(notices, QStringList({CRemoteCommand::LeftKeyedText(true)}));
-            EXPECT_FALSE(link->WasKeyedHere()) << "read back in receive";
-        } else {
-            EXPECT_TRUE(newFrames().isEmpty());
-            EXPECT_TRUE(notices.isEmpty());
-        }
+        // Nothing goes to the radio unasked.
+        EXPECT_TRUE(newFrames().isEmpty());
+        EXPECT_TRUE(notices.isEmpty());
         handler->RadioRead(true, false);
         EXPECT_EQ(asked, c.asked) << "asked once";
         if (c.asked) {

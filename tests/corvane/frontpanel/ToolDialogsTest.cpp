@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 #include <utility>
 
@@ -98,37 +99,60 @@ TEST_F(TransmitTest, NoSavedModeSendsNoModeBackAndDestructionUnkeys)
     EXPECT_EQ(newFrames(), hexList({"00 00 00 00 88", "00 00 00 00 F7"}));
 }
 
-// The last second ticks while another exchange waits for the radio (the
-// panel's poll on a slow radio): the PTT-off would be refused there, so the
-// transmission ends at the next tick after that exchange, with the radio
-// read back in receive.
-TEST_F(TransmitTest, TheEndThatTicksDuringAnotherExchangeWaitsForIt)
+// The last second ticks, or Stop is pressed, while another exchange waits
+// for the radio (the panel's poll on a slow radio; here a pause of the
+// link): the PTT-off cannot go inside that exchange, so it goes next after
+// it, before whatever follows (here the pause's next step), and the radio is
+// read back in receive; the saved mode follows once the events run again,
+// and the window stays ended.
+TEST_F(TransmitTest, AnEndDuringAnotherExchangeGoesNextAfterIt)
 {
-    CTransmitDialog dialog(nullptr, *link, 0x01);
-    dialog.show();
-    dialog.GetTimerChoice()->setChecked(true);
-    dialog.GetSecondsEdit()->setText("1");
-    dialog.OnStart();
-    ASSERT_TRUE(dialog.IsTransmitting());
-    newFrames();
+    for (const bool pressed : {false, true}) {
+        SCOPED_TRACE(pressed ? "Stop pressed" : "the time up");
+        CTransmitDialog dialog(nullptr, *link, 0x01);
+        dialog.show();
+        dialog.GetTimerChoice()->setChecked(true);
+        dialog.GetSecondsEdit()->setText("1");
+        dialog.OnStart();
+        ASSERT_TRUE(dialog.IsTransmitting());
+        newFrames();
 
-    bool ticked = false;
-    link->SetWaitHook([&] {
-        if (!std::exchange(ticked, true))
-            dialog.OnTimer();
-    });
-    link->Pause(100);
-    link->SetWaitHook(nullptr);
-    ASSERT_TRUE(ticked);
-    EXPECT_TRUE(dialog.IsTransmitting()) << "ended with nothing sent";
-    EXPECT_TRUE(newFrames().isEmpty());
-
-    dialog.OnTimer();
-    EXPECT_FALSE(dialog.IsTransmitting());
-    EXPECT_EQ(newFrames(), hexList({"00 00 00 00 88", "00 00 00 00 F7", "01 00 00 00 07"}));
-    uint8_t status = 0;
-    ASSERT_TRUE(link->ReadTxStatus(status));
-    EXPECT_EQ(status, 0xFF);
+        int waits = 0;
+        QList<QByteArray> inside;  // the frames sent by the end of the first wait
+        bool endedInside = false;
+        link->SetWaitHook([&] {
+            ++waits;
+            if (waits == 1) {
+                if (pressed)
+                    dialog.GetStopButton()->click();
+                else
+                    dialog.OnTimer();
+                inside = newFrames();
+            } else if (waits == 2) {
+                endedInside = !dialog.IsTransmitting();
+            }
+        });
+        // Two pauses: each lets at least one step through, however slow.
+        link->Pause(20);
+        link->Pause(20);
+        link->SetWaitHook(nullptr);
+        ASSERT_GE(waits, 2);
+        EXPECT_TRUE(inside.isEmpty()) << "sent inside another exchange";
+        EXPECT_TRUE(endedInside) << "not before the next step";
+        EXPECT_EQ(newFrames(), hexList({"00 00 00 00 88", "00 00 00 00 F7"}));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(newFrames(), hexList({"01 00 00 00 07"}));
+        EXPECT_TRUE(dialog.GetStartButton()->isEnabled());
+        // Over for good: a few of the window's ticks later nothing keys the
+        // radio again.
+        QTest::qWait(300);
+        EXPECT_FALSE(dialog.IsTransmitting());
+        EXPECT_TRUE(newFrames().isEmpty()) << "keyed again after its end";
+        uint8_t status = 0;
+        ASSERT_TRUE(link->ReadTxStatus(status));
+        EXPECT_EQ(status, 0xFF);
+        newFrames();
+    }
 }
 
 // The window shows what the radio does, as each poll reads it: its

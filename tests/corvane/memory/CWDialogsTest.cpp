@@ -102,6 +102,20 @@ TEST_F(CWSpeed, ReloadFollowsTheRadioWithoutWriting)
     EXPECT_EQ(writes(newFrames()), 0);
 }
 
+// An unanswered Reload knows no speed: 4 wpm would pass for the radio's.
+TEST_F(CWSpeed, ReloadUnansweredLeavesTheSliderWhereItIs)
+{
+    start({"no-answer:op=BB,addr=0062"}, {"0062=48"}, true);
+    CCWSpeedDialog dialog;
+    dialog.show();
+    ASSERT_EQ(dialog.GetSlider()->value(), 12);
+    ASSERT_TRUE(sim->setFaultsArmed(true));
+    dialog.ReadSpeed();
+    EXPECT_EQ(dialog.GetSlider()->value(), 12);
+    EXPECT_EQ(dialog.windowTitle(), "CW Speed: 12 wpm");
+    EXPECT_EQ(writes(newFrames()), 0);
+}
+
 TEST_F(CWSettings, EachChangeGoesToTheRadioAtOnce)
 {
     start();

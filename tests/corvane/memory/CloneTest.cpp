@@ -620,8 +620,9 @@ TEST_F(Clone, CancelStopsTheLongExchangesWithTheRadioSlow)
             choose(dialog, file);
             testsupport::prompter().m_boxes.clear();
             QObject::connect(&giveUp, &QTimer::timeout, &dialog, [&] {
-                if (dialog.GetProgressHistory().isEmpty() || clicks++)
+                if (dialog.GetProgressHistory().isEmpty() || clicks)
                     return;
+                ++clicks;
                 QTest::keyClick(&dialog, Qt::Key_Escape);
             });
             dialog.OnOK();
@@ -638,8 +639,10 @@ TEST_F(Clone, CancelStopsTheLongExchangesWithTheRadioSlow)
         } else {
             CLoadingMemoryDialog dialog;
             QObject::connect(&giveUp, &QTimer::timeout, &dialog, [&] {
-                if (dialog.GetProgressHistory().size() > 2 && !clicks++)
+                if (dialog.GetProgressHistory().size() > 2 && !clicks) {
+                    ++clicks;
                     dialog.GetCancelButton()->click();
+                }
             });
             EXPECT_EQ(dialog.DoModal(), platform::IDCANCEL);
             EXPECT_EQ(clicks, 1);

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QStringList>
 #include <QTest>
 #include <QTimer>
 
@@ -298,7 +299,10 @@ TEST_F(Browser, ALongReadStopsAtCancelOrASilentRadio)
             if (framesThen >= 0)
                 return;
             if (c.unplug) {
-                if (!dialog->GetProgressHistory().last().startsWith(QLatin1String("Reading 0040")))
+                // The run may hand the event loop its turn before it reads the
+                // first address, when nothing has been read yet.
+                const QStringList& progress = dialog->GetProgressHistory();
+                if (progress.isEmpty() || !progress.last().startsWith(QLatin1String("Reading 0040")))
                     return;
                 framesThen = sim->frames().size();
                 ASSERT_TRUE(sim->unplug());

@@ -95,11 +95,13 @@ namespace {
 
 class ScanMemoryWindow : public SimFixture {
 protected:
-    void open(const QStringList& pokes = {})
+    void open(const QStringList& pokes = {}, const QStringList& faults = {})
     {
         GetSettings().SetDefaults();
         testsupport::Simulator::Options o;
         o.pokes = pokes;
+        o.faults = faults;
+        o.faultsDisarmed = true;
         start(o);
         app = std::make_unique<CRadioApp>();
         QString error;
@@ -187,6 +189,30 @@ TEST_F(ScanMemoryWindow, CheckBoxesAreTheRadiosSkipFlags)
     EXPECT_EQ(testsupport::prompter().m_boxes[0].caption, "Scan Memory");
     EXPECT_TRUE(newFrames().isEmpty());
     EXPECT_FALSE(byteAt(skipAddress(0)) & 0x80);
+}
+
+// A skip flag sent just before the radio went quiet may be in it or not:
+// the box keeps what was chosen, not the radio's old flag as if it had
+// kept it, and later clicks write as usual.
+TEST_F(ScanMemoryWindow, ASkipSentBeforeTheRadioWentQuietKeepsTheBoxAsChosen)
+{
+    // The write's reads before it answered, its read-back not.
+    open({}, {QString::asprintf("no-answer:op=BB,addr=%04X,after=3", skipAddress(2))});
+    COwnListCtrl* list = dialog->List();
+    const int row = rowOf(2);
+    ASSERT_TRUE(list->GetCheck(row));
+    ASSERT_TRUE(sim->setFaultsArmed(true));
+    list->SetCheck(row, false);
+    ASSERT_TRUE(sim->setFaultsArmed(false));
+    EXPECT_TRUE(byteAt(skipAddress(2)) & 0x80) << "the write reached the radio";
+    EXPECT_FALSE(list->GetCheck(row));
+    EXPECT_EQ(dialog->windowTitle(), "Scan Memory");
+
+    list->SetCheck(row, true);
+    EXPECT_FALSE(byteAt(skipAddress(2)) & 0x80);
+    list->SetCheck(row, false);
+    EXPECT_TRUE(byteAt(skipAddress(2)) & 0x80);
+    EXPECT_FALSE(list->GetCheck(row));
 }
 
 TEST_F(ScanMemoryWindow, StartScansTheCheckedChannelsAndEnterStops)

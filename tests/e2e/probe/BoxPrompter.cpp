@@ -114,11 +114,12 @@ int BoxPrompter::messageBox(QWidget* parent, const QString& text, const QString&
     return answer;
 }
 
-void BoxPrompter::amendMessageBox(QWidget* parent, const QString& text, const QString& newText, int style)
+void BoxPrompter::amendMessageBox(QWidget* parent, const QString& text, const QString& newText, int style,
+                                  const QString& caption)
 {
     m_boxes << QStringLiteral("amended: ") + QString(newText).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    Log({QStringLiteral("amended"), Encoded(text), Encoded(newText)});
-    m_shower.amendMessageBox(parent, text, newText, style);
+    Log({QStringLiteral("amended"), Encoded(text), Encoded(newText), Encoded(caption)});
+    m_shower.amendMessageBox(parent, text, newText, style, caption);
 }
 
 QString BoxPrompter::ChooseFile(const QString& kind, const QString& caption, const QString& filter,

@@ -21,7 +21,7 @@
 // percent-encoded (QUrl::toPercentEncoding):
 //   shown    <id> <kind> <caption> <text>
 //   answered <id> <answer>
-//   amended  <text> <new text>
+//   amended  <text> <new text> <new caption, empty when it keeps its own>
 // id: "<process id>-<number>"; kind: message, open file, open files, save
 // file, folder, colour, font; text: a message box's text, a file chooser's
 // filter, a folder chooser's folder, the colour or font offered; answer: the
@@ -55,7 +55,8 @@ public:
     std::optional<QColor> colour(QWidget* parent, const QColor& initial, const QString& caption) override;
     std::optional<QFont> font(QWidget* parent, const QFont& initial, const QString& caption) override;
     // Noted in the list and the log as "amended", and passed to the box shown.
-    void amendMessageBox(QWidget* parent, const QString& text, const QString& newText, int style) override;
+    void amendMessageBox(QWidget* parent, const QString& text, const QString& newText, int style,
+                         const QString& caption) override;
 
     // The message boxes shown since the last call, "caption: text" each
     // (line breaks as blanks), " || " between; the list starts again.

@@ -66,6 +66,7 @@
 #include "brevio/display/SuperView.h"
 #include "brevio/tools/TagsBar.h"
 #include "platform/LocalMessaging.h"
+#include "platform/Sleeper.h"
 #include "BoxPrompter.h"
 #include "ProbeCommands.h"
 
@@ -82,10 +83,30 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <functional>
 
 namespace {
+
+// The splash time of the start, spent before the main window shows, left
+// out (BREVIO_PROBE_QUICK_START): a test that starts the program again and
+// again would spend much of its time there. Every other wait runs as it is.
+class QuickStartSleeper : public platform::Sleeper {
+public:
+    explicit QuickStartSleeper(platform::Sleeper& real) : m_real(real) {}
+    void sleepMs(int milliseconds) override
+    {
+        if (milliseconds == CPSK31App::kSplashWaitMs && !m_splashPassed.exchange(true))
+            return;
+        m_real.sleepMs(milliseconds);
+    }
+    int64_t nowMs() override { return m_real.nowMs(); }
+
+private:
+    platform::Sleeper& m_real;
+    std::atomic<bool> m_splashPassed{false};
+};
 
 bool RunUntil(const std::function<bool()>& condition, int ms)
 {
@@ -442,6 +463,10 @@ QString Handle(const QString& line)
 
 void StartProbe()
 {
+    if (qEnvironmentVariableIntValue("BREVIO_PROBE_QUICK_START") != 0) {
+        static QuickStartSleeper quick(platform::Sleeper::instance());
+        platform::Sleeper::setInstance(&quick);
+    }
     const QString name = qEnvironmentVariable("BREVIO_PROBE");
     if (name.isEmpty())
         return;

@@ -761,6 +761,10 @@ void StartProbe()
     if (name.isEmpty())
         return;
     g_prompter = &probe::BoxPrompter::Install();
+    // The operator's answers to the first message boxes, from the start on
+    // ("yes" or "no" each, comma between).
+    for (const QString& answer : qEnvironmentVariable("CORVANE_PROBE_ANSWERS").split(QLatin1Char(','), Qt::SkipEmptyParts))
+        g_prompter->answers.push_back(answer.trimmed() == QLatin1String("no") ? platform::IDNO : platform::IDYES);
     auto* server = new QLocalServer(QCoreApplication::instance());
     QLocalServer::removeServer(platform::LocalEndpoint::socketPath(name));
     server->listen(platform::LocalEndpoint::socketPath(name));

@@ -1,0 +1,424 @@
+// The order of the exchanges on the serial line while the other program
+// keys the radio through this one, on the simulator with every reply late:
+// its PTT-off goes out next after the exchange on the wire, whatever run is
+// under way (between two of the run's steps, not after its end); its other
+// requests wait for the run or are answered busy, never lost; and the radio
+// keyed for it is released when its connection closes or it falls silent,
+// never because one of its requests was slow.
+#include "corvane/memory/MemoryRadioFixture.h"
+
+#include "corvane/core/RadioWait.h"
+#include "corvane/frontpanel/RemoteCommand.h"
+#include "corvane/memory/CalibrationTable.h"
+#include "corvane/memory/EepromRange.h"
+#include "corvane/memory/MemoryTransfer.h"
+#include "platform/LocalMessaging.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLocalSocket>
+#include <QStringList>
+#include <QtEndian>
+#include <functional>
+#include <gtest/gtest.h>
+#include <optional>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr uint32_t kFrequency = 14070000;
+const QByteArray kPttOn = QByteArray::fromHex("0000000008");
+const QByteArray kPttOff = QByteArray::fromHex("0000000088");
+// Each reply this late: a read of the whole memory takes minutes.
+const QString kSlowRadio = QStringLiteral("late-answer:delay=150");
+const QString kEndpointName = QStringLiteral("Link-Order-Test");
+
+// The front panel as the remote commands read it.
+struct Panel final : CRemotePanel {
+    uint32_t GetFrequency() const override { return frequency; }
+    void SetFrequency(uint32_t hz) override
+    {
+        frequency = hz;
+        if (link)
+            link->SetFrequencyHz(hz);
+    }
+    void PollRadio(bool) override {}
+    bool IsAttenuatorOn() const override { return false; }
+    bool IsIpoOn() const override { return false; }
+    bool IsNarrowOn() const override { return false; }
+    bool IsNoiseBlankerOn() const override { return false; }
+    uint8_t GetMode() const override { return 0x0A; }
+    int GetSMeter() const override { return 3; }
+    int GetAgc() const override { return 0; }
+    bool IsShowingTxMeter() const override { return false; }
+    int GetTxMeter() const override { return 0; }
+    int GetAlcMeter() const override { return 0; }
+    CCatLink* link = nullptr;
+    uint32_t frequency = kFrequency;
+};
+
+class LinkOrder : public memtest::MemoryRadio {
+protected:
+    void SetUp() override
+    {
+        start({kSlowRadio}, {}, true);
+        panel.link = &Link();
+        CRemoteCommand::Hooks hooks;
+        hooks.panel = [this]() -> CRemotePanel* { return &panel; };
+        hooks.closing = [] { return false; };
+        hooks.notice = [this](const QString& text) { notices << text; };
+        remote = std::make_unique<CRemoteCommand>(Link(), hooks);
+        remote->RadioRead(false, false);
+        endpoint.setHandler([this](uint32_t message, uint32_t wParam, int32_t lParam) -> uint32_t {
+            return message == CRemoteCommand::WM_REMOTE_COMMAND ? remote->Handle(wParam, lParam, endpoint.currentClient())
+                                                                 : 0;
+        });
+        remote->AttachTo(&endpoint);
+        ASSERT_TRUE(endpoint.listen(kEndpointName));
+        ASSERT_TRUE(Connect(client));
+    }
+    void TearDown() override
+    {
+        Link().SetWaitHook(&CRadioWait::WhileWaiting);
+        remote.reset();
+        memtest::MemoryRadio::TearDown();
+    }
+
+    CCatLink& Link() { return app->GetCatLink(); }
+
+    bool Connect(QLocalSocket& socket)
+    {
+        socket.connectToServer(platform::LocalEndpoint::socketPath(kEndpointName));
+        if (!socket.waitForConnected(3000))
+            return false;
+        // Taken in by the endpoint.
+        QElapsedTimer clock;
+        clock.start();
+        while (endpoint.connectionCount() < connections + 1 && clock.elapsed() < 3000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return endpoint.connectionCount() == ++connections;
+    }
+    // A request on the connection as the other program writes it, past any
+    // buffering of this side (the window's thread may be inside a run).
+    static void Write(QLocalSocket& socket, uint32_t command, int32_t argument)
+    {
+        uchar bytes[12];
+        qToLittleEndian<uint32_t>(CRemoteCommand::WM_REMOTE_COMMAND, bytes);
+        qToLittleEndian<uint32_t>(command, bytes + 4);
+        qToLittleEndian<int32_t>(argument, bytes + 8);
+        ASSERT_EQ(::write(int(socket.socketDescriptor()), bytes, 12), 12);
+    }
+    // An answer waits on the connection (taken in from the system now: the
+    // program's events may not run its socket's meanwhile).
+    static bool Arrived(QLocalSocket& socket)
+    {
+        if (socket.bytesAvailable() < 4)
+            socket.waitForReadyRead(0);
+        return socket.bytesAvailable() >= 4;
+    }
+    // The next answer on the connection, the program's events running.
+    static std::optional<uint32_t> Answer(QLocalSocket& socket, int timeoutMs = 5000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (socket.bytesAvailable() < 4) {
+            if (clock.elapsed() > timeoutMs)
+                return std::nullopt;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            socket.waitForReadyRead(5);
+        }
+        uchar bytes[4];
+        socket.read(reinterpret_cast<char*>(bytes), 4);
+        return qFromLittleEndian<uint32_t>(bytes);
+    }
+    // Keyed for the client (the radio quick to answer meanwhile).
+    void Key()
+    {
+        Write(client, CRemoteCommand::REMOTE_PTT_ON, 0);
+        ASSERT_EQ(Answer(client), std::optional<uint32_t>(kFrequency));
+        ASSERT_TRUE(remote->IsKeyedForRemote());
+    }
+    // Runs the run with the radio slow; the hook is called in each wait for
+    // a reply (and each step of a pause), with the number of waits so far.
+    // Once it says so the radio is quick again, so the run ends soon.
+    void RunSlow(const std::function<void()>& run, const std::function<bool(int nWaits)>& hook)
+    {
+        int waits = 0;
+        bool quick = false;
+        Link().SetWaitHook([&] {
+            CRadioWait::WhileWaiting();
+            if (!quick && hook(++waits)) {
+                quick = true;
+                sim->setFaultsArmed(false);
+            }
+        });
+        ASSERT_TRUE(sim->setFaultsArmed(true));
+        run();
+        Link().SetWaitHook(&CRadioWait::WhileWaiting);
+        sim->setFaultsArmed(false);
+    }
+    // Index of the first frame at or after from.
+    qsizetype IndexOf(const QByteArray& frame, qsizetype from) const
+    {
+        const QList<QByteArray> all = sim->frames();
+        for (qsizetype i = from; i < all.size(); ++i)
+            if (all[i] == frame)
+                return i;
+        return -1;
+    }
+    QString Journal(qsizetype from) const
+    {
+        QStringList lines;
+        const QList<testsupport::Simulator::Exchange> all = sim->exchanges();
+        for (qsizetype i = std::max<qsizetype>(0, from); i < all.size(); ++i)
+            lines << QStringLiteral("%1 +%2ms %3").arg(i).arg(all[i].elapsedMs).arg(QString::fromLatin1(all[i].frame.toHex(' ')));
+        return lines.join(QLatin1Char('\n'));
+    }
+
+    Panel panel;
+    std::unique_ptr<CRemoteCommand> remote;
+    platform::LocalEndpoint endpoint;
+    QLocalSocket client;
+    int connections = 0;
+    QStringList notices;
+};
+
+// One run of this program's: it goes on until the radio is quick again.
+struct RadioRun {
+    const char* name;
+    std::function<void(CCatLink&, CRadioMemoryList&)> run;
+};
+
+const RadioRun kRuns[] = {
+    {"Memory Manager read and Reload",
+     [](CCatLink& link, CRadioMemoryList& list) {
+         const CRadioWait wait(&link, nullptr, QStringLiteral("Memory Manager"), QStringLiteral("Reading"));
+         CMemoryTransfer::LoadAll(list, false, nullptr);
+     }},
+    {"Calibration and clone save (an EEPROM area read)",
+     [](CCatLink& link, CRadioMemoryList&) { CalibrationTable::ReadArea(link); }},
+    {"Memory Browser and Analyser (a range of pairs)",
+     [](CCatLink& link, CRadioMemoryList&) {
+         CEepromRangeRun run(&link, nullptr, QStringLiteral("Memory Browser"));
+         for (uint32_t address = 0x0100; address < 0x0140 && run.Go(address); address += 2) {
+             uint8_t first = 0, second = 0;
+             run.Tried(ReadEepromPair(&link, address, first, second));
+         }
+     }},
+    {"FT-817 Manager pages and settings (verified writes)",
+     [](CCatLink& link, CRadioMemoryList&) {
+         const CRadioWait wait(&link, nullptr, QStringLiteral("FT-817 Manager"), QStringLiteral("Writing"));
+         for (int i = 0; i < 6; ++i)
+             link.WriteEepromBits(0x0079, 0x04, (i % 2) ? 0x04 : 0x00, QStringLiteral("Test write"));
+     }},
+    {"a pause between two steps",
+     [](CCatLink& link, CRadioMemoryList&) {
+         const CRadioWait wait(&link, nullptr, QStringLiteral("Settle"), QStringLiteral("Waiting"));
+         uint8_t status = 0;
+         link.ReadRxStatus(status);
+         link.ReadRxStatus(status);
+         link.Pause(1000);
+         link.ReadRxStatus(status);
+         link.ReadRxStatus(status);
+     }},
+};
+
+} // namespace
+
+// The PTT-off comes while the run waits for the radio's reply: it is the
+// next frame the radio gets after that exchange (within half a second, with
+// each reply 150 ms late), and the run goes on after it. Answered once the
+// radio reads receive.
+TEST_F(LinkOrder, APttOffGoesBetweenTwoStepsOfEveryRun)
+{
+    for (const RadioRun& r : kRuns) {
+        SCOPED_TRACE(r.name);
+        Key();
+        qsizetype asked = -1;  // frames the radio had when the PTT-off was written
+        qsizetype off = -1;
+        RunSlow([&] { r.run(Link(), app->GetMemoryList()); }, [&](int waits) {
+            if (waits == 3) {
+                asked = sim->frames().size();
+                Write(client, CRemoteCommand::REMOTE_PTT_OFF, 0);
+            }
+            if (asked < 0)
+                return false;
+            off = IndexOf(kPttOff, asked);
+            // Seen to go on after it.
+            return off >= 0 && sim->frames().size() > off + 3;
+        });
+        ASSERT_GE(asked, 1);
+        ASSERT_GE(off, 0) << "no PTT-off\n" << Journal(asked - 2).toStdString();
+        // The exchange on the wire (journalled or about to be), then the PTT-off.
+        EXPECT_LE(off - asked, 1) << Journal(asked - 2).toStdString();
+        const QList<testsupport::Simulator::Exchange> all = sim->exchanges();
+        EXPECT_LE(all[off].elapsedMs - all[asked - 1].elapsedMs, 500) << Journal(asked - 2).toStdString();
+        EXPECT_GT(all.size(), off + 3) << "the run ended before the PTT-off\n" << Journal(asked - 2).toStdString();
+        EXPECT_EQ(Answer(client), std::optional<uint32_t>(kFrequency)) << "answered as not back in receive";
+        EXPECT_FALSE(remote->IsKeyedForRemote());
+        EXPECT_EQ(IndexOf(kPttOn, off), -1);
+    }
+}
+
+// The other program's requests during a run: its readings are answered
+// between two steps; one that needs the radio waits, and is carried out
+// after a short run, or answered busy once a long run has kept it waiting
+// (with the readings as they stand, and the operator told); a PTT-on ahead
+// of its PTT-off is answered 0 at once, and the PTT-off carried out. None
+// goes unanswered, none is carried out after it was answered busy.
+TEST_F(LinkOrder, RequestsDuringARunWaitForItOrAreAnsweredBusy)
+{
+    const auto setFrequencyFrames = [&](qsizetype from) {
+        int n = 0;
+        for (const QByteArray& f : sim->frames().mid(from))
+            n += f.size() == 5 && f[4] == '\x01';
+        return n;
+    };
+    const auto memoryRead = [&] { kRuns[0].run(Link(), app->GetMemoryList()); };
+
+    // A short run: the tune waits for its end, and is carried out then.
+    {
+        SCOPED_TRACE("short run");
+        const qsizetype at = sim->frames().size();
+        std::optional<uint32_t> status;
+        RunSlow(memoryRead, [&](int waits) {
+            if (waits == 2) {
+                Write(client, CRemoteCommand::REMOTE_GET_STATUS, 0);
+                Write(client, CRemoteCommand::REMOTE_TUNE_UP, 200);
+            }
+            // Slow until the reading came between two steps of the run.
+            if (waits > 2 && !status && Arrived(client))
+                status = Answer(client, 0);
+            return status.has_value() || waits > 100;
+        });
+        EXPECT_NE(status.value_or(0), 0u) << "the status was not answered during the run";
+        EXPECT_EQ(setFrequencyFrames(at), 0) << "not carried out before the run ended";
+        const qsizetype end = sim->frames().size();
+        EXPECT_EQ(Answer(client), std::optional<uint32_t>(kFrequency + 200));
+        EXPECT_EQ(setFrequencyFrames(end), 1);
+        EXPECT_TRUE(notices.isEmpty()) << notices.join(QLatin1Char('\n')).toStdString();
+    }
+    // A long run (the program's clock goes on by the time it may keep a
+    // request): answered busy, never carried out.
+    {
+        SCOPED_TRACE("long run");
+        const qsizetype at = sim->frames().size();
+        qsizetype written = -1;
+        bool refusedEarly = false, late = false;
+        std::optional<uint32_t> answer;
+        RunSlow(memoryRead, [&](int waits) {
+            if (waits == 2) {
+                Write(client, CRemoteCommand::REMOTE_SET_FREQUENCY, 7035000);
+                written = sim->frames().size();
+            }
+            // Taken in (and held) before the next exchange began.
+            if (!late && written >= 0 && sim->frames().size() >= written + 2) {
+                refusedEarly = !notices.isEmpty();
+                sleeper.m_nowMs += CRemoteCommand::kBusyAfterMs;
+                late = true;
+            }
+            if (waits > 2 && !answer && Arrived(client))
+                answer = Answer(client, 0);
+            return answer.has_value() || waits > 300;
+        });
+        ASSERT_TRUE(answer.has_value()) << "left without an answer";
+        EXPECT_FALSE(refusedEarly) << "answered busy before the run had kept it a second";
+        // The frequency as it stands: not a 0, which would be the loss of the link.
+        EXPECT_EQ(*answer, panel.frequency);
+        EXPECT_EQ(notices, QStringList({CRemoteCommand::BusyText(CRemoteCommand::REMOTE_SET_FREQUENCY)}));
+        // Its answer said it was not done: nothing is sent after the run either.
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_EQ(setFrequencyFrames(at), 0);
+        notices.clear();
+    }
+    // A PTT-on and its PTT-off behind it: the latest wish is carried out at
+    // once, the PTT-on answered busy without reaching the radio.
+    {
+        SCOPED_TRACE("PTT-on then PTT-off");
+        const qsizetype at = sim->frames().size();
+        std::optional<uint32_t> first, second;
+        RunSlow(memoryRead, [&](int waits) {
+            if (waits == 2) {
+                Write(client, CRemoteCommand::REMOTE_PTT_ON, 0);
+                Write(client, CRemoteCommand::REMOTE_PTT_OFF, 0);
+            }
+            if (waits > 2 && !first && Arrived(client))
+                first = Answer(client, 0);
+            if (first && !second && Arrived(client))
+                second = Answer(client, 0);
+            return second.has_value() || waits > 60;
+        });
+        EXPECT_EQ(first, std::optional<uint32_t>(0u));
+        EXPECT_EQ(second, std::optional<uint32_t>(panel.frequency));
+        EXPECT_EQ(IndexOf(kPttOn, at), -1) << Journal(at).toStdString();
+        EXPECT_GE(IndexOf(kPttOff, at), 0) << Journal(at).toStdString();
+        EXPECT_EQ(notices, QStringList({CRemoteCommand::BusyText(CRemoteCommand::REMOTE_PTT_ON)}));
+    }
+}
+
+// The program that keyed the radio closes its connection during a run, or
+// falls silent for the lease during one: the radio is returned to receive
+// between two of the run's steps, and the operator told. A request of it
+// that a run keeps waiting is no silence.
+TEST_F(LinkOrder, TheKeyedRadioIsReleasedWhenItsProgramGoesOrFallsSilentNeverForASlowRequest)
+{
+    {
+        SCOPED_TRACE("connection closed");
+        QLocalSocket keyer;
+        ASSERT_TRUE(Connect(keyer));
+        Write(keyer, CRemoteCommand::REMOTE_PTT_ON, 0);
+        ASSERT_EQ(Answer(keyer), std::optional<uint32_t>(kFrequency));
+        qsizetype gone = -1, off = -1;
+        RunSlow([&] { kRuns[0].run(Link(), app->GetMemoryList()); }, [&](int waits) {
+            if (waits == 3) {
+                gone = sim->frames().size();
+                keyer.abort();
+            }
+            off = gone < 0 ? -1 : IndexOf(kPttOff, gone);
+            return off >= 0 && sim->frames().size() > off + 3;
+        });
+        ASSERT_GE(off, 0) << Journal(gone - 2).toStdString();
+        EXPECT_LE(off - gone, 1) << Journal(gone - 2).toStdString();
+        EXPECT_EQ(notices, QStringList({CRemoteCommand::ClientGoneText(true)}));
+        notices.clear();
+    }
+    {
+        SCOPED_TRACE("a slow request, then silence");
+        // Keyed, and it polls.
+        Key();
+        Write(client, CRemoteCommand::REMOTE_GET_STATUS, 0);
+        ASSERT_NE(Answer(client).value_or(0), 0u);
+        qsizetype silent = -1, off = -1, written = -1;
+        bool late = false;
+        RunSlow([&] { kRuns[0].run(Link(), app->GetMemoryList()); }, [&](int waits) {
+            if (waits == 2) {
+                Write(client, CRemoteCommand::REMOTE_TUNE_UP, 200);
+                written = sim->frames().size();
+            }
+            if (!late && written >= 0 && sim->frames().size() >= written + 2) {
+                // Held by the run, while much more than the lease goes by.
+                sleeper.m_nowMs += 3 * CRemoteCommand::kSilentClientMs;
+                late = true;
+            } else if (late && silent < 0) {
+                EXPECT_TRUE(remote->IsKeyedForRemote()) << "released for one slow request";
+            }
+            // Answered busy at last: from then on it says nothing.
+            if (silent < 0 && Arrived(client)) {
+                EXPECT_EQ(Answer(client, 0), std::optional<uint32_t>(panel.frequency));
+                EXPECT_TRUE(remote->IsKeyedForRemote()) << "released for one slow request";
+                sleeper.m_nowMs += CRemoteCommand::kSilentClientMs;
+                silent = sim->frames().size();
+            }
+            off = silent < 0 ? -1 : IndexOf(kPttOff, silent);
+            return (off >= 0 && sim->frames().size() > off + 3) || waits > 200;
+        });
+        ASSERT_GE(silent, 0) << "the tune was never answered";
+        ASSERT_GE(off, 0) << Journal(silent - 2).toStdString();
+        EXPECT_LE(off - silent, 1) << Journal(silent - 2).toStdString();
+        EXPECT_FALSE(remote->IsKeyedForRemote());
+        EXPECT_EQ(notices, QStringList({CRemoteCommand::BusyText(CRemoteCommand::REMOTE_TUNE_UP),
+                                        CRemoteCommand::ClientSilentText(true)}));
+    }
+}

@@ -1,0 +1,346 @@
+// FT-817 Corvane as a process of its own on a slow simulator (each reply
+// 150 ms late), keyed by another program linked to it as PSK31 Brevio links:
+// one connection for its life, its status polled five times a second. In
+// each of FT-817 Corvane's runs of exchanges that program's PTT-off reaches
+// the radio within half a second, between two of the run's steps, and a
+// request of it that needs the radio is carried out once the run allows or
+// answered busy with a word, never lost. The simulator's journal tells.
+#include "support/BrevioPtt.h"
+#include "support/CorvaneProcess.h"
+#include "support/Poll.h"
+#include "support/ProbeClient.h"
+#include "support/Simulator.h"
+#include "support/TestEnvironment.h"
+
+#include "platform/LocalMessaging.h"
+
+#include <QElapsedTimer>
+#include <QLocalSocket>
+#include <QtEndian>
+#include <atomic>
+#include <deque>
+#include <gtest/gtest.h>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using testsupport::kPttOff;
+using testsupport::kPttOn;
+using testsupport::Poll;
+using testsupport::ReadsTransmitting;
+using Exchange = testsupport::Simulator::Exchange;
+
+constexpr uint32_t kGetStatus = 9;
+constexpr uint32_t kPttOnCommand = 3;
+constexpr uint32_t kPttOffCommand = 4;
+constexpr uint32_t kTuneUp = 0;
+
+// The other program: one connection, kept; a status poll every 200 ms; the
+// test's requests in between, in order; every answer matched to its request.
+class LinkedProgram {
+public:
+    struct Answer {
+        uint32_t command;
+        uint32_t value;
+    };
+
+    LinkedProgram()
+    {
+        m_thread = std::thread([this] { Run(); });
+        Poll([&] { return m_connected.load() || m_failed.load(); }, 5000);
+    }
+    ~LinkedProgram()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    bool Connected() const { return m_connected && !m_failed; }
+    void Request(uint32_t command, int32_t argument)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_requests.push_back({command, argument});
+    }
+    // The answers to the test's requests (not the polls) so far.
+    std::vector<Answer> Answers()
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_answers;
+    }
+    std::optional<uint32_t> AnswerTo(size_t index, int timeoutMs = 5000)
+    {
+        std::optional<uint32_t> value;
+        Poll([&] {
+            const std::vector<Answer> all = Answers();
+            if (all.size() > index)
+                value = all[index].value;
+            return value.has_value();
+        }, timeoutMs);
+        return value;
+    }
+    int PollsAnswered() const { return m_polls; }
+
+private:
+    void Run()
+    {
+        QLocalSocket socket;
+        socket.connectToServer(platform::LocalEndpoint::socketPath(QString::fromLatin1(CorvaneProcess::kIdentifier)));
+        if (!socket.waitForConnected(3000)) {
+            m_failed = true;
+            return;
+        }
+        m_connected = true;
+        std::deque<uint32_t> sent;
+        QElapsedTimer poll;
+        poll.start();
+        const auto write = [&](uint32_t command, int32_t argument) {
+            uchar bytes[12];
+            qToLittleEndian<uint32_t>(1090, bytes);
+            qToLittleEndian<uint32_t>(command, bytes + 4);
+            qToLittleEndian<int32_t>(argument, bytes + 8);
+            socket.write(reinterpret_cast<const char*>(bytes), 12);
+            socket.waitForBytesWritten(1000);
+            sent.push_back(command);
+        };
+        while (!m_stop && socket.state() == QLocalSocket::ConnectedState) {
+            {
+                const std::lock_guard<std::mutex> lock(m_mutex);
+                while (!m_requests.empty()) {
+                    write(m_requests.front().first, m_requests.front().second);
+                    m_requests.pop_front();
+                    m_pending.push_back(true);
+                }
+            }
+            // One poll at a time, as a program that waits for its answer.
+            if (poll.elapsed() >= 200 && !m_pollOut) {
+                poll.restart();
+                write(kGetStatus, 0);
+                m_pending.push_back(false);
+                m_pollOut = true;
+            }
+            socket.waitForReadyRead(10);
+            while (socket.bytesAvailable() >= 4 && !sent.empty()) {
+                uchar bytes[4];
+                socket.read(reinterpret_cast<char*>(bytes), 4);
+                const uint32_t command = sent.front();
+                sent.pop_front();
+                const bool asked = m_pending.front();
+                m_pending.pop_front();
+                if (asked) {
+                    const std::lock_guard<std::mutex> lock(m_mutex);
+                    m_answers.push_back({command, qFromLittleEndian<uint32_t>(bytes)});
+                } else {
+                    m_pollOut = false;
+                    ++m_polls;
+                }
+            }
+        }
+        m_failed = socket.state() != QLocalSocket::ConnectedState && !m_stop;
+    }
+
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false}, m_connected{false}, m_failed{false};
+    std::atomic<int> m_polls{0};
+    std::mutex m_mutex;
+    std::deque<std::pair<uint32_t, int32_t>> m_requests;
+    std::vector<Answer> m_answers;
+    std::deque<bool> m_pending;  // thread only: the test asked it (else a poll)
+    bool m_pollOut = false;      // thread only
+};
+
+QString Describe(const QList<Exchange>& all, qsizetype from)
+{
+    QStringList lines;
+    for (qsizetype i = std::max<qsizetype>(0, from); i < all.size(); ++i)
+        lines << QStringLiteral("%1 +%2ms %3 -> %4")
+                     .arg(i)
+                     .arg(all[i].elapsedMs)
+                     .arg(QString::fromLatin1(all[i].frame.toHex(' ')), QString::fromLatin1(all[i].reply.toHex(' ')));
+    return lines.join(QLatin1Char('\n'));
+}
+
+int EepromReads(const QList<QByteArray>& frames)
+{
+    int n = 0;
+    for (const QByteArray& f : frames)
+        n += f.size() == 5 && uint8_t(f[4]) == 0xBB;
+    return n;
+}
+
+// One of FT-817 Corvane's runs, started by its probe (the command returns
+// once the run's window has closed) and ended (its window closed) by end.
+struct ProgramRun {
+    const char* name;
+    QString start;
+    QString end;         // after start returned: "" or a probe command
+    bool posted = false; // start returns at once: the run is over once "memory-ready" says so
+    bool needsClone = false;  // a clone file made first
+};
+
+const ProgramRun kProgramRuns[] = {
+    {"MemoryManagerRead", QStringLiteral("memory-open"), QStringLiteral("memory-close"), true},
+    {"Reload", QStringLiteral("command 32847"), QString()},
+    {"FT817Manager", QStringLiteral("menu-antenna"), QString()},
+    {"Calibration", QStringLiteral("command 32790"), QStringLiteral("modal-reject")},
+    {"CloneSave", QStringLiteral("clone-save 0 %1"), QString()},
+    {"CloneRestore", QStringLiteral("clone-restore %1"), QString(), false, true},
+};
+
+class RunsAndTheLink : public ::testing::TestWithParam<ProgramRun> {
+protected:
+    void SetUp() override
+    {
+        testsupport::Simulator::Options o;
+        o.faults << QStringLiteral("late-answer:delay=150");
+        o.faultsDisarmed = true;
+        sim = std::make_unique<testsupport::Simulator>(o);
+        ASSERT_TRUE(sim->isRunning()) << sim->errorText().toStdString();
+        corvane = std::make_unique<CorvaneProcess>(QString::fromUtf8(CORVANE_PROBED_PROGRAM), sim->portPath(),
+                                                   QMap<QString, QString>{{QStringLiteral("CORVANE_PROBE"), kProbe}});
+        ASSERT_TRUE(corvane->WaitUntilServing()) << corvane->Diagnostics().toStdString();
+        other = std::make_unique<LinkedProgram>();
+        ASSERT_TRUE(other->Connected());
+    }
+    void TearDown() override
+    {
+        if (sim)
+            sim->setFaultsArmed(false);
+        other.reset();
+    }
+    QString Status() { return probe.Ask(QStringLiteral("status")).section(QLatin1Char('|'), 0, 0); }
+
+    static inline const QString kProbe = QStringLiteral("corvane-runs-probe");
+    std::unique_ptr<testsupport::Simulator> sim;
+    std::unique_ptr<CorvaneProcess> corvane;
+    std::unique_ptr<LinkedProgram> other;
+    ProbeClient probe{kProbe};
+    size_t asked = 0;  // requests of the other program so far
+};
+
+} // namespace
+
+// Keyed by the other program, a run started on the slow radio: the other
+// program's PTT-off is the next frame after the exchange on the wire, within
+// half a second, and the run goes on after it.
+TEST_P(RunsAndTheLink, APttOffGoesOutBetweenTwoStepsOfTheRun)
+{
+    const ProgramRun& run = GetParam();
+    const QString clone = corvane->Folder() + QStringLiteral("/clone-calibration.txt");
+    if (run.needsClone)
+        ASSERT_TRUE(probe.Ask(QStringLiteral("clone-save 0 ") + clone).startsWith(QLatin1String("progress=")));
+    const QString start = run.start.contains(QLatin1String("%1")) ? run.start.arg(clone) : run.start;
+    other->Request(kPttOnCommand, 0);
+    ASSERT_NE(other->AnswerTo(asked++).value_or(0), 0u);
+    ASSERT_TRUE(Poll([&] { return ReadsTransmitting(sim->exchanges()); }, 5000));
+
+    ASSERT_TRUE(sim->setFaultsArmed(true));
+    const qsizetype armed = sim->frames().size();
+    std::atomic<bool> over{false};
+    std::thread runner([&] {
+        ProbeClient(kProbe).Ask(start);
+        over = true;
+    });
+    const auto underWay = [&] {
+        return run.posted ? !probe.Ask(QStringLiteral("memory-ready"), 3000).startsWith(QLatin1String("title="))
+                          : !over.load();
+    };
+    // Under way: its reads go out, its window is up.
+    EXPECT_TRUE(Poll([&] {
+        return EepromReads(sim->frames().mid(armed)) >= 4 && probe.Ask(QStringLiteral("modal"), 3000) != "none";
+    }, 20000)) << Describe(sim->exchanges(), armed).toStdString();
+
+    const qsizetype before = sim->frames().size();
+    other->Request(kPttOffCommand, 0);
+    qsizetype off = -1;
+    EXPECT_TRUE(Poll([&] {
+        off = sim->frames().indexOf(kPttOff, before);
+        return off >= 0;
+    }, 5000)) << Describe(sim->exchanges(), before - 2).toStdString();
+    EXPECT_TRUE(underWay()) << "the run ended before the PTT-off went";
+    if (off >= 0) {
+        EXPECT_TRUE(Poll([&] { return EepromReads(sim->frames().mid(off)) >= 2; }, 5000))
+            << "the run did not go on after the PTT-off\n" << Describe(sim->exchanges(), off - 2).toStdString();
+        const QList<Exchange> all = sim->exchanges();
+        // At most the exchange on the wire (and one begun as the request came) before it.
+        EXPECT_LE(off - before, 2) << Describe(all, before - 2).toStdString();
+        EXPECT_LE(all[off].elapsedMs - all[before - 1].elapsedMs, 500) << Describe(all, before - 2).toStdString();
+    }
+    EXPECT_NE(other->AnswerTo(asked++, 10000).value_or(0), 0u) << "the PTT-off was answered as not done";
+
+    ASSERT_TRUE(sim->setFaultsArmed(false));
+    // A window that stays once its run is over is closed (as soon as the
+    // radio, quick again, has let the run end, or by giving the run up).
+    ASSERT_TRUE(Poll([&] {
+        if (!run.posted && !run.end.isEmpty() && !over.load())
+            probe.Ask(run.end, 3000);
+        return over.load();
+    }, testsupport::longestWaitMs()));
+    runner.join();
+    if (run.posted) {
+        EXPECT_TRUE(Poll([&] { return !underWay(); }, testsupport::longestWaitMs()));
+        probe.Ask(run.end);
+    }
+    EXPECT_TRUE(Poll([&] { return probe.Ask(QStringLiteral("modal")) == "none"; }, 10000))
+        << probe.Ask(QStringLiteral("modal")).toStdString();
+    EXPECT_FALSE(ReadsTransmitting(sim->exchanges()));
+    EXPECT_GT(other->PollsAnswered(), 0);
+    EXPECT_TRUE(corvane->IsRunning());
+}
+
+INSTANTIATE_TEST_SUITE_P(EachRun, RunsAndTheLink, ::testing::ValuesIn(kProgramRuns),
+                         [](const ::testing::TestParamInfo<ProgramRun>& info) { return std::string(info.param.name); });
+
+namespace {
+class RunsAndTheLinkRequest : public RunsAndTheLink {};
+} // namespace
+
+// The other program tunes while the Memory Manager reads the slow radio:
+// the tune is answered within the other program's patience, either carried
+// out (the frame on the line before the answer) or refused as busy (the
+// frequency as it stands, never a 0 that would end the link, and FT-817
+// Corvane says so); the polls are answered meanwhile.
+TEST_F(RunsAndTheLinkRequest, ARequestDuringARunIsCarriedOutOrAnsweredBusy)
+{
+    ASSERT_TRUE(sim->setFaultsArmed(true));
+    const qsizetype armed = sim->frames().size();
+    std::thread runner([&] { ProbeClient(kProbe).Ask(QStringLiteral("memory-open")); });
+    runner.detach();
+    ASSERT_TRUE(Poll([&] { return EepromReads(sim->frames().mid(armed)) >= 4; }, 20000));
+
+    const int polls = other->PollsAnswered();
+    const qsizetype before = sim->frames().size();
+    QElapsedTimer clock;
+    clock.start();
+    other->Request(kTuneUp, 200);
+    const std::optional<uint32_t> answer = other->AnswerTo(asked++, 5000);
+    ASSERT_TRUE(answer.has_value()) << "left without an answer";
+    EXPECT_LT(clock.elapsed(), 2000);
+    const auto tunes = [&] {
+        int n = 0;
+        for (const QByteArray& f : sim->frames().mid(before))
+            n += f.size() == 5 && f[4] == '\x01';
+        return n;
+    };
+    EXPECT_NE(*answer, 0u) << "answered as the loss of the link";
+    const int tunedByTheAnswer = tunes();
+    if (tunedByTheAnswer == 0) {
+        // Busy: the frequency as it stands, and FT-817 Corvane says so.
+        EXPECT_TRUE(Poll([&] {
+            return Status() == QLatin1String("The other program's request to tune the radio was refused: FT-817 "
+                                             "Corvane was busy with the radio.");
+        }, 10000)) << Status().toStdString();
+    } else {
+        EXPECT_EQ(tunedByTheAnswer, 1);
+    }
+    EXPECT_GT(other->PollsAnswered(), polls) << "the status polls waited for the run";
+
+    ASSERT_TRUE(sim->setFaultsArmed(false));
+    EXPECT_TRUE(Poll([&] { return probe.Ask(QStringLiteral("memory-ready"), 3000).startsWith("title="); },
+                     testsupport::longestWaitMs()));
+    probe.Ask(QStringLiteral("memory-close"));
+    // Nothing carried out later behind the answer it had.
+    EXPECT_EQ(tunes(), tunedByTheAnswer);
+    EXPECT_TRUE(corvane->IsRunning());
+}
