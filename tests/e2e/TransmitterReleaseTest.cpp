@@ -603,3 +603,101 @@ TEST_F(TransmitterReleaseDeafAtTheEnd, ARadioLeftKeyedIsAskedAboutAtTheNextStart
     EXPECT_TRUE(corvaneProbe.Ask(QStringLiteral("boxes")).contains(QLatin1String("FT-817 Corvane keyed it before it last ended")));
     EXPECT_TRUE(brevio->IsRunning());
 }
+
+// FT-817 Corvane's Memory Manager reads a slow radio (each EEPROM read
+// 150 ms late) while PSK31 Brevio is linked to it.
+class TransmitterReleaseDuringARun : public TransmitterRelease {
+protected:
+    testsupport::Simulator::Options RadioOptions() const override
+    {
+        testsupport::Simulator::Options o;
+        o.faults << QStringLiteral("late-answer:op=BB,delay=150");
+        o.faultsDisarmed = true;
+        return o;
+    }
+
+    // The Memory Manager opened, its read under way on the slow radio.
+    void StartTheRun()
+    {
+        ASSERT_TRUE(sim->setFaultsArmed(true));
+        const qsizetype armed = sim->exchanges().size();
+        ASSERT_EQ(corvaneProbe.Ask(QStringLiteral("memory-open")), QLatin1String("opening"));
+        ASSERT_TRUE(Poll([&] { return sim->framesWithOpcode(0xBB, armed).size() >= 8; }, 20000))
+            << Describe(sim->exchanges(), armed).toStdString();
+    }
+
+    // What PSK31 Brevio's message boxes said from the last call until the
+    // condition holds, and a moment longer (past its patience with a
+    // request).
+    static QString BoxesUntil(BrevioProcess& brevio, const std::function<bool()>& condition)
+    {
+        QString boxes;
+        const auto take = [&] {
+            const QString shown = brevio.Probe().Ask(QStringLiteral("boxes"));
+            if (!shown.isEmpty())
+                boxes += (boxes.isEmpty() ? QString() : QStringLiteral(" || ")) + shown;
+        };
+        EXPECT_TRUE(Poll([&] {
+            take();
+            return condition();
+        }, 20000)) << brevio.Probe().Ask(QStringLiteral("state")).toStdString();
+        QElapsedTimer after;
+        after.start();
+        Poll([&] {
+            take();
+            return after.elapsed() >= 3000;
+        }, 5000);
+        return boxes;
+    }
+};
+
+// F1 in PSK31 Brevio while FT-817 Corvane reads the slow radio: the PTT-on
+// waits, PSK31 Brevio gives up on it after its patience and says FT-817
+// Corvane was busy; its PTT-off, sent at once behind it, has FT-817 Corvane
+// refuse the held PTT-on then and there. Nothing is keyed, PSK31 Brevio
+// stays linked, and neither program speaks of a lost link or of a radio that
+// may still be transmitting.
+TEST_F(TransmitterReleaseDuringARun, AStartDuringARunIsToldBusyAndKeysNothing)
+{
+    auto brevio = std::make_unique<BrevioProcess>(QString::fromUtf8(BREVIO_PROBED_PROGRAM),
+                                                  QStringLiteral("brevio-run-start-probe"));
+    ASSERT_TRUE(brevio->WaitUntilUp()) << brevio->Diagnostics().toStdString();
+    ASSERT_TRUE(Poll([&] { return brevio->State(QStringLiteral("radio")) != QLatin1String("Radio"); }, 20000));
+    brevio->Probe().Ask(QStringLiteral("boxes"));
+    ASSERT_NO_FATAL_FAILURE(StartTheRun());
+
+    const qsizetype at = sim->exchanges().size();
+    ASSERT_EQ(brevio->Probe().Ask(QStringLiteral("focus tx")), QLatin1String("CTxTextWindow"));
+    ASSERT_EQ(brevio->Probe().Ask(QStringLiteral("type cq cq de qt9xvk")), QLatin1String("ok"));
+    ASSERT_EQ(brevio->Probe().Ask(QStringLiteral("key F1")), QLatin1String("ok"));
+    QElapsedTimer clock;
+    clock.start();
+    // Past the time FT-817 Corvane would hold a PTT-on no one followed up.
+    const QString refused =
+        QStringLiteral("The other program's request to key the transmitter was refused: FT-817 Corvane was busy with "
+                       "the radio.");
+    qint64 refusedAfterMs = -1;
+    const QString boxes = BoxesUntil(*brevio, [&] {
+        if (refusedAfterMs < 0 && Status() == refused)
+            refusedAfterMs = clock.elapsed();
+        return clock.elapsed() >= 6000;
+    });
+    // Refused once PSK31 Brevio gave up on it, not held to FT-817 Corvane's
+    // own limit for a PTT-on no one follows up (PSK31 Brevio's link may
+    // give up on the program by then).
+    EXPECT_GE(refusedAfterMs, 0);
+    EXPECT_LT(refusedAfterMs, 4000) << "the PTT-off waited behind the held PTT-on";
+    EXPECT_EQ(boxes.toStdString(),
+              "Error: FT-817 Corvane could not switch the radio to transmit in time: it is busy with the radio (one of "
+              "its own windows is reading it). Nothing was transmitted; try again once it is done.");
+    EXPECT_TRUE(sim->framesWithOpcode(0x08, at).isEmpty()) << Describe(sim->exchanges(), at).toStdString();
+    EXPECT_FALSE(ReadsTransmitting(sim->exchanges()));
+    EXPECT_EQ(brevio->State(QStringLiteral("tx")), QLatin1String("0"));
+    EXPECT_NE(brevio->State(QStringLiteral("radio")).toStdString(), "Radio") << "the link was dropped";
+    const QString status = brevio->Probe().Ask(QStringLiteral("status")).section(QLatin1Char('|'), 0, 0);
+    EXPECT_FALSE(status.contains(QLatin1String("lost"))) << status.toStdString();
+    EXPECT_EQ(Status().toStdString(), refused.toStdString());
+    ASSERT_TRUE(sim->setFaultsArmed(false));
+    EXPECT_TRUE(brevio->IsRunning());
+    EXPECT_TRUE(corvane->IsRunning());
+}
