@@ -377,7 +377,7 @@ TEST_F(BothProgramsPttRefused, BrevioSaysSoAndDoesNotTransmit)
     EXPECT_EQ(CountFrames(*m_sim, pttOn), 1);
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes[0].text, kPttNotNow);
-    EXPECT_EQ(boxes[0].caption, QStringLiteral("Error"));
+    EXPECT_EQ(boxes[0].caption, QStringLiteral("PSK31 Brevio"));
     EXPECT_TRUE(RadioSaw(pttOff));
     CTxTextWindow* tx = m_frame->GetChannelWindow(0)->GetTxWindow();
     EXPECT_EQ(tx->GetSentCount(), 0);

@@ -473,7 +473,8 @@ void CMainFrame::TellPttOnNotNow(int nProgram)
                                         "radio (one of its own windows is using it), or the radio did not take the "
                                         "command.\nNothing was transmitted; try again in a moment.")
                              .arg(name),
-                         QStringLiteral("Error"), platform::MB_OK | int(platform::MB_ICONERROR));
+                         // A notice of the program's, not a fault: the link stays.
+                         platform::program().name, platform::MB_OK | int(platform::MB_ICONERROR));
 }
 
 void CMainFrame::OnPttOnOverdue(int nSerial, int nProgram)

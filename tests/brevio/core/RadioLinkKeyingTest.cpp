@@ -6,6 +6,7 @@
 #include "brevio/core/TxTextWindow.h"
 #include "support/ScriptedPrompter.h"
 #include "support/Simulator.h"
+#include "platform/Program.h"
 #include "platform/Sleeper.h"
 
 #include <QByteArray>
@@ -131,6 +132,9 @@ TEST(RadioLink, APttOnRefusedByARadioProgramThatStillServesKeepsTheLink)
     EXPECT_EQ(boxes[0].text, QStringLiteral("FT-817 Corvane could not switch the radio to transmit now: it may be busy "
                                             "with the radio (one of its own windows is using it), or the radio did "
                                             "not take the command.\nNothing was transmitted; try again in a moment."));
+    // Under the program's name, as its other notices: not "Error".
+    EXPECT_EQ(boxes[0].caption, platform::program().name);
+    EXPECT_FALSE(boxes[0].caption.isEmpty());
     EXPECT_EQ(f.frame->statusBar()->currentMessage(),
               QStringLiteral("Not transmitting: FT-817 Corvane could not key the radio now"));
     EXPECT_TRUE(f.LogLines().contains(QStringLiteral("Switching radio to Tx failed: FT-817 Corvane could not key the radio now")));
