@@ -701,3 +701,31 @@ TEST_F(TransmitterReleaseDuringARun, AStartDuringARunIsToldBusyAndKeysNothing)
     EXPECT_TRUE(brevio->IsRunning());
     EXPECT_TRUE(corvane->IsRunning());
 }
+
+// FT-817 Corvane ended by TERM during one of its runs while PSK31 Brevio's
+// over keys the radio through it: FT-817 Corvane gives the run up and
+// returns the radio to receive before it ends, and answers PSK31 Brevio's
+// PTT-off once it has; PSK31 Brevio says nothing of a radio that may still
+// be transmitting.
+TEST_F(TransmitterReleaseDuringARun, CorvaneEndedDuringARunLeavesNoWordThatTheRadioMayTransmit)
+{
+    std::unique_ptr<BrevioProcess> brevio = StartBrevioOver(QStringLiteral("brevio-run-term-probe"));
+    ASSERT_FALSE(HasFailure());
+    brevio->Probe().Ask(QStringLiteral("boxes"));
+    ASSERT_NO_FATAL_FAILURE(StartTheRun());
+
+    const qsizetype at = sim->exchanges().size();
+    ASSERT_EQ(::kill(pid_t(corvane->Pid()), SIGTERM), 0);
+    ASSERT_TRUE(corvane->WaitForExit(20000)) << corvane->Diagnostics().toStdString();
+    ExpectReleasedSince(*sim, at);
+
+    const QString boxes = BoxesUntil(*brevio, [&] {
+        return brevio->State(QStringLiteral("over")) == QLatin1String("0") &&
+               brevio->State(QStringLiteral("radio")) == QLatin1String("Radio");
+    });
+    EXPECT_FALSE(boxes.contains(QLatin1String("may still be transmitting"))) << boxes.toStdString();
+    const QString status = brevio->Probe().Ask(QStringLiteral("status")).section(QLatin1Char('|'), 0, 0);
+    EXPECT_TRUE(status.startsWith(QLatin1String("Transmission stopped: "))) << status.toStdString();
+    EXPECT_FALSE(status.contains(QLatin1String("may still be transmitting"))) << status.toStdString();
+    EXPECT_TRUE(brevio->IsRunning());
+}

@@ -193,6 +193,11 @@ public:
 
 private:
     enum class Release { None, Gone, Silent };
+    // Closing, the radio keyed for another program (or its return to
+    // receive owed) is still to be released: that program's PTT-off waits
+    // to be answered with what became of the radio, not with a 0 that
+    // would say it may still be transmitting.
+    bool CloseReleasePending() const;
     // PTT off until the radio reads receive; FALSE (and owed) when not.
     bool Unkey();
     bool LinkFree() const;
@@ -227,6 +232,7 @@ private:
     ClientId m_nReleasedClient = 0;  // keyed when closing released it, not yet asked its PTT-off
     int64_t m_nReleasedMs = 0;       // ... when
     bool m_bReleasing = false;       // ReleasePtt's return to receive under way
+    bool m_bCloseReleased = false;   // ReleasePtt has run for the close under way
     bool m_bFirstRead = true;        // no whole read of the radio yet in this run
     QString m_strWarning;            // told that the radio may still be transmitting
 };

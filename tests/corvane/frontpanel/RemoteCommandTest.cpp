@@ -291,12 +291,30 @@ TEST_F(RemoteCommandTest, ClosingUnkeysOnlyATransmitterKeyedForAnotherProgram)
     EXPECT_TRUE(handler->IsKeyedForRemote());
     newFrames();
     closing = true;
+    // Its PTT-off waits for the close's own release (a run may still have
+    // to end first): a 0 now would tell it the radio may still transmit.
+    EXPECT_FALSE(handler->MayHandleNow(CRemoteCommand::REMOTE_PTT_OFF));
     EXPECT_EQ(handler->Handle(CRemoteCommand::REMOTE_PTT_OFF, 0), 0u) << "still keyed";
     handler->ReleasePtt();
+    EXPECT_TRUE(handler->MayHandleNow(CRemoteCommand::REMOTE_PTT_OFF));
     EXPECT_EQ(handler->Handle(CRemoteCommand::REMOTE_PTT_OFF, 0), 7040000u);
     handler->ReleasePtt();
     EXPECT_EQ(newFrames(), hexList({"00 00 00 00 88", "00 00 00 00 F7"}));
     EXPECT_FALSE(handler->IsKeyedForRemote());
+    // The close cancelled, keyed again, closing again: the PTT-off waits
+    // for that close's release as well.
+    closing = false;
+    handler->Tick();
+    handler->Handle(CRemoteCommand::REMOTE_PTT_ON, 0);
+    closing = true;
+    EXPECT_FALSE(handler->MayHandleNow(CRemoteCommand::REMOTE_PTT_OFF));
+    handler->ReleasePtt();
+    EXPECT_TRUE(handler->MayHandleNow(CRemoteCommand::REMOTE_PTT_OFF));
+    // Nothing keyed for another program: nothing to wait for.
+    closing = false;
+    handler->Tick();
+    closing = true;
+    EXPECT_TRUE(handler->MayHandleNow(CRemoteCommand::REMOTE_PTT_OFF));
 }
 
 // A close cancelled after it unkeyed the radio: the other program still
