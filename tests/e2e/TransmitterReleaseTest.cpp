@@ -729,3 +729,82 @@ TEST_F(TransmitterReleaseDuringARun, CorvaneEndedDuringARunLeavesNoWordThatTheRa
     EXPECT_FALSE(status.contains(QLatin1String("may still be transmitting"))) << status.toStdString();
     EXPECT_TRUE(brevio->IsRunning());
 }
+
+// Another program keys the radio through FT-817 Corvane; the operator
+// returns it to receive at the radio, FT-817 Corvane reads it so, and then
+// the operator keys it at its microphone. That program's key is over: what
+// FT-817 Corvane would release for it later must not cut the operator's
+// transmission.
+class KeyEndedAtTheRadio : public TransmitterRelease {
+protected:
+    // Keyed for the keyer, released at the radio and read so, keyed at the
+    // microphone and read so; the exchange it was then.
+    qsizetype MicrophoneKeyedAfterTheKeyEnded(platform::LocalClient& keyer)
+    {
+        KeyFor(keyer, *sim);
+        EXPECT_TRUE(sim->keyAtRadio(false));
+        const qsizetype released = sim->exchanges().size();
+        // Two readings in receive: one whole poll read it so.
+        EXPECT_TRUE(Poll([&] { return TxStatusReads(released, false) >= 2; }, 10000))
+            << Describe(sim->exchanges(), released).toStdString();
+        EXPECT_TRUE(sim->keyAtRadio(true));
+        const qsizetype keyed = sim->exchanges().size();
+        EXPECT_TRUE(Poll([&] { return TxStatusReads(keyed, true) >= 2; }, 10000))
+            << Describe(sim->exchanges(), keyed).toStdString();
+        return sim->exchanges().size();
+    }
+
+    // The operator's transmission is on the air, untouched since `at`.
+    void ExpectStillKeyedAtTheMicrophone(qsizetype at)
+    {
+        EXPECT_TRUE(sim->framesWithOpcode(0x88, at).isEmpty()) << Describe(sim->exchanges(), at).toStdString();
+        EXPECT_TRUE(ReadsTransmitting(sim->exchanges())) << Describe(sim->exchanges(), at).toStdString();
+    }
+
+private:
+    int TxStatusReads(qsizetype from, bool transmitting) const
+    {
+        int n = 0;
+        const QList<Exchange> all = sim->exchanges();
+        for (qsizetype i = from; i < all.size(); ++i)
+            if (all[i].frame == kReadTxStatus && !all[i].reply.isEmpty())
+                n += (uint8_t(all[i].reply[0]) != 0xFF) == transmitting;
+        return n;
+    }
+};
+
+TEST_F(KeyEndedAtTheRadio, ItsLinkClosingDoesNotCutTheMicrophone)
+{
+    platform::LocalClient keyer;
+    const qsizetype at = MicrophoneKeyedAfterTheKeyEnded(keyer);
+    ASSERT_FALSE(HasFailure());
+    keyer.disconnect();
+    // Past the moment FT-817 Corvane would have released it.
+    const qsizetype closed = sim->exchanges().size();
+    EXPECT_TRUE(Poll([&] { return sim->exchanges().size() >= closed + 20; }, 10000));
+    ExpectStillKeyedAtTheMicrophone(at);
+    EXPECT_NE(Status(), kGone);
+    EXPECT_TRUE(corvane->IsRunning());
+}
+
+TEST_F(KeyEndedAtTheRadio, ItsPttOffDoesNotCutTheMicrophone)
+{
+    platform::LocalClient keyer;
+    const qsizetype at = MicrophoneKeyedAfterTheKeyEnded(keyer);
+    ASSERT_FALSE(HasFailure());
+    EXPECT_NE(keyer.send(1090, 4, 0, 5000).value_or(0), 0u);
+    const qsizetype asked = sim->exchanges().size();
+    EXPECT_TRUE(Poll([&] { return sim->exchanges().size() >= asked + 10; }, 10000));
+    ExpectStillKeyedAtTheMicrophone(at);
+    EXPECT_TRUE(corvane->IsRunning());
+}
+
+TEST_F(KeyEndedAtTheRadio, CorvaneEndingDoesNotCutTheMicrophone)
+{
+    platform::LocalClient keyer;
+    const qsizetype at = MicrophoneKeyedAfterTheKeyEnded(keyer);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_EQ(::kill(pid_t(corvane->Pid()), SIGTERM), 0);
+    EXPECT_TRUE(corvane->WaitForExit(10000)) << corvane->Diagnostics().toStdString();
+    ExpectStillKeyedAtTheMicrophone(at);
+}

@@ -338,6 +338,8 @@ void CRemoteCommand::ClientGone(ClientId nClient)
     if (nClient == 0)
         return;
     m_askers.erase(nClient);
+    if (m_nReturnedClient == nClient)
+        m_nReturnedClient = 0;
     if (m_nReleasedClient == nClient)
         m_nReleasedClient = 0;
     if (m_bReleaseUntold && m_nUntoldClient == nClient) {
@@ -397,6 +399,15 @@ void CRemoteCommand::Service()
 void CRemoteCommand::RadioRead(bool bTransmitting, bool bAnsweringAgain)
 {
     const bool first = std::exchange(m_bFirstRead, false);
+    if (m_bKeyedForRemote) {
+        if (bTransmitting) {
+            m_bKeySeen = true;
+        } else if (m_bKeySeen || platform::Sleeper::instance().nowMs() - m_nKeyedMs >= kKeyShowsMs) {
+            m_nReturnedClient = m_nKeyedClient;
+            m_bKeyedForRemote = false;
+            m_nKeyedClient = 0;
+        }
+    }
     if (!bTransmitting) {
         m_bReleaseOwed = false;
         // Whatever was feared, the radio is in receive now.
@@ -491,6 +502,10 @@ uint32_t CRemoteCommand::Handle(uint32_t wParam, int32_t lParam, ClientId nClien
         // Also when the radio did not confirm: it may have keyed all the same.
         m_bKeyedForRemote = true;
         m_nKeyedClient = nClient;
+        m_nKeyedMs = platform::Sleeper::instance().nowMs();
+        m_bKeySeen = false;
+        if (m_nReturnedClient == nClient)
+            m_nReturnedClient = 0;
         m_bAskedWhileKeyed = askedBefore;
         m_nLastAskedMs = platform::Sleeper::instance().nowMs();
         // The program keying now is here: nothing owed is undone behind it.
@@ -507,6 +522,12 @@ uint32_t CRemoteCommand::Handle(uint32_t wParam, int32_t lParam, ClientId nClien
         break;
     }
     case REMOTE_PTT_OFF:
+        if (nClient != 0 && nClient == m_nReturnedClient) {
+            // Its key is over since the radio was read in receive: what keys
+            // the radio now is not its to end.
+            m_nReturnedClient = 0;
+            break;
+        }
         m_bKeyedForRemote = false;
         m_nKeyedClient = 0;
         m_eRelease = Release::None;
