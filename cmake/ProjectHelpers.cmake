@@ -1,3 +1,22 @@
+# Half of a source's compile time here is parsing Qt's and the test
+# framework's headers; each target parses them once into a precompiled header.
+# Off, every source is compiled alone (a check that each includes what it uses).
+option(CORVANE_PCH "Precompile the common Qt and test headers per target" ON)
+
+# corvane_precompile(<target> <Library|Test>)
+function(corvane_precompile name kind)
+  if(NOT CORVANE_PCH)
+    return()
+  endif()
+  target_precompile_headers(${name} PRIVATE
+    "$<$<COMPILE_LANGUAGE:CXX>:${PROJECT_SOURCE_DIR}/cmake/pch/${kind}.h>")
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # Without a timestamp in it, the same header set gives the same file,
+    # which is what lets ccache reuse the sources compiled against it.
+    target_compile_options(${name} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-Xclang -fno-pch-timestamp>")
+  endif()
+endfunction()
+
 # corvane_library(<name> SOURCES ... LIBS ...)
 # One static library per source folder.
 function(corvane_library name)
@@ -6,6 +25,7 @@ function(corvane_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
   target_compile_options(${name} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  corvane_precompile(${name} Library)
 endfunction()
 
 # The time limit of every test case, in seconds: the one place it is set
@@ -33,6 +53,7 @@ function(corvane_test name)
   # Test code runs little and compiles a third faster unoptimised; the code
   # under test keeps its own flags.
   target_compile_options(${name} PRIVATE -Wall -Wno-unused-parameter -O0)
+  corvane_precompile(${name} Test)
   # Each case carries its program's name as a label (ctest -L gui_tests).
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
