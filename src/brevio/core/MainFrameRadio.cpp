@@ -481,8 +481,10 @@ void CMainFrame::OnPttOnOverdue(int nSerial, int nProgram)
 {
     if (nSerial != m_nPttOnSerial || !m_bAwaitingPttOn || m_nPttProgram != nProgram)
         return;
-    // Held by a program busy with its radio: the over gives up, and the
-    // PTT-off that ends it follows the PTT-on whenever that is carried out.
+    // Held by a program busy with its radio: the over gives up. The PTT-off
+    // that ends it goes out at once, right behind the held PTT-on, which
+    // FT-817 Corvane then refuses; one carried out all the same is undone
+    // by it next.
     m_bAwaitingPttOn = false;
     m_bBeginWhenKeyed = false;
     m_bPttOnHeld = true;
