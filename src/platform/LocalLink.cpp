@@ -82,6 +82,26 @@ void LocalLink::requestUrgent(uint32_t message, uint32_t wParam, int32_t lParam,
     sendNext();
 }
 
+void LocalLink::requestAtOnce(uint32_t message, uint32_t wParam, int32_t lParam, Reply reply, int kind)
+{
+    if (!m_open) {
+        m_done.emplace_back(std::move(reply), std::nullopt);
+        scheduleDelivery();
+        return;
+    }
+    Entry e{message, wParam, lParam, std::move(reply), kind, true};
+    const bool written = write(e);
+    const bool first = m_sent.empty();
+    m_sent.push_back(std::move(e));
+    if (!written) {
+        loseLink();
+        return;
+    }
+    // Behind others, the silence is timed from their last answer.
+    if (first)
+        m_answerTimer.start(m_nAnswerTimeoutMs);
+}
+
 int LocalLink::dropQueued(int kind)
 {
     const auto before = m_queue.size();

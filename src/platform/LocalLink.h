@@ -18,8 +18,9 @@ namespace platform {
 // and its answer is handed over later from the event loop, never from within
 // the call that made the request.
 //
-// One request is on the wire at a time, so that an urgent one (a transmitter
-// to be unkeyed) overtakes everything still queued.
+// One request is on the wire at a time, so that an urgent one overtakes
+// everything still queued; one that must not wait even for the answer on
+// the wire (a transmitter to be unkeyed) goes out at once.
 class LocalLink : public QObject {
     Q_OBJECT
 public:
@@ -45,6 +46,11 @@ public:
     // Ahead of every request still queued, behind the one on the wire and
     // the urgent ones made before it.
     void requestUrgent(uint32_t message, uint32_t wParam, int32_t lParam, Reply reply = {}, int kind = 0);
+    // Written now, also while answers are awaited: the other program finds
+    // it right behind the requests on the wire (and may take it before one
+    // it holds back), ahead of every one still queued. Its answer comes in
+    // order, after theirs.
+    void requestAtOnce(uint32_t message, uint32_t wParam, int32_t lParam, Reply reply = {}, int kind = 0);
     // Takes back the queued requests of that kind that have not gone out;
     // their replies are not called. Returns how many.
     int dropQueued(int kind);

@@ -264,25 +264,14 @@ void LocalEndpoint::onReadyRead(QLocalSocket* socket)
         }
         socket->setProperty(kHeld, false);
         socket->read(reinterpret_cast<char*>(request), kRequestSize);
-        if (verdict == Verdict::Refuse) {
-            ++handled;
-            const ClientId outer = std::exchange(m_currentClient, socket->property(kClient).value<ClientId>());
-            const uint32_t result = m_refusal ? m_refusal(message, wParam, lParam) : 0;
-            m_currentClient = outer;
-            if (!guard)
-                return;
-            uchar answer[4];
-            qToLittleEndian<uint32_t>(result, answer);
-            if (socket->state() == QLocalSocket::ConnectedState) {
-                socket->write(reinterpret_cast<const char*>(answer), 4);
-                socket->flush();
-            }
-            continue;
-        }
         ++handled;
-        socket->setProperty(kServed, true);
+        // A refused request is answered all the same, by the refusal.
+        const bool refused = verdict == Verdict::Refuse;
+        if (!refused)
+            socket->setProperty(kServed, true);
         const ClientId outer = std::exchange(m_currentClient, socket->property(kClient).value<ClientId>());
-        const uint32_t result = m_handler ? m_handler(message, wParam, lParam) : 0;
+        const uint32_t result = refused ? (m_refusal ? m_refusal(message, wParam, lParam) : 0)
+                                        : (m_handler ? m_handler(message, wParam, lParam) : 0);
         m_currentClient = outer;
         // The client may have gone (and its socket with it) while the
         // request was handled.

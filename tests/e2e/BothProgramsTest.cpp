@@ -358,6 +358,10 @@ void PressTransmit(CMainFrame* frame, const QString& text)
 const QString kPttRefused = QStringLiteral(
     "FT-817 Corvane could not switch the radio to transmit: it is not running or it has lost the radio.\n"
     "Nothing was transmitted.");
+// Corvane serves on and reads the radio: it could not key it now.
+const QString kPttNotNow = QStringLiteral(
+    "FT-817 Corvane could not switch the radio to transmit now: it may be busy with the radio (one of its own "
+    "windows is using it), or the radio did not take the command.\nNothing was transmitted; try again in a moment.");
 
 TEST_F(BothProgramsPttRefused, BrevioSaysSoAndDoesNotTransmit)
 {
@@ -372,17 +376,19 @@ TEST_F(BothProgramsPttRefused, BrevioSaysSoAndDoesNotTransmit)
     ASSERT_TRUE(WaitFor([&] { return !boxes.isEmpty(); })) << BrevioLog().toStdString();
     EXPECT_EQ(CountFrames(*m_sim, pttOn), 1);
     ASSERT_EQ(boxes.size(), 1);
-    EXPECT_EQ(boxes[0].text, kPttRefused);
-    EXPECT_EQ(boxes[0].caption, QStringLiteral("Error"));
+    EXPECT_EQ(boxes[0].text, kPttNotNow);
+    EXPECT_EQ(boxes[0].caption, QStringLiteral("PSK31 Brevio"));
     EXPECT_TRUE(RadioSaw(pttOff));
     CTxTextWindow* tx = m_frame->GetChannelWindow(0)->GetTxWindow();
     EXPECT_EQ(tx->GetSentCount(), 0);
     EXPECT_TRUE(tx->HasUnsent());
     for (const QString& line : BrevioLog().split(QLatin1Char('\n')))
         EXPECT_FALSE(line.endsWith(QStringLiteral("Switching radio to Tx"))) << line.toStdString();
-    EXPECT_TRUE(BrevioLog().contains(QStringLiteral("Switching radio to Tx failed: FT-817 Corvane did not key the radio")));
+    EXPECT_TRUE(BrevioLog().contains(QStringLiteral("Switching radio to Tx failed: FT-817 Corvane could not key the radio now")));
     WaitFor([] { return false; }, 1000);
     EXPECT_FALSE(m_frame->IsTransmitting());
+    // One request it could not carry out does not end the link.
+    EXPECT_TRUE(m_frame->IsRadioLinked());
 }
 
 TEST_F(BothPrograms, ARadioLostToCorvaneShowsAsALostLinkAndIsNotKeyed)

@@ -169,6 +169,62 @@ TEST_F(TransmitterRelease, TheProgramThatKeyedTheRadioGoingAwayLeavesItInReceive
     }
 }
 
+// The radio of PSK31 Brevio's over is returned to receive by something
+// else: the operator at the radio, or another program's PTT-off through
+// FT-817 Corvane. PSK31 Brevio stops the over as Escape would, strikes no
+// more text as sent, keys nothing again, and says what happened.
+class ReleasedElsewhere : public TransmitterRelease {
+protected:
+    void ReleaseDuringAnOver(bool atRadio);
+};
+
+void ReleasedElsewhere::ReleaseDuringAnOver(bool atRadio)
+{
+    const QString note = QStringLiteral("Transmission stopped: FT-817 Corvane reads the radio in receive; something "
+                                        "other than PSK31 Brevio switched it to receive");
+    std::unique_ptr<BrevioProcess> brevio = StartBrevioOver(QStringLiteral("brevio-released-probe"));
+    ASSERT_FALSE(HasFailure());
+    const qsizetype at = sim->exchanges().size();
+    platform::LocalClient other;
+    if (atRadio) {
+        ASSERT_TRUE(sim->keyAtRadio(false));
+    } else {
+        ASSERT_TRUE(other.connectTo(QString::fromLatin1(CorvaneProcess::kIdentifier)));
+        ASSERT_NE(other.send(1090, 4, 0).value_or(0), 0u);
+    }
+    EXPECT_TRUE(Poll([&] { return brevio->State(QStringLiteral("tx")) == QLatin1String("0"); }, 10000))
+        << "PSK31 Brevio goes on sending with the radio in receive\n"
+        << Describe(sim->exchanges(), at).toStdString();
+    QString told;
+    EXPECT_TRUE(Poll([&] {
+        told = brevio->Probe().Ask(QStringLiteral("status")).section(QLatin1Char('|'), 0, 0);
+        return told == note;
+    }, 5000)) << told.toStdString();
+    // Nothing more goes out as sent, and the radio is not keyed again.
+    const QString sent = brevio->State(QStringLiteral("sent"));
+    const qsizetype after = sim->exchanges().size();
+    QElapsedTimer quiet;
+    quiet.start();
+    EXPECT_TRUE(Poll([&] { return sim->exchanges().size() >= after + 10 && quiet.elapsed() >= 1500; }, 10000));
+    EXPECT_EQ(brevio->State(QStringLiteral("sent")), sent);
+    const QList<Exchange> since = sim->exchanges().mid(at);
+    EXPECT_FALSE(std::any_of(since.begin(), since.end(), [](const Exchange& e) { return e.frame == kPttOn; }))
+        << Describe(since, 0).toStdString();
+    EXPECT_FALSE(ReadsTransmitting(sim->exchanges())) << Describe(since, 0).toStdString();
+    EXPECT_TRUE(brevio->IsRunning());
+    EXPECT_TRUE(corvane->IsRunning());
+}
+
+TEST_F(ReleasedElsewhere, AtTheRadioTheOverStops)
+{
+    ReleaseDuringAnOver(true);
+}
+
+TEST_F(ReleasedElsewhere, ByAnotherProgramTheOverStops)
+{
+    ReleaseDuringAnOver(false);
+}
+
 // PSK31 Brevio stops during its over (it hangs, here it is stopped): it
 // asks nothing any more, so FT-817 Corvane returns the radio to receive and
 // says so; once it runs again it is told, and its over ends.
@@ -546,4 +602,209 @@ TEST_F(TransmitterReleaseDeafAtTheEnd, ARadioLeftKeyedIsAskedAboutAtTheNextStart
     EXPECT_TRUE(Poll([&] { return Status() == kFoundTransmitting; }, 5000)) << Status().toStdString();
     EXPECT_TRUE(corvaneProbe.Ask(QStringLiteral("boxes")).contains(QLatin1String("FT-817 Corvane keyed it before it last ended")));
     EXPECT_TRUE(brevio->IsRunning());
+}
+
+// FT-817 Corvane's Memory Manager reads a slow radio (each EEPROM read
+// 150 ms late) while PSK31 Brevio is linked to it.
+class TransmitterReleaseDuringARun : public TransmitterRelease {
+protected:
+    testsupport::Simulator::Options RadioOptions() const override
+    {
+        testsupport::Simulator::Options o;
+        o.faults << QStringLiteral("late-answer:op=BB,delay=150");
+        o.faultsDisarmed = true;
+        return o;
+    }
+
+    // The Memory Manager opened, its read under way on the slow radio.
+    void StartTheRun()
+    {
+        ASSERT_TRUE(sim->setFaultsArmed(true));
+        const qsizetype armed = sim->exchanges().size();
+        ASSERT_EQ(corvaneProbe.Ask(QStringLiteral("memory-open")), QLatin1String("opening"));
+        ASSERT_TRUE(Poll([&] { return sim->framesWithOpcode(0xBB, armed).size() >= 8; }, 20000))
+            << Describe(sim->exchanges(), armed).toStdString();
+    }
+
+    // What PSK31 Brevio's message boxes said from the last call until the
+    // condition holds, and a moment longer (past its patience with a
+    // request).
+    static QString BoxesUntil(BrevioProcess& brevio, const std::function<bool()>& condition)
+    {
+        QString boxes;
+        const auto take = [&] {
+            const QString shown = brevio.Probe().Ask(QStringLiteral("boxes"));
+            if (!shown.isEmpty())
+                boxes += (boxes.isEmpty() ? QString() : QStringLiteral(" || ")) + shown;
+        };
+        EXPECT_TRUE(Poll([&] {
+            take();
+            return condition();
+        }, 20000)) << brevio.Probe().Ask(QStringLiteral("state")).toStdString();
+        QElapsedTimer after;
+        after.start();
+        Poll([&] {
+            take();
+            return after.elapsed() >= 3000;
+        }, 5000);
+        return boxes;
+    }
+};
+
+// F1 in PSK31 Brevio while FT-817 Corvane reads the slow radio: the PTT-on
+// waits, PSK31 Brevio gives up on it after its patience and says FT-817
+// Corvane was busy; its PTT-off, sent at once behind it, has FT-817 Corvane
+// refuse the held PTT-on then and there. Nothing is keyed, PSK31 Brevio
+// stays linked, and neither program speaks of a lost link or of a radio that
+// may still be transmitting.
+TEST_F(TransmitterReleaseDuringARun, AStartDuringARunIsToldBusyAndKeysNothing)
+{
+    auto brevio = std::make_unique<BrevioProcess>(QString::fromUtf8(BREVIO_PROBED_PROGRAM),
+                                                  QStringLiteral("brevio-run-start-probe"));
+    ASSERT_TRUE(brevio->WaitUntilUp()) << brevio->Diagnostics().toStdString();
+    ASSERT_TRUE(Poll([&] { return brevio->State(QStringLiteral("radio")) != QLatin1String("Radio"); }, 20000));
+    brevio->Probe().Ask(QStringLiteral("boxes"));
+    ASSERT_NO_FATAL_FAILURE(StartTheRun());
+
+    const qsizetype at = sim->exchanges().size();
+    ASSERT_EQ(brevio->Probe().Ask(QStringLiteral("focus tx")), QLatin1String("CTxTextWindow"));
+    ASSERT_EQ(brevio->Probe().Ask(QStringLiteral("type cq cq de qt9xvk")), QLatin1String("ok"));
+    ASSERT_EQ(brevio->Probe().Ask(QStringLiteral("key F1")), QLatin1String("ok"));
+    QElapsedTimer clock;
+    clock.start();
+    // Past the time FT-817 Corvane would hold a PTT-on no one followed up.
+    const QString refused =
+        QStringLiteral("The other program's request to key the transmitter was refused: FT-817 Corvane was busy with "
+                       "the radio.");
+    qint64 refusedAfterMs = -1;
+    const QString boxes = BoxesUntil(*brevio, [&] {
+        if (refusedAfterMs < 0 && Status() == refused)
+            refusedAfterMs = clock.elapsed();
+        return clock.elapsed() >= 6000;
+    });
+    // Refused once PSK31 Brevio gave up on it, not held to FT-817 Corvane's
+    // own limit for a PTT-on no one follows up (PSK31 Brevio's link may
+    // give up on the program by then).
+    EXPECT_GE(refusedAfterMs, 0);
+    EXPECT_LT(refusedAfterMs, 4000) << "the PTT-off waited behind the held PTT-on";
+    EXPECT_EQ(boxes.toStdString(),
+              "Error: FT-817 Corvane could not switch the radio to transmit in time: it is busy with the radio (one of "
+              "its own windows is reading it). Nothing was transmitted; try again once it is done.");
+    EXPECT_TRUE(sim->framesWithOpcode(0x08, at).isEmpty()) << Describe(sim->exchanges(), at).toStdString();
+    EXPECT_FALSE(ReadsTransmitting(sim->exchanges()));
+    EXPECT_EQ(brevio->State(QStringLiteral("tx")), QLatin1String("0"));
+    EXPECT_NE(brevio->State(QStringLiteral("radio")).toStdString(), "Radio") << "the link was dropped";
+    const QString status = brevio->Probe().Ask(QStringLiteral("status")).section(QLatin1Char('|'), 0, 0);
+    EXPECT_FALSE(status.contains(QLatin1String("lost"))) << status.toStdString();
+    EXPECT_EQ(Status().toStdString(), refused.toStdString());
+    ASSERT_TRUE(sim->setFaultsArmed(false));
+    EXPECT_TRUE(brevio->IsRunning());
+    EXPECT_TRUE(corvane->IsRunning());
+}
+
+// FT-817 Corvane ended by TERM during one of its runs while PSK31 Brevio's
+// over keys the radio through it: FT-817 Corvane gives the run up and
+// returns the radio to receive before it ends, and answers PSK31 Brevio's
+// PTT-off once it has; PSK31 Brevio says nothing of a radio that may still
+// be transmitting.
+TEST_F(TransmitterReleaseDuringARun, CorvaneEndedDuringARunLeavesNoWordThatTheRadioMayTransmit)
+{
+    std::unique_ptr<BrevioProcess> brevio = StartBrevioOver(QStringLiteral("brevio-run-term-probe"));
+    ASSERT_FALSE(HasFailure());
+    brevio->Probe().Ask(QStringLiteral("boxes"));
+    ASSERT_NO_FATAL_FAILURE(StartTheRun());
+
+    const qsizetype at = sim->exchanges().size();
+    ASSERT_EQ(::kill(pid_t(corvane->Pid()), SIGTERM), 0);
+    ASSERT_TRUE(corvane->WaitForExit(20000)) << corvane->Diagnostics().toStdString();
+    ExpectReleasedSince(*sim, at);
+
+    const QString boxes = BoxesUntil(*brevio, [&] {
+        return brevio->State(QStringLiteral("over")) == QLatin1String("0") &&
+               brevio->State(QStringLiteral("radio")) == QLatin1String("Radio");
+    });
+    EXPECT_FALSE(boxes.contains(QLatin1String("may still be transmitting"))) << boxes.toStdString();
+    const QString status = brevio->Probe().Ask(QStringLiteral("status")).section(QLatin1Char('|'), 0, 0);
+    EXPECT_TRUE(status.startsWith(QLatin1String("Transmission stopped: "))) << status.toStdString();
+    EXPECT_FALSE(status.contains(QLatin1String("may still be transmitting"))) << status.toStdString();
+    EXPECT_TRUE(brevio->IsRunning());
+}
+
+// Another program keys the radio through FT-817 Corvane; the operator
+// returns it to receive at the radio, FT-817 Corvane reads it so, and then
+// the operator keys it at its microphone. That program's key is over: what
+// FT-817 Corvane would release for it later must not cut the operator's
+// transmission.
+class KeyEndedAtTheRadio : public TransmitterRelease {
+protected:
+    // Keyed for the keyer, released at the radio and read so, keyed at the
+    // microphone and read so; the exchange it was then.
+    qsizetype MicrophoneKeyedAfterTheKeyEnded(platform::LocalClient& keyer)
+    {
+        KeyFor(keyer, *sim);
+        EXPECT_TRUE(sim->keyAtRadio(false));
+        const qsizetype released = sim->exchanges().size();
+        // Two readings in receive: one whole poll read it so.
+        EXPECT_TRUE(Poll([&] { return TxStatusReads(released, false) >= 2; }, 10000))
+            << Describe(sim->exchanges(), released).toStdString();
+        EXPECT_TRUE(sim->keyAtRadio(true));
+        const qsizetype keyed = sim->exchanges().size();
+        EXPECT_TRUE(Poll([&] { return TxStatusReads(keyed, true) >= 2; }, 10000))
+            << Describe(sim->exchanges(), keyed).toStdString();
+        return sim->exchanges().size();
+    }
+
+    // The operator's transmission is on the air, untouched since `at`.
+    void ExpectStillKeyedAtTheMicrophone(qsizetype at)
+    {
+        EXPECT_TRUE(sim->framesWithOpcode(0x88, at).isEmpty()) << Describe(sim->exchanges(), at).toStdString();
+        EXPECT_TRUE(ReadsTransmitting(sim->exchanges())) << Describe(sim->exchanges(), at).toStdString();
+    }
+
+private:
+    int TxStatusReads(qsizetype from, bool transmitting) const
+    {
+        int n = 0;
+        const QList<Exchange> all = sim->exchanges();
+        for (qsizetype i = from; i < all.size(); ++i)
+            if (all[i].frame == kReadTxStatus && !all[i].reply.isEmpty())
+                n += (uint8_t(all[i].reply[0]) != 0xFF) == transmitting;
+        return n;
+    }
+};
+
+TEST_F(KeyEndedAtTheRadio, ItsLinkClosingDoesNotCutTheMicrophone)
+{
+    platform::LocalClient keyer;
+    const qsizetype at = MicrophoneKeyedAfterTheKeyEnded(keyer);
+    ASSERT_FALSE(HasFailure());
+    keyer.disconnect();
+    // Past the moment FT-817 Corvane would have released it.
+    const qsizetype closed = sim->exchanges().size();
+    EXPECT_TRUE(Poll([&] { return sim->exchanges().size() >= closed + 20; }, 10000));
+    ExpectStillKeyedAtTheMicrophone(at);
+    EXPECT_NE(Status(), kGone);
+    EXPECT_TRUE(corvane->IsRunning());
+}
+
+TEST_F(KeyEndedAtTheRadio, ItsPttOffDoesNotCutTheMicrophone)
+{
+    platform::LocalClient keyer;
+    const qsizetype at = MicrophoneKeyedAfterTheKeyEnded(keyer);
+    ASSERT_FALSE(HasFailure());
+    EXPECT_NE(keyer.send(1090, 4, 0, 5000).value_or(0), 0u);
+    const qsizetype asked = sim->exchanges().size();
+    EXPECT_TRUE(Poll([&] { return sim->exchanges().size() >= asked + 10; }, 10000));
+    ExpectStillKeyedAtTheMicrophone(at);
+    EXPECT_TRUE(corvane->IsRunning());
+}
+
+TEST_F(KeyEndedAtTheRadio, CorvaneEndingDoesNotCutTheMicrophone)
+{
+    platform::LocalClient keyer;
+    const qsizetype at = MicrophoneKeyedAfterTheKeyEnded(keyer);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_EQ(::kill(pid_t(corvane->Pid()), SIGTERM), 0);
+    EXPECT_TRUE(corvane->WaitForExit(10000)) << corvane->Diagnostics().toStdString();
+    ExpectStillKeyedAtTheMicrophone(at);
 }

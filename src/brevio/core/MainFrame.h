@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/LocalMessaging.h"
 #include "brevio/core/BarLayout.h"
+#include "brevio/core/KeyedOverWatch.h"
 #include "brevio/core/RadioProgramLink.h"
 #include "shared/MenuAccelerators.h"
 #include "shared/ui/FullScreenPlacement.h"
@@ -299,6 +300,13 @@ private:
     // bRadioSilent: the program still serves, but the radio no longer
     // answers it.
     void StopTransmissionWithoutRadio(bool bRadioSilent);
+    // The radio program reads the radio of our over in receive: something
+    // else ended the transmission, and the over stops as at Escape.
+    void StopTransmissionReleasedElsewhere();
+    void WatchKeyedOver(uint32_t nStatus);
+    // A PTT-on answered 0 by a program that still serves and reads its
+    // radio: it could not key the radio now.
+    void TellPttOnNotNow(int nProgram);
     // Why the radio is not known to be back in receive after a PTT-off.
     enum class RadioNotReleased {
         Refused,   // the program could not bring it back
@@ -439,6 +447,7 @@ private:
     int m_nPttOffAwaited = 0;           // the program whose PTT-off is unanswered
     bool m_bPttOffToldBusy = false;     // ... and the operator was told so
     bool m_bPttOnHeld = false;          // a PTT-on given up unanswered is still on its way
+    CKeyedOverWatch m_overWatch;        // the radio of the over as the program reads it
     bool m_bFinishingLink = false;      // closing: the link's last answers awaited
     QElapsedTimer m_lastRemoteRequest;  // since the last request to a radio program
     qint64 m_nOwnStallMs = 0;           // the link was lost after this program itself stood still that long

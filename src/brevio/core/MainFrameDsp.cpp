@@ -12,6 +12,7 @@
 #include "brevio/core/RegisteredMessages.h"
 #include "brevio/core/TxTextWindow.h"
 #include "platform/Prompter.h"
+#include "platform/Sleeper.h"
 #include "shared/RegisteredEvent.h"
 #include "shared/Registry.h"
 
@@ -404,6 +405,10 @@ void CMainFrame::BeginTx()
     }
     if (fnStartTX(m_nTxMode) == 0) {
         m_bEngineTx = true;
+        // From here the radio program's readings of the radio must show it
+        // keyed for us.
+        if (m_nPttProgram != 0)
+            m_overWatch.Keyed(platform::Sleeper::instance().nowMs());
         return;
     }
     // The engine refused (its card stopped during the delay): nothing goes

@@ -256,6 +256,33 @@ void CMainFrame::StopTransmissionWithoutRadio(bool bRadioSilent)
     statusBar()->showMessage(m_strTxStopNote);
 }
 
+void CMainFrame::WatchKeyedOver(uint32_t nStatus)
+{
+    if (!m_overWatch.IsArmed())
+        return;
+    if (m_nPttProgram == 0 || m_nPttProgram != m_nRadioProgram) {
+        m_overWatch.Ended();
+        return;
+    }
+    if (m_overWatch.ReportedReceive(nStatus, platform::Sleeper::instance().nowMs()))
+        StopTransmissionReleasedElsewhere();
+}
+
+void CMainFrame::StopTransmissionReleasedElsewhere()
+{
+    // Sending on would only pretend to transmit. Ended as Escape ends it:
+    // the unsent text stays, and the over's end still sends the PTT-off
+    // that tells the program the radio is no longer keyed for us.
+    const QString name = RadioProgramName(m_nPttProgram);
+    m_overWatch.Ended();
+    AbortTransmit();
+    m_strTxStopNote = QStringLiteral("Transmission stopped: %1 reads the radio in receive; something other than "
+                                     "PSK31 Brevio switched it to receive")
+                          .arg(name);
+    CPSK31App::LogPrintf("%s", m_strTxStopNote.toLocal8Bit().constData());
+    statusBar()->showMessage(m_strTxStopNote);
+}
+
 void CMainFrame::ClearTxStopNote()
 {
     if (!m_strTxStopNote.isEmpty() && statusBar()->currentMessage() == m_strTxStopNote)
@@ -287,6 +314,7 @@ void CMainFrame::RadioCommand(int nCommand, int nArgument, std::function<void()>
         }
         if (IsStatusCommand(nCommand)) {
             ApplyDecodedStatus(reply);
+            WatchKeyedOver(reply);
             if (nCommand == 9)
                 ConfirmReceiveIfOwed(reply);
         } else if (m_pRadioBar) {
@@ -364,7 +392,7 @@ void CMainFrame::TellPttOnRefused(int nProgram, QString* pWhy)
 {
     // Nothing would key the radio: sending now would only pretend to.
     const QString name = RadioProgramName(nProgram);
-    const QString why = QStringLiteral("Not transmitting: %1 could not switch the radio to transmit").arg(name);
+    const QString why = QStringLiteral("Not transmitting: %1 could not key the radio").arg(name);
     if (pWhy)
         *pWhy = why;
     CPSK31App::LogPrintf("Switching radio to Tx failed: %s did not key the radio", name.toLocal8Bit().constData());
@@ -401,23 +429,62 @@ void CMainFrame::OnPttOnAnswer(int nSerial, int nProgram, std::optional<uint32_t
     // Refused: a radio that keyed all the same without confirming it must
     // not stay on the air. The over stops, its text unsent.
     m_nPttProgram = 0;
-    if (m_radioLink && m_radioLink->IsOpen())
-        m_radioLink->WishPtt(false);
-    QString why;
-    LoseRadioLink(true, 3);
+    // An open over's end sends it; one not started yet has none.
+    const bool endUnkeys = m_bOverOpen || m_bEngineTx || m_bTransmitting;
     EndOverNow();
-    TellTxRefused(QStringLiteral("Not transmitting: %1 could not switch the radio to transmit")
-                      .arg(RadioProgramName(nProgram)));
-    ShowTxRefusalInWindow(m_strTxStopNote);
-    TellPttOnRefused(nProgram, &why);
+    if (!endUnkeys && m_radioLink && m_radioLink->IsOpen())
+        m_radioLink->WishPtt(false);
+    // A 0 is the loss of the link only from a program that no longer serves
+    // (closing, or its radio gone): one busy with a run of its own answers
+    // a PTT-on 0 and the frequency poll with the frequency.
+    auto refused = [this, nProgram] {
+        if (m_bRadioLinked)
+            LoseRadioLink(true, 3);
+        QString why;
+        TellTxRefused(QStringLiteral("Not transmitting: %1 could not key the radio").arg(RadioProgramName(nProgram)));
+        ShowTxRefusalInWindow(m_strTxStopNote);
+        TellPttOnRefused(nProgram, &why);
+    };
+    if (!m_bRadioLinked || !m_radioLink || !m_radioLink->IsOpen()) {
+        refused();
+        return;
+    }
+    m_radioLink->Command(2, 0, [this, nProgram, refused](std::optional<uint32_t> frequency) {
+        if (frequency.value_or(0) == 0 || !m_bRadioLinked || m_nRadioProgram != nProgram) {
+            refused();
+            return;
+        }
+        if (m_pRadioBar)
+            m_pRadioBar->SetFrequency(int(*frequency));
+        TellPttOnNotNow(nProgram);
+    });
+}
+
+void CMainFrame::TellPttOnNotNow(int nProgram)
+{
+    const QString name = RadioProgramName(nProgram);
+    const QString why = QStringLiteral("Not transmitting: %1 could not key the radio now").arg(name);
+    TellTxRefused(why);
+    ShowTxRefusalInWindow(why);
+    CPSK31App::LogPrintf("Switching radio to Tx failed: %s could not key the radio now",
+                         name.toLocal8Bit().constData());
+    platform::messageBox(this,
+                         QStringLiteral("%1 could not switch the radio to transmit now: it may be busy with the "
+                                        "radio (one of its own windows is using it), or the radio did not take the "
+                                        "command.\nNothing was transmitted; try again in a moment.")
+                             .arg(name),
+                         // A notice of the program's, not a fault: the link stays.
+                         platform::program().name, platform::MB_OK | int(platform::MB_ICONERROR));
 }
 
 void CMainFrame::OnPttOnOverdue(int nSerial, int nProgram)
 {
     if (nSerial != m_nPttOnSerial || !m_bAwaitingPttOn || m_nPttProgram != nProgram)
         return;
-    // Held by a program busy with its radio: the over gives up, and the
-    // PTT-off that ends it follows the PTT-on whenever that is carried out.
+    // Held by a program busy with its radio: the over gives up. The PTT-off
+    // that ends it goes out at once, right behind the held PTT-on, which
+    // FT-817 Corvane then refuses; one carried out all the same is undone
+    // by it next.
     m_bAwaitingPttOn = false;
     m_bBeginWhenKeyed = false;
     m_bPttOnHeld = true;
@@ -447,6 +514,7 @@ void CMainFrame::OnPttOffOverdue()
 
 void CMainFrame::PttOff()
 {
+    m_overWatch.Ended();
     const int keyed = std::exchange(m_nPttProgram, 0);
     m_bAwaitingPttOn = false;
     m_bBeginWhenKeyed = false;

@@ -38,5 +38,8 @@ void CRadioProgramLink::WishPtt(bool bKeyed, Reply reply)
     // Never sent: the radio was not keyed for it, and a PTT-on behind this
     // PTT-off would undo it.
     m_link.dropQueued(REMOTE_PTT_ON);
-    m_link.requestUrgent(WM_REMOTE_COMMAND, REMOTE_PTT_OFF, 0, std::move(track), REMOTE_PTT_OFF);
+    // Not behind a request the program holds back while it is busy (a
+    // PTT-on among them): finding it there, the program refuses that one
+    // and unkeys at once.
+    m_link.requestAtOnce(WM_REMOTE_COMMAND, REMOTE_PTT_OFF, 0, std::move(track), REMOTE_PTT_OFF);
 }

@@ -35,9 +35,9 @@ public:
     {
         m_link.request(nMessage, wParam, lParam, std::move(reply));
     }
-    // The operator's latest wish for the transmitter. A PTT-off goes ahead
-    // of everything still queued and takes back a PTT-on not yet sent; a
-    // PTT-on goes ahead of the other commands, behind such a PTT-off.
+    // The operator's latest wish for the transmitter. A PTT-off goes out at
+    // once, ahead of everything still queued, and takes back a PTT-on not
+    // yet sent; a PTT-on goes ahead of the other queued commands.
     void WishPtt(bool bKeyed, Reply reply = {});
     bool WishesKeyed() const { return m_bWishKeyed; }
     // What the program last answered to a PTT request: keyed, in receive,

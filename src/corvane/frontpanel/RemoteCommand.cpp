@@ -139,9 +139,9 @@ CRemoteCommand::Turn CRemoteCommand::TurnOf(uint32_t wParam, int64_t nHeldMs) co
 {
     // Closing answers at once, the radio untouched; but a PTT-off's answer
     // tells what became of the radio, which the close's own return to
-    // receive is still finding out.
+    // receive has yet to make or is still finding out.
     if (m_hooks.closing && m_hooks.closing())
-        return m_bReleasing && wParam == REMOTE_PTT_OFF ? Turn::Wait : Turn::Now;
+        return wParam == REMOTE_PTT_OFF && CloseReleasePending() ? Turn::Wait : Turn::Now;
     if (!NeedsRadio(wParam) || LinkFreeFor(wParam))
         return Turn::Now;
     // A run may go on for minutes: the sender is told rather than left
@@ -292,8 +292,16 @@ bool CRemoteCommand::Unkey()
     return confirmed;
 }
 
+bool CRemoteCommand::CloseReleasePending() const
+{
+    // Closing begins with a run still to end (ended by a signal): the close
+    // releases the radio only once it has.
+    return m_bReleasing || (!m_bCloseReleased && (m_bKeyedForRemote || IsReleaseOwed()));
+}
+
 void CRemoteCommand::ReleasePtt()
 {
+    m_bCloseReleased = true;
     // Also a return to receive the radio has not confirmed yet: nothing will
     // try it again once the program has gone.
     if (!m_bKeyedForRemote && m_eRelease == Release::None && !m_bReleaseOwed)
@@ -330,6 +338,8 @@ void CRemoteCommand::ClientGone(ClientId nClient)
     if (nClient == 0)
         return;
     m_askers.erase(nClient);
+    if (m_nReturnedClient == nClient)
+        m_nReturnedClient = 0;
     if (m_nReleasedClient == nClient)
         m_nReleasedClient = 0;
     if (m_bReleaseUntold && m_nUntoldClient == nClient) {
@@ -350,6 +360,9 @@ void CRemoteCommand::Tick()
     // one of that program waiting unread: a wait of its own must not pass
     // for the other program's silence.
     const int64_t now = platform::Sleeper::instance().nowMs();
+    // A close the operator cancelled: the next one releases afresh.
+    if (!(m_hooks.closing && m_hooks.closing()))
+        m_bCloseReleased = false;
     if (m_bKeyedForRemote && m_nKeyedClient != 0 && m_bAskedWhileKeyed && !m_link.IsBusy() &&
         !(m_hooks.closing && m_hooks.closing()) && now - m_nLastAskedMs >= kSilentClientMs &&
         !ClientWaiting(m_nKeyedClient)) {
@@ -386,6 +399,15 @@ void CRemoteCommand::Service()
 void CRemoteCommand::RadioRead(bool bTransmitting, bool bAnsweringAgain)
 {
     const bool first = std::exchange(m_bFirstRead, false);
+    if (m_bKeyedForRemote) {
+        if (bTransmitting) {
+            m_bKeySeen = true;
+        } else if (m_bKeySeen || platform::Sleeper::instance().nowMs() - m_nKeyedMs >= kKeyShowsMs) {
+            m_nReturnedClient = m_nKeyedClient;
+            m_bKeyedForRemote = false;
+            m_nKeyedClient = 0;
+        }
+    }
     if (!bTransmitting) {
         m_bReleaseOwed = false;
         // Both transmissions have ended. Withdrawn first: the warning it may
@@ -485,11 +507,16 @@ uint32_t CRemoteCommand::Handle(uint32_t wParam, int32_t lParam, ClientId nClien
         // Also when the radio did not confirm: it may have keyed all the same.
         m_bKeyedForRemote = true;
         m_nKeyedClient = nClient;
+        m_nKeyedMs = platform::Sleeper::instance().nowMs();
+        m_bKeySeen = false;
+        if (m_nReturnedClient == nClient)
+            m_nReturnedClient = 0;
         m_bAskedWhileKeyed = askedBefore;
         m_nLastAskedMs = platform::Sleeper::instance().nowMs();
         // The program keying now is here: nothing owed is undone behind it.
         m_eRelease = Release::None;
         m_bReleaseOwed = false;
+        m_bCloseReleased = false;
         // The sender must not go on as if it were transmitting.
         bool already = false;
         if (!m_link.SetPtt(true, &already))
@@ -504,6 +531,12 @@ uint32_t CRemoteCommand::Handle(uint32_t wParam, int32_t lParam, ClientId nClien
         break;
     }
     case REMOTE_PTT_OFF:
+        if (nClient != 0 && nClient == m_nReturnedClient) {
+            // Its key is over since the radio was read in receive: what keys
+            // the radio now is not its to end.
+            m_nReturnedClient = 0;
+            break;
+        }
         m_bKeyedForRemote = false;
         m_nKeyedClient = 0;
         m_eRelease = Release::None;

@@ -66,6 +66,9 @@ public:
     // and then asks nothing for this long while the radio is keyed for it has
     // stopped.
     static constexpr int kSilentClientMs = 10000;
+    // A reading of the radio in receive this soon after a PTT-on, before
+    // any reading showed the radio keyed, may not yet show the key.
+    static constexpr int kKeyShowsMs = 1000;
     // A return to receive the radio did not confirm is tried again when a
     // poll finds it transmitting, at most this often (each try may wait for
     // the radio's time-outs).
@@ -155,9 +158,14 @@ public:
     // Carries out the releases the link had no time for (run after
     // ClientGone too).
     void Service();
-    // After every poll that read the radio whole: a radio found transmitting
-    // when it answers again after failed polls (or while a return to receive
-    // is owed), with no transmission under way, is returned to receive.
+    // After every poll that read the radio whole. A radio read in receive
+    // after the key of another program took effect was returned to receive
+    // by other means (at the radio, by the Transmit window): that key is
+    // over, and nothing released for that program from then on touches the
+    // radio, which may since be keyed at its microphone. A radio found
+    // transmitting when it answers again after failed polls (or while a
+    // return to receive is owed), with no transmission under way, is
+    // returned to receive.
     // The first of them also looks at a radio found transmitting at
     // start-up: the operator is asked, also about one this program keyed
     // before it last ended (nothing watched it meanwhile).
@@ -193,6 +201,11 @@ public:
 
 private:
     enum class Release { None, Gone, Silent };
+    // Closing, the radio keyed for another program (or its return to
+    // receive owed) is still to be released: that program's PTT-off waits
+    // to be answered with what became of the radio, not with a 0 that
+    // would say it may still be transmitting.
+    bool CloseReleasePending() const;
     // PTT off until the radio reads receive; FALSE (and owed) when not.
     bool Unkey();
     bool LinkFree() const;
@@ -216,6 +229,9 @@ private:
     QPointer<platform::LocalEndpoint> m_pEndpoint;
     bool m_bKeyedForRemote = false;
     ClientId m_nKeyedClient = 0;
+    int64_t m_nKeyedMs = 0;          // when it keyed
+    bool m_bKeySeen = false;         // a reading has shown the radio keyed since
+    ClientId m_nReturnedClient = 0;  // its key ended by a reading in receive; its PTT-off sends nothing
     int64_t m_nLastAskedMs = 0;      // when the keying program last asked
     bool m_bAskedWhileKeyed = false; // it asked something besides its PTT-on
     std::set<ClientId> m_askers;     // connections that asked something
@@ -227,6 +243,7 @@ private:
     ClientId m_nReleasedClient = 0;  // keyed when closing released it, not yet asked its PTT-off
     int64_t m_nReleasedMs = 0;       // ... when
     bool m_bReleasing = false;       // ReleasePtt's return to receive under way
+    bool m_bCloseReleased = false;   // ReleasePtt has run for the close under way
     bool m_bFirstRead = true;        // no whole read of the radio yet in this run
     QString m_strWarning;            // told that the radio may still be transmitting
     QString m_strKeyedNotice;        // told that two transmissions share the transmitter

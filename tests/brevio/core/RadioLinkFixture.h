@@ -46,6 +46,12 @@ public:
         QMutexLocker lock(&m_mutex);
         return m_requests;
     }
+    // Requests refused, not carried out.
+    QList<Request> Refused()
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_refused;
+    }
     void Clear()
     {
         QMutexLocker lock(&m_mutex);
@@ -62,6 +68,13 @@ public:
     std::atomic<bool> m_holdPttOff{false};
     // PTT-on requests wait unanswered, the others are served.
     std::atomic<bool> m_holdPttOn{false};
+    // PTT-on requests are answered 0 (a program busy with a run of its
+    // own), the others are served.
+    std::atomic<bool> m_refusePttOn{false};
+    // A PTT-off that finds a held request ahead of it has that one refused
+    // (answered 0, not carried out) and is reached at once, as FT-817
+    // Corvane does.
+    std::atomic<bool> m_pttOffOvertakes{false};
     // The answer to a PTT-off when not negative (a closing program answers
     // it with the frequency once the radio is back in receive).
     std::atomic<int64_t> m_pttOffReply{-1};
@@ -86,6 +99,8 @@ protected:
                 m_zeroReplies = zero - 1;
                 return 0u;
             }
+            if (wParam == 3 && m_refusePttOn.load())
+                return 0u;
             if (m_hang.load()) {
                 QThread::msleep(2600);  // longer than a sender waits
                 return m_frequency.load();
@@ -125,6 +140,12 @@ protected:
         endpoint.setGate([&](uint32_t, uint32_t wParam) {
             return (wParam != 4 || !m_holdPttOff.load()) && (wParam != 3 || !m_holdPttOn.load());
         });
+        endpoint.setUrgent([&](uint32_t, uint32_t wParam) { return wParam == 4 && m_pttOffOvertakes.load(); });
+        endpoint.setRefusal([&](uint32_t message, uint32_t wParam, int32_t lParam) -> uint32_t {
+            QMutexLocker lock(&m_mutex);
+            m_refused.append({message, wParam, lParam});
+            return 0u;
+        });
         QString error;
         m_listening = endpoint.listen(m_identifier, &error);
         m_ready = true;
@@ -136,6 +157,7 @@ private:
     QString m_portPath;
     QMutex m_mutex;
     QList<Request> m_requests;
+    QList<Request> m_refused;
     std::atomic<bool> m_ready{false};
     std::atomic<bool> m_listening{false};
 };
@@ -152,8 +174,7 @@ inline QList<uint32_t> Commands(const QList<Request>& requests)
 inline bool Probe(testsupport::FrameFixture& f)
 {
     f.frame->ProbeRadioProgram();
-    QTest::qWaitFor([&] { return !f.frame->IsProbingRadioProgram(); }, 5000);
-    return f.frame->IsRadioLinked();
+    return QTest::qWaitFor([&] { return !f.frame->IsProbingRadioProgram(); }, 5000) && f.frame->IsRadioLinked();
 }
 
 // Every request made so far answered.

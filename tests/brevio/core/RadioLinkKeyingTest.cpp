@@ -6,8 +6,11 @@
 #include "brevio/core/TxTextWindow.h"
 #include "support/ScriptedPrompter.h"
 #include "support/Simulator.h"
+#include "platform/Program.h"
+#include "platform/Sleeper.h"
 
 #include <QByteArray>
+#include <QStatusBar>
 #include <QTimer>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -78,7 +81,9 @@ TEST(RadioLink, APttTheRadioProgramCannotCarryOutStopsTheTransmission)
         EXPECT_TRUE(f.dsp.Calls(QStringLiteral("fnStartTX")).isEmpty());
         EXPECT_TRUE(f.dsp.Calls(QStringLiteral("fnSendTXCharacter")).isEmpty());
         EXPECT_EQ(tx->GetSentCount(), 0);
-        EXPECT_EQ(Commands(radio.Requests()).mid(1), (QList<uint32_t>{3, 4}));
+        // The frequency asked after the 0 tells a program that serves no
+        // more (0 again) from one that could not key the radio now.
+        EXPECT_EQ(Commands(radio.Requests()).mid(1), (QList<uint32_t>{3, 4, 2}));
         EXPECT_FALSE(f.frame->IsRadioLinked());
         EXPECT_FALSE(form->IsAutoStop());
         EXPECT_TRUE(f.LogLines().contains(
@@ -98,6 +103,52 @@ TEST(RadioLink, APttTheRadioProgramCannotCarryOutStopsTheTransmission)
     EXPECT_TRUE(f.frame->StartTransmit(true));
     EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty());
     EXPECT_EQ(f.dsp.Calls(QStringLiteral("fnStartTX")).size(), 1);
+}
+
+// FT-817 Corvane busy with a run of its own answers a PTT-on 0 but goes on
+// serving: the over is not sent, the link stays, and the words say that it
+// could not key the radio now, not that it is gone.
+TEST(RadioLink, APttOnRefusedByARadioProgramThatStillServesKeepsTheLink)
+{
+    FrameFixture f;
+    RadioProgram radio(CMainFrame::RadioProgramClass());
+    ASSERT_TRUE(LinkedForKeying(f));
+    radio.m_refusePttOn = true;
+    testsupport::prompter().clear();
+    f.dsp.Clear();
+    radio.Clear();
+    CTxTextWindow* tx = f.forms[0]->GetTxWindow();
+    tx->setPlainText(QStringLiteral("CQ CQ"));
+    f.forms[0]->ToggleTransmit();
+    const auto& boxes = testsupport::prompter().m_boxes;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.isEmpty(); }, 5000));
+    ASSERT_TRUE(radiolink::Settled(f));
+    EXPECT_TRUE(f.frame->IsRadioLinked());
+    EXPECT_FALSE(f.frame->IsOverUnderWay());
+    EXPECT_TRUE(f.dsp.Calls(QStringLiteral("fnStartTX")).isEmpty());
+    EXPECT_TRUE(f.dsp.Calls(QStringLiteral("fnSendTXCharacter")).isEmpty());
+    EXPECT_EQ(tx->GetSentCount(), 0);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("FT-817 Corvane could not switch the radio to transmit now: it may be busy "
+                                            "with the radio (one of its own windows is using it), or the radio did "
+                                            "not take the command.\nNothing was transmitted; try again in a moment."));
+    // Under the program's name, as its other notices: not "Error".
+    EXPECT_EQ(boxes[0].caption, platform::program().name);
+    EXPECT_FALSE(boxes[0].caption.isEmpty());
+    EXPECT_EQ(f.frame->statusBar()->currentMessage(),
+              QStringLiteral("Not transmitting: FT-817 Corvane could not key the radio now"));
+    EXPECT_TRUE(f.LogLines().contains(QStringLiteral("Switching radio to Tx failed: FT-817 Corvane could not key the radio now")));
+    EXPECT_EQ(Commands(radio.Requests()), (QList<uint32_t>{3, 4, 2}));
+    // The polls go on, and the next start keys the radio.
+    f.frame->OnTimer(104);
+    ASSERT_TRUE(radiolink::Settled(f));
+    EXPECT_TRUE(f.frame->IsRadioLinked());
+    radio.m_refusePttOn = false;
+    f.forms[0]->ToggleTransmit();
+    ASSERT_TRUE(radiolink::Settled(f));
+    EXPECT_TRUE(f.frame->IsOverUnderWay());
+    EXPECT_EQ(f.dsp.Calls(QStringLiteral("fnStartTX")).size(), 1);
+    EXPECT_EQ(boxes.size(), 1);
 }
 
 // FT-817 Corvane holds the PTT-on while it waits for a slow radio, past the
@@ -265,6 +316,74 @@ TEST(RadioLink, AnUnconfirmedPttOffIsTold)
         EXPECT_EQ(asked.last(), c.held ? 3u : 9u);
         radio.m_holdPttOff = false;
     }
+}
+
+// The radio of an over keyed through FT-817 Corvane is returned to receive
+// by something else (FT-817 Corvane's own Transmit window, the operator at
+// the radio): once its status words read receive for long enough the over
+// stops as at Escape and the operator is told; a poll answered before the
+// program read the radio keyed does not count, and a radio keyed at its
+// microphone with no over of ours is left alone.
+TEST(RadioLink, AnOverStopsOnceTheRadioProgramReadsItsRadioReturnedToReceive)
+{
+    constexpr uint32_t keyed = 0x39020501;
+    constexpr uint32_t receiving = 0x20521;
+    const QString note = QStringLiteral("Transmission stopped: FT-817 Corvane reads the radio in receive; something "
+                                        "other than PSK31 Brevio switched it to receive");
+    const struct {
+        const char* name;
+        bool readKeyed;  // the program read the radio keyed before it was returned
+    } cases[] = {{"read keyed, then returned to receive", true}, {"never read keyed", false}};
+    platform::FakeSleeper clock;
+    platform::Sleeper::setInstance(&clock);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameFixture f;
+        RadioProgram radio(CMainFrame::RadioProgramClass());
+        ASSERT_TRUE(LinkedForKeying(f));
+        f.forms[0]->GetTxWindow()->setPlainText(QStringLiteral("CQ CQ DE QT9XVK"));
+        f.forms[0]->ToggleTransmit();
+        ASSERT_TRUE(radiolink::Settled(f));
+        f.Engine(CMainFrame::WM_DSP_STATUS, 1, 0);
+        ASSERT_TRUE(f.frame->IsTransmitting());
+        f.dsp.Clear();
+        const auto poll = [&](int64_t ms, uint32_t status) {
+            clock.m_nowMs += ms;
+            radio.m_status = status;
+            f.frame->OnTimer(104);
+            return radiolink::Settled(f);
+        };
+        // Answered from the program's reading before the key.
+        ASSERT_TRUE(poll(200, receiving));
+        if (c.readKeyed) {
+            ASSERT_TRUE(poll(200, keyed));
+            ASSERT_TRUE(poll(200, receiving));
+            ASSERT_TRUE(poll(CKeyedOverWatch::kReceiveAfterKeyedMs - 1, receiving));
+        } else {
+            ASSERT_TRUE(poll(CKeyedOverWatch::kReceiveUnreadKeyMs - 201, receiving));
+        }
+        EXPECT_TRUE(f.dsp.Calls(QStringLiteral("fnAbortTX")).isEmpty()) << "stopped too soon";
+        EXPECT_FALSE(Commands(radio.Requests()).contains(4u));
+        ASSERT_TRUE(poll(1, receiving));
+        EXPECT_EQ(f.dsp.Calls(QStringLiteral("fnAbortTX")).size(), 1);
+        EXPECT_EQ(f.dsp.Calls(QStringLiteral("fnClearTXBuffer")).size(), 1);
+        EXPECT_EQ(f.frame->statusBar()->currentMessage(), note);
+        EXPECT_TRUE(f.LogLines().contains(note));
+        // The engine's end, when the stop left it one to report.
+        if (f.frame->IsOverUnderWay())
+            f.Engine(CMainFrame::WM_DSP_STATUS, 0, 0);
+        ASSERT_TRUE(radiolink::Settled(f));
+        EXPECT_FALSE(f.frame->IsOverUnderWay());
+        EXPECT_TRUE(f.frame->IsRadioLinked());
+        EXPECT_EQ(Commands(radio.Requests()).count(4u), 1);
+        // Keyed at its microphone and released there, no over of ours.
+        ASSERT_TRUE(poll(200, keyed));
+        ASSERT_TRUE(poll(5000, receiving));
+        ASSERT_TRUE(poll(5000, receiving));
+        EXPECT_EQ(Commands(radio.Requests()).count(4u), 1);
+        EXPECT_EQ(f.frame->statusBar()->currentMessage(), note);
+    }
+    platform::Sleeper::setInstance(nullptr);
 }
 
 TEST(RadioLink, StatusZeroBeforeAnyTransmitLeavesTheRadioKeyedAlone)

@@ -111,6 +111,33 @@ TEST(RadioProgramLink, TheLatestPttWishWinsAndAPttOffGoesAheadOfTheQueue)
     }
 }
 
+// The program holds a PTT-on back while it is busy with its radio, for
+// longer than this side waits: the PTT-off that ends the over does not wait
+// for that answer but goes out at once, so the program finds it behind the
+// held PTT-on, refuses that one and unkeys. The answers come in order.
+TEST(RadioProgramLink, APttOffGoesOutWhileAHeldRequestAwaitsItsAnswer)
+{
+    RadioProgram radio(kClass);
+    CRadioProgramLink link(1);
+    ASSERT_TRUE(link.Open(kClass));
+    radio.m_holdPttOn = true;
+    radio.m_pttOffOvertakes = true;
+    Replies r;
+    link.WishPtt(true, r.For(3));
+    link.Command(2, 0, r.For(2));
+    QTest::qWait(300);
+    ASSERT_TRUE(r.got.empty());
+    link.WishPtt(false, r.For(4));
+    ASSERT_TRUE(r.WaitFor(3, 2000)) << "the PTT-off waited for the held PTT-on";
+    EXPECT_EQ(r.got[0], std::make_pair(3, std::optional<uint32_t>(0u)));
+    EXPECT_EQ(r.got[1], std::make_pair(4, std::optional<uint32_t>(14070150u)));
+    EXPECT_EQ(r.got[2], std::make_pair(2, std::optional<uint32_t>(14070150u)));
+    EXPECT_EQ(Commands(radio.Refused()), QList<uint32_t>{3});
+    EXPECT_EQ(Commands(radio.Requests()), (QList<uint32_t>{4, 2}));
+    EXPECT_EQ(link.LastReported(), CRadioProgramLink::Reported::Receive);
+    EXPECT_EQ(link.Pending(), 0);
+}
+
 TEST(RadioProgramLink, AClosedConnectionLosesTheLinkOnceAndAnswersWhatWasOutstanding)
 {
     auto radio = std::make_unique<RadioProgram>(kClass);

@@ -291,12 +291,30 @@ TEST_F(RemoteCommandTest, ClosingUnkeysOnlyATransmitterKeyedForAnotherProgram)
     EXPECT_TRUE(handler->IsKeyedForRemote());
     newFrames();
     closing = true;
+    // Its PTT-off waits for the close's own release (a run may still have
+    // to end first): a 0 now would tell it the radio may still transmit.
+    EXPECT_FALSE(handler->MayHandleNow(CRemoteCommand::REMOTE_PTT_OFF));
     EXPECT_EQ(handler->Handle(CRemoteCommand::REMOTE_PTT_OFF, 0), 0u) << "still keyed";
     handler->ReleasePtt();
+    EXPECT_TRUE(handler->MayHandleNow(CRemoteCommand::REMOTE_PTT_OFF));
     EXPECT_EQ(handler->Handle(CRemoteCommand::REMOTE_PTT_OFF, 0), 7040000u);
     handler->ReleasePtt();
     EXPECT_EQ(newFrames(), hexList({"00 00 00 00 88", "00 00 00 00 F7"}));
     EXPECT_FALSE(handler->IsKeyedForRemote());
+    // The close cancelled, keyed again, closing again: the PTT-off waits
+    // for that close's release as well.
+    closing = false;
+    handler->Tick();
+    handler->Handle(CRemoteCommand::REMOTE_PTT_ON, 0);
+    closing = true;
+    EXPECT_FALSE(handler->MayHandleNow(CRemoteCommand::REMOTE_PTT_OFF));
+    handler->ReleasePtt();
+    EXPECT_TRUE(handler->MayHandleNow(CRemoteCommand::REMOTE_PTT_OFF));
+    // Nothing keyed for another program: nothing to wait for.
+    closing = false;
+    handler->Tick();
+    closing = true;
+    EXPECT_TRUE(handler->MayHandleNow(CRemoteCommand::REMOTE_PTT_OFF));
 }
 
 // A close cancelled after it unkeyed the radio: the other program still
@@ -912,4 +930,81 @@ TEST_F(RemoteCommandDeafToPttOff, ClosingWaitsForThePttOffOfTheProgramItReleased
     closing = true;
     handler->ReleasePtt();
     EXPECT_FALSE(handler->AwaitsReleasedClient());
+}
+
+// The radio keyed for another program is read back in receive, returned
+// there by other means (the operator at the radio), and then keyed at its
+// microphone: that program's key is over, so nothing released for it later
+// (its link closing, its silence, its own PTT-off, this program closing)
+// sends the PTT-off that would cut the operator's transmission. A reading
+// in receive that may not yet show the key does not count.
+TEST_F(RemoteCommandTest, AKeyEndedAtTheRadioIsNotReleasedAgainLater)
+{
+    panel->frequency = 7040000;
+    const struct {
+        const char* name;
+        bool keyReadFirst;  // a reading showed the radio keyed before it read receive
+        std::function<void()> release;
+    } cases[] = {
+        {"its link closes", true,
+         [this] {
+             handler->ClientGone(kBrevio);
+             handler->Service();
+         }},
+        {"it falls silent", true,
+         [this] {
+             sleeper.m_nowMs += CRemoteCommand::kSilentClientMs;
+             handler->Tick();
+         }},
+        {"its PTT-off", true,
+         [this] { EXPECT_EQ(handler->Handle(CRemoteCommand::REMOTE_PTT_OFF, 0, kBrevio), 7040000u); }},
+        {"this program closes", true,
+         [this] {
+             closing = true;
+             handler->ReleasePtt();
+             EXPECT_FALSE(handler->AwaitsReleasedClient());
+             closing = false;
+         }},
+        {"its link closes, the key never read", false,
+         [this] {
+             handler->ClientGone(kBrevio);
+             handler->Service();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        handler->Handle(CRemoteCommand::REMOTE_GET_STATUS, 0, kBrevio);
+        handler->Handle(CRemoteCommand::REMOTE_PTT_ON, 0, kBrevio);
+        if (c.keyReadFirst) {
+            handler->RadioRead(true, false);
+        } else {
+            // The first reading after the key, too soon to tell.
+            handler->RadioRead(false, false);
+            EXPECT_TRUE(handler->IsKeyedForRemote());
+            sleeper.m_nowMs += CRemoteCommand::kKeyShowsMs;
+        }
+        // Released at the radio: read in receive.
+        ASSERT_TRUE(link->SetPtt(false));
+        handler->RadioRead(false, false);
+        EXPECT_FALSE(handler->IsKeyedForRemote());
+        // Keyed at the microphone.
+        ASSERT_TRUE(link->SetPtt(true));
+        handler->RadioRead(true, false);
+        notices.clear();
+        newFrames();
+        c.release();
+        EXPECT_TRUE(newFrames().isEmpty()) << "the operator's transmission cut";
+        EXPECT_TRUE(notices.isEmpty()) << notices.join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(handler->IsReleaseOwed());
+        ASSERT_TRUE(link->SetPtt(false));
+        handler->RadioRead(false, false);
+        handler->ClientGone(kBrevio);
+    }
+    // Keyed again, its PTT-off unkeys the radio as ever.
+    handler->Handle(CRemoteCommand::REMOTE_PTT_ON, 0, kBrevio);
+    handler->RadioRead(true, false);
+    EXPECT_TRUE(handler->IsKeyedForRemote());
+    newFrames();
+    EXPECT_EQ(handler->Handle(CRemoteCommand::REMOTE_PTT_OFF, 0, kBrevio), 7040000u);
+    EXPECT_EQ(newFrames(), hexList({"00 00 00 00 88", "00 00 00 00 F7"}));
 }
