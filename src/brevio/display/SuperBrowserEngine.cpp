@@ -58,14 +58,46 @@ bool CSuperBrowserEngine::Start()
     } else {
         StartChannels();
     }
+    // Deaf on while it starts up: its characters are dropped meanwhile.
+    ForgiveDeafness(true);
     m_bInitialising = true;
     return true;
 }
 
 void CSuperBrowserEngine::Stop()
 {
+    if (m_bRunning && m_deafSince.IsZero())
+        m_deafSince = CBrowserEnvironment::Instance().Now();
     m_bRunning = false;
     DisableAllDspChannels();
+}
+
+void CSuperBrowserEngine::SetInitialising(bool bOn)
+{
+    m_bInitialising = bOn;
+    if (!bOn)
+        ForgiveDeafness(false);
+}
+
+void CSuperBrowserEngine::ForgiveDeafness(bool bStillDeaf)
+{
+    if (m_deafSince.IsZero())
+        return;
+    // A window closed for a minute would otherwise find every station
+    // silent for longer than it may be, and throw away every text.
+    const CTimeStamp now = CBrowserEnvironment::Instance().Now();
+    const int64_t nowMs = now.nSeconds * 1000 + now.nMilliseconds;
+    const int64_t deafMs = nowMs - (m_deafSince.nSeconds * 1000 + m_deafSince.nMilliseconds);
+    m_deafSince = bStillDeaf ? now : CTimeStamp();
+    if (deafMs <= 0)
+        return;
+    for (CSuperChannel& c : m_channels) {
+        const CTimeStamp last = c.GetLastCharTime();
+        if (last.IsZero())
+            continue;
+        const int64_t shifted = std::min(last.nSeconds * 1000 + last.nMilliseconds + deafMs, nowMs);
+        c.SetLastCharTime(CTimeStamp{shifted / 1000, int(shifted % 1000)});
+    }
 }
 
 void CSuperBrowserEngine::DisableAllDspChannels()

@@ -65,7 +65,9 @@ public:
 
     bool IsRunning() const { return m_bRunning; }
     bool IsInitialising() const { return m_bInitialising; }
-    void SetInitialising(bool bOn) { m_bInitialising = bOn; }
+    // Listening again at the end: the time the channels heard nothing
+    // does not count as their stations' silence.
+    void SetInitialising(bool bOn);
     bool IsConfigured() const { return m_bConfigured; }
     int GetLastSearch() const { return m_nLastSearch; }
     int GetTickCount() const { return m_nTicks; }
@@ -114,6 +116,9 @@ public:
 
 private:
     bool ComesBefore(int a, int b) const;
+    // The time since m_deafSince is taken off every channel's silence;
+    // still deaf, it counts on from now.
+    void ForgiveDeafness(bool bStillDeaf);
 
     std::array<CSuperChannel, kSlots> m_channels;
     int m_nChannels = 20;
@@ -125,6 +130,9 @@ private:
     int m_nSelected = -1;
     int m_nLastSearch = -1;
     int m_nTicks = 0;
+    // Since when the channels have heard nothing (stopped, then
+    // initialising); zero while they listen.
+    CTimeStamp m_deafSince;
     std::vector<char> m_rows;
     std::vector<char> m_frequencies;
 };

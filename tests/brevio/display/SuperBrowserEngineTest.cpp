@@ -296,6 +296,57 @@ TEST_F(EngineFixture, StoppingDisablesEveryBrowserChannelOnly)
     EXPECT_TRUE(m_engine.Channel(2).GetRawText().isEmpty());
 }
 
+// The window closed and opened again (Browser > Display): the time it heard
+// nothing is no silence of the stations. Their boxes and texts stay, and a
+// station that then stays silent goes after its 30 s of listening as ever.
+TEST_F(EngineFixture, ClosedAWhileItKeepsItsBoxesAndTexts)
+{
+    StartOn({});
+    m_band.m_drift[11] = 800;
+    m_band.m_drift[12] = 1400;
+    Feed(1, QStringLiteral("cq cq de g4abc pse k"));
+    Feed(2, QStringLiteral("qt7abc de qt2def ur 599"));
+    m_band.Advance(20000);
+    Feed(2, QStringLiteral(" bk"));
+    ASSERT_NE(BoxOf(m_engine.Tick(m_geometry, false), 1), nullptr);
+
+    const struct {
+        const char* name;
+        int closedMs;
+    } closures[] = {{"ten seconds", 10000}, {"a minute", 60000}, {"an hour", 3600000}};
+    for (const auto& closure : closures) {
+        SCOPED_TRACE(closure.name);
+        m_engine.Stop();
+        m_band.Advance(closure.closedMs);
+        ASSERT_TRUE(m_engine.Start());
+        // The window ticks every second, also while it starts up.
+        for (int second = 0; second < 3; ++second) {
+            m_band.Advance(1000);
+            m_engine.Tick(m_geometry, false);
+        }
+        m_engine.SetInitialising(false);
+        m_band.Advance(1000);
+        const CBrowserPlacement p = m_engine.Tick(m_geometry, false);
+        EXPECT_NE(BoxOf(p, 1), nullptr);
+        EXPECT_NE(BoxOf(p, 2), nullptr);
+        EXPECT_TRUE(m_engine.Channel(1).GetRawText().startsWith(QStringLiteral("cq cq de g4abc pse k")))
+            << m_engine.Channel(1).GetRawText().toStdString();
+        EXPECT_TRUE(m_engine.Channel(2).GetRawText().startsWith(QStringLiteral("qt7abc de qt2def ur 599 bk")))
+            << m_engine.Channel(2).GetRawText().toStdString();
+    }
+
+    // Listening again, the silent one goes 30 s after its last character
+    // was heard (20 s before the closures, a second after each), the other
+    // 30 s after its own.
+    m_band.Advance(8000);
+    CBrowserPlacement p = m_engine.Tick(m_geometry, false);
+    EXPECT_EQ(BoxOf(p, 1), nullptr);
+    EXPECT_NE(BoxOf(p, 2), nullptr);
+    m_band.Advance(20000);
+    p = m_engine.Tick(m_geometry, false);
+    EXPECT_EQ(BoxOf(p, 2), nullptr);
+}
+
 TEST_F(EngineFixture, BroughtForwardWhileRunningItLosesNothing)
 {
     StartOn({});
