@@ -3,7 +3,8 @@
 // channel 1 at start, from channel 3 brought up with Alt+3 and from channel 2
 // back in front after F7 F7 (channels that have not transmitted yet, their
 // transmit panes still hidden). What went on air is read back from the
-// output wave file, decoded by the DSP engine.
+// output wave file, decoded by the DSP engine. Each over takes its time on
+// the air, so each channel is a case of its own.
 #include "GuiTest.h"
 #include "support/BrevioPanes.h"
 #include "support/WaveDecoder.h"
@@ -56,34 +57,63 @@ protected:
         EXPECT_TRUE(WaitFor([&] { return !Transmitting(); })) << Ask(QStringLiteral("state")).toStdString();
         return hz;
     }
+
+    // Started with nothing stored but where what goes on air is written, up
+    // as the operator sees it: channel 1 shows the frequency it listens on.
+    void StartNew()
+    {
+        ProgramProcess& brevio = NewBrevio();
+        testsupport::RecordOutput(brevio, OnAirFile());
+        ASSERT_TRUE(StartBrevio());
+        ASSERT_TRUE(WaitFor([&] { return Shown(1); })) << Ask(QStringLiteral("geometry")).toStdString();
+    }
+    QString OnAirFile() { return BrevioDataFolder() + QStringLiteral("/on-air.wav"); }
+
+    // The over sent from channel n, and neither a letter nor the space
+    // reached the Tx/Rx toolbar's mode list; then, the output file complete
+    // once the program has ended, the over is on air at its frequency.
+    void SendOverAndHearIt(int n, const QString& text)
+    {
+        const int hz = SendOver(n, text);
+        EXPECT_EQ(Ask(QStringLiteral("text 115")), QStringLiteral("BPSK"));
+        ASSERT_TRUE(ProgramProcess::RequestClose(QString::fromLatin1(kBrevioIdentifier)));
+        ASSERT_TRUE(Brevio().WaitForExit(StartMs())) << Brevio().Diagnostics().toStdString();
+        ASSERT_GT(hz, 0);
+        QString error;
+        const QStringList heard = testsupport::DecodeWaveFile(OnAirFile(), QList<int>{hz}, &error);
+        ASSERT_EQ(heard.size(), 1) << error.toStdString();
+        EXPECT_TRUE(heard[0].contains(text.trimmed())) << "on air at " << hz << " Hz: \"" << heard[0].toStdString() << "\"";
+    }
 };
 
 } // namespace
 
-TEST_F(BrevioFirstKeys, TypingWithoutAClickGoesOnAirFromTheChannelInFront)
+TEST_F(BrevioFirstKeys, TypingWithoutAClickGoesOnAirFromChannelOneAtStart)
 {
-    // Nothing stored but where what goes on air is written.
-    ProgramProcess& brevio = NewBrevio();
-    const QString onAir = BrevioDataFolder() + QStringLiteral("/on-air.wav");
-    testsupport::RecordOutput(brevio, onAir);
-    ASSERT_TRUE(StartBrevio());
-    // Up as the operator sees it: channel 1 shows the frequency it listens on.
-    ASSERT_TRUE(WaitFor([&] { return Shown(1); })) << Ask(QStringLiteral("geometry")).toStdString();
+    StartNew();
+    if (HasFatalFailure())
+        return;
+    SendOverAndHearIt(1, QStringLiteral("cq cq de hb9tst "));
+}
 
-    const QString first = QStringLiteral("cq cq de hb9tst ");
-    const int hz1 = SendOver(1, first);
-    // Neither a letter nor the space reached the Tx/Rx toolbar's mode list.
-    EXPECT_EQ(Ask(QStringLiteral("text 115")), QStringLiteral("BPSK"));
-
+TEST_F(BrevioFirstKeys, TypingWithoutAClickGoesOnAirFromChannelThreeBroughtUpWithAlt3)
+{
+    StartNew();
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(Input().KeyDigit(3, QStringLiteral("alt"))) << Input().ErrorText().toStdString();
     ASSERT_TRUE(WaitFor([&] { return Shown(3); }))
         << "Alt+3 did not bring up channel 3: " << Ask(QStringLiteral("geometry")).toStdString();
-    const QString third = QStringLiteral("qrz de hb9tst k ");
-    const int hz3 = SendOver(3, third);
-    EXPECT_EQ(Ask(QStringLiteral("text 115")), QStringLiteral("BPSK"));
+    SendOverAndHearIt(3, QStringLiteral("qrz de hb9tst k "));
+}
 
-    // Channel 2 brought up, the Super Browser opened and closed again with
-    // F7 F7: channel 2 is back in front and takes the keys.
+// Channel 2 brought up, the Super Browser opened and closed again with F7
+// F7: channel 2 is back in front and takes the keys.
+TEST_F(BrevioFirstKeys, TypingWithoutAClickGoesOnAirFromChannelTwoBackInFrontAfterF7F7)
+{
+    StartNew();
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(Input().KeyDigit(2, QStringLiteral("alt"))) << Input().ErrorText().toStdString();
     ASSERT_TRUE(WaitFor([&] { return Shown(2); })) << Ask(QStringLiteral("geometry")).toStdString();
     ASSERT_TRUE(Input().Key(QStringLiteral("F7"))) << Input().ErrorText().toStdString();
@@ -92,21 +122,5 @@ TEST_F(BrevioFirstKeys, TypingWithoutAClickGoesOnAirFromTheChannelInFront)
     ASSERT_TRUE(Input().Key(QStringLiteral("F7"))) << Input().ErrorText().toStdString();
     ASSERT_TRUE(WaitFor([&] { return !ParseRect(Ask(QStringLiteral("locate CSuperView"))).isValid(); }))
         << "F7 did not close the Super Browser: " << Ask(QStringLiteral("geometry")).toStdString();
-    const QString second = QStringLiteral("tu 73 de hb9tst sk ");
-    const int hz2 = SendOver(2, second);
-
-    // The output file is complete once the program has ended.
-    ASSERT_TRUE(ProgramProcess::RequestClose(QString::fromLatin1(kBrevioIdentifier)));
-    ASSERT_TRUE(brevio.WaitForExit(StartMs())) << brevio.Diagnostics().toStdString();
-    ASSERT_GT(hz1, 0);
-    ASSERT_GT(hz3, 0);
-    ASSERT_GT(hz2, 0);
-    QString error;
-    const QList<int> frequencies{hz1, hz3, hz2};
-    const QStringList heard = testsupport::DecodeWaveFile(onAir, frequencies, &error);
-    ASSERT_EQ(heard.size(), 3) << error.toStdString();
-    const QString sent[] = {first, third, second};
-    for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(heard[i].contains(sent[i].trimmed()))
-            << "on air at " << frequencies[i] << " Hz: \"" << heard[i].toStdString() << "\"";
+    SendOverAndHearIt(2, QStringLiteral("tu 73 de hb9tst sk "));
 }

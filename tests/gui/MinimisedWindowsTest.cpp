@@ -268,9 +268,11 @@ TEST_P(MinimisedWindows, TheLogbookComesUpFromItsIconAndLogsAContactByKeys)
     EXPECT_TRUE(WaitFor([&] { return Find(QStringLiteral("CLogbookAdd")).has_value(); }))
         << "Insert opens no Add window: " << Ask(QStringLiteral("geometry")).toStdString();
 
-    // The contact logged by keys is in the logbook's list at once.
+    // The contact logged by keys is in the logbook's list at once. Whether
+    // a row shows now, without waiting for it: the list not yet read again
+    // is checked as it stands.
     const auto listed = [&](const QString& call) {
-        return CentreOf(CorvaneProbe(), QStringLiteral("CLogbookView>item:") + call) != QPoint();
+        return ParseRect(Ask(QStringLiteral("locate CLogbookView>item:") + call)).isValid();
     };
     ASSERT_TRUE(WaitFor([&] { return Ask(QStringLiteral("focus")).section(QLatin1Char('|'), 2, 2) ==
                                      QLatin1String("Logbook: Add Entry"); }));

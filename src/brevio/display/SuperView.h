@@ -147,6 +147,7 @@ public:
     void SetAfc(int nLimit);
     void OnTimer(int nId);
     bool IsTimerActive(int nId) const;
+    void StopTimer(int nId);
 
     // The transmit panel.
     bool IsTxPanelShown() const { return m_bTxPanel; }
@@ -217,7 +218,6 @@ protected:
 private:
     bool HandleRegistered(uint32_t nMsg, uintptr_t wParam, intptr_t lParam, intptr_t& result);
     void StartTimer(int nId, int nMs, bool bSingleShot);
-    void StopTimer(int nId);
     void DrawPlacement(const CBrowserPlacement& placement);
     void DrawChannel(int nIndex, const RECT& box, bool bTransmit);
     void DrawSearchingFrame(bool bCopy);

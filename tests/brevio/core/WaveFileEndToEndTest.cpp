@@ -16,6 +16,7 @@
 
 #include <QFile>
 #include <QMdiSubWindow>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #ifdef DSP_LIBRARY_REAL
@@ -94,12 +95,16 @@ TEST_F(WaveFileEndToEnd, ChannelOneDecodesTheTextOfAWaveFile)
     EXPECT_FALSE(channel1->GetTxWindow()->HasUnsent());
     EXPECT_TRUE(QFile(signal).size() > 44 + 8000);
 
-    // Receive: the program reads the file on channel 1 (enabled and tuned
-    // as its window does while it is shown).
+    // Receive: the program reads the file on channel 1, tuned to the over,
+    // once its window has taken the channel as it does when it shows (on
+    // its timer, a second after it last changed size). Taken in the middle
+    // of the file instead, as on a busy machine, the window's own tuning
+    // would start the channel's squelch afresh and lose what was on air.
+    ASSERT_TRUE(QTest::qWaitFor([] { return fnIsRXChannelActive(0) == 1; }, testsupport::longestWaitMs() / 2))
+        << "channel 1's window never took its channel";
     testsupport::MessageRecorder received(channel1);
     fnSetRXFrequency(1200, 0, 0);
     fnSetSquelchThreshold(50, 0, 0);
-    fnEnableRXChannel(0, 1);
     // No sound card here: the output goes to a scratch file as well.
     s.m_strInputWaveFile = signal;
     s.m_strOutputWaveFile = dir + QStringLiteral("/scratch.wav");

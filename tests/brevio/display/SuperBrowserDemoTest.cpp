@@ -106,6 +106,9 @@ TEST(SuperBrowserDemo, NoChannelCopiesJunkBesideAStrongStation)
             check();
     });
     CBrowserEnvironment::SetInstance(&clock);
+    // With the file alone: the browser's own one-second timer would tick
+    // it with the wall as well, more often the busier the machine.
+    view->StopTimer(100);
     view->RestartBrowser();
     view->OnTimer(102);
 

@@ -105,6 +105,9 @@ TEST(SuperBrowserEndToEnd, FindsAndDecodesThreeStationsOfAWaveFile)
     // The browser ticks with the file, once a second of it.
     CFileClock clock(main, [&] { view->OnTimer(100); });
     CBrowserEnvironment::SetInstance(&clock);
+    // With the file alone: the browser's own one-second timer would tick
+    // it with the wall as well, more often the busier the machine.
+    view->StopTimer(100);
     view->RestartBrowser();
     view->OnTimer(102);
 

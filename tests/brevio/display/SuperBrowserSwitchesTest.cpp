@@ -130,6 +130,9 @@ protected:
         QCoreApplication::processEvents();
         m_clock = std::make_unique<CFileClock>(m_main, [this] { m_view->OnTimer(100); });
         CBrowserEnvironment::SetInstance(m_clock.get());
+        // With the file alone: the browser's own one-second timer would tick
+        // it with the wall as well, more often the busier the machine.
+        m_view->StopTimer(100);
         m_view->RestartBrowser();
         m_view->OnTimer(102);
 

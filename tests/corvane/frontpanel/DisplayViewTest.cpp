@@ -25,6 +25,9 @@
 #include <QMdiSubWindow>
 #include <QTest>
 
+#include <ostream>
+#include <string>
+
 using namespace paneltest;
 
 namespace {
@@ -228,45 +231,69 @@ INSTANTIATE_TEST_SUITE_P(SmallMediumLarge, PanelSizes, ::testing::Values(0, 1, 2
 // A radio that leaves reads unanswered: the panel shows what the radio holds
 // or nothing, never what an unanswered read would make of it. VFO B is in use
 // on 144.800 FM with the rear socket for 2 m; VFO A waits on 14.070 USB.
-TEST_F(PanelWindow, AnUnansweredReadNeverShowsAsTheRadiosState)
+// Each unanswered read waits out the line's time-out, so each fault is a case
+// of its own: every third frame of a poll unanswered, in each of the three
+// ways that can fall (where polls in a row put it), and a pair of bytes
+// never answered, for a few polls.
+namespace {
+struct UnansweredReads {
+    const char* name;
+    const char* faults[2];
+    const char* what;
+    int polls;
+};
+
+const UnansweredReads kUnansweredReads[] = {
+    {"EveryThirdFrame", {"no-answer:every=3"}, "frames 3, 6, 9 ... unanswered", 1},
+    {"EveryThirdFrameFromTheFirst", {"no-answer:count=1", "no-answer:after=1,every=3"}, "frames 1, 4, 7 ... unanswered", 1},
+    {"EveryThirdFrameFromTheSecond", {"no-answer:after=1,count=1", "no-answer:after=2,every=3"},
+     "frames 2, 5, 8 ... unanswered", 1},
+    {"PowerAndAntennaBytes", {"no-answer:op=BB,addr=0079"}, "the pair of the power and antenna bytes never answered", 3},
+    {"VfoAFrequency", {"no-answer:op=BB,addr=00EF"}, "the pair of VFO A's frequency never answered", 3},
+};
+
+void PrintTo(const UnansweredReads& c, std::ostream* os)
 {
-    // Each unanswered read waits out the line's time-out: a few polls each.
-    const struct {
-        const char* fault;
-        const char* what;
-        int polls;
-    } cases[] = {
-        {"no-answer:every=3", "every third frame unanswered", 2},
-        {"no-answer:op=BB,addr=0079", "the pair of the power and antenna bytes never answered", 3},
-        {"no-answer:op=BB,addr=00EF", "the pair of VFO A's frequency never answered", 3},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        testsupport::Simulator::Options o = withPokes({"0055=81", "007A=10"});
-        o.faults << QString::fromLatin1(c.fault);
-        o.faultsDisarmed = true;
-        main.reset();
-        open(o);
-        // A first poll with every answer, then the faults.
-        view->PollRadio(false);
-        ASSERT_EQ(view->GetRadioState()->GetFrequencyText(), "144.800.00");
-        ASSERT_EQ(view->Button(PanelId::Antenna)->GetButtonText(), "Rear");
-        ASSERT_TRUE(sim->setFaultsArmed(true));
-        for (int poll = 0; poll < c.polls; ++poll) {
-            SCOPED_TRACE(poll);
-            view->PollRadio(false);
-            const QString shown = view->GetRadioState()->GetFrequencyText();
-            EXPECT_TRUE(shown == "144.800.00" || shown.isEmpty()) << shown.toStdString();
-            if (!shown.isEmpty()) {
-                EXPECT_TRUE(highlighted(PanelId::Fm));
-                EXPECT_FALSE(highlighted(PanelId::Lsb));
-                EXPECT_EQ(view->GetVfoStatic()->LabelText(), "VFOa");
-                EXPECT_EQ(view->GetVfoStatic()->FrequencyText().trimmed(), "14.070.00");
-                EXPECT_EQ(view->Button(PanelId::Antenna)->GetButtonText(), "Rear");
-            }
-        }
-        ASSERT_TRUE(sim->setFaultsArmed(false));
-        EXPECT_EQ(sim->eepromByte(0x55), 0x81);
-        EXPECT_EQ(sim->eepromByte(0x7A), 0x10);
-    }
+    *os << c.name;
 }
+
+class PanelWindowUnanswered : public PanelWindow, public ::testing::WithParamInterface<UnansweredReads> {};
+} // namespace
+
+TEST_P(PanelWindowUnanswered, AnUnansweredReadNeverShowsAsTheRadiosState)
+{
+    const UnansweredReads& c = GetParam();
+    SCOPED_TRACE(c.what);
+    testsupport::Simulator::Options o = withPokes({"0055=81", "007A=10"});
+    for (const char* fault : c.faults)
+        if (fault)
+            o.faults << QString::fromLatin1(fault);
+    o.faultsDisarmed = true;
+    open(o);
+    // A first poll with every answer, then the faults.
+    view->PollRadio(false);
+    ASSERT_EQ(view->GetRadioState()->GetFrequencyText(), "144.800.00");
+    ASSERT_EQ(view->Button(PanelId::Antenna)->GetButtonText(), "Rear");
+    ASSERT_TRUE(sim->setFaultsArmed(true));
+    for (int poll = 0; poll < c.polls; ++poll) {
+        SCOPED_TRACE(poll);
+        view->PollRadio(false);
+        const QString shown = view->GetRadioState()->GetFrequencyText();
+        EXPECT_TRUE(shown == "144.800.00" || shown.isEmpty()) << shown.toStdString();
+        if (!shown.isEmpty()) {
+            EXPECT_TRUE(highlighted(PanelId::Fm));
+            EXPECT_FALSE(highlighted(PanelId::Lsb));
+            EXPECT_EQ(view->GetVfoStatic()->LabelText(), "VFOa");
+            EXPECT_EQ(view->GetVfoStatic()->FrequencyText().trimmed(), "14.070.00");
+            EXPECT_EQ(view->Button(PanelId::Antenna)->GetButtonText(), "Rear");
+        }
+    }
+    ASSERT_TRUE(sim->setFaultsArmed(false));
+    EXPECT_EQ(sim->eepromByte(0x55), 0x81);
+    EXPECT_EQ(sim->eepromByte(0x7A), 0x10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, PanelWindowUnanswered, ::testing::ValuesIn(kUnansweredReads),
+                         [](const ::testing::TestParamInfo<UnansweredReads>& info) {
+                             return std::string(info.param.name);
+                         });
