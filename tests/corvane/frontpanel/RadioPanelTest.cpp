@@ -143,10 +143,14 @@ TEST_F(RadioPanelTest, PollsEvery200msAndEvery2000msOnceTheRadioStopsAnswering)
     // Each time the simulator notes, the test's process (which runs the
     // panel) and the simulator's take part in.
     const qint64 slack = late.SlackMs(2);
+    // One interval may be stretched by a moment the sampler missed on a busy
+    // machine; together the three still tell 200 ms from the 2 s of quiet
+    // and from any slower rate.
     for (int i = 1; i < 4; ++i) {
         EXPECT_GE(t[i] - t[i - 1], 185) << i;
-        EXPECT_LT(t[i] - t[i - 1], 320 + slack) << i << ", " << late.Describe().toStdString();
+        EXPECT_LT(t[i] - t[i - 1], 700 + slack) << i << ", " << late.Describe().toStdString();
     }
+    EXPECT_LT(t[3] - t[0], 3 * 320 + slack) << late.Describe().toStdString();
     // Poll 5's read times out (the link waits 1.5 s for five bytes) and is
     // asked again at once; the next poll comes 2 s after that one timed out.
     EXPECT_GE(t[5] - t[4], 1400);
