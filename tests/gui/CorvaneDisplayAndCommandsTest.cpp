@@ -51,6 +51,11 @@ protected:
             return false;
         const bool shown = WaitFor([&] { return Control(1378).isValid(); });
         EXPECT_TRUE(shown) << "the front panel did not show: " << Ask(QStringLiteral("geometry")).toStdString();
+        // The panel's size for this screen and the bars' places settle a
+        // moment after it shows; a control located before then lies
+        // elsewhere once clicked. The lowest row moves with any of them.
+        if (shown)
+            SteadyAnswer(CorvaneProbe(), QStringLiteral("control 1394"));
         return shown;
     }
 };
