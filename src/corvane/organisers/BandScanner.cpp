@@ -38,14 +38,14 @@ void CBandScanner::BeginScan(uint32_t nFrom, uint32_t nTo, uint8_t nMode)
 
 bool CBandScanner::PrepareAndStartRadio(uint8_t nMode)
 {
-    // No step looks at its CAT result: a failure is in the I/O log and the
-    // next step follows. A setting the radio did not take is told once the
-    // scan is started.
     const CCatLink::ScanStart scanStart(m_link);
     if (!scanStart.Allowed()) {
         m_host.ScanRefused();
         return false;
     }
+    // No step looks at its CAT result: a failure is in the I/O log and the
+    // next step follows. A setting the radio did not take is told once the
+    // scan is started.
     // A stop still to be carried out would end the scan started now.
     m_stop.Forget();
     CSettingWrites writes(&m_link);
