@@ -213,7 +213,25 @@ bool CCatLink::Transact(const uint8_t* command, int nCommandLength, uint8_t* rep
     if (!error.isEmpty())
         CRadioApp::Log(error);
     m_nFailedInARow = error.isEmpty() ? 0 : m_nFailedInARow + 1;
+    if (error.isEmpty())
+        Observe(command, reply, nReplyLength);
     return error.isEmpty();
+}
+
+void CCatLink::Observe(const uint8_t* command, const uint8_t* reply, int nReplyLength)
+{
+    const uint8_t opcode = command[4];
+    if (opcode == 0xF7 && nReplyLength == 1) {
+        m_bKnownTransmitting = reply[0] != 0xFF;
+        return;
+    }
+    if (opcode != 0xBB || nReplyLength != 2)
+        return;
+    const uint16_t address = uint16_t(command[0] << 8 | command[1]);
+    if (address == EE_TX_POWER)
+        m_nScanByte = reply[0];
+    else if (address == EE_TX_POWER - 1)
+        m_nScanByte = reply[1];
 }
 
 bool CCatLink::Send(const uint8_t* command, int nCommandLength, const QString& strDescription)

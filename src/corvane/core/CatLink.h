@@ -162,6 +162,37 @@ public:
     // receive: it may still be transmitting.
     bool ReturnToReceive();
     static constexpr int kReturnToReceiveMs = 1000;
+
+    // --- The transmitter and the radio's own scan, never together ---
+    // A scanning radio keyed transmits wherever the scan has taken it while
+    // a scan window goes on retuning it; a scan started on a keyed radio
+    // retunes the transmitter. What the link knows of both comes from its
+    // own PTT and scan commands and from every reading of the TX status and
+    // of the scan bits (EEPROM 0x79) that passes, the front panel's polls
+    // among them.
+    bool IsKnownTransmitting() const { return m_bKnownTransmitting; }
+    // The radio scans (its scan or priority scan), or a scan is being
+    // started: a PTT-on is refused, nothing sent.
+    bool IsKnownScanning() const;
+    // Held while a scan is started: asks the radio whether it transmits
+    // (the last known when it does not answer) before anything of the scan
+    // is sent, and keeps a PTT-on out until the start is over.
+    class ScanStart {
+    public:
+        explicit ScanStart(CCatLink& link);
+        ~ScanStart();
+        ScanStart(const ScanStart&) = delete;
+        ScanStart& operator=(const ScanStart&) = delete;
+        // FALSE: the radio transmits, and nothing of the scan may be sent.
+        bool Allowed() const { return m_bAllowed; }
+
+    private:
+        CCatLink& m_link;
+        bool m_bAllowed;
+    };
+    // What the operator is told of a scan or a key refused.
+    static QString ScanRefusedText();
+    static QString KeyRefusedText();
     static constexpr int kReturnToReceiveTries = 3;
     void SetRepeaterShift(int nShift);
     bool SetRepeaterOffset(uint32_t nHz);
@@ -282,6 +313,11 @@ private:
     bool WriteEepromBitsOnce(uint16_t nAddress, uint8_t nMask, uint8_t nValue, const QString& strDescription,
                              bool& bReadFailed, bool& bSent, bool& bAnswered);
     void ClearMemoryClarifiers();
+    // What a reply tells of the transmitter and the scan bits.
+    void Observe(const uint8_t* command, const uint8_t* reply, int nReplyLength);
+    // A scan write refused on a keyed radio: logged, and counted as a write
+    // not taken.
+    bool RefuseScanOnKeyed(const QString& strDescription);
 
     QString m_strPort;
     int m_nMarkedKeyed = -1;  // the marker as last written (-1: not known)
@@ -302,6 +338,9 @@ private:
     // stopped answering is asked each pair once, not twice.
     int m_nFailedInARow = 0;
     int m_nExchangesBegun = 0;
+    bool m_bKnownTransmitting = false;
+    uint8_t m_nScanByte = 0;   // EEPROM 0x79 as last read or written
+    int m_nScanStarts = 0;     // ScanStart under way
     std::unique_ptr<platform::SerialPort> m_hPort;
     const std::atomic<bool>* m_pInterrupt = nullptr;
     const CPanelState* m_pPanel = nullptr;

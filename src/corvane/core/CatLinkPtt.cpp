@@ -7,6 +7,12 @@
 
 bool CCatLink::SetPtt(bool bOn, bool* pAlreadySet)
 {
+    if (pAlreadySet)
+        *pAlreadySet = false;
+    if (bOn && IsKnownScanning()) {
+        CRadioApp::Log(QStringLiteral("PTT on not sent: the radio is scanning"));
+        return false;
+    }
     // Before the frame goes: the program may not live to hear the answer.
     if (bOn && !m_bBusy)
         MarkKeyed(true);
@@ -14,7 +20,55 @@ bool CCatLink::SetPtt(bool bOn, bool* pAlreadySet)
     const bool answered = SetCommand(0, 0, 0, 0, bOn ? 0x08 : 0x88, QStringLiteral("Set PTT"), &answer);
     if (pAlreadySet)
         *pAlreadySet = answered && answer == 0xF0;
+    // Taken or not, the radio may be keyed: a scan waits for a reading.
+    if (bOn)
+        m_bKnownTransmitting = true;
     return answered;
+}
+
+bool CCatLink::IsKnownScanning() const
+{
+    return m_nScanStarts > 0 || (m_nScanByte & 0x60) != 0 || (m_nScanByte & 0x18) == 0x10;
+}
+
+CCatLink::ScanStart::ScanStart(CCatLink& link) : m_link(link)
+{
+    // Asked afresh: keyed at its microphone, the radio tells no one else.
+    uint8_t status = 0;
+    if (!link.ReadTxStatus(status))
+        CRadioApp::Log(QStringLiteral("TX status not read before the scan: the last one known counts"));
+    m_bAllowed = !link.m_bKnownTransmitting;
+    if (m_bAllowed)
+        ++link.m_nScanStarts;
+    else
+        CRadioApp::Log(QStringLiteral("Scan not started: the radio is transmitting"));
+}
+
+CCatLink::ScanStart::~ScanStart()
+{
+    if (m_bAllowed)
+        --m_link.m_nScanStarts;
+}
+
+bool CCatLink::RefuseScanOnKeyed(const QString& strDescription)
+{
+    if (!m_bKnownTransmitting)
+        return false;
+    CRadioApp::Log(QStringLiteral("%1 not sent: the radio is transmitting").arg(strDescription));
+    NoteUnconfirmedWrite();
+    return true;
+}
+
+QString CCatLink::ScanRefusedText()
+{
+    return QStringLiteral("The FT-817 is transmitting: the scan was not started, and nothing was sent to the "
+                          "radio.\n\nStart the scan again once the radio is back in receive.");
+}
+
+QString CCatLink::KeyRefusedText()
+{
+    return QStringLiteral("The FT-817 is scanning: it was not keyed, and nothing was sent to the radio.\n\n"
+                          "Stop the scan first.");
 }
 
 bool CCatLink::WasKeyedHere() const

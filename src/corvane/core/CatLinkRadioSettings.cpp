@@ -48,6 +48,8 @@ void CCatLink::DualWatchOff()
 
 void CCatLink::PriorityScanOn()
 {
+    if (RefuseScanOnKeyed(QStringLiteral("Priority Scan On")))
+        return;
     WriteEepromBits(EE_TX_POWER, 0x18, 0x10, QStringLiteral("Priority Scan On"));
 }
 
@@ -68,6 +70,8 @@ void CCatLink::DisablePms()
 
 void CCatLink::StartScanningUp()
 {
+    if (RefuseScanOnKeyed(QStringLiteral("Start scanning up")))
+        return;
     WriteEepromBits(EE_TX_POWER, 0x60, 0x40, QStringLiteral("Start scanning up"));
 }
 

@@ -1,5 +1,6 @@
 #include "corvane/frontpanel/DisplayView.h"
 
+#include "corvane/core/CatLink.h"
 #include "corvane/core/RadioApp.h"
 #include "corvane/core/RegisteredMessages.h"
 #include "corvane/core/Settings.h"
@@ -691,6 +692,11 @@ void CDisplayView::FrequencyNotTaken(uint32_t nSentHz, uint32_t nReadHz)
     // The display stays on the old frequency; without a word the operator
     // would take the radio as tuned.
     CMainFrame::ShowNotice(CRadioPanel::NotTakenText(nSentHz, nReadHz));
+}
+
+void CDisplayView::ScanRefused()
+{
+    CMainFrame::ShowNotice(CCatLink::ScanRefusedText());
 }
 
 void CDisplayView::FrequencyTaken()

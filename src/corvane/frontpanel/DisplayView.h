@@ -170,6 +170,7 @@ public:
     void SpeakText(const QString& strText) override;
     void OutOfBandWarning(bool bInBand) override;
     void FrequencyNotTaken(uint32_t nSentHz, uint32_t nReadHz) override;
+    void ScanRefused() override;
     void FrequencyTaken() override;
 
 signals:

@@ -760,10 +760,13 @@ void CRadioPanel::RunCommand(int nId)
             m_link.DualWatchOn();
         break;
     case PanelId::Priority:
-        if (m.IsPriorityScan())
+        if (m.IsPriorityScan()) {
             m_link.PriorityScanOff();
-        else
+        } else if (CCatLink::ScanStart start(m_link); start.Allowed()) {
             m_link.PriorityScanOn();
+        } else {
+            m_pHost->ScanRefused();
+        }
         break;
     case PanelId::Split: m_link.SetSplit(!m.IsSplit()); break;
     case PanelId::Clarifier: m_link.SetClarifier(!m.IsClarifierOn()); break;

@@ -61,6 +61,8 @@ public:
     // do not complete (each read cut short by another exchange, or left
     // unanswered). FALSE again with the next reading.
     virtual void ReadingUnsure(bool bUnsure) {}
+    // A scan of the radio's was not started: the radio transmits.
+    virtual void ScanRefused() {}
 };
 
 // Switches Dual Watch off for its lifetime when it was on.

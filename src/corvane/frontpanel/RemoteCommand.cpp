@@ -156,6 +156,12 @@ bool CRemoteCommand::MayHandleNow(uint32_t wParam) const
     return TurnOf(wParam, 0) == Turn::Now;
 }
 
+QString CRemoteCommand::ScanningText()
+{
+    return QStringLiteral("The other program's request to key the transmitter was refused: the FT-817 is scanning. "
+                          "Stop the scan first.");
+}
+
 QString CRemoteCommand::BusyText(uint32_t wParam)
 {
     QString what;
@@ -503,6 +509,14 @@ uint32_t CRemoteCommand::Handle(uint32_t wParam, int32_t lParam, ClientId nClien
         }
         break;
     case REMOTE_PTT_ON: {
+        // Keyed, a scanning radio would transmit wherever the scan took it:
+        // refused as busy, nothing sent, so that the other program stops
+        // its over and says so.
+        if (m_link.IsKnownScanning()) {
+            if (m_hooks.notice)
+                m_hooks.notice(ScanningText());
+            return 0;
+        }
         const bool keyedForIt = m_bKeyedForRemote && m_nKeyedClient == nClient;
         // Also when the radio did not confirm: it may have keyed all the same.
         m_bKeyedForRemote = true;

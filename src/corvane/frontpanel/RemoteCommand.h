@@ -198,6 +198,7 @@ public:
     static QString FoundTransmittingQuestion(bool bKeyedBefore = false);
     static QString AlreadyKeyedText(bool bOwnOver);
     static QString BusyText(uint32_t wParam);
+    static QString ScanningText();
 
 private:
     enum class Release { None, Gone, Silent };

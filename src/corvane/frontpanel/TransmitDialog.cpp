@@ -346,6 +346,11 @@ void CTransmitDialog::OnStart()
         return;
     }
     if (!m_bTransmitting) {
+        if (m_link.IsKnownScanning()) {
+            // Not even the mode: the scan would go on from it.
+            Tell(CCatLink::KeyRefusedText());
+            return;
+        }
         const int row = std::max(0, m_pMode->GetCurSel());
         GetRegistry().WriteDialogInt(IDD, IDC_MODE, row);
         if (!m_bModeOwed) {

@@ -38,6 +38,11 @@ void CBandScanner::BeginScan(uint32_t nFrom, uint32_t nTo, uint8_t nMode)
 
 bool CBandScanner::PrepareAndStartRadio(uint8_t nMode)
 {
+    const CCatLink::ScanStart scanStart(m_link);
+    if (!scanStart.Allowed()) {
+        m_host.ScanRefused();
+        return false;
+    }
     // No step looks at its CAT result: a failure is in the I/O log and the
     // next step follows. A setting the radio did not take is told once the
     // scan is started.
@@ -141,6 +146,8 @@ void CBandScanner::Plot(uint32_t nHz, uint8_t nLevel)
 
 void CBandScanner::Retune(uint32_t nHz)
 {
+    if (m_link.IsKnownTransmitting())
+        return;
     // Unacknowledged, the radio may not have heard it: sent once more at
     // once, or a line that loses one frame in three, as often as a read
     // round has frames, would lose it every round and the scan never come

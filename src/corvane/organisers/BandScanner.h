@@ -25,6 +25,8 @@ public:
     virtual void AddReading(uint32_t nHz, uint8_t nLevel) = 0;
     // Timer 100, the 50 ms read round.
     virtual void ArmReadTimer(bool bArm) = 0;
+    // The start was refused, nothing sent: the radio transmits.
+    virtual void ScanRefused() = 0;
     // The window a slow start's wait window belongs to.
     virtual QWidget* WaitParent() { return nullptr; }
 };
@@ -53,7 +55,8 @@ public:
     // Steps 6 to 11 of the start: memory off, a running scan off, PMS off,
     // the start frequency when outside, the mode, the scan bits. A radio
     // slow to answer brings up a wait window: its Cancel gives the start up
-    // (FALSE), and a scan it may have started is stopped at once.
+    // (FALSE), and a scan it may have started is stopped at once. A radio
+    // that transmits is sent nothing (FALSE, and the host told).
     bool PrepareAndStartRadio(uint8_t nMode);
     // The scan stopped, and PMS off; a stop the radio does not take is tried
     // again until it does (the window shows it pending).
@@ -66,7 +69,8 @@ public:
     // A reading: inside the range plotted; beyond high the radio goes to
     // low, below low to high.
     void Plot(uint32_t nHz, uint8_t nLevel);
-    // The radio sent to an edge of the range (or the start).
+    // The radio sent to an edge of the range (or the start); never while
+    // it transmits.
     void Retune(uint32_t nHz);
     // An observation of the radio's scanning flag (0 or 1).
     void UpdateScanState(int nState);

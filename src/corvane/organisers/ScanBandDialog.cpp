@@ -319,6 +319,11 @@ void CScanBandDialog::AddReading(uint32_t nHz, uint8_t nLevel)
     m_pGraph->AddReading(CScanGraph::kAppend, nHz, nLevel, true);
 }
 
+void CScanBandDialog::ScanRefused()
+{
+    platform::messageBox(this, CCatLink::ScanRefusedText(), m_strCaption, platform::MB_OK | platform::MB_ICONERROR);
+}
+
 void CScanBandDialog::ArmReadTimer(bool bArm)
 {
     if (bArm)

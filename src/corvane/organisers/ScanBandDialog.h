@@ -74,6 +74,7 @@ public:
     void ShowScanState(bool bScanning) override;
     void AddReading(uint32_t nHz, uint8_t nLevel) override;
     void ArmReadTimer(bool bArm) override;
+    void ScanRefused() override;
     QWidget* WaitParent() override { return this; }
 
 protected:

@@ -270,6 +270,11 @@ void CScanMemoryDialog::StartScan()
         platform::messageBox(this, kNoneChecked, m_strCaption, platform::MB_OK | platform::MB_ICONERROR);
         return;
     }
+    const CCatLink::ScanStart scanStart(m_link);
+    if (!scanStart.Allowed()) {
+        platform::messageBox(this, CCatLink::ScanRefusedText(), m_strCaption, platform::MB_OK | platform::MB_ICONERROR);
+        return;
+    }
     // A stop still to be carried out would end the scan started now.
     m_stop.Forget();
     bool startSent = false;
@@ -365,8 +370,12 @@ void CScanMemoryDialog::LoadDefinition(const CScanDefinition& definition)
     if (found != identifiers.size())
         platform::messageBox(this, QStringLiteral("Some memory definitions were not found."),
                              QStringLiteral("Load Definition"), platform::MB_OK | platform::MB_ICONWARNING);
-    if (stopped)
+    if (!stopped)
+        return;
+    if (const CCatLink::ScanStart scanStart(m_link); scanStart.Allowed())
         CSettingWrites::WriteOne(&m_link, CRadioPanel::ScanSetting(), [this] { m_link.StartScanningUp(); });
+    else
+        platform::messageBox(this, CCatLink::ScanRefusedText(), m_strCaption, platform::MB_OK | platform::MB_ICONERROR);
 }
 
 void CScanMemoryDialog::OnMemoryManager()

@@ -115,6 +115,31 @@ TEST_F(RemoteCommandDeafRadio, PttOnTheRadioDidNotTakeIsAnsweredZero)
     EXPECT_EQ(newFrames(), hexList({"00 00 00 00 08", "00 00 00 00 08"}));
 }
 
+TEST_F(RemoteCommandTest, PttOnWhileTheRadioScansIsRefusedWithNothingSent)
+{
+    panel->frequency = 7040000;
+    {
+        const CCatLink::ScanStart scanStart(*link);
+        ASSERT_TRUE(scanStart.Allowed());
+        link->StartScanningUp();
+    }
+    ASSERT_EQ(sim->eepromByte(0x79) & 0x60, 0x40);
+    newFrames();
+    // The refusal the other program stops its over on.
+    EXPECT_EQ(handler->Handle(CRemoteCommand::REMOTE_PTT_ON, 0, 7), 0u);
+    EXPECT_FALSE(handler->IsKeyedForRemote());
+    EXPECT_EQ(notices, QStringList({CRemoteCommand::ScanningText()}));
+    EXPECT_TRUE(newFrames().isEmpty());
+
+    // The scan stopped, its next over is keyed.
+    link->StopScanning();
+    newFrames();
+    EXPECT_EQ(handler->Handle(CRemoteCommand::REMOTE_PTT_ON, 0, 7), 7040000u);
+    EXPECT_TRUE(handler->IsKeyedForRemote());
+    EXPECT_EQ(newFrames(), hexList({"00 00 00 00 08"}));
+    EXPECT_NE(handler->Handle(CRemoteCommand::REMOTE_PTT_OFF, 0, 7), 0u);
+}
+
 TEST_F(RemoteCommandTest, ALostRadioGivesNoFrequency)
 {
     panel->frequency = 7040000;

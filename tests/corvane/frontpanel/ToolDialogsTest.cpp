@@ -71,6 +71,33 @@ TEST_F(TransmitTest, TimedTransmissionCountsDownThenRestoresReceiveAndTheSavedMo
     EXPECT_EQ(GetRegistry().GetDialogInt(CTransmitDialog::IDD, CTransmitDialog::IDC_MODE, -1), 6);
 }
 
+TEST_F(TransmitTest, AScanningRadioIsNeitherKeyedNorSwitchedToTheMode)
+{
+    {
+        const CCatLink::ScanStart scanStart(*link);
+        ASSERT_TRUE(scanStart.Allowed());
+        link->StartScanningUp();
+    }
+    ASSERT_EQ(sim->eepromByte(0x79) & 0x60, 0x40);
+    newFrames();
+    CTransmitDialog dialog(nullptr, *link, 0x01);
+    dialog.show();
+    dialog.OnStart();
+    EXPECT_FALSE(dialog.IsTransmitting());
+    EXPECT_TRUE(newFrames().isEmpty());
+    ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+    EXPECT_EQ(testsupport::prompter().m_boxes[0].text, CCatLink::KeyRefusedText());
+
+    // Stopped, the same Start keys it.
+    link->StopScanning();
+    newFrames();
+    dialog.OnStart();
+    EXPECT_TRUE(dialog.IsTransmitting());
+    EXPECT_EQ(newFrames().last(), cattest::hex("00 00 00 00 08"));
+    dialog.OnStart();
+    EXPECT_FALSE(dialog.IsTransmitting());
+}
+
 TEST_F(TransmitTest, ZeroSecondsUsesOneAndCancelStopsAndStoresTheChoices)
 {
     CTransmitDialog dialog(nullptr, *link, 0x0C);

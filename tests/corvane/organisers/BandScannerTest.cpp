@@ -13,11 +13,13 @@ public:
     void ShowScanState(bool bScanning) override { states << bScanning; }
     void AddReading(uint32_t nHz, uint8_t nLevel) override { readings << qMakePair(nHz, nLevel); }
     void ArmReadTimer(bool bArm) override { timer << bArm; }
+    void ScanRefused() override { ++refused; }
 
     QStringList captions;
     QList<bool> states;
     QList<QPair<uint32_t, uint8_t>> readings;
     QList<bool> timer;
+    int refused = 0;
 };
 
 class BandScannerTest : public SimFixture {
@@ -47,6 +49,7 @@ TEST_F(BandScannerTest, StartPreparesTheRadioFrameByFrame)
     scanner->BeginScan(7100000, 7000000, 2);
 
     QList<QByteArray> expected;
+    expected << frame(0x00, 0x00, 0x00, 0x00, 0xF7);                   // transmitting?
     expected << maskedWrite(0x55, vfo, vfoNext, 0x08, 0x00);           // PMS off
     expected << frame(0x00, 0x70, 0x00, 0x00, 0x01);                   // 7.000.000
     expected << frame(0x02, 0x00, 0x00, 0x00, 0x07);                   // CW
@@ -259,4 +262,49 @@ TEST_F(BandScannerTest, ARetuneTheRadioDidNotAcknowledgeIsSentAgainAtOnce)
     EXPECT_EQ(panel.tuned.mid(panel.tuned.size() - 2), QList<uint32_t>({7000000u, 7000000u}));
     scanner->Plot(6999990, 3);
     EXPECT_EQ(hexTexts(newFrames()), QStringList({"00 70 40 00 01"})) << "acknowledged: sent once";
+}
+
+TEST_F(BandScannerTest, ARadioThatTransmitsIsSentNothingOfTheStart)
+{
+    startRadio();
+    panel.frequency = 14200000;  // outside the range: a start would retune it
+    const uint8_t power = byteAt(0x79);
+    ASSERT_TRUE(sim->keyAtRadio(true));
+    scanner->BeginScan(7100000, 7000000, 2);
+    // Only the question whether it transmits.
+    EXPECT_EQ(hexTexts(newFrames()), QStringList({"00 00 00 00 F7"}));
+    EXPECT_EQ(host.refused, 1);
+    EXPECT_TRUE(host.captions.isEmpty());
+    EXPECT_TRUE(panel.tuned.isEmpty());
+    EXPECT_FALSE(scanner->IsPlotting());
+    EXPECT_TRUE(host.timer.isEmpty());
+    EXPECT_EQ(byteAt(0x79), power);
+
+    // Back in receive, the same start goes.
+    ASSERT_TRUE(sim->keyAtRadio(false));
+    scanner->BeginScan(7100000, 7000000, 2);
+    EXPECT_EQ(host.refused, 1);
+    EXPECT_TRUE(scanner->IsPlotting());
+    EXPECT_EQ(byteAt(0x79) & 0x60, 0x40);
+}
+
+TEST_F(BandScannerTest, AKeyedRadioIsNotSentToAnEdge)
+{
+    startRadio();
+    panel.frequency = 7010000;
+    scanner->BeginScan(7000000, 7040000, 2);
+    // Keyed at its microphone while the scan runs, as the panel's poll reads.
+    ASSERT_TRUE(sim->keyAtRadio(true));
+    uint8_t status = 0;
+    ASSERT_TRUE(link->ReadTxStatus(status));
+    newFrames();
+    scanner->Plot(7040010, 3);
+    scanner->Plot(6999990, 3);
+    EXPECT_EQ(hexTexts(newFrames()), QStringList()) << "tuned while keyed";
+    // In receive again: the next reading past the edge retunes it.
+    ASSERT_TRUE(sim->keyAtRadio(false));
+    ASSERT_TRUE(link->ReadTxStatus(status));
+    newFrames();
+    scanner->Plot(7040010, 3);
+    EXPECT_EQ(hexTexts(newFrames()), QStringList({"00 70 00 00 01"}));
 }

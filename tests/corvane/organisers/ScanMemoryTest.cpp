@@ -265,6 +265,27 @@ TEST_F(ScanMemoryWindow, NothingCheckedNothingStarts)
     EXPECT_TRUE(newFrames().isEmpty());
 }
 
+TEST_F(ScanMemoryWindow, ARadioThatTransmitsIsNotSentToItsMemories)
+{
+    open();
+    const uint8_t vfo = byteAt(0x55), power = byteAt(0x79), channel = byteAt(0x44F);
+    ASSERT_TRUE(sim->keyAtRadio(true));
+    newFrames();
+    dialog->StartScan();
+    // Asked whether it transmits, and nothing more.
+    EXPECT_EQ(hexTexts(newFrames()), QStringList({"00 00 00 00 F7"}));
+    ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+    EXPECT_EQ(testsupport::prompter().m_boxes[0].text, CCatLink::ScanRefusedText());
+    EXPECT_EQ(byteAt(0x55), vfo);
+    EXPECT_EQ(byteAt(0x79), power);
+    EXPECT_EQ(byteAt(0x44F), channel);
+
+    ASSERT_TRUE(sim->keyAtRadio(false));
+    dialog->StartScan();
+    EXPECT_EQ(byteAt(0x79) & 0x60, 0x40);
+    EXPECT_EQ(testsupport::prompter().m_boxes.size(), 1);
+}
+
 TEST_F(ScanMemoryWindow, DefinitionsSaveAndLoadTheCheckedChannels)
 {
     GetScanDefinitions().RemoveAll();

@@ -46,6 +46,8 @@
 //                               it), as front-panel gives it, or "none"
 //   digit-rect PATH N        -> the screen rectangle "x y w h" of digit N (0 the 100 MHz digit, 7 the
 //                               10 Hz digit) of the frequency display PATH names, or "none"
+//   scan-band FROM TO        -> Scanning > Band, the range FROM to TO (Hz) typed, Start pressed;
+//                               title=<the window's caption> plotting=0|1
 //   labels PATH              -> the texts the scan graph or tuning dial PATH names has drawn on its
 //                               scales, each "text@x,y,w,h" in its own coordinates, ";" between; "none"
 // The Memory Manager kept open across commands (it runs in the program's own loop):
@@ -84,6 +86,7 @@
 #include "corvane/memory/MenuManager.h"
 #include "corvane/memory/MenuPages.h"
 #include "corvane/memory/SaveChangesDialog.h"
+#include "corvane/organisers/ScanBandDialog.h"
 #include "corvane/organisers/ScanGraph.h"
 #include "platform/LocalMessaging.h"
 #include "BoxPrompter.h"
@@ -648,6 +651,25 @@ QString Labels(const QString& path)
     return labels.join(QLatin1Char(';'));
 }
 
+QString ScanBand(uint32_t nFrom, uint32_t nTo)
+{
+    auto* frame = qobject_cast<CRadioMainFrame*>(GetMainFrame());
+    if (!frame)
+        return QStringLiteral("failed: no main window");
+    QWidget* window = frame->GetToolWindow(CRadioMainFrame::ID_SCAN_BAND);
+    if (!window || !window->isVisible())
+        frame->OnCommand(CRadioMainFrame::ID_SCAN_BAND);
+    auto* dialog = qobject_cast<CScanBandDialog*>(frame->GetToolWindow(CRadioMainFrame::ID_SCAN_BAND));
+    if (!dialog)
+        return QStringLiteral("failed: the window did not open");
+    dialog->FromEdit()->SetFrequency(nFrom);
+    dialog->FromEdit()->Validate();
+    dialog->ToEdit()->SetFrequency(nTo);
+    dialog->ToEdit()->Validate();
+    dialog->StartButton()->click();
+    return QStringLiteral("title=%1 plotting=%2").arg(dialog->windowTitle()).arg(int(dialog->Scanner().IsPlotting()));
+}
+
 QString Layout(const QString& what)
 {
     QWidget* w = QApplication::activeWindow();
@@ -666,7 +688,7 @@ bool ActsOnTheRadio(const QString& line)
     return command == QLatin1String("command") || command == QLatin1String("clone-restore")
            || command == QLatin1String("clone-save")
            || command.startsWith(QLatin1String("memory-")) || command == QLatin1String("menu-antenna")
-           || command == QLatin1String("stress-test");
+           || command == QLatin1String("stress-test") || command == QLatin1String("scan-band");
 }
 
 QString Handle(const QString& line)
@@ -748,6 +770,8 @@ QString Handle(const QString& line)
         return Digits(argument);
     if (command == QLatin1String("labels"))
         return Labels(argument);
+    if (command == QLatin1String("scan-band"))
+        return ScanBand(argument.section(QLatin1Char(' '), 0, 0).toUInt(), argument.section(QLatin1Char(' '), 1).toUInt());
     if (command == QLatin1String("digit-rect"))
         return DigitScreenRect(argument);
     if (command.startsWith(QLatin1String("memory-")) && command != QLatin1String("memory-erase"))
