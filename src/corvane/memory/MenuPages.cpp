@@ -106,7 +106,11 @@ CMenuBattery::CMenuBattery(CCatLink* pLink) : CMenuPage(272, pLink)
     BindGroup(*m_pPowerOff, 0x65, 0, 3);
     // Shown only: the radio sets it while charging.
     Bind(QString(),
-         [this, status] { status->setText(QString::asprintf("Current charge mode: %u hours", GetField(0x7B, 0, 4))); },
+         [this, status] {
+             const unsigned hours = GetField(0x7B, 0, 4);
+             status->setText(Fields().LastReadConfirmed() ? QString::asprintf("Current charge mode: %u hours", hours)
+                                                          : QStringLiteral("Current charge mode: ?"));
+         },
          [] {});
 }
 
@@ -200,6 +204,8 @@ void CMenuDigPkt::BindOffset(const QString& strName, CSpinEdit& spin, uint16_t n
             state->raw = int16_t(GetWord(nAddress));
             state->touched = false;
             s->Show(state->raw + 300);
+            if (!Fields().LastReadConfirmed())
+                s->ShowText(QString());
         },
         [this, s, state, nAddress] {
             const int16_t value = state->touched ? int16_t(s->Position() - 300) : state->raw;

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -280,4 +281,21 @@ TEST_F(MenuManagerUnconfirmed, MicrophoneSettingsTheRadioDidNotAnswerForShowAsUn
     mic.WriteToRadio();
     EXPECT_EQ(WritesAt(newFrames(), 0x0068), 0);
     EXPECT_EQ(sim->eepromByte(0x68), 0xB2);
+}
+
+TEST_F(MenuManagerUnconfirmed, OffsetsAndTheChargeModeTheRadioDidNotAnswerForShowAsUnknown)
+{
+    start({QStringLiteral("no-answer:op=BB,addr=006D"), QStringLiteral("no-answer:op=BB,addr=007B")});
+    CMenuDigPkt dig;
+    dig.ReadFromRadio();
+    EXPECT_EQ(dig.CarrierOffset().Edit()->text(), "") << "not a 0 Hz offset";
+    EXPECT_EQ(dig.DisplayOffset().Edit()->text(), "0");
+    CMenuBattery battery;
+    battery.ReadFromRadio();
+    QLabel* status = nullptr;
+    for (QLabel* label : battery.findChildren<QLabel*>())
+        if (GetDlgCtrlID(label) == CMenuBattery::IDC_CHARGE_STATUS)
+            status = label;
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->text(), "Current charge mode: ?");
 }
