@@ -106,7 +106,11 @@ CMenuBattery::CMenuBattery(CCatLink* pLink) : CMenuPage(272, pLink)
     BindGroup(*m_pPowerOff, 0x65, 0, 3);
     // Shown only: the radio sets it while charging.
     Bind(QString(),
-         [this, status] { status->setText(QString::asprintf("Current charge mode: %u hours", GetField(0x7B, 0, 4))); },
+         [this, status] {
+             const unsigned hours = GetField(0x7B, 0, 4);
+             status->setText(Fields().LastReadConfirmed() ? QString::asprintf("Current charge mode: %u hours", hours)
+                                                          : QStringLiteral("Current charge mode: ?"));
+         },
          [] {});
 }
 
@@ -200,6 +204,8 @@ void CMenuDigPkt::BindOffset(const QString& strName, CSpinEdit& spin, uint16_t n
             state->raw = int16_t(GetWord(nAddress));
             state->touched = false;
             s->Show(state->raw + 300);
+            if (!Fields().LastReadConfirmed())
+                s->ShowText(QString());
         },
         [this, s, state, nAddress] {
             const int16_t value = state->touched ? int16_t(s->Position() - 300) : state->raw;
@@ -311,7 +317,10 @@ CMenuMicrophone::CMenuMicrophone(CCatLink* pLink) : CMenuPage(279, pLink)
     addSpinRow(grid, this, "VOX delay:", *m_pVoxDelay);
     grid->setColumnStretch(2, 1);
     m_pVox = Check(this, QStringLiteral("Enable VOX for SSB, AM and FM modes"), 1444);
-    connect(m_pVox, &QCheckBox::clicked, this, [this] { Changed(); });
+    connect(m_pVox, &QCheckBox::clicked, this, [this] {
+        ChosenCheck(m_pVox);
+        Changed();
+    });
     m_pUpDown = group(this, "Up / Down Keys",
                       {choice("Off", 1079), choice("CW keying*", 1080), choice("Scanning access", 1081)});
     m_pUpDown->OnClicked([this] { Changed(); });
@@ -343,7 +352,8 @@ void CMenuMicrophone::ReadGain(int nIndex)
     // The edit holds the value as decimal text; the spin follows it.
     const uint8_t value = GetField(kGains[nIndex].address, 0, 7);
     m_gains[nIndex]->Spin()->SetPos(value);
-    m_gains[nIndex]->ShowText(QString::asprintf("%u", value));
+    // A gain the radio did not answer for shows as unknown, not as 0.
+    m_gains[nIndex]->ShowText(Fields().LastReadConfirmed() ? QString::asprintf("%u", value) : QString());
 }
 
 void CMenuMicrophone::WriteGain(int nIndex)
@@ -360,9 +370,19 @@ void CMenuMicrophone::ReadFromRadio()
     m_nVoxDelayRaw = GetField(0x64, 0, 5);
     m_bVoxDelayTouched = false;
     m_pVoxDelay->Show(m_nVoxDelayRaw);
-    m_pVox->setChecked(GetBit(0x58, 7));
+    if (!Fields().LastReadConfirmed())
+        m_pVoxDelay->ShowText(QString());
+    const bool vox = GetBit(0x58, 7);
+    ShowCheck(m_pVox, vox, Fields().LastReadConfirmed());
     // Two bits, one choice: CW keying wins when both are set.
-    m_pUpDown->Set(GetBit(0x68, 7) ? 1 : GetBit(0x69, 7) ? 2 : 0);
+    int keys = -1;
+    const bool cwKeying = GetBit(0x68, 7);
+    if (Fields().LastReadConfirmed()) {
+        const bool scanning = !cwKeying && GetBit(0x69, 7);
+        if (Fields().LastReadConfirmed())
+            keys = cwKeying ? 1 : scanning ? 2 : 0;
+    }
+    m_pUpDown->Set(keys);
 }
 
 void CMenuMicrophone::WriteToRadio()
@@ -374,11 +394,32 @@ void CMenuMicrophone::WriteToRadio()
     });
     Writes().Write(QStringLiteral("VOX"), [this] { SetBit(0x58, 7, m_pVox->isChecked()); });
     const int keys = m_pUpDown->Get();
-    if (keys >= 0)
-        Writes().Write(QStringLiteral("Up / Down Keys"), [this, keys] {
-            SetBit(0x68, 7, keys == 1);
-            SetBit(0x69, 7, keys == 2);
-        });
+    if (keys < 0)
+        return;
+    // Two writes for one choice, in an order that leaves the radio on the
+    // old choice or the new one should the second not go (CW keying wins
+    // while 0x68 bit 7 is set), never on a third; the second is sent only
+    // once the first was taken.
+    const auto taken = [this](const QString& strSetting, uint16_t nAddress, bool bState) {
+        return Writes().Write(strSetting, [this, nAddress, bState] { SetBit(nAddress, 7, bState); });
+    };
+    const QString setting = QStringLiteral("Up / Down Keys");
+    switch (keys) {
+    case 1:
+        // CW keying holds from the first write; what is left behind then is
+        // scanning access switched on under it, and is named as such.
+        if (taken(setting, 0x68, true))
+            taken(QStringLiteral("Scanning access"), 0x69, false);
+        break;
+    case 2:
+        if (taken(setting, 0x69, true))
+            taken(setting, 0x68, false);
+        break;
+    default:
+        if (taken(setting, 0x69, false))
+            taken(setting, 0x68, false);
+        break;
+    }
 }
 
 // -------------------------------------------------------------- SSB Carrier

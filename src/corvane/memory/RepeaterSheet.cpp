@@ -1,6 +1,7 @@
 #include "corvane/memory/RepeaterSheet.h"
 
 #include "corvane/core/CatLink.h"
+#include "corvane/core/RadioWait.h"
 #include "corvane/core/SettingWrites.h"
 #include "corvane/memory/MenuControls.h"
 #include "corvane/memory/RepeaterControls.h"
@@ -51,9 +52,24 @@ QString dualWatchSetting()
 // just before the radio went quiet may be in it or not: the choice stays
 // on show, ready to be sent again, and the word that it is not known comes
 // after the read, whose own notice of a silent radio would bury it.
-void writeAndRead(const CCatLink* pLink, const QString& strSetting, const std::function<void()>& write,
+// A slow radio keeps the sheet's writes and polls waiting: once it has for
+// a moment, a small window says so and its Cancel gives them up.
+QWidget* waitParent(QWidget* pPage)
+{
+    QWidget* sheet = pPage->window();
+    return sheet->isVisible() || !sheet->parentWidget() ? sheet : sheet->parentWidget();
+}
+
+QString waitText(bool bWriting)
+{
+    return bWriting ? QStringLiteral("Writing the change to the FT-817. Waiting for the radio to answer...")
+                    : QStringLiteral("Reading the repeater settings. Waiting for the radio to answer...");
+}
+
+void writeAndRead(QWidget* pPage, CCatLink* pLink, const QString& strSetting, const std::function<void()>& write,
                   const std::function<void()>& putBack, const std::function<void()>& read)
 {
+    const CRadioWait wait(pLink, waitParent(pPage), QStringLiteral("Repeater Settings"), waitText(true));
     CSettingWrites writes(pLink);
     const bool taken = writes.Write(strSetting, write);
     const bool unknown = !taken && !writes.Unanswered().isEmpty();
@@ -167,7 +183,7 @@ void CRepeaterPageGeneral::OnShift()
         return;
     }
     writeAndRead(
-        m_pLink, QStringLiteral("the repeater shift"),
+        this, m_pLink, QStringLiteral("the repeater shift"),
         [this] {
             m_pLink->WriteBandRecordBits(1, 0xC0, uint8_t(m_nShift << 6), QStringLiteral("Setting repeater offset"));
         },
@@ -188,7 +204,7 @@ void CRepeaterPageGeneral::OnToneMode()
         return;
     }
     writeAndRead(
-        m_pLink, QStringLiteral("the tone mode"),
+        this, m_pLink, QStringLiteral("the tone mode"),
         [this] { m_pLink->WriteBandRecordBits(4, 0x03, uint8_t(m_nToneMode), QStringLiteral("Setting repeater tone")); },
         [this, shown] {
             m_nToneMode = shown;
@@ -209,7 +225,7 @@ void CRepeaterPageGeneral::OnArs(bool b144)
     }
     const QString name = b144 ? QStringLiteral("144 MHz ARS") : QStringLiteral("430 MHz ARS");
     writeAndRead(
-        m_pLink, name, [this, b144, &ars, name] { m_pLink->SetEepromBit(0x5F, b144 ? 6 : 5, ars, name); },
+        this, m_pLink, name, [this, b144, &ars, name] { m_pLink->SetEepromBit(0x5F, b144 ? 6 : 5, ars, name); },
         [this, b144, &ars, shown] {
             ars = shown;
             (b144 ? m_pArs144 : m_pArs430)->setChecked(shown);
@@ -227,6 +243,7 @@ void CRepeaterPageGeneral::OnApplyOffset()
     if (!RepeaterControls::CheckOffsetEntered(this, m_pOffset))
         return;
     const bool dualWatch = m_pPanel && m_pPanel->IsDualWatch();
+    const CRadioWait wait(m_pLink, waitParent(this), QStringLiteral("Repeater Settings"), waitText(true));
     if (m_pLink) {
         // The radio takes a new offset only with Dual Watch off: while it
         // stays on, the offset is not sent.
@@ -273,7 +290,7 @@ void CRepeaterPageTones::OnSelChange()
     const int index = m_pList->currentRow();
     if (m_pLink && index >= 0)
         writeAndRead(
-            m_pLink, m_bDcs ? QStringLiteral("the DCS code") : QStringLiteral("the CTCSS tone"),
+            this, m_pLink, m_bDcs ? QStringLiteral("the DCS code") : QStringLiteral("the CTCSS tone"),
             [this, index] {
                 if (m_bDcs)
                     m_pLink->WriteDcsCodeIndex(index);
@@ -302,7 +319,7 @@ CRepeaterSheet::CRepeaterSheet(CRepeaterPanel* pPanel, QWidget* pParent, CCatLin
     : CPropertySheet(QStringLiteral("Repeater Settings"), pParent, 0),
       m_pGeneral(new CRepeaterPageGeneral(pPanel, pLink)),
       m_pCtcss(new CRepeaterPageTones(false, pPanel, pLink)),
-      m_pDcs(new CRepeaterPageTones(true, pPanel, pLink))
+      m_pDcs(new CRepeaterPageTones(true, pPanel, pLink)), m_pLink(ToolSupport::Link(pLink))
 {
     SetNoButtons();
     AddPage(m_pGeneral);
@@ -351,10 +368,14 @@ bool CRepeaterSheet::OnInitDialog()
 
 void CRepeaterSheet::Refresh()
 {
-    const CWaitCursor wait;
+    const CWaitCursor cursor;
+    const CRadioWait wait(m_pLink, waitParent(this), windowTitle(), waitText(false));
     m_pGeneral->ReadPage(true);
-    m_pCtcss->ReadPage();
-    m_pDcs->ReadPage();
+    // Given up: the pages not read keep what they show.
+    if (!wait.Cancelled())
+        m_pCtcss->ReadPage();
+    if (!wait.Cancelled())
+        m_pDcs->ReadPage();
 }
 
 void CRepeaterSheet::closeEvent(QCloseEvent* event)

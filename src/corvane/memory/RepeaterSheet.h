@@ -123,6 +123,7 @@ private:
     CRepeaterPageGeneral* m_pGeneral;
     CRepeaterPageTones* m_pCtcss;
     CRepeaterPageTones* m_pDcs;
+    CCatLink* m_pLink;
     QPushButton* m_pRefresh = nullptr;  // owned; made at initialisation
     QLabel* m_pNote = nullptr;          // owned; made at initialisation
 };

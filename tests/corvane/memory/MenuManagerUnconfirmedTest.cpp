@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -191,4 +192,110 @@ TEST_F(MenuManagerUnconfirmed, WhileTheRadioIsSilentTheProgramGoesOnAndTheOperat
     EXPECT_EQ(all.size(), framesAtCancel);
     EXPECT_EQ(std::count_if(all.cbegin(), all.cend(), [](const QByteArray& f) { return uint8_t(f[4]) == 0xBC; }), 0);
     EXPECT_FALSE(WaitWindow());
+}
+
+namespace {
+// The up/down keys' choice as the radio reads its two bits: CW keying wins.
+int UpDownInRadio(const testsupport::Simulator& radio)
+{
+    return (radio.eepromByte(0x68) & 0x80) ? 1 : (radio.eepromByte(0x69) & 0x80) ? 2 : 0;
+}
+} // namespace
+
+class UpDownKeysHalfWritten : public MemoryRadio {
+protected:
+    // Every change of the choice while the radio drops the writes at one of
+    // the two bytes.
+    void Run(const QString& dropped);
+};
+
+void UpDownKeysHalfWritten::Run(const QString& dropped)
+{
+    // The two bits as the radio may hold them: off, CW keying, scanning
+    // access, both (reads as CW keying). The FM and AM gains share the bytes.
+    const struct {
+        uint8_t at68, at69;
+    } states[] = {{0x32, 0x32}, {0xB2, 0x32}, {0x32, 0xB2}, {0xB2, 0xB2}};
+    start({QStringLiteral("write-not-stick:op=BC,addr=") + dropped}, {}, true);
+    for (const auto& state : states) {
+        for (const int asked : {0, 1, 2}) {
+            SCOPED_TRACE(QString::asprintf("from %02X %02X to %d, the radio drops writes at %s", state.at68,
+                                           state.at69, asked, qPrintable(dropped))
+                             .toStdString());
+            ASSERT_TRUE(sim->setFaultsArmed(false));
+            app->GetCatLink().WriteEepromWord(0x68, state.at68, state.at69);
+            ASSERT_EQ(sim->eepromByte(0x68), state.at68);
+            ASSERT_EQ(sim->eepromByte(0x69), state.at69);
+            ASSERT_TRUE(sim->setFaultsArmed(true));
+            const int before = UpDownInRadio(*sim);
+            // Nothing to write.
+            if (asked == before && (state.at68 & state.at69 & 0x80) == 0)
+                continue;
+            CMenuMicrophone mic;
+            mic.ReadFromRadio();
+            ASSERT_EQ(mic.UpDownKeys().Get(), before);
+            mic.UpDownKeys().Set(asked);
+            mic.Writes().Clear();
+            newFrames();
+            mic.WriteToRadio();
+            const int after = UpDownInRadio(*sim);
+            // Never a third choice the operator did not ask for.
+            EXPECT_TRUE(after == before || after == asked) << "the radio now reads " << after;
+            if (after != asked) {
+                EXPECT_TRUE(mic.Writes().NotTaken().contains("Up / Down Keys"))
+                    << mic.Writes().NotTaken().join(", ").toStdString();
+            }
+            // A write the radio dropped is always named.
+            if (WritesAt(newFrames(), uint16_t(dropped.toUInt(nullptr, 16))) > 0) {
+                EXPECT_FALSE(mic.Writes().NotTaken().isEmpty());
+            }
+            // The gains sharing the bytes keep their values.
+            EXPECT_EQ(sim->eepromByte(0x68) & 0x7F, 0x32);
+            EXPECT_EQ(sim->eepromByte(0x69) & 0x7F, 0x32);
+        }
+    }
+}
+
+// The old choice or the new one, never a third, and a choice left as it was is named.
+TEST_F(UpDownKeysHalfWritten, TheCwKeyingByteDropsWrites) { Run(QStringLiteral("0068")); }
+TEST_F(UpDownKeysHalfWritten, TheScanningByteDropsWrites) { Run(QStringLiteral("0069")); }
+
+TEST_F(MenuManagerUnconfirmed, MicrophoneSettingsTheRadioDidNotAnswerForShowAsUnknown)
+{
+    // The AM gain's pair holds the CW keying bit too; 0x58 holds VOX.
+    start({QStringLiteral("no-answer:op=BB,addr=0068"), QStringLiteral("no-answer:op=BB,addr=0058")},
+          {QStringLiteral("0068=B2")});
+    CMenuMicrophone mic;
+    mic.ReadFromRadio();
+    EXPECT_EQ(mic.Gain(1).Edit()->text(), "") << "AM gain";
+    EXPECT_EQ(mic.Gain(0).Edit()->text(), "50") << "SSB gain";
+    EXPECT_EQ(mic.UpDownKeys().Get(), -1);
+    QCheckBox* vox = nullptr;
+    for (QCheckBox* box : mic.findChildren<QCheckBox*>())
+        if (GetDlgCtrlID(box) == 1444)
+            vox = box;
+    ASSERT_TRUE(vox);
+    EXPECT_EQ(vox->checkState(), Qt::PartiallyChecked);
+    // Unknown is not written back.
+    newFrames();
+    mic.WriteToRadio();
+    EXPECT_EQ(WritesAt(newFrames(), 0x0068), 0);
+    EXPECT_EQ(sim->eepromByte(0x68), 0xB2);
+}
+
+TEST_F(MenuManagerUnconfirmed, OffsetsAndTheChargeModeTheRadioDidNotAnswerForShowAsUnknown)
+{
+    start({QStringLiteral("no-answer:op=BB,addr=006D"), QStringLiteral("no-answer:op=BB,addr=007B")});
+    CMenuDigPkt dig;
+    dig.ReadFromRadio();
+    EXPECT_EQ(dig.CarrierOffset().Edit()->text(), "") << "not a 0 Hz offset";
+    EXPECT_EQ(dig.DisplayOffset().Edit()->text(), "0");
+    CMenuBattery battery;
+    battery.ReadFromRadio();
+    QLabel* status = nullptr;
+    for (QLabel* label : battery.findChildren<QLabel*>())
+        if (GetDlgCtrlID(label) == CMenuBattery::IDC_CHARGE_STATUS)
+            status = label;
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->text(), "Current charge mode: ?");
 }

@@ -11,12 +11,16 @@
 #include "shared/edit/FrequencyEdit.h"
 #include "shared/ui/OwnComboBox.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace memtest;
 
@@ -220,4 +224,52 @@ TEST_F(Repeater, ClosingHidesTheSameSheet)
     sheet->show();
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_EQ(sheet->GetPageCount(), 3);
+}
+
+namespace {
+// The window that says the program waits for the radio, once it shows.
+QProgressDialog* ShownWaitWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* wait = qobject_cast<QProgressDialog*>(w); wait && wait->isVisible())
+            return wait;
+    return nullptr;
+}
+} // namespace
+
+TEST_F(Repeater, ASlowRadioIsWaitedForInWordsAndTheOperatorCanGiveUp)
+{
+    // Every answer comes late: the sheet's three polls take seconds.
+    startOn2m({QStringLiteral("late-answer:delay=120")});
+    CRepeaterSheet sheet(panel.get());
+    int waitsSeen = 0;
+    qsizetype framesAtCancel = -1;
+    QTimer operatorHand;
+    QObject::connect(&operatorHand, &QTimer::timeout, [&] {
+        QProgressDialog* wait = ShownWaitWindow();
+        if (!wait || framesAtCancel >= 0)
+            return;
+        ++waitsSeen;
+        EXPECT_EQ(wait->windowTitle(), "Repeater Settings");
+        EXPECT_TRUE(wait->labelText().contains("Waiting for the radio")) << wait->labelText().toStdString();
+        QPushButton* cancel = nullptr;
+        for (QPushButton* button : wait->findChildren<QPushButton*>())
+            if (button->text() == QLatin1String("Cancel"))
+                cancel = button;
+        ASSERT_TRUE(cancel);
+        framesAtCancel = sim->frames().size();
+        cancel->click();
+    });
+    operatorHand.start(50);
+    QElapsedTimer clock;
+    clock.start();
+    sheet.show();
+    QApplication::processEvents();
+    operatorHand.stop();
+    EXPECT_EQ(waitsSeen, 1) << "the program never said that it waits for the radio";
+    ASSERT_GE(framesAtCancel, 0);
+    // Given up: the polls of the pages after it are not sent.
+    EXPECT_LT(panel->polls, 3);
+    EXPECT_LE(sim->frames().size(), framesAtCancel + 1);
+    EXPECT_FALSE(ShownWaitWindow());
 }
