@@ -365,8 +365,7 @@ TEST_F(FixedSizeWindow, CwSettingsKeepsItsSize)
     const QRect opened = Steady(QLatin1String(settings.cls));
     const qulonglong window = Input().WaitForWindow(Corvane().Pid(), QStringLiteral("^CW Settings"));
     ASSERT_NE(window, 0u) << Input().ErrorText().toStdString();
-    // Waits for the new size, and gives up (false) when none comes.
-    Input().Resize(window, opened.size() + QSize(120, 90));
+    ASSERT_TRUE(Input().AskForSize(window, opened.size() + QSize(120, 90))) << Input().ErrorText().toStdString();
     QRect now;
     WaitFor(
         [&] {
