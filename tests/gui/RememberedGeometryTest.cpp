@@ -42,43 +42,52 @@ void PrintTo(const Group& g, std::ostream* os)
     *os << g.name;
 }
 
+struct OneWindow {
+    const char* name;
+    bool corvane;
+    Remembered window;
+};
+
+void PrintTo(const OneWindow& w, std::ostream* os)
+{
+    *os << w.name;
+}
+
 // Every window of FT-817 Corvane's menus, keys and front panel that stores
-// its geometry, and every one of PSK31 Brevio's menus, two to a test at most
-// so that each test stays well inside its time on a busy machine.
-const Group kGroups[] = {
-    {"MemoryManagerFavourites", true,
-     {{"CMemoryManagerDialog", "alt+g", nullptr}, {"CManageFavouritesDialog", "alt+o", nullptr}}},
-    {"DxClusterCwSettings", true,
-     {{"CDxClusterDialog", "alt+t", "DX Cluster"}, {"CCWSettingsDialog", "ctrl+w", nullptr}}},
-    {"CwSpeedCalibration", true,
-     {{"CCWSpeedDialog", "alt+t", "CW Speed"}, {"CCalibrationDialog", "alt+c", nullptr}}},
-    {"AddFavouriteScanBand", true,
-     {{"CAddFavouriteDialog", "alt+a", nullptr}, {"CScanBandDialog", "alt+n", nullptr}}},
-    {"ScanMemoryBands", true,
-     {{"CScanMemoryDialog", "alt+q", nullptr}, {"CCustomBandsManagerDialog", "ctrl+b", nullptr}}},
-    {"EnterFrequencyTransverter", true,
-     {{"CFrequencyEntryDialog", "alt+t", "Enter Frequency"},
-      {"CTransverterDisplay", "alt+t", "Transverter Display"}}},
-    {"FineTuningMemoryAnalyser", true,
-     {{"CFineTuningDialog", "alt+v", "Fine Tuning"}, {"CMemoryAnalyserDialog", "alt+m", "Memory Analyser"}}},
-    {"MemoryBrowserFullScreen", true,
-     {{"CMemoryBrowserDialog", "alt+m", "Memory Browser"},
-      // It leaves the keyboard with the enlarged main window.
-      {"CFullScreenDialog", "alt+v", "Full Screen", true}}},
-    {"BandsLogbookAdd", true,
-     {{"CBandsDialog", nullptr, nullptr, false, "#1394"},
-      {"CLogbookAdd", "alt+v", "Logbook Display", false, "action:Toggle Add"}}},
+// its geometry, and every one of PSK31 Brevio's menus, each a case of its
+// own: five openings of one window are what a case may take on a busy
+// machine.
+const OneWindow kWindows[] = {
+    {"MemoryManager", true, {"CMemoryManagerDialog", "alt+g", nullptr}},
+    {"ManageFavourites", true, {"CManageFavouritesDialog", "alt+o", nullptr}},
+    {"DxCluster", true, {"CDxClusterDialog", "alt+t", "DX Cluster"}},
+    {"CwSettings", true, {"CCWSettingsDialog", "ctrl+w", nullptr}},
+    {"CwSpeed", true, {"CCWSpeedDialog", "alt+t", "CW Speed"}},
+    {"Calibration", true, {"CCalibrationDialog", "alt+c", nullptr}},
+    {"AddFavourite", true, {"CAddFavouriteDialog", "alt+a", nullptr}},
+    {"ScanBand", true, {"CScanBandDialog", "alt+n", nullptr}},
+    {"ScanMemory", true, {"CScanMemoryDialog", "alt+q", nullptr}},
+    {"CustomBands", true, {"CCustomBandsManagerDialog", "ctrl+b", nullptr}},
+    {"EnterFrequency", true, {"CFrequencyEntryDialog", "alt+t", "Enter Frequency"}},
+    {"Transverter", true, {"CTransverterDisplay", "alt+t", "Transverter Display"}},
+    {"FineTuning", true, {"CFineTuningDialog", "alt+v", "Fine Tuning"}},
+    {"MemoryAnalyser", true, {"CMemoryAnalyserDialog", "alt+m", "Memory Analyser"}},
+    {"MemoryBrowser", true, {"CMemoryBrowserDialog", "alt+m", "Memory Browser"}},
+    // It leaves the keyboard with the enlarged main window.
+    {"FullScreen", true, {"CFullScreenDialog", "alt+v", "Full Screen", true}},
+    {"Bands", true, {"CBandsDialog", nullptr, nullptr, false, "#1394"}},
+    {"LogbookAdd", true, {"CLogbookAdd", "alt+v", "Logbook Display", false, "action:Toggle Add"}},
     // The navigator's Scanning group, then its "Manager" item.
     {"ScanManager", true,
-     {{"CScanManagerDialog", nullptr, nullptr, false, "ask:navigator-group Scanning|ask:navigator-item Manager"}}},
-    {"BrevioAlarmsMacros", false,
-     {{"CAlarmsDlg", "alt+b", "Define Alarms"}, {"CMacrosManagerDialog", "alt+m", "Manager"}}},
-    {"BrevioAboutTags", false,
-     {{"CAboutDialog", "alt+h", "About PSK31 Brevio..."}, {"CTagsManagerDialog", "alt+g", "Manager"}}},
-    {"BrevioFavouritesBeacon", false,
-     {{"CFavouritesManagerDialog", "alt+a", "Manager"}, {"CBeaconDlg", "alt+t", "Beacon"}}},
-    {"BrevioSummary", false, {{"CGridSquareSummaryDialog", "alt+s", "Grid Square Summary"}}},
-    {"BrevioOptions", false, {{"CPSK31Options", "alt+s", "Options"}}},
+     {"CScanManagerDialog", nullptr, nullptr, false, "ask:navigator-group Scanning|ask:navigator-item Manager"}},
+    {"BrevioAlarms", false, {"CAlarmsDlg", "alt+b", "Define Alarms"}},
+    {"BrevioMacros", false, {"CMacrosManagerDialog", "alt+m", "Manager"}},
+    {"BrevioAbout", false, {"CAboutDialog", "alt+h", "About PSK31 Brevio..."}},
+    {"BrevioTags", false, {"CTagsManagerDialog", "alt+g", "Manager"}},
+    {"BrevioFavourites", false, {"CFavouritesManagerDialog", "alt+a", "Manager"}},
+    {"BrevioBeacon", false, {"CBeaconDlg", "alt+t", "Beacon"}},
+    {"BrevioSummary", false, {"CGridSquareSummaryDialog", "alt+s", "Grid Square Summary"}},
+    {"BrevioOptions", false, {"CPSK31Options", "alt+s", "Options"}},
 };
 
 constexpr int kOpenings = 5;
@@ -201,7 +210,7 @@ protected:
     QRect Screen() const { return QRect(QPoint(0, 0), ScreenSize()); }
 };
 
-class EveryRememberedWindow : public RememberedWindows, public ::testing::WithParamInterface<Group> {};
+class EveryRememberedWindow : public RememberedWindows, public ::testing::WithParamInterface<OneWindow> {};
 
 } // namespace
 
@@ -209,35 +218,33 @@ TEST_P(EveryRememberedWindow, ComesBackAtTheRectangleItWasClosedAt)
 {
     m_bCorvane = GetParam().corvane;
     ASSERT_TRUE(m_bCorvane ? StartCorvane() : StartBrevio());
-    for (const Remembered& w : GetParam().windows) {
-        SCOPED_TRACE(w.cls);
-        QRect closedAt;
-        for (int opening = 1; opening <= kOpenings; ++opening) {
-            SCOPED_TRACE("opening " + std::to_string(opening));
-            ASSERT_TRUE(WaitUntilActive(Probe())) << Ask(QStringLiteral("focus")).toStdString();
-            ASSERT_TRUE(Open(w));
-            QMargins frame;
-            const std::optional<QRect> opened = Opened(w, &frame);
-            ASSERT_TRUE(opened.has_value());
-            QRect now;
-            if (opening == 1) {
-                now = Steady(QLatin1String(w.cls));
-            } else {
-                EXPECT_TRUE(ShowsAt(QLatin1String(w.cls), closedAt, &now))
-                    << "opens at " << Describe(now).toStdString() << ", was closed at " << Describe(closedAt).toStdString();
-            }
-            EXPECT_TRUE(Screen().contains(now.marginsAdded(frame)))
-                << "with its frame at " << Describe(now.marginsAdded(frame)).toStdString() << " it is not on the screen";
-            closedAt = now;
-            ASSERT_TRUE(Close(w)) << w.cls << " does not close: " << Ask(QStringLiteral("geometry")).toStdString();
-            if (HasFailure())
-                return;
+    const Remembered& w = GetParam().window;
+    QRect closedAt;
+    for (int opening = 1; opening <= kOpenings; ++opening) {
+        SCOPED_TRACE("opening " + std::to_string(opening));
+        ASSERT_TRUE(WaitUntilActive(Probe())) << Ask(QStringLiteral("focus")).toStdString();
+        ASSERT_TRUE(Open(w));
+        QMargins frame;
+        const std::optional<QRect> opened = Opened(w, &frame);
+        ASSERT_TRUE(opened.has_value());
+        QRect now;
+        if (opening == 1) {
+            now = Steady(QLatin1String(w.cls));
+        } else {
+            EXPECT_TRUE(ShowsAt(QLatin1String(w.cls), closedAt, &now))
+                << "opens at " << Describe(now).toStdString() << ", was closed at " << Describe(closedAt).toStdString();
         }
+        EXPECT_TRUE(Screen().contains(now.marginsAdded(frame)))
+            << "with its frame at " << Describe(now.marginsAdded(frame)).toStdString() << " it is not on the screen";
+        closedAt = now;
+        ASSERT_TRUE(Close(w)) << w.cls << " does not close: " << Ask(QStringLiteral("geometry")).toStdString();
+        if (HasFailure())
+            return;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, EveryRememberedWindow, ::testing::ValuesIn(kGroups),
-                         [](const ::testing::TestParamInfo<Group>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Programs, EveryRememberedWindow, ::testing::ValuesIn(kWindows),
+                         [](const ::testing::TestParamInfo<OneWindow>& info) { return std::string(info.param.name); });
 
 namespace {
 
@@ -365,8 +372,7 @@ TEST_F(FixedSizeWindow, CwSettingsKeepsItsSize)
     const QRect opened = Steady(QLatin1String(settings.cls));
     const qulonglong window = Input().WaitForWindow(Corvane().Pid(), QStringLiteral("^CW Settings"));
     ASSERT_NE(window, 0u) << Input().ErrorText().toStdString();
-    // Waits for the new size, and gives up (false) when none comes.
-    Input().Resize(window, opened.size() + QSize(120, 90));
+    ASSERT_TRUE(Input().AskForSize(window, opened.size() + QSize(120, 90))) << Input().ErrorText().toStdString();
     QRect now;
     WaitFor(
         [&] {

@@ -210,6 +210,12 @@ bool XInput::Resize(qulonglong window, const QSize& size)
                     QString::number(size.width()), QString::number(size.height())});
 }
 
+bool XInput::AskForSize(qulonglong window, const QSize& size)
+{
+    return Xdotool({QStringLiteral("windowsize"), Number(window), QString::number(size.width()),
+                    QString::number(size.height())});
+}
+
 bool XInput::Maximise(qulonglong window, bool on)
 {
     return Tool(QStringLiteral("wmctrl"),

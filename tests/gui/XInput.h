@@ -78,6 +78,9 @@ public:
     bool Activate(qulonglong window);
     bool Move(qulonglong window, const QPoint& at);
     bool Resize(qulonglong window, const QSize& size);
+    // The size asked of the window manager without waiting for it: for a
+    // window that may refuse it, where Resize would wait in vain.
+    bool AskForSize(qulonglong window, const QSize& size);
     bool Maximise(qulonglong window, bool on);
     bool Minimise(qulonglong window);
     // The client area in screen coordinates, as the window manager placed it.

@@ -144,13 +144,24 @@ TEST_F(RadioPanelTest, PollsEvery200msAndEvery2000msOnceTheRadioStopsAnswering)
     // panel) and the simulator's take part in.
     const qint64 slack = late.SlackMs(2);
     // One interval may be stretched by a moment the sampler missed on a busy
-    // machine; together the three still tell 200 ms from the 2 s of quiet
-    // and from any slower rate.
+    // machine.
     for (int i = 1; i < 4; ++i) {
         EXPECT_GE(t[i] - t[i - 1], 185) << i;
         EXPECT_LT(t[i] - t[i - 1], 700 + slack) << i << ", " << late.Describe().toStdString();
     }
-    EXPECT_LT(t[3] - t[0], 3 * 320 + slack) << late.Describe().toStdString();
+    // From the last exchange of one good poll to the next poll's frequency
+    // read runs the 200 ms the panel waits: the time of the polls' own
+    // exchanges, each a turn of both processes, stays out of it, however
+    // much a busy machine stretches them (three intervals once took 1.5 s).
+    const QList<testsupport::Simulator::Exchange> all = sim->exchanges();
+    int quiet = 0;
+    for (qsizetype i = 1; i < all.size() && quiet < 3; ++i)
+        if (all[i].frame.size() == 5 && uint8_t(all[i].frame[4]) == 0x03 && all[i].elapsedMs > t[0]) {
+            ++quiet;
+            EXPECT_LT(all[i].elapsedMs - all[i - 1].elapsedMs, 320 + late.SlackMs(3))
+                << "before poll " << quiet + 1 << ", " << late.Describe().toStdString();
+        }
+    EXPECT_EQ(quiet, 3);
     // Poll 5's read times out (the link waits 1.5 s for five bytes) and is
     // asked again at once; the next poll comes 2 s after that one timed out.
     EXPECT_GE(t[5] - t[4], 1400);

@@ -53,7 +53,13 @@
 #include <QSlider>
 #include <QStatusBar>
 #include <QTreeWidgetItemIterator>
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <iterator>
+#include <ostream>
+#include <string>
 
 using namespace orgtest;
 
@@ -93,9 +99,31 @@ protected:
     int m_seen = 0;
 };
 
+// The rows of the controls below, a part to a case: each verified write the
+// radio does not take is tried three times over the line, a second or more a
+// control, too long for all of them in one case on a busy machine.
+struct Rows {
+    const char* name;
+    size_t first;
+    size_t end;  // past the last row
+};
+
+void PrintTo(const Rows& rows, std::ostream* os)
+{
+    *os << rows.name;
+}
+
+const Rows kRowParts[] = {
+    {"ToolWindows", 0, 9},
+    {"MemoryChannelsAndStops", 9, 16},
+    {"DualWatchAndScans", 16, SIZE_MAX},
+};
+
+class GivenUpWrites : public SettingWritesProgram, public ::testing::WithParamInterface<Rows> {};
+
 } // namespace
 
-TEST_F(SettingWritesProgram, AGivenUpWriteLeavesTheControlOnWhatTheRadioHoldsAndIsTold)
+TEST_P(GivenUpWrites, LeaveTheControlOnWhatTheRadioHoldsAndAreTold)
 {
     frame->OnCommand(CRadioMainFrame::ID_CW_SETTINGS);
     auto* cw = qobject_cast<CCWSettingsDialog*>(frame->GetToolWindow(CRadioMainFrame::ID_CW_SETTINGS));
@@ -410,8 +438,11 @@ TEST_F(SettingWritesProgram, AGivenUpWriteLeavesTheControlOnWhatTheRadioHoldsAnd
          {},
          CScanStop::StillScanningText()},
     };
+    const size_t end = std::min(GetParam().end, std::size(rows));
+    ASSERT_LT(GetParam().first, end);
     view->Panel().StopTimers();
-    for (const auto& r : rows) {
+    for (size_t row = GetParam().first; row < end; ++row) {
+        const auto& r = rows[row];
         SCOPED_TRACE(r.control);
         if (r.prepare)
             r.prepare();
@@ -449,6 +480,9 @@ TEST_F(SettingWritesProgram, AGivenUpWriteLeavesTheControlOnWhatTheRadioHoldsAnd
     EXPECT_EQ((sim->eepromByte(0x58) >> 5) & 1, semi ? 0 : 1);
     EXPECT_EQ(frame->statusBar()->currentMessage(), CMainFrame::IdleMessage());
 }
+
+INSTANTIATE_TEST_SUITE_P(Parts, GivenUpWrites, ::testing::ValuesIn(kRowParts),
+                         [](const ::testing::TestParamInfo<Rows>& info) { return std::string(info.param.name); });
 
 namespace {
 // Memory channel A-002 (record 0x049E) with its clarifier on, on a radio
