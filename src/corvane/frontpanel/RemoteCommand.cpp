@@ -203,10 +203,24 @@ bool CRemoteCommand::AnswersStatus(uint32_t wParam)
            wParam == REMOTE_GET_STATUS || wParam == REMOTE_SET_NB || wParam == REMOTE_SET_DIG;
 }
 
-uint32_t CRemoteCommand::Reply(uint32_t wParam, const CRemotePanel* pPanel)
+uint32_t CRemoteCommand::KeyedUnreadWord(uint32_t nWord)
 {
-    if (AnswersStatus(wParam))
-        return StatusWord(pPanel);
+    if ((nWord >> 24) != 0)
+        return nWord;
+    // No S-meter while transmitting.
+    return (nWord & ~0xFF00u) | (1u << 24);
+}
+
+uint32_t CRemoteCommand::Reply(uint32_t wParam, const CRemotePanel* pPanel) const
+{
+    if (AnswersStatus(wParam)) {
+        const uint32_t word = StatusWord(pPanel);
+        // A slow radio's poll, or a run of this program's, can keep the
+        // panel on its reading from before the key for seconds: the other
+        // program would take that for the radio released behind its back.
+        // Until a reading shows the key or its end, the key stands.
+        return pPanel && m_bKeyedForRemote && !m_bKeySeen ? KeyedUnreadWord(word) : word;
+    }
     // A frequency is only given while the radio answers: the last one read
     // would pass a lost radio off as present.
     return pPanel && pPanel->IsRadioAnswering() ? pPanel->GetFrequency() : 0;

@@ -184,7 +184,11 @@ public:
     static bool AnswersStatus(uint32_t wParam);
     // The answer of a command carried out (or left undone): the status word
     // or the frequency of the panel's last poll.
-    static uint32_t Reply(uint32_t wParam, const CRemotePanel* pPanel);
+    uint32_t Reply(uint32_t wParam, const CRemotePanel* pPanel) const;
+    // The status word of a radio this program keyed for another program and
+    // has not read since: transmitting, as the lowest power reading, not the
+    // receive of a reading taken before the key.
+    static uint32_t KeyedUnreadWord(uint32_t nWord);
     // The tuned frequency, or -1 when it cannot be sent to the radio.
     static int64_t TunedFrequency(uint32_t nCurrent, int32_t nOffset);
 

@@ -410,6 +410,51 @@ constexpr CRemoteCommand::ClientId kBrevio = 7;
 constexpr CRemoteCommand::ClientId kOther = 8;
 } // namespace
 
+// The other program keyed the radio and polls the status. Until a reading
+// of the radio shows the key (or its end), the panel still holds the
+// receive reading from before it: a slow radio's poll, or one of this
+// program's runs holding the poll back, must not make that program take the
+// radio for released behind its back.
+TEST_F(RemoteCommandTest, AKeyNotYetReadIsReportedTransmitting)
+{
+    panel->frequency = 7040000;
+    panel->sMeter = 6;
+    const auto status = [this] { return handler->Handle(CRemoteCommand::REMOTE_GET_STATUS, 0, kBrevio); };
+    const uint32_t receiving = status();
+    ASSERT_EQ(receiving >> 24, 0u);
+    ASSERT_EQ((receiving >> 8) & 0xFF, 6u);
+
+    ASSERT_EQ(handler->Handle(CRemoteCommand::REMOTE_PTT_ON, 0, kBrevio), 7040000u);
+    const uint32_t unread = status();
+    EXPECT_NE(unread >> 24, 0u) << "the key placed read as receive";
+    EXPECT_EQ((unread >> 8) & 0xFF, 0u) << "an S-meter while transmitting";
+    EXPECT_EQ(unread & 0x00FF00FFu, receiving & 0x00FF00FFu) << "the other readings kept";
+
+    // A reading too soon to show the key: the key still stands.
+    handler->RadioRead(false, false);
+    EXPECT_NE(status() >> 24, 0u);
+    sleeper.m_nowMs += CRemoteCommand::kKeyShowsMs - 1;
+    EXPECT_NE(status() >> 24, 0u);
+
+    // Read in receive once the key would show: released, and said so.
+    sleeper.m_nowMs += 1;
+    handler->RadioRead(false, false);
+    EXPECT_EQ(status(), receiving);
+
+    // Keyed again and read keyed: the readings themselves are told.
+    ASSERT_EQ(handler->Handle(CRemoteCommand::REMOTE_PTT_ON, 0, kBrevio), 7040000u);
+    panel->tx = true;
+    panel->sMeter = 0;
+    panel->pwr = 9;
+    panel->alc = 3;
+    handler->RadioRead(true, false);
+    EXPECT_EQ(status() >> 24, 0x39u);
+    ASSERT_EQ(handler->Handle(CRemoteCommand::REMOTE_PTT_OFF, 0, kBrevio), 7040000u);
+    panel->tx = false;
+    panel->sMeter = 6;
+    EXPECT_EQ(status(), receiving);
+}
+
 // The reply to the other program's PTT-off lost once: the frame goes again
 // until the radio reads receive, and the other program is answered as usual.
 TEST_F(RemoteCommandOnePttOffLost, PttOffIsResentUntilTheRadioReadsReceive)
