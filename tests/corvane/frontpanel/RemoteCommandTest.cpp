@@ -364,10 +364,7 @@ class RemoteCommandDeafToPttOff : public RemoteCommandTest {
 protected:
     testsupport::Simulator::Options RadioOptions() const override
     {
-        testsupport::Simulator::Options o;
-        o.faults << QStringLiteral("no-answer:op=88");
-        o.faultsDisarmed = true;
-        return o;
+        return testsupport::Simulator::Options::FaultsArmedLater({QStringLiteral("no-answer:op=88")});
     }
 };
 
@@ -635,10 +632,7 @@ class RemoteCommandSlowRadio : public RemoteCommandTest {
 protected:
     testsupport::Simulator::Options RadioOptions() const override
     {
-        testsupport::Simulator::Options o;
-        o.faults << QStringLiteral("late-answer:op=F7,delay=300,count=1");
-        o.faultsDisarmed = true;
-        return o;
+        return testsupport::Simulator::Options::FaultsArmedLater({QStringLiteral("late-answer:op=F7,delay=300,count=1")});
     }
 };
 } // namespace
