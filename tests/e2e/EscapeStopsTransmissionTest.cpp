@@ -187,10 +187,7 @@ class TransmitWithTheRadioLost : public EscapeStopsTransmission {
 protected:
     testsupport::Simulator::Options RadioOptions() const override
     {
-        testsupport::Simulator::Options o;
-        o.faults << QStringLiteral("no-answer");
-        o.faultsDisarmed = true;
-        return o;
+        return testsupport::Simulator::Options::FaultsArmedLater({QStringLiteral("no-answer")});
     }
 };
 

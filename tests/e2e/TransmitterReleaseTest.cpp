@@ -9,6 +9,7 @@
 #include "support/BrevioProcess.h"
 #include "support/BrevioPtt.h"
 #include "support/CorvaneProcess.h"
+#include "support/LinkRequest.h"
 #include "support/ProbeClient.h"
 #include "support/Simulator.h"
 #include "support/TestEnvironment.h"
@@ -106,6 +107,30 @@ void KeyFor(platform::LocalClient& keyer, const testsupport::Simulator& sim)
     ASSERT_TRUE(keyer.connectTo(QString::fromLatin1(CorvaneProcess::kIdentifier)));
     ASSERT_NE(keyer.send(1090, 3, 0).value_or(0), 0u);
     ASSERT_TRUE(Poll([&] { return ReadsTransmitting(sim.exchanges()); }, 5000));
+}
+
+// FT-817 Corvane started on the radio and keying it for another program
+// (the keyer, which stays connected).
+void StartKeyedFor(std::unique_ptr<CorvaneProcess>& corvane, platform::LocalClient& keyer,
+                   const testsupport::Simulator& sim)
+{
+    ASSERT_TRUE(sim.isRunning()) << sim.errorText().toStdString();
+    corvane = std::make_unique<CorvaneProcess>(QString::fromUtf8(CORVANE_PROGRAM), sim.portPath());
+    ASSERT_TRUE(corvane->WaitUntilServing()) << corvane->Diagnostics().toStdString();
+    KeyFor(keyer, sim);
+}
+
+// FT-817 Corvane keying the radio for another program, killed: what it kept
+// of that key in its settings (the radio's port, kept at once).
+void KeyedThenKilled(const testsupport::Simulator& sim, QVariant& marker)
+{
+    std::unique_ptr<CorvaneProcess> first;
+    platform::LocalClient keyer;
+    ASSERT_NO_FATAL_FAILURE(StartKeyedFor(first, keyer, sim));
+    ASSERT_EQ(::kill(pid_t(first->Pid()), SIGKILL), 0);
+    ASSERT_TRUE(first->WaitForExit(10000));
+    marker = first->StoredValue(QStringLiteral("Transmitter keyed"));
+    ASSERT_EQ(marker.toString(), sim.portPath()) << "not kept at once";
 }
 
 // A PTT-off went to the radio after the exchange `at`, and it reads receive.
@@ -263,10 +288,7 @@ class TransmitterReleaseSlowRadio : public TransmitterRelease {
 protected:
     testsupport::Simulator::Options RadioOptions() const override
     {
-        testsupport::Simulator::Options o;
-        o.faults << QStringLiteral("late-answer:op=BB,delay=100");
-        o.faultsDisarmed = true;
-        return o;
+        return testsupport::Simulator::Options::FaultsArmedLater({QStringLiteral("late-answer:op=BB,delay=100")});
     }
 };
 
@@ -277,11 +299,7 @@ TEST_F(TransmitterReleaseSlowRadio, RequestsDuringAWaitWindowAreCarriedOutBefore
     other.connectToServer(platform::LocalEndpoint::socketPath(QString::fromLatin1(CorvaneProcess::kIdentifier)));
     ASSERT_TRUE(other.waitForConnected(3000));
     const auto request = [&](uint32_t command, int32_t argument) {
-        uchar bytes[12];
-        qToLittleEndian<uint32_t>(1090, bytes);
-        qToLittleEndian<uint32_t>(command, bytes + 4);
-        qToLittleEndian<int32_t>(argument, bytes + 8);
-        other.write(reinterpret_cast<const char*>(bytes), 12);
+        other.write(testsupport::LinkRequest(1090, command, argument));
         other.waitForBytesWritten(1000);
     };
     const auto answer = [&]() -> std::optional<uint32_t> {
@@ -365,15 +383,13 @@ TEST(CorvaneEndedBySignal, ReleasesWhatItKeyedBeforeItEnds)
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signal);
         testsupport::Simulator sim;
-        ASSERT_TRUE(sim.isRunning()) << sim.errorText().toStdString();
-        CorvaneProcess corvane(QString::fromUtf8(CORVANE_PROGRAM), sim.portPath());
-        ASSERT_TRUE(corvane.WaitUntilServing()) << corvane.Diagnostics().toStdString();
+        std::unique_ptr<CorvaneProcess> corvane;
         platform::LocalClient keyer;
-        ASSERT_NO_FATAL_FAILURE(KeyFor(keyer, sim));
+        ASSERT_NO_FATAL_FAILURE(StartKeyedFor(corvane, keyer, sim));
 
         const qsizetype at = sim.exchanges().size();
-        ASSERT_EQ(::kill(pid_t(corvane.Pid()), signal), 0);
-        EXPECT_TRUE(corvane.WaitForExit(10000)) << corvane.Diagnostics().toStdString();
+        ASSERT_EQ(::kill(pid_t(corvane->Pid()), signal), 0);
+        EXPECT_TRUE(corvane->WaitForExit(10000)) << corvane->Diagnostics().toStdString();
         ExpectReleasedSince(sim, at);
     }
 }
@@ -382,22 +398,17 @@ TEST(CorvaneEndedBySignal, ReleasesWhatItKeyedBeforeItEnds)
 // confirm, before a poll tried it again: it is tried as the program ends.
 TEST(CorvaneEndedBySignal, TriesAnUnconfirmedPttOffAgainBeforeItEnds)
 {
-    testsupport::Simulator::Options o;
-    o.faults << QStringLiteral("no-answer:op=88");
-    o.faultsDisarmed = true;
-    testsupport::Simulator sim(o);
-    ASSERT_TRUE(sim.isRunning()) << sim.errorText().toStdString();
-    CorvaneProcess corvane(QString::fromUtf8(CORVANE_PROGRAM), sim.portPath());
-    ASSERT_TRUE(corvane.WaitUntilServing()) << corvane.Diagnostics().toStdString();
+    testsupport::Simulator sim(testsupport::Simulator::Options::FaultsArmedLater({QStringLiteral("no-answer:op=88")}));
+    std::unique_ptr<CorvaneProcess> corvane;
     platform::LocalClient keyer;
-    ASSERT_NO_FATAL_FAILURE(KeyFor(keyer, sim));
+    ASSERT_NO_FATAL_FAILURE(StartKeyedFor(corvane, keyer, sim));
     ASSERT_TRUE(sim.setFaultsArmed(true));
     ASSERT_EQ(keyer.send(1090, 4, 0, 5000), std::optional<uint32_t>(0u)) << "the PTT-off taken as confirmed";
 
     ASSERT_TRUE(sim.setFaultsArmed(false));
     const qsizetype at = sim.exchanges().size();
-    ASSERT_EQ(::kill(pid_t(corvane.Pid()), SIGTERM), 0);
-    EXPECT_TRUE(corvane.WaitForExit(10000)) << corvane.Diagnostics().toStdString();
+    ASSERT_EQ(::kill(pid_t(corvane->Pid()), SIGTERM), 0);
+    EXPECT_TRUE(corvane->WaitForExit(10000)) << corvane->Diagnostics().toStdString();
     ExpectReleasedSince(sim, at);
 }
 
@@ -407,24 +418,19 @@ TEST(CorvaneEndedBySignal, TriesAnUnconfirmedPttOffAgainBeforeItEnds)
 // the radio may still be transmitting (and not only that the link went).
 TEST(CorvaneEndedBySignal, AnswersThePttOffOfTheProgramItReleasedBeforeItEnds)
 {
-    testsupport::Simulator::Options o;
-    o.faults << QStringLiteral("no-answer:op=88");
-    o.faultsDisarmed = true;
-    testsupport::Simulator sim(o);
-    ASSERT_TRUE(sim.isRunning()) << sim.errorText().toStdString();
-    CorvaneProcess corvane(QString::fromUtf8(CORVANE_PROGRAM), sim.portPath());
-    ASSERT_TRUE(corvane.WaitUntilServing()) << corvane.Diagnostics().toStdString();
+    testsupport::Simulator sim(testsupport::Simulator::Options::FaultsArmedLater({QStringLiteral("no-answer:op=88")}));
+    std::unique_ptr<CorvaneProcess> corvane;
     platform::LocalClient keyer;
-    ASSERT_NO_FATAL_FAILURE(KeyFor(keyer, sim));
+    ASSERT_NO_FATAL_FAILURE(StartKeyedFor(corvane, keyer, sim));
     ASSERT_TRUE(sim.setFaultsArmed(true));
 
     const qsizetype at = sim.exchanges().size();
-    ASSERT_EQ(::kill(pid_t(corvane.Pid()), SIGTERM), 0);
+    ASSERT_EQ(::kill(pid_t(corvane->Pid()), SIGTERM), 0);
     // Closing has begun: it unkeys the radio itself.
     ASSERT_TRUE(Poll([&] { return sim.framesWithOpcode(0x88, at).size() > 0; }, 5000));
     EXPECT_EQ(keyer.send(1090, 4, 0, 5000), std::optional<uint32_t>(0u))
         << "no word of the radio it may have left transmitting\n" << Describe(sim.exchanges(), at).toStdString();
-    EXPECT_TRUE(corvane.WaitForExit(10000)) << corvane.Diagnostics().toStdString();
+    EXPECT_TRUE(corvane->WaitForExit(10000)) << corvane->Diagnostics().toStdString();
     EXPECT_TRUE(ReadsTransmitting(sim.exchanges())) << Describe(sim.exchanges(), at).toStdString();
 }
 
@@ -451,19 +457,8 @@ TEST(CorvaneStart, ARadioFoundTransmittingIsReturnedToReceiveOrTheOperatorAsked)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         testsupport::Simulator sim;
-        ASSERT_TRUE(sim.isRunning()) << sim.errorText().toStdString();
         QVariant marker;
-        {
-            CorvaneProcess first(QString::fromUtf8(CORVANE_PROGRAM), sim.portPath());
-            ASSERT_TRUE(first.WaitUntilServing()) << first.Diagnostics().toStdString();
-            // Keyed for a program that stays connected.
-            platform::LocalClient keyer;
-            ASSERT_NO_FATAL_FAILURE(KeyFor(keyer, sim));
-            ASSERT_EQ(::kill(pid_t(first.Pid()), SIGKILL), 0);
-            ASSERT_TRUE(first.WaitForExit(10000));
-            marker = first.StoredValue(QStringLiteral("Transmitter keyed"));
-            EXPECT_EQ(marker.toString(), sim.portPath()) << "not kept at once";
-        }
+        ASSERT_NO_FATAL_FAILURE(KeyedThenKilled(sim, marker));
         ASSERT_TRUE(ReadsTransmitting(sim.exchanges()));
 
         const qsizetype at = sim.exchanges().size();
@@ -491,18 +486,8 @@ TEST(CorvaneStart, ARadioFoundTransmittingIsReturnedToReceiveOrTheOperatorAsked)
 TEST(CorvaneStart, AnOverKeyedAtTheRadioAfterAKillIsNotCutShort)
 {
     testsupport::Simulator sim;
-    ASSERT_TRUE(sim.isRunning()) << sim.errorText().toStdString();
     QVariant marker;
-    {
-        CorvaneProcess first(QString::fromUtf8(CORVANE_PROGRAM), sim.portPath());
-        ASSERT_TRUE(first.WaitUntilServing()) << first.Diagnostics().toStdString();
-        platform::LocalClient keyer;
-        ASSERT_NO_FATAL_FAILURE(KeyFor(keyer, sim));
-        ASSERT_EQ(::kill(pid_t(first.Pid()), SIGKILL), 0);
-        ASSERT_TRUE(first.WaitForExit(10000));
-        marker = first.StoredValue(QStringLiteral("Transmitter keyed"));
-        ASSERT_EQ(marker.toString(), sim.portPath());
-    }
+    ASSERT_NO_FATAL_FAILURE(KeyedThenKilled(sim, marker));
     ASSERT_TRUE(sim.keyAtRadio(false));
     ASSERT_TRUE(sim.keyAtRadio(true));
 
@@ -538,10 +523,7 @@ class TransmitterReleasePttOffsLost : public TransmitterRelease {
 protected:
     testsupport::Simulator::Options RadioOptions() const override
     {
-        testsupport::Simulator::Options o;
-        o.faults << QStringLiteral("no-answer:op=88,count=3");
-        o.faultsDisarmed = true;
-        return o;
+        return testsupport::Simulator::Options::FaultsArmedLater({QStringLiteral("no-answer:op=88,count=3")});
     }
 };
 
@@ -571,10 +553,7 @@ class TransmitterReleaseDeafAtTheEnd : public TransmitterRelease {
 protected:
     testsupport::Simulator::Options RadioOptions() const override
     {
-        testsupport::Simulator::Options o;
-        o.faults << QStringLiteral("no-answer:op=88");
-        o.faultsDisarmed = true;
-        return o;
+        return testsupport::Simulator::Options::FaultsArmedLater({QStringLiteral("no-answer:op=88")});
     }
 };
 
@@ -610,10 +589,7 @@ class TransmitterReleaseDuringARun : public TransmitterRelease {
 protected:
     testsupport::Simulator::Options RadioOptions() const override
     {
-        testsupport::Simulator::Options o;
-        o.faults << QStringLiteral("late-answer:op=BB,delay=150");
-        o.faultsDisarmed = true;
-        return o;
+        return testsupport::Simulator::Options::FaultsArmedLater({QStringLiteral("late-answer:op=BB,delay=150")});
     }
 
     // The Memory Manager opened, its read under way on the slow radio.

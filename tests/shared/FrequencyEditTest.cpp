@@ -64,6 +64,29 @@ TEST(FrequencyEdit, MultiplierAndShorterMasks)
     EXPECT_EQ(offset.GetFrequency(), 600000u);
 }
 
+// A field where zero is a value (an offset) keeps a zero's digits; its
+// other values hide their leading zeros as any field does.
+TEST(FrequencyEdit, AFieldThatShowsZeroKeepsItsDigits)
+{
+    const struct {
+        const char* input;
+        const char* shown;
+    } cases[] = {
+        {"0000000", "00.000.00 MHz"},
+        {"0______", "00.000.00 MHz"},
+        {"0060000", "__.600.00 MHz"},
+        {"_______", "__.___.__ MHz"},
+    };
+    for (const auto& c : cases) {
+        CFrequencyEdit e;
+        prepare(e, QStringLiteral("##\\.###\\.## MHz"));
+        e.SetShowsZero(true);
+        e.SetInputText(QString::fromLatin1(c.input), 0, true);
+        e.Validate();
+        EXPECT_EQ(e.text(), QString::fromLatin1(c.shown)) << c.input;
+    }
+}
+
 TEST(FrequencyEdit, EmptyFieldIsLeftAloneAndReadsZero)
 {
     CFrequencyEdit e;

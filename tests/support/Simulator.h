@@ -69,6 +69,15 @@ public:
         // one in the simulator's folder. A test that unplugs and plugs in the
         // radio starts a second simulator on the same path.
         QString linkPath;
+
+        // A radio with these faults, which wait for setFaultsArmed(true).
+        static Options FaultsArmedLater(const QStringList& faults)
+        {
+            Options o;
+            o.faults = faults;
+            o.faultsDisarmed = true;
+            return o;
+        }
     };
 
     // One journal entry: a frame the simulator received and what it sent back.

@@ -132,6 +132,7 @@ CMemoryChannelEditorDialog::CMemoryChannelEditorDialog(QWidget* pParent, CRadioM
     };
     m_pShift = combo(IDC_SHIFT);
     m_pOffset = frequencyField(this, IDC_OFFSET, kOffsetMask);
+    m_pOffset->SetShowsZero(true);
     m_pToneMode = combo(IDC_TONE_MODE);
     m_pCtcss = combo(IDC_CTCSS);
     m_pDcs = combo(IDC_DCS);

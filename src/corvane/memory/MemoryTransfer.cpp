@@ -78,6 +78,14 @@ public:
             stop() = CMemoryTransfer::STOP_SILENT;
         return stop() == CMemoryTransfer::STOP_NONE;
     }
+    // After the last channel: a Cancel that came during it, and failed it,
+    // ended the run as much as one before a channel.
+    void End()
+    {
+        const std::atomic<bool>* interrupt = m_pLink ? m_pLink->GetInterruptFlag() : nullptr;
+        if (stop() == CMemoryTransfer::STOP_NONE && !failed().isEmpty() && interrupt && interrupt->load())
+            stop() = CMemoryTransfer::STOP_CANCELLED;
+    }
     // After a channel that was tried.
     void Tried(bool bOk)
     {
@@ -119,7 +127,9 @@ QString CMemoryTransfer::StopText(const QString& strDone)
     if (stop() == STOP_NONE)
         return {};
     QString text = stop() == STOP_CANCELLED
-                       ? QStringLiteral("Cancelled: the rest were not tried.")
+                       ? (untried().isEmpty()
+                              ? QStringLiteral("Cancelled during the last memory channel to be %1.").arg(strDone)
+                              : QStringLiteral("Cancelled: the rest were not tried."))
                        : QStringLiteral("The FT-817 did not answer for %1 memory channels in a row, so the rest were "
                                         "not tried.")
                              .arg(kSilentChannels);
@@ -220,6 +230,7 @@ bool CMemoryTransfer::LoadAll(CRadioMemoryList& list, bool bForce, CMemoryProgre
         if (asked)
             run.Tried(ok);
     }
+    run.End();
     return failed().isEmpty();
 }
 
@@ -280,5 +291,6 @@ bool CMemoryTransfer::WriteChanged(CRadioMemoryList& list, CMemoryProgress* pPro
         else
             failed() << i;
     }
+    run.End();
     return failed().isEmpty();
 }

@@ -33,6 +33,7 @@ void SetUpOffsetEdit(CFrequencyEdit* pEdit)
     pEdit->SetAutoAdvance(false);
     pEdit->UseDisplayFont();
     pEdit->SetMultiplier(10);
+    pEdit->SetShowsZero(true);
 }
 
 void ShowOffset(CFrequencyEdit* pEdit, uint32_t nTenHz)

@@ -173,44 +173,36 @@ void CRepeaterPageGeneral::ReadPage(bool bWithOffset)
     m_pApply->setEnabled(false);
 }
 
-void CRepeaterPageGeneral::OnShift()
+void CRepeaterPageGeneral::WriteChoice(CRadioGroup& group, int& nMember, const QString& strSetting, int nOffset,
+                                       uint8_t nMask, int nShift, const QString& strDescription)
 {
     const CWaitCursor wait;
-    const int shown = m_nShift;
+    const int shown = nMember;
     TakeControls();
-    if (!m_pLink || m_nShift < 0) {
+    if (!m_pLink || nMember < 0) {
         ReadPage(false);
         return;
     }
     writeAndRead(
-        this, m_pLink, QStringLiteral("the repeater shift"),
-        [this] {
-            m_pLink->WriteBandRecordBits(1, 0xC0, uint8_t(m_nShift << 6), QStringLiteral("Setting repeater offset"));
-        },
-        [this, shown] {
-            m_nShift = shown;
-            m_pShift->Set(shown);
+        this, m_pLink, strSetting,
+        [&] { m_pLink->WriteBandRecordBits(nOffset, nMask, uint8_t(nMember << nShift), strDescription); },
+        [&group, &nMember, shown] {
+            nMember = shown;
+            group.Set(shown);
         },
         [this] { ReadPage(false); });
 }
 
+void CRepeaterPageGeneral::OnShift()
+{
+    WriteChoice(*m_pShift, m_nShift, QStringLiteral("the repeater shift"), 1, 0xC0, 6,
+                QStringLiteral("Setting repeater offset"));
+}
+
 void CRepeaterPageGeneral::OnToneMode()
 {
-    const CWaitCursor wait;
-    const int shown = m_nToneMode;
-    TakeControls();
-    if (!m_pLink || m_nToneMode < 0) {
-        ReadPage(false);
-        return;
-    }
-    writeAndRead(
-        this, m_pLink, QStringLiteral("the tone mode"),
-        [this] { m_pLink->WriteBandRecordBits(4, 0x03, uint8_t(m_nToneMode), QStringLiteral("Setting repeater tone")); },
-        [this, shown] {
-            m_nToneMode = shown;
-            m_pTone->Set(shown);
-        },
-        [this] { ReadPage(false); });
+    WriteChoice(*m_pTone, m_nToneMode, QStringLiteral("the tone mode"), 4, 0x03, 0,
+                QStringLiteral("Setting repeater tone"));
 }
 
 void CRepeaterPageGeneral::OnArs(bool b144)

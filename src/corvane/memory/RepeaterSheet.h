@@ -5,6 +5,9 @@
 // window: closing it hides it.
 #include "shared/ui/PropertySheet.h"
 
+#include <QString>
+
+#include <cstdint>
 #include <memory>
 
 class CCatLink;
@@ -52,6 +55,10 @@ public:
 
 private:
     void TakeControls();
+    // A choice of a radio group (the member it fills) written to bits of
+    // the channel's record, value << nShift under nMask at nOffset.
+    void WriteChoice(MenuControls::CRadioGroup& group, int& nMember, const QString& strSetting, int nOffset,
+                     uint8_t nMask, int nShift, const QString& strDescription);
 
     CRepeaterPanel* m_pPanel;
     CCatLink* m_pLink;

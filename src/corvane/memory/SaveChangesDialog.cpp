@@ -50,6 +50,26 @@ public:
 private:
     QStringList& m_history;
 };
+
+// What became of the channel being written when Cancel came. Its record
+// may be whole on the radio, with only its return to use cut short.
+QString cutText(const QString& strChannel, CChannelWrite::Result result)
+{
+    switch (result) {
+    case CChannelWrite::NEW_USE_UNSURE:
+        return QStringLiteral("Cancel came while memory channel %1 was put back in use: the FT-817 holds its new "
+                              "record, but did not confirm that the channel is in use again. Save it again.")
+            .arg(strChannel);
+    case CChannelWrite::NEW_OUT_OF_USE:
+        return QStringLiteral("Cancel came before memory channel %1 was put back in use: the FT-817 holds its new "
+                              "record, but the channel is not in use. Save it again.")
+            .arg(strChannel);
+    default:
+        return QStringLiteral("Cancel came while memory channel %1 was written, so the FT-817 did not store it: "
+                              "%2. Save it again.")
+            .arg(strChannel, CChannelWrite::ResultText(result));
+    }
+}
 } // namespace
 
 CSaveChangesDialog::CSaveChangesDialog(QWidget* pParent, bool bArchiveModified, bool bMemoryModified,
@@ -262,9 +282,7 @@ QString CSaveChangesDialog::NotSavedText()
                          .arg(CChannelWrite::ResultLines(left)) +
                      QStringLiteral("Check the connection to the radio, then save them again.");
     if (cut >= 0)
-        parts << QStringLiteral("Cancel came while memory channel %1 was written, so the FT-817 did not store it: "
-                                "%2. Save it again.")
-                     .arg(CMemoryTransfer::ChannelNames({cut}), CChannelWrite::ResultText(cutResult));
+        parts << cutText(CMemoryTransfer::ChannelNames({cut}), cutResult);
     return parts.join(QStringLiteral("\n \n"));
 }
 

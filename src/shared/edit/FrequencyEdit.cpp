@@ -119,6 +119,8 @@ QString CFrequencyEdit::TidiedInput(const QString& original) const
     }
 
     input.replace(prompt, QLatin1Char('0'));
+    if (m_bShowsZero && input.count(QLatin1Char('0')) == input.size())
+        return input;
     for (int i = 0; i < input.size() && input.at(i) == QLatin1Char('0'); ++i)
         input[i] = prompt;
     return input;

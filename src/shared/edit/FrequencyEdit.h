@@ -42,6 +42,9 @@ public:
     // Off for fields that hold text rather than a frequency.
     void SetReformat(bool reformat) { m_nReformat = reformat ? 1 : 0; }
     bool GetReformat() const { return m_nReformat != 0; }
+    // A zero keeps its digits instead of hiding them all: where zero is a
+    // value (a repeater offset), an empty field would mean none was given.
+    void SetShowsZero(bool showsZero) { m_bShowsZero = showsZero; }
 
     // Right-aligns the leading group, fills empty places with zeros and
     // hides leading zeros; TRUE always.
@@ -101,5 +104,6 @@ private:
     bool m_bRunOpen = true;
     QPointer<QWidget> m_pWatchedWindow;
     int m_nMultiplier = 10;
+    bool m_bShowsZero = false;
     std::unique_ptr<QFont> m_pFont;
 };

@@ -389,10 +389,7 @@ class RemoteCommandDeafToPttOff : public RemoteCommandTest {
 protected:
     testsupport::Simulator::Options RadioOptions() const override
     {
-        testsupport::Simulator::Options o;
-        o.faults << QStringLiteral("no-answer:op=88");
-        o.faultsDisarmed = true;
-        return o;
+        return testsupport::Simulator::Options::FaultsArmedLater({QStringLiteral("no-answer:op=88")});
     }
 };
 
@@ -705,10 +702,7 @@ class RemoteCommandSlowRadio : public RemoteCommandTest {
 protected:
     testsupport::Simulator::Options RadioOptions() const override
     {
-        testsupport::Simulator::Options o;
-        o.faults << QStringLiteral("late-answer:op=F7,delay=300,count=1");
-        o.faultsDisarmed = true;
-        return o;
+        return testsupport::Simulator::Options::FaultsArmedLater({QStringLiteral("late-answer:op=F7,delay=300,count=1")});
     }
 };
 } // namespace

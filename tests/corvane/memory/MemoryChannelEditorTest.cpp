@@ -303,6 +303,41 @@ TEST_F(Editor, ABlankOffsetWithARepeaterShiftIsRefused)
     }
 }
 
+// A zero offset is a value, not an empty field: it shows its digits, also
+// once the field is passed through, and a record with a repeater shift and
+// a zero offset is stored as it is, not refused as a blank shift.
+TEST_F(Editor, AZeroOffsetShowsItsDigitsAndIsStoredAsItIs)
+{
+    const struct {
+        const char* what;
+        int channel;
+        int shift;
+    } cases[] = {{"simplex", 9, 0}, {"minus", 3, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::prompter().clear();
+        CMemoryChannel& record = *list.GetChannel(c.channel);
+        record.SetOffset(0);
+        record.Encode();
+        ASSERT_EQ(record.GetShift(), c.shift);
+        E editor(&parent, &list, c.channel, true);
+        editor.show();
+        editor.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+        auto* offset = control<CFrequencyEdit>(editor, E::IDC_OFFSET);
+        EXPECT_EQ(offset->text(), "00.000.00 MHz");
+        offset->setFocus();
+        control<CFrequencyEdit>(editor, E::IDC_RX)->setFocus();
+        EXPECT_EQ(offset->text(), "00.000.00 MHz");
+        editor.OnOK();
+        EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty())
+            << testsupport::prompter().m_boxes.value(0).text.toStdString();
+        EXPECT_FALSE(editor.isVisible()) << "the editor stays";
+        EXPECT_EQ(record.GetShift(), c.shift);
+        EXPECT_EQ(record.GetOffset(), 0u);
+    }
+}
+
 TEST_F(Editor, NextAndPreviousWrapRoundTheEntriesWithData)
 {
     EXPECT_EQ(E::FindNext(list, 9), 3);

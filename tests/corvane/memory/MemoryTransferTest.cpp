@@ -507,6 +507,52 @@ TEST_F(SaveChanges, ACancelDuringAChannelIsNotTakenForALostConnection)
     EXPECT_FALSE(told.contains("Check the connection")) << told.toStdString();
 }
 
+// Cancel while channel 2, the only one to be written, is put back in use
+// after its new record was written whole, the radio slow to answer that
+// write: the box says that the radio holds the new record and did not
+// confirm the channel in use, not that it did not store it, nor that the
+// line failed (a Cancel during the last channel is still a Cancel).
+TEST_F(SaveChanges, ACancelWhileAChannelIsPutBackInUseSaysTheRecordIsWritten)
+{
+    const uint32_t map = MemoryGeometry::UsedByteAddress(1);
+    // The second write of the map (the first takes the channel out of use).
+    start({QString::asprintf("late-answer:op=BC,addr=%04X,after=1,delay=3000", map)});
+    readLive();
+    ASSERT_TRUE(radioUsed(1));
+    CMemoryChannel& two = *live.GetChannel(1);
+    two.SetRxFrequencyHz(7001000);
+    two.SetTxFrequencyHz(7001000);
+    two.SetTag(QStringLiteral("NEW 1"));
+    two.Encode();
+    two.SetModified(true);
+    const QByteArray mapWrite = QByteArray::fromHex(QString::asprintf("%04X", map).toLatin1());
+    CSaveChangesDialog dialog(nullptr, false, true, &archive, &live);
+    dialog.show();
+    dialog.GetMemoryCheck()->click();
+    int clicks = 0;
+    QTimer giveUp;
+    QObject::connect(&giveUp, &QTimer::timeout, &dialog, [&] {
+        int mapWrites = 0;
+        for (const QByteArray& f : sim->frames())
+            mapWrites += f.size() == 5 && uint8_t(f[4]) == 0xBC && f.startsWith(mapWrite);
+        if (mapWrites == 2 && !clicks++)
+            dialog.GetCancelButton()->click();
+    });
+    giveUp.start(20);
+    dialog.OnSave();
+    giveUp.stop();
+    ASSERT_EQ(clicks, 1) << "the channel was not put back in use";
+    ASSERT_EQ(CMemoryTransfer::GetStop(), CMemoryTransfer::STOP_CANCELLED);
+    EXPECT_EQ(radioRecord(1).mid(18, 8), QByteArray("NEW 1   ")) << "the record was not written whole";
+    ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+    const QString told = testsupport::prompter().m_boxes[0].text;
+    EXPECT_TRUE(told.contains("Cancel came while memory channel A-002 was put back in use: the FT-817 holds its new "
+                              "record, but did not confirm that the channel is in use again. Save it again."))
+        << told.toStdString();
+    EXPECT_FALSE(told.contains("did not store")) << told.toStdString();
+    EXPECT_FALSE(told.contains("Check the connection")) << "the Cancel taken for a lost line: " << told.toStdString();
+}
+
 TEST_F(SaveChanges, ACancelWhileChannelOneIsOutOfUseLeavesItWholeAndInUse)
 {
     // The radio needs channel 1 in use: Cancel (or the program's end) coming

@@ -108,6 +108,17 @@ TEST_F(Repeater, SheetShowsTheRadiosChannel)
     EXPECT_TRUE(newFrames().isEmpty());
 }
 
+// A zero offset read from the radio shows its digits: an empty field is a
+// shift not given at all, which Apply refuses.
+TEST_F(Repeater, AZeroOffsetShowsItsDigits)
+{
+    startOn2m({}, {QString::asprintf("%04X=00000000", kRecord + 14)});
+    auto sheet = openSheet();
+    CFrequencyEdit* offset = sheet->GetGeneralPage()->GetOffsetEdit();
+    EXPECT_EQ(offset->text(), "00.000.00 MHz");
+    EXPECT_EQ(offset->GetFrequency(), 0u);
+}
+
 TEST_F(Repeater, ShiftAndToneClicksWriteTheirBitsAndReadBack)
 {
     startOn2m({}, {QString::asprintf("%04X=%02X", kRecord + 1, 0x04)});
