@@ -718,7 +718,14 @@ protected:
     qsizetype MicrophoneKeyedAfterTheKeyEnded(platform::LocalClient& keyer)
     {
         KeyFor(keyer, *sim);
+        QElapsedTimer sinceKey;
+        sinceKey.start();
         EXPECT_TRUE(sim->keyAtRadio(false));
+        // A reading in receive counts as the key's end only a second after
+        // the PTT-on unless a whole poll showed the key first (one under way
+        // may not show it yet); on a busy machine the poll that read it may
+        // not have been whole, so the release is read after that second.
+        EXPECT_TRUE(Poll([&] { return sinceKey.elapsed() >= 1100; }, 5000));
         const qsizetype released = sim->exchanges().size();
         // Two readings in receive: one whole poll read it so.
         EXPECT_TRUE(Poll([&] { return TxStatusReads(released, false) >= 2; }, 10000))
