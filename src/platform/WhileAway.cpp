@@ -3,6 +3,7 @@
 #include "platform/KeyboardOwner.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -134,6 +135,19 @@ void showRunWindow(QWidget* pWindow)
         handle->setProperty("_q_showWithoutActivating", true);
     new RunWindowWatch(pWindow);
     pWindow->show();
+}
+
+int execRunWindow(QDialog* pDialog)
+{
+    if (!operatorAway())
+        return pDialog->exec();
+    const QPointer<QDialog> dialog(pDialog);
+    QEventLoop loop;
+    QObject::connect(pDialog, &QDialog::finished, &loop, &QEventLoop::quit);
+    showRunWindow(pDialog);
+    if (pDialog->isVisible())
+        loop.exec();
+    return dialog ? dialog->result() : QDialog::Rejected;
 }
 
 void waitForOperator(QWidget* pParent)

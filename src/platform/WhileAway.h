@@ -4,6 +4,7 @@
 // manager: it takes the keyboard from the program he works in, and a key
 // meant there (Escape ending an over) reaches our window instead. So while
 // he is away, what a run shows waits for him without taking the keyboard.
+class QDialog;
 class QWidget;
 
 namespace platform {
@@ -17,6 +18,10 @@ bool operatorAway();
 // without being made active and the program's other windows are blocked by
 // swallowing their input, so he finds it there when he comes back.
 void showRunWindow(QWidget* pWindow);
+
+// Runs a dialog that stands for a run as QDialog::exec() does (its result),
+// shown as showRunWindow() shows it.
+int execRunWindow(QDialog* pDialog);
 
 // Before a box that stands in the operator's way (a run's outcome): while he
 // is away, the program asks for his attention through the parent's window
