@@ -1,6 +1,7 @@
 #include "platform/Prompter.h"
 
 #include "platform/FileChooser.h"
+#include "platform/WhileAway.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -17,11 +18,20 @@ namespace platform {
 
 namespace {
 
+// No one is there to answer any more (the program was ended by a signal).
+bool g_bUnattended = false;
+
 class InteractivePrompter final : public Prompter {
 public:
     int messageBox(QWidget* parent, const QString& text, const QString& caption, int style) override
     {
-        QMessageBox box(parent);
+        // The parent may go while the box waits for the operator.
+        const QPointer<QWidget> owner(parent);
+        waitForOperator(parent);
+        // The program was ended meanwhile, with no one to answer.
+        if (g_bUnattended)
+            return Prompter::instance().messageBox(owner.data(), text, caption, style);
+        QMessageBox box(owner.data());
         box.setWindowTitle(caption);
         box.setText(text);
         if (Icon(style) != QMessageBox::NoIcon)
@@ -201,7 +211,6 @@ public:
 };
 
 UnattendedPrompter g_unattended;
-bool g_bUnattended = false;
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "corvane/core/CatLink.h"
 #include "platform/HeldInput.h"
+#include "platform/WhileAway.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -65,12 +66,11 @@ void CRadioWait::ShowIfSlow()
     m_pDialog = std::make_unique<QProgressDialog>(m_strText, QStringLiteral("Cancel"), 0, 0, m_pParent.data());
     m_pDialog->setObjectName(QStringLiteral("RadioWait"));
     m_pDialog->setWindowTitle(m_strCaption);
-    m_pDialog->setWindowModality(Qt::ApplicationModal);
     m_pDialog->setAutoClose(false);
     m_pDialog->setAutoReset(false);
     m_pDialog->setMinimumDuration(0);
     QObject::connect(m_pDialog.get(), &QProgressDialog::canceled, m_pDialog.get(), [this] { m_bCancel = true; });
-    m_pDialog->show();
+    platform::showRunWindow(m_pDialog.get());
 }
 
 bool CRadioWait::IsRunning()

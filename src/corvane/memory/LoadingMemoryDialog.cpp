@@ -8,6 +8,7 @@
 #include "corvane/memory/BarMeterProgress.h"
 #include "corvane/memory/MemoryTransfer.h"
 #include "platform/Prompter.h"
+#include "platform/WhileAway.h"
 #include "shared/RegisteredEvent.h"
 #include "shared/ui/BarMeter.h"
 #include "shared/ui/BaseDialog.h"
@@ -64,7 +65,8 @@ CLoadingMemoryDialog::~CLoadingMemoryDialog() = default;
 
 int CLoadingMemoryDialog::DoModal()
 {
-    exec();
+    // Comes up after a write the operator may have left for another program.
+    platform::execRunWindow(this);
     return m_bLoaded ? platform::IDOK : platform::IDCANCEL;
 }
 

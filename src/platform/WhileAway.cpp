@@ -1,0 +1,176 @@
+#include "platform/WhileAway.h"
+
+#include "platform/KeyboardOwner.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QVariant>
+#include <QWidget>
+#include <QWindow>
+
+namespace platform {
+
+namespace {
+
+// Swallows input to every window of the program but one (or all of them),
+// as a modal window blocks it without being made active.
+class InputBlocker final : public QObject {
+public:
+    explicit InputBlocker(QWidget* pOpen) : m_pOpen(pOpen) {}
+
+protected:
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override
+    {
+        if (!IsInput(pEvent))
+            return false;
+        if (pEvent->type() == QEvent::Shortcut)
+            return !Inside(qobject_cast<QWidget*>(pObject->parent()));
+        auto* widget = qobject_cast<QWidget*>(pObject);
+        if (!widget || Inside(widget))
+            return false;
+        // Taken, so no shortcut fires for the key either.
+        if (pEvent->type() == QEvent::ShortcutOverride)
+            pEvent->accept();
+        return true;
+    }
+
+private:
+    static bool IsInput(const QEvent* pEvent)
+    {
+        switch (pEvent->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::HoverEnter:
+        case QEvent::HoverMove:
+        case QEvent::HoverLeave:
+        case QEvent::ToolTip:
+        case QEvent::WhatsThis:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+            return true;
+        case QEvent::Close:
+            // The window manager's close button; the program's own closing
+            // of a window is no input.
+            return pEvent->spontaneous();
+        default:
+            return false;
+        }
+    }
+    bool Inside(const QWidget* pWidget) const
+    {
+        return pWidget && m_pOpen && (pWidget == m_pOpen || m_pOpen->isAncestorOf(pWidget));
+    }
+
+    QPointer<QWidget> m_pOpen;
+};
+
+// Ends the blocking once the window is hidden or gone.
+class RunWindowWatch final : public QObject {
+public:
+    explicit RunWindowWatch(QWidget* pWindow) : QObject(pWindow), m_blocker(pWindow)
+    {
+        pWindow->installEventFilter(this);
+        QCoreApplication::instance()->installEventFilter(&m_blocker);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::Hide) {
+            QCoreApplication::instance()->removeEventFilter(&m_blocker);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    InputBlocker m_blocker;
+};
+
+bool AnyWindowShown(const QWidget* pExcept)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != pExcept && w->isVisible() && !w->isMinimized() &&
+            (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog))
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool operatorAway()
+{
+    return anotherProgramHasKeyboard();
+}
+
+void showRunWindow(QWidget* pWindow)
+{
+    if (!operatorAway()) {
+        pWindow->setWindowModality(Qt::ApplicationModal);
+        pWindow->show();
+        return;
+    }
+    // Qt makes a modal window active as it maps it, whatever it is told:
+    // this one is not modal, and says so to the window manager too.
+    pWindow->setWindowModality(Qt::NonModal);
+    pWindow->setAttribute(Qt::WA_ShowWithoutActivating);
+    pWindow->winId();
+    if (QWindow* handle = pWindow->windowHandle())
+        handle->setProperty("_q_showWithoutActivating", true);
+    new RunWindowWatch(pWindow);
+    pWindow->show();
+}
+
+int execRunWindow(QDialog* pDialog)
+{
+    if (!operatorAway())
+        return pDialog->exec();
+    const QPointer<QDialog> dialog(pDialog);
+    QEventLoop loop;
+    QObject::connect(pDialog, &QDialog::finished, &loop, &QEventLoop::quit);
+    showRunWindow(pDialog);
+    if (pDialog->isVisible())
+        loop.exec();
+    return dialog ? dialog->result() : QDialog::Rejected;
+}
+
+void waitForOperator(QWidget* pParent)
+{
+    if (!QCoreApplication::instance() || !operatorAway() || !AnyWindowShown(nullptr))
+        return;
+    QApplication::alert(pParent ? pParent->window() : nullptr);
+    InputBlocker blocker(nullptr);
+    QCoreApplication::instance()->installEventFilter(&blocker);
+    QEventLoop loop;
+    const auto check = [&loop] {
+        if (!operatorAway() || !AnyWindowShown(nullptr))
+            loop.quit();
+    };
+    // Our program's idea of being active follows the X server's a moment
+    // later, and nothing tells of the keyboard going to nobody: asked on
+    // both counts.
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, &loop, check);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, check);
+    poll.start(100);
+    loop.exec();
+    QCoreApplication::instance()->removeEventFilter(&blocker);
+}
+
+} // namespace platform

@@ -1,0 +1,191 @@
+// Both programs on the simulated radio, PSK31 Brevio keying it through
+// FT-817 Corvane, with real keys and clicks: the operator presses Apply in
+// Corvane's FT-817 Manager and goes over to Brevio at once, before Corvane
+// says that it waits for the radio, and starts an over there with F1. The
+// keyboard stays with Brevio through the whole run and after it: Corvane's
+// wait window and the box at Apply's end take nothing, so the operator's
+// Escape ends the over (the radio back on receive) rather than giving the
+// Apply up. The box waits until the operator comes back to Corvane.
+#include "GuiTest.h"
+#include "support/BrevioPanes.h"
+#include "support/BrevioPtt.h"
+#include "support/Simulator.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include <signal.h>
+
+namespace {
+
+using testsupport::kPttThroughCorvane;
+using testsupport::kTxDelay;
+
+const QString kText = QStringLiteral("cq cq cq de qt9xvk qt9xvk qt9xvk pse k cq cq cq de qt9xvk pse k");
+const QString kManager = QStringLiteral("CMenuManager|FT-817 Manager");
+
+class CorvaneManagerLeftForBrevio : public testsupport::BrevioPanes<GuiTest> {
+protected:
+    // Once armed, the radio is slow with every EEPROM read: Apply takes the
+    // seconds an operator needs to go over to Brevio.
+    void RadioOptions(testsupport::Simulator::Options& o) const override
+    {
+        o.faults << QStringLiteral("late-answer:op=BB,delay=60");
+        if (m_notKept)
+            o.faults << QStringLiteral("write-not-stick:addr=0058");
+        o.faultsDisarmed = true;
+    }
+    QString AskCorvane(const QString& question) { return CorvaneProbe().Ask(question); }
+    qulonglong WindowOf(ProgramProcess& program, const QString& title)
+    {
+        const QList<qulonglong> windows = Input().Windows(program.Pid(), title);
+        return windows.isEmpty() ? 0 : windows.first();
+    }
+    // The radio acknowledges the change but does not keep it: Apply ends
+    // with a box.
+    bool m_notKept = false;
+    bool RadioKeyed() { return testsupport::LastPttKeyed(Radio().frames()); }
+    bool WaitWindowUp() { return AskCorvane(QStringLiteral("locate RadioWait")) != QLatin1String("none"); }
+    // Notes any moment the keyboard is not Brevio's; true while it is.
+    bool KeyboardWithBrevio()
+    {
+        const qulonglong active = Input().ActiveWindow();
+        if (Input().PidOf(active) == Brevio().Pid())
+            return true;
+        if (m_taken.isEmpty())
+            m_taken = Input().Title(active) + QStringLiteral(" (Corvane's focus: %1)").arg(AskCorvane(QStringLiteral("focus")));
+        return false;
+    }
+    // Waits for the condition or for the keyboard to leave Brevio.
+    bool WaitWatching(const std::function<bool()>& condition, int ms = WaitMs())
+    {
+        WaitFor([&] { return !KeyboardWithBrevio() || condition(); }, ms);
+        return m_taken.isEmpty() && condition();
+    }
+    // What had the keyboard when Brevio did not; empty while Brevio kept it.
+    QString m_taken;
+    // The Manager open, a change, Apply, and over to Brevio for an over.
+    void ApplyAndGoOverToBrevio();
+    // Writes (opcode 0xBC) to the EEPROM byte at the address since frame from.
+    int WritesAt(uint8_t low, qsizetype from)
+    {
+        const QList<QByteArray> all = Radio().frames();
+        int n = 0;
+        for (qsizetype i = from; i < all.size(); ++i)
+            n += all[i].size() == 5 && uint8_t(all[i][4]) == 0xBC && uint8_t(all[i][0]) == 0 &&
+                 uint8_t(all[i][1]) == low;
+        return n;
+    }
+};
+
+} // namespace
+
+void CorvaneManagerLeftForBrevio::ApplyAndGoOverToBrevio()
+{
+    ASSERT_TRUE(StartCorvane());
+    Brevio().SetStoredValue(kPttThroughCorvane, 1);
+    Brevio().SetStoredValue(kTxDelay, 0);
+    ASSERT_TRUE(StartBrevio());
+    ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
+    ASSERT_TRUE(Input().Type(kText)) << Input().ErrorText().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return Text(kTx) == kText; })) << Text(kTx).toStdString();
+    const qulonglong brevio = WindowOf(Brevio(), QStringLiteral("^PSK31 Brevio"));
+    ASSERT_NE(brevio, 0u);
+
+    // The Manager open in Corvane, semi break-in changed on its CW page.
+    QString why;
+    ASSERT_TRUE(ActivateCorvane(&why)) << why.toStdString();
+    ASSERT_TRUE(Input().Key(QStringLiteral("F7")));
+    ASSERT_TRUE(WaitFor([&] { return AskCorvane(QStringLiteral("modal")) == kManager; }))
+        << "the Manager did not open: " << AskCorvane(QStringLiteral("modal")).toStdString();
+    ASSERT_TRUE(WaitUntilWindowActive(CorvaneProbe(), QStringLiteral("CMenuManager")));
+    ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("item:CW")));
+    QRect semiBreakIn;
+    ASSERT_TRUE(WaitFor([&] {
+        semiBreakIn = ParseRect(AskCorvane(QStringLiteral("locate button:Semi break-in")));
+        return semiBreakIn.isValid();
+    }));
+    const bool before = (Radio().eepromByte(0x58) & 0x20) != 0;
+    ASSERT_TRUE(Input().Click(QPoint(semiBreakIn.left() + semiBreakIn.height() / 2, semiBreakIn.center().y())));
+
+    // Apply, and over to Brevio before Corvane has taken the click up (as
+    // on a busy machine): Apply runs and says that it waits for the radio
+    // while the operator is in Brevio.
+    ASSERT_TRUE(Radio().setFaultsArmed(true));
+    const qsizetype from = Radio().frames().size();
+    ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("button:Apply")));
+    ASSERT_EQ(::kill(pid_t(Corvane().Pid()), SIGSTOP), 0);
+    const bool over = Input().Activate(brevio) && WaitFor([&] { return Input().FocusPid() == Brevio().Pid(); });
+    ASSERT_EQ(::kill(pid_t(Corvane().Pid()), SIGCONT), 0);
+    ASSERT_TRUE(over) << Input().ErrorText().toStdString();
+    ASSERT_TRUE(WaitUntilActive(BrevioProbe()));
+
+    // Corvane may answer the over's PTT-on busy while Apply runs; Brevio
+    // then says so in a box of its own.
+    ExpectBox(BrevioProbe(), QStringLiteral("Error"), QStringLiteral("could not switch the radio to transmit"));
+    EXPECT_TRUE(WaitWatching([&] { return WaitWindowUp(); }))
+        << "the wait window took the keyboard: the active window became " << m_taken.toStdString();
+    ASSERT_TRUE(Input().Key(QStringLiteral("F1")));
+
+    // The operator's Escape, while Corvane still waits for the radio, reaches
+    // Brevio: it ends the over (the radio unkeyed), or closes Brevio's box
+    // when Corvane answered the over's PTT busy; it gives nothing up in
+    // Corvane.
+    EXPECT_TRUE(WaitWatching([&] {
+        return Transmitting() || Ask(QStringLiteral("modal")).startsWith(QLatin1String("QMessageBox|")) ||
+               !WaitWindowUp();
+    }));
+    ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+    EXPECT_TRUE(WaitWatching([&] { return !Transmitting() && !RadioKeyed(); }))
+        << "Escape did not end the over: " << Ask(QStringLiteral("state")).toStdString();
+
+    // Apply ends, written and read back (or not kept, as the radio chose).
+    EXPECT_TRUE(WaitWatching([&] { return !WaitWindowUp(); }))
+        << "the active window became " << m_taken.toStdString();
+    EXPECT_GT(WritesAt(0x58, from), 0) << "Apply wrote nothing";
+    EXPECT_EQ((Radio().eepromByte(0x58) & 0x20) != 0, m_notKept ? before : !before);
+
+    // Whatever Corvane does once its run is over, the keyboard stays with
+    // Brevio: given a moment to take it, Corvane takes nothing.
+    EXPECT_FALSE(WaitFor([&] { return !KeyboardWithBrevio(); }, 3000))
+        << "the active window became " << m_taken.toStdString();
+    EXPECT_EQ(Input().FocusPid(), Brevio().Pid());
+}
+
+TEST_F(CorvaneManagerLeftForBrevio, TheRunLeavesTheKeyboardWithBrevioAndEscapeThereDoesNotGiveApplyUp)
+{
+    ApplyAndGoOverToBrevio();
+    if (HasFatalFailure())
+        return;
+    // Written and read back: no word of giving up (an undeclared box fails
+    // the test).
+    EXPECT_TRUE(WaitFor([&] { return AskCorvane(QStringLiteral("modal")) == kManager; }))
+        << AskCorvane(QStringLiteral("modal")).toStdString();
+    ExpectNoUnexpectedBoxes();
+}
+
+TEST_F(CorvaneManagerLeftForBrevio, TheBoxAtApplysEndWaitsUntilTheOperatorIsBackInCorvane)
+{
+    m_notKept = true;
+    ExpectBox(CorvaneProbe(), QStringLiteral("FT-817 Manager"), QStringLiteral("did not confirm every change"));
+    ApplyAndGoOverToBrevio();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(AskCorvane(QStringLiteral("modal")), kManager) << "the box showed while the operator was away";
+    // Back in Corvane the box is there for the operator, and has the keys.
+    ASSERT_TRUE(Input().Activate(WindowOf(Corvane(), QStringLiteral("^FT-817 Manager$"))))
+        << Input().ErrorText().toStdString();
+    EXPECT_TRUE(WaitFor([&] { return AskCorvane(QStringLiteral("modal")).startsWith(QLatin1String("QMessageBox|")); }))
+        << AskCorvane(QStringLiteral("modal")).toStdString();
+    const auto box = AnswerBox(CorvaneProbe(), QStringLiteral("FT-817 Manager"), QStringLiteral("did not confirm"));
+    EXPECT_TRUE(box);
+    EXPECT_TRUE(WaitFor([&] { return AskCorvane(QStringLiteral("modal")) == kManager; }));
+}
