@@ -210,6 +210,8 @@ void CFormRx::OnTransmitAutostop()
         return;
     }
     m_bAutoStop = !m_bAutoStop;
+    if (CMainFrame* frame = GetMainFrame(); frame && m_bAutoStop)
+        frame->AutostopSet(m_nChannel, m_pTxWindow);
 }
 
 void CFormRx::OnAbort()

@@ -245,8 +245,11 @@ TEST(ChannelWindow, AutostopOnlyTogglesWhileTransmittingAndAbortClears)
     f.form->OnTransmitAutostop();
     EXPECT_TRUE(f.form->IsAutoStop());
     EXPECT_TRUE(f.dsp.Calls(QStringLiteral("fnStartTX")).isEmpty());
+    // Nothing is left to send: the engine is told to end the over.
+    EXPECT_EQ(f.dsp.Calls(QStringLiteral("fnStopTX")).size(), 1);
     f.form->OnTransmitAutostop();
     EXPECT_FALSE(f.form->IsAutoStop());
+    f.dsp.Clear();
     f.frame->SetCWIdPending(true);
     f.form->OnCommand(32819);
     EXPECT_FALSE(f.frame->IsCWIdPending());
