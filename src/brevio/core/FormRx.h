@@ -75,6 +75,8 @@ public:
     void SetAutoStop(bool bAutoStop) { m_bAutoStop = bAutoStop; }
     // The message pane of the channel's frame.
     void SetFrameMessage(const QString& strText);
+    // A save went through: an autosave error shown before is taken down.
+    void ClearAutosaveNote();
 
     int GetImd() const { return m_nImd; }
     int GetImdFlag() const { return m_nImdFlag; }

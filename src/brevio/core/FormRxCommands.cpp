@@ -37,6 +37,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QStatusBar>
 #include <QStringList>
 #include <QVBoxLayout>
 
@@ -210,6 +211,8 @@ void CFormRx::OnTransmitAutostop()
         return;
     }
     m_bAutoStop = !m_bAutoStop;
+    if (CMainFrame* frame = GetMainFrame(); frame && m_bAutoStop)
+        frame->AutostopSet(m_nChannel, m_pTxWindow);
 }
 
 void CFormRx::OnAbort()
@@ -411,6 +414,11 @@ void CFormRx::AutosaveText()
     m_autosave.Save(m_path.UnsavedText(), m_nChannel, this,
                     [this, channel](CRxAutosave::Result eResult, const QString& strPath, const QString& strError,
                                     bool bReport) {
+                        // Saving again: the error no longer stands.
+                        if (eResult == CRxAutosave::Saved) {
+                            ClearAutosaveNote();
+                            return;
+                        }
                         if (eResult != CRxAutosave::Failed || !bReport)
                             return;
                         // Told once; the text stays for the next save.
@@ -420,6 +428,16 @@ void CFormRx::AutosaveText()
                         platform::errorBox(this, QStringLiteral("Autosave to %1 failed").arg(strPath),
                                            strError + QLatin1Char('\n') + CPendingWrites::KeptText());
                     });
+}
+
+void CFormRx::ClearAutosaveNote()
+{
+    static const QString note = QStringLiteral("Autosave error: ");
+    if (CFrameRx* frame = GetFrame())
+        frame->ClearStatusNote(note, IsTransmittingOnThis());
+    if (CMainFrame* main = GetMainFrame())
+        if (main->statusBar()->currentMessage().startsWith(note))
+            main->statusBar()->clearMessage();
 }
 
 void CFormRx::OnSaveRtf()

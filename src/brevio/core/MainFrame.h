@@ -154,6 +154,10 @@ public:
     // What starts the next over once this one has ended (a later Escape
     // cancels it).
     void StartWhenOverEnds(std::function<void()> start) { m_startWhenOverEnds = std::move(start); }
+    // Autostop was switched on in the window of DSP channel nChannel: when
+    // that window's over has nothing left to send, no echo is coming to end
+    // it, so it ends now.
+    void AutostopSet(int nChannel, CTxTextWindow* pTx);
     // The operator is being told that the radio may still be transmitting:
     // nothing keys it again until the box is answered.
     bool IsWarningRadioMayTransmit() const { return m_bWarningRadioMayTransmit; }

@@ -131,6 +131,12 @@ void CMainFrame::PumpEcho(CTxTextWindow* pTx, bool bAutoStop)
     }
 }
 
+void CMainFrame::AutostopSet(int nChannel, CTxTextWindow* pTx)
+{
+    if (m_bTransmitting && !m_bOverEnding && m_nTxChannel == nChannel && m_nTxMode != 4 && pTx && !pTx->HasUnsent())
+        fnStopTX();
+}
+
 void CMainFrame::OnDspChar(uintptr_t wParam, intptr_t lParam)
 {
     const int channel = int(lParam);

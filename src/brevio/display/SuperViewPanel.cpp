@@ -276,8 +276,11 @@ void CSuperView::StartTx()
 void CSuperView::ToggleAutostop()
 {
     m_bAutoStop = !m_bAutoStop;
-    if (m_bAutoStop)
-        StartTx();
+    if (!m_bAutoStop)
+        return;
+    StartTx();
+    if (CMainFrame* frame = GetMainFrame())
+        frame->AutostopSet(m_nSelected + CSuperBrowserEngine::kFirstDspId, m_pTxWindow);
 }
 
 void CSuperView::StopTx()

@@ -245,8 +245,11 @@ TEST(ChannelWindow, AutostopOnlyTogglesWhileTransmittingAndAbortClears)
     f.form->OnTransmitAutostop();
     EXPECT_TRUE(f.form->IsAutoStop());
     EXPECT_TRUE(f.dsp.Calls(QStringLiteral("fnStartTX")).isEmpty());
+    // Nothing is left to send: the engine is told to end the over.
+    EXPECT_EQ(f.dsp.Calls(QStringLiteral("fnStopTX")).size(), 1);
     f.form->OnTransmitAutostop();
     EXPECT_FALSE(f.form->IsAutoStop());
+    f.dsp.Clear();
     f.frame->SetCWIdPending(true);
     f.form->OnCommand(32819);
     EXPECT_FALSE(f.frame->IsCWIdPending());
@@ -751,12 +754,23 @@ TEST(ChannelWindow, AutosaveWritesWhatWasInsertedAndErasingSavesFirst)
     f.form->AutosaveText();
     CRxAutosave::WaitForSaves();
     EXPECT_EQ(testsupport::prompter().m_boxes.size(), 1);
+    const auto noted = [&] {
+        QCoreApplication::processEvents();
+        return f.frameRx->GetStatusText().startsWith(QStringLiteral("Autosave error: ")) ||
+               f.frame->statusBar()->currentMessage().startsWith(QStringLiteral("Autosave error: "));
+    };
+    EXPECT_TRUE(noted());
     // Kept by the file's kept write, and written once the folder is there.
     ASSERT_TRUE(QDir().mkpath(s.m_strAutosaveDir));
     EXPECT_EQ(CPendingWrites::RetryKept(), 0);
     QFile kept(s.m_strAutosaveDir + QStringLiteral("/RX_Channel_2.txt"));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_TRUE(kept.readAll().endsWith("xyz"));
+    // Saving again, the error is no longer shown as if it still stood.
+    Receive(f, "uvw", 1);
+    f.form->AutosaveText();
+    CRxAutosave::WaitForSaves();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !noted(); }, 5000));
 }
 
 // A channel's file, saved minute after minute with text coming in between

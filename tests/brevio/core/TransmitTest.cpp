@@ -442,6 +442,42 @@ TEST(Transmit, AutostopWithNothingLeftEndsTheOver)
     EXPECT_TRUE(f.dsp.Calls(QStringLiteral("fnStopTX")).isEmpty());
 }
 
+// Autostop switched on while the over runs: with text still to hand to the
+// engine the echo of its last character ends the over; with all of it
+// handed over no further echo needs to come first, so the engine is told
+// to stop at once (it sends what it holds, then ends), on this window's
+// over only.
+TEST(Transmit, AutostopDuringAnOverWithAllSentEndsIt)
+{
+    FrameFixture f;
+    CurrentSettings().m_nTxDelay = 0;
+    CTxTextWindow* tx = f.forms[0]->GetTxWindow();
+    const QString text = QStringLiteral("cq cq cq de qt9xvk qt9xvk qt9xvk pse k");
+    tx->setPlainText(text);
+    f.forms[0]->ToggleTransmit();
+    f.Engine(kStatus, 1, 0);
+    ASSERT_TRUE(f.frame->IsTransmitting());
+    f.Engine(kChar, 'c', -1);
+    ASSERT_TRUE(tx->HasUnsent());
+    f.dsp.Clear();
+    f.forms[1]->OnTransmitAutostop();
+    EXPECT_TRUE(f.dsp.Calls(QStringLiteral("fnStopTX")).isEmpty()) << "another window's over";
+    f.forms[0]->OnTransmitAutostop();
+    EXPECT_TRUE(f.dsp.Calls(QStringLiteral("fnStopTX")).isEmpty()) << "text left to send";
+    f.forms[0]->OnTransmitAutostop();  // off again
+    // The engine echoes until every character has been handed to it.
+    for (int n = 1; n < text.size() && tx->HasUnsent(); ++n)
+        f.Engine(kChar, uintptr_t(text[n].unicode()), -1);
+    ASSERT_FALSE(tx->HasUnsent());
+    f.dsp.Clear();
+    f.forms[0]->OnTransmitAutostop();
+    EXPECT_TRUE(f.forms[0]->IsAutoStop());
+    EXPECT_EQ(f.dsp.Calls(QStringLiteral("fnStopTX")).size(), 1);
+    EXPECT_TRUE(f.dsp.Calls(QStringLiteral("fnStartTX")).isEmpty());
+    f.Engine(kStatus, 0, 0);
+    EXPECT_FALSE(f.frame->IsOverUnderWay());
+}
+
 // The modulation list belongs to the transmitter for the whole over: greyed
 // from the start (through the transmit delay) to the return to receive.
 TEST(Transmit, TheModeListIsGreyedForTheWholeOver)

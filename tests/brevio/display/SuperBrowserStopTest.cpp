@@ -27,6 +27,7 @@
 #include "support/WaveFiles.h"
 
 #include <QCoreApplication>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #ifdef DSP_LIBRARY_REAL
@@ -154,6 +155,23 @@ TEST_F(SuperBrowserStop, AStartAtAStopSendsWhatFollowsIt)
     const QString onAir = Decode(file);
     EXPECT_TRUE(onAir.contains(QLatin1String("de qt9xvk pse"))) << onAir.toStdString();
     EXPECT_FALSE(onAir.contains(QLatin1String("stop"))) << onAir.toStdString();
+}
+
+// F1, and once every character has gone on air F2: autostop with nothing
+// left to send ends the transmission then, not never.
+TEST_F(SuperBrowserStop, AutostopAfterAllWasSentEndsTheTransmission)
+{
+    TransmitInto(dir + QStringLiteral("/sent.wav"));
+    const QString text = QStringLiteral("de qt9xvk k");
+    tx->setPlainText(text);
+    view->OnCommand(CSuperView::IDC_START);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tx->Sender().GetOnAirCount() == int(text.size()); },
+                                testsupport::longestWaitMs() / 2))
+        << "the text never went on air: " << TheApp().GetLogView()->toPlainText().toStdString();
+    ASSERT_TRUE(frame->IsTransmitting());
+    ASSERT_TRUE(Transmit(CSuperView::IDC_START_AUTOSTOP))
+        << "still transmitting: " << TheApp().GetLogView()->toPlainText().toStdString();
+    EXPECT_FALSE(frame->IsOverUnderWay());
 }
 
 // F1 (no autostop): the words before "[stop]" go on air, the transmission
