@@ -102,6 +102,10 @@ const QString kMayTransmitBox = QStringLiteral(
 
 // Another program's PTT-on through FT-817 Corvane, until the radio reads
 // transmit.
+// The remote command asking for the status word (its top byte the power
+// reading, 0 in receive).
+constexpr uint32_t kGetStatus = 9;
+
 void KeyFor(platform::LocalClient& keyer, const testsupport::Simulator& sim)
 {
     ASSERT_TRUE(keyer.connectTo(QString::fromLatin1(CorvaneProcess::kIdentifier)));
@@ -718,16 +722,18 @@ protected:
     qsizetype MicrophoneKeyedAfterTheKeyEnded(platform::LocalClient& keyer)
     {
         KeyFor(keyer, *sim);
-        QElapsedTimer sinceKey;
-        sinceKey.start();
         EXPECT_TRUE(sim->keyAtRadio(false));
-        // A reading in receive counts as the key's end only a second after
-        // the PTT-on unless a whole poll showed the key first (one under way
-        // may not show it yet); on a busy machine the poll that read it may
-        // not have been whole, so the release is read after that second.
-        EXPECT_TRUE(Poll([&] { return sinceKey.elapsed() >= 1100; }, 5000));
+        // FT-817 Corvane has taken the release in: its status answer reads
+        // receive once a whole poll read it so (the journal's readings alone
+        // do not say that: on a busy machine a poll with a late answer is not
+        // whole, and one reading receive within a second of the PTT-on
+        // before any reading showed the key does not count).
+        EXPECT_TRUE(Poll([&] {
+            const std::optional<uint32_t> status = keyer.send(1090, kGetStatus, 0);
+            return status && (*status >> 24) == 0;
+        }, 10000)) << Describe(sim->exchanges(), 0).toStdString();
         const qsizetype released = sim->exchanges().size();
-        // Two readings in receive: one whole poll read it so.
+        // And a poll more.
         EXPECT_TRUE(Poll([&] { return TxStatusReads(released, false) >= 2; }, 10000))
             << Describe(sim->exchanges(), released).toStdString();
         EXPECT_TRUE(sim->keyAtRadio(true));
