@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QTimerEvent>
+#include <QToolButton>
 
 using namespace DialogGeometry;
 
@@ -85,8 +86,29 @@ bool CBaseDialogToolBar::LoadToolBar(unsigned nResourceId)
         action->setToolTip(TipFromPrompt(button.strPrompt));
         const unsigned id = button.nId;
         connect(action, &QAction::triggered, this, [this, id] { emit command(id); });
+        // Without a mouse the buttons are reached with Tab like the
+        // dialog's own, and pressed with Space or Return.
+        if (QWidget* button = widgetForAction(action)) {
+            button->setFocusPolicy(Qt::TabFocus);
+            button->installEventFilter(this);
+        }
     }
     return true;
+}
+
+bool CBaseDialogToolBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = (key->key() == Qt::Key_Return && key->modifiers() == Qt::NoModifier) ||
+                           (key->key() == Qt::Key_Enter && key->modifiers() == Qt::KeypadModifier);
+        auto* button = qobject_cast<QToolButton*>(watched);
+        if (enter && button && button->isEnabled()) {
+            button->click();
+            return true;
+        }
+    }
+    return QToolBar::eventFilter(watched, event);
 }
 
 QAction* CBaseDialogToolBar::ActionFor(unsigned nId) const

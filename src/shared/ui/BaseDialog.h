@@ -61,6 +61,9 @@ public:
 
 signals:
     void command(unsigned nId);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 class CBaseDialog : public QDialog {
