@@ -189,3 +189,52 @@ TEST_F(CorvaneManagerLeftForBrevio, TheBoxAtApplysEndWaitsUntilTheOperatorIsBack
     EXPECT_TRUE(box);
     EXPECT_TRUE(WaitFor([&] { return AskCorvane(QStringLiteral("modal")) == kManager; }));
 }
+
+// A window the operator opened reads the radio before it shows, and he went
+// over to Brevio meanwhile: it shows without taking the keyboard, so what he
+// types stays Brevio's (a Space in Scan Memory's list would put a channel in
+// or out of the scan, a write to the radio).
+TEST_F(CorvaneManagerLeftForBrevio, AWindowThatShowsAfterTheOperatorLeftLeavesHimTheKeyboard)
+{
+    ASSERT_TRUE(StartCorvane());
+    ASSERT_TRUE(StartBrevio());
+    ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
+    const qulonglong brevio = WindowOf(Brevio(), QStringLiteral("^PSK31 Brevio"));
+    ASSERT_NE(brevio, 0u);
+    const auto scanMemoryShown = [&] {
+        for (const Window& w : ParseGeometry(AskCorvane(QStringLiteral("geometry"))))
+            if (w.className == QLatin1String("CScanMemoryDialog") && w.state != QLatin1String("hidden"))
+                return true;
+        return false;
+    };
+
+    QString why;
+    ASSERT_TRUE(ActivateCorvane(&why)) << why.toStdString();
+    ASSERT_TRUE(Radio().setFaultsArmed(true));
+    const qsizetype from = Radio().frames().size();
+    // Scan Memory reads the memory channels first, under a window of its
+    // own; the operator goes over to Brevio while it reads.
+    ASSERT_TRUE(ChooseFromMenu(CorvaneProbe(), QStringLiteral("alt+i"), QStringLiteral("Memory")));
+    ASSERT_TRUE(WaitFor([&] { return AskCorvane(QStringLiteral("modal")).contains(QLatin1String("Loading Memory")); }))
+        << AskCorvane(QStringLiteral("modal")).toStdString();
+    ASSERT_TRUE(Input().Activate(brevio) && WaitFor([&] { return Input().FocusPid() == Brevio().Pid(); }))
+        << Input().ErrorText().toStdString();
+    ASSERT_TRUE(AskCorvane(QStringLiteral("modal")).contains(QLatin1String("Loading Memory")))
+        << "the reading was over before the operator left";
+    // The rest of the channels come quickly.
+    ASSERT_TRUE(Radio().setFaultsArmed(false));
+
+    EXPECT_TRUE(WaitWatching([&] {
+        return scanMemoryShown() && !AskCorvane(QStringLiteral("modal")).contains(QLatin1String("Loading Memory"));
+    })) << "the active window became " << m_taken.toStdString();
+    EXPECT_FALSE(WaitFor([&] { return !KeyboardWithBrevio(); }, 2000))
+        << "the active window became " << m_taken.toStdString();
+    // (the pane's outer blanks are lost on the probe's way)
+    ASSERT_TRUE(Input().Type(QStringLiteral("x y z")));
+    EXPECT_TRUE(WaitFor([&] { return Text(kTx) == QLatin1String("x y z"); })) << Text(kTx).toStdString();
+    int writes = 0;
+    const QList<QByteArray> frames = Radio().frames();
+    for (qsizetype i = from; i < frames.size(); ++i)
+        writes += frames[i].size() == 5 && uint8_t(frames[i][4]) == 0xBC;
+    EXPECT_EQ(writes, 0) << "the typing reached FT-817 Corvane";
+}

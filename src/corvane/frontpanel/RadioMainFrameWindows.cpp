@@ -15,6 +15,7 @@
 #include "platform/DesktopLauncher.h"
 #include "platform/LocalMessaging.h"
 #include "platform/Prompter.h"
+#include "platform/WhileAway.h"
 #include "shared/VersionInfo.h"
 #include "shared/artwork/ToolbarIcons.h"
 
@@ -124,6 +125,13 @@ void CRadioMainFrame::ToggleToolWindow(unsigned nId)
     // (its controls are all there once it has been shown)
     if (created)
         GiveToggleKeys(w, nId);
+    // Shown, the window may have read the radio for a while: an operator who
+    // went over to another program meanwhile keeps the keyboard there, and
+    // finds the window waiting when he comes back.
+    if (platform::operatorAway()) {
+        QApplication::alert(w);
+        return;
+    }
     w->raise();
     w->activateWindow();
 }
