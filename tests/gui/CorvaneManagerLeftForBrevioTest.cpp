@@ -54,11 +54,13 @@ protected:
     bool m_notKept = false;
     bool RadioKeyed() { return testsupport::LastPttKeyed(Radio().frames()); }
     bool WaitWindowUp() { return AskCorvane(QStringLiteral("locate RadioWait")) != QLatin1String("none"); }
-    // Notes any moment the keyboard is not Brevio's; true while it is.
+    // Notes any moment FT-817 Corvane has the keyboard; true while it has
+    // not. (For a moment between two of Brevio's windows, its own box
+    // coming or going, no window has it: that is not Corvane taking it.)
     bool KeyboardWithBrevio()
     {
         const qulonglong active = Input().ActiveWindow();
-        if (Input().PidOf(active) == Brevio().Pid())
+        if (active == 0 || Input().PidOf(active) != Corvane().Pid())
             return true;
         if (m_taken.isEmpty())
             m_taken = Input().Title(active) + QStringLiteral(" (Corvane's focus: %1)").arg(AskCorvane(QStringLiteral("focus")));
