@@ -28,16 +28,15 @@
 
 namespace {
 
+using testsupport::kGetStatus;
 using testsupport::kPttOff;
+using testsupport::kPttOffCommand;
 using testsupport::kPttOn;
+using testsupport::kPttOnCommand;
+using testsupport::kTuneUp;
 using testsupport::Poll;
 using testsupport::ReadsTransmitting;
 using Exchange = testsupport::Simulator::Exchange;
-
-constexpr uint32_t kGetStatus = 9;
-constexpr uint32_t kPttOnCommand = 3;
-constexpr uint32_t kPttOffCommand = 4;
-constexpr uint32_t kTuneUp = 0;
 
 // The other program: one connection, kept; a status poll every 200 ms; the
 // test's requests in between, in order; every answer matched to its request.
@@ -97,7 +96,7 @@ private:
         QElapsedTimer poll;
         poll.start();
         const auto write = [&](uint32_t command, int32_t argument) {
-            socket.write(testsupport::LinkRequest(1090, command, argument));
+            socket.write(testsupport::LinkRequest(testsupport::kRemoteCommand, command, argument));
             socket.waitForBytesWritten(1000);
             sent.push_back(command);
         };

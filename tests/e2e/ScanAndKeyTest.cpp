@@ -23,14 +23,13 @@
 
 namespace {
 
+using testsupport::kGetFrequency;
+using testsupport::kPttOffCommand;
 using testsupport::kPttOn;
+using testsupport::kPttOnCommand;
 using testsupport::Poll;
 using testsupport::ReadsTransmitting;
 using Exchange = testsupport::Simulator::Exchange;
-
-constexpr uint32_t kPttOnCommand = 3;
-constexpr uint32_t kPttOffCommand = 4;
-constexpr uint32_t kGetFrequency = 2;
 
 // The other program's one connection: a request, then its answer.
 class OtherProgram {
@@ -42,7 +41,7 @@ public:
     }
     std::optional<uint32_t> Ask(uint32_t command, int32_t argument = 0)
     {
-        m_socket.write(testsupport::LinkRequest(1090, command, argument));
+        m_socket.write(testsupport::LinkRequest(testsupport::kRemoteCommand, command, argument));
         if (!m_socket.waitForBytesWritten(1000))
             return std::nullopt;
         QElapsedTimer clock;
