@@ -5,7 +5,9 @@
 #include <QLatin1String>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QString>
 #include <QWidget>
+#include <gtest/gtest.h>
 
 namespace testsupport {
 
@@ -16,6 +18,17 @@ inline QProgressDialog* ShownWaitWindow()
         if (auto* wait = qobject_cast<QProgressDialog*>(w); wait && wait->isVisible())
             return wait;
     return nullptr;
+}
+
+// It says, under the title of the run's window, that the program waits for
+// the radio.
+inline ::testing::AssertionResult SaysItWaits(const QProgressDialog& wait, const QString& title)
+{
+    if (wait.windowTitle() != title)
+        return ::testing::AssertionFailure() << "titled " << wait.windowTitle().toStdString();
+    if (!wait.labelText().contains(QLatin1String("Waiting for the radio")))
+        return ::testing::AssertionFailure() << "saying " << wait.labelText().toStdString();
+    return ::testing::AssertionSuccess();
 }
 
 // Its Cancel button; nullptr when it has none.

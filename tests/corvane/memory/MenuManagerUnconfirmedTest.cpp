@@ -164,8 +164,7 @@ TEST_F(MenuManagerUnconfirmed, WhileTheRadioIsSilentTheProgramGoesOnAndTheOperat
         if (framesAtCancel >= 0)
             return;
         ticksAtWait = ticks;
-        EXPECT_EQ(wait->windowTitle(), "FT-817 Manager");
-        EXPECT_TRUE(wait->labelText().contains("Waiting for the radio")) << wait->labelText().toStdString();
+        EXPECT_TRUE(testsupport::SaysItWaits(*wait, QStringLiteral("FT-817 Manager")));
         QPushButton* cancel = testsupport::WaitWindowCancel(*wait);
         ASSERT_TRUE(cancel);
         framesAtCancel = sim->frames().size();

@@ -251,8 +251,7 @@ TEST_F(Repeater, ASlowRadioIsWaitedForInWordsAndTheOperatorCanGiveUp)
         if (!wait || framesAtCancel >= 0)
             return;
         ++waitsSeen;
-        EXPECT_EQ(wait->windowTitle(), "Repeater Settings");
-        EXPECT_TRUE(wait->labelText().contains("Waiting for the radio")) << wait->labelText().toStdString();
+        EXPECT_TRUE(testsupport::SaysItWaits(*wait, QStringLiteral("Repeater Settings")));
         QPushButton* cancel = testsupport::WaitWindowCancel(*wait);
         ASSERT_TRUE(cancel);
         framesAtCancel = sim->frames().size();
