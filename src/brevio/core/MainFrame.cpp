@@ -411,7 +411,11 @@ void CMainFrame::OnTimer(int nId)
         m_bDataFlowing = false;
         break;
     case 102:
-        if (!m_bRadioLinked && !m_bProbing)
+        // Not while the connection of a lost link still owes answers (the
+        // PTT-off of the over its loss ended, and what that asks next): the
+        // search would drop it unanswered, and with it the word that the
+        // radio may still be transmitting.
+        if (!m_bRadioLinked && !m_bProbing && !IsAwaitingRadioProgram())
             ProbeRadioProgram();
         break;
     case 104:
