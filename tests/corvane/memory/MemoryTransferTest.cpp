@@ -4,6 +4,7 @@
 #include "MemoryRadioFixture.h"
 #include "MemoryTestSupport.h"
 
+#include "corvane/core/ChannelWrite.h"
 #include "corvane/core/EepromImage.h"
 #include "corvane/core/RadioWait.h"
 #include "corvane/core/SettingWrites.h"
@@ -364,6 +365,31 @@ TEST(MemoryChannelNames, RunsOfChannelsAreShortened)
         EXPECT_EQ(CMemoryTransfer::ChannelRanges(c.channels), c.text);
 }
 
+// The list of channels not stored says of each what the radio holds, as far
+// as it is known: never a record "written, in use or not".
+TEST(MemoryChannelsNotStored, EachLineSaysWhatTheRadioHolds)
+{
+    const QList<QPair<int, CChannelWrite::Result>> results = {
+        {1, CChannelWrite::NEW_USE_UNSURE}, {2, CChannelWrite::NEW_USE_UNSURE}, {4, CChannelWrite::OLD_USE_UNSURE},
+        {6, CChannelWrite::UNTOUCHED},      {7, CChannelWrite::DONE},           {9, CChannelWrite::NEW_OUT_OF_USE},
+    };
+    const QString told = CChannelWrite::ResultLines(results);
+    EXPECT_EQ(told.toStdString(),
+              "A-010: written, but left not in use\n"
+              "A-002, A-003: new records written, but the FT-817 did not confirm that they are in use\n"
+              "A-005: left with its old record; the FT-817 did not confirm whether it is in use\n"
+              "A-007: left as it was");
+    for (CChannelWrite::Result r : {CChannelWrite::NEW_USE_UNSURE, CChannelWrite::OLD_USE_UNSURE}) {
+        for (bool several : {false, true}) {
+            const QString text = CChannelWrite::ResultText(r, several);
+            EXPECT_FALSE(text.contains(QLatin1String("in use or not"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(r == CChannelWrite::NEW_USE_UNSURE ? QLatin1String("new record")
+                                                                         : QLatin1String("old record")))
+                << text.toStdString();
+        }
+    }
+}
+
 TEST_F(MemoryRadio, LoadingMemoryReadsTheChannelsInUse)
 {
     start();
@@ -676,3 +702,4 @@ TEST_F(SaveChanges, ASaveWaitingForTheLinkIsGivenUpWithTheWindow)
     EXPECT_FALSE(dialog.WasMemoryWritten());
     EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty());
 }
+
