@@ -703,3 +703,54 @@ TEST_F(SaveChanges, ASaveWaitingForTheLinkIsGivenUpWithTheWindow)
     EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty());
 }
 
+// Cancel while the radio, slow to answer (1.5 s), is switched out of memory
+// mode before the channels are written: told as the operator's Cancel, not
+// as a radio that gave no sure answer or stopped answering.
+TEST_F(SaveChanges, ACancelWhileTheRadioLeavesMemoryModeIsToldAsACancel)
+{
+    const struct {
+        const char* name;
+        int frames;  // sent when Cancel comes
+        const char* told;
+    } cases[] = {
+        {"while the byte is read", 1,
+         "Cancelled before the FT-817 was switched back to VFO operation: nothing was written.\n \n"
+         "The memory channels were not saved."},
+        {"once the change was sent", 8,
+         "Cancel came once the FT-817 was told to switch back to VFO operation (V / M), so it is not known whether "
+         "it did.\n \nThe memory channels were not saved."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        start({QStringLiteral("late-answer:delay=1500")}, {QStringLiteral("0055=C0")}, true);
+        readLive();
+        relabel(live);
+        panel.memoryMode = true;
+        app->SetDisplayView(&panel);
+        ASSERT_TRUE(sim->setFaultsArmed(true));
+        CSaveChangesDialog dialog(nullptr, false, true, &archive, &live);
+        dialog.show();
+        dialog.GetMemoryCheck()->click();
+        const qsizetype begun = sim->frames().size();
+        int clicks = 0;
+        QTimer giveUp;
+        QObject::connect(&giveUp, &QTimer::timeout, &dialog, [&] {
+            if (sim->frames().size() >= begun + c.frames && !clicks++)
+                dialog.GetCancelButton()->click();
+        });
+        giveUp.start(20);
+        dialog.OnSave();
+        giveUp.stop();
+        ASSERT_EQ(clicks, 1);
+        const auto& boxes = testsupport::prompter().m_boxes;
+        ASSERT_EQ(boxes.size(), 2);
+        EXPECT_EQ(boxes[1].text.toStdString(), c.told);
+        EXPECT_EQ(boxes[1].style, platform::MB_ICONWARNING);
+        EXPECT_EQ(dialog.GetProgressHistory().last(), "Memory not saved");
+        EXPECT_TRUE(live.GetChannel(1)->IsModified()) << "kept to be saved again";
+        app->SetDisplayView(nullptr);
+        panel.memoryMode = false;
+        app.reset();
+        sim.reset();
+    }
+}
