@@ -668,8 +668,9 @@ TEST_F(TransmitterReleaseDuringARun, AStartDuringARunIsToldBusyAndKeysNothing)
     EXPECT_GE(refusedAfterMs, 0);
     EXPECT_LT(refusedAfterMs, 4000) << "the PTT-off waited behind the held PTT-on";
     EXPECT_EQ(boxes.toStdString(),
-              "Error: FT-817 Corvane could not switch the radio to transmit in time: it is busy with the radio (one of "
-              "its own windows is reading it). Nothing was transmitted; try again once it is done.");
+              "PSK31 Brevio: FT-817 Corvane could not switch the radio to transmit in time: it is busy with the radio "
+              "(one of its own windows is reading or writing it). Nothing was transmitted; try again once it is "
+              "done.");
     EXPECT_TRUE(sim->framesWithOpcode(0x08, at).isEmpty()) << Describe(sim->exchanges(), at).toStdString();
     EXPECT_FALSE(ReadsTransmitting(sim->exchanges()));
     EXPECT_EQ(brevio->State(QStringLiteral("tx")), QLatin1String("0"));

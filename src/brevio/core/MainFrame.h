@@ -440,6 +440,9 @@ private:
     bool m_bClosingOnSignal = false;
     std::unique_ptr<CRadioProgramLink> m_radioLink;  // the one connection to the radio program
     bool m_bProbing = false;             // a probe awaits its answer
+    // The program (1 or 2) gave a frequency since it last began serving: a
+    // 0 from it now is a radio lost, not one it has yet to read.
+    bool m_bRadioReadBy[3] = {};
     std::vector<std::function<void()>> m_afterProbe;
     bool m_bAwaitingPttOn = false;       // the over's PTT-on not answered yet
     bool m_bBeginWhenKeyed = false;      // ... and its sound waits for that

@@ -82,6 +82,8 @@ void CMainFrame::ProbeProgram(int nProgram)
         DropRadioLink();
         auto link = std::make_unique<CRadioProgramLink>(nProgram);
         if (!link->Open(nProgram == 1 ? RadioProgramClass() : RavelinClass())) {
+            // Not serving: once it serves again it starts afresh.
+            m_bRadioReadBy[nProgram] = false;
             ProbeProgram(nProgram + 1);  // window not found
             return;
         }
@@ -100,6 +102,7 @@ void CMainFrame::ProbeProgram(int nProgram)
         m_bProbing = false;
         m_bRadioLinked = true;
         m_nRadioProgram = nProgram;
+        m_bRadioReadBy[nProgram] = true;
         if (nProgram == 2)
             m_radioLink->Command(99, 0);
         ProbeDone();
@@ -392,9 +395,28 @@ void CMainFrame::TellPttOnRefused(int nProgram, QString* pWhy)
 {
     // Nothing would key the radio: sending now would only pretend to.
     const QString name = RadioProgramName(nProgram);
-    const QString why = QStringLiteral("Not transmitting: %1 could not key the radio").arg(name);
+    // A program that serves but has given no frequency since it began is
+    // still starting (its search for the radio can take a while on a slow
+    // one); it is not gone.
+    const bool serving = (m_radioLink && m_radioLink->IsOpen() && m_radioLink->Program() == nProgram) ||
+                         platform::LocalClient::isServed(nProgram == 1 ? RadioProgramClass() : RavelinClass());
+    const bool starting = serving && !m_bRadioReadBy[nProgram];
+    const QString why = starting ? QStringLiteral("Not transmitting: %1 has not read the radio yet").arg(name)
+                                 : QStringLiteral("Not transmitting: %1 could not key the radio").arg(name);
     if (pWhy)
         *pWhy = why;
+    if (starting) {
+        CPSK31App::LogPrintf("Switching radio to Tx failed: %s has not read the radio yet",
+                             name.toLocal8Bit().constData());
+        platform::messageBox(this,
+                             QStringLiteral("%1 could not switch the radio to transmit: it has not read the radio "
+                                            "yet (it may still be starting and looking for the radio).\nNothing "
+                                            "was transmitted; try again once it shows the radio's frequency.")
+                                 .arg(name),
+                             // A notice of the program's, not a fault: it is there.
+                             platform::program().name, platform::MB_OK | int(platform::MB_ICONERROR));
+        return;
+    }
     CPSK31App::LogPrintf("Switching radio to Tx failed: %s did not key the radio", name.toLocal8Bit().constData());
     platform::messageBox(this,
                          QStringLiteral("%1 could not switch the radio to transmit: it is not running or it "
@@ -497,10 +519,11 @@ void CMainFrame::OnPttOnOverdue(int nSerial, int nProgram)
     CPSK31App::LogPrintf("Switching radio to Tx failed: %s was busy with the radio", name.toLocal8Bit().constData());
     platform::messageBox(this,
                          QStringLiteral("%1 could not switch the radio to transmit in time: it is busy with the radio "
-                                        "(one of its own windows is reading it).\nNothing was transmitted; try again "
-                                        "once it is done.")
+                                        "(one of its own windows is reading or writing it).\nNothing was "
+                                        "transmitted; try again once it is done.")
                              .arg(name),
-                         QStringLiteral("Error"), platform::MB_OK | int(platform::MB_ICONERROR));
+                         // A notice of the program's, not a fault: the link stays.
+                         platform::program().name, platform::MB_OK | int(platform::MB_ICONERROR));
 }
 
 void CMainFrame::OnPttOffOverdue()

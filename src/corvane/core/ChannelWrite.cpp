@@ -353,8 +353,9 @@ QString CChannelWrite::ResultText(Result result, bool bSeveral)
     case DONE: return QStringLiteral("written");
     case UNTOUCHED: return bSeveral ? QStringLiteral("left as they were") : QStringLiteral("left as it was");
     case OLD_USE_UNSURE:
-        return bSeveral ? QStringLiteral("left with their old records, in use or not: the FT-817 did not confirm")
-                        : QStringLiteral("left with its old record, in use or not: the FT-817 did not confirm");
+        return bSeveral ? QStringLiteral("left with their old records; the FT-817 did not confirm whether they are in "
+                                         "use")
+                        : QStringLiteral("left with its old record; the FT-817 did not confirm whether it is in use");
     case OLD_OUT_OF_USE:
         return bSeveral ? QStringLiteral("left with their old records, but not in use")
                         : QStringLiteral("left with its old record, but not in use");
@@ -362,7 +363,9 @@ QString CChannelWrite::ResultText(Result result, bool bSeveral)
         return bSeveral ? QStringLiteral("left not in use, their records perhaps only partly written")
                         : QStringLiteral("left not in use, its record perhaps only partly written");
     case NEW_OUT_OF_USE: return QStringLiteral("written, but left not in use");
-    case NEW_USE_UNSURE: return QStringLiteral("written, in use or not: the FT-817 did not confirm");
+    case NEW_USE_UNSURE:
+        return bSeveral ? QStringLiteral("new records written, but the FT-817 did not confirm that they are in use")
+                        : QStringLiteral("new record written, but the FT-817 did not confirm that it is in use");
     }
     return {};
 }

@@ -111,11 +111,13 @@ QString CSettingWrites::Text() const
     return parts.join(QLatin1Char(' '));
 }
 
-bool CSettingWrites::Report() const
+bool CSettingWrites::Report(bool bTell) const
 {
     const bool taken = m_notTaken.isEmpty() && m_notRead.isEmpty() && m_noChannel.isEmpty() && m_unanswered.isEmpty();
     if (m_pLink && reportedObserver())
         reportedObserver()(taken);
+    if (!bTell)
+        return taken;
     if (taken) {
         CMainFrame::ActionSucceeded();
         return true;

@@ -51,8 +51,10 @@ public:
     }
     // The status bar names the settings not taken, those not written for
     // want of an answer and those that had no channel to go to; TRUE when
-    // there were none (and then an earlier notice goes).
-    bool Report() const;
+    // there were none (and then an earlier notice goes). Not bTell: the
+    // operator is told otherwise (a Cancel cut the writes short), and the
+    // status bar is left alone.
+    bool Report(bool bTell = true) const;
     // All of them, as Report words them.
     QString Text() const;
 

@@ -1,6 +1,7 @@
 #include "corvane/memory/CalibrationDialog.h"
 
 #include "corvane/core/CatLink.h"
+#include "corvane/core/MainFrame.h"
 #include "corvane/core/RadioWait.h"
 #include "corvane/core/RegisteredMessages.h"
 #include "corvane/core/SettingWrites.h"
@@ -26,6 +27,7 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -44,6 +46,14 @@ CCalibrationDialog::ValueDialogRunner& valueRunner()
 {
     static CCalibrationDialog::ValueDialogRunner runner;
     return runner;
+}
+
+// By address: what the status bar was told of a value sent just before the
+// radio went quiet. Kept past the dialog: a later one may read the value.
+QMap<unsigned, QString>& unknownNotices()
+{
+    static QMap<unsigned, QString> notices;
+    return notices;
 }
 } // namespace
 
@@ -204,6 +214,16 @@ void CCalibrationDialog::OnReload()
         m_pList->SetItemText(i, COL_DEC, known ? QString::asprintf("%u", value) : QStringLiteral("?"));
         m_pList->SetItemText(i, COL_HEX, known ? QString::asprintf("%02X", value) : QStringLiteral("??"));
     }
+    // A value read again is known: the word that it might not be goes.
+    for (auto it = unknownNotices().begin(); it != unknownNotices().end();) {
+        const int offset = int(it.key()) - m_nLowest;
+        if (offset >= 0 && offset < buffer.size() && read[size_t(offset)]) {
+            CMainFrame::WithdrawNotice(it.value());
+            it = unknownNotices().erase(it);
+        } else {
+            ++it;
+        }
+    }
     m_pList->AutoSizeColumns();
     m_pList->setUpdatesEnabled(true);
     m_pList->viewport()->update();
@@ -230,6 +250,8 @@ void CCalibrationDialog::OnChange()
         valueRunner()(dialog);
     else
         dialog.DoModal();
+    if (!dialog.GetUnknownNotice().isEmpty())
+        unknownNotices()[address] = dialog.GetUnknownNotice();
     // A program that ends reads nothing more: the read would be given up
     // before its first address, and said as if the operator had cancelled it.
     if (dialog.IsWritten() && !CRadioWait::AllGivenUp())
@@ -375,6 +397,7 @@ void CCalibrationValueDialog::OnApply()
         CSettingWrites writes(m_pLink);
         taken = writes.Write(m_strName, [this, value] { m_pLink->WriteEepromByte(uint16_t(m_nAddress), value); });
         unknown = !writes.Unanswered().isEmpty();
+        m_strUnknownNotice = unknown ? writes.Text() : QString();
         writes.Report();
     }
     if (taken) {

@@ -94,6 +94,9 @@ public:
     void OnOK();
 
     bool IsWritten() const { return m_bWritten != 0; }
+    // What the status bar was told when the radio went quiet once the value
+    // was sent (empty when its last Apply was answered).
+    const QString& GetUnknownNotice() const { return m_strUnknownNotice; }
     unsigned GetAddress() const { return m_nAddress; }
     QLineEdit* GetValueEdit() const { return m_pValue; }
     COwnSpinButtonCtrl* GetSpin() const { return m_pSpin; }
@@ -111,6 +114,7 @@ private:
     QLineEdit* m_pValue;
     COwnSpinButtonCtrl* m_pSpin;
     int m_bWritten = 0;
+    QString m_strUnknownNotice;
     unsigned m_nAddress;
     uint8_t m_nValue;
 };

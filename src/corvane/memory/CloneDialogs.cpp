@@ -127,6 +127,22 @@ QWidget* owner(QWidget* fallback)
     QWidget* main = GetMainWindow();
     return main ? main : fallback;
 }
+// 0x79 holds, beside settings, whether the radio scans now: its scan bits
+// (and a priority scan) as the file has them would start a scan the
+// operator never asked for. The radio keeps its own.
+uint8_t RestoredFirstByte(uint16_t nAddress, uint8_t nFile, uint8_t nRadio)
+{
+    constexpr uint16_t kScanByte = 0x0079;
+    constexpr uint8_t kScanBits = 0x60;
+    constexpr uint8_t kWatchBits = 0x18;
+    constexpr uint8_t kPriorityScan = 0x10;
+    if (nAddress != kScanByte)
+        return nFile;
+    uint8_t byte = uint8_t((nFile & ~kScanBits) | (nRadio & kScanBits));
+    if ((byte & kWatchBits) == kPriorityScan && (nRadio & kWatchBits) != kPriorityScan)
+        byte = uint8_t((byte & ~kWatchBits) | (nRadio & kWatchBits));
+    return byte;
+}
 } // namespace
 
 // -------------------------------------------------------------------- save
@@ -586,14 +602,15 @@ void CCloneLoadDialog::OnOK()
         }
         silent = 0;
         const uint8_t second = line.bSecond ? line.nSecond : radioSecond;
-        if (radioFirst == line.nFirst && radioSecond == second)
+        const uint8_t first = RestoredFirstByte(address, line.nFirst, radioFirst);
+        if (radioFirst == first && radioSecond == second)
             continue;
-        m_pLink->WriteEepromWord(address, line.nFirst, second);
+        m_pLink->WriteEepromWord(address, first, second);
         ++m_nWritten;
         // A restore is told apart from a failed one by reading the pair back.
         uint8_t backFirst = 0;
         uint8_t backSecond = 0;
-        if (!m_pLink->ReadEepromConfirmed(address, backFirst, backSecond) || backFirst != line.nFirst ||
+        if (!m_pLink->ReadEepromConfirmed(address, backFirst, backSecond) || backFirst != first ||
             backSecond != second) {
             m_failed << address;
             valuesFailed << address;

@@ -128,6 +128,10 @@ void CMenuManager::OnApplyNow()
 {
     const CWaitCursor cursor;
     CSettingWrites notTaken(m_pLink);
+    // Of the page under way when Cancel came: cut short by the Cancel, not
+    // refused or left unanswered by the radio.
+    QStringList cutUnknown;
+    QStringList cutUnsent;
     bool written = false;
     bool cancelled = false;
     {
@@ -145,8 +149,13 @@ void CMenuManager::OnApplyNow()
                         out << QStringLiteral("%1 (%2)").arg(setting, page->windowTitle());
                     return out;
                 };
-                notTaken.Add(named(page->Writes().NotTaken()), named(page->Writes().NotRead()), {},
-                             named(page->Writes().Unanswered()));
+                if (wait.Cancelled()) {
+                    cutUnsent << named(page->Writes().NotRead());
+                    cutUnknown << named(page->Writes().NotTaken()) << named(page->Writes().Unanswered());
+                } else {
+                    notTaken.Add(named(page->Writes().NotTaken()), named(page->Writes().NotRead()), {},
+                                 named(page->Writes().Unanswered()));
+                }
                 written = true;
             }
         }
@@ -172,23 +181,60 @@ void CMenuManager::OnApplyNow()
     }
     if (cancelled) {
         // Pages not read back keep the operator's changes, for another Apply.
-        platform::messageBox(this,
-                             QStringLiteral("Writing to the FT-817 was given up. Pages not yet read back still "
-                                            "show your changes.") +
-                                 (notTaken.Text().isEmpty() ? QString() : QStringLiteral("\n \n") + notTaken.Text()),
-                             QStringLiteral("FT-817 Manager"), platform::MB_ICONWARNING);
+        QStringList parts{QStringLiteral("Writing to the FT-817 was given up. Pages not yet read back still show "
+                                         "your changes.")};
+        if (!cutUnknown.isEmpty())
+            parts << CutText(cutUnknown, true);
+        if (!cutUnsent.isEmpty())
+            parts << CutText(cutUnsent, false);
+        if (!notTaken.Text().isEmpty())
+            parts << notTaken.Text();
+        platform::messageBox(this, parts.join(QStringLiteral("\n \n")), QStringLiteral("FT-817 Manager"),
+                             platform::MB_ICONWARNING);
         return;
     }
     // A change the radio did not confirm must not look applied, and one that
     // was never sent must not look refused.
     if (!notTaken.Report()) {
         const QString first = notTaken.NotTaken().isEmpty() && notTaken.Unanswered().isEmpty()
-            ? QStringLiteral("The FT-817 gave no sure answer to every read, so not every change was written. The pages now "
-                             "show what the radio holds.")
-            : QStringLiteral("The FT-817 did not confirm every change. The pages now show what the radio holds.");
-        platform::messageBox(this, first + QStringLiteral("\n \n") + notTaken.Text(),
+            ? QStringLiteral("The FT-817 gave no sure answer to every read, so not every change was written.")
+            : QStringLiteral("The FT-817 did not confirm every change.");
+        platform::messageBox(this, first + QLatin1Char(' ') + ShownText() + QStringLiteral("\n \n") + notTaken.Text(),
                              QStringLiteral("FT-817 Manager"), platform::MB_ICONWARNING);
     }
+}
+
+QString CMenuManager::CutText(const QStringList& settings, bool bSent)
+{
+    QStringList first = settings;
+    const QString last = first.takeLast();
+    const QString named = first.isEmpty() ? last : QStringLiteral("%1 and %2").arg(first.join(QStringLiteral(", ")), last);
+    if (bSent)
+        return QStringLiteral("Cancel came once %1 %2 sent, so it is not known whether the FT-817 took %3.")
+            .arg(first.isEmpty() ? QStringLiteral("the change to ") + named : QStringLiteral("the changes to ") + named,
+                 first.isEmpty() ? QStringLiteral("was") : QStringLiteral("were"),
+                 first.isEmpty() ? QStringLiteral("it") : QStringLiteral("them"));
+    return QStringLiteral("Cancel came before %1 %2 written: the FT-817 keeps its %3.")
+        .arg(named, first.isEmpty() ? QStringLiteral("was") : QStringLiteral("were"),
+             first.isEmpty() ? QStringLiteral("setting") : QStringLiteral("settings"));
+}
+
+QString CMenuManager::ShownText()
+{
+    // A page read back with every setting answered shows the radio; one the
+    // radio did not answer for shows what was read before, and its settings
+    // not read as unknown.
+    QStringList unsure;
+    for (int i = 0; i < GetPageCount(); ++i) {
+        CMenuPage* page = GetMenuPage(i);
+        if (!page->Fields().AllReadConfirmed())
+            unsure << page->windowTitle();
+    }
+    if (unsure.isEmpty())
+        return QStringLiteral("The pages now show what the radio holds.");
+    return QStringLiteral("The pages show what was last read from the radio; it gave no sure answer when these were "
+                          "read, and what it did not give shows as unknown: %1.")
+        .arg(unsure.join(QStringLiteral(", ")));
 }
 
 void CMenuManager::OnOK()

@@ -7,6 +7,9 @@
 // remembered ("Menu manager page").
 #include "shared/ui/PropertySheet.h"
 
+#include <QString>
+#include <QStringList>
+
 class CCatLink;
 class CMenuPage;
 class CPageSelectorList;
@@ -46,6 +49,11 @@ protected:
 
 private:
     void ReadPage(CMenuPage* pPage);
+    // Settings of the page under way when Cancel came: sent (not known
+    // whether taken) or not yet sent.
+    static QString CutText(const QStringList& settings, bool bSent);
+    // What the pages show after a write the radio did not all confirm.
+    QString ShownText();
     // Every page, under a wait the operator can give up; FALSE when given up.
     bool ReadAllPages(const QString& strWaiting);
     // Where the wait window shows: the sheet once it shows, else its owner.

@@ -205,13 +205,26 @@ void CSaveChangesDialog::OnSave()
             // VFO A, out of memory mode; still in it, no channel is written.
             CSettingWrites vfo(app ? &app->GetCatLink() : nullptr);
             bool vfoTaken = true;
+            bool vfoCut = false;
             if (leaveMemoryMode) {
                 vfo.Write(QStringLiteral("V / M"), [app] {
                     app->GetCatLink().WriteEepromBits(0x0055, 0xFF, 0x80, QStringLiteral("Select VFOa"));
                 });
-                vfoTaken = vfo.Report();
+                // Cut short by the operator's Cancel, not by the radio.
+                vfoCut = wait.Cancelled() && !vfo.Text().isEmpty();
+                vfoTaken = vfo.Report(!vfoCut);
             }
-            if (!vfoTaken) {
+            if (!vfoTaken && vfoCut) {
+                ShowProgress(QStringLiteral("Memory not saved"));
+                strTold = (vfo.NotRead().isEmpty()
+                               ? QStringLiteral("Cancel came once the FT-817 was told to switch back to VFO operation "
+                                                "(V / M), so it is not known whether it did.")
+                               : QStringLiteral("Cancelled before the FT-817 was switched back to VFO operation: "
+                                                "nothing was written.")) +
+                          QStringLiteral("\n \nThe memory channels were not saved.");
+                nToldStyle = platform::MB_ICONWARNING;
+                cancelled = true;
+            } else if (!vfoTaken) {
                 ShowProgress(QStringLiteral("Memory not saved"));
                 // Refused, or sent with no answer after: said as it was.
                 strTold = vfo.Text() + QStringLiteral("\n \nThe memory channels were not saved.");

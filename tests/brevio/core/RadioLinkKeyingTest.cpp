@@ -105,6 +105,53 @@ TEST(RadioLink, APttTheRadioProgramCannotCarryOutStopsTheTransmission)
     EXPECT_EQ(f.dsp.Calls(QStringLiteral("fnStartTX")).size(), 1);
 }
 
+// FT-817 Corvane still starting on a slow radio serves already, but has read
+// no frequency yet: F1 is refused saying so, not that it is not running or
+// has lost the radio. Once it has given a frequency, a 0 from it again is a
+// radio it lost.
+TEST(RadioLink, APttOnWhileTheRadioProgramHasNotReadTheRadioYetSaysItIsStarting)
+{
+    const QString starting = QStringLiteral(
+        "FT-817 Corvane could not switch the radio to transmit: it has not read the radio yet (it may still be "
+        "starting and looking for the radio).\nNothing was transmitted; try again once it shows the radio's "
+        "frequency.");
+    const QString lost = QStringLiteral(
+        "FT-817 Corvane could not switch the radio to transmit: it is not running or it has lost the radio.\n"
+        "Nothing was transmitted.");
+    FrameFixture f;
+    CurrentSettings().m_bPTTFT817 = 1;
+    CurrentSettings().m_nTxDelay = 0;
+    CTxTextWindow* tx = f.forms[0]->GetTxWindow();
+    tx->setPlainText(QStringLiteral("CQ CQ"));
+    const auto& boxes = testsupport::prompter().m_boxes;
+    RadioProgram radio(CMainFrame::RadioProgramClass());
+    radio.m_frequency = 0;
+    radiolink::Probe(f);
+    ASSERT_FALSE(f.frame->IsRadioLinked());
+    testsupport::prompter().clear();
+    EXPECT_FALSE(f.frame->StartTransmit(true));
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].text, starting);
+    EXPECT_EQ(boxes[0].caption, platform::program().name) << "captioned as a fault";
+    EXPECT_TRUE(f.dsp.Calls(QStringLiteral("fnStartTX")).isEmpty());
+    EXPECT_EQ(tx->GetSentCount(), 0);
+    EXPECT_TRUE(f.LogLines().contains(
+        QStringLiteral("Switching radio to Tx failed: FT-817 Corvane has not read the radio yet")));
+
+    // It reads the radio, is linked, then loses the radio.
+    radio.m_frequency = 14070150;
+    radiolink::Probe(f);
+    ASSERT_TRUE(f.frame->IsRadioLinked());
+    radio.m_frequency = 0;
+    radiolink::Probe(f);
+    ASSERT_FALSE(f.frame->IsRadioLinked());
+    testsupport::prompter().clear();
+    EXPECT_FALSE(f.frame->StartTransmit(true));
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].text, lost);
+    EXPECT_EQ(boxes[0].caption, QStringLiteral("Error"));
+}
+
 // FT-817 Corvane busy with a run of its own answers a PTT-on 0 but goes on
 // serving: the over is not sent, the link stays, and the words say that it
 // could not key the radio now, not that it is gone.
@@ -174,9 +221,12 @@ TEST(RadioLink, APttOnHeldByABusyRadioProgramIsRefusedAsBusy)
     EXPECT_EQ(tx->GetSentCount(), 0);
     EXPECT_TRUE(f.frame->IsRadioLinked());
     ASSERT_EQ(boxes.size(), 1);
+    // Nothing says whether it reads the radio or writes it; nor is it a
+    // fault of the link, which stays: a notice, as for a PTT-on refused.
     EXPECT_EQ(boxes[0].text, QStringLiteral("FT-817 Corvane could not switch the radio to transmit in time: it is busy "
-                                            "with the radio (one of its own windows is reading it).\nNothing was "
-                                            "transmitted; try again once it is done."));
+                                            "with the radio (one of its own windows is reading or writing it).\n"
+                                            "Nothing was transmitted; try again once it is done."));
+    EXPECT_EQ(boxes[0].caption, platform::program().name) << "captioned as a fault";
     EXPECT_TRUE(f.LogLines().contains(QStringLiteral("Switching radio to Tx failed: FT-817 Corvane was busy with the radio")));
     EXPECT_FALSE(f.LogLines().contains(QStringLiteral("Switching radio to Tx")));
     // Free again, it carries out the PTT-on it held, and the PTT-off next.

@@ -236,6 +236,40 @@ TEST_F(Clone, RestoreWritesOnlyDifferingPairs)
     EXPECT_EQ(dialog.GetFailedCount(), 0);
 }
 
+// A customisation file saved while the radio scanned: restored, it brings
+// back the settings of 0x79 (the power level) but starts no scan, neither
+// the scan nor the priority scan; a radio that scans keeps scanning.
+TEST_F(Clone, RestoreStartsNoScan)
+{
+    const struct {
+        const char* name;
+        const char* saved;   // 0x79 when the file was saved
+        const char* radio;   // 0x79 when it is restored
+        uint8_t after;
+    } cases[] = {
+        {"scanning up, power 2", "0079=42", "0079=00", 0x02},
+        {"scanning down, Dual Watch", "0079=38", "0079=01", 0x18},
+        {"priority scan", "0079=13", "0079=00", 0x03},
+        {"the radio scans, the file does not", "0079=00", "0079=41", 0x40},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        start({}, {QString::fromLatin1(c.saved)});
+        const QString file = path("cus.txt");
+        save(CloneFile::CUSTOMISATION, file);
+        app.reset();
+        sim.reset();
+        start({}, {QString::fromLatin1(c.radio)});
+        CCloneLoadDialog dialog;
+        choose(dialog, file);
+        dialog.OnOK();
+        EXPECT_EQ(int(sim->eepromByte(0x79)), int(c.after));
+        EXPECT_EQ(dialog.GetFailedCount(), 0);
+        app.reset();
+        sim.reset();
+    }
+}
+
 TEST_F(Clone, RestoreThatDoesNotStickIsReported)
 {
     start();

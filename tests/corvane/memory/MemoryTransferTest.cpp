@@ -4,6 +4,7 @@
 #include "MemoryRadioFixture.h"
 #include "MemoryTestSupport.h"
 
+#include "corvane/core/ChannelWrite.h"
 #include "corvane/core/EepromImage.h"
 #include "corvane/core/RadioWait.h"
 #include "corvane/core/SettingWrites.h"
@@ -364,6 +365,31 @@ TEST(MemoryChannelNames, RunsOfChannelsAreShortened)
         EXPECT_EQ(CMemoryTransfer::ChannelRanges(c.channels), c.text);
 }
 
+// The list of channels not stored says of each what the radio holds, as far
+// as it is known: never a record "written, in use or not".
+TEST(MemoryChannelsNotStored, EachLineSaysWhatTheRadioHolds)
+{
+    const QList<QPair<int, CChannelWrite::Result>> results = {
+        {1, CChannelWrite::NEW_USE_UNSURE}, {2, CChannelWrite::NEW_USE_UNSURE}, {4, CChannelWrite::OLD_USE_UNSURE},
+        {6, CChannelWrite::UNTOUCHED},      {7, CChannelWrite::DONE},           {9, CChannelWrite::NEW_OUT_OF_USE},
+    };
+    const QString told = CChannelWrite::ResultLines(results);
+    EXPECT_EQ(told.toStdString(),
+              "A-010: written, but left not in use\n"
+              "A-002, A-003: new records written, but the FT-817 did not confirm that they are in use\n"
+              "A-005: left with its old record; the FT-817 did not confirm whether it is in use\n"
+              "A-007: left as it was");
+    for (CChannelWrite::Result r : {CChannelWrite::NEW_USE_UNSURE, CChannelWrite::OLD_USE_UNSURE}) {
+        for (bool several : {false, true}) {
+            const QString text = CChannelWrite::ResultText(r, several);
+            EXPECT_FALSE(text.contains(QLatin1String("in use or not"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(r == CChannelWrite::NEW_USE_UNSURE ? QLatin1String("new record")
+                                                                         : QLatin1String("old record")))
+                << text.toStdString();
+        }
+    }
+}
+
 TEST_F(MemoryRadio, LoadingMemoryReadsTheChannelsInUse)
 {
     start();
@@ -675,4 +701,56 @@ TEST_F(SaveChanges, ASaveWaitingForTheLinkIsGivenUpWithTheWindow)
     EXPECT_EQ(recordWrites(newFrames()).size(), 0) << "channels were written after Cancel";
     EXPECT_FALSE(dialog.WasMemoryWritten());
     EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty());
+}
+
+// Cancel while the radio, slow to answer (1.5 s), is switched out of memory
+// mode before the channels are written: told as the operator's Cancel, not
+// as a radio that gave no sure answer or stopped answering.
+TEST_F(SaveChanges, ACancelWhileTheRadioLeavesMemoryModeIsToldAsACancel)
+{
+    const struct {
+        const char* name;
+        int frames;  // sent when Cancel comes
+        const char* told;
+    } cases[] = {
+        {"while the byte is read", 1,
+         "Cancelled before the FT-817 was switched back to VFO operation: nothing was written.\n \n"
+         "The memory channels were not saved."},
+        {"once the change was sent", 8,
+         "Cancel came once the FT-817 was told to switch back to VFO operation (V / M), so it is not known whether "
+         "it did.\n \nThe memory channels were not saved."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        start({QStringLiteral("late-answer:delay=1500")}, {QStringLiteral("0055=C0")}, true);
+        readLive();
+        relabel(live);
+        panel.memoryMode = true;
+        app->SetDisplayView(&panel);
+        ASSERT_TRUE(sim->setFaultsArmed(true));
+        CSaveChangesDialog dialog(nullptr, false, true, &archive, &live);
+        dialog.show();
+        dialog.GetMemoryCheck()->click();
+        const qsizetype begun = sim->frames().size();
+        int clicks = 0;
+        QTimer giveUp;
+        QObject::connect(&giveUp, &QTimer::timeout, &dialog, [&] {
+            if (sim->frames().size() >= begun + c.frames && !clicks++)
+                dialog.GetCancelButton()->click();
+        });
+        giveUp.start(20);
+        dialog.OnSave();
+        giveUp.stop();
+        ASSERT_EQ(clicks, 1);
+        const auto& boxes = testsupport::prompter().m_boxes;
+        ASSERT_EQ(boxes.size(), 2);
+        EXPECT_EQ(boxes[1].text.toStdString(), c.told);
+        EXPECT_EQ(boxes[1].style, platform::MB_ICONWARNING);
+        EXPECT_EQ(dialog.GetProgressHistory().last(), "Memory not saved");
+        EXPECT_TRUE(live.GetChannel(1)->IsModified()) << "kept to be saved again";
+        app->SetDisplayView(nullptr);
+        panel.memoryMode = false;
+        app.reset();
+        sim.reset();
+    }
 }

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
 
 using namespace memtest;
 
@@ -286,4 +287,75 @@ TEST_F(MenuManagerUnconfirmed, OffsetsAndTheChargeModeTheRadioDidNotAnswerForSho
             status = label;
     ASSERT_TRUE(status);
     EXPECT_EQ(status->text(), "Current charge mode: ?");
+}
+
+namespace {
+// The Apply of the antenna page's HF socket changed, with the radio slow to
+// answer; act is called (on the program's timers, which run on while it
+// waits) once the write has gone to the radio. The box it ends with.
+QString ApplyHfAndActOnceWritten(testsupport::Simulator& radio, const std::function<void()>& act)
+{
+    testsupport::prompter().clear();
+    CMenuManager sheet;
+    sheet.show();
+    QApplication::processEvents();
+    CMenuAntenna* antenna = nullptr;
+    QCheckBox* hf = HfCheck(sheet, &antenna);
+    EXPECT_TRUE(hf);
+    if (!hf)
+        return {};
+    sheet.SetActivePage(antenna);
+    hf->click();
+    EXPECT_TRUE(radio.setFaultsArmed(true));
+    const qsizetype from = radio.frames().size();
+    bool acted = false;
+    QTimer hand;
+    QObject::connect(&hand, &QTimer::timeout, [&] {
+        if (!acted && WritesAt(radio.frames().mid(from), 0x007A) > 0) {
+            acted = true;
+            act();
+        }
+    });
+    hand.start(10);
+    sheet.GetApplyButton()->click();
+    hand.stop();
+    EXPECT_TRUE(acted) << "the change was never written";
+    const auto& boxes = testsupport::prompter().m_boxes;
+    EXPECT_EQ(boxes.size(), 1);
+    if (boxes.isEmpty())
+        return {};
+    EXPECT_EQ(boxes[0].caption, "FT-817 Manager");
+    return boxes[0].text;
+}
+} // namespace
+
+// Cancel pressed once a change went to the slow radio, before the radio
+// confirmed it: the box tells of the Cancel, not of a radio that did not
+// answer or did not take the change.
+TEST_F(MenuManagerUnconfirmed, ACancelWhileAChangeIsWrittenIsToldAsACancel)
+{
+    start({QStringLiteral("late-answer:delay=1500")}, {}, true);
+    const QString text = ApplyHfAndActOnceWritten(*sim, [] {
+        QProgressDialog* wait = WaitWindow();
+        ASSERT_TRUE(wait) << "no wait window while the radio is slow";
+        for (QPushButton* button : wait->findChildren<QPushButton*>())
+            if (button->text() == QLatin1String("Cancel"))
+                button->click();
+    });
+    EXPECT_TRUE(text.startsWith("Writing to the FT-817 was given up.")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Cancel came once the change to ")) << text.toStdString();
+    for (const char* blame : {"stopped answering", "did not answer", "gave no sure answer", "did not take"})
+        EXPECT_FALSE(text.contains(QLatin1String(blame))) << text.toStdString();
+}
+
+// The line pulled out once a change was written: the page cannot be read
+// back, so the box does not say that the pages show what the radio holds; it
+// names the page that was not read.
+TEST_F(MenuManagerUnconfirmed, AfterAnUnplugThePagesAreNotSaidToShowWhatTheRadioHolds)
+{
+    start({QStringLiteral("late-answer:delay=200")}, {}, true);
+    const QString text = ApplyHfAndActOnceWritten(*sim, [this] { ASSERT_TRUE(sim->unplug()); });
+    EXPECT_FALSE(text.contains("now show what the radio holds")) << text.toStdString();
+    EXPECT_TRUE(text.contains("The pages show what was last read from the radio")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Antenna")) << text.toStdString();
 }

@@ -9,12 +9,16 @@
 #include "corvane/core/MainFrame.h"
 #include "corvane/core/SettingWrites.h"
 #include "corvane/frontpanel/RadioPanel.h"
+#include "corvane/memory/CalibrationDialog.h"
 #include "corvane/memory/CWSpeedDialog.h"
 #include "corvane/memory/MenuControls.h"
 #include "corvane/memory/RepeaterSheet.h"
+#include "shared/ui/OwnListCtrl.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QSlider>
@@ -32,6 +36,7 @@ constexpr uint16_t kCtcssByte = 0x00EB;
 constexpr uint16_t kDcsByte = 0x00EC;
 constexpr uint16_t kArsByte = 0x005F;
 constexpr uint16_t kCwSpeedByte = 0x0062;
+constexpr uint16_t kCalibrationByte = 0x0007;  // HF1 Rx Gain
 
 class SettingSentBeforeSilence : public ProgramFixture {
 protected:
@@ -41,7 +46,8 @@ protected:
         // Each write's three reads before it are answered, its read-back
         // and everything after are not; and no frequency read is answered,
         // so the poll after the write finds the radio silent.
-        for (uint16_t address : {kShiftByte, kToneModeByte, kCtcssByte, kDcsByte, kArsByte, kCwSpeedByte})
+        for (uint16_t address :
+             {kShiftByte, kToneModeByte, kCtcssByte, kDcsByte, kArsByte, kCwSpeedByte, kCalibrationByte})
             o.faults << QString::asprintf("no-answer:op=BB,addr=%04X,after=3", address);
         o.faults << QStringLiteral("no-answer:op=03");
         o.faultsDisarmed = true;
@@ -212,4 +218,43 @@ TEST_F(SettingSentBeforeSilence, CwSpeedKeepsTheChosenSpeedMarkedUntilItIsSentAg
     EXPECT_EQ(speed->GetSpeedInRadio(), chosen);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !speed->IsMarkShown(); }, 5000));
     EXPECT_EQ(speed->windowTitle(), QStringLiteral("CW Speed: %1 wpm").arg(chosen));
+}
+
+// A calibration value sent just before the radio went quiet: the status bar
+// says it is not known whether the radio took it, until the table is read
+// again with the radio answering; that read gives the value, and the word
+// goes.
+TEST_F(SettingSentBeforeSilence, ACalibrationValueReadAgainIsNoLongerToldUnknown)
+{
+    CCalibrationDialog dialog;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.GetReloadCount() == 1; }, 10000));
+    int row = -1;
+    for (int i = 0; i < dialog.GetList()->GetItemCount(); ++i)
+        if (dialog.GetList()->GetItemData(i) == kCalibrationByte)
+            row = i;
+    ASSERT_GE(row, 0);
+    dialog.GetList()->SelectItem(row, true);
+    const int value = sim->eepromByte(kCalibrationByte) == 77 ? 78 : 77;
+    const QString unknown = CSettingWrites::UnansweredText({QStringLiteral("HF1 Rx Gain")});
+    bool applied = false;
+    CCalibrationDialog::SetValueDialogRunner([&](CCalibrationValueDialog& valueDialog) {
+        valueDialog.GetValueEdit()->setText(QString::number(value));
+        emit valueDialog.GetValueEdit()->textEdited(QString::number(value));
+        ASSERT_TRUE(sim->setFaultsArmed(true));
+        valueDialog.GetApplyButton()->click();
+        ASSERT_TRUE(sim->setFaultsArmed(false));
+        EXPECT_EQ(frame->statusBar()->currentMessage().toStdString(), unknown.toStdString());
+        applied = true;
+        radioBack();
+    });
+    dialog.OnChange();
+    CCalibrationDialog::SetValueDialogRunner({});
+    ASSERT_TRUE(applied);
+    EXPECT_EQ(int(sim->eepromByte(kCalibrationByte)), value) << "the write reached the radio";
+    // Read again after the value window closed: known, and shown.
+    EXPECT_EQ(dialog.GetReloadCount(), 2);
+    EXPECT_EQ(dialog.GetList()->GetItemText(row, 2), QString::number(value));
+    EXPECT_NE(frame->statusBar()->currentMessage().toStdString(), unknown.toStdString());
+    EXPECT_EQ(frame->statusBar()->currentMessage(), CMainFrame::IdleMessage());
 }
