@@ -18,6 +18,7 @@
 #include "shared/RegisteredEvent.h"
 #include "shared/Registry.h"
 #include "shared/buttons/OXBitmapButton.h"
+#include "shared/ui/MdiCaption.h"
 #include "shared/ui/OwnListCtrl.h"
 
 #include <QFrame>
@@ -537,8 +538,13 @@ void CSuperView::UpdateTitle()
 {
     const QString title = TitleText();
     setWindowTitle(title);
-    if (CSuperFrame* frame = GetFrame())
-        frame->setWindowTitle(title);
+    if (CSuperFrame* frame = GetFrame()) {
+        CMainFrame* main = GetMainFrame();
+        if (main && main->GetCaption())
+            main->GetCaption()->SetChildTitle(frame, title);
+        else
+            frame->setWindowTitle(title);
+    }
 }
 
 // ---------------------------------------------------------------- AFC

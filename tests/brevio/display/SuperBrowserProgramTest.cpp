@@ -10,6 +10,7 @@
 #include "platform/Program.h"
 #include "platform/Sleeper.h"
 #include "brevio/core/Components.h"
+#include "brevio/core/DspCalls.h"
 #include "brevio/core/FormRx.h"
 #include "brevio/core/MacroStore.h"
 #include "brevio/core/MainFrame.h"
@@ -29,6 +30,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDockWidget>
+#include <QElapsedTimer>
+#include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -265,3 +268,69 @@ TEST_F(BrowserProgram, OpensAtItsFullSizeWhenNoWindowIsMaximised)
     EXPECT_GE(frame->height(), 480 + 20) << "the title bar above the view";
     EXPECT_TRUE(main->GetMdiArea()->viewport()->rect().contains(frame->geometry()));
 }
+
+
+// The main window's title names the maximised window, and nothing else, at
+// every moment of a hand-off and of the way back: never the bare program
+// title while one window gives way to the other.
+TEST_F(BrowserProgram, TheMainTitleGoesStraightToTheChannelAndBack)
+{
+    testsupport::ScriptedBand band;
+    testsupport::ScriptedDsp dsp(DSP_SCRIPTED);
+    CSuperView* view = Start();
+    ASSERT_NE(view, nullptr);
+    band.m_drift[16] = 1700;
+    dsp.SetRxFrequency(16, 1700);
+    for (QChar c : QStringLiteral("cq cq de g4abc g4abc k"))
+        view->OnChannelChar(c.unicode(), 16);
+    band.Advance(1000);
+    view->OnTimer(100);
+    ASSERT_TRUE(view->Engine().Channel(6).HasBox());
+
+    CMainFrame* main = TheApp().GetMainFrame();
+    ASSERT_TRUE(TheApp().GetSuperFrame()->isMaximized());
+    const QString program = main->windowTitle().section(QStringLiteral(" - ["), 0, 0);
+    const QString browser = program + QStringLiteral(" - [Super Browser, 20 Channels, Alarms On]");
+    const QString channel = program + QStringLiteral(" - [Ch 2: 1700Hz]");
+    ASSERT_EQ(main->windowTitle(), browser);
+    QStringList titles;
+    QObject::connect(main, &QWidget::windowTitleChanged, main, [&](const QString& t) { titles << t; });
+    // Everything the switch leaves to the event loop, the channel's title cycle included.
+    const auto settle = [] {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 600)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    };
+    const auto handOff = [&] {
+        view->SetClickedChannel(6);
+        view->OnCommand(33503);
+        settle();
+    };
+
+    // Channel 2 hidden: opened by the hand-off.
+    handOff();
+    EXPECT_EQ(titles, QStringList{channel}) << titles.join(QLatin1Char('|')).toStdString();
+    // The browser back with Browser > Display.
+    titles.clear();
+    main->OnCommand(33490);
+    settle();
+    EXPECT_EQ(titles, QStringList{browser}) << titles.join(QLatin1Char('|')).toStdString();
+    // Channel 2 open behind the browser: brought to the front.
+    titles.clear();
+    handOff();
+    EXPECT_EQ(titles, QStringList{channel}) << titles.join(QLatin1Char('|')).toStdString();
+
+    // The channel in front follows its signal (as the engine's AFC moves
+    // it): one new title. Its title cycle once it has settled and taken in
+    // that it is shown.
+    CFormRx* form = main->GetChannelWindow(1);
+    form->OnTimer(105);
+    form->OnTimer(100);
+    titles.clear();
+    fnSetRXFrequency(1712, 0, 1);
+    form->OnTimer(100);
+    const QString moved = program + QStringLiteral(" - [Ch 2: 1712Hz]");
+    EXPECT_EQ(titles, QStringList{moved}) << titles.join(QLatin1Char('|')).toStdString();
+}
+
