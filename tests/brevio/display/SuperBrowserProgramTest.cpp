@@ -334,3 +334,81 @@ TEST_F(BrowserProgram, TheMainTitleGoesStraightToTheChannelAndBack)
     EXPECT_EQ(titles, QStringList{moved}) << titles.join(QLatin1Char('|')).toStdString();
 }
 
+// Back in front after a time behind a channel window, the Super Browser's
+// first picture on the screen shows its boxes as they are now: the signals
+// that came and the text that grew meanwhile, laid out for the size it has
+// now; not the picture it had when it went behind.
+TEST_F(BrowserProgram, BackInFrontTheBrowserPaintsItsBoxesAsTheyAreNow)
+{
+    testsupport::ScriptedBand band;
+    CSuperView* view = Start();
+    ASSERT_NE(view, nullptr);
+    // Its ticks from the test alone.
+    view->StopTimer(100);
+    const auto say = [&](int nDspId, int nFrequency, const QString& text) {
+        band.m_drift[nDspId] = nFrequency;
+        for (QChar c : text)
+            view->OnChannelChar(c.unicode(), nDspId);
+    };
+    say(16, 1700, QStringLiteral("cq cq de g4abc g4abc k"));
+    band.Advance(1000);
+    view->OnTimer(100);
+    ASSERT_TRUE(view->Engine().Channel(6).HasBox());
+
+    // Channel 2 to the front with the signal; the browser reads on behind it.
+    view->SetClickedChannel(6);
+    view->OnCommand(33503);
+    CMainFrame* main = TheApp().GetMainFrame();
+    ASSERT_EQ(main->GetActiveChild(), TheApp().GetChannelFrame(1));
+    QCoreApplication::processEvents();
+    say(16, 1700, QStringLiteral(" pse k"));
+    say(12, 900, QStringLiteral("cq dx cq dx de dl1xyz dl1xyz k"));
+    band.Advance(1000);
+    view->OnTimer(100);
+
+    // What the browser's area paints the first time after a command.
+    struct FirstPaint : QObject {
+        QImage picture;
+        QSize area;
+        bool seen = false;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint && !seen) {
+                seen = true;
+                auto* v = dynamic_cast<CSuperView*>(TheApp().GetSuperView());
+                area = v->GetArea()->size();
+                picture = v->Picture().Image().copy();
+            }
+            return false;
+        }
+    };
+    const auto firstPaintAfter = [&](int nCommand, const char* when) {
+        SCOPED_TRACE(when);
+        FirstPaint first;
+        view->GetArea()->installEventFilter(&first);
+        main->OnCommand(nCommand);
+        QElapsedTimer clock;
+        clock.start();
+        while (!first.seen && clock.elapsed() < testsupport::longestWaitMs())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        view->GetArea()->removeEventFilter(&first);
+        EXPECT_TRUE(first.seen);
+        // The picture the browser draws of its boxes now, at its size now.
+        EXPECT_EQ(first.picture.size(), QSize(first.area.width() - CSuperView::kLeftMargin - CSuperView::kScaleWidth,
+                                              first.area.height()));
+        view->UpdateChannels();
+        EXPECT_TRUE(first.picture == view->Picture().Image()) << "the first paint showed another picture than the boxes now";
+    };
+
+    // Back in front with Browser > Display.
+    firstPaintAfter(33490, "back in front");
+    EXPECT_EQ(main->GetActiveChild(), TheApp().GetSuperFrame());
+    EXPECT_TRUE(view->Engine().Channel(2).HasBox());
+    EXPECT_TRUE(view->Engine().Channel(6).HasBox());
+
+    // Closed with Browser > Display and opened again.
+    main->OnCommand(33490);
+    ASSERT_FALSE(TheApp().GetSuperFrame()->isVisible());
+    QCoreApplication::processEvents();
+    firstPaintAfter(33490, "opened again");
+}
