@@ -25,6 +25,7 @@
 #include "shared/ui/FitInside.h"
 #include "shared/ui/FloatingBarPlace.h"
 #include "shared/ui/MdiAreaFitter.h"
+#include "shared/ui/MdiCaption.h"
 #include "shared/ui/MdiIconRestore.h"
 #include "shared/ui/StatusMessagePane.h"
 #include "shared/ui/WindowPlacement.h"
@@ -256,6 +257,7 @@ bool CMainFrame::OnCreate()
                        .arg(version.GetProductName(), version.GetProductVersion(),
                             special.isEmpty() ? QString() : QStringLiteral(" "), special));
     main->setWindowTitle(version.GetProductName());
+    m_pCaption = new CMdiCaption(m_pMdiArea, this);
 
     BuildMenus();
     // The passband values take changes only while the range may be adjusted.
