@@ -20,6 +20,8 @@ bool CCatLink::SetPtt(bool bOn, bool* pAlreadySet)
     const bool answered = SetCommand(0, 0, 0, 0, bOn ? 0x08 : 0x88, QStringLiteral("Set PTT"), &answer);
     if (pAlreadySet)
         *pAlreadySet = answered && answer == 0xF0;
+    if (answered && m_onTransmit)
+        m_onTransmit(bOn, -1);
     // Taken or not, the radio may be keyed: a scan waits for a reading.
     if (bOn)
         m_bKnownTransmitting = true;
@@ -92,6 +94,15 @@ void CCatLink::MarkKeyed(bool bKeyed)
 }
 
 bool CCatLink::ReturnToReceive()
+{
+    // Its frames go at once, whatever replies may still come.
+    ++m_nReturnDepth;
+    const bool back = ReturnToReceiveNow();
+    --m_nReturnDepth;
+    return back;
+}
+
+bool CCatLink::ReturnToReceiveNow()
 {
     auto& clock = platform::Sleeper::instance();
     const int64_t start = clock.nowMs();
