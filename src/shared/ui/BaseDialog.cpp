@@ -48,6 +48,15 @@ std::function<void()>& HelpHandler()
 
 constexpr const char* kCommandId = "commandId";
 
+// The dialog a widget is part of: the nearest dialog of this kind above it.
+const CBaseDialog* OwningDialog(const QWidget* widget)
+{
+    for (const QWidget* w = widget ? widget->parentWidget() : nullptr; w; w = w->parentWidget())
+        if (const auto* dialog = qobject_cast<const CBaseDialog*>(w))
+            return dialog;
+    return nullptr;
+}
+
 } // namespace
 
 void RegisterToolbarResource(unsigned nResourceId, const QList<ToolbarButton>& buttons)
@@ -484,9 +493,13 @@ bool CBaseDialog::LoadToolbarAndGrow(unsigned nResourceId, bool bBottomBorder)
 
 void CBaseDialog::SendIdleUpdate()
 {
+    // Only this dialog's own bars: a dialog it opened is its child too, and
+    // its bar's commands (often the same numbers, New, Copy, Delete) follow
+    // that dialog's list, not this one's.
     const QList<CBaseDialogToolBar*> bars = findChildren<CBaseDialogToolBar*>();
     for (CBaseDialogToolBar* bar : bars)
-        bar->OnUpdateCmdUI(this);
+        if (OwningDialog(bar) == this)
+            bar->OnUpdateCmdUI(this);
 }
 
 void CBaseDialog::UpdateMenuCmdUI()
