@@ -404,7 +404,7 @@ TEST_F(ThroughCorvaneSlowRadio, F1DuringCorvanesWaitLeavesTheWindowRunningAndSay
         return runOn || boxUp;
     }));
     EXPECT_TRUE(runOn) << "the window stood still while FT-817 Corvane held the request";
-    EXPECT_TRUE(AnswerBox(BrevioProbe(), QStringLiteral("Error"), QStringLiteral("it is busy with the radio"))
+    EXPECT_TRUE(AnswerBox(BrevioProbe(), QStringLiteral("PSK31 Brevio"), QStringLiteral("it is busy with the radio"))
                     .has_value());
     EXPECT_FALSE(Transmitting()) << State().toStdString();
     EXPECT_EQ(Count(kPttOn), ons) << "keyed after the refusal";
