@@ -1,7 +1,5 @@
 #pragma once
-#include <QElapsedTimer>
 #include <QString>
-#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -320,24 +318,6 @@ private:
     bool SetCommand(uint8_t p1, uint8_t p2, uint8_t p3, uint8_t p4, uint8_t opcode, const QString& strDescription,
                     uint8_t* pAnswer = nullptr);
     void MarkKeyed(bool bKeyed);
-
-    // Replies carry no tag: one that did not come whole may still come after
-    // the next frame went out, and would pass for that frame's answer. What
-    // may still come is kept (OweReply); a frame that asks something else
-    // first waits for it, or for the line to stay quiet long enough, and
-    // drops it (SettleLine). A frame that asks the same as every reply still
-    // owed goes at once: any of them answers it. So do a return to
-    // receive's frames, which must not wait: a reply they get that could be
-    // one still owed is not trusted (TrustReply).
-    void OweReply(const uint8_t* command, int nReplyLength, int nGot);
-    bool ReturnToReceiveNow();
-    void SettleLine(const uint8_t* command);
-    bool TrustReply(const uint8_t* command, const uint8_t* reply, int nGot, const QString& strDescription);
-    bool OwedOnlyFor(const uint8_t* command) const;
-    bool InReturnToReceive() const { return m_nReturnDepth > 0 || m_bServingUrgent; }
-    // Reads and drops what arrives within nMilliseconds.
-    bool DropStray(int nMilliseconds, int& nDropped);
-    void ForgetOwed();
     bool WriteEepromBitsOnce(uint16_t nAddress, uint8_t nMask, uint8_t nValue, const QString& strDescription,
                              bool& bReadFailed, bool& bSent, bool& bAnswered);
     void ClearMemoryClarifiers();
@@ -366,18 +346,6 @@ private:
     // stopped answering is asked each pair once, not twice.
     int m_nFailedInARow = 0;
     int m_nExchangesBegun = 0;
-    // Frames whose replies may still come, the bytes still to come, and how
-    // long the line must stay quiet (m_quiet) before they are given up.
-    std::vector<std::array<uint8_t, 5>> m_owedFrames;
-    int m_nOwedBytes = 0;
-    int m_nOwedQuietMs = 0;
-    QElapsedTimer m_quiet;
-    // Late bytes were dropped since the last exchange answered whole: the
-    // radio answers, late; else a run of unanswered exchanges is a silent
-    // radio, and nothing is waited for.
-    bool m_bStraySinceAnswer = false;
-    std::array<uint8_t, 5> m_lastSent{};
-    int m_nReturnDepth = 0;
     bool m_bKnownTransmitting = false;
     uint8_t m_nScanByte = 0;   // EEPROM 0x79 as last read or written
     int m_nScanStarts = 0;     // ScanStart under way

@@ -95,15 +95,6 @@ void CCatLink::MarkKeyed(bool bKeyed)
 
 bool CCatLink::ReturnToReceive()
 {
-    // Its frames go at once, whatever replies may still come.
-    ++m_nReturnDepth;
-    const bool back = ReturnToReceiveNow();
-    --m_nReturnDepth;
-    return back;
-}
-
-bool CCatLink::ReturnToReceiveNow()
-{
     auto& clock = platform::Sleeper::instance();
     const int64_t start = clock.nowMs();
     for (int attempt = 0; attempt < kReturnToReceiveTries; ++attempt) {

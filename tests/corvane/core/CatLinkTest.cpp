@@ -5,8 +5,6 @@
 #include "shared/Registry.h"
 #include "support/TestEnvironment.h"
 #include <QThread>
-#include <functional>
-#include <iterator>
 
 using namespace cattest;
 
@@ -148,68 +146,6 @@ TEST_F(CatLinkReplies, LateAnswerDoesNotBecomeTheNextReply)
     uint8_t tx = 0;
     EXPECT_TRUE(link->ReadTxStatus(tx));
     EXPECT_EQ(tx, 0xFF) << "the late receiver status was taken as this reply";
-}
-
-// Replies later than their time-out come after the next frame went out:
-// each read either fails or gives what the radio reports for that very
-// read, never another frame's reply; once the radio is quick again the
-// link reads it right at once.
-TEST_F(CatLinkReplies, AReplyLaterThanItsTimeOutIsNeverAnotherFramesAnswer)
-{
-    struct Reading {
-        uint32_t frequency = 0;
-        uint8_t mode = 0, tx = 0, rx = 0, first = 0, second = 0;
-    };
-    // Each read in turn: FALSE when it failed; what it read goes into r.
-    const std::function<bool(CCatLink&, Reading&)> reads[] = {
-        [](CCatLink& l, Reading& r) { return l.ReadFrequencyAndMode(r.frequency, r.mode); },
-        [](CCatLink& l, Reading& r) { return l.ReadTxStatus(r.tx); },
-        [](CCatLink& l, Reading& r) { return l.ReadRxStatus(r.rx); },
-        [](CCatLink& l, Reading& r) { return l.ReadEepromAt(0x0057, r.first, r.second); },
-        [](CCatLink& l, Reading& r) { return l.ReadTxStatus(r.tx); },
-    };
-    const auto same = [](size_t i, const Reading& a, const Reading& b) {
-        switch (i) {
-        case 0: return a.frequency == b.frequency && a.mode == b.mode;
-        case 1: case 4: return a.tx == b.tx;
-        case 2: return a.rx == b.rx;
-        default: return a.first == b.first && a.second == b.second;
-        }
-    };
-    start();
-    Reading truth;
-    for (const auto& read : reads)
-        ASSERT_TRUE(read(*link, truth));
-    sim.reset();
-    link.reset();
-
-    const char* const faults[] = {
-        "late-answer:delay=1500",                 // every reply, the sweep's
-        "late-answer:op=03,delay=1800,count=1",   // a frequency later than its 1.5 s
-        "late-answer:op=E7,delay=1000,count=1",
-        "late-answer:every=2,delay=1000",
-    };
-    for (const char* fault : faults) {
-        SCOPED_TRACE(fault);
-        testsupport::Simulator::Options o;
-        o.faults << QString::fromLatin1(fault);
-        start(o);
-        for (size_t i = 0; i < std::size(reads); ++i) {
-            Reading r;
-            if (!reads[i](*link, r))
-                continue;
-            EXPECT_TRUE(same(i, r, truth)) << "read " << i << " took another frame's reply";
-        }
-        // Quick again: every read right, the first one too.
-        ASSERT_TRUE(sim->setFaultsArmed(false));
-        for (size_t i = 0; i < std::size(reads); ++i) {
-            Reading r;
-            EXPECT_TRUE(reads[i](*link, r)) << "read " << i << " after the faults";
-            EXPECT_TRUE(same(i, r, truth)) << "read " << i << " after the faults";
-        }
-        sim.reset();
-        link.reset();
-    }
 }
 
 TEST_F(CatLinkReplies, ClosedLinkFailsEveryExchange)
