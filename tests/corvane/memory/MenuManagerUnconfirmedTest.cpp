@@ -334,7 +334,7 @@ QString ApplyHfAndActOnceWritten(testsupport::Simulator& radio, const std::funct
 // answer or did not take the change.
 TEST_F(MenuManagerUnconfirmed, ACancelWhileAChangeIsWrittenIsToldAsACancel)
 {
-    start({QStringLiteral("late-answer:delay=1500")}, {}, true);
+    start({QStringLiteral("late-answer:delay=600")}, {}, true);
     const QString text = ApplyHfAndActOnceWritten(*sim, [] {
         QProgressDialog* wait = testsupport::ShownWaitWindow();
         ASSERT_TRUE(wait) << "no wait window while the radio is slow";
