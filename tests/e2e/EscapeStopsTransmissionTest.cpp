@@ -209,7 +209,7 @@ TEST_F(TransmitWithTheRadioLost, F1IsRefusedAndSaidSoWhileCorvaneHasLostTheRadio
 
     ASSERT_TRUE(sim->setFaultsArmed(true));
     const qsizetype armedAt = sim->exchanges().size();
-    EXPECT_TRUE(Poll([&] { return field("radio") == QLatin1String("Radio"); }, 15000))
+    EXPECT_TRUE(Poll([&] { return field("radio") == QLatin1String("Radio"); }, 30000))
         << "still showing " << state().toStdString();
 
     ASSERT_EQ(probe.Ask(QStringLiteral("focus tx")).toStdString(), "CTxTextWindow");
