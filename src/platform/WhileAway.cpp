@@ -114,14 +114,9 @@ bool AnyWindowShown(const QWidget* pExcept)
 
 } // namespace
 
-bool operatorAway()
-{
-    return anotherProgramHasKeyboard();
-}
-
 void showRunWindow(QWidget* pWindow)
 {
-    if (!operatorAway()) {
+    if (!anotherProgramHasKeyboard()) {
         pWindow->setWindowModality(Qt::ApplicationModal);
         pWindow->show();
         return;
@@ -139,7 +134,7 @@ void showRunWindow(QWidget* pWindow)
 
 int execRunWindow(QDialog* pDialog)
 {
-    if (!operatorAway())
+    if (!anotherProgramHasKeyboard())
         return pDialog->exec();
     const QPointer<QDialog> dialog(pDialog);
     QEventLoop loop;
@@ -152,14 +147,14 @@ int execRunWindow(QDialog* pDialog)
 
 void waitForOperator(QWidget* pParent)
 {
-    if (!QCoreApplication::instance() || !operatorAway() || !AnyWindowShown(nullptr))
+    if (!QCoreApplication::instance() || !anotherProgramHasKeyboard() || !AnyWindowShown(nullptr))
         return;
     QApplication::alert(pParent ? pParent->window() : nullptr);
     InputBlocker blocker(nullptr);
     QCoreApplication::instance()->installEventFilter(&blocker);
     QEventLoop loop;
     const auto check = [&loop] {
-        if (!operatorAway() || !AnyWindowShown(nullptr))
+        if (!anotherProgramHasKeyboard() || !AnyWindowShown(nullptr))
             loop.quit();
     };
     // Our program's idea of being active follows the X server's a moment

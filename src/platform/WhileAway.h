@@ -9,9 +9,6 @@ class QWidget;
 
 namespace platform {
 
-// The operator works in another program: a window of its has the keyboard.
-bool operatorAway();
-
 // Shows a window that stands for a run under way (its Cancel gives the run
 // up) and blocks input to the program's other windows while it is shown.
 // Application-modal while the operator is here; while he is away it shows

@@ -4,6 +4,7 @@
 // why it is blank, the I/O log shows that nothing came back and the S-meter
 // chart breaks its line instead of plotting a quiet band.
 #include "support/CorvaneProcess.h"
+#include "support/LinkRequest.h"
 #include "support/ProbeClient.h"
 #include "support/Simulator.h"
 #include "support/TestEnvironment.h"
@@ -179,9 +180,8 @@ TEST_F(RadioSilence, ANoticeToldBeforeTheRadioFellSilentComesBackWhenItAnswers)
 {
     // A radio that keeps no write to the byte that holds NB.
     ASSERT_NO_FATAL_FAILURE(Start({QStringLiteral("write-not-stick:addr=0057")}, true));
-    constexpr uint32_t kSetNb = 12;
     const QString notTaken = QStringLiteral("The FT-817 did not take the change to NB; it keeps its setting.");
-    ASSERT_TRUE(CorvaneProcess::Send(kSetNb, 0x10).has_value());
+    ASSERT_TRUE(CorvaneProcess::Send(testsupport::kSetNb, 0x10).has_value());
     ASSERT_TRUE(Poll([&] { return StatusText() == notTaken; }, 10000)) << StatusText().toStdString();
 
     ASSERT_TRUE(sim->unplug());

@@ -7,6 +7,7 @@
 // answered busy with a word, never lost. The simulator's journal tells.
 #include "support/BrevioPtt.h"
 #include "support/CorvaneProcess.h"
+#include "support/JournalText.h"
 #include "support/LinkRequest.h"
 #include "support/Poll.h"
 #include "support/ProbeClient.h"
@@ -28,16 +29,16 @@
 
 namespace {
 
+using testsupport::kGetStatus;
 using testsupport::kPttOff;
+using testsupport::kPttOffCommand;
+using testsupport::JournalText;
 using testsupport::kPttOn;
+using testsupport::kPttOnCommand;
+using testsupport::kTuneUp;
 using testsupport::Poll;
 using testsupport::ReadsTransmitting;
 using Exchange = testsupport::Simulator::Exchange;
-
-constexpr uint32_t kGetStatus = 9;
-constexpr uint32_t kPttOnCommand = 3;
-constexpr uint32_t kPttOffCommand = 4;
-constexpr uint32_t kTuneUp = 0;
 
 // The other program: one connection, kept; a status poll every 200 ms; the
 // test's requests in between, in order; every answer matched to its request.
@@ -97,7 +98,7 @@ private:
         QElapsedTimer poll;
         poll.start();
         const auto write = [&](uint32_t command, int32_t argument) {
-            socket.write(testsupport::LinkRequest(1090, command, argument));
+            socket.write(testsupport::LinkRequest(testsupport::kRemoteCommand, command, argument));
             socket.waitForBytesWritten(1000);
             sent.push_back(command);
         };
@@ -146,17 +147,6 @@ private:
     std::deque<bool> m_pending;  // thread only: the test asked it (else a poll)
     bool m_pollOut = false;      // thread only
 };
-
-QString Describe(const QList<Exchange>& all, qsizetype from)
-{
-    QStringList lines;
-    for (qsizetype i = std::max<qsizetype>(0, from); i < all.size(); ++i)
-        lines << QStringLiteral("%1 +%2ms %3 -> %4")
-                     .arg(i)
-                     .arg(all[i].elapsedMs)
-                     .arg(QString::fromLatin1(all[i].frame.toHex(' ')), QString::fromLatin1(all[i].reply.toHex(' ')));
-    return lines.join(QLatin1Char('\n'));
-}
 
 int EepromReads(const QList<QByteArray>& frames)
 {
@@ -246,7 +236,7 @@ TEST_P(RunsAndTheLink, APttOffGoesOutBetweenTwoStepsOfTheRun)
     // Under way: its reads go out, its window is up.
     EXPECT_TRUE(Poll([&] {
         return EepromReads(sim->frames().mid(armed)) >= 4 && probe.Ask(QStringLiteral("modal"), 3000) != "none";
-    }, 20000)) << Describe(sim->exchanges(), armed).toStdString();
+    }, 20000)) << JournalText(sim->exchanges(), armed).toStdString();
 
     const qsizetype before = sim->frames().size();
     other->Request(kPttOffCommand, 0);
@@ -254,15 +244,15 @@ TEST_P(RunsAndTheLink, APttOffGoesOutBetweenTwoStepsOfTheRun)
     EXPECT_TRUE(Poll([&] {
         off = sim->frames().indexOf(kPttOff, before);
         return off >= 0;
-    }, 5000)) << Describe(sim->exchanges(), before - 2).toStdString();
+    }, 5000)) << JournalText(sim->exchanges(), before - 2).toStdString();
     EXPECT_TRUE(underWay()) << "the run ended before the PTT-off went";
     if (off >= 0) {
         EXPECT_TRUE(Poll([&] { return EepromReads(sim->frames().mid(off)) >= 2; }, 5000))
-            << "the run did not go on after the PTT-off\n" << Describe(sim->exchanges(), off - 2).toStdString();
+            << "the run did not go on after the PTT-off\n" << JournalText(sim->exchanges(), off - 2).toStdString();
         const QList<Exchange> all = sim->exchanges();
         // At most the exchange on the wire (and one begun as the request came) before it.
-        EXPECT_LE(off - before, 2) << Describe(all, before - 2).toStdString();
-        EXPECT_LE(all[off].elapsedMs - all[before - 1].elapsedMs, 500) << Describe(all, before - 2).toStdString();
+        EXPECT_LE(off - before, 2) << JournalText(all, before - 2).toStdString();
+        EXPECT_LE(all[off].elapsedMs - all[before - 1].elapsedMs, 500) << JournalText(all, before - 2).toStdString();
     }
     EXPECT_NE(other->AnswerTo(asked++, 10000).value_or(0), 0u) << "the PTT-off was answered as not done";
 

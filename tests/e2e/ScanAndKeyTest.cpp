@@ -7,6 +7,7 @@
 // simulator's journal tells.
 #include "support/BrevioPtt.h"
 #include "support/CorvaneProcess.h"
+#include "support/JournalText.h"
 #include "support/LinkRequest.h"
 #include "support/Poll.h"
 #include "support/ProbeClient.h"
@@ -23,14 +24,14 @@
 
 namespace {
 
+using testsupport::kGetFrequency;
+using testsupport::kPttOffCommand;
+using testsupport::JournalText;
 using testsupport::kPttOn;
+using testsupport::kPttOnCommand;
 using testsupport::Poll;
 using testsupport::ReadsTransmitting;
 using Exchange = testsupport::Simulator::Exchange;
-
-constexpr uint32_t kPttOnCommand = 3;
-constexpr uint32_t kPttOffCommand = 4;
-constexpr uint32_t kGetFrequency = 2;
 
 // The other program's one connection: a request, then its answer.
 class OtherProgram {
@@ -42,7 +43,7 @@ public:
     }
     std::optional<uint32_t> Ask(uint32_t command, int32_t argument = 0)
     {
-        m_socket.write(testsupport::LinkRequest(1090, command, argument));
+        m_socket.write(testsupport::LinkRequest(testsupport::kRemoteCommand, command, argument));
         if (!m_socket.waitForBytesWritten(1000))
             return std::nullopt;
         QElapsedTimer clock;
@@ -68,16 +69,6 @@ bool Tunes(const QByteArray& frame)
         return false;
     const uint8_t opcode = uint8_t(frame[4]);
     return opcode == 0x01 || opcode == 0x07 || opcode == 0xBC;
-}
-
-QString Describe(const QList<Exchange>& all, qsizetype from)
-{
-    QStringList lines;
-    for (qsizetype i = std::max<qsizetype>(0, from); i < all.size(); ++i)
-        lines << QStringLiteral("%1 %2 -> %3")
-                     .arg(i)
-                     .arg(QString::fromLatin1(all[i].frame.toHex(' ')), QString::fromLatin1(all[i].reply.toHex(' ')));
-    return lines.join(QLatin1Char('\n'));
 }
 
 int TxStatusReads(const QList<QByteArray>& frames)
@@ -111,7 +102,7 @@ protected:
         EXPECT_TRUE(Poll([&] { return TxStatusReads(sim->frames().mid(mark)) >= 3; }, 5000));
         const QList<QByteArray> since = sim->frames().mid(mark);
         for (const QByteArray& frame : since)
-            EXPECT_FALSE(Tunes(frame)) << Describe(sim->exchanges(), mark).toStdString();
+            EXPECT_FALSE(Tunes(frame)) << JournalText(sim->exchanges(), mark).toStdString();
         EXPECT_TRUE(ReadsTransmitting(sim->exchanges()));
         EXPECT_EQ(sim->eepromByte(0x79) & 0x60, 0);
     }
@@ -159,6 +150,6 @@ TEST_F(ScanAndKey, APttOnWhileAScanRunsIsRefusedAndNeverSent)
     }, 5000));
     // The scan steps on meanwhile, its polls read it: never keyed.
     EXPECT_TRUE(Poll([&] { return TxStatusReads(sim->frames().mid(mark)) >= 3; }, 5000));
-    EXPECT_FALSE(sim->frames().mid(mark).contains(kPttOn)) << Describe(sim->exchanges(), mark).toStdString();
+    EXPECT_FALSE(sim->frames().mid(mark).contains(kPttOn)) << JournalText(sim->exchanges(), mark).toStdString();
     EXPECT_FALSE(ReadsTransmitting(sim->exchanges()));
 }

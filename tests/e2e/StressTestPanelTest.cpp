@@ -6,6 +6,7 @@
 // the radio transmits.
 #include "platform/LocalMessaging.h"
 #include "support/CorvaneProcess.h"
+#include "support/LinkRequest.h"
 #include "support/ProbeClient.h"
 #include "support/ProgramProcess.h"
 
@@ -187,7 +188,7 @@ TEST_F(StressTestPanel, TransmittingThePanelShowsTheRadiosMeters)
     // Keyed as another program keys it, staying connected while it transmits.
     platform::LocalClient keyer;
     ASSERT_TRUE(keyer.connectTo(QString::fromLatin1(CorvaneProcess::kIdentifier)));
-    ASSERT_TRUE(keyer.send(1090, 3, 0).value_or(0) != 0);
+    ASSERT_TRUE(keyer.send(testsupport::kRemoteCommand, testsupport::kPttOnCommand, 0).value_or(0) != 0);
     ASSERT_TRUE(Poll([&] { return RadioPanel(*sim).contains(QLatin1String("receiving=0 power=")); }, 5000))
         << RadioPanel(*sim).toStdString();
     ASSERT_TRUE(ShowsTheRadio()) << corvane->Ask(QStringLiteral("front-panel")).toStdString() << " / "
@@ -196,7 +197,7 @@ TEST_F(StressTestPanel, TransmittingThePanelShowsTheRadiosMeters)
     StressTestThenTheRadio();
 
     // Back to receive: the bars go dark.
-    ASSERT_TRUE(keyer.send(1090, 4, 0).has_value());
+    ASSERT_TRUE(keyer.send(testsupport::kRemoteCommand, testsupport::kPttOffCommand, 0).has_value());
     EXPECT_TRUE(Poll([&] { return RadioPanel(*sim).contains(QLatin1String("receiving=1")); }, 5000))
         << RadioPanel(*sim).toStdString();
     EXPECT_TRUE(ShowsTheRadio()) << corvane->Ask(QStringLiteral("front-panel")).toStdString();

@@ -33,8 +33,12 @@
 
 namespace {
 
+using testsupport::kGetStatus;
 using testsupport::kPttOff;
+using testsupport::kPttOffCommand;
 using testsupport::kPttOn;
+using testsupport::kPttOnCommand;
+using testsupport::kRemoteCommand;
 using testsupport::ReadsTransmitting;
 using testsupport::UnkeyedAndPolledInReceive;
 using Exchange = testsupport::Simulator::Exchange;
@@ -102,14 +106,10 @@ const QString kMayTransmitBox = QStringLiteral(
 
 // Another program's PTT-on through FT-817 Corvane, until the radio reads
 // transmit.
-// The remote command asking for the status word (its top byte the power
-// reading, 0 in receive).
-constexpr uint32_t kGetStatus = 9;
-
 void KeyFor(platform::LocalClient& keyer, const testsupport::Simulator& sim)
 {
     ASSERT_TRUE(keyer.connectTo(QString::fromLatin1(CorvaneProcess::kIdentifier)));
-    ASSERT_NE(keyer.send(1090, 3, 0).value_or(0), 0u);
+    ASSERT_NE(keyer.send(kRemoteCommand, kPttOnCommand, 0).value_or(0), 0u);
     ASSERT_TRUE(Poll([&] { return ReadsTransmitting(sim.exchanges()); }, 5000));
 }
 
@@ -219,7 +219,7 @@ void ReleasedElsewhere::ReleaseDuringAnOver(bool atRadio)
         ASSERT_TRUE(sim->keyAtRadio(false));
     } else {
         ASSERT_TRUE(other.connectTo(QString::fromLatin1(CorvaneProcess::kIdentifier)));
-        ASSERT_NE(other.send(1090, 4, 0).value_or(0), 0u);
+        ASSERT_NE(other.send(kRemoteCommand, kPttOffCommand, 0).value_or(0), 0u);
     }
     EXPECT_TRUE(Poll([&] { return brevio->State(QStringLiteral("tx")) == QLatin1String("0"); }, 10000))
         << "PSK31 Brevio goes on sending with the radio in receive\n"
@@ -303,7 +303,7 @@ TEST_F(TransmitterReleaseSlowRadio, RequestsDuringAWaitWindowAreCarriedOutBefore
     other.connectToServer(platform::LocalEndpoint::socketPath(QString::fromLatin1(CorvaneProcess::kIdentifier)));
     ASSERT_TRUE(other.waitForConnected(3000));
     const auto request = [&](uint32_t command, int32_t argument) {
-        other.write(testsupport::LinkRequest(1090, command, argument));
+        other.write(testsupport::LinkRequest(kRemoteCommand, command, argument));
         other.waitForBytesWritten(1000);
     };
     const auto answer = [&]() -> std::optional<uint32_t> {
@@ -407,7 +407,7 @@ TEST(CorvaneEndedBySignal, TriesAnUnconfirmedPttOffAgainBeforeItEnds)
     platform::LocalClient keyer;
     ASSERT_NO_FATAL_FAILURE(StartKeyedFor(corvane, keyer, sim));
     ASSERT_TRUE(sim.setFaultsArmed(true));
-    ASSERT_EQ(keyer.send(1090, 4, 0, 5000), std::optional<uint32_t>(0u)) << "the PTT-off taken as confirmed";
+    ASSERT_EQ(keyer.send(kRemoteCommand, kPttOffCommand, 0, 5000), std::optional<uint32_t>(0u)) << "the PTT-off taken as confirmed";
 
     ASSERT_TRUE(sim.setFaultsArmed(false));
     const qsizetype at = sim.exchanges().size();
@@ -432,7 +432,7 @@ TEST(CorvaneEndedBySignal, AnswersThePttOffOfTheProgramItReleasedBeforeItEnds)
     ASSERT_EQ(::kill(pid_t(corvane->Pid()), SIGTERM), 0);
     // Closing has begun: it unkeys the radio itself.
     ASSERT_TRUE(Poll([&] { return sim.framesWithOpcode(0x88, at).size() > 0; }, 5000));
-    EXPECT_EQ(keyer.send(1090, 4, 0, 5000), std::optional<uint32_t>(0u))
+    EXPECT_EQ(keyer.send(kRemoteCommand, kPttOffCommand, 0, 5000), std::optional<uint32_t>(0u))
         << "no word of the radio it may have left transmitting\n" << Describe(sim.exchanges(), at).toStdString();
     EXPECT_TRUE(corvane->WaitForExit(10000)) << corvane->Diagnostics().toStdString();
     EXPECT_TRUE(ReadsTransmitting(sim.exchanges())) << Describe(sim.exchanges(), at).toStdString();
@@ -538,11 +538,11 @@ TEST_F(TransmitterReleasePttOffsLost, TheWarningGoesOnceTheRadioReadsReceive)
     platform::LocalClient keyer;
     ASSERT_NO_FATAL_FAILURE(KeyFor(keyer, *sim));
     ASSERT_TRUE(sim->setFaultsArmed(true));
-    ASSERT_EQ(keyer.send(1090, 4, 0, 5000), std::optional<uint32_t>(0u));
+    ASSERT_EQ(keyer.send(kRemoteCommand, kPttOffCommand, 0, 5000), std::optional<uint32_t>(0u));
     ASSERT_TRUE(Poll([&] { return Status() == warning; }, 5000)) << Status().toStdString();
 
     const qsizetype at = sim->exchanges().size();
-    ASSERT_NE(keyer.send(1090, 4, 0, 5000).value_or(0), 0u) << Describe(sim->exchanges(), at).toStdString();
+    ASSERT_NE(keyer.send(kRemoteCommand, kPttOffCommand, 0, 5000).value_or(0), 0u) << Describe(sim->exchanges(), at).toStdString();
     ASSERT_TRUE(Poll([&] { return UnkeyedAndPolledInReceive(sim->exchanges(), at); }, 10000))
         << Describe(sim->exchanges(), at).toStdString();
     EXPECT_TRUE(Poll([&] { return Status() == QLatin1String("Ready"); }, 5000)) << Status().toStdString();
@@ -730,7 +730,7 @@ protected:
         // whole, and one reading receive within a second of the PTT-on
         // before any reading showed the key does not count).
         EXPECT_TRUE(Poll([&] {
-            const std::optional<uint32_t> status = keyer.send(1090, kGetStatus, 0);
+            const std::optional<uint32_t> status = keyer.send(kRemoteCommand, kGetStatus, 0);
             return status && (*status >> 24) == 0;
         }, 10000)) << Describe(sim->exchanges(), 0).toStdString();
         const qsizetype released = sim->exchanges().size();
@@ -782,7 +782,7 @@ TEST_F(KeyEndedAtTheRadio, ItsPttOffDoesNotCutTheMicrophone)
     platform::LocalClient keyer;
     const qsizetype at = MicrophoneKeyedAfterTheKeyEnded(keyer);
     ASSERT_FALSE(HasFailure());
-    EXPECT_NE(keyer.send(1090, 4, 0, 5000).value_or(0), 0u);
+    EXPECT_NE(keyer.send(kRemoteCommand, kPttOffCommand, 0, 5000).value_or(0), 0u);
     const qsizetype asked = sim->exchanges().size();
     EXPECT_TRUE(Poll([&] { return sim->exchanges().size() >= asked + 10; }, 10000));
     ExpectStillKeyedAtTheMicrophone(at);

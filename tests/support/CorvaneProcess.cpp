@@ -1,6 +1,7 @@
 #include "support/CorvaneProcess.h"
 
 #include "platform/LocalMessaging.h"
+#include "support/LinkRequest.h"
 #include "support/TestEnvironment.h"
 
 #include <QElapsedTimer>
@@ -27,7 +28,7 @@ CorvaneProcess::CorvaneProcess(const QString& program, const QString& radioPort,
 
 std::optional<uint32_t> CorvaneProcess::Send(uint32_t command, int32_t argument, int timeoutMs)
 {
-    return platform::LocalClient::sendTo(QString::fromLatin1(kIdentifier), 1090, command, argument, timeoutMs);
+    return platform::LocalClient::sendTo(QString::fromLatin1(kIdentifier), testsupport::kRemoteCommand, command, argument, timeoutMs);
 }
 
 bool CorvaneProcess::WaitUntilServing(int timeoutMs)

@@ -23,8 +23,7 @@ void CBrowserEnvironment::SetInstance(CBrowserEnvironment* pEnvironment)
 
 CTimeStamp CBrowserEnvironment::Now() const
 {
-    const qint64 ms = QDateTime::currentMSecsSinceEpoch();
-    return CTimeStamp{ms / 1000, int(ms % 1000)};
+    return CTimeStamp::FromMs(QDateTime::currentMSecsSinceEpoch());
 }
 
 int CBrowserEnvironment::GetClosestPeak(int nLow, int nHigh)

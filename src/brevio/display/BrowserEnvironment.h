@@ -12,6 +12,8 @@ struct CTimeStamp {
     int64_t nSeconds = 0;
     int nMilliseconds = 0;
     bool IsZero() const { return nSeconds == 0 && nMilliseconds == 0; }
+    int64_t InMs() const { return nSeconds * 1000 + nMilliseconds; }
+    static CTimeStamp FromMs(int64_t nMs) { return CTimeStamp{nMs / 1000, int(nMs % 1000)}; }
     bool operator==(const CTimeStamp&) const = default;
 };
 

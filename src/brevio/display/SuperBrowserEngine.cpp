@@ -86,8 +86,7 @@ void CSuperBrowserEngine::ForgiveDeafness(bool bStillDeaf)
     // A window closed for a minute would otherwise find every station
     // silent for longer than it may be, and throw away every text.
     const CTimeStamp now = CBrowserEnvironment::Instance().Now();
-    const int64_t nowMs = now.nSeconds * 1000 + now.nMilliseconds;
-    const int64_t deafMs = nowMs - (m_deafSince.nSeconds * 1000 + m_deafSince.nMilliseconds);
+    const int64_t deafMs = now.InMs() - m_deafSince.InMs();
     m_deafSince = bStillDeaf ? now : CTimeStamp();
     if (deafMs <= 0)
         return;
@@ -95,8 +94,7 @@ void CSuperBrowserEngine::ForgiveDeafness(bool bStillDeaf)
         const CTimeStamp last = c.GetLastCharTime();
         if (last.IsZero())
             continue;
-        const int64_t shifted = std::min(last.nSeconds * 1000 + last.nMilliseconds + deafMs, nowMs);
-        c.SetLastCharTime(CTimeStamp{shifted / 1000, int(shifted % 1000)});
+        c.SetLastCharTime(CTimeStamp::FromMs(std::min(last.InMs() + deafMs, now.InMs())));
     }
 }
 

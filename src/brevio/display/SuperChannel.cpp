@@ -37,7 +37,7 @@ CBrowserEnvironment& Env()
 
 int CSuperChannel::ElapsedMs(const CTimeStamp& a, const CTimeStamp& b)
 {
-    const int64_t ms = (a.nSeconds - b.nSeconds) * 1000 + (a.nMilliseconds - b.nMilliseconds);
+    const int64_t ms = a.InMs() - b.InMs();
     const int64_t magnitude = ms < 0 ? -ms : ms;
     return magnitude > INT32_MAX ? INT32_MAX : int(magnitude);
 }

@@ -13,9 +13,9 @@
 #include "corvane/frontpanel/StressTestDialog.h"
 #include "corvane/frontpanel/TransverterDisplay.h"
 #include "platform/DesktopLauncher.h"
+#include "platform/KeyboardOwner.h"
 #include "platform/LocalMessaging.h"
 #include "platform/Prompter.h"
-#include "platform/WhileAway.h"
 #include "shared/VersionInfo.h"
 #include "shared/artwork/ToolbarIcons.h"
 
@@ -128,7 +128,7 @@ void CRadioMainFrame::ToggleToolWindow(unsigned nId)
     // Shown, the window may have read the radio for a while: an operator who
     // went over to another program meanwhile keeps the keyboard there, and
     // finds the window waiting when he comes back.
-    if (platform::operatorAway()) {
+    if (platform::anotherProgramHasKeyboard()) {
         QApplication::alert(w);
         return;
     }

@@ -374,13 +374,14 @@ void CMenuMicrophone::ReadFromRadio()
         m_pVoxDelay->ShowText(QString());
     const bool vox = GetBit(0x58, 7);
     ShowCheck(m_pVox, vox, Fields().LastReadConfirmed());
-    // Two bits, one choice: CW keying wins when both are set.
+    // Two bits, one choice: CW keying wins when both are set. No choice is
+    // shown when a bit it rests on was not read.
     int keys = -1;
-    const bool cwKeying = GetBit(0x68, 7);
-    if (Fields().LastReadConfirmed()) {
-        const bool scanning = !cwKeying && GetBit(0x69, 7);
-        if (Fields().LastReadConfirmed())
-            keys = cwKeying ? 1 : scanning ? 2 : 0;
+    if (const bool cwKeying = GetBit(0x68, 7); Fields().LastReadConfirmed()) {
+        if (cwKeying)
+            keys = 1;
+        else if (const bool scanning = GetBit(0x69, 7); Fields().LastReadConfirmed())
+            keys = scanning ? 2 : 0;
     }
     m_pUpDown->Set(keys);
 }

@@ -46,12 +46,6 @@ QString dualWatchSetting()
     return QStringLiteral("DW");
 }
 
-// One change written, the page read back and the operator told. A change
-// the radio plainly did not take is put back (putBack) before the read, so
-// that a read left unanswered still shows what the radio holds. One sent
-// just before the radio went quiet may be in it or not: the choice stays
-// on show, ready to be sent again, and the word that it is not known comes
-// after the read, whose own notice of a silent radio would bury it.
 // A slow radio keeps the sheet's writes and polls waiting: once it has for
 // a moment, a small window says so and its Cancel gives them up.
 QWidget* waitParent(QWidget* pPage)
@@ -60,16 +54,22 @@ QWidget* waitParent(QWidget* pPage)
     return sheet->isVisible() || !sheet->parentWidget() ? sheet : sheet->parentWidget();
 }
 
-QString waitText(bool bWriting)
+CRadioWait writeWait(QWidget* pPage, CCatLink* pLink)
 {
-    return bWriting ? QStringLiteral("Writing the change to the FT-817. Waiting for the radio to answer...")
-                    : QStringLiteral("Reading the repeater settings. Waiting for the radio to answer...");
+    return CRadioWait(pLink, waitParent(pPage), QStringLiteral("Repeater Settings"),
+                      QStringLiteral("Writing the change to the FT-817. Waiting for the radio to answer..."));
 }
 
+// One change written, the page read back and the operator told. A change
+// the radio plainly did not take is put back (putBack) before the read, so
+// that a read left unanswered still shows what the radio holds. One sent
+// just before the radio went quiet may be in it or not: the choice stays
+// on show, ready to be sent again, and the word that it is not known comes
+// after the read, whose own notice of a silent radio would bury it.
 void writeAndRead(QWidget* pPage, CCatLink* pLink, const QString& strSetting, const std::function<void()>& write,
                   const std::function<void()>& putBack, const std::function<void()>& read)
 {
-    const CRadioWait wait(pLink, waitParent(pPage), QStringLiteral("Repeater Settings"), waitText(true));
+    const CRadioWait wait = writeWait(pPage, pLink);
     CSettingWrites writes(pLink);
     const bool taken = writes.Write(strSetting, write);
     const bool unknown = !taken && !writes.Unanswered().isEmpty();
@@ -235,7 +235,7 @@ void CRepeaterPageGeneral::OnApplyOffset()
     if (!RepeaterControls::CheckOffsetEntered(this, m_pOffset))
         return;
     const bool dualWatch = m_pPanel && m_pPanel->IsDualWatch();
-    const CRadioWait wait(m_pLink, waitParent(this), QStringLiteral("Repeater Settings"), waitText(true));
+    const CRadioWait wait = writeWait(this, m_pLink);
     if (m_pLink) {
         // The radio takes a new offset only with Dual Watch off: while it
         // stays on, the offset is not sent.
@@ -361,7 +361,8 @@ bool CRepeaterSheet::OnInitDialog()
 void CRepeaterSheet::Refresh()
 {
     const CWaitCursor cursor;
-    const CRadioWait wait(m_pLink, waitParent(this), windowTitle(), waitText(false));
+    const CRadioWait wait(m_pLink, waitParent(this), windowTitle(),
+                          QStringLiteral("Reading the repeater settings. Waiting for the radio to answer..."));
     m_pGeneral->ReadPage(true);
     // Given up: the pages not read keep what they show.
     if (!wait.Cancelled())

@@ -309,13 +309,14 @@ TEST_F(TransmitTest, AWindowClosedUnderAnotherProgramsOverSetsTheModeBackAfterIt
 }
 
 namespace {
-// A radio that ignores the set-mode frames once its faults are armed.
-class TransmitDeafToSetMode : public cattest::SimLink {
+// A radio that leaves one command unanswered (by its opcode) once its
+// faults are armed.
+class TransmitDeafRadio : public cattest::SimLink {
 protected:
-    void SetUp() override
+    void StartDeafTo(const char* opcode)
     {
         testsupport::Simulator::Options o;
-        o.faults << QStringLiteral("no-answer:op=07");
+        o.faults << QStringLiteral("no-answer:op=") + QLatin1String(opcode);
         o.faultsDisarmed = true;
         start(o);
         newFrames();
@@ -325,8 +326,10 @@ protected:
 
 // Stop with the radio not taking the mode back: the radio is in receive,
 // and the operator is told plainly which mode it did not return to.
-TEST_F(TransmitDeafToSetMode, AModeTheRadioDoesNotTakeBackIsTold)
+TEST_F(TransmitDeafRadio, AModeTheRadioDoesNotTakeBackIsTold)
 {
+    // The set-mode frames.
+    ASSERT_NO_FATAL_FAILURE(StartDeafTo("07"));
     CTransmitDialog dialog(nullptr, *link, 0x01);
     dialog.show();
     dialog.GetContinuousChoice()->setChecked(true);
@@ -341,26 +344,13 @@ TEST_F(TransmitDeafToSetMode, AModeTheRadioDoesNotTakeBackIsTold)
               "The FT-817 did not confirm that it is back in USB, the mode it had before the transmission.");
 }
 
-namespace {
-// A radio that leaves the PTT-off frames unanswered once its faults are armed.
-class TransmitDeafToPttOff : public cattest::SimLink {
-protected:
-    void SetUp() override
-    {
-        testsupport::Simulator::Options o;
-        o.faults << QStringLiteral("no-answer:op=88");
-        o.faultsDisarmed = true;
-        start(o);
-        newFrames();
-    }
-};
-} // namespace
-
 // Stop with the radio not reading receive again: the PTT-off goes again
 // within its time, and the operator is told that the radio may still be
 // transmitting.
-TEST_F(TransmitDeafToPttOff, AStopTheRadioDoesNotConfirmIsTold)
+TEST_F(TransmitDeafRadio, AStopTheRadioDoesNotConfirmIsTold)
 {
+    // The PTT-off frames.
+    ASSERT_NO_FATAL_FAILURE(StartDeafTo("88"));
     CTransmitDialog dialog(nullptr, *link, 0xFF);
     dialog.show();
     dialog.OnStart();  // continuous

@@ -14,11 +14,11 @@
 #include "shared/ui/ListExport.h"
 #include "shared/ui/OwnListCtrl.h"
 #include "shared/ui/OwnSpinButtonCtrl.h"
+#include "support/WaitWindow.h"
 
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QApplication>
 #include <QProgressDialog>
 #include <QTest>
 #include <QTimer>
@@ -155,12 +155,12 @@ TEST_F(Calibration, AReadGivenUpShowsWhatWasNotReadAndItCannotBeChanged)
                 ASSERT_TRUE(sim->unplug());
                 return;
             }
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* wait = qobject_cast<QProgressDialog*>(w); wait && wait->isVisible()) {
-                    framesThen = sim->frames().size();
-                    QTest::mouseClick(wait->findChild<QPushButton*>(), Qt::LeftButton);
-                    return;
-                }
+            if (QProgressDialog* wait = testsupport::ShownWaitWindow()) {
+                framesThen = sim->frames().size();
+                QPushButton* cancel = testsupport::WaitWindowCancel(*wait);
+                ASSERT_NE(cancel, nullptr);
+                QTest::mouseClick(cancel, Qt::LeftButton);
+            }
         });
         hand.start(5);
         dialog->show();

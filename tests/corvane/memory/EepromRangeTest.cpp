@@ -15,8 +15,8 @@
 #include "shared/ui/BarMeter.h"
 #include "shared/ui/OwnListCtrl.h"
 #include "support/ScriptedPrompter.h"
+#include "support/WaitWindow.h"
 
-#include <QApplication>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QStringList>
@@ -240,17 +240,6 @@ TEST_F(Browser, AddressesBeyondTheEepromAreRefusedBeforeAnythingIsSent)
     }
 }
 
-namespace {
-// The window that says the program waits for the radio, once it shows.
-QProgressDialog* waitWindow()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* wait = qobject_cast<QProgressDialog*>(w); wait && wait->isVisible())
-            return wait;
-    return nullptr;
-}
-} // namespace
-
 // A whole EEPROM read by the Browser and the Analyser, the radio slow from
 // address 0040 on: the wait window's Cancel ends the read at once, and
 // with the line unplugged the radio is given up after three addresses. The
@@ -306,10 +295,10 @@ TEST_F(Browser, ALongReadStopsAtCancelOrASilentRadio)
                     return;
                 framesThen = sim->frames().size();
                 ASSERT_TRUE(sim->unplug());
-            } else if (QProgressDialog* wait = waitWindow()) {
+            } else if (QProgressDialog* wait = testsupport::ShownWaitWindow()) {
                 EXPECT_EQ(wait->windowTitle(), dialog->windowTitle());
                 framesThen = sim->frames().size();
-                QPushButton* cancel = wait->findChild<QPushButton*>();
+                QPushButton* cancel = testsupport::WaitWindowCancel(*wait);
                 ASSERT_NE(cancel, nullptr);
                 QTest::mouseClick(cancel, Qt::LeftButton);
             }

@@ -11,6 +11,7 @@
 #include "corvane/memory/MenuPages.h"
 #include "platform/Prompter.h"
 #include "shared/ui/BaseDialog.h"
+#include "support/WaitWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -45,15 +46,6 @@ CMenuCW* CwPage(CMenuManager& sheet)
     for (int i = 0; i < sheet.GetPageCount(); ++i)
         if (auto* cw = qobject_cast<CMenuCW*>(sheet.GetPage(i)))
             return cw;
-    return nullptr;
-}
-
-// The window that says the program waits for the radio, once it shows.
-QProgressDialog* WaitWindow()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* wait = qobject_cast<QProgressDialog*>(w); wait && wait->isVisible())
-            return wait;
     return nullptr;
 }
 
@@ -163,7 +155,7 @@ TEST_F(MenuManagerUnconfirmed, WhileTheRadioIsSilentTheProgramGoesOnAndTheOperat
     qsizetype framesAtCancel = -1;
     QTimer operatorHand;
     QObject::connect(&operatorHand, &QTimer::timeout, [&] {
-        QProgressDialog* wait = WaitWindow();
+        QProgressDialog* wait = testsupport::ShownWaitWindow();
         if (!wait) {
             // Read to the end without a word: the sheet is not left open.
             if (sheetShown.seen && framesAtCancel < 0)
@@ -173,12 +165,8 @@ TEST_F(MenuManagerUnconfirmed, WhileTheRadioIsSilentTheProgramGoesOnAndTheOperat
         if (framesAtCancel >= 0)
             return;
         ticksAtWait = ticks;
-        EXPECT_EQ(wait->windowTitle(), "FT-817 Manager");
-        EXPECT_TRUE(wait->labelText().contains("Waiting for the radio")) << wait->labelText().toStdString();
-        QPushButton* cancel = nullptr;
-        for (QPushButton* button : wait->findChildren<QPushButton*>())
-            if (button->text() == QLatin1String("Cancel"))
-                cancel = button;
+        EXPECT_TRUE(testsupport::SaysItWaits(*wait, QStringLiteral("FT-817 Manager")));
+        QPushButton* cancel = testsupport::WaitWindowCancel(*wait);
         ASSERT_TRUE(cancel);
         framesAtCancel = sim->frames().size();
         cancel->click();
@@ -192,7 +180,7 @@ TEST_F(MenuManagerUnconfirmed, WhileTheRadioIsSilentTheProgramGoesOnAndTheOperat
     const QList<QByteArray> all = sim->frames();
     EXPECT_EQ(all.size(), framesAtCancel);
     EXPECT_EQ(std::count_if(all.cbegin(), all.cend(), [](const QByteArray& f) { return uint8_t(f[4]) == 0xBC; }), 0);
-    EXPECT_FALSE(WaitWindow());
+    EXPECT_FALSE(testsupport::ShownWaitWindow());
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include "corvane/memory/RepeaterSheet.h"
 #include "shared/edit/FrequencyEdit.h"
 #include "shared/ui/OwnComboBox.h"
+#include "support/WaitWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -237,17 +238,6 @@ TEST_F(Repeater, ClosingHidesTheSameSheet)
     EXPECT_EQ(sheet->GetPageCount(), 3);
 }
 
-namespace {
-// The window that says the program waits for the radio, once it shows.
-QProgressDialog* ShownWaitWindow()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* wait = qobject_cast<QProgressDialog*>(w); wait && wait->isVisible())
-            return wait;
-    return nullptr;
-}
-} // namespace
-
 TEST_F(Repeater, ASlowRadioIsWaitedForInWordsAndTheOperatorCanGiveUp)
 {
     // Every answer comes late: the sheet's three polls take seconds.
@@ -257,16 +247,12 @@ TEST_F(Repeater, ASlowRadioIsWaitedForInWordsAndTheOperatorCanGiveUp)
     qsizetype framesAtCancel = -1;
     QTimer operatorHand;
     QObject::connect(&operatorHand, &QTimer::timeout, [&] {
-        QProgressDialog* wait = ShownWaitWindow();
+        QProgressDialog* wait = testsupport::ShownWaitWindow();
         if (!wait || framesAtCancel >= 0)
             return;
         ++waitsSeen;
-        EXPECT_EQ(wait->windowTitle(), "Repeater Settings");
-        EXPECT_TRUE(wait->labelText().contains("Waiting for the radio")) << wait->labelText().toStdString();
-        QPushButton* cancel = nullptr;
-        for (QPushButton* button : wait->findChildren<QPushButton*>())
-            if (button->text() == QLatin1String("Cancel"))
-                cancel = button;
+        EXPECT_TRUE(testsupport::SaysItWaits(*wait, QStringLiteral("Repeater Settings")));
+        QPushButton* cancel = testsupport::WaitWindowCancel(*wait);
         ASSERT_TRUE(cancel);
         framesAtCancel = sim->frames().size();
         cancel->click();
@@ -282,5 +268,5 @@ TEST_F(Repeater, ASlowRadioIsWaitedForInWordsAndTheOperatorCanGiveUp)
     // Given up: the polls of the pages after it are not sent.
     EXPECT_LT(panel->polls, 3);
     EXPECT_LE(sim->frames().size(), framesAtCancel + 1);
-    EXPECT_FALSE(ShownWaitWindow());
+    EXPECT_FALSE(testsupport::ShownWaitWindow());
 }
