@@ -336,11 +336,11 @@ TEST_F(MenuManagerUnconfirmed, ACancelWhileAChangeIsWrittenIsToldAsACancel)
 {
     start({QStringLiteral("late-answer:delay=1500")}, {}, true);
     const QString text = ApplyHfAndActOnceWritten(*sim, [] {
-        QProgressDialog* wait = WaitWindow();
+        QProgressDialog* wait = testsupport::ShownWaitWindow();
         ASSERT_TRUE(wait) << "no wait window while the radio is slow";
-        for (QPushButton* button : wait->findChildren<QPushButton*>())
-            if (button->text() == QLatin1String("Cancel"))
-                button->click();
+        QPushButton* cancel = testsupport::WaitWindowCancel(*wait);
+        ASSERT_TRUE(cancel) << "the wait window has no Cancel";
+        cancel->click();
     });
     EXPECT_TRUE(text.startsWith("Writing to the FT-817 was given up.")) << text.toStdString();
     EXPECT_TRUE(text.contains("Cancel came once the change to ")) << text.toStdString();
