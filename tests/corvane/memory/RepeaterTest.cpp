@@ -282,12 +282,15 @@ TEST_F(Repeater, ACancelWhileAChangeIsWrittenIsToldAsTheOperatorsCancel)
 {
     const struct {
         const char* name;
-        std::function<void(CRepeaterPageGeneral&)> change;
+        std::function<void(CRepeaterSheet&)> change;
         const char* setting;
     } cases[] = {
-        {"the shift", [](CRepeaterPageGeneral& page) { page.Shift().Button(1)->click(); }, "the repeater shift"},
-        {"the tone mode", [](CRepeaterPageGeneral& page) { page.ToneMode().Button(3)->click(); }, "the tone mode"},
-        {"an ARS", [](CRepeaterPageGeneral& page) { page.GetArs430()->click(); }, "430 MHz ARS"},
+        {"the shift", [](CRepeaterSheet& s) { s.GetGeneralPage()->Shift().Button(1)->click(); }, "the repeater shift"},
+        {"the tone mode", [](CRepeaterSheet& s) { s.GetGeneralPage()->ToneMode().Button(3)->click(); },
+         "the tone mode"},
+        {"an ARS", [](CRepeaterSheet& s) { s.GetGeneralPage()->GetArs430()->click(); }, "430 MHz ARS"},
+        {"the CTCSS list", [](CRepeaterSheet& s) { s.GetCtcssPage()->GetList()->setCurrentRow(12); }, "the CTCSS tone"},
+        {"the DCS list", [](CRepeaterSheet& s) { s.GetDcsPage()->GetList()->setCurrentRow(100); }, "the DCS code"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -305,7 +308,7 @@ TEST_F(Repeater, ACancelWhileAChangeIsWrittenIsToldAsTheOperatorsCancel)
                 cancel->click();
         });
         operatorHand.start(20);
-        c.change(*sheet->GetGeneralPage());
+        c.change(*sheet);
         operatorHand.stop();
         ASSERT_EQ(clicks, 1) << "no wait window while the radio is slow";
         const QString told = frame->statusBar()->currentMessage();
