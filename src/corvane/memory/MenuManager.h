@@ -8,7 +8,6 @@
 #include "shared/ui/PropertySheet.h"
 
 #include <QString>
-#include <QStringList>
 
 class CCatLink;
 class CMenuPage;
