@@ -13,9 +13,9 @@ namespace platform {
 // -1 for every other key, the keypad's digits included.
 int digitRowKey(const QKeyEvent& event);
 
-// Whether a key types the text it carries. Without Ctrl it does; with Ctrl
-// held only a character that the layout gives that combination of its own
-// is typed. Windows reports AltGr as Ctrl+Alt, so there AltGr+0 on a French
+// Whether a key types the text it carries. Without Ctrl or Alt it does; Alt
+// alone types nothing; with Ctrl held only a character that the layout gives
+// that combination of its own is typed. Windows reports AltGr as Ctrl+Alt, so there AltGr+0 on a French
 // keyboard types its "@"; on X11 AltGr is a key of its own and Ctrl or Alt
 // choose no character of the layout, so Ctrl+Alt+0 carries the plain "0"
 // (or the French "à") and types nothing.

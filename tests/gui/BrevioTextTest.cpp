@@ -186,6 +186,24 @@ TEST_F(BrevioText, TextHeldUnderTheMouseComesOnceTheButtonIsUp)
     EXPECT_TRUE(WaitFor([&] { return RxQueued() == 0; })) << Ask(QStringLiteral("rx")).toStdString();
 }
 
+// Alt with a letter that no menu takes, in the transmit pane: nothing is
+// typed (X11 hands the plain letter on with it), so nothing the operator did
+// not type goes on air.
+TEST_F(BrevioText, AltAndALetterNoMenuTakesTypesNothing)
+{
+    ASSERT_TRUE(StartBrevio());
+    ASSERT_TRUE(ClickOn(BrevioProbe(), kTx));
+    ASSERT_TRUE(Focused("CTxTextWindow")) << Ask(QStringLiteral("focus")).toStdString();
+    const QString before = Text(kTx);
+    ASSERT_TRUE(Input().Type(QStringLiteral("cq"))) << Input().ErrorText().toStdString();
+    for (const char* keys : {"alt+j", "alt+q", "alt+k"})
+        ASSERT_TRUE(Input().Key(QLatin1String(keys))) << Input().ErrorText().toStdString();
+    // Typed after them: once it shows, the program has had the keys before it.
+    ASSERT_TRUE(Input().Type(QStringLiteral(" de"))) << Input().ErrorText().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return Text(kTx).endsWith(QLatin1String(" de")); })) << Text(kTx).toStdString();
+    EXPECT_EQ(Text(kTx), before + QStringLiteral("cq de"));
+}
+
 TEST_F(BrevioText, MacroKeysOnAUsKeyboard)
 {
     WriteMacros();

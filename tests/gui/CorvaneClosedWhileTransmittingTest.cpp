@@ -344,6 +344,18 @@ TEST_F(ThroughCorvaneSlowRadio, EscapeDuringCorvanesWaitIsCarriedOutBetweenItsRe
         return false;
     })) << "no read of the Manager after the PTT-off";
     EXPECT_FALSE(Transmitting());
+    // The rest of the reading given up with its wait window's Cancel: the
+    // panel's poll reads the radio again.
+    const qulonglong wait = WindowOf(Corvane(), QStringLiteral("^FT-817 Manager$"));
+    ASSERT_NE(wait, 0u) << CorvaneProbe().Ask(QStringLiteral("modal")).toStdString();
+    ASSERT_TRUE(Input().Activate(wait)) << Input().ErrorText().toStdString();
+    ASSERT_TRUE(WaitFor([&] {
+        return CorvaneProbe().Ask(QStringLiteral("focus")).section(QLatin1Char('|'), 2, 2) ==
+               QLatin1String("FT-817 Manager");
+    })) << CorvaneProbe().Ask(QStringLiteral("focus")).toStdString();
+    ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("button:Cancel")));
+    EXPECT_TRUE(WaitFor([&] { return CorvaneProbe().Ask(QStringLiteral("modal")) == QLatin1String("none"); }))
+        << CorvaneProbe().Ask(QStringLiteral("modal")).toStdString();
     EXPECT_TRUE(WaitFor([&] { return testsupport::UnkeyedAndPolledInReceive(Radio().exchanges(), exchangesAt); }))
         << "the radio stays transmitting";
     EXPECT_EQ(BrevioProbe().Ask(QStringLiteral("modal")), QStringLiteral("none"));
@@ -392,7 +404,7 @@ TEST_F(ThroughCorvaneSlowRadio, F1DuringCorvanesWaitLeavesTheWindowRunningAndSay
         return runOn || boxUp;
     }));
     EXPECT_TRUE(runOn) << "the window stood still while FT-817 Corvane held the request";
-    EXPECT_TRUE(AnswerBox(BrevioProbe(), QStringLiteral("Error"), QStringLiteral("it is busy with the radio"))
+    EXPECT_TRUE(AnswerBox(BrevioProbe(), QStringLiteral("PSK31 Brevio"), QStringLiteral("it is busy with the radio"))
                     .has_value());
     EXPECT_FALSE(Transmitting()) << State().toStdString();
     EXPECT_EQ(Count(kPttOn), ons) << "keyed after the refusal";

@@ -8,6 +8,7 @@
 #include "support/TagFiles.h"
 
 #include <QFile>
+#include <QMap>
 #include <QPoint>
 #include <QRect>
 #include <QSqlDatabase>
@@ -20,6 +21,12 @@ namespace {
 
 class CorvaneFailedSaves : public GuiTest {
 protected:
+    // What was kept goes out a moment after the folder is back, not after
+    // the program's own few seconds: the wait for it tells the same.
+    QMap<QString, QString> ProgramEnvironment() const override
+    {
+        return {{QStringLiteral("CORVANE_PROBE_RETRY_MS"), QStringLiteral("300")}};
+    }
     QString Ask(const QString& question) { return CorvaneProbe().Ask(question); }
     QString DataFolder() { return Corvane().Folder() + QStringLiteral("/data"); }
     QByteArray Favourites() { return testsupport::FileBytes(DataFolder() + QStringLiteral("/FT-817 Favourites.txt")); }

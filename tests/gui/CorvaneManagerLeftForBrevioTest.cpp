@@ -132,7 +132,7 @@ void CorvaneManagerLeftForBrevio::ApplyAndGoOverToBrevio()
 
     // Corvane may answer the over's PTT-on busy while Apply runs; Brevio
     // then says so in a box of its own.
-    ExpectBox(BrevioProbe(), QStringLiteral("Error"), QStringLiteral("could not switch the radio to transmit"));
+    ExpectBox(BrevioProbe(), QStringLiteral("PSK31 Brevio"), QStringLiteral("could not switch the radio to transmit"));
     EXPECT_TRUE(WaitWatching([&] { return WaitWindowUp(); }))
         << "the wait window took the keyboard: the active window became " << m_taken.toStdString();
     ASSERT_TRUE(Input().Key(QStringLiteral("F1")));

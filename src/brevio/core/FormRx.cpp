@@ -24,10 +24,12 @@
 #include "shared/buttons/ButtonStyles.h"
 #include "shared/buttons/OXBitmapButton.h"
 #include "shared/ui/ColourStatic.h"
+#include "shared/ui/MdiCaption.h"
 
 #include <QDockWidget>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -361,7 +363,12 @@ void CFormRx::UpdateTitle()
     const QString title = BuildTitle();
     QWidget* frame = parentWidget();
     if (frame && frame->windowTitle() != title) {
-        frame->setWindowTitle(title);
+        CMainFrame* main = GetMainFrame();
+        auto* child = qobject_cast<QMdiSubWindow*>(frame);
+        if (main && main->GetCaption() && child)
+            main->GetCaption()->SetChildTitle(child, title);
+        else
+            frame->setWindowTitle(title);
         emit TitleChanged(title);
     }
 }

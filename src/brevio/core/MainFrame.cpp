@@ -25,6 +25,7 @@
 #include "shared/ui/FitInside.h"
 #include "shared/ui/FloatingBarPlace.h"
 #include "shared/ui/MdiAreaFitter.h"
+#include "shared/ui/MdiCaption.h"
 #include "shared/ui/MdiIconRestore.h"
 #include "shared/ui/StatusMessagePane.h"
 #include "shared/ui/WindowPlacement.h"
@@ -256,6 +257,7 @@ bool CMainFrame::OnCreate()
                        .arg(version.GetProductName(), version.GetProductVersion(),
                             special.isEmpty() ? QString() : QStringLiteral(" "), special));
     main->setWindowTitle(version.GetProductName());
+    m_pCaption = new CMdiCaption(m_pMdiArea, this);
 
     BuildMenus();
     // The passband values take changes only while the range may be adjusted.
@@ -411,7 +413,11 @@ void CMainFrame::OnTimer(int nId)
         m_bDataFlowing = false;
         break;
     case 102:
-        if (!m_bRadioLinked && !m_bProbing)
+        // Not while the connection of a lost link still owes answers (the
+        // PTT-off of the over its loss ended, and what that asks next): the
+        // search would drop it unanswered, and with it the word that the
+        // radio may still be transmitting.
+        if (!m_bRadioLinked && !m_bProbing && !IsAwaitingRadioProgram())
             ProbeRadioProgram();
         break;
     case 104:

@@ -33,6 +33,7 @@ class QTimer;
 class QToolBar;
 class CDspEvent;
 class CFormRx;
+class CMdiCaption;
 class CFullScreenDialog;
 class CMixerDialog;
 class CModeToolBar;
@@ -96,6 +97,8 @@ public:
     void SaveWindowPlacement();
 
     QMdiArea* GetMdiArea() const { return m_pMdiArea; }
+    // The main window's title with the maximised child window's in it.
+    CMdiCaption* GetCaption() const { return m_pCaption; }
     CModeToolBar* GetModeToolBar() const { return m_pModeBar; }
     CRadioToolBar* GetRadioBar() const { return m_pRadioBar; }
     QDockWidget* GetMacrosBar() const { return m_pMacrosBar; }
@@ -354,6 +357,7 @@ private:
     class ISuperView* CommandSuperView(int nCommand) const;
 
     QMdiArea* m_pMdiArea = nullptr;
+    CMdiCaption* m_pCaption = nullptr;
     // The child that last came to the front, as the keyboard last followed it.
     QPointer<QMdiSubWindow> m_pFrontChild;
     QMap<int, QToolBar*> m_toolBars;

@@ -15,6 +15,7 @@
 #include "shared/ShellOpen.h"
 #include "shared/ui/FocusReturn.h"
 #include "shared/Registry.h"
+#include "shared/ui/MdiCaption.h"
 #include "shared/ui/FocusMark.h"
 #include "shared/ui/MdiAreaFitter.h"
 #include "shared/TextToSpeech.h"
@@ -421,9 +422,15 @@ void CPSK31App::ToggleView(QMdiSubWindow* pFrame)
     QMdiSubWindow* active = m_pMainFrame->GetActiveChild();
     if (active && active->isMaximized() && active->isVisible()) {
         if (pFrame != active) {
-            pFrame->show();
-            mdi->setActiveSubWindow(pFrame);
-            pFrame->showMaximized();
+            const auto bringForward = [&] {
+                pFrame->show();
+                mdi->setActiveSubWindow(pFrame);
+                pFrame->showMaximized();
+            };
+            if (CMdiCaption* caption = m_pMainFrame->GetCaption())
+                caption->Switch(pFrame, bringForward);
+            else
+                bringForward();
             SaveViewState();
         } else {
             HideView(pFrame);

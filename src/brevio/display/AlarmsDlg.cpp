@@ -83,6 +83,7 @@ bool CAlarmsDlg::OnInitDialog()
     // The toolbar first, so the list's anchor starts below it.
     RegisterAlarmsToolbar();
     LoadToolbar(IDR_TOOLBAR, {}, {IDC_LIST}, true);
+    SetListKeys(m_pList, ID_NEW, ID_DELETE);
     CBaseDialog::OnInitDialog();
     m_strCaption = windowTitle();
     m_pSave->LoadBitmapResource(218, false, RGB(255, 0, 0));

@@ -18,14 +18,19 @@
 #include "shared/RegisteredEvent.h"
 #include "shared/Registry.h"
 #include "shared/buttons/OXBitmapButton.h"
+#include "shared/ui/MdiCaption.h"
 #include "shared/ui/OwnListCtrl.h"
 
 #include <QFrame>
 #include <QImage>
 #include <QPaintEvent>
+#include <QResizeEvent>
+#include <QShowEvent>
 #include <QPainter>
 #include <QRect>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -349,6 +354,10 @@ void CSuperView::StartBrowser()
     if (!m_engine.Start())
         return;
     StartTimer(102, 3000, true);
+    // Opened again, it shows its boxes as they are now, not the picture
+    // it had when it was closed.
+    UpdateChannels();
+    BlitChannels();
     // The panel's copy of the selected channel's text shows its gap too.
     if (m_bTxPanel && m_nSelected >= 0 && m_engine.Channel(m_nSelected).GetRawText().size() > before)
         AddRxChar(ReceiveGap::kCode);
@@ -494,9 +503,14 @@ void CSuperView::RedrawChannel(int nIndex)
     m_pArea->update(QRect(box.left + kLeftMargin + kScaleWidth, box.top, box.right - box.left, box.bottom - box.top));
 }
 
+QSize CSuperView::PictureSize() const
+{
+    return QSize(std::max(0, m_pArea->width() - kLeftMargin - kScaleWidth), m_pArea->height());
+}
+
 void CSuperView::CreateChannelBitmap()
 {
-    m_picture.Create(m_pArea->width() - kLeftMargin - kScaleWidth, m_pArea->height());
+    m_picture.Create(PictureSize().width(), PictureSize().height());
     m_pArea->SetPicture(&m_picture.Image(), kLeftMargin + kScaleWidth);
     update();
 }
@@ -537,8 +551,13 @@ void CSuperView::UpdateTitle()
 {
     const QString title = TitleText();
     setWindowTitle(title);
-    if (CSuperFrame* frame = GetFrame())
-        frame->setWindowTitle(title);
+    if (CSuperFrame* frame = GetFrame()) {
+        CMainFrame* main = GetMainFrame();
+        if (main && main->GetCaption())
+            main->GetCaption()->SetChildTitle(frame, title);
+        else
+            frame->setWindowTitle(title);
+    }
 }
 
 // ---------------------------------------------------------------- AFC
@@ -573,6 +592,10 @@ void CSuperView::OnTimer101()
     if (m_picture.Exists())
         m_engine.ClearAllBoxes();
     CreateChannelBitmap();
+    // The boxes laid out again at once: an empty picture until the next
+    // second's update would follow every resize and every return to the front.
+    if (m_engine.IsRunning())
+        UpdateChannels();
 }
 
 void CSuperView::OnTimer(int nId)
@@ -623,8 +646,28 @@ void CSuperView::resizeEvent(QResizeEvent* event)
         LayoutLowerPanel(false);
     else
         StretchArea();
-    if (m_bInitialised)
+    if (m_bInitialised) {
+        FitPicture();
         StartTimer(101, 50, true);
+    }
+}
+
+void CSuperView::showEvent(QShowEvent* event)
+{
+    CResizableFormView::showEvent(event);
+    // Its frame maximised, the view took its new size while hidden.
+    if (m_bInitialised)
+        FitPicture();
+}
+
+void CSuperView::FitPicture()
+{
+    // A new size (back in front maximised, say) is painted as it is now from
+    // the first paint, not with the picture of the old size. Only once shown:
+    // the frequency scale takes its own new size only then, and the boxes
+    // stand by its rows.
+    if (isVisible() && m_picture.Exists() && m_picture.Size() != PictureSize())
+        OnTimer101();
 }
 
 // ---------------------------------------------------------------- messages

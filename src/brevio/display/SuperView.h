@@ -15,12 +15,14 @@
 
 #include <QMap>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QTimer>
 #include <functional>
 
 class QFrame;
 class QKeyEvent;
+class QShowEvent;
 class QTreeWidgetItem;
 class COXBitmapButton;
 class COwnListCtrl;
@@ -128,6 +130,10 @@ public:
     CBrowserGeometry Geometry() const;
     const CSuperPicture& Picture() const { return m_picture; }
     void CreateChannelBitmap();
+    // The size of the picture for the area as it is now.
+    QSize PictureSize() const;
+    // The picture made anew at that size, with the boxes as they are now.
+    void FitPicture();
     // The searching animation's frame, -1 while it does not run.
     int GetAnimationFrame() const { return m_nFrame; }
     void ApplyOptions(bool bForce);
@@ -205,6 +211,7 @@ protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -24,6 +24,7 @@
 #include "shared/TextToSpeech.h"
 #include "shared/buttons/OXBitmapButton.h"
 #include "brevio/display/EditableListCtrl.h"
+#include "shared/ui/MdiCaption.h"
 #include "shared/ui/OwnListCtrl.h"
 
 #include <QAction>
@@ -406,8 +407,13 @@ void CSuperView::ActivateChannelWindow(int n)
     if (window && window->isVisible()) {
         if (window->isMinimized())
             TheApp().ActivateView(n, 9);
-        else if (window->mdiArea())
-            window->mdiArea()->setActiveSubWindow(window);
+        else if (QMdiArea* area = window->mdiArea()) {
+            CMainFrame* main = GetMainFrame();
+            if (main && main->GetCaption())
+                main->GetCaption()->Switch(window, [&] { area->setActiveSubWindow(window); });
+            else
+                area->setActiveSubWindow(window);
+        }
     } else if (window) {
         TheApp().ToggleView(window);
     }

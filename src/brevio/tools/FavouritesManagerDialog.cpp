@@ -76,6 +76,7 @@ bool CFavouritesManagerDialog::OnInitDialog()
 {
     RegisterManagerToolbar();
     LoadToolbar(IDR_TOOLBAR, IDC_LIST, true);
+    SetListKeys(m_pList, ID_NEW, ID_DELETE);
     CBaseDialog::OnInitDialog();
     m_strCaption = windowTitle();
     m_pOk->LoadBitmapResource(313, false, RGB(0, 0, 255));

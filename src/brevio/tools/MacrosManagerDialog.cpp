@@ -143,6 +143,7 @@ bool CMacrosManagerDialog::OnInitDialog()
     RegisterManagerToolbar();
     // The toolbar sits above the list, under the menu.
     LoadToolbar(IDR_TOOLBAR, {}, {IDC_LIST}, true);
+    SetListKeys(m_pList, ID_NEW, ID_DELETE);
     CBaseDialog::OnInitDialog();
     m_strCaption = windowTitle();
     m_pSave->LoadBitmapResource(218, false, RGB(255, 0, 0));

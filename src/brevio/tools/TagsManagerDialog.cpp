@@ -92,6 +92,7 @@ bool CTagsManagerDialog::OnInitDialog()
 {
     RegisterManagerToolbar();
     LoadToolbar(IDR_TOOLBAR, IDC_LIST, true);
+    SetListKeys(m_pList, ID_NEW, ID_DELETE);
     CBaseDialog::OnInitDialog();
     m_strCaption = windowTitle();
     if (auto* ok = qobject_cast<COXBitmapButton*>(GetDlgItem(1))) {

@@ -111,6 +111,14 @@ public:
     void SetRefusalListener(std::function<void(uint32_t nHz)> listener) { m_onRefused = std::move(listener); }
     // Told of every frequency sent to the VFO in use.
     void SetSentListener(std::function<void()> listener) { m_onSent = std::move(listener); }
+    // Told of whatever the radio says of its transmitter, whoever asked: a
+    // TX status read (nTxStatus its byte) or the answer to a PTT command
+    // (nTxStatus -1). Called while the exchange is still under way: the
+    // listener must not start one.
+    void SetTransmitListener(std::function<void(bool bTransmitting, int nTxStatus)> listener)
+    {
+        m_onTransmit = std::move(listener);
+    }
     // Told of every verified masked write asked for (address, mask, value),
     // before it is tried.
     void SetWriteListener(std::function<void(uint16_t, uint8_t, uint8_t)> listener)
@@ -350,6 +358,7 @@ private:
     CMemoryListHooks* m_pMemoryHooks = nullptr;
     std::function<void(uint32_t)> m_onRefused;
     std::function<void()> m_onSent;
+    std::function<void(bool, int)> m_onTransmit;
     std::function<void(uint16_t, uint8_t, uint8_t)> m_onWrite;
 };
 

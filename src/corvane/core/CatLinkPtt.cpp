@@ -20,6 +20,8 @@ bool CCatLink::SetPtt(bool bOn, bool* pAlreadySet)
     const bool answered = SetCommand(0, 0, 0, 0, bOn ? 0x08 : 0x88, QStringLiteral("Set PTT"), &answer);
     if (pAlreadySet)
         *pAlreadySet = answered && answer == 0xF0;
+    if (answered && m_onTransmit)
+        m_onTransmit(bOn, -1);
     // Taken or not, the radio may be keyed: a scan waits for a reading.
     if (bOn)
         m_bKnownTransmitting = true;

@@ -79,6 +79,8 @@ CRadioPanel::CRadioPanel(CCatLink& link, CSettings& settings, CRadioPanelHost* p
     m_link.SetWriteListener([this](uint16_t nAddress, uint8_t nMask, uint8_t nValue) {
         m_takenWrites.append({nAddress, nMask, nValue});
     });
+    m_link.SetTransmitListener(
+        [this](bool bTransmitting, int nTxStatus) { TransmitterHeard(bTransmitting, nTxStatus); });
     CSettingWrites::SetObserver([this] { SettingWritesBegun(); },
                                 [this](bool bAllTaken) { SettingWritesReported(bAllTaken); });
 }
@@ -86,6 +88,7 @@ CRadioPanel::CRadioPanel(CCatLink& link, CSettings& settings, CRadioPanelHost* p
 CRadioPanel::~CRadioPanel()
 {
     CSettingWrites::SetObserver({}, {});
+    m_link.SetTransmitListener({});
     m_link.SetWriteListener({});
     m_link.SetPanelState(nullptr);
 }
@@ -181,8 +184,10 @@ void CRadioPanel::PollRadio(bool bReadExtra)
     if (m_bInStep || m_link.IsBusy())
         return;
     BeginPoll(bReadExtra);
+    m_bReading = true;
     while (m_steps.Next()) {
     }
+    m_bReading = false;
     EndPoll();
 }
 
@@ -229,7 +234,30 @@ void CRadioPanel::EndPoll()
 
 void CRadioPanel::ReadRadioStatus(CRadioStatus& status)
 {
+    const bool reading = std::exchange(m_bReading, true);
     m_poll.ReadRadioStatus(status, m_model.GetMemoryChannel());
+    m_bReading = reading;
+}
+
+void CRadioPanel::TransmitterHeard(bool bTransmitting, int nTxStatus)
+{
+    // The poll's own reads are shown with the rest of its record; a blank
+    // panel has no reading to amend.
+    if (m_bInStep || m_bReading || m_status.m_bFailed || m_status.FrequencyWord() == 0)
+        return;
+    const uint8_t txStatus = nTxStatus >= 0 ? uint8_t(nTxStatus)
+                             : !bTransmitting ? uint8_t(0xFF)
+                             : m_status.m_bTransmitting ? m_status.m_nTxStatus
+                                                        : uint8_t(0x00);
+    if (bool(m_status.m_bTransmitting) == bTransmitting && m_status.m_nTxStatus == txStatus)
+        return;
+    // A record read while transmitting has no receiver status of its own.
+    if (m_status.m_bTransmitting && !bTransmitting)
+        m_status.m_nRxStatus = m_poll.LastRxStatus();
+    m_status.m_bTransmitting = bTransmitting;
+    m_status.m_bReceiving = !bTransmitting;
+    m_status.m_nTxStatus = txStatus;
+    m_pHost->RenderPanel(m_model.Render(m_status, m_settings, platform::Sleeper::instance().nowMs()));
 }
 
 void CRadioPanel::ApplyRadioStatus(const CRadioStatus& status)

@@ -209,6 +209,10 @@ private:
     // Gives the timer's poll under way up: nothing it read is shown, and
     // the next one comes as usual.
     void DropPoll();
+    // The link heard from the radio about its transmitter outside the
+    // panel's polls (a PTT command, a status read for it): shown at once,
+    // since a run that holds the polls back may last minutes.
+    void TransmitterHeard(bool bTransmitting, int nTxStatus);
     // A poll that ended without a reading, or a reading: what the panel
     // shows grows old or is fresh again.
     void PollLeftUnread();
@@ -246,6 +250,8 @@ private:
     CRadioStatus m_pending;
     CPollSteps m_steps;
     bool m_bInStep = false;
+    // A whole poll at once is reading.
+    bool m_bReading = false;
     // The link's exchange count after the last step: a step that finds
     // another count knows the radio was sent something in between.
     int m_nStepExchanges = 0;

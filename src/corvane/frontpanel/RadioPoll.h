@@ -29,6 +29,9 @@ public:
     // is whole only once they have ended.
     CPollSteps Steps(CRadioStatus& status, int nCurrentChannel);
 
+    // The receiver status the polls last read (0 before any).
+    uint8_t LastRxStatus() const { return m_nLastRxStatus; }
+
     // EEPROM addresses of the band records.
     uint32_t VfoRecordAddress(bool bVfoA, int nBand) const;
 

@@ -251,6 +251,9 @@ CMemoryManagerDialog::CMemoryManagerDialog(QWidget* pParent, bool bSaveToMemory)
         });
     }
 
+    SetListKeys(m_pLive, ID_MEMORY_NEW, ID_MEMORY_ERASE);
+    SetListKeys(m_pArchive, 0u, ID_ARCHIVE_ERASE);
+
     const DialogGeometry::AnchorRow anchors[] = {
         {IDC_LIVE_CAPTION, 1, 0, 0, 0},   {IDC_ARCHIVE_CAPTION, 1, 0, 1, 0}, {IDC_LIVE, 1, 2, 0, 0},
         {IDC_ARCHIVE, 1, 2, 1, 0},        {IDC_TO_ARCHIVE, 0, 0, 1, 1},      {IDC_ALL_TO_ARCHIVE, 0, 0, 1, 1},

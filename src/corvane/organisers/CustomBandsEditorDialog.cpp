@@ -77,6 +77,7 @@ bool CCustomBandsEditorDialog::OnInitDialog()
 {
     RegisterBandToolbars();
     LoadToolbar(IDR_BANDS_EDITOR, {IDC_TITLE_LABEL, IDC_TITLE, IDC_ENABLED, IDC_TEXT}, {IDC_LIST}, true);
+    SetListKeys(m_pList, ID_BAND_NEW, ID_BAND_DELETE);
     CBaseDialog::OnInitDialog();
     m_pTitle->setText(m_set.GetTitle());
     m_pEnabled->setChecked(m_set.GetEnabled() != 0);

@@ -65,6 +65,7 @@ bool CCustomBandsManagerDialog::OnInitDialog()
 {
     RegisterBandToolbars();
     LoadToolbar(IDR_BANDS_MANAGER, {IDC_TEXT}, {IDC_LIST}, true);
+    SetListKeys(m_pList, ID_BAND_NEW, ID_BAND_DELETE);
     CBaseDialog::OnInitDialog();
     m_pDefaults->LoadBitmapResource(262, false, RGB(255, 0, 0));
     m_pList->SetImageList(PairedImages(207, 208, RGB(255, 0, 255)));

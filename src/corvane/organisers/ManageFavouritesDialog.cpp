@@ -127,6 +127,7 @@ CManageFavouritesDialog::CManageFavouritesDialog(QWidget* pParent) : CBaseDialog
     connect(m_pTree, &CFavouritesTree::labelEditEnded, this, &CManageFavouritesDialog::OnLabelEditEnded);
     m_pTree->viewport()->installEventFilter(this);
     m_pTree->installEventFilter(this);
+    SetListKeys(m_pTree, nullptr, del);
 
     const DialogGeometry::AnchorRow anchors[] = {
         {int(IDC_TREE), 2, 2, 0, 0},

@@ -45,6 +45,7 @@ CScanManagerDialog::CScanManagerDialog(QWidget* pParent) : CBaseDialog(IDD, pPar
     connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
     connect(m_pDelete, &QPushButton::clicked, this, [this] { OnDelete(); });
+    SetListKeys(m_pList, nullptr, m_pDelete);
     connect(m_pRename, &QPushButton::clicked, this, [this] { OnRename(); });
     connect(m_pList, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
     resize(340, 288 + shift);

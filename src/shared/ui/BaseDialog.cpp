@@ -6,9 +6,11 @@
 #include "shared/artwork/ToolbarIcons.h"
 #include "shared/buttons/OXBitmapButton.h"
 #include "shared/ui/FirstFocusText.h"
+#include "shared/ui/ListKeys.h"
 #include "shared/ui/ScrollToFit.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
@@ -45,6 +47,15 @@ std::function<void()>& HelpHandler()
 }
 
 constexpr const char* kCommandId = "commandId";
+
+// The dialog a widget is part of: the nearest dialog of this kind above it.
+const CBaseDialog* OwningDialog(const QWidget* widget)
+{
+    for (const QWidget* w = widget ? widget->parentWidget() : nullptr; w; w = w->parentWidget())
+        if (const auto* dialog = qobject_cast<const CBaseDialog*>(w))
+            return dialog;
+    return nullptr;
+}
 
 } // namespace
 
@@ -172,6 +183,54 @@ void CBaseDialog::SetAnchors(const AnchorRow* pRows, int nCount)
         e.nMoveY = pRows[i].nMoveY;
         m_anchors << e;
     }
+}
+
+bool CBaseDialog::IsCommandOn(unsigned nId)
+{
+    CCmdUI ui;
+    ui.m_nID = nId;
+    OnUpdateCommand(ui);
+    if (ui.m_bEnableSet)
+        return ui.m_bEnabled;
+    const QAction* action = m_toolbar ? m_toolbar->ActionFor(nId) : nullptr;
+    return !action || action->isEnabled();
+}
+
+void CBaseDialog::SetListKeys(QAbstractItemView* pList, unsigned nNewId, unsigned nDeleteId)
+{
+    const auto command = [this](unsigned nId) {
+        CListKeys::Command c;
+        if (nId != 0) {
+            c.enabled = [this, nId] { return IsCommandOn(nId); };
+            c.run = [this, nId] { OnCommand(nId); };
+        }
+        return c;
+    };
+    new CListKeys(pList, command(nNewId), command(nDeleteId));
+}
+
+void CBaseDialog::SetListKeys(QAbstractItemView* pList, QAbstractButton* pNew, QAbstractButton* pDelete)
+{
+    const auto command = [](QAbstractButton* pButton) {
+        CListKeys::Command c;
+        if (pButton) {
+            const QPointer<QAbstractButton> button(pButton);
+            // A bitmap button may look and act disabled while Qt still
+            // counts it as enabled.
+            c.enabled = [button] {
+                if (!button || !button->isEnabled() || !button->isVisible())
+                    return false;
+                const auto* bitmap = qobject_cast<const COXBitmapButton*>(button.data());
+                return !bitmap || bitmap->IsEnabled();
+            };
+            c.run = [button] {
+                if (button)
+                    button->click();
+            };
+        }
+        return c;
+    };
+    new CListKeys(pList, command(pNew), command(pDelete));
 }
 
 void CBaseDialog::SetNoSizeGrip()
@@ -434,9 +493,13 @@ bool CBaseDialog::LoadToolbarAndGrow(unsigned nResourceId, bool bBottomBorder)
 
 void CBaseDialog::SendIdleUpdate()
 {
+    // Only this dialog's own bars: a dialog it opened is its child too, and
+    // its bar's commands (often the same numbers, New, Copy, Delete) follow
+    // that dialog's list, not this one's.
     const QList<CBaseDialogToolBar*> bars = findChildren<CBaseDialogToolBar*>();
     for (CBaseDialogToolBar* bar : bars)
-        bar->OnUpdateCmdUI(this);
+        if (OwningDialog(bar) == this)
+            bar->OnUpdateCmdUI(this);
 }
 
 void CBaseDialog::UpdateMenuCmdUI()

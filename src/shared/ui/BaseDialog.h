@@ -15,6 +15,8 @@
 #include <QToolBar>
 #include <functional>
 
+class QAbstractButton;
+class QAbstractItemView;
 class QAction;
 
 // Control ids: every control of a dialog carries its numeric id as the
@@ -122,6 +124,15 @@ public:
     bool HasSizeGrip() const { return m_bResizable && !m_bNoSizeGrip; }
     QSize MinimumTrackSize() const { return QSize(m_nMinWidth, m_nMinHeight); }
     const QList<DialogGeometry::AnchorEntry>& Anchors() const { return m_anchors; }
+
+    // Insert, Delete and the Menu key (or Shift+F10) on a list of the
+    // dialog stand for its New, its Delete and the list's context menu:
+    // commands by id (0 for none), run only while enabled...
+    void SetListKeys(QAbstractItemView* pList, unsigned nNewId, unsigned nDeleteId);
+    // ... or push buttons (nullptr for none), pressed only while enabled.
+    void SetListKeys(QAbstractItemView* pList, QAbstractButton* pNew, QAbstractButton* pDelete);
+    // Whether a toolbar or menu command may run now.
+    bool IsCommandOn(unsigned nId);
 
     // F1 runs the program's help contents command (the program sets it).
     static void SetHelpHandler(std::function<void()> handler);

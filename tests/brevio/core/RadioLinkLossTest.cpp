@@ -9,6 +9,7 @@
 #include "support/ScriptedPrompter.h"
 
 #include <QStatusBar>
+#include <QTest>
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <memory>
@@ -499,6 +500,56 @@ TEST(RadioLink, ALinkLostInTheTransmitDelayEndsTheOverBeforeTheEngineStarts)
     EXPECT_FALSE(f.frame->IsTxDelayTimerRunning());
     EXPECT_TRUE(f.dsp.Calls(QStringLiteral("fnStartTX")).isEmpty());
     EXPECT_EQ(tx->toPlainText(), QStringLiteral("CQ CQ DE QT9XVK"));
+}
+
+} // namespace
+
+namespace {
+
+// The program that keyed the radio closes during the over: it answers 0
+// from then on, the PTT-off only once it has tried the radio itself. The
+// search for a radio program, which runs every few seconds while none is
+// linked, comes while that PTT-off still awaits its answer: it leaves the
+// connection that carries it alone, so the operator is still told that the
+// radio may still be transmitting.
+TEST(RadioLink, TheSearchForARadioProgramLeavesThePttOffOfALostLinkItsAnswer)
+{
+    FrameFixture f;
+    auto radio = std::make_unique<RadioProgram>(CMainFrame::RadioProgramClass());
+    ASSERT_TRUE(LinkedForKeying(f));
+    f.forms[0]->GetTxWindow()->setPlainText(QStringLiteral("CQ CQ DE QT9XVK"));
+    f.forms[0]->ToggleTransmit();
+    radiolink::Settled(f);
+    f.Engine(CMainFrame::WM_DSP_STATUS, 1, 0);
+    radiolink::Settled(f);
+    ASSERT_TRUE(f.frame->IsTransmitting());
+    testsupport::prompter().clear();
+
+    radio->m_frequency = 0;
+    radio->m_status = 0;
+    radio->m_holdPttOff = true;
+    f.frame->OnTimer(104);
+    // The over has stopped, its PTT-off asked.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return f.frame->statusBar()->currentMessage().startsWith(QStringLiteral("Transmission stopped:")); },
+        5000))
+        << f.frame->statusBar()->currentMessage().toStdString();
+    ASSERT_FALSE(f.frame->IsRadioLinked());
+    // The search comes now, and then the PTT-off's answer.
+    f.frame->OnTimer(102);
+    radio->m_holdPttOff = false;
+    f.Engine(CMainFrame::WM_DSP_STATUS, 0, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !testsupport::prompter().m_boxes.isEmpty(); }, 5000))
+        << "nothing said that the radio may still be transmitting";
+    radiolink::Settled(f);
+    const auto& boxes = testsupport::prompter().m_boxes;
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("FT-817 Corvane closed without confirming that the radio is back in "
+                                            "receive: it may still be transmitting.\nSwitch it to receive at the "
+                                            "radio."));
+    EXPECT_EQ(f.frame->statusBar()->currentMessage(),
+              QStringLiteral("Transmission stopped: the link to FT-817 Corvane was lost; the radio may still be "
+                             "transmitting: switch it to receive at the radio"));
 }
 
 } // namespace

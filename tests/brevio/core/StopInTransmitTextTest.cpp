@@ -14,6 +14,7 @@
 #include "support/WaveFiles.h"
 
 #include <QMdiSubWindow>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #ifdef DSP_LIBRARY_REAL
@@ -72,13 +73,18 @@ protected:
         SaveAndBroadcastSettings();
     }
 
-    // What channel 1 decodes of a file at 1200 Hz.
+    // What channel 1 decodes of a file at 1200 Hz, once its window has taken
+    // the channel as it does when it shows (on its timer, a second after it
+    // last changed size). Taken in the middle of the file instead, as on a
+    // busy machine, the window's own tuning would start the channel's
+    // squelch afresh and lose what was on air just then.
     QString Decode(const QString& file)
     {
+        EXPECT_TRUE(QTest::qWaitFor([] { return fnIsRXChannelActive(0) == 1; }, testsupport::longestWaitMs() / 2))
+            << "channel 1's window never took its channel";
         testsupport::MessageRecorder received(channel);
         fnSetRXFrequency(1200, 0, 0);
         fnSetSquelchThreshold(50, 0, 0);
-        fnEnableRXChannel(0, 1);
         CPSK31Settings& s = CurrentSettings();
         s.m_strInputWaveFile = file;
         s.m_strOutputWaveFile = dir + QStringLiteral("/scratch.wav");

@@ -10,6 +10,7 @@
 #include "platform/Program.h"
 #include "platform/Sleeper.h"
 #include "brevio/core/Components.h"
+#include "brevio/core/DspCalls.h"
 #include "brevio/core/FormRx.h"
 #include "brevio/core/MacroStore.h"
 #include "brevio/core/MainFrame.h"
@@ -29,6 +30,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDockWidget>
+#include <QElapsedTimer>
+#include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -264,4 +267,148 @@ TEST_F(BrowserProgram, OpensAtItsFullSizeWhenNoWindowIsMaximised)
     EXPECT_GE(view->height(), 480) << view->height();
     EXPECT_GE(frame->height(), 480 + 20) << "the title bar above the view";
     EXPECT_TRUE(main->GetMdiArea()->viewport()->rect().contains(frame->geometry()));
+}
+
+
+// The main window's title names the maximised window, and nothing else, at
+// every moment of a hand-off and of the way back: never the bare program
+// title while one window gives way to the other.
+TEST_F(BrowserProgram, TheMainTitleGoesStraightToTheChannelAndBack)
+{
+    testsupport::ScriptedBand band;
+    testsupport::ScriptedDsp dsp(DSP_SCRIPTED);
+    CSuperView* view = Start();
+    ASSERT_NE(view, nullptr);
+    band.m_drift[16] = 1700;
+    dsp.SetRxFrequency(16, 1700);
+    for (QChar c : QStringLiteral("cq cq de g4abc g4abc k"))
+        view->OnChannelChar(c.unicode(), 16);
+    band.Advance(1000);
+    view->OnTimer(100);
+    ASSERT_TRUE(view->Engine().Channel(6).HasBox());
+
+    CMainFrame* main = TheApp().GetMainFrame();
+    ASSERT_TRUE(TheApp().GetSuperFrame()->isMaximized());
+    const QString program = main->windowTitle().section(QStringLiteral(" - ["), 0, 0);
+    const QString browser = program + QStringLiteral(" - [Super Browser, 20 Channels, Alarms On]");
+    const QString channel = program + QStringLiteral(" - [Ch 2: 1700Hz]");
+    ASSERT_EQ(main->windowTitle(), browser);
+    QStringList titles;
+    QObject::connect(main, &QWidget::windowTitleChanged, main, [&](const QString& t) { titles << t; });
+    // Everything the switch leaves to the event loop, the channel's title cycle included.
+    const auto settle = [] {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 600)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    };
+    const auto handOff = [&] {
+        view->SetClickedChannel(6);
+        view->OnCommand(33503);
+        settle();
+    };
+
+    // Channel 2 hidden: opened by the hand-off.
+    handOff();
+    EXPECT_EQ(titles, QStringList{channel}) << titles.join(QLatin1Char('|')).toStdString();
+    // The browser back with Browser > Display.
+    titles.clear();
+    main->OnCommand(33490);
+    settle();
+    EXPECT_EQ(titles, QStringList{browser}) << titles.join(QLatin1Char('|')).toStdString();
+    // Channel 2 open behind the browser: brought to the front.
+    titles.clear();
+    handOff();
+    EXPECT_EQ(titles, QStringList{channel}) << titles.join(QLatin1Char('|')).toStdString();
+
+    // The channel in front follows its signal (as the engine's AFC moves
+    // it): one new title. Its title cycle once it has settled and taken in
+    // that it is shown.
+    CFormRx* form = main->GetChannelWindow(1);
+    form->OnTimer(105);
+    form->OnTimer(100);
+    titles.clear();
+    fnSetRXFrequency(1712, 0, 1);
+    form->OnTimer(100);
+    const QString moved = program + QStringLiteral(" - [Ch 2: 1712Hz]");
+    EXPECT_EQ(titles, QStringList{moved}) << titles.join(QLatin1Char('|')).toStdString();
+}
+
+// Back in front after a time behind a channel window, the Super Browser's
+// first picture on the screen shows its boxes as they are now: the signals
+// that came and the text that grew meanwhile, laid out for the size it has
+// now; not the picture it had when it went behind.
+TEST_F(BrowserProgram, BackInFrontTheBrowserPaintsItsBoxesAsTheyAreNow)
+{
+    testsupport::ScriptedBand band;
+    CSuperView* view = Start();
+    ASSERT_NE(view, nullptr);
+    // Its ticks from the test alone.
+    view->StopTimer(100);
+    const auto say = [&](int nDspId, int nFrequency, const QString& text) {
+        band.m_drift[nDspId] = nFrequency;
+        for (QChar c : text)
+            view->OnChannelChar(c.unicode(), nDspId);
+    };
+    say(16, 1700, QStringLiteral("cq cq de g4abc g4abc k"));
+    band.Advance(1000);
+    view->OnTimer(100);
+    ASSERT_TRUE(view->Engine().Channel(6).HasBox());
+
+    // Channel 2 to the front with the signal; the browser reads on behind it.
+    view->SetClickedChannel(6);
+    view->OnCommand(33503);
+    CMainFrame* main = TheApp().GetMainFrame();
+    ASSERT_EQ(main->GetActiveChild(), TheApp().GetChannelFrame(1));
+    QCoreApplication::processEvents();
+    say(16, 1700, QStringLiteral(" pse k"));
+    say(12, 900, QStringLiteral("cq dx cq dx de dl1xyz dl1xyz k"));
+    band.Advance(1000);
+    view->OnTimer(100);
+
+    // What the browser's area paints the first time after a command.
+    struct FirstPaint : QObject {
+        QImage picture;
+        QSize area;
+        bool seen = false;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint && !seen) {
+                seen = true;
+                auto* v = dynamic_cast<CSuperView*>(TheApp().GetSuperView());
+                area = v->GetArea()->size();
+                picture = v->Picture().Image().copy();
+            }
+            return false;
+        }
+    };
+    const auto firstPaintAfter = [&](int nCommand, const char* when) {
+        SCOPED_TRACE(when);
+        FirstPaint first;
+        view->GetArea()->installEventFilter(&first);
+        main->OnCommand(nCommand);
+        QElapsedTimer clock;
+        clock.start();
+        while (!first.seen && clock.elapsed() < testsupport::longestWaitMs())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        view->GetArea()->removeEventFilter(&first);
+        EXPECT_TRUE(first.seen);
+        // The picture the browser draws of its boxes now, at its size now.
+        EXPECT_EQ(first.picture.size(), QSize(first.area.width() - CSuperView::kLeftMargin - CSuperView::kScaleWidth,
+                                              first.area.height()));
+        view->UpdateChannels();
+        EXPECT_TRUE(first.picture == view->Picture().Image()) << "the first paint showed another picture than the boxes now";
+    };
+
+    // Back in front with Browser > Display.
+    firstPaintAfter(33490, "back in front");
+    EXPECT_EQ(main->GetActiveChild(), TheApp().GetSuperFrame());
+    EXPECT_TRUE(view->Engine().Channel(2).HasBox());
+    EXPECT_TRUE(view->Engine().Channel(6).HasBox());
+
+    // Closed with Browser > Display and opened again.
+    main->OnCommand(33490);
+    ASSERT_FALSE(TheApp().GetSuperFrame()->isVisible());
+    QCoreApplication::processEvents();
+    firstPaintAfter(33490, "opened again");
 }

@@ -272,7 +272,9 @@ TEST_F(MacrosBarTest, MacroFromTheBarThroughTheInputDialogIntoTheTransmitText)
         CInPlaceEdit* edit = list->EditSubLabel(0, 1);
         ASSERT_NE(edit, nullptr);
         QTest::keyClicks(edit, QStringLiteral("G0ABC"));
-        QTest::qWait(300);
+        // The preview follows the typing on a timer of its own.
+        (void)QTest::qWaitFor(
+            [&] { return d.Preview()->toPlainText() == QStringLiteral("G0ABC de QT9XVK pse k"); }, 5000);
         previewAfter = d.Preview()->toPlainText();
         d.OnOK();
     });

@@ -8,6 +8,8 @@
 #include "corvane/memory/MemoryRadioFixture.h"
 
 #include "corvane/core/RadioWait.h"
+#include "corvane/core/Settings.h"
+#include "corvane/frontpanel/RadioPanel.h"
 #include "corvane/frontpanel/RemoteCommand.h"
 #include "corvane/memory/CalibrationTable.h"
 #include "corvane/memory/EepromRange.h"
@@ -418,5 +420,74 @@ TEST_F(LinkOrder, TheKeyedRadioIsReleasedWhenItsProgramGoesOrFallsSilentNeverFor
         EXPECT_FALSE(remote->IsKeyedForRemote());
         EXPECT_EQ(notices, QStringList({CRemoteCommand::BusyText(CRemoteCommand::REMOTE_TUNE_UP),
                                         CRemoteCommand::ClientSilentText(true)}));
+    }
+}
+
+// The front panel while a run holds its polls back: what the radio says of
+// its transmitter to any exchange (the answer to a PTT command, the status
+// read that confirms a release) shows at once, not when the run ends.
+TEST_F(LinkOrder, ThePanelShowsTheTransmitterAsTheRadioReportsItDuringARun)
+{
+    CSettings settings;
+    settings.SetDefaults();
+    CRadioPanelHost host;
+    CRadioPanel radio(Link(), settings, &host);
+    const auto shows = [&](bool transmitting) {
+        const CDisplayInputs& display = radio.Model().Display();
+        return bool(radio.GetStatusRecord().m_bTransmitting) == transmitting && display.bReceiving == !transmitting &&
+               display.strLabel == (transmitting ? settings.m_strTxString : settings.m_strRxString) &&
+               (transmitting || (radio.Model().Meter(0) == 0 && radio.Model().Meter(2) == 0));
+    };
+    const auto memoryRead = [&] { kRuns[0].run(Link(), app->GetMemoryList()); };
+    // The run goes on for this many frames after the panel was seen to
+    // change, and is given up on (the radio quick) after as many waits.
+    constexpr int kGoesOn = 3;
+    constexpr int kMostWaits = 200;
+
+    struct Change {
+        const char* name;
+        bool keyed;                                  // the panel shows this first
+        std::function<void()> during;                // asked for at the run's third wait
+        QByteArray frame;                            // ... and goes to the radio as this
+        bool answered;                               // the other program is answered
+    };
+    const Change changes[] = {
+        {"the other program's PTT-off", true,
+         [&] { Write(client, CRemoteCommand::REMOTE_PTT_OFF, 0); }, kPttOff, true},
+        {"this program's own key between two steps", false,
+         [&] { Link().QueueUrgent([&] { Link().SetPtt(true); }); }, kPttOn, false},
+        {"this program's own release between two steps", true,
+         [&] { Link().QueueUrgent([&] { Link().ReturnToReceive(); }); }, kPttOff, false},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        if (c.keyed && !remote->IsKeyedForRemote() && !Link().IsKnownTransmitting())
+            Key();
+        radio.PollRadio(false);
+        ASSERT_TRUE(shows(c.keyed)) << "not read as it stands before the run";
+        qsizetype asked = -1;   // frames the radio had when the change was asked for
+        qsizetype sent = -1;    // the change's frame
+        qsizetype shown = -1;   // frames the radio had once the panel showed the change
+        RunSlow(memoryRead, [&](int waits) {
+            if (waits == 3) {
+                asked = sim->frames().size();
+                c.during();
+            }
+            if (asked < 0)
+                return false;
+            if (sent < 0)
+                sent = IndexOf(c.frame, asked);
+            if (shown < 0 && shows(!c.keyed))
+                shown = sim->frames().size();
+            return (shown >= 0 && sim->frames().size() > shown + kGoesOn) || waits > kMostWaits;
+        });
+        ASSERT_GE(sent, 0) << "never sent\n" << Journal(asked - 2).toStdString();
+        // Shown with the frame's answer, or the status read made for it.
+        ASSERT_GE(shown, 0) << "not shown while the run went on\n" << Journal(asked - 2).toStdString();
+        EXPECT_LE(shown - sent, 2) << Journal(asked - 2).toStdString();
+        EXPECT_GT(sim->frames().size(), shown + kGoesOn) << "the run ended first";
+        EXPECT_TRUE(shows(!c.keyed));
+        if (c.answered)
+            EXPECT_EQ(Answer(client), std::optional<uint32_t>(kFrequency));
     }
 }

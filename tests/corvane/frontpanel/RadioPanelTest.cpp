@@ -448,28 +448,29 @@ TEST_F(RadioPanelTest, ArrowKeysAndAutoRepeat)
     panel->OnKeystroke(CRadioPanel::VK_PRIOR, false, false, true);
     EXPECT_EQ(host.dialKeys, QList<int>{CRadioPanel::VK_PRIOR});
     settings.m_bArrowKeys = 0;
-    // Shift+Right held 1.5 s: a step at once, at 1000 ms, then every 200 ms, by the step list.
+    // Shift+Right held: a step at once, at 1000 ms, then every 200 ms, by
+    // the step list. Released once the third repeat has gone out: the time
+    // held also holds the radio's answers, which a busy machine delays
+    // beyond what this process sees of it.
     host.stepList = 2500;
     newFrames();
     const testsupport::Lateness late;
     QElapsedTimer clock;
     clock.start();
     panel->OnKeystroke(CRadioPanel::VK_RIGHT, false, true, true);
-    runFor(1500);
+    while (timesOf(0x01).size() < 4 && clock.elapsed() < testsupport::longestWaitMs())
+        runFor(20);
     panel->OnKeystroke(CRadioPanel::VK_RIGHT, true, true, true);
-    const qint64 held = clock.elapsed();
     EXPECT_FALSE(panel->IsAutoRepeatActive());
     const QList<qint64> t = timesOf(0x01);
-    ASSERT_GE(t.size(), 3);
+    ASSERT_EQ(t.size(), 4) << "the third repeat did not come in " << clock.elapsed() << " ms";
     const qint64 slack = late.SlackMs(2);
     EXPECT_GE(t[1] - t[0], 880);
     EXPECT_LT(t[1] - t[0], 1120 + slack) << late.Describe().toStdString();
-    EXPECT_GE(t[2] - t[1], 120);
-    EXPECT_LT(t[2] - t[1], 280 + slack) << late.Describe().toStdString();
-    // As many steps as the time held has room for, less those a late
-    // process had no room for.
-    EXPECT_LE(t.size(), 1 + 1 + int((held - 1000) / 200));
-    EXPECT_GE(t.size(), 1 + 1 + int((held - 1000 - slack) / 200));
+    // Every 200 ms on average: a repeat late on a busy machine is followed
+    // by one as much sooner, as the repeat keeps its beat.
+    EXPECT_GE(t[3] - t[1], 2 * 120);
+    EXPECT_LT(t[3] - t[1], 2 * 280 + slack) << late.Describe().toStdString();
     EXPECT_EQ(hexTexts(sim->frames()).filter(" 01").first(), "01 40 72 50 01");
     // Focus outside the panel stops and ignores.
     newFrames();

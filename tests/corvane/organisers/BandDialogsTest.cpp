@@ -14,14 +14,18 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScreen>
+#include <QSet>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -240,6 +244,50 @@ TEST_F(BandDialogs, EditorWorksOnItsRowsUntilOk)
     // An edge below 1000 Hz had no text and comes back as 0.
     EXPECT_EQ(result.GetBand(2)->GetFrom(), 0u);
     EXPECT_EQ(result.GetBand(2)->GetTo(), 1800000u);
+}
+
+// The editor opened from the manager is the manager's child: its toolbar
+// follows the editor's rows, whatever is chosen in the manager's list, over
+// several ticks of both dialogs' command-state timers.
+TEST_F(BandDialogs, EditorButtonsFollowTheEditorsRowsNotTheManagers)
+{
+    GetBandSets().AddCopy(makeSet(QStringLiteral("a"), 1, {}));
+    CCustomBandsManagerDialog manager(nullptr, GetBandSets());
+    manager.show();
+    const CBandSet set = makeSet(QStringLiteral("b"), 1, {CBandEntry(1, 14060000, 14080000, QStringLiteral("psk"))});
+    CCustomBandsEditorDialog editor(&manager, set);
+    editor.show();
+    ASSERT_NE(editor.GetToolBar(), nullptr);
+    QAction* copy = editor.GetToolBar()->ActionFor(ID_BAND_COPY);
+    QAction* erase = editor.GetToolBar()->ActionFor(ID_BAND_DELETE);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(erase, nullptr);
+
+    // Once the editor's Copy and Delete show the state (or three seconds
+    // pass), what they show over the next second and a half: the states seen.
+    auto seen = [&](bool state) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 3000 && (copy->isEnabled() != state || erase->isEnabled() != state))
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QSet<bool> states;
+        clock.restart();
+        while (clock.elapsed() < 1500) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            states << copy->isEnabled() << erase->isEnabled();
+        }
+        return states;
+    };
+
+    // A row chosen in the editor, none in the manager.
+    manager.List()->DeselectAll();
+    editor.List()->SelectItem(0, true);
+    EXPECT_EQ(seen(true), QSet<bool>{true}) << "the editor's Copy and Delete went grey with its row chosen";
+
+    // A set chosen in the manager, no row in the editor.
+    editor.List()->DeselectAll();
+    manager.List()->SelectItem(0, true);
+    EXPECT_EQ(seen(false), QSet<bool>{false}) << "the editor offered Copy and Delete with no row chosen";
 }
 
 TEST_F(BandDialogs, ManagerHandsOnItsCopyOnlyOnOk)

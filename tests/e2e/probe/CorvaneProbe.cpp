@@ -92,6 +92,7 @@
 #include "BoxPrompter.h"
 #include "ProbeCommands.h"
 #include "platform/Prompter.h"
+#include "shared/PendingWrites.h"
 #include "shared/shortcutbar/OXSHBListCtrl.h"
 #include "shared/shortcutbar/OXShortcutBar.h"
 #include "shared/buttons/OXBitmapButton.h"
@@ -789,6 +790,10 @@ void StartProbe()
     // ("yes" or "no" each, comma between).
     for (const QString& answer : qEnvironmentVariable("CORVANE_PROBE_ANSWERS").split(QLatin1Char(','), Qt::SkipEmptyParts))
         g_prompter->answers.push_back(answer.trimmed() == QLatin1String("no") ? platform::IDNO : platform::IDYES);
+    // A test that waits for a kept write to go out by itself sets how often
+    // it is tried again (milliseconds), rather than wait the program's own.
+    if (const int retryMs = qEnvironmentVariableIntValue("CORVANE_PROBE_RETRY_MS"); retryMs > 0)
+        CPendingWrites::SetRetryInterval(retryMs);
     auto* server = new QLocalServer(QCoreApplication::instance());
     QLocalServer::removeServer(platform::LocalEndpoint::socketPath(name));
     server->listen(platform::LocalEndpoint::socketPath(name));

@@ -1,0 +1,54 @@
+#pragma once
+// The main window's title names the maximised child window after the
+// program's own title, "Program - [Child]", as an MDI frame does. Left to
+// itself the MDI area puts the bare program title up for a moment each time
+// one maximised window gives way to another (the old one going back to its
+// normal size gives the title back before the new one takes it) and leaves
+// the title stale in some switches: the operator saw the bare title during
+// every switch. This keeps the title true throughout: switches and the
+// maximised window's retitling go through it, and it puts the title right
+// after any other change of the windows.
+#include "shared/ui/MdiWindowWatcher.h"
+
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+class QEvent;
+class QMdiArea;
+class QMdiSubWindow;
+class QWidget;
+
+class CMdiCaption : public CMdiWindowWatcher {
+public:
+    // pMain is the area's top-level window; its title now is the program's own.
+    CMdiCaption(QMdiArea* pArea, QWidget* pMain);
+
+    // The title the main window is to show now.
+    QString Compose() const;
+    // Runs a switch of the area's windows (activating, maximising, showing,
+    // hiding) that is to end with pFrame in front: the title goes from the
+    // old state to the new one in one step.
+    void Switch(QMdiSubWindow* pFrame, const std::function<void()>& run);
+    // Gives a child window a new title; the main window's title follows in
+    // one step when the child is the maximised one.
+    void SetChildTitle(QMdiSubWindow* pFrame, const QString& title);
+
+protected:
+    bool ChildWindowEvent(QMdiSubWindow* pChild, QEvent* event) override;
+
+private:
+    QMdiSubWindow* Maximised() const;
+    QString ComposeWith(const QString& child) const;
+    // The maximised child's title through a blank one, so that the area
+    // adds nothing of its own to the main window's title meanwhile.
+    void Retitle(QMdiSubWindow* pFrame, const QString& title);
+    void Correct();
+    void CorrectLater();
+
+    QPointer<QMdiArea> m_pArea;
+    QPointer<QWidget> m_pMain;
+    QString m_strProgram;
+    int m_nBusy = 0;
+    bool m_bPending = false;
+};
