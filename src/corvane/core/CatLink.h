@@ -63,6 +63,9 @@ public:
     // cleared only while no exchange runs.
     void SetInterruptFlag(const std::atomic<bool>* pInterrupt);
     const std::atomic<bool>* GetInterruptFlag() const { return m_pInterrupt; }
+    // The flag is raised: what fails now was given up by the operator (or the
+    // program's end), not by the radio.
+    bool Interrupted() const { return m_pInterrupt && m_pInterrupt->load(); }
     // Called while an exchange waits for a slow radio (see
     // platform::SerialPort::setWaitHook). Whatever the hook lets run meanwhile
     // cannot start another exchange: the link refuses it (IsBusy).

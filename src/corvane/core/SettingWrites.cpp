@@ -47,7 +47,11 @@ CSettingWrites::Reason CSettingWrites::Why(const CCatLink* pLink, const Counts& 
     // Something was sent unless every write given up lacked a sure reading
     // or a record to go to; of what was sent, a write the radio did not
     // answer for may have taken, and must not be told as refused.
-    if (unread + unplaced < nGivenUp)
+    const bool sent = unread + unplaced < nGivenUp;
+    // Given up because the operator cancelled the run: not the radio's doing.
+    if (pLink->Interrupted())
+        return sent ? Reason::CutSent : Reason::CutUnsent;
+    if (sent)
         return pLink->GetUnansweredWrites() > before.unanswered ? Reason::Unanswered : Reason::NotTaken;
     return unplaced > 0 ? Reason::NoChannel : Reason::NotRead;
 }
@@ -57,6 +61,8 @@ void CSettingWrites::Name(const QString& strSetting, Reason reason)
     QStringList& list = reason == Reason::NotRead      ? m_notRead
                         : reason == Reason::NoChannel  ? m_noChannel
                         : reason == Reason::Unanswered ? m_unanswered
+                        : reason == Reason::CutSent    ? m_cutSent
+                        : reason == Reason::CutUnsent  ? m_cutUnsent
                                                        : m_notTaken;
     if (!list.contains(strSetting))
         list << strSetting;
@@ -108,12 +114,17 @@ QString CSettingWrites::Text() const
         parts << NotReadText(m_notRead);
     if (!m_noChannel.isEmpty())
         parts << NoChannelText(m_noChannel);
+    if (!m_cutSent.isEmpty())
+        parts << CutSentText(m_cutSent);
+    if (!m_cutUnsent.isEmpty())
+        parts << CutUnsentText(m_cutUnsent);
     return parts.join(QLatin1Char(' '));
 }
 
 bool CSettingWrites::Report(bool bTell) const
 {
-    const bool taken = m_notTaken.isEmpty() && m_notRead.isEmpty() && m_noChannel.isEmpty() && m_unanswered.isEmpty();
+    const bool taken = m_notTaken.isEmpty() && m_notRead.isEmpty() && m_noChannel.isEmpty() && m_unanswered.isEmpty() &&
+                       m_cutSent.isEmpty() && m_cutUnsent.isEmpty();
     if (m_pLink && reportedObserver())
         reportedObserver()(taken);
     if (!bTell)
@@ -173,4 +184,27 @@ QString CSettingWrites::NoChannelText(const QStringList& settings)
     return QStringLiteral("FT-817 Corvane does not know which memory channel the FT-817 is on, so it had no channel "
                           "to write %1 to.")
         .arg(first.isEmpty() ? last : QStringLiteral("%1 and %2").arg(first.join(QStringLiteral(", ")), last));
+}
+
+QString CSettingWrites::CutSentText(const QStringList& settings)
+{
+    if (settings.size() == 1)
+        return QStringLiteral("Cancel came once the change to %1 was sent, so it is not known whether the FT-817 "
+                              "took it.")
+            .arg(settings.first());
+    QStringList first = settings;
+    const QString last = first.takeLast();
+    return QStringLiteral("Cancel came once the changes to %1 and %2 were sent, so it is not known whether the "
+                          "FT-817 took them.")
+        .arg(first.join(QStringLiteral(", ")), last);
+}
+
+QString CSettingWrites::CutUnsentText(const QStringList& settings)
+{
+    if (settings.size() == 1)
+        return QStringLiteral("Cancel came before %1 was written: the FT-817 keeps its setting.").arg(settings.first());
+    QStringList first = settings;
+    const QString last = first.takeLast();
+    return QStringLiteral("Cancel came before %1 and %2 were written: the FT-817 keeps its settings.")
+        .arg(first.join(QStringLiteral(", ")), last);
 }

@@ -42,12 +42,20 @@ public:
     const QStringList& NoChannel() const { return m_noChannel; }
     // Sent, and then the radio stopped answering: it may have taken them.
     const QStringList& Unanswered() const { return m_unanswered; }
+    // Given up by the operator's Cancel (the run's), not by the radio: once
+    // sent (not known whether taken), or before.
+    const QStringList& CutSent() const { return m_cutSent; }
+    const QStringList& CutUnsent() const { return m_cutUnsent; }
+    // Sent, and not known whether the radio took them.
+    bool SentUnknown() const { return !m_unanswered.isEmpty() || !m_cutSent.isEmpty(); }
     void Clear()
     {
         m_notTaken.clear();
         m_notRead.clear();
         m_noChannel.clear();
         m_unanswered.clear();
+        m_cutSent.clear();
+        m_cutUnsent.clear();
     }
     // The status bar names the settings not taken, those not written for
     // want of an answer and those that had no channel to go to; TRUE when
@@ -76,9 +84,14 @@ public:
     // "The FT-817 stopped answering once the change to CW speed was sent, so
     // it is not known whether it took it."
     static QString UnansweredText(const QStringList& settings);
+    // "Cancel came once the change to CW speed was sent, so it is not known
+    // whether the FT-817 took it."
+    static QString CutSentText(const QStringList& settings);
+    // "Cancel came before CW speed was written: the FT-817 keeps its setting."
+    static QString CutUnsentText(const QStringList& settings);
 
 private:
-    enum class Reason { NotTaken, NotRead, NoChannel, Unanswered };
+    enum class Reason { NotTaken, NotRead, NoChannel, Unanswered, CutSent, CutUnsent };
     // The link's counts of writes given up, taken before the writes.
     struct Counts {
         explicit Counts(const CCatLink* pLink);
@@ -96,6 +109,8 @@ private:
     QStringList m_notRead;
     QStringList m_noChannel;
     QStringList m_unanswered;
+    QStringList m_cutSent;
+    QStringList m_cutUnsent;
     // Given-up writes of the Write in progress already named by WriteWithin.
     int m_nNamedWithin = 0;
 };

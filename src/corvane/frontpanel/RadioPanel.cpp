@@ -208,7 +208,9 @@ void CRadioPanel::BeginPoll(bool bReadExtra)
 void CRadioPanel::EndPoll()
 {
     m_steps.Reset();
-    if (m_pending.m_bIncomplete) {
+    // A poll the operator's Cancel cut short tells nothing of the radio:
+    // the panel keeps the last state it told, as for a poll left unread.
+    if (m_pending.m_bIncomplete || (m_pending.m_bFailed && m_link.Interrupted())) {
         // What the panel shows, and what others read of it, stays the last
         // state the radio told; the next poll comes as usual.
         CheckSentFrequency(m_pending, false);

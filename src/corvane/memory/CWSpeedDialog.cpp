@@ -104,7 +104,7 @@ void CCWSpeedDialog::OnTimer(int nTimer)
         writes.Report();
         if (!m_pLink || taken)
             m_nSpeedInRadio = speed;
-        else if (!writes.Unanswered().isEmpty())
+        else if (writes.SentUnknown())
             // Sent, and then the radio went quiet: it may hold either speed.
             m_nSpeedInRadio = -1;
         else

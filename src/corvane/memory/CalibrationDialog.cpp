@@ -396,7 +396,7 @@ void CCalibrationValueDialog::OnApply()
         const CWaitCursor wait;
         CSettingWrites writes(m_pLink);
         taken = writes.Write(m_strName, [this, value] { m_pLink->WriteEepromByte(uint16_t(m_nAddress), value); });
-        unknown = !writes.Unanswered().isEmpty();
+        unknown = writes.SentUnknown();
         m_strUnknownNotice = unknown ? writes.Text() : QString();
         writes.Report();
     }

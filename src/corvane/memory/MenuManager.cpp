@@ -150,8 +150,9 @@ void CMenuManager::OnApplyNow()
                     return out;
                 };
                 if (wait.Cancelled()) {
-                    cutUnsent << named(page->Writes().NotRead());
-                    cutUnknown << named(page->Writes().NotTaken()) << named(page->Writes().Unanswered());
+                    cutUnsent << named(page->Writes().NotRead()) << named(page->Writes().CutUnsent());
+                    cutUnknown << named(page->Writes().NotTaken()) << named(page->Writes().Unanswered())
+                               << named(page->Writes().CutSent());
                 } else {
                     notTaken.Add(named(page->Writes().NotTaken()), named(page->Writes().NotRead()), {},
                                  named(page->Writes().Unanswered()));
@@ -184,9 +185,9 @@ void CMenuManager::OnApplyNow()
         QStringList parts{QStringLiteral("Writing to the FT-817 was given up. Pages not yet read back still show "
                                          "your changes.")};
         if (!cutUnknown.isEmpty())
-            parts << CutText(cutUnknown, true);
+            parts << CSettingWrites::CutSentText(cutUnknown);
         if (!cutUnsent.isEmpty())
-            parts << CutText(cutUnsent, false);
+            parts << CSettingWrites::CutUnsentText(cutUnsent);
         if (!notTaken.Text().isEmpty())
             parts << notTaken.Text();
         platform::messageBox(this, parts.join(QStringLiteral("\n \n")), QStringLiteral("FT-817 Manager"),
@@ -202,21 +203,6 @@ void CMenuManager::OnApplyNow()
         platform::messageBox(this, first + QLatin1Char(' ') + ShownText() + QStringLiteral("\n \n") + notTaken.Text(),
                              QStringLiteral("FT-817 Manager"), platform::MB_ICONWARNING);
     }
-}
-
-QString CMenuManager::CutText(const QStringList& settings, bool bSent)
-{
-    QStringList first = settings;
-    const QString last = first.takeLast();
-    const QString named = first.isEmpty() ? last : QStringLiteral("%1 and %2").arg(first.join(QStringLiteral(", ")), last);
-    if (bSent)
-        return QStringLiteral("Cancel came once %1 %2 sent, so it is not known whether the FT-817 took %3.")
-            .arg(first.isEmpty() ? QStringLiteral("the change to ") + named : QStringLiteral("the changes to ") + named,
-                 first.isEmpty() ? QStringLiteral("was") : QStringLiteral("were"),
-                 first.isEmpty() ? QStringLiteral("it") : QStringLiteral("them"));
-    return QStringLiteral("Cancel came before %1 %2 written: the FT-817 keeps its %3.")
-        .arg(named, first.isEmpty() ? QStringLiteral("was") : QStringLiteral("were"),
-             first.isEmpty() ? QStringLiteral("setting") : QStringLiteral("settings"));
 }
 
 QString CMenuManager::ShownText()

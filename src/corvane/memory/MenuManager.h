@@ -8,7 +8,6 @@
 #include "shared/ui/PropertySheet.h"
 
 #include <QString>
-#include <QStringList>
 
 class CCatLink;
 class CMenuPage;
@@ -49,9 +48,6 @@ protected:
 
 private:
     void ReadPage(CMenuPage* pPage);
-    // Settings of the page under way when Cancel came: sent (not known
-    // whether taken) or not yet sent.
-    static QString CutText(const QStringList& settings, bool bSent);
     // What the pages show after a write the radio did not all confirm.
     QString ShownText();
     // Every page, under a wait the operator can give up; FALSE when given up.

@@ -72,7 +72,7 @@ void writeAndRead(QWidget* pPage, CCatLink* pLink, const QString& strSetting, co
     const CRadioWait wait = writeWait(pPage, pLink);
     CSettingWrites writes(pLink);
     const bool taken = writes.Write(strSetting, write);
-    const bool unknown = !taken && !writes.Unanswered().isEmpty();
+    const bool unknown = !taken && writes.SentUnknown();
     if (!unknown) {
         writes.Report();
         if (!taken)

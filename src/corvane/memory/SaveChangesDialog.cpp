@@ -216,7 +216,7 @@ void CSaveChangesDialog::OnSave()
             }
             if (!vfoTaken && vfoCut) {
                 ShowProgress(QStringLiteral("Memory not saved"));
-                strTold = (vfo.NotRead().isEmpty()
+                strTold = (vfo.CutUnsent().isEmpty()
                                ? QStringLiteral("Cancel came once the FT-817 was told to switch back to VFO operation "
                                                 "(V / M), so it is not known whether it did.")
                                : QStringLiteral("Cancelled before the FT-817 was switched back to VFO operation: "

@@ -244,7 +244,7 @@ void CScanMemoryDialog::OnItemChanged(int nRow)
     // Sent, and then the radio went quiet: the radio may hold either, so the
     // box keeps what was chosen, as last written, and the status bar says
     // it is not known.
-    if (!taken && writes.Unanswered().isEmpty()) {
+    if (!taken && !writes.SentUnknown()) {
         // The box shows what the radio kept.
         const bool refreshing = m_bRefreshing;
         m_bRefreshing = true;

@@ -656,3 +656,28 @@ TEST_F(RadioPanelTest, WhatItShowsIsMarkedUnsureWhileItsPollsCannotComplete)
     EXPECT_EQ(host.renders, 2);
     panel->StopTimers();
 }
+
+// A poll within a run the operator has given up (a tool's read-back after
+// its Cancel): every read is refused, which tells nothing of the radio. The
+// panel keeps what it showed and does not say the radio stopped answering.
+TEST_F(RadioPanelTest, APollInARunTheOperatorCancelledDoesNotTellOfASilentRadio)
+{
+    open();
+    panel->PollRadio(true);
+    ASSERT_FALSE(panel->LastPollFailed());
+    const uint32_t shown = panel->Model().GetFrequency();
+    ASSERT_NE(shown, 0u);
+    const int blanks = host.blanks;
+    const qsizetype sent = sim->frames().size();
+    {
+        CRadioWait wait(link.get(), nullptr, QStringLiteral("Repeater Settings"),
+                        QStringLiteral("Writing the change to the FT-817. Waiting for the radio to answer..."));
+        wait.Cancel();
+        panel->PollRadio(true);
+    }
+    EXPECT_EQ(sim->frames().size(), sent) << "a read went out in a cancelled run";
+    EXPECT_TRUE(host.silence.isEmpty());
+    EXPECT_EQ(host.blanks, blanks);
+    EXPECT_FALSE(panel->LastPollFailed());
+    EXPECT_EQ(panel->Model().GetFrequency(), shown);
+}

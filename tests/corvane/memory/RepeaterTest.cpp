@@ -5,6 +5,7 @@
 #include "MemoryRadioFixture.h"
 #include "MemoryTestSupport.h"
 
+#include "corvane/core/MainFrame.h"
 #include "corvane/memory/MenuControls.h"
 #include "corvane/memory/RepeaterPanel.h"
 #include "corvane/memory/RepeaterSheet.h"
@@ -20,8 +21,11 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <functional>
+#include <memory>
 
 using namespace memtest;
 
@@ -68,9 +72,9 @@ constexpr uint32_t kRecord = 0x7D + 12 * 26;
 
 class Repeater : public MemoryRadio {
 protected:
-    void startOn2m(const QStringList& faults = {}, const QStringList& pokes = {})
+    void startOn2m(const QStringList& faults = {}, const QStringList& pokes = {}, bool bDisarmed = false)
     {
-        start(faults, QStringList{"0059=CC"} + pokes);
+        start(faults, QStringList{"0059=CC"} + pokes, bDisarmed);
         panel = std::make_unique<PollingPanel>(app->GetCatLink());
     }
     std::unique_ptr<CRepeaterSheet> openSheet()
@@ -269,4 +273,53 @@ TEST_F(Repeater, ASlowRadioIsWaitedForInWordsAndTheOperatorCanGiveUp)
     EXPECT_LT(panel->polls, 3);
     EXPECT_LE(sim->frames().size(), framesAtCancel + 1);
     EXPECT_FALSE(testsupport::ShownWaitWindow());
+}
+
+// Cancel in the wait window while a change goes to the slow radio: the
+// status bar tells of the operator's Cancel, not of a radio that gave no sure
+// answer or stopped answering.
+TEST_F(Repeater, ACancelWhileAChangeIsWrittenIsToldAsTheOperatorsCancel)
+{
+    const struct {
+        const char* name;
+        std::function<void(CRepeaterSheet&)> change;
+        const char* setting;
+    } cases[] = {
+        {"the shift", [](CRepeaterSheet& s) { s.GetGeneralPage()->Shift().Button(1)->click(); }, "the repeater shift"},
+        {"the tone mode", [](CRepeaterSheet& s) { s.GetGeneralPage()->ToneMode().Button(3)->click(); },
+         "the tone mode"},
+        {"an ARS", [](CRepeaterSheet& s) { s.GetGeneralPage()->GetArs430()->click(); }, "430 MHz ARS"},
+        {"the CTCSS list", [](CRepeaterSheet& s) { s.GetCtcssPage()->GetList()->setCurrentRow(12); }, "the CTCSS tone"},
+        {"the DCS list", [](CRepeaterSheet& s) { s.GetDcsPage()->GetList()->setCurrentRow(100); }, "the DCS code"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startOn2m({QStringLiteral("late-answer:delay=400")}, {}, true);
+        auto frame = std::make_unique<CMainFrame>();
+        frame->MakeMainFrame();
+        auto sheet = openSheet();
+        ASSERT_TRUE(sim->setFaultsArmed(true));
+        int clicks = 0;
+        QTimer operatorHand;
+        QObject::connect(&operatorHand, &QTimer::timeout, [&] {
+            QProgressDialog* wait = testsupport::ShownWaitWindow();
+            QPushButton* cancel = wait ? testsupport::WaitWindowCancel(*wait) : nullptr;
+            if (cancel && !clicks++)
+                cancel->click();
+        });
+        operatorHand.start(20);
+        c.change(*sheet);
+        operatorHand.stop();
+        ASSERT_EQ(clicks, 1) << "no wait window while the radio is slow";
+        const QString told = frame->statusBar()->currentMessage();
+        EXPECT_TRUE(told.startsWith(QStringLiteral("Cancel came"))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QLatin1String(c.setting))) << told.toStdString();
+        for (const char* blame : {"stopped answering", "did not answer", "gave no sure answer", "did not take"})
+            EXPECT_FALSE(told.contains(QLatin1String(blame))) << told.toStdString();
+        sheet.reset();
+        frame.reset();
+        panel.reset();
+        app.reset();
+        sim.reset();
+    }
 }

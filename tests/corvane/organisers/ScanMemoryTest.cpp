@@ -2,6 +2,7 @@
 // on the simulator with the application's CAT link and memory list.
 #include "ModalAnswers.h"
 #include "ScanTestSupport.h"
+#include "corvane/core/MainFrame.h"
 #include "corvane/core/MemoryChannelList.h"
 #include "corvane/core/RadioApp.h"
 #include "corvane/core/RegisteredMessages.h"
@@ -14,9 +15,16 @@
 #include "shared/buttons/OXBitmapButton.h"
 #include "shared/ui/OwnComboBox.h"
 #include "shared/ui/OwnListCtrl.h"
+#include "support/WaitWindow.h"
 
 #include <QComboBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
+#include <QTimer>
+
+#include <memory>
 
 using namespace scantest;
 using orgtest::ModalAnswers;
@@ -333,4 +341,35 @@ TEST_F(ScanMemoryWindow, DefinitionsSaveAndLoadTheCheckedChannels)
     EXPECT_EQ(testsupport::prompter().m_boxes[0].text, "You must select at least one memory definition.");
     EXPECT_EQ(testsupport::prompter().m_boxes[1].text, "Some memory definitions were not found.");
     GetScanDefinitions().RemoveAll();
+}
+
+// Cancel in the wait window while the slow radio is put on the first channel
+// before the scan: the status bar tells of the operator's Cancel, not of a
+// radio that gave no sure answer or stopped answering.
+TEST_F(ScanMemoryWindow, ACancelBeforeTheScanStartsIsToldAsTheOperatorsCancel)
+{
+    open({}, {QStringLiteral("late-answer:delay=400")});
+    auto frame = std::make_unique<CMainFrame>();
+    frame->MakeMainFrame();
+    ASSERT_TRUE(sim->setFaultsArmed(true));
+    int clicks = 0;
+    QTimer operatorHand;
+    QObject::connect(&operatorHand, &QTimer::timeout, [&] {
+        QProgressDialog* wait = testsupport::ShownWaitWindow();
+        QPushButton* cancel = wait ? testsupport::WaitWindowCancel(*wait) : nullptr;
+        if (cancel && !clicks++)
+            cancel->click();
+    });
+    operatorHand.start(20);
+    dialog->OnOK();
+    operatorHand.stop();
+    ASSERT_TRUE(sim->setFaultsArmed(false));
+    ASSERT_EQ(clicks, 1) << "no wait window while the radio is slow";
+    const QString told = frame->statusBar()->currentMessage();
+    EXPECT_TRUE(told.startsWith(QStringLiteral("Cancel came"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("the memory channel"))) << told.toStdString();
+    for (const char* blame : {"stopped answering", "did not answer", "gave no sure answer", "did not take"})
+        EXPECT_FALSE(told.contains(QLatin1String(blame))) << told.toStdString();
+    dialog.reset();
+    frame.reset();
 }
