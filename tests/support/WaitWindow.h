@@ -6,6 +6,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -39,5 +40,27 @@ inline QPushButton* WaitWindowCancel(const QProgressDialog& wait)
             return button;
     return nullptr;
 }
+
+// The operator's hand: presses the wait window's Cancel once, as soon as it
+// shows, for as long as this lives.
+class CancelOnceItWaits {
+public:
+    CancelOnceItWaits()
+    {
+        QObject::connect(&m_hand, &QTimer::timeout, [this] {
+            QProgressDialog* wait = ShownWaitWindow();
+            QPushButton* cancel = wait ? WaitWindowCancel(*wait) : nullptr;
+            if (cancel && !m_clicks++)
+                cancel->click();
+        });
+        m_hand.start(20);
+    }
+    void Stop() { m_hand.stop(); }
+    int Clicks() const { return m_clicks; }
+
+private:
+    QTimer m_hand;
+    int m_clicks = 0;
+};
 
 } // namespace testsupport

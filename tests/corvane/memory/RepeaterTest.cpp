@@ -299,18 +299,10 @@ TEST_F(Repeater, ACancelWhileAChangeIsWrittenIsToldAsTheOperatorsCancel)
         frame->MakeMainFrame();
         auto sheet = openSheet();
         ASSERT_TRUE(sim->setFaultsArmed(true));
-        int clicks = 0;
-        QTimer operatorHand;
-        QObject::connect(&operatorHand, &QTimer::timeout, [&] {
-            QProgressDialog* wait = testsupport::ShownWaitWindow();
-            QPushButton* cancel = wait ? testsupport::WaitWindowCancel(*wait) : nullptr;
-            if (cancel && !clicks++)
-                cancel->click();
-        });
-        operatorHand.start(20);
+        testsupport::CancelOnceItWaits operatorHand;
         c.change(*sheet);
-        operatorHand.stop();
-        ASSERT_EQ(clicks, 1) << "no wait window while the radio is slow";
+        operatorHand.Stop();
+        ASSERT_EQ(operatorHand.Clicks(), 1) << "no wait window while the radio is slow";
         const QString told = frame->statusBar()->currentMessage();
         EXPECT_TRUE(told.startsWith(QStringLiteral("Cancel came"))) << told.toStdString();
         EXPECT_TRUE(told.contains(QLatin1String(c.setting))) << told.toStdString();

@@ -352,19 +352,11 @@ TEST_F(ScanMemoryWindow, ACancelBeforeTheScanStartsIsToldAsTheOperatorsCancel)
     auto frame = std::make_unique<CMainFrame>();
     frame->MakeMainFrame();
     ASSERT_TRUE(sim->setFaultsArmed(true));
-    int clicks = 0;
-    QTimer operatorHand;
-    QObject::connect(&operatorHand, &QTimer::timeout, [&] {
-        QProgressDialog* wait = testsupport::ShownWaitWindow();
-        QPushButton* cancel = wait ? testsupport::WaitWindowCancel(*wait) : nullptr;
-        if (cancel && !clicks++)
-            cancel->click();
-    });
-    operatorHand.start(20);
+    testsupport::CancelOnceItWaits operatorHand;
     dialog->OnOK();
-    operatorHand.stop();
+    operatorHand.Stop();
     ASSERT_TRUE(sim->setFaultsArmed(false));
-    ASSERT_EQ(clicks, 1) << "no wait window while the radio is slow";
+    ASSERT_EQ(operatorHand.Clicks(), 1) << "no wait window while the radio is slow";
     const QString told = frame->statusBar()->currentMessage();
     EXPECT_TRUE(told.startsWith(QStringLiteral("Cancel came"))) << told.toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral("the memory channel"))) << told.toStdString();
