@@ -19,13 +19,24 @@ int CEepromFields::Key(uint16_t nAddress, int nShift, int nWidth, bool bBand)
     return (bBand ? 1 << 24 : 0) | int(nAddress) << 8 | (nShift & 0x0F) << 4 | (nWidth & 0x0F);
 }
 
-void CEepromFields::NoteRead(int nKey, bool bConfirmed) const
+void CEepromFields::NoteRead(int nKey, bool bConfirmed, int nValue) const
 {
     m_bLastConfirmed = bConfirmed;
-    if (bConfirmed)
+    if (bConfirmed) {
         m_unsure.remove(nKey);
-    else
+        m_lastRead.insert(nKey, nValue);
+    } else {
         m_unsure.insert(nKey);
+        m_lastRead.remove(nKey);
+    }
+}
+
+bool CEepromFields::UnchangedAfterCancel(int nKey, int nValue) const
+{
+    if (!m_pLink || !m_pLink->Interrupted())
+        return false;
+    const auto last = m_lastRead.constFind(nKey);
+    return last != m_lastRead.constEnd() && *last == nValue;
 }
 
 bool CEepromFields::MayWrite(int nKey) const
@@ -51,7 +62,8 @@ uint8_t CEepromFields::GetField(uint16_t nAddress, int nShift, int nWidth) const
         return 0;
     }
     int value = 0;
-    NoteRead(Key(nAddress, nShift, nWidth), m_pLink->ReadEepromField(nAddress, nShift, nWidth, value));
+    const bool confirmed = m_pLink->ReadEepromField(nAddress, nShift, nWidth, value);
+    NoteRead(Key(nAddress, nShift, nWidth), confirmed, value);
     return uint8_t(value);
 }
 
@@ -86,11 +98,12 @@ uint8_t CEepromFields::GetBandField(int nOffset, int nShift, int nWidth) const
     uint16_t base = 0;
     const int key = Key(uint16_t(nOffset), nShift, nWidth, true);
     if (!BandRecordAddress(base)) {
-        NoteRead(key, false);
+        NoteRead(key, false, 0);
         return 0;
     }
     int value = 0;
-    NoteRead(key, m_pLink->ReadEepromField(uint16_t(base + nOffset), nShift, nWidth, value));
+    const bool confirmed = m_pLink->ReadEepromField(uint16_t(base + nOffset), nShift, nWidth, value);
+    NoteRead(key, confirmed, value);
     return uint8_t(value);
 }
 
@@ -99,14 +112,17 @@ uint16_t CEepromFields::GetWord(uint16_t nAddress) const
     uint8_t first = 0;
     uint8_t second = 0;
     m_bLastConfirmed = false;
-    if (m_pLink)
-        NoteRead(Key(nAddress, 0, 0x0F), m_pLink->ReadEepromConfirmed(nAddress, first, second));
+    if (m_pLink) {
+        const bool confirmed = m_pLink->ReadEepromConfirmed(nAddress, first, second);
+        NoteRead(Key(nAddress, 0, 0x0F), confirmed, first << 8 | second);
+    }
     return uint16_t(first << 8 | second);
 }
 
 void CEepromFields::SetBit(uint16_t nAddress, int nBit, bool bState) const
 {
-    if (!MayWrite(Key(nAddress, nBit, 1)))
+    const int key = Key(nAddress, nBit, 1);
+    if (!MayWrite(key) || UnchangedAfterCancel(key, bState ? 1 : 0))
         return;
     int current = 0;
     if (!m_pLink->ReadEepromField(nAddress, nBit, 1, current)) {
@@ -120,10 +136,13 @@ void CEepromFields::SetBit(uint16_t nAddress, int nBit, bool bState) const
 
 void CEepromFields::SetField(uint16_t nAddress, int nShift, int nWidth, uint8_t nValue) const
 {
-    if (!MayWrite(Key(nAddress, nShift, nWidth)))
+    const int key = Key(nAddress, nShift, nWidth);
+    if (!MayWrite(key))
         return;
     // Bits beyond the field belong to other settings.
     nValue &= Mask(nWidth);
+    if (UnchangedAfterCancel(key, nValue))
+        return;
     int current = 0;
     if (!m_pLink->ReadEepromField(nAddress, nShift, nWidth, current)) {
         m_pLink->NoteUnreadWrite();
@@ -137,7 +156,8 @@ void CEepromFields::SetField(uint16_t nAddress, int nShift, int nWidth, uint8_t 
 
 void CEepromFields::SetBandField(int nOffset, int nShift, int nWidth, uint8_t nValue) const
 {
-    if (!MayWrite(Key(uint16_t(nOffset), nShift, nWidth, true)))
+    const int key = Key(uint16_t(nOffset), nShift, nWidth, true);
+    if (!MayWrite(key) || UnchangedAfterCancel(key, nValue & Mask(nWidth)))
         return;
     uint16_t base = 0;
     if (!BandRecordAddress(base)) {
@@ -149,7 +169,8 @@ void CEepromFields::SetBandField(int nOffset, int nShift, int nWidth, uint8_t nV
 
 void CEepromFields::SetWord(uint16_t nAddress, uint16_t nValue) const
 {
-    if (!MayWrite(Key(nAddress, 0, 0x0F)))
+    const int key = Key(nAddress, 0, 0x0F);
+    if (!MayWrite(key) || UnchangedAfterCancel(key, nValue))
         return;
     uint8_t first = 0;
     uint8_t second = 0;

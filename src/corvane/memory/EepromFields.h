@@ -6,6 +6,7 @@
 // Reads are confirmed (two answers that agree); a setting whose last read
 // could not be confirmed is not written back, since what the page shows for
 // it is not what the radio holds, and the write counts as unconfirmed.
+#include <QHash>
 #include <QSet>
 #include <cstdint>
 
@@ -47,13 +48,19 @@ public:
 
 private:
     static int Key(uint16_t nAddress, int nShift, int nWidth, bool bBand = false);
-    // Remembers whether the last read of a setting was confirmed.
-    void NoteRead(int nKey, bool bConfirmed) const;
+    // Remembers whether the last read of a setting was confirmed, and what it gave.
+    void NoteRead(int nKey, bool bConfirmed, int nValue) const;
     // FALSE, counted as an unconfirmed write, when the setting cannot be written safely.
     bool MayWrite(int nKey) const;
+    // Once the operator cancelled the run, the read before a write is not
+    // answered; a setting still as it was last read was not changed and has
+    // nothing to write, so it is not counted as a write given up.
+    bool UnchangedAfterCancel(int nKey, int nValue) const;
     bool BandRecordAddress(uint16_t& nAddress) const;
 
     CCatLink* m_pLink;
     mutable QSet<int> m_unsure;
+    // The value each setting had at its last confirmed read.
+    mutable QHash<int, int> m_lastRead;
     mutable bool m_bLastConfirmed = true;
 };

@@ -27,16 +27,22 @@
 using namespace memtest;
 
 namespace {
-QCheckBox* HfCheck(CMenuManager& sheet, CMenuAntenna** antenna)
+// A socket's check box on the antenna page: HF is 1251, 430 MHz 1170.
+QCheckBox* AntennaCheck(CMenuManager& sheet, CMenuAntenna** antenna, unsigned nId)
 {
     for (int i = 0; i < sheet.GetPageCount() && !*antenna; ++i)
         *antenna = qobject_cast<CMenuAntenna*>(sheet.GetPage(i));
     if (!*antenna)
         return nullptr;
     for (QCheckBox* box : (*antenna)->findChildren<QCheckBox*>())
-        if (GetDlgCtrlID(box) == 1251)
+        if (GetDlgCtrlID(box) == nId)
             return box;
     return nullptr;
+}
+
+QCheckBox* HfCheck(CMenuManager& sheet, CMenuAntenna** antenna)
+{
+    return AntennaCheck(sheet, antenna, 1251);
 }
 
 using MenuManagerUnconfirmed = MemoryRadio;
@@ -290,10 +296,12 @@ TEST_F(MenuManagerUnconfirmed, OffsetsAndTheChargeModeTheRadioDidNotAnswerForSho
 }
 
 namespace {
-// The Apply of the antenna page's HF socket changed, with the radio slow to
-// answer; act is called (on the program's timers, which run on while it
-// waits) once the write has gone to the radio. The box it ends with.
-QString ApplyHfAndActOnceWritten(testsupport::Simulator& radio, const std::function<void()>& act)
+// The Apply of the antenna page's HF socket changed (and the 430 MHz one
+// with bAlso430), with the radio slow to answer; act is called (on the
+// program's timers, which run on while it waits) once the write has gone to
+// the radio. The box it ends with.
+QString ApplyHfAndActOnceWritten(testsupport::Simulator& radio, const std::function<void()>& act,
+                                 bool bAlso430 = false)
 {
     testsupport::prompter().clear();
     CMenuManager sheet;
@@ -301,11 +309,14 @@ QString ApplyHfAndActOnceWritten(testsupport::Simulator& radio, const std::funct
     QApplication::processEvents();
     CMenuAntenna* antenna = nullptr;
     QCheckBox* hf = HfCheck(sheet, &antenna);
-    EXPECT_TRUE(hf);
-    if (!hf)
+    QCheckBox* uhf = AntennaCheck(sheet, &antenna, 1170);
+    EXPECT_TRUE(hf && uhf);
+    if (!hf || !uhf)
         return {};
     sheet.SetActivePage(antenna);
     hf->click();
+    if (bAlso430)
+        uhf->click();
     EXPECT_TRUE(radio.setFaultsArmed(true));
     const qsizetype from = radio.frames().size();
     bool acted = false;
@@ -332,20 +343,36 @@ QString ApplyHfAndActOnceWritten(testsupport::Simulator& radio, const std::funct
 // Cancel pressed once a change went to the slow radio, before the radio
 // confirmed it: the box tells of the Cancel, not of a radio that did not
 // answer or did not take the change.
+// Only the settings the operator changed are named as not written: the
+// page's other settings had nothing to write.
 TEST_F(MenuManagerUnconfirmed, ACancelWhileAChangeIsWrittenIsToldAsACancel)
 {
-    start({QStringLiteral("late-answer:delay=600")}, {}, true);
-    const QString text = ApplyHfAndActOnceWritten(*sim, [] {
-        QProgressDialog* wait = testsupport::ShownWaitWindow();
-        ASSERT_TRUE(wait) << "no wait window while the radio is slow";
-        QPushButton* cancel = testsupport::WaitWindowCancel(*wait);
-        ASSERT_TRUE(cancel) << "the wait window has no Cancel";
-        cancel->click();
-    });
-    EXPECT_TRUE(text.startsWith("Writing to the FT-817 was given up.")) << text.toStdString();
-    EXPECT_TRUE(text.contains("Cancel came once the change to ")) << text.toStdString();
-    for (const char* blame : {"stopped answering", "did not answer", "gave no sure answer", "did not take"})
-        EXPECT_FALSE(text.contains(QLatin1String(blame))) << text.toStdString();
+    for (const bool also430 : {false, true}) {
+        SCOPED_TRACE(also430 ? "430 MHz changed too" : "HF alone changed");
+        sim.reset();
+        start({QStringLiteral("late-answer:delay=600")}, {}, true);
+        const QString text = ApplyHfAndActOnceWritten(
+            *sim,
+            [] {
+                QProgressDialog* wait = testsupport::ShownWaitWindow();
+                ASSERT_TRUE(wait) << "no wait window while the radio is slow";
+                QPushButton* cancel = testsupport::WaitWindowCancel(*wait);
+                ASSERT_TRUE(cancel) << "the wait window has no Cancel";
+                cancel->click();
+            },
+            also430);
+        EXPECT_TRUE(text.startsWith("Writing to the FT-817 was given up.")) << text.toStdString();
+        EXPECT_TRUE(text.contains("Cancel came once the change to HF (Antenna) was sent")) << text.toStdString();
+        for (const char* blame : {"stopped answering", "did not answer", "gave no sure answer", "did not take"})
+            EXPECT_FALSE(text.contains(QLatin1String(blame))) << text.toStdString();
+        for (const char* unchanged : {"50 MHz", "FM broadcast", "AIR", "144 MHz"})
+            EXPECT_FALSE(text.contains(QLatin1String(unchanged))) << text.toStdString();
+        if (also430)
+            EXPECT_TRUE(text.contains("Cancel came before 430 MHz (Antenna) was written: the FT-817 keeps its setting."))
+                << text.toStdString();
+        else
+            EXPECT_FALSE(text.contains("Cancel came before")) << text.toStdString();
+    }
 }
 
 // The line pulled out once a change was written: the page cannot be read
