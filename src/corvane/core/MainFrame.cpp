@@ -122,6 +122,10 @@ void CMainFrame::WithdrawNotice(const QString& strText)
     if (!frame)
         return;
     if (frame->m_strNotice != strText) {
+        // Ended while a later notice covered it: it must not show again
+        // once that one goes.
+        if (frame->m_strCovered == strText)
+            frame->m_strCovered.clear();
         if (frame->statusBar()->currentMessage() == strText)
             frame->statusBar()->showMessage(IdleMessage());
         return;

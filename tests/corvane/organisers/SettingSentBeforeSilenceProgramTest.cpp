@@ -223,38 +223,66 @@ TEST_F(SettingSentBeforeSilence, CwSpeedKeepsTheChosenSpeedMarkedUntilItIsSentAg
 // A calibration value sent just before the radio went quiet: the status bar
 // says it is not known whether the radio took it, until the table is read
 // again with the radio answering; that read gives the value, and the word
-// goes.
-TEST_F(SettingSentBeforeSilence, ACalibrationValueReadAgainIsNoLongerToldUnknown)
+// goes. Also when the panel's word that the radio is silent covered it
+// then: once the panel finds the radio again, the word of the value does
+// not come back.
+class CalibrationSentBeforeSilence : public SettingSentBeforeSilence {
+protected:
+    void changeAndReadAgain(bool panelToldSilence)
+    {
+        CCalibrationDialog dialog;
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.GetReloadCount() == 1; }, 10000));
+        int row = -1;
+        for (int i = 0; i < dialog.GetList()->GetItemCount(); ++i)
+            if (dialog.GetList()->GetItemData(i) == kCalibrationByte)
+                row = i;
+        ASSERT_GE(row, 0);
+        dialog.GetList()->SelectItem(row, true);
+        const int value = sim->eepromByte(kCalibrationByte) == 77 ? 78 : 77;
+        const QString unknown = CSettingWrites::UnansweredText({QStringLiteral("HF1 Rx Gain")});
+        bool applied = false;
+        QString silence;
+        CCalibrationDialog::SetValueDialogRunner([&](CCalibrationValueDialog& valueDialog) {
+            valueDialog.GetValueEdit()->setText(QString::number(value));
+            emit valueDialog.GetValueEdit()->textEdited(QString::number(value));
+            ASSERT_TRUE(sim->setFaultsArmed(true));
+            valueDialog.GetApplyButton()->click();
+            EXPECT_EQ(frame->statusBar()->currentMessage().toStdString(), unknown.toStdString());
+            if (panelToldSilence) {
+                view->PollRadio(false);
+                ASSERT_TRUE(view->Panel().LastPollFailed());
+                silence = frame->statusBar()->currentMessage();
+                EXPECT_NE(silence.toStdString(), unknown.toStdString());
+                ASSERT_TRUE(sim->setFaultsArmed(false));
+            } else {
+                ASSERT_TRUE(sim->setFaultsArmed(false));
+                radioBack();
+            }
+            applied = true;
+        });
+        dialog.OnChange();
+        CCalibrationDialog::SetValueDialogRunner({});
+        ASSERT_TRUE(applied);
+        EXPECT_EQ(int(sim->eepromByte(kCalibrationByte)), value) << "the write reached the radio";
+        // Read again after the value window closed: known, and shown.
+        EXPECT_EQ(dialog.GetReloadCount(), 2);
+        EXPECT_EQ(dialog.GetList()->GetItemText(row, 2), QString::number(value));
+        EXPECT_NE(frame->statusBar()->currentMessage().toStdString(), unknown.toStdString());
+        if (panelToldSilence) {
+            EXPECT_EQ(frame->statusBar()->currentMessage(), silence);
+            radioBack();
+        }
+        EXPECT_EQ(frame->statusBar()->currentMessage().toStdString(), CMainFrame::IdleMessage().toStdString());
+    }
+};
+
+TEST_F(CalibrationSentBeforeSilence, ACalibrationValueReadAgainIsNoLongerToldUnknown)
 {
-    CCalibrationDialog dialog;
-    dialog.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.GetReloadCount() == 1; }, 10000));
-    int row = -1;
-    for (int i = 0; i < dialog.GetList()->GetItemCount(); ++i)
-        if (dialog.GetList()->GetItemData(i) == kCalibrationByte)
-            row = i;
-    ASSERT_GE(row, 0);
-    dialog.GetList()->SelectItem(row, true);
-    const int value = sim->eepromByte(kCalibrationByte) == 77 ? 78 : 77;
-    const QString unknown = CSettingWrites::UnansweredText({QStringLiteral("HF1 Rx Gain")});
-    bool applied = false;
-    CCalibrationDialog::SetValueDialogRunner([&](CCalibrationValueDialog& valueDialog) {
-        valueDialog.GetValueEdit()->setText(QString::number(value));
-        emit valueDialog.GetValueEdit()->textEdited(QString::number(value));
-        ASSERT_TRUE(sim->setFaultsArmed(true));
-        valueDialog.GetApplyButton()->click();
-        ASSERT_TRUE(sim->setFaultsArmed(false));
-        EXPECT_EQ(frame->statusBar()->currentMessage().toStdString(), unknown.toStdString());
-        applied = true;
-        radioBack();
-    });
-    dialog.OnChange();
-    CCalibrationDialog::SetValueDialogRunner({});
-    ASSERT_TRUE(applied);
-    EXPECT_EQ(int(sim->eepromByte(kCalibrationByte)), value) << "the write reached the radio";
-    // Read again after the value window closed: known, and shown.
-    EXPECT_EQ(dialog.GetReloadCount(), 2);
-    EXPECT_EQ(dialog.GetList()->GetItemText(row, 2), QString::number(value));
-    EXPECT_NE(frame->statusBar()->currentMessage().toStdString(), unknown.toStdString());
-    EXPECT_EQ(frame->statusBar()->currentMessage(), CMainFrame::IdleMessage());
+    changeAndReadAgain(false);
+}
+
+TEST_F(CalibrationSentBeforeSilence, AWordCoveredByTheSilentPanelDoesNotComeBackOnceTheValueIsReadAgain)
+{
+    changeAndReadAgain(true);
 }
