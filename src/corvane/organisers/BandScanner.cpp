@@ -76,8 +76,9 @@ bool CBandScanner::PrepareAndStartRadio(uint8_t nMode)
             step(QStringLiteral("Setting start frequency..."), [&] { Retune(m_nLow); });
         step(QStringLiteral("Setting mode..."), [&] { m_link.SetMode(nMode); });
         step(QStringLiteral("Starting scan..."), [&] {
-            startSent = true;
-            writes.Write(CRadioPanel::ScanSetting(), [this] { m_link.StartScanningUp(); });
+            const bool taken = writes.Write(CRadioPanel::ScanSetting(), [this] { m_link.StartScanningUp(); });
+            // A start the Cancel kept from the radio needs no stop.
+            startSent = taken || !writes.CutUnsent().contains(CRadioPanel::ScanSetting());
         });
         cancelled = wait.Cancelled();
     }

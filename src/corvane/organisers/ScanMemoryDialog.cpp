@@ -289,8 +289,12 @@ void CScanMemoryDialog::StartScan()
         if (CSettingWrites::WriteOne(&m_link, CRadioPanel::MemoryChannelSetting(),
                                      [this] { m_link.SelectMemoryChannel(0); }) &&
             !run.Cancelled()) {
-            startSent = true;
-            CSettingWrites::WriteOne(&m_link, CRadioPanel::ScanSetting(), [this] { m_link.StartScanningUp(); });
+            CSettingWrites writes(&m_link);
+            const bool taken = writes.Write(CRadioPanel::ScanSetting(), [this] { m_link.StartScanningUp(); });
+            // A start the Cancel kept from the radio needs no stop, whose
+            // success would also take the word of the Cancel away.
+            startSent = taken || !writes.CutUnsent().contains(CRadioPanel::ScanSetting());
+            writes.Report();
         }
         cancelled = run.Cancelled();
     }

@@ -1,7 +1,14 @@
+#include "corvane/core/RadioWait.h"
 #include "corvane/organisers/BandScanner.h"
 #include "shared/Registry.h"
 
 #include "ScanTestSupport.h"
+#include "support/WaitWindow.h"
+
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
+#include <algorithm>
 
 using namespace scantest;
 
@@ -307,4 +314,41 @@ TEST_F(BandScannerTest, AKeyedRadioIsNotSentToAnEdge)
     newFrames();
     scanner->Plot(7040010, 3);
     EXPECT_EQ(hexTexts(newFrames()), QStringList({"00 70 00 00 01"}));
+}
+
+// Cancel while the start of the scan is still being read for, on a slow
+// radio: the start never went out, so no stop goes after it.
+TEST_F(BandScannerTest, ACancelBeforeTheScanIsWrittenSendsNoStop)
+{
+    startRadio(7, {QStringLiteral("late-answer:delay=400")});
+    // The program's windows go on while the link waits, as the application sets it up.
+    link->SetWaitHook(&CRadioWait::WhileWaiting);
+    panel.frequency = 7050000;  // inside: no tuning
+    newFrames();
+    const qsizetype from = sim->frames().size();
+    // Frames to the scan bits' byte (0x79) with the opcode.
+    const auto scanByte = [&](uint8_t op) {
+        const QList<QByteArray> frames = sim->frames().mid(from);
+        return std::count_if(frames.cbegin(), frames.cend(), [op](const QByteArray& f) {
+            return f.size() == 5 && uint8_t(f[0]) == 0x00 && uint8_t(f[1]) == 0x79 && uint8_t(f[4]) == op;
+        });
+    };
+    bool cancelled = false;
+    QTimer hand;
+    QObject::connect(&hand, &QTimer::timeout, [&] {
+        if (cancelled || scanByte(0xBB) == 0)
+            return;
+        QProgressDialog* wait = testsupport::ShownWaitWindow();
+        QPushButton* cancel = wait ? testsupport::WaitWindowCancel(*wait) : nullptr;
+        if (cancel) {
+            cancelled = true;
+            cancel->click();
+        }
+    });
+    hand.start(10);
+    scanner->BeginScan(7000000, 7100000, 2);
+    hand.stop();
+    ASSERT_TRUE(cancelled) << "the start of the scan was never read for";
+    EXPECT_EQ(scanByte(0xBC), 0) << "the scan bits were written";
+    EXPECT_FALSE(scanner->IsPlotting());
 }

@@ -7,6 +7,8 @@
 #include "corvane/core/RadioApp.h"
 #include "corvane/core/RegisteredMessages.h"
 #include "corvane/core/Settings.h"
+#include "corvane/core/SettingWrites.h"
+#include "corvane/frontpanel/RadioPanel.h"
 #include "corvane/organisers/MemoryScanModel.h"
 #include "corvane/organisers/ScanDefinitions.h"
 #include "corvane/organisers/ScanMemoryDialog.h"
@@ -362,6 +364,47 @@ TEST_F(ScanMemoryWindow, ACancelBeforeTheScanStartsIsToldAsTheOperatorsCancel)
     EXPECT_TRUE(told.contains(QStringLiteral("the memory channel"))) << told.toStdString();
     for (const char* blame : {"stopped answering", "did not answer", "gave no sure answer", "did not take"})
         EXPECT_FALSE(told.contains(QLatin1String(blame))) << told.toStdString();
+    dialog.reset();
+    frame.reset();
+}
+
+// Cancel once the radio is on the first channel, while the start of the scan
+// is still being read for: the start never went out, so no stop is sent, and
+// the status bar keeps the word of the Cancel rather than a stop's success.
+TEST_F(ScanMemoryWindow, ACancelBeforeTheScanIsWrittenSendsNoStopAndKeepsItsWord)
+{
+    open({}, {QStringLiteral("late-answer:delay=400")});
+    auto frame = std::make_unique<CMainFrame>();
+    frame->MakeMainFrame();
+    ASSERT_TRUE(sim->setFaultsArmed(true));
+    const qsizetype from = sim->frames().size();
+    // Frames to the scan bits' byte (0x79) with the opcode.
+    const auto scanByte = [&](uint8_t op) {
+        const QList<QByteArray> frames = sim->frames().mid(from);
+        return std::count_if(frames.cbegin(), frames.cend(), [op](const QByteArray& f) {
+            return f.size() == 5 && uint8_t(f[0]) == 0x00 && uint8_t(f[1]) == 0x79 && uint8_t(f[4]) == op;
+        });
+    };
+    bool cancelled = false;
+    QTimer hand;
+    QObject::connect(&hand, &QTimer::timeout, [&] {
+        if (cancelled || scanByte(0xBB) == 0)
+            return;
+        QProgressDialog* wait = testsupport::ShownWaitWindow();
+        QPushButton* cancel = wait ? testsupport::WaitWindowCancel(*wait) : nullptr;
+        if (cancel) {
+            cancelled = true;
+            cancel->click();
+        }
+    });
+    hand.start(10);
+    dialog->OnOK();
+    hand.stop();
+    ASSERT_TRUE(sim->setFaultsArmed(false));
+    ASSERT_TRUE(cancelled) << "the start of the scan was never read for";
+    EXPECT_EQ(scanByte(0xBC), 0) << "the scan bits were written";
+    EXPECT_EQ(frame->statusBar()->currentMessage().toStdString(),
+              CSettingWrites::CutUnsentText({CRadioPanel::ScanSetting()}).toStdString());
     dialog.reset();
     frame.reset();
 }
