@@ -218,17 +218,20 @@ void CRadioPanel::EndPoll()
         PollLeftUnread();
         return;
     }
-    m_status = m_pending;
-    ApplyRadioStatus(m_status);
-    m_bLastPollFailed = m_status.m_bFailed;
-    if (m_status.m_bFailed) {
+    // A record the transmitter changed under is not shown: what others read
+    // stays what the panel shows, with what the radio told meanwhile.
+    if (!m_pending.m_bTxStateChanged || m_pending.m_bFailed)
+        m_status = m_pending;
+    ApplyRadioStatus(m_pending);
+    m_bLastPollFailed = m_pending.m_bFailed;
+    if (m_pending.m_bFailed) {
         m_bFailedSinceRead = true;
-    } else if (!m_status.m_bTxStateChanged) {
+    } else if (!m_pending.m_bTxStateChanged) {
         const bool again = std::exchange(m_bFailedSinceRead, false);
         if (const auto& told = CPanelFrameServices::Get().radioRead)
             told(m_status.m_bTransmitting != 0, again);
     }
-    if (!m_status.m_bFailed && (m_settings.m_bWhiteStickAuto || m_settings.m_bWhiteStickOOB))
+    if (!m_pending.m_bFailed && (m_settings.m_bWhiteStickAuto || m_settings.m_bWhiteStickOOB))
         ReadOutChecks(m_nPollStartFrequency, m_nPollStartMode);
 }
 
@@ -241,9 +244,11 @@ void CRadioPanel::ReadRadioStatus(CRadioStatus& status)
 
 void CRadioPanel::TransmitterHeard(bool bTransmitting, int nTxStatus)
 {
-    // The poll's own reads are shown with the rest of its record; a blank
+    // The poll's own reads are shown with the rest of its record, but not
+    // a PTT command or its status read let in between two of them; a blank
     // panel has no reading to amend.
-    if (m_bInStep || m_bReading || m_status.m_bFailed || m_status.FrequencyWord() == 0)
+    if (((m_bInStep || m_bReading) && !m_link.IsServingUrgent()) || m_status.m_bFailed ||
+        m_status.FrequencyWord() == 0)
         return;
     const uint8_t txStatus = nTxStatus >= 0 ? uint8_t(nTxStatus)
                              : !bTransmitting ? uint8_t(0xFF)

@@ -169,6 +169,13 @@ CPollSteps CRadioPoll::Steps(CRadioStatus& status, int nCurrentChannel)
 
     if (status.m_bTransmitting) {
         co_await CPollSteps::kNextRead;
+        // Released between two reads (a PTT-off goes before the next one):
+        // a radio in receive does not answer the meter, and each time-out
+        // would hold the line and the panel's transmit state.
+        if (!m_link.IsKnownTransmitting()) {
+            status.m_bTxStateChanged = 1;
+            co_return;
+        }
         bool read = m_link.ReadTxMeter(status.m_txMeter[0], status.m_txMeter[1]);
         if (Again(read)) {
             co_await CPollSteps::kNextRead;

@@ -491,3 +491,50 @@ TEST_F(LinkOrder, ThePanelShowsTheTransmitterAsTheRadioReportsItDuringARun)
             EXPECT_EQ(Answer(client), std::optional<uint32_t>(kFrequency));
     }
 }
+
+// The panel's own poll, the radio slow and keyed for the other program: a
+// PTT-off let in between two of its reads shows receive at once, and the
+// poll asks no transmit meter of the radio back in receive (it does not
+// answer that then: each time-out held the line, and the panel showed the
+// transmitter until the poll after).
+TEST_F(LinkOrder, APttOffBetweenTwoReadsOfThePanelsPollShowsReceiveAtOnce)
+{
+    const QByteArray readTxMeter = QByteArray::fromHex("00000000BD");
+    CSettings settings;
+    settings.SetDefaults();
+    CRadioPanelHost host;
+    CRadioPanel radio(Link(), settings, &host);
+    const auto receiving = [&] {
+        const CDisplayInputs& display = radio.Model().Display();
+        return !radio.GetStatusRecord().m_bTransmitting && display.bReceiving &&
+               display.strLabel == settings.m_strRxString && radio.Model().Meter(0) == 0 &&
+               radio.Model().Meter(2) == 0;
+    };
+    Key();
+    radio.PollRadio(false);
+    ASSERT_TRUE(radio.GetStatusRecord().m_bTransmitting) << "not read keyed before the poll";
+    ASSERT_FALSE(receiving());
+    qsizetype asked = -1;  // frames the radio had when the PTT-off was written
+    qsizetype sent = -1;   // the PTT-off
+    qsizetype shown = -1;  // frames the radio had once the panel showed receive
+    RunSlow([&] { radio.PollRadio(false); }, [&](int waits) {
+        if (waits == 3) {
+            asked = sim->frames().size();
+            Write(client, CRemoteCommand::REMOTE_PTT_OFF, 0);
+        }
+        if (asked < 0)
+            return false;
+        if (sent < 0)
+            sent = IndexOf(kPttOff, asked);
+        if (shown < 0 && receiving())
+            shown = sim->frames().size();
+        // The poll goes on, slow, to its end.
+        return false;
+    });
+    ASSERT_GE(sent, 0) << "no PTT-off\n" << Journal(asked - 2).toStdString();
+    ASSERT_GE(shown, 0) << "not shown while the poll went on\n" << Journal(asked - 2).toStdString();
+    EXPECT_LE(shown - sent, 2) << Journal(asked - 2).toStdString();
+    EXPECT_EQ(IndexOf(readTxMeter, sent), -1) << Journal(asked - 2).toStdString();
+    EXPECT_TRUE(receiving());
+    EXPECT_EQ(Answer(client), std::optional<uint32_t>(kFrequency));
+}
