@@ -400,10 +400,19 @@ void CPSK31App::ActivateView(int n, int nShowCommand)
         return;
     QMdiArea* mdi = m_pMainFrame->GetMdiArea();
     if (m_pMainFrame->GetActiveChild() != frame) {
-        frame->show();
-        mdi->setActiveSubWindow(frame);
-        if (frame->isMinimized())
-            frame->showNormal();
+        // In front of a maximised window (the Super Browser handing it a
+        // signal, a click on its marker) it takes the main title over in
+        // one step, minimised or not.
+        const auto bringForward = [&] {
+            frame->show();
+            mdi->setActiveSubWindow(frame);
+            if (frame->isMinimized())
+                frame->showNormal();
+        };
+        if (CMdiCaption* caption = m_pMainFrame->GetCaption())
+            caption->Switch(frame, bringForward);
+        else
+            bringForward();
         return;
     }
     if (frame->isMinimized())
@@ -419,6 +428,14 @@ void CPSK31App::ToggleView(QMdiSubWindow* pFrame)
     if (!pFrame || !m_pMainFrame)
         return;
     QMdiArea* mdi = m_pMainFrame->GetMdiArea();
+    // A channel window about to show names its channel at once, not the
+    // number it was made with (or an old frequency) until its own title
+    // cycle comes round a second later.
+    if (!pFrame->isVisible())
+        for (int n = 0; n < 4; ++n)
+            if (pFrame == m_pChannelFrames[n])
+                if (CFormRx* form = m_pMainFrame->GetChannelWindow(n))
+                    form->UpdateTitle();
     QMdiSubWindow* active = m_pMainFrame->GetActiveChild();
     if (active && active->isMaximized() && active->isVisible()) {
         if (pFrame != active) {

@@ -5,12 +5,22 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <algorithm>
 
 namespace {
+
+// The keys act on the current row (Space ticks its box, the arrows move from
+// it): a row the program selects becomes the one they act on, as the operator
+// sees it highlighted, not the row the list last had.
+void MakeCurrent(QTreeWidget* pList, QTreeWidgetItem* pItem)
+{
+    pList->setCurrentItem(pItem, 0, QItemSelectionModel::NoUpdate);
+}
+
 constexpr int kItemDataRole = Qt::UserRole;
 constexpr int kImageRole = Qt::UserRole + 1;
 constexpr int kFormatRole = Qt::UserRole;
@@ -349,8 +359,10 @@ void COwnListCtrl::SelectItem(int nItem, bool bSelect)
     if (nItem < 0 || nItem >= GetItemCount())
         return;
     Item(nItem)->setSelected(bSelect);
-    if (bSelect)
+    if (bSelect) {
+        MakeCurrent(this, Item(nItem));
         scrollToItem(Item(nItem));
+    }
 }
 
 void COwnListCtrl::SelectText(const QString& strText, int nColumn)
@@ -358,6 +370,7 @@ void COwnListCtrl::SelectText(const QString& strText, int nColumn)
     for (int i = 0; i < GetItemCount(); ++i) {
         if (GetItemText(i, nColumn) == strText) {
             Item(i)->setSelected(true);
+            MakeCurrent(this, Item(i));
             scrollToItem(Item(i), QAbstractItemView::EnsureVisible);
             return;
         }

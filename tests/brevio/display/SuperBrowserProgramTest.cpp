@@ -38,6 +38,7 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -411,4 +412,97 @@ TEST_F(BrowserProgram, BackInFrontTheBrowserPaintsItsBoxesAsTheyAreNow)
     ASSERT_FALSE(TheApp().GetSuperFrame()->isVisible());
     QCoreApplication::processEvents();
     firstPaintAfter(33490, "opened again");
+}
+
+// A channel window brought in front of the maximised Super Browser other
+// than through the Browser menu takes the main title over in one step as
+// well: never the bare program title, nor the browser's and the channel's
+// together, on the way.
+TEST_F(BrowserProgram, TheMainTitleGoesStraightToAChannelFromBehindTheBrowser)
+{
+    testsupport::ScriptedBand band;
+    testsupport::ScriptedDsp dsp(DSP_SCRIPTED);
+    CSuperView* view = Start();
+    ASSERT_NE(view, nullptr);
+    band.m_drift[16] = 1700;
+    dsp.SetRxFrequency(16, 1700);
+    for (QChar c : QStringLiteral("cq cq de g4abc g4abc k"))
+        view->OnChannelChar(c.unicode(), 16);
+    band.Advance(1000);
+    view->OnTimer(100);
+    ASSERT_TRUE(view->Engine().Channel(6).HasBox());
+
+    CMainFrame* main = TheApp().GetMainFrame();
+    QMdiSubWindow* channelFrame = TheApp().GetChannelFrame(1);
+    ASSERT_NE(channelFrame, nullptr);
+    const QString program = main->windowTitle().section(QStringLiteral(" - ["), 0, 0);
+    const QString browser = program + QStringLiteral(" - [Super Browser, 20 Channels, Alarms On]");
+    const QString channel = program + QStringLiteral(" - [Ch 2: 1700Hz]");
+    QStringList titles;
+    QObject::connect(main, &QWidget::windowTitleChanged, main, [&](const QString& t) { titles << t; });
+    const auto settle = [] {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 600)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    };
+    // Channel 2 open, with the browser maximised in front of it.
+    view->SetClickedChannel(6);
+    view->OnCommand(33503);
+    settle();
+    main->OnCommand(33490);
+    settle();
+    ASSERT_EQ(main->windowTitle(), browser);
+    ASSERT_TRUE(TheApp().GetSuperFrame()->isMaximized());
+
+    struct Way {
+        const char* name;
+        bool minimised;  // channel 2 as an icon behind the browser
+        std::function<void()> bring;
+    };
+    const Way ways[] = {
+        // A click on its marker on the waterfall.
+        {"marker", false, [] { TheApp().ActivateView(1, CDisplayCanvasServices::kShowMinimise); }},
+        // The browser handing it a signal.
+        {"hand-off to an icon", true, [&] {
+             view->SetClickedChannel(6);
+             view->OnCommand(33503);
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        if (way.minimised) {
+            // As the operator does it: the browser back to its normal size,
+            // the channel made an icon, the browser maximised again.
+            QMdiSubWindow* browserFrame = TheApp().GetSuperFrame();
+            browserFrame->showNormal();
+            settle();
+            channelFrame->showMinimized();
+            settle();
+            main->GetMdiArea()->setActiveSubWindow(browserFrame);
+            browserFrame->showMaximized();
+            settle();
+            ASSERT_TRUE(channelFrame->isMinimized());
+            ASSERT_EQ(main->windowTitle(), browser);
+        }
+        titles.clear();
+        way.bring();
+        settle();
+        EXPECT_EQ(titles.join(QLatin1Char('|')).toStdString(), channel.toStdString());
+        EXPECT_TRUE(channelFrame->isMaximized());
+        // The browser back in front.
+        main->OnCommand(33490);
+        settle();
+        ASSERT_EQ(main->windowTitle(), browser);
+    }
+
+    // Channel 3, never shown yet, opened with its menu command (Alt+3): it
+    // names its channel and frequency at once, not the number it was made
+    // with until its own title cycle comes round.
+    ASSERT_FALSE(TheApp().GetChannelFrame(2)->isVisible());
+    const QString third = program + QStringLiteral(" - [Ch 3: %1Hz]").arg(fnGetRXFrequency(2));
+    titles.clear();
+    main->OnCommand(32779);
+    settle();
+    EXPECT_EQ(titles.join(QLatin1Char('|')).toStdString(), third.toStdString());
 }

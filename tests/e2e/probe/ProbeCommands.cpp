@@ -523,6 +523,32 @@ QString Selected(const QString& path)
         .arg(view->currentIndex().isValid() ? first(view->currentIndex()) : QString(), selected.join(QLatin1Char(',')));
 }
 
+// Each top-level row of a list or tree as three marks: its check box ('1',
+// '0', or '-' without one), 'S' when selected and 'C' when current ('-' when
+// not), the rows joined by commas.
+QString Rows(const QString& path)
+{
+    const auto* view = qobject_cast<const QAbstractItemView*>(FindWidget(path));
+    if (!view || !view->model() || !view->selectionModel())
+        return QStringLiteral("none");
+    const QAbstractItemModel* m = view->model();
+    QStringList rows;
+    for (int r = 0; r < m->rowCount(view->rootIndex()); ++r) {
+        const QModelIndex index = m->index(r, 0, view->rootIndex());
+        const QVariant check = index.data(Qt::CheckStateRole);
+        QString marks = !check.isValid() ? QStringLiteral("-")
+                        : check.toInt() == Qt::Unchecked ? QStringLiteral("0")
+                                                          : QStringLiteral("1");
+        marks += view->selectionModel()->isRowSelected(r, view->rootIndex()) ? QLatin1Char('S') : QLatin1Char('-');
+        marks += view->currentIndex().isValid() && view->currentIndex().row() == r &&
+                         view->currentIndex().parent() == view->rootIndex()
+                     ? QLatin1Char('C')
+                     : QLatin1Char('-');
+        rows << marks;
+    }
+    return rows.join(QLatin1Char(','));
+}
+
 // Whether the check box or other checkable button is ticked.
 QString Checked(const QString& target)
 {
@@ -689,6 +715,8 @@ QString AnswerCommon(const QString& command, const QString& argument)
         return Expanded(argument);
     if (command == QLatin1String("checked"))
         return Checked(argument);
+    if (command == QLatin1String("rows"))
+        return Rows(argument);
     if (command == QLatin1String("status"))
         return Status();
     if (command == QLatin1String("action"))

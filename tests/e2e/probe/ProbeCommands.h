@@ -59,6 +59,10 @@
 //   selected PATH  the list, table or tree PATH: "current=" the text of its
 //                current row's first cell, then "|selected=" those of its
 //                selected rows, "," between; "none" without one
+//   rows PATH    each top-level row of the list or tree PATH as three marks,
+//                "," between: its check box 1, 0 or - (none), then S when
+//                selected and C when current, - for either when not; "none"
+//                without such a view
 //   expanded PATH  the texts of the open items of the tree PATH, "|" between,
 //                in display order; "none" without such a tree
 //   checked TARGET  1 or 0 for the checkable button TARGET (a PATH or
