@@ -81,16 +81,21 @@ protected:
     // What the radio was last told: keyed or not.
     bool RadioKeyed() { return testsupport::LastPttKeyed(Radio().frames()); }
     QMap<QString, QVariant> CorvaneSettings() const { return {{PowerDownSetting(), 1}}; }
+    // Brevio finds FT-817 Corvane started (again) a moment after it serves,
+    // not at its own next search seconds later: the waits for it tell the same.
+    QMap<QString, QString> ProgramEnvironment() const override
+    {
+        return {{QStringLiteral("BREVIO_PROBE_SEARCH_MS"), QStringLiteral("300")}};
+    }
     // Both programs up, Brevio keying the radio through Corvane at once and
     // its output recorded.
     void StartBoth()
     {
-        ASSERT_TRUE(StartCorvane(CorvaneSettings()));
         Brevio().SetStoredValue(kPttThroughCorvane, 1);
         Brevio().SetStoredValue(kTxDelay, 0);
         m_output = Brevio().Folder() + QStringLiteral("/on-air.wav");
         testsupport::RecordOutput(Brevio(), m_output);
-        ASSERT_TRUE(StartBrevio());
+        ASSERT_TRUE(StartCorvaneAndBrevio(CorvaneSettings()));
         ASSERT_TRUE(WaitFor([&] { return RadioShown() == QLatin1String("14.070.000"); })) << State().toStdString();
     }
 

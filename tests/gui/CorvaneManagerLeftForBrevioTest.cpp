@@ -13,6 +13,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -42,6 +43,12 @@ protected:
         if (m_notKept)
             o.faults << QStringLiteral("write-not-stick:addr=0058");
         o.faultsDisarmed = true;
+    }
+    // Brevio finds FT-817 Corvane a moment after it serves, whichever of
+    // the two programs started at once is up first.
+    QMap<QString, QString> ProgramEnvironment() const override
+    {
+        return {{QStringLiteral("BREVIO_PROBE_SEARCH_MS"), QStringLiteral("300")}};
     }
     QString AskCorvane(const QString& question) { return CorvaneProbe().Ask(question); }
     qulonglong WindowOf(ProgramProcess& program, const QString& title)
@@ -92,10 +99,12 @@ protected:
 
 void CorvaneManagerLeftForBrevio::ApplyAndGoOverToBrevio()
 {
-    ASSERT_TRUE(StartCorvane());
     Brevio().SetStoredValue(kPttThroughCorvane, 1);
     Brevio().SetStoredValue(kTxDelay, 0);
-    ASSERT_TRUE(StartBrevio());
+    ASSERT_TRUE(StartCorvaneAndBrevio());
+    ASSERT_TRUE(WaitFor([&] { return ProbeClient::Field(Ask(QStringLiteral("state")), QStringLiteral("radio")) ==
+                                     QLatin1String("14.070.000"); }))
+        << "Brevio did not find FT-817 Corvane: " << Ask(QStringLiteral("state")).toStdString();
     ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
     ASSERT_TRUE(Input().Type(kText)) << Input().ErrorText().toStdString();
     ASSERT_TRUE(WaitFor([&] { return Text(kTx) == kText; })) << Text(kTx).toStdString();

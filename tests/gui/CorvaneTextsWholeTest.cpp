@@ -244,12 +244,20 @@ TEST_P(CorvaneTextsWhole, ADxServerThatFailsIsOfferedForCorrectingWhereItIsAsked
     ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("CDxClusterDialog>COXBitmapButton:2")));
     ASSERT_TRUE(WaitForActive(QStringLiteral("DX-Spot Server"))) << "after " << failure.toStdString();
     EXPECT_EQ(Ask(QStringLiteral("text CDxServerDialog>QLineEdit")), QStringLiteral("dxspots.invalid:8080"));
+    const QString field = QStringLiteral("text CDxServerDialog>QLineEdit");
     ASSERT_TRUE(TypeInto(QStringLiteral("CDxServerDialog>QLineEdit"), QStringLiteral("dxspots.invalid:8081")));
+    ASSERT_TRUE(WaitFor([&] { return Ask(field) == QLatin1String("dxspots.invalid:8081"); }))
+        << Ask(field).toStdString();
     ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
+    // OK takes it: the box goes, and the server is kept.
+    EXPECT_TRUE(WaitFor([&] { return ActiveTitle() != QLatin1String("DX-Spot Server"); }))
+        << "Return left the box open: " << Ask(field).toStdString();
     EXPECT_TRUE(WaitFor([&] {
         return Corvane().StoredValue(QStringLiteral("CDxClusterDialog::m_strHost")).toString() ==
                QLatin1String("dxspots.invalid:8081");
-    })) << Corvane().StoredValue(QStringLiteral("CDxClusterDialog::m_strHost")).toString().toStdString();
+    })) << Corvane().StoredValue(QStringLiteral("CDxClusterDialog::m_strHost")).toString().toStdString()
+        << " kept; active: " << Ask(QStringLiteral("focus")).toStdString() << "\n"
+        << Corvane().Diagnostics().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CorvaneTextsWhole, kScreenSizes, ScreenSizeName);

@@ -256,7 +256,7 @@ testsupport::Simulator& GuiTest::Radio()
     return *m_radio;
 }
 
-bool GuiTest::StartCorvane(const QMap<QString, QVariant>& stored)
+bool GuiTest::LaunchCorvane(const QMap<QString, QVariant>& stored)
 {
     testsupport::Simulator& radio = Radio();
     if (!radio.isRunning()) {
@@ -271,6 +271,39 @@ bool GuiTest::StartCorvane(const QMap<QString, QVariant>& stored)
     environment.insert(ProgramEnvironment());
     m_corvane = std::make_unique<CorvaneProcess>(QString::fromUtf8(CORVANE_PROBED_PROGRAM), radio.portPath(),
                                                  environment, stored);
+    return true;
+}
+
+bool GuiTest::StartCorvaneAndBrevio(const QMap<QString, QVariant>& stored)
+{
+    if (!LaunchCorvane(stored) || !LaunchBrevio())
+        return false;
+    if (!m_corvane->WaitUntilServing(StartMs())) {
+        ADD_FAILURE() << "FT-817 Corvane does not serve the radio: " << m_corvane->Diagnostics().toStdString();
+        return false;
+    }
+    // Whichever main window came up last took the keyboard: once both
+    // show, Brevio's is brought to the front, where StartBrevio leaves it.
+    const qulonglong corvane = Input().WaitForWindow(m_corvane->Pid(), QStringLiteral("^FT-817 Corvane"), StartMs());
+    const qulonglong brevio = Input().WaitForWindow(Brevio().Pid(), QStringLiteral("^PSK31 Brevio"), StartMs());
+    if (corvane == 0 || brevio == 0 || !Input().Activate(brevio)) {
+        ADD_FAILURE() << "both main windows did not show: " << Input().ErrorText().toStdString() << "\n"
+                      << m_corvane->Diagnostics().toStdString() << "\n" << Brevio().Diagnostics().toStdString();
+        return false;
+    }
+    if (!WaitUntilActive(m_brevioProbe, StartMs()) || !Brevio().IsRunning()) {
+        ADD_FAILURE() << "PSK31 Brevio's main window did not come up active: "
+                      << m_brevioProbe.Ask(QStringLiteral("main")).toStdString() << "\n"
+                      << Brevio().Diagnostics().toStdString();
+        return false;
+    }
+    return true;
+}
+
+bool GuiTest::StartCorvane(const QMap<QString, QVariant>& stored)
+{
+    if (!LaunchCorvane(stored))
+        return false;
     if (!m_corvane->WaitUntilServing(StartMs())) {
         ADD_FAILURE() << "FT-817 Corvane does not serve the radio: " << m_corvane->Diagnostics().toStdString();
         return false;

@@ -172,6 +172,12 @@ protected:
     // Starts it (and the simulated radio) and waits until it serves the
     // radio's frequency and its main window is active.
     bool StartCorvane(const QMap<QString, QVariant>& stored = {});
+    // Both programs started at once, as StartCorvane and then StartBrevio
+    // leave them: Corvane serving, Brevio's main window active in front. A
+    // test that keys the radio through Corvane then has Brevio look for it
+    // more often (BREVIO_PROBE_SEARCH_MS in ProgramEnvironment): Brevio's
+    // first look may come before Corvane serves.
+    bool StartCorvaneAndBrevio(const QMap<QString, QVariant>& stored = {});
     // Once it has ended, started again on the same folders and radio, as
     // StartCorvane waits for it.
     bool RestartCorvane();
@@ -273,6 +279,8 @@ private:
     friend class GuiFailureShots;
     int OpenMenus(ProbeClient& probe);
     bool LaunchBrevio(const QStringList& arguments, const QString& recording, bool bAutostart);
+    // FT-817 Corvane's process started on the simulated radio, not waited for.
+    bool LaunchCorvane(const QMap<QString, QVariant>& stored);
     void ShootFailure();
     QString BoxLog(const ProbeClient& probe) const;
     bool Expected(const ProbeClient& probe, const Box& box) const;

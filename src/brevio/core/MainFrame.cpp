@@ -11,6 +11,7 @@
 #include "brevio/core/ModeToolBar.h"
 #include "brevio/core/PSK31App.h"
 #include "brevio/core/PSK31Settings.h"
+#include "brevio/core/RadioProgramSearch.h"
 #include "brevio/core/RadioToolBar.h"
 #include "brevio/core/RegisteredMessages.h"
 #include "brevio/core/RxAutosave.h"
@@ -281,7 +282,7 @@ void CMainFrame::InitialiseFrame()
 
     OnOptions(1);
 
-    SetTimer(102, 5000);
+    SetTimer(102, CRadioProgramSearch::IntervalMs());
     SetTimer(104, 200);
     SetTimer(106, 250);
     SetTimer(107, 60000);

@@ -57,6 +57,7 @@
 #include "brevio/core/LogView.h"
 #include "brevio/core/MainFrame.h"
 #include "brevio/core/PSK31App.h"
+#include "brevio/core/RadioProgramSearch.h"
 #include "brevio/core/RadioToolBar.h"
 #include "brevio/core/RxTextWindow.h"
 #include "brevio/core/SquelchBar.h"
@@ -471,6 +472,10 @@ void StartProbe()
     if (name.isEmpty())
         return;
     g_prompter = &probe::BoxPrompter::Install();
+    // A test that starts the radio program again sets how often it is
+    // looked for (milliseconds), rather than wait the program's own.
+    if (const int searchMs = qEnvironmentVariableIntValue("BREVIO_PROBE_SEARCH_MS"); searchMs > 0)
+        CRadioProgramSearch::SetIntervalMs(searchMs);
     auto* server = new QLocalServer(QCoreApplication::instance());
     QLocalServer::removeServer(platform::LocalEndpoint::socketPath(name));
     server->listen(platform::LocalEndpoint::socketPath(name));
