@@ -74,6 +74,7 @@ protected:
         // AGC Slow in the radio's menu byte (bits 0-1; bit 6 set: unlocked).
         o.pokes << QStringLiteral("0057=C2");
         o.faults << RadioFaults();
+        o.pokes << RadioPokes();
         m_sim = std::make_unique<testsupport::Simulator>(o);
         ASSERT_TRUE(m_sim->isRunning()) << m_sim->errorText().toStdString();
 
@@ -174,6 +175,8 @@ protected:
     }
 
     virtual QStringList RadioFaults() const { return {}; }
+    // EEPROM bytes of the radio before it serves ("ADDR=HEX").
+    virtual QStringList RadioPokes() const { return {}; }
     // FT-817 Corvane with its probe, listening under this name ("": without).
     virtual QString CorvaneProbe() const { return {}; }
 
@@ -360,8 +363,9 @@ const QString kPttRefused = QStringLiteral(
     "Nothing was transmitted.");
 // Corvane serves on and reads the radio: it could not key it now.
 const QString kPttNotNow = QStringLiteral(
-    "FT-817 Corvane could not switch the radio to transmit now: it may be busy with the radio (one of its own "
-    "windows is using it), or the radio did not take the command.\nNothing was transmitted; try again in a moment.");
+    "FT-817 Corvane could not switch the radio to transmit now: the radio may be scanning (a scanning radio is not "
+    "keyed), FT-817 Corvane may be busy with the radio (one of its own windows is using it), or the radio did not "
+    "take the command.\nNothing was transmitted; stop the scan if the radio scans, then try again.");
 
 TEST_F(BothProgramsPttRefused, BrevioSaysSoAndDoesNotTransmit)
 {
@@ -389,6 +393,42 @@ TEST_F(BothProgramsPttRefused, BrevioSaysSoAndDoesNotTransmit)
     EXPECT_FALSE(m_frame->IsTransmitting());
     // One request it could not carry out does not end the link.
     EXPECT_TRUE(m_frame->IsRadioLinked());
+}
+
+// A radio scanning by itself (scan up in its menu byte, as its own panel
+// starts it): Corvane refuses the PTT-on with the same 0 as when it is busy,
+// and Brevio's words name the scan among the reasons.
+class BothProgramsRadioScanning : public BothPrograms {
+protected:
+    QStringList RadioPokes() const override { return {QStringLiteral("0079=40")}; }
+    QString CorvaneProbe() const override { return QStringLiteral("both-programs-scanning-probe"); }
+};
+
+TEST_F(BothProgramsRadioScanning, F1IsRefusedAndTheBoxNamesTheScan)
+{
+    ASSERT_TRUE(Linked());
+    // Corvane's polls have read the radio scanning: the scan has moved it.
+    ASSERT_TRUE(WaitFor([&] { return m_bar->GetFrequency() > kRadioFrequency; }))
+        << m_corvane->Diagnostics().toStdString();
+    testsupport::prompter().clear();
+    PressTransmit(m_frame, QStringLiteral("CQ CQ"));
+    const auto& boxes = testsupport::prompter().m_boxes;
+    ASSERT_TRUE(WaitFor([&] { return !boxes.isEmpty(); })) << BrevioLog().toStdString();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].text, kPttNotNow);
+    EXPECT_EQ(boxes[0].caption, QStringLiteral("PSK31 Brevio"));
+    EXPECT_EQ(CountFrames(*m_sim, Frame("0000000008")), 0);
+    EXPECT_EQ(m_frame->statusBar()->currentMessage(),
+              QStringLiteral("Not transmitting: FT-817 Corvane could not key the radio now"));
+    CTxTextWindow* tx = m_frame->GetChannelWindow(0)->GetTxWindow();
+    EXPECT_EQ(tx->GetSentCount(), 0);
+    EXPECT_TRUE(tx->HasUnsent());
+    EXPECT_FALSE(m_frame->IsTransmitting());
+    EXPECT_TRUE(m_frame->IsRadioLinked());
+    // Refused for the scan, as FT-817 Corvane says in its status bar.
+    ProbeClient corvane(CorvaneProbe());
+    EXPECT_TRUE(corvane.Ask(QStringLiteral("status")).contains(QLatin1String("the FT-817 is scanning")))
+        << corvane.Ask(QStringLiteral("status")).toStdString();
 }
 
 TEST_F(BothPrograms, ARadioLostToCorvaneShowsAsALostLinkAndIsNotKeyed)

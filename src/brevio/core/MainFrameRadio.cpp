@@ -491,9 +491,12 @@ void CMainFrame::TellPttOnNotNow(int nProgram)
     CPSK31App::LogPrintf("Switching radio to Tx failed: %s could not key the radio now",
                          name.toLocal8Bit().constData());
     platform::messageBox(this,
-                         QStringLiteral("%1 could not switch the radio to transmit now: it may be busy with the "
-                                        "radio (one of its own windows is using it), or the radio did not take the "
-                                        "command.\nNothing was transmitted; try again in a moment.")
+                         // Its answer cannot say which: a scanning radio is refused
+                         // with the same 0 as a busy program.
+                         QStringLiteral("%1 could not switch the radio to transmit now: the radio may be scanning "
+                                        "(a scanning radio is not keyed), %1 may be busy with the radio (one of its "
+                                        "own windows is using it), or the radio did not take the command.\nNothing "
+                                        "was transmitted; stop the scan if the radio scans, then try again.")
                              .arg(name),
                          // A notice of the program's, not a fault: the link stays.
                          platform::program().name, platform::MB_OK | int(platform::MB_ICONERROR));

@@ -176,9 +176,11 @@ TEST(RadioLink, APttOnRefusedByARadioProgramThatStillServesKeepsTheLink)
     EXPECT_TRUE(f.dsp.Calls(QStringLiteral("fnSendTXCharacter")).isEmpty());
     EXPECT_EQ(tx->GetSentCount(), 0);
     ASSERT_EQ(boxes.size(), 1);
-    EXPECT_EQ(boxes[0].text, QStringLiteral("FT-817 Corvane could not switch the radio to transmit now: it may be busy "
+    EXPECT_EQ(boxes[0].text, QStringLiteral("FT-817 Corvane could not switch the radio to transmit now: the radio may "
+                                            "be scanning (a scanning radio is not keyed), FT-817 Corvane may be busy "
                                             "with the radio (one of its own windows is using it), or the radio did "
-                                            "not take the command.\nNothing was transmitted; try again in a moment."));
+                                            "not take the command.\nNothing was transmitted; stop the scan if the "
+                                            "radio scans, then try again."));
     // Under the program's name, as its other notices: not "Error".
     EXPECT_EQ(boxes[0].caption, platform::program().name);
     EXPECT_FALSE(boxes[0].caption.isEmpty());
