@@ -16,6 +16,7 @@
 #include "shared/ui/FocusReturn.h"
 #include "shared/Registry.h"
 #include "shared/ui/MdiCaption.h"
+#include "shared/ui/AltLetterKeys.h"
 #include "shared/ui/FocusMark.h"
 #include "shared/ui/MdiAreaFitter.h"
 #include "shared/TextToSpeech.h"
@@ -186,6 +187,7 @@ bool CPSK31App::InitInstance(const QStringList& arguments)
         return false;
     CFocusReturn::Install();
     CFocusMark::Install();
+    CAltLetterKeys::Install();
     if (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) {
         if (platform::messageBox(nullptr, QStringLiteral("Really reset this program's settings?"),
                                  platform::program().name,
