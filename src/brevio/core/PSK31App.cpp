@@ -458,19 +458,28 @@ void CPSK31App::HideView(QMdiSubWindow* pFrame)
         return;
     }
     QMdiArea* mdi = m_pMainFrame->GetMdiArea();
+    QMdiSubWindow* next = nullptr;
     if (m_pMainFrame->GetActiveChild() == pFrame) {
         // The window the operator had in front before this one comes back
         // as it was, taking over a maximised frame's state as MDI windows
         // do, never minimised: it keeps the keyboard and its commands.
         const QList<QMdiSubWindow*> history = mdi->subWindowList(QMdiArea::ActivationHistoryOrder);
-        for (auto it = history.crbegin(); it != history.crend(); ++it) {
-            if (*it != pFrame && (*it)->isVisible()) {
-                mdi->setActiveSubWindow(*it);
-                break;
-            }
-        }
+        for (auto it = history.crbegin(); it != history.crend() && !next; ++it)
+            if (*it != pFrame && (*it)->isVisible())
+                next = *it;
     }
-    pFrame->hide();
+    const auto hide = [&] {
+        if (next)
+            mdi->setActiveSubWindow(next);
+        pFrame->hide();
+    };
+    // The main title goes from the window hidden to the one that comes
+    // forward in one step, never through a title naming both.
+    CMdiCaption* caption = m_pMainFrame->GetCaption();
+    if (caption && next)
+        caption->Switch(next, hide);
+    else
+        hide();
 }
 
 void CPSK31App::SaveViewState()
