@@ -38,17 +38,24 @@ int digitRowKey(const QKeyEvent& event)
     return event.key() - Qt::Key_0;
 }
 
+bool isAltCommand(const QKeyEvent& event)
+{
+#if defined(Q_OS_MACOS)
+    Q_UNUSED(event);
+    return false;
+#else
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    return (modifiers & Qt::AltModifier) && !(modifiers & Qt::ControlModifier);
+#endif
+}
+
 bool keyTypesItsText(const QKeyEvent& event)
 {
     const Qt::KeyboardModifiers modifiers = event.modifiers();
-#if !defined(Q_OS_MACOS)
-    // Alt alone is a command key here (AltGr comes as Ctrl+Alt on Windows and
-    // as a key of its own on X11): Alt and a letter that no menu or button
-    // takes types nothing, as on Windows, instead of the plain letter X11
-    // hands on with it.
-    if ((modifiers & Qt::AltModifier) && !(modifiers & Qt::ControlModifier))
+    // Alt and a letter that no menu or button takes types nothing, as on
+    // Windows, instead of the plain letter X11 hands on with it.
+    if (isAltCommand(event))
         return false;
-#endif
     if (!(modifiers & Qt::ControlModifier))
         return true;
 #if defined(Q_OS_WIN)

@@ -13,6 +13,11 @@ namespace platform {
 // -1 for every other key, the keypad's digits included.
 int digitRowKey(const QKeyEvent& event);
 
+// Alt is held as a command key: Alt without Ctrl, outside macOS (AltGr
+// comes as Ctrl+Alt on Windows and as a key of its own on X11; macOS's
+// Option types signs). Such a key types nothing.
+bool isAltCommand(const QKeyEvent& event);
+
 // Whether a key types the text it carries. Without Ctrl or Alt it does; Alt
 // alone types nothing; with Ctrl held only a character that the layout gives
 // that combination of its own is typed. Windows reports AltGr as Ctrl+Alt, so there AltGr+0 on a French

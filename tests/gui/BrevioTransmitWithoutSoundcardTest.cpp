@@ -31,6 +31,7 @@ using testsupport::kTxDelay;
 const QString kStopped = QStringLiteral("Not transmitting: the sound card is stopped (Soundcard > Start starts it)");
 const QString kFailed = QStringLiteral("Not transmitting: the sound card did not start: Can't open wave file for input");
 const QString kAllSent = QStringLiteral("All text sent, press Escape to stop");
+const QString kAllSentEnding = QStringLiteral("All text sent, stopping");
 const QString kText = QStringLiteral("cq cq de qt9xvk");
 
 class WithoutSoundcard : public testsupport::BrevioPanes<GuiTest> {
@@ -302,7 +303,8 @@ TEST_F(WithoutSoundcard, ARefusalShowsTheChannelsReason)
 
 // Transmit with Autostop (F2) once all of the pane went out ("To send: 0"):
 // the radio is keyed for the moment the engine needs, the channel says all
-// text was sent, and the over ends by itself with the radio unkeyed.
+// text was sent and the over is ending (not waiting for Escape), and the
+// over ends by itself with the radio unkeyed.
 TEST_F(WithoutSoundcard, TransmitWithAutostopWithNothingLeftEndsByItself)
 {
     StartBoth(false);
@@ -327,9 +329,9 @@ TEST_F(WithoutSoundcard, TransmitWithAutostopWithNothingLeftEndsByItself)
     bool allSentShown = false;
     EXPECT_TRUE(WaitFor([&] {
         const QString state = State();
-        allSentShown = allSentShown || (state.startsWith(QLatin1String("tx=1 ")) && state.endsWith(kAllSent));
+        allSentShown = allSentShown || (state.startsWith(QLatin1String("tx=1 ")) && state.endsWith(kAllSentEnding));
         return Count(kPttOn) == ons + 1 && Count(kPttOff) == offs + 1 && !RadioKeyed() && !Transmitting();
     })) << "still on the air: " << State().toStdString();
-    EXPECT_TRUE(allSentShown) << "the channel never said all text was sent";
+    EXPECT_TRUE(allSentShown) << "the channel never said all text was sent and the over is ending";
     EXPECT_EQ(ChannelStatus(), QStringLiteral("Receiving"));
 }

@@ -120,6 +120,7 @@ CFormRx::CFormRx(QWidget* parent)
         if (CFrameRx* frame = GetFrame())
             frame->SetStatusText(text);
     });
+    m_pTxWindow->SetAutoStopSource([this] { return IsAutoStop(); });
     for (QWidget* w : {static_cast<QWidget*>(m_pRxWindow), m_pRxWindow->viewport(),
                        static_cast<QWidget*>(m_pTxWindow), m_pTxWindow->viewport()})
         w->installEventFilter(this);

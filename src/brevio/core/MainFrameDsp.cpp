@@ -133,8 +133,9 @@ void CMainFrame::PumpEcho(CTxTextWindow* pTx, bool bAutoStop)
 
 void CMainFrame::AutostopSet(int nChannel, CTxTextWindow* pTx)
 {
+    // Through the window, so that it says the over is ending.
     if (m_bTransmitting && !m_bOverEnding && m_nTxChannel == nChannel && m_nTxMode != 4 && pTx && !pTx->HasUnsent())
-        fnStopTX();
+        PumpEcho(pTx, true);
 }
 
 void CMainFrame::OnDspChar(uintptr_t wParam, intptr_t lParam)

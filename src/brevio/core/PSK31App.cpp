@@ -16,6 +16,7 @@
 #include "shared/ui/FocusReturn.h"
 #include "shared/Registry.h"
 #include "shared/ui/MdiCaption.h"
+#include "shared/ui/AltLetterKeys.h"
 #include "shared/ui/FocusMark.h"
 #include "shared/ui/MdiAreaFitter.h"
 #include "shared/TextToSpeech.h"
@@ -186,6 +187,7 @@ bool CPSK31App::InitInstance(const QStringList& arguments)
         return false;
     CFocusReturn::Install();
     CFocusMark::Install();
+    CAltLetterKeys::Install();
     if (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) {
         if (platform::messageBox(nullptr, QStringLiteral("Really reset this program's settings?"),
                                  platform::program().name,
@@ -473,19 +475,28 @@ void CPSK31App::HideView(QMdiSubWindow* pFrame)
         return;
     }
     QMdiArea* mdi = m_pMainFrame->GetMdiArea();
+    QMdiSubWindow* next = nullptr;
     if (m_pMainFrame->GetActiveChild() == pFrame) {
         // The window the operator had in front before this one comes back
         // as it was, taking over a maximised frame's state as MDI windows
         // do, never minimised: it keeps the keyboard and its commands.
         const QList<QMdiSubWindow*> history = mdi->subWindowList(QMdiArea::ActivationHistoryOrder);
-        for (auto it = history.crbegin(); it != history.crend(); ++it) {
-            if (*it != pFrame && (*it)->isVisible()) {
-                mdi->setActiveSubWindow(*it);
-                break;
-            }
-        }
+        for (auto it = history.crbegin(); it != history.crend() && !next; ++it)
+            if (*it != pFrame && (*it)->isVisible())
+                next = *it;
     }
-    pFrame->hide();
+    const auto hide = [&] {
+        if (next)
+            mdi->setActiveSubWindow(next);
+        pFrame->hide();
+    };
+    // The main title goes from the window hidden to the one that comes
+    // forward in one step, never through a title naming both.
+    CMdiCaption* caption = m_pMainFrame->GetCaption();
+    if (caption && next)
+        caption->Switch(next, hide);
+    else
+        hide();
 }
 
 void CPSK31App::SaveViewState()

@@ -242,8 +242,10 @@ int CTxTextSender::SendNext()
         }
         return 1;
     }
+    // With autostop the over is ending now: Escape is not awaited.
     if (m_nSent != 0)
-        Status(QStringLiteral("All text sent, press Escape to stop"));
+        Status(m_pHost && m_pHost->EndsWhenAllSent() ? QStringLiteral("All text sent, stopping")
+                                                      : QStringLiteral("All text sent, press Escape to stop"));
     return 0;
 }
 

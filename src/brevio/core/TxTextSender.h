@@ -32,6 +32,8 @@ public:
         // The over waits for the radio program to report the radio keyed:
         // nothing is handed over, nor shown as sent, before that.
         virtual bool IsRadioKeyAwaited() const { return false; }
+        // The over ends by itself once the text is out (autostop).
+        virtual bool EndsWhenAllSent() const { return false; }
         virtual QDateTime NowUtc() const { return QDateTime::currentDateTimeUtc(); }
     };
 

@@ -52,6 +52,8 @@ public:
     // Where the status texts of a channel window go (its frame's message pane).
     void SetStatusSink(std::function<void(const QString&)> sink) { m_statusSink = std::move(sink); }
     const QString& GetLastStatus() const { return m_strLastStatus; }
+    // Whether the owner's over ends by itself once the text is out (its autostop).
+    void SetAutoStopSource(std::function<bool()> source) { m_autoStop = std::move(source); }
 
     // The edit commands of the channel: copy, cut (copies first), paste plain text.
     bool CanCut() const;
@@ -80,6 +82,7 @@ private:
     void SetCWIdPending(bool bPending) override;
     bool IsMainTransmitting() const override;
     bool IsRadioKeyAwaited() const override;
+    bool EndsWhenAllSent() const override { return m_autoStop && m_autoStop(); }
 
     void Refuse();
     // An edit of the sent part refused, and said at the caret (or where given).
@@ -96,4 +99,5 @@ private:
     QString m_strLastStatus;
     int m_nChangedFrom = -1;  // start of what came in since the last edit
     std::function<void(const QString&)> m_statusSink;
+    std::function<bool()> m_autoStop;
 };

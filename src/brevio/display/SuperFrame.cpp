@@ -77,6 +77,7 @@ CSuperView* CSuperFrame::View() const
 void CSuperFrame::SetStatusText(const QString& strText)
 {
     m_panes[0]->setText(strText);
+    emit StatusTextSet(strText);
 }
 
 QString CSuperFrame::GetStatusText() const

@@ -39,6 +39,10 @@ public:
     void UpdatePanes();
     CSuperView* View() const;
 
+signals:
+    // The message pane shows a text: each one, however soon the next follows.
+    void StatusTextSet(const QString& strText);
+
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

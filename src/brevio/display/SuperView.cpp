@@ -152,6 +152,7 @@ CSuperView::CSuperView(QWidget* parent) : CResizableFormView(IDD, QSize(640, 480
     place(m_pRxWindow, IDC_RX, QRect(26, 294, 378, 84));
     m_pTxWindow = new CTxTextWindow(this);
     m_pTxWindow->SetSuperBrowser(true);
+    m_pTxWindow->SetAutoStopSource([this] { return m_bAutoStop; });
     place(m_pTxWindow, IDC_TX, QRect(26, 382, 378, 96));
     m_pRxWindow->SetTxWindow(m_pTxWindow);
     // Tab goes on to the next control: a tab in the text would go on air.

@@ -21,6 +21,7 @@
 #include "shared/Registry.h"
 #include "shared/SupportMail.h"
 #include "shared/ui/BaseDialog.h"
+#include "shared/ui/AltLetterKeys.h"
 #include "shared/ui/FocusMark.h"
 #include "shared/ui/FocusReturn.h"
 #include "shared/ui/HelpKey.h"
@@ -145,6 +146,7 @@ bool CRadioApp::InitInstance()
         return false;
     CFocusReturn::Install();
     CFocusMark::Install();
+    CAltLetterKeys::Install();
 
     ResetSettingsIfShift(QStringLiteral("Software/%1/%2").arg(QLatin1String(platform::kOrganisation),
                                                               platform::program().name),

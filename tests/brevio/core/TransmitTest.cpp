@@ -432,7 +432,8 @@ TEST(Transmit, AutostopWithNothingLeftEndsTheOver)
     EXPECT_EQ(f.dsp.Calls(QStringLiteral("fnStartTX")).size(), 1);
     f.Engine(kStatus, 1, 0);
     EXPECT_EQ(f.dsp.Calls(QStringLiteral("fnStopTX")).size(), 1);
-    EXPECT_EQ(tx->GetLastStatus(), QStringLiteral("All text sent, press Escape to stop"));
+    // The over is ending, not waiting for Escape.
+    EXPECT_EQ(tx->GetLastStatus(), QStringLiteral("All text sent, stopping"));
 
     // Without autostop the transmitter keeps running with an empty queue.
     f.Engine(kStatus, 0, 0);

@@ -41,6 +41,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class BrowserProgram : public ::testing::Test {
@@ -333,6 +335,73 @@ TEST_F(BrowserProgram, TheMainTitleGoesStraightToTheChannelAndBack)
     form->OnTimer(100);
     const QString moved = program + QStringLiteral(" - [Ch 2: 1712Hz]");
     EXPECT_EQ(titles, QStringList{moved}) << titles.join(QLatin1Char('|')).toStdString();
+}
+
+// A maximised channel window in front of the Super Browser, hidden (its
+// Window menu item, Alt+2) or closed (its close box), gives the main title
+// straight to the browser, and taken back (Alt+2) takes it straight back:
+// every title the main window shows on the way names the window in front.
+TEST_F(BrowserProgram, AChannelHiddenOrClosedGivesTheMainTitleStraightToTheBrowser)
+{
+    testsupport::ScriptedBand band;
+    testsupport::ScriptedDsp dsp(DSP_SCRIPTED);
+    CSuperView* view = Start();
+    ASSERT_NE(view, nullptr);
+    band.m_drift[16] = 1700;
+    dsp.SetRxFrequency(16, 1700);
+    for (QChar c : QStringLiteral("cq cq de g4abc g4abc k"))
+        view->OnChannelChar(c.unicode(), 16);
+    band.Advance(1000);
+    view->OnTimer(100);
+    ASSERT_TRUE(view->Engine().Channel(6).HasBox());
+
+    CMainFrame* main = TheApp().GetMainFrame();
+    QMdiSubWindow* browserFrame = TheApp().GetSuperFrame();
+    QMdiSubWindow* channelFrame = TheApp().GetChannelFrame(1);
+    ASSERT_TRUE(browserFrame->isMaximized());
+    const QString program = main->windowTitle().section(QStringLiteral(" - ["), 0, 0);
+    const QString browser = program + QStringLiteral(" - [Super Browser, 20 Channels, Alarms On]");
+    const QString channel = program + QStringLiteral(" - [Ch 2: 1700Hz]");
+    QStringList titles;
+    QObject::connect(main, &QWidget::windowTitleChanged, main, [&](const QString& t) { titles << t; });
+    // Everything the change leaves to the event loop, the channel's title cycle included.
+    const auto settle = [] {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 600)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    };
+    view->SetClickedChannel(6);
+    view->OnCommand(33503);
+    settle();
+    ASSERT_EQ(main->windowTitle(), channel);
+    ASSERT_TRUE(channelFrame->isVisible() && channelFrame->isMaximized());
+
+    struct Way {
+        const char* name;
+        std::function<void()> away;
+    };
+    const Way ways[] = {
+        {"Alt+2", [&] { main->OnCommand(32778); }},
+        {"the close box", [&] { channelFrame->close(); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        titles.clear();
+        way.away();
+        settle();
+        EXPECT_FALSE(channelFrame->isVisible());
+        EXPECT_EQ(main->GetActiveChild(), browserFrame);
+        EXPECT_EQ(titles, QStringList{browser}) << titles.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(main->windowTitle(), browser);
+        // Back with Alt+2: maximised in front of the browser.
+        titles.clear();
+        main->OnCommand(32778);
+        settle();
+        EXPECT_TRUE(channelFrame->isVisible() && channelFrame->isMaximized());
+        EXPECT_EQ(titles, QStringList{channel}) << titles.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(main->windowTitle(), channel);
+    }
 }
 
 // Back in front after a time behind a channel window, the Super Browser's

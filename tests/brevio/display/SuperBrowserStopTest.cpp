@@ -2,9 +2,11 @@
 // wave files in place of a sound card: a start with "[stop]" at the sent
 // boundary passes over it and sends what follows; a "[stop]" further on ends
 // the transmission after the words before it, and what follows it waits for
-// the next start. What went on air is decoded from the output file.
+// the next start. What went on air is decoded from the output file. The
+// message pane says what the over does at each step of one with autostop.
 #include "brevio/display/DisplayComponents.h"
 #include "DisplayProgram.h"
+#include "brevio/display/SuperFrame.h"
 #include "brevio/display/SuperView.h"
 
 #include "platform/Program.h"
@@ -71,6 +73,11 @@ protected:
             view->OnCommand(CSuperView::IDC_TX_PANEL);
         ASSERT_TRUE(view->IsTxPanelShown());
         tx = view->GetTxWindow();
+        ASSERT_NE(view->GetFrame(), nullptr);
+        QObject::connect(view->GetFrame(), &CSuperFrame::StatusTextSet, view->GetFrame(), [this](const QString& text) {
+            if (statuses.isEmpty() || statuses.last() != text)
+                statuses << text;
+        });
         dir = testsupport::dataFolder();
         ASSERT_TRUE(testsupport::WriteSilence(dir + QStringLiteral("/silence.wav"), 800));
     }
@@ -133,6 +140,9 @@ protected:
     }
 
     platform::FakeSleeper m_sleeper;
+    // Every text the browser's message pane showed, each once however long
+    // it stayed (the same text said again counts once).
+    QStringList statuses;
     CMainFrame* frame = nullptr;
     CSuperView* view = nullptr;
     CTxTextWindow* tx = nullptr;
@@ -172,6 +182,41 @@ TEST_F(SuperBrowserStop, AutostopAfterAllWasSentEndsTheTransmission)
     ASSERT_TRUE(Transmit(CSuperView::IDC_START_AUTOSTOP))
         << "still transmitting: " << TheApp().GetLogView()->toPlainText().toStdString();
     EXPECT_FALSE(frame->IsOverUnderWay());
+}
+
+// The message pane's words at each step of an over with autostop: sending
+// while the text goes out (Escape stops it), and once it is out the over is
+// ending, not waiting for Escape; then receiving. Started with F2, and
+// started with F1 and given autostop once the text was out.
+TEST_F(SuperBrowserStop, TheStatusSaysAnOverWithAutostopEndsOnceTheTextIsOut)
+{
+    const QString sending = QStringLiteral("Sending, press Escape to stop");
+    const QString waiting = QStringLiteral("All text sent, press Escape to stop");
+    const QString ending = QStringLiteral("All text sent, stopping");
+    const QString receiving = QStringLiteral("Receiving");
+
+    TransmitInto(dir + QStringLiteral("/f2.wav"));
+    tx->setPlainText(QStringLiteral("de qt9xvk k"));
+    statuses.clear();
+    ASSERT_TRUE(Transmit(CSuperView::IDC_START_AUTOSTOP))
+        << "the transmission never ended: " << TheApp().GetLogView()->toPlainText().toStdString();
+    EXPECT_EQ(statuses, (QStringList{sending, ending, receiving})) << statuses.join(QLatin1Char('|')).toStdString();
+
+    TransmitInto(dir + QStringLiteral("/f1f2.wav"));
+    tx->Clear();
+    tx->AddText(QStringLiteral("pse k"), false, false);
+    statuses.clear();
+    view->OnCommand(CSuperView::IDC_START);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tx->Sender().GetOnAirCount() == tx->Sender().Length(); },
+                                testsupport::longestWaitMs() / 2))
+        << "the text never went on air: " << TheApp().GetLogView()->toPlainText().toStdString();
+    ASSERT_TRUE(frame->IsTransmitting());
+    // Without autostop the over waits for Escape, and says so.
+    EXPECT_EQ(statuses, (QStringList{sending, waiting})) << statuses.join(QLatin1Char('|')).toStdString();
+    statuses.clear();
+    ASSERT_TRUE(Transmit(CSuperView::IDC_START_AUTOSTOP))
+        << "still transmitting: " << TheApp().GetLogView()->toPlainText().toStdString();
+    EXPECT_EQ(statuses, (QStringList{ending, receiving})) << statuses.join(QLatin1Char('|')).toStdString();
 }
 
 // F1 (no autostop): the words before "[stop]" go on air, the transmission

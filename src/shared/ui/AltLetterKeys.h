@@ -1,0 +1,28 @@
+#pragma once
+// Alt with a letter that no menu or button takes types nothing in any text
+// field of the program, as on Windows: X11 hands the plain letter on with
+// the key, which the fields would type ("j" for Alt+J). AltGr still types
+// its sign. Watches the keys of the whole application, so a field or dialog
+// of its own need do nothing; menus and buttons take their letters before a
+// field sees the key. Installed before the windows, so that their own key
+// filters of the whole application (the main window's digit-row keys) see
+// a key before this.
+#include <QObject>
+
+class QKeyEvent;
+class QWidget;
+
+class CAltLetterKeys : public QObject {
+public:
+    static void Install();
+    static bool IsInstalled();
+    // Whether the key, reaching pTarget, is Alt with a letter (or another
+    // sign) that a text field would type.
+    static bool Withholds(const QWidget* pTarget, const QKeyEvent& event);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    CAltLetterKeys();
+};
