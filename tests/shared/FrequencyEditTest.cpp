@@ -42,6 +42,8 @@ TEST(FrequencyEdit, ReadsBackWhatWasSet)
         CFrequencyEdit e;
         prepare(e);
         e.SetFrequency(c.hz);
+        // Shown alike whether or not the caller validates after it.
+        EXPECT_EQ(e.text().toStdString(), c.shown) << c.hz << " as set";
         e.Validate();
         EXPECT_EQ(e.text(), QString::fromLatin1(c.shown)) << c.hz;
         EXPECT_EQ(e.GetFrequency(), c.readBack) << c.hz;
