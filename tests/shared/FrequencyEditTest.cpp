@@ -42,6 +42,8 @@ TEST(FrequencyEdit, ReadsBackWhatWasSet)
         CFrequencyEdit e;
         prepare(e);
         e.SetFrequency(c.hz);
+        // Shown alike whether or not the caller validates after it.
+        EXPECT_EQ(e.text().toStdString(), c.shown) << c.hz << " as set";
         e.Validate();
         EXPECT_EQ(e.text(), QString::fromLatin1(c.shown)) << c.hz;
         EXPECT_EQ(e.GetFrequency(), c.readBack) << c.hz;
@@ -482,7 +484,7 @@ TEST(FrequencyEdit, DotRightAfterADotIsIgnored)
     e->setCursorPosition(4);
     testsupport::typeKeys(e, QStringLiteral("."));
     EXPECT_EQ(e->cursorPosition(), 4);
-    EXPECT_EQ(e->text(), QStringLiteral("014.250.00"));
+    EXPECT_EQ(e->text(), QStringLiteral("_14.250.00"));
 }
 
 TEST(FrequencyEdit, BackspaceBlanksTheDigitAndStepsOverDots)
@@ -510,7 +512,7 @@ TEST(FrequencyEdit, BlankTypesThePromptAndCrossingADotReformats)
     e->SetFrequency(14250000);
     e->setCursorPosition(4);
     testsupport::typeKeys(e, QStringLiteral(" "));
-    EXPECT_EQ(e->text(), QStringLiteral("014._50.00"));
+    EXPECT_EQ(e->text(), QStringLiteral("_14._50.00"));
     // Left onto the dot makes the field tidy itself.
     testsupport::typeKeys(e, QStringLiteral("{LEFT}{LEFT}"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return e->text() == QStringLiteral("_14.050.00"); }, 1000)) << e->text().toStdString();

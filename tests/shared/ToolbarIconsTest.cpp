@@ -4,6 +4,7 @@
 #include "shared/artwork/ToolbarIcons.h"
 #include "shared/ui/FitText.h"
 #include "support/TestEnvironment.h"
+#include "support/ToolbarLook.h"
 
 #include <QColor>
 #include <QDialog>
@@ -70,40 +71,35 @@ TEST(ToolbarIcons, EveryPictureIsDrawnAt20And40)
 TEST(ToolbarIcons, StandardActionsComeFromTheDesktopTheme)
 {
     artwork::setUseIconTheme(true);
-    const QIcon open = artwork::toolbarIcon(QStringLiteral("document-open"));
-    ASSERT_FALSE(open.isNull());
-    if (QIcon::hasThemeIcon(QStringLiteral("document-open")))
-        EXPECT_EQ(open.name(), QStringLiteral("document-open")) << "the theme's own picture";
+    // One the theme draws in colour (its "document-open" is a pale folder,
+    // left for our own).
+    const QIcon save = artwork::toolbarIcon(QStringLiteral("document-save"));
+    ASSERT_FALSE(save.isNull());
+    if (QIcon::hasThemeIcon(QStringLiteral("document-save")))
+        EXPECT_EQ(save.name(), QStringLiteral("document-save")) << "the theme's own picture";
     else
         GTEST_SKIP() << "no icon theme installed (scripts/setup installs one)";
     // A radio picture is ours even when the theme has one of the same name.
     EXPECT_TRUE(artwork::toolbarIcon(QStringLiteral("transmit")).name().isEmpty());
 }
 
-// A picture in grey alone reads as a button that is off: every standard
-// action whose picture comes from the desktop's theme shows some colour, as
-// our own drawings do.
+// A picture in grey reads as a button that is off: every standard action's
+// picture from the desktop's theme has at least a third of it in colour
+// (grey with a few coloured dots is not enough), and our own drawings, which
+// stand in for the others, have colour too.
 TEST(ToolbarIcons, NoEnabledPictureLooksGreyedOut)
 {
     artwork::setUseIconTheme(true);
-    const auto coloured = [](const QImage& image) {
-        int count = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) {
-                const QColor c = image.pixelColor(x, y);
-                if (c.alpha() > 128 && c.hsvSaturation() > 80 && c.value() > 60)
-                    ++count;
-            }
-        return count;
-    };
     QStringList grey;
     for (const QString& name : ownPictureNames()) {
         if (!artwork::isStandardAction(name))
             continue;
         const QIcon icon = artwork::toolbarIcon(name);
+        const testsupport::PictureInk ink = testsupport::InkOf(icon.pixmap(QSize(20, 20)).toImage());
         // Only the theme's pictures carry a name.
-        if (!icon.name().isEmpty() && coloured(icon.pixmap(QSize(20, 20)).toImage()) < 4)
-            grey << name;
+        const bool theme = !icon.name().isEmpty();
+        if (theme ? 3 * ink.coloured < ink.inked : 20 * ink.coloured < ink.inked)
+            grey << name + (theme ? QStringLiteral(" (theme)") : QString());
     }
     EXPECT_TRUE(grey.isEmpty()) << grey.join(QStringLiteral(", ")).toStdString();
 }
@@ -157,3 +153,4 @@ TEST(FitText, AWindowGrowsToItsLayout)
     GrowToLayout(&dialog);
     EXPECT_GE(dialog.height(), text->heightForWidth(120 - 2 * layout->contentsMargins().left()));
 }
+

@@ -29,7 +29,8 @@ Outcome CatSession::process(const Frame& frame, const LineSettings& line)
         out.note = "fault " + fx.names;
         return out;
     }
-    if (fx.dropWrite && frame.opcode() == op::WriteEeprom && m_radio.isPoweredOn())
+    if (fx.dropWrite && (frame.opcode() == op::WriteEeprom || frame.opcode() == op::RepeaterOffset)
+        && m_radio.isPoweredOn())
         out.reply = Reply{0x00};
     else
         out.reply = m_radio.handleFrame(frame);

@@ -86,7 +86,7 @@ bool parseFaultRule(const std::string& text, FaultRule* rule, std::string* error
             if (!parseNumber(value, 16, 0xFF, &v))
                 return fail("op wants a hex opcode, not '" + value + "'");
             if ((r.kind == FaultKind::InconsistentEeprom && v != op::ReadEeprom)
-                || (r.kind == FaultKind::WriteNotStick && v != op::WriteEeprom))
+                || (r.kind == FaultKind::WriteNotStick && v != op::WriteEeprom && v != op::RepeaterOffset))
                 return fail(std::string(faultKindName(r.kind)) + " applies to its own opcode only");
             r.opcode = int(v);
         } else if (key == "addr") {

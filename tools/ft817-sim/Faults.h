@@ -11,6 +11,7 @@
 //   inconsistent-eeprom EEPROM reads (0xBB) return bit 0 of the first byte flipped
 //                       (by default on every second read, so three reads in a row disagree)
 //   write-not-stick     EEPROM writes (0xBC) are acknowledged but not stored
+//                       (with op=F9: repeater offsets)
 // and the keys limit which frames it hits:
 //   op=HH      only frames with this opcode (hex)
 //   addr=HHHH  only EEPROM reads or writes of this address (hex)

@@ -207,6 +207,10 @@ public:
     static constexpr int kReturnToReceiveTries = 3;
     void SetRepeaterShift(int nShift);
     bool SetRepeaterOffset(uint32_t nHz);
+    // The offset sent and read back from the record the radio is on, sent
+    // again while it does not show there; given up as the masked writes are
+    // (GetUnconfirmedWrites and the rest). TRUE once the radio holds it.
+    bool WriteRepeaterOffset(uint32_t nHz);
     void SetToneMode(int nMode);
     bool SetCtcssTone(uint8_t b1, uint8_t b2);
     bool SetDcsCode(uint8_t b1, uint8_t b2);
@@ -314,6 +318,10 @@ private:
         int channel = CPanelState::kNoChannel;
     };
     bool CurrentPlace(RadioPlace& place);
+    // The address of the record the radio is on: the current VFO's band
+    // record, the memory-tune record or the memory channel's.
+    enum class RecordFound { Found, Unread, NoChannel };
+    RecordFound CurrentRecordBase(uint32_t& nBase);
     bool Receivable(uint32_t nTenHz);
     // FALSE, logged, when an exchange is already under way (a handler run
     // while the link waits for the radio).

@@ -274,40 +274,102 @@ bool CCatLink::CurrentPlace(RadioPlace& place)
     return true;
 }
 
-bool CCatLink::WriteBandRecordBits(int nOffset, uint8_t nMask, uint8_t nValue, const QString& strDescription)
+CCatLink::RecordFound CCatLink::CurrentRecordBase(uint32_t& nBase)
 {
     const CSettings& settings = GetSettings();
     RadioPlace place;
-    if (!CurrentPlace(place)) {
+    if (!CurrentPlace(place))
+        return RecordFound::Unread;
+    if (place.memoryMode) {
+        if (place.memoryTune) {
+            nBase = settings.GetMemoryTuneAddress();
+            return RecordFound::Found;
+        }
+        if (place.channel == CPanelState::kNoChannel)
+            return RecordFound::NoChannel;
+        nBase = settings.GetMemoryBase() + uint32_t(place.channel) * settings.GetMemoryRecordSize();
+        return RecordFound::Found;
+    }
+    uint8_t bands = 0;
+    uint8_t next = 0;
+    // The wrong band would be another band's record.
+    if (!ReadEepromConfirmed(EE_BANDS, bands, next))
+        return RecordFound::Unread;
+    const uint32_t band = place.vfoA ? (bands & 0x0F) : (bands >> 4);
+    nBase = settings.GetVfoBase() + band * settings.GetBandRecordSize() +
+            (place.vfoA ? 0 : settings.GetBandsPerVfo() * settings.GetBandRecordSize());
+    return RecordFound::Found;
+}
+
+bool CCatLink::WriteBandRecordBits(int nOffset, uint8_t nMask, uint8_t nValue, const QString& strDescription)
+{
+    uint32_t base = 0;
+    switch (CurrentRecordBase(base)) {
+    case RecordFound::Unread:
+        NoteUnreadWrite();
+        return false;
+    case RecordFound::NoChannel:
+        // No record to write to: given up, nothing sent.
+        ++m_nUnplacedWrites;
+        ++m_nUnconfirmedWrites;
+        return false;
+    case RecordFound::Found:
+        break;
+    }
+    return WriteEepromBits(uint16_t(base + uint32_t(nOffset)), nMask, nValue, strDescription);
+}
+
+bool CCatLink::WriteRepeaterOffset(uint32_t nHz)
+{
+    uint32_t base = 0;
+    const RecordFound found = CurrentRecordBase(base);
+    // Where the radio is could not be read for certain: nor could the
+    // offset be read back, so it is not sent.
+    if (found == RecordFound::Unread) {
         NoteUnreadWrite();
         return false;
     }
-    uint32_t base = 0;
-    if (place.memoryMode) {
-        if (place.memoryTune) {
-            base = settings.GetMemoryTuneAddress();
-        } else {
-            // No record to write to: given up, nothing sent.
-            if (place.channel == CPanelState::kNoChannel) {
-                ++m_nUnplacedWrites;
-                ++m_nUnconfirmedWrites;
-                return false;
-            }
-            base = settings.GetMemoryBase() + uint32_t(place.channel) * settings.GetMemoryRecordSize();
-        }
-    } else {
-        uint8_t bands = 0;
-        uint8_t next = 0;
-        // The wrong band would change another band's record.
-        if (!ReadEepromConfirmed(EE_BANDS, bands, next)) {
-            NoteUnreadWrite();
+    const uint32_t tenHz = nHz / 10;
+    // Beyond the record's 24 bits the radio cannot hold it.
+    if (tenHz > 0xFFFFFF) {
+        CRadioApp::Log(QStringLiteral("Set repeater shift refused: %1 Hz is more than the radio holds").arg(nHz));
+        ++m_nUnconfirmedWrites;
+        return false;
+    }
+    uint8_t bcd[4];
+    PackBcd(tenHz, bcd);
+    const uint8_t command[5] = {bcd[0], bcd[1], bcd[2], bcd[3], 0xF9};
+    const QString text = QStringLiteral("Set repeater shift");
+    bool sent = false;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        if (!Send(command, 5, text))
+            break;
+        sent = true;
+        uint8_t ack[1] = {0};
+        if (!ReadBytes(ack, 1, text)) {
+            NoteUnansweredWrite();
             return false;
         }
-        const uint32_t band = place.vfoA ? (bands & 0x0F) : (bands >> 4);
-        base = settings.GetVfoBase() + band * settings.GetBandRecordSize() +
-               (place.vfoA ? 0 : settings.GetBandsPerVfo() * settings.GetBandRecordSize());
+        // A memory channel not known: the radio's acknowledgement is all
+        // there is to go by.
+        if (found == RecordFound::NoChannel)
+            return true;
+        // Bytes 15-17 of the record: the offset, 24-bit big-endian, 10 Hz units.
+        uint8_t b14 = 0, b15 = 0, b16 = 0, b17 = 0;
+        if (!ReadEepromConfirmed(uint16_t(base + 14), b14, b15) || !ReadEepromConfirmed(uint16_t(base + 16), b16, b17)) {
+            NoteUnansweredWrite();
+            return false;
+        }
+        if ((uint32_t(b15) << 16 | uint32_t(b16) << 8 | b17) == tenHz)
+            return true;
     }
-    return WriteEepromBits(uint16_t(base + uint32_t(nOffset)), nMask, nValue, strDescription);
+    if (!sent) {
+        NoteUnreadWrite();
+        return false;
+    }
+    ++m_nUnconfirmedWrites;
+    CRadioApp::Log(QStringLiteral("Repeater shift of %1 Hz not confirmed after %2 attempts").arg(nHz).arg(kAttempts));
+    return false;
 }
 
 bool CCatLink::SetBandRecordBit(int nOffset, int nBit, int nState, const QString& strDescription)

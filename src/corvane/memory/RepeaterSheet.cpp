@@ -236,18 +236,29 @@ void CRepeaterPageGeneral::OnApplyOffset()
         return;
     const bool dualWatch = m_pPanel && m_pPanel->IsDualWatch();
     const CRadioWait wait = writeWait(this, m_pLink);
-    if (m_pLink) {
-        // The radio takes a new offset only with Dual Watch off: while it
-        // stays on, the offset is not sent.
-        CSettingWrites writes(m_pLink);
-        if (!dualWatch || writes.Write(dualWatchSetting(), [this] { m_pLink->DualWatchOff(); })) {
-            m_pLink->SetRepeaterOffset(m_pOffset->GetFrequency());
-            if (dualWatch)
-                writes.Write(dualWatchSetting(), [this] { m_pLink->DualWatchOn(); });
-        }
-        writes.Report();
+    if (!m_pLink) {
+        ReadPage(true);
+        return;
     }
+    // The radio takes a new offset only with Dual Watch off: while it
+    // stays on, the offset is not sent. A Cancel on the way names the
+    // offset as not written as well.
+    CSettingWrites writes(m_pLink);
+    const bool dualWatchOff = !dualWatch || writes.Write(dualWatchSetting(), [this] { m_pLink->DualWatchOff(); });
+    if (dualWatchOff || m_pLink->Interrupted()) {
+        writes.Write(QStringLiteral("the repeater offset"),
+                     [this] { m_pLink->WriteRepeaterOffset(m_pOffset->GetFrequency()); });
+        if (dualWatch && dualWatchOff)
+            writes.Write(dualWatchSetting(), [this] { m_pLink->DualWatchOn(); });
+    }
+    // As for the other settings: a change that may or may not have gone in
+    // is told after the read, whose notice of a silent radio would bury it.
+    const bool unknown = writes.SentUnknown();
+    if (!unknown)
+        writes.Report();
     ReadPage(true);
+    if (unknown)
+        writes.Report();
 }
 
 // ------------------------------------------------------ CTCSS and DCS pages

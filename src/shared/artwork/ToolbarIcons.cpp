@@ -86,19 +86,25 @@ QIcon ownIcon(const QString& name)
     return icon;
 }
 
-// Some themes draw an action in grey alone ("media-seek-backward"): on a
-// toolbar such a picture reads as a button that is off while it is on.
+// Some themes draw an action in grey alone ("media-seek-backward"), or in
+// grey with a few coloured dots ("view-sort-ascending"): on a toolbar such a
+// picture reads as a button that is off while it is on, since the disabled
+// rendering is grey too. A third of the picture in colour tells them apart.
 bool hasColour(const QIcon& icon)
 {
     const QImage image = icon.pixmap(QSize(20, 20)).toImage();
+    int inked = 0;
     int coloured = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const QColor c = image.pixelColor(x, y);
-            if (c.alpha() > 128 && c.hsvSaturation() > 80 && c.value() > 60 && ++coloured >= 4)
-                return true;
+            if (c.alpha() <= 128)
+                continue;
+            ++inked;
+            if (c.hsvSaturation() > 80 && c.value() > 60)
+                ++coloured;
         }
-    return false;
+    return inked > 0 && 3 * coloured >= inked;
 }
 
 QIcon themeIcon(const QString& name)

@@ -2,7 +2,7 @@
 // Toolbar pictures by name. The desktop's standard actions ("document-open",
 // "edit-undo", ...) come from the desktop's icon theme when it has them in
 // colour, so the programs look like the rest of the desktop; every other
-// picture, and every standard one the theme lacks or draws in grey alone
+// picture, and every standard one the theme lacks or draws mostly in grey
 // (which reads as a button that is off), is our own drawing
 // (res/icons/<name>.svg, drawn for 20 x 20 and 40 x 40).
 #include <QIcon>

@@ -51,6 +51,10 @@ CFrequencyEdit::~CFrequencyEdit() = default;
 void CFrequencyEdit::SetFrequency(uint32_t hz)
 {
     SetInputText(QString::asprintf("%8.8u", unsigned(hz / 10)), 0, true);
+    // Shown as typing and validation leave it, leading zeros as blanks: a
+    // field set without a Validate after it would show "014.080.00" beside
+    // another's "_14.060.00".
+    Validate();
 }
 
 uint32_t CFrequencyEdit::GetFrequency() const

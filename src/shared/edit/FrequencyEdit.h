@@ -27,8 +27,8 @@ public:
     explicit CFrequencyEdit(QWidget* parent = nullptr);
     ~CFrequencyEdit() override;
 
-    // Shows Hz / 10 as eight digits ("%8.8u"); the remainder below 10 Hz is
-    // dropped.
+    // Shows Hz / 10 as eight digits ("%8.8u"), validated (leading zeros
+    // hidden); the remainder below 10 Hz is dropped.
     void SetFrequency(uint32_t hz);
     // The digits typed (prompt characters removed) times the multiplier; an
     // empty field reads 0.

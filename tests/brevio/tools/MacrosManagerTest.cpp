@@ -7,6 +7,8 @@
 #include "support/BlockedFolder.h"
 #include "support/LayoutCheck.h"
 #include "support/TestEnvironment.h"
+#include "support/ToolbarLook.h"
+#include "shared/ui/BaseDialog.h"
 #include "platform/Program.h"
 #include "brevio/tools/MacroBulkEdit.h"
 #include "brevio/tools/MacroEditorDialog.h"
@@ -231,6 +233,21 @@ TEST_F(MacrosManagerTest, MoveSortAndCommandStates)
     EXPECT_EQ(titles, QStringList({QStringLiteral("Bye"), QStringLiteral("CQ"), QStringLiteral("Reply")}));
     EXPECT_FALSE(m->List()->GetCheck(0));
     EXPECT_EQ(m->WorkingStore().GetAt(0)->IsEnabled(), 0);
+}
+
+// Copy and Sort among them: every button that can be pressed looks so, not
+// greyed out as if it were off.
+TEST_F(MacrosManagerTest, ItsEnabledToolbarButtonsDoNotLookDisabled)
+{
+    auto m = Open();
+    Select(*m, 1);
+    const auto* bar = m->findChild<CBaseDialogToolBar*>();
+    ASSERT_TRUE(bar);
+    const QList<unsigned> checked =
+        testsupport::CheckEnabledButtons(*bar, [&m](unsigned id) { return m->IsCommandEnabled(id); });
+    using D = CMacrosManagerDialog;
+    for (unsigned id : {D::ID_COPY, D::ID_SORT, D::ID_MOVE_UP, D::ID_MOVE_DOWN, D::ID_SAVE_AS})
+        EXPECT_TRUE(checked.contains(id)) << id << " not enabled";
 }
 
 TEST_F(MacrosManagerTest, OkWithoutChangesLeavesTheFileAlone)

@@ -21,6 +21,7 @@
 #include "shared/ui/OwnListCtrl.h"
 #include "support/LayoutCheck.h"
 #include "support/TestEnvironment.h"
+#include "support/ToolbarLook.h"
 
 #include <QCheckBox>
 #include "shared/TaggedLines.h"
@@ -141,6 +142,24 @@ TEST_F(Manager, ItsCommandsAreOfferedAsSoonAsTheRadioIsRead)
             checked += dialog->IsCommandEnabled(id) ? 1 : 0;
         }
     EXPECT_GT(checked, 5);
+}
+
+// Copy, Sort, Move Up and Move Down, the archive's Save To File: every
+// button that can be pressed looks so, not greyed out as if it were off.
+TEST_F(Manager, ItsEnabledToolbarButtonsDoNotLookDisabled)
+{
+    start();
+    open();
+    select({3});
+    dialog->OnToArchive(false);
+    dialog->GetArchiveList()->DeselectAll();
+    select({3});
+    const auto* bar = dialog->findChild<CBaseDialogToolBar*>();
+    ASSERT_TRUE(bar);
+    const QList<unsigned> checked =
+        testsupport::CheckEnabledButtons(*bar, [this](unsigned id) { return dialog->IsCommandEnabled(id); });
+    for (unsigned id : {D::ID_MEMORY_COPY, D::ID_MEMORY_SORT, D::ID_MEMORY_UP, D::ID_MEMORY_DOWN, D::ID_ARCHIVE_SAVE_FILE})
+        EXPECT_TRUE(checked.contains(id)) << id << " not enabled";
 }
 
 TEST_F(Manager, ChannelOneStaysAndChangesAreMarked)

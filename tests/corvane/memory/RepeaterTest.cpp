@@ -165,8 +165,10 @@ TEST_F(Repeater, StandardOffsetThenApplySendsTheOffset)
 
     general->GetApplyButton()->click();
     const QList<QByteArray> frames = newFrames();
-    ASSERT_FALSE(frames.isEmpty());
-    EXPECT_EQ(frames.first(), frame("00060000F9")) << "no Dual Watch: only the offset";
+    EXPECT_EQ(frames.count(frame("00060000F9")), 1) << "sent once, and read back as sent";
+    for (const QByteArray& f : frames)
+        EXPECT_NE(uint8_t(f.back()), 0xBC) << "no Dual Watch: only the offset, and no EEPROM write";
+    EXPECT_EQ(sim->eepromByte(kRecord + 17), 0x60);
     EXPECT_FALSE(general->GetApplyButton()->isEnabled());
 }
 
@@ -211,11 +213,16 @@ TEST_F(Repeater, ApplyUnderDualWatchSwitchesItOffAndOnAround)
     const QList<QByteArray> frames = newFrames();
     const qsizetype offset = frames.indexOf(frame("00010000F9"));
     ASSERT_GT(offset, 0);
-    // Dual Watch off first: three reads, the write of 0x79 with bits 3-4 clear, the read-back.
-    ASSERT_EQ(offset, 5);
+    // Dual Watch off first: three reads, the write of 0x79 with bits 3-4 clear.
     EXPECT_EQ(frames[3].left(3), frame("007900"));
     EXPECT_EQ(uint8_t(frames[3][4]), 0xBC);
-    EXPECT_EQ(uint8_t(frames[offset + 4][2]), 0x18) << "and on again after the offset";
+    qsizetype on = -1;
+    for (qsizetype i = offset + 1; i < frames.size() && on < 0; ++i)
+        if (uint8_t(frames[i][4]) == 0xBC)
+            on = i;
+    ASSERT_GT(on, offset) << "Dual Watch written again after the offset";
+    EXPECT_EQ(frames[on].left(2), frame("0079"));
+    EXPECT_EQ(uint8_t(frames[on][2]), 0x18) << "and on again after the offset";
     EXPECT_EQ(sim->eepromByte(0x79), 0x18);
 }
 
@@ -308,6 +315,65 @@ TEST_F(Repeater, ACancelWhileAChangeIsWrittenIsToldAsTheOperatorsCancel)
         EXPECT_TRUE(told.contains(QLatin1String(c.setting))) << told.toStdString();
         for (const char* blame : {"stopped answering", "did not answer", "gave no sure answer", "did not take"})
             EXPECT_FALSE(told.contains(QLatin1String(blame))) << told.toStdString();
+        sheet.reset();
+        frame.reset();
+        panel.reset();
+        app.reset();
+        sim.reset();
+    }
+}
+
+// The offset's Apply is told as every other change of the sheet: a radio
+// that goes quiet once it is sent, one that acknowledges it and keeps its
+// own, and the operator's Cancel before and once it is sent.
+TEST_F(Repeater, AnOffsetTheRadioMayNotHoldIsToldAsTheOtherSettings)
+{
+    const struct {
+        const char* name;
+        QStringList faults;
+        bool armLater;
+        bool cancel;
+        const char* told;
+        uint32_t held;  // the radio's offset afterwards, 10 Hz units
+    } cases[] = {
+        {"silent once sent", {QStringLiteral("no-answer:op=F9")}, false, false,
+         "The FT-817 stopped answering once the change to the repeater offset was sent, so it is not known whether "
+         "it took it.",
+         1000000},
+        {"not taken", {QStringLiteral("write-not-stick:op=F9")}, false, false,
+         "The FT-817 did not take the change to the repeater offset; it keeps its setting.", 1000000},
+        {"Cancel once sent", {QStringLiteral("late-answer:op=F9,delay=1500")}, false, true,
+         "Cancel came once the change to the repeater offset was sent, so it is not known whether the FT-817 took "
+         "it.",
+         60000},
+        {"Cancel before it is sent", {QStringLiteral("late-answer:delay=400")}, true, true,
+         "Cancel came before the repeater offset was written: the FT-817 keeps its setting.", 1000000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startOn2m(c.faults, {QString::asprintf("%04X=000F4240", kRecord + 14)}, c.armLater);
+        auto frame = std::make_unique<CMainFrame>();
+        frame->MakeMainFrame();
+        auto sheet = openSheet();
+        CRepeaterPageGeneral* general = sheet->GetGeneralPage();
+        general->GetStandardOffsets()->setCurrentIndex(3);  // 600 KHz
+        emit general->GetStandardOffsets()->activated(3);
+        if (c.armLater)
+            ASSERT_TRUE(sim->setFaultsArmed(true));
+        {
+            std::unique_ptr<testsupport::CancelOnceItWaits> operatorHand;
+            if (c.cancel)
+                operatorHand = std::make_unique<testsupport::CancelOnceItWaits>();
+            general->GetApplyButton()->click();
+            if (operatorHand) {
+                operatorHand->Stop();
+                ASSERT_EQ(operatorHand->Clicks(), 1) << "no wait window while the radio is slow";
+            }
+        }
+        EXPECT_EQ(frame->statusBar()->currentMessage().toStdString(), c.told);
+        const uint32_t held =
+            uint32_t(sim->eepromByte(kRecord + 15)) << 16 | sim->eepromByte(kRecord + 16) << 8 | sim->eepromByte(kRecord + 17);
+        EXPECT_EQ(held, c.held) << "the radio's offset, in 10 Hz";
         sheet.reset();
         frame.reset();
         panel.reset();

@@ -137,6 +137,25 @@ TEST_F(BandDialogs, DefineBandRefusesUntilTheEntryIsComplete)
     EXPECT_EQ(dialog.GetEnabled(), 0);
 }
 
+// From and To show a frequency the same way, however it got there: the
+// leading zero is the mask's blank ("_14.060.00"), never a zero beside a
+// field that shows a blank ("014.080.00").
+TEST_F(BandDialogs, FromAndToShowTheirEdgesAlike)
+{
+    CDefineBandDialog dialog(nullptr, QStringLiteral("20m"), 14060000, 14080000, 1);
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.FromEdit()->text().toStdString(), "_14.060.00 MHz");
+    EXPECT_EQ(dialog.ToEdit()->text().toStdString(), "_14.080.00 MHz");
+    // Set while the window is open, as the editor's rows and a refusal do.
+    dialog.ToEdit()->SetFrequency(14350000);
+    dialog.FromEdit()->SetFrequency(7000000);
+    EXPECT_EQ(dialog.ToEdit()->text().toStdString(), "_14.350.00 MHz");
+    EXPECT_EQ(dialog.FromEdit()->text().toStdString(), "__7.000.00 MHz");
+    EXPECT_EQ(dialog.FromEdit()->GetFrequency(), 7000000u);
+    EXPECT_EQ(dialog.ToEdit()->GetFrequency(), 14350000u);
+}
+
 TEST_F(BandDialogs, EditorWorksOnItsRowsUntilOk)
 {
     const CBandSet set = makeSet(QStringLiteral("Low"), 1,
@@ -462,3 +481,4 @@ TEST(BandsWindowLayout, ButtonsShowTheirCaptions)
     check();
     testsupport::withLargerFont(check);
 }
+
