@@ -49,17 +49,21 @@ TEST_F(Rewind, F5AndRxRewindStartTheRecordingAgain)
     ASSERT_TRUE(StartBrevio({}, recording));
     QElapsedTimer started;
     started.start();
-    ASSERT_TRUE(WaitFor([&] { return Calls() >= 1; })) << Unescape(Ask(QStringLiteral("text ") + kRx)).toStdString();
+    // A program slow to start on a busy machine may hear only the end of the
+    // call the first time; once its end is heard, only a rewind brings it again.
+    ASSERT_TRUE(WaitFor([&] { return Unescape(Ask(QStringLiteral("text ") + kRx)).contains(QStringLiteral("XVK k")); }))
+        << Unescape(Ask(QStringLiteral("text ") + kRx)).toStdString();
+    const int heard = Calls();
 
     ASSERT_TRUE(FocusOn(BrevioProbe(), kRx));
     ASSERT_TRUE(Input().Key(QStringLiteral("F5")));
-    EXPECT_TRUE(HeardAgain(2)) << "F5 did not rewind: " << Unescape(Ask(QStringLiteral("text ") + kRx)).toStdString();
+    EXPECT_TRUE(HeardAgain(heard + 1)) << "F5 did not rewind: " << Unescape(Ask(QStringLiteral("text ") + kRx)).toStdString();
 
     // Rx, then its Rewind by the letter.
     ASSERT_TRUE(Input().Key(QStringLiteral("alt+r")));
     ASSERT_TRUE(WaitFor([&] { return MenuOpen() && ParseRect(Ask(QStringLiteral("locate action:Rewind"))).isValid(); }));
     ASSERT_TRUE(Input().Key(QStringLiteral("r")));
-    EXPECT_TRUE(HeardAgain(3)) << "Rx > Rewind did not rewind: " << Unescape(Ask(QStringLiteral("text ") + kRx)).toStdString();
+    EXPECT_TRUE(HeardAgain(heard + 2)) << "Rx > Rewind did not rewind: " << Unescape(Ask(QStringLiteral("text ") + kRx)).toStdString();
     // All of it before the recording came round by itself.
     EXPECT_LT(started.elapsed(), kQuietSeconds * 1000);
     EXPECT_TRUE(Ask(QStringLiteral("status")).section(QLatin1Char('|'), 0, 0).isEmpty()) << Ask(QStringLiteral("status")).toStdString();
