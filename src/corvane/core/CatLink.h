@@ -23,6 +23,9 @@ public:
     virtual bool IsMemoryTune() const = 0;
     virtual bool IsVfoA() const = 0;
     virtual int GetMemoryChannel() const = 0;
+    // The panel's poll is reading the radio: it copes with a transmitter
+    // keyed or released between two of its reads.
+    virtual bool IsPollReading() const { return false; }
 };
 
 // The radio memory list's share in memory-mode changes.
@@ -88,6 +91,9 @@ public:
     // The hook is under way: what it serves is let through between two
     // exchanges of something else, which nothing else may be.
     bool IsServingUrgent() const { return m_bServingUrgent; }
+    // The hook is under way between two reads of the front panel's poll
+    // (nothing else it interrupts).
+    bool IsBetweenPollReads() const { return m_bServingUrgent && m_pPanel && m_pPanel->IsPollReading(); }
     // A pause between exchanges that the wait hook fills as a slow reply's
     // wait; cut short by the interrupt flag.
     void Pause(int nMilliseconds);

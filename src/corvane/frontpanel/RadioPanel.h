@@ -145,6 +145,7 @@ public:
     bool IsMemoryTune() const override { return m_model.IsMemoryTune(); }
     bool IsVfoA() const override { return m_model.IsVfoASelected(); }
     int GetMemoryChannel() const override { return m_model.GetMemoryChannel(); }
+    bool IsPollReading() const override { return m_bInStep || m_bReading; }
 
     // --- Tuning operations (Hz) ---
     // TRUE when the radio acknowledged it.

@@ -126,11 +126,21 @@ bool CRemoteCommand::LinkFree() const
     return CRadioWait::LinkFree(m_link);
 }
 
-bool CRemoteCommand::LinkFreeFor(uint32_t wParam) const
+bool CRemoteCommand::GoesBetweenExchanges(uint32_t wParam) const
 {
     // A transmitter keyed for nothing matters more than the next step of
     // whatever runs: it goes between any two exchanges.
     if (IsUrgent(wParam))
+        return true;
+    // The panel's poll takes a slow radio longer than the other program
+    // waits for its key, and copes with a transmitter keyed under it; a
+    // run of this program's is not interrupted.
+    return wParam == REMOTE_PTT_ON && m_link.IsBetweenPollReads() && !CRadioWait::IsRunning();
+}
+
+bool CRemoteCommand::LinkFreeFor(uint32_t wParam) const
+{
+    if (GoesBetweenExchanges(wParam))
         return !m_link.IsBusy();
     return LinkFree() && !m_link.IsServingUrgent();
 }

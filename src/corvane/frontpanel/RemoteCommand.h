@@ -108,7 +108,8 @@ public:
     // owed releases before each exchange (ServeUrgent). Null detaches.
     void AttachTo(platform::LocalEndpoint* pEndpoint);
     // The link's urgent service: the requests waiting on the endpoint (a
-    // PTT-off carried out, readings answered, the rest left to wait), then
+    // PTT-off carried out, a PTT-on too between two reads of the panel's
+    // poll, readings answered, the rest left to wait), then
     // as Tick.
     void ServeUrgent();
 
@@ -215,8 +216,11 @@ private:
     bool Unkey();
     bool LinkFree() const;
     // The link may carry out this command now: it is free, or the command
-    // is a PTT-off served between two steps of a run.
+    // goes between two exchanges of something else (GoesBetweenExchanges).
     bool LinkFreeFor(uint32_t wParam) const;
+    // Served between two exchanges of whatever is under way: a PTT-off
+    // always, a PTT-on between two reads of the panel's poll.
+    bool GoesBetweenExchanges(uint32_t wParam) const;
     // Back to receive and told with the text for the outcome; owed to the
     // next poll while the link is in a run of exchanges.
     void ReleaseFound(QString (*text)(bool bConfirmed));

@@ -538,3 +538,88 @@ TEST_F(LinkOrder, APttOffBetweenTwoReadsOfThePanelsPollShowsReceiveAtOnce)
     EXPECT_TRUE(receiving());
     EXPECT_EQ(Answer(client), std::optional<uint32_t>(kFrequency));
 }
+
+// The panel's own poll, the radio slow and in receive: the other program's
+// PTT-on is carried out between two of its reads, as a PTT-off is, and the
+// panel shows the transmitter at once (the poll takes a slow radio longer
+// than the other program waits for its key). Not so within a run of this
+// program's, which it does not interrupt: there it waits for the run's end.
+TEST_F(LinkOrder, APttOnBetweenTwoReadsOfThePanelsPollKeysAtOnce)
+{
+    struct Poll {
+        const char* name;
+        bool inRun;
+        std::function<void(CRadioPanel&)> run;
+    };
+    const Poll polls[] = {
+        {"the whole poll", false, [](CRadioPanel& radio) { radio.PollRadio(false); }},
+        {"the timer's poll", false,
+         [](CRadioPanel& radio) {
+             radio.OnPollTimer();
+             QElapsedTimer clock;
+             clock.start();
+             while (radio.IsPolling() && clock.elapsed() < 15000)
+                 QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+             radio.StopTimers();
+         }},
+        {"the whole poll within a run", true,
+         [this](CRadioPanel& radio) {
+             const CRadioWait wait(&Link(), nullptr, QStringLiteral("Repeater"), QStringLiteral("Reading"));
+             radio.PollRadio(false);
+         }},
+    };
+    for (const Poll& p : polls) {
+        SCOPED_TRACE(p.name);
+        CSettings settings;
+        settings.SetDefaults();
+        CRadioPanelHost host;
+        CRadioPanel radio(Link(), settings, &host);
+        const auto transmitting = [&] {
+            return radio.GetStatusRecord().m_bTransmitting && !radio.Model().Display().bReceiving;
+        };
+        radio.PollRadio(false);
+        ASSERT_FALSE(radio.GetStatusRecord().m_bTransmitting) << "not read in receive before the poll";
+        qsizetype asked = -1;  // frames the radio had when the PTT-on was written
+        qsizetype keyed = -1;  // the PTT-on
+        qsizetype shown = -1;  // frames the radio had once the panel showed the transmitter
+        RunSlow([&] { p.run(radio); }, [&](int waits) {
+            if (waits == 3) {
+                asked = sim->frames().size();
+                Write(client, CRemoteCommand::REMOTE_PTT_ON, 0);
+            }
+            if (asked < 0)
+                return false;
+            if (keyed < 0)
+                keyed = IndexOf(kPttOn, asked);
+            if (shown < 0 && transmitting())
+                shown = sim->frames().size();
+            // The poll goes on, slow, to its end.
+            return false;
+        });
+        // The timer's poll may be given up for the PTT-on let in between two
+        // of its steps, with no wait after.
+        if (shown < 0 && keyed >= 0 && transmitting())
+            shown = sim->frames().size();
+        const qsizetype end = sim->frames().size();
+        ASSERT_GE(asked, 1);
+        if (p.inRun) {
+            EXPECT_EQ(keyed, -1) << "keyed within the run\n" << Journal(asked - 2).toStdString();
+            EXPECT_EQ(Answer(client), std::optional<uint32_t>(kFrequency));
+            EXPECT_GE(IndexOf(kPttOn, end), end);
+        } else {
+            ASSERT_GE(keyed, 0) << "not keyed while the poll went on\n" << Journal(asked - 2).toStdString();
+            // The exchange on the wire (journalled or about to be), then the PTT-on.
+            EXPECT_LE(keyed - asked, 1) << Journal(asked - 2).toStdString();
+            ASSERT_GE(shown, 0) << "not shown while the poll went on\n" << Journal(asked - 2).toStdString();
+            EXPECT_LE(shown - keyed, 2) << Journal(asked - 2).toStdString();
+            EXPECT_EQ(Answer(client), std::optional<uint32_t>(kFrequency));
+        }
+        EXPECT_TRUE(remote->IsKeyedForRemote());
+        EXPECT_TRUE(transmitting());
+        EXPECT_TRUE(notices.isEmpty()) << notices.join(QLatin1Char('\n')).toStdString();
+        // Back to receive for the next case.
+        Write(client, CRemoteCommand::REMOTE_PTT_OFF, 0);
+        EXPECT_EQ(Answer(client), std::optional<uint32_t>(kFrequency));
+        EXPECT_FALSE(remote->IsKeyedForRemote());
+    }
+}
