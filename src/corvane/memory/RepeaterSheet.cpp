@@ -246,7 +246,7 @@ void CRepeaterPageGeneral::OnApplyOffset()
     CSettingWrites writes(m_pLink);
     const bool dualWatchOff = !dualWatch || writes.Write(dualWatchSetting(), [this] { m_pLink->DualWatchOff(); });
     if (dualWatchOff || m_pLink->Interrupted()) {
-        writes.Write(QStringLiteral("the repeater offset"),
+        writes.Write(CCatLink::RepeaterOffsetSetting(),
                      [this] { m_pLink->WriteRepeaterOffset(m_pOffset->GetFrequency()); });
         if (dualWatch && dualWatchOff)
             writes.Write(dualWatchSetting(), [this] { m_pLink->DualWatchOn(); });
