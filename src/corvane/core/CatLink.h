@@ -219,6 +219,8 @@ public:
     // again while it does not show there; given up as the masked writes are
     // (GetUnconfirmedWrites and the rest). TRUE once the radio holds it.
     bool WriteRepeaterOffset(uint32_t nHz);
+    // Its name where the operator is told of a write of it.
+    static QString RepeaterOffsetSetting() { return QStringLiteral("the repeater offset"); }
     void SetToneMode(int nMode);
     bool SetCtcssTone(uint8_t b1, uint8_t b2);
     bool SetDcsCode(uint8_t b1, uint8_t b2);

@@ -118,13 +118,15 @@ QString CSettingWrites::Text() const
         parts << CutSentText(m_cutSent);
     if (!m_cutUnsent.isEmpty())
         parts << CutUnsentText(m_cutUnsent);
+    if (!m_leftOff.isEmpty())
+        parts << LeftOffText(m_leftOff);
     return parts.join(QLatin1Char(' '));
 }
 
 bool CSettingWrites::Report(bool bTell) const
 {
     const bool taken = m_notTaken.isEmpty() && m_notRead.isEmpty() && m_noChannel.isEmpty() && m_unanswered.isEmpty() &&
-                       m_cutSent.isEmpty() && m_cutUnsent.isEmpty();
+                       m_cutSent.isEmpty() && m_cutUnsent.isEmpty() && m_leftOff.isEmpty();
     if (m_pLink && reportedObserver())
         reportedObserver()(taken);
     if (!bTell)
@@ -206,5 +208,16 @@ QString CSettingWrites::CutUnsentText(const QStringList& settings)
     QStringList first = settings;
     const QString last = first.takeLast();
     return QStringLiteral("Cancel came before %1 and %2 were written: the FT-817 keeps its settings.")
+        .arg(first.join(QStringLiteral(", ")), last);
+}
+
+QString CSettingWrites::LeftOffText(const QStringList& settings)
+{
+    if (settings.size() == 1)
+        return QStringLiteral("Cancel came before %1 was switched on again: the FT-817 is left with %1 off.")
+            .arg(settings.first());
+    QStringList first = settings;
+    const QString last = first.takeLast();
+    return QStringLiteral("Cancel came before %1 and %2 were switched on again: the FT-817 is left with them off.")
         .arg(first.join(QStringLiteral(", ")), last);
 }

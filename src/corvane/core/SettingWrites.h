@@ -46,6 +46,15 @@ public:
     // sent (not known whether taken), or before.
     const QStringList& CutSent() const { return m_cutSent; }
     const QStringList& CutUnsent() const { return m_cutUnsent; }
+    // A setting switched off on the way to another change whose switching
+    // back on the operator's Cancel cut before it was sent: named as left
+    // off, since the radio no longer keeps what it had.
+    void LeftOff(const QString& strSetting)
+    {
+        m_cutUnsent.removeAll(strSetting);
+        if (!m_leftOff.contains(strSetting))
+            m_leftOff << strSetting;
+    }
     // Sent, and not known whether the radio took them.
     bool SentUnknown() const { return !m_unanswered.isEmpty() || !m_cutSent.isEmpty(); }
     void Clear()
@@ -56,6 +65,7 @@ public:
         m_unanswered.clear();
         m_cutSent.clear();
         m_cutUnsent.clear();
+        m_leftOff.clear();
     }
     // The status bar names the settings not taken, those not written for
     // want of an answer and those that had no channel to go to; TRUE when
@@ -89,6 +99,9 @@ public:
     static QString CutSentText(const QStringList& settings);
     // "Cancel came before CW speed was written: the FT-817 keeps its setting."
     static QString CutUnsentText(const QStringList& settings);
+    // "Cancel came before DW was switched on again: the FT-817 is left with
+    // DW off."
+    static QString LeftOffText(const QStringList& settings);
 
 private:
     enum class Reason { NotTaken, NotRead, NoChannel, Unanswered, CutSent, CutUnsent };
@@ -111,6 +124,7 @@ private:
     QStringList m_unanswered;
     QStringList m_cutSent;
     QStringList m_cutUnsent;
+    QStringList m_leftOff;
     // Given-up writes of the Write in progress already named by WriteWithin.
     int m_nNamedWithin = 0;
 };

@@ -246,10 +246,14 @@ void CRepeaterPageGeneral::OnApplyOffset()
     CSettingWrites writes(m_pLink);
     const bool dualWatchOff = !dualWatch || writes.Write(dualWatchSetting(), [this] { m_pLink->DualWatchOff(); });
     if (dualWatchOff || m_pLink->Interrupted()) {
-        writes.Write(QStringLiteral("the repeater offset"),
+        writes.Write(CCatLink::RepeaterOffsetSetting(),
                      [this] { m_pLink->WriteRepeaterOffset(m_pOffset->GetFrequency()); });
-        if (dualWatch && dualWatchOff)
-            writes.Write(dualWatchSetting(), [this] { m_pLink->DualWatchOn(); });
+        // Cut before it went out, Dual Watch stays off: not the radio's own
+        // setting any more.
+        if (dualWatch && dualWatchOff &&
+            !writes.Write(dualWatchSetting(), [this] { m_pLink->DualWatchOn(); }) &&
+            writes.CutUnsent().contains(dualWatchSetting()))
+            writes.LeftOff(dualWatchSetting());
     }
     // As for the other settings: a change that may or may not have gone in
     // is told after the read, whose notice of a silent radio would bury it.

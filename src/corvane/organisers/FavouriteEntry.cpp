@@ -83,6 +83,7 @@ void CFavouriteEntry::ApplyToRadio(const CMemoryChannel& record, CCatLink& link)
     const uint32_t toneMode = RepeaterSetting(settings, SETTING_TONE_MODE);
     if (toneMode <= 3)
         link.SetToneMode(int(toneMode));
-    link.SetRepeaterOffset(RepeaterSetting(settings, SETTING_SHIFT));
+    writes.Write(CCatLink::RepeaterOffsetSetting(),
+                 [&] { link.WriteRepeaterOffset(RepeaterSetting(settings, SETTING_SHIFT)); });
     writes.Report();
 }

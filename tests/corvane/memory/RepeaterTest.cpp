@@ -325,7 +325,8 @@ TEST_F(Repeater, ACancelWhileAChangeIsWrittenIsToldAsTheOperatorsCancel)
 
 // The offset's Apply is told as every other change of the sheet: a radio
 // that goes quiet once it is sent, one that acknowledges it and keeps its
-// own, and the operator's Cancel before and once it is sent.
+// own, and the operator's Cancel before and once it is sent. Under Dual
+// Watch, a Cancel that keeps it from being switched on again says so.
 TEST_F(Repeater, AnOffsetTheRadioMayNotHoldIsToldAsTheOtherSettings)
 {
     const struct {
@@ -335,6 +336,8 @@ TEST_F(Repeater, AnOffsetTheRadioMayNotHoldIsToldAsTheOtherSettings)
         bool cancel;
         const char* told;
         uint32_t held;  // the radio's offset afterwards, 10 Hz units
+        uint8_t dualWatch = 0;  // byte 0x79 before and after
+        uint8_t dualWatchAfter = 0;
     } cases[] = {
         {"silent once sent", {QStringLiteral("no-answer:op=F9")}, false, false,
          "The FT-817 stopped answering once the change to the repeater offset was sent, so it is not known whether "
@@ -348,10 +351,16 @@ TEST_F(Repeater, AnOffsetTheRadioMayNotHoldIsToldAsTheOtherSettings)
          60000},
         {"Cancel before it is sent", {QStringLiteral("late-answer:delay=400")}, true, true,
          "Cancel came before the repeater offset was written: the FT-817 keeps its setting.", 1000000},
+        {"Cancel once sent under Dual Watch", {QStringLiteral("late-answer:op=F9,delay=1500")}, false, true,
+         "Cancel came once the change to the repeater offset was sent, so it is not known whether the FT-817 took "
+         "it. Cancel came before DW was switched on again: the FT-817 is left with DW off.",
+         60000, 0x18, 0x00},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        startOn2m(c.faults, {QString::asprintf("%04X=000F4240", kRecord + 14)}, c.armLater);
+        startOn2m(c.faults,
+                  {QString::asprintf("%04X=000F4240", kRecord + 14), QString::asprintf("0079=%02X", c.dualWatch)},
+                  c.armLater);
         auto frame = std::make_unique<CMainFrame>();
         frame->MakeMainFrame();
         auto sheet = openSheet();
@@ -374,6 +383,7 @@ TEST_F(Repeater, AnOffsetTheRadioMayNotHoldIsToldAsTheOtherSettings)
         const uint32_t held =
             uint32_t(sim->eepromByte(kRecord + 15)) << 16 | sim->eepromByte(kRecord + 16) << 8 | sim->eepromByte(kRecord + 17);
         EXPECT_EQ(held, c.held) << "the radio's offset, in 10 Hz";
+        EXPECT_EQ(sim->eepromByte(0x79), c.dualWatchAfter) << "the radio's Dual Watch";
         sheet.reset();
         frame.reset();
         panel.reset();

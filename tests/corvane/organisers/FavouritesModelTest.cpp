@@ -2,6 +2,7 @@
 // list, the file's exact bytes, the frequency map and the list operations;
 // applying a favourite is checked frame by frame on the FT-817 simulator.
 #include "corvane/core/CatLink.h"
+#include "corvane/core/MainFrame.h"
 #include "corvane/core/RadioApp.h"
 #include "corvane/organisers/FavouritesCollection.h"
 #include "platform/DataFolder.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStatusBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -388,6 +390,29 @@ protected:
                 frame(hi, lo, uint8_t((old & ~mask) | (value & mask)), next, 0xBC), read};
     }
 
+    // The offset written as the Repeater Settings sheet writes it: where
+    // the radio is read, the offset sent once, and read back from bytes
+    // 14-17 of the record, which held it.
+    void expectOffsetWrite(const QList<QByteArray>& frames, const QByteArray& offset) const
+    {
+        const qsizetype sent = frames.indexOf(offset);
+        ASSERT_GE(sent, 0) << "the offset is sent";
+        EXPECT_EQ(frames.count(offset), 1);
+        const uint16_t a = recordAddress();
+        for (qsizetype i = 0; i < frames.size(); ++i) {
+            if (i == sent)
+                continue;
+            const QByteArray& f = frames[i];
+            EXPECT_EQ(uint8_t(f[4]), 0xBB) << f.toHex().toStdString();
+            const int at = (uint8_t(f[0]) << 8) | uint8_t(f[1]);
+            if (i < sent)
+                EXPECT_TRUE(at == 0x55 || at == 0x59) << f.toHex().toStdString();
+            else
+                EXPECT_TRUE(at == a + 14 || at == a + 16) << f.toHex().toStdString();
+        }
+        EXPECT_LT(sent, frames.size() - 1) << "the offset is read back";
+    }
+
     platform::FakeSleeper sleeper;
     std::unique_ptr<testsupport::Simulator> sim;
     CCatLink link;
@@ -430,8 +455,10 @@ TEST_F(ApplyFavourite, RepeaterSettingsFollowInTheirOrder)
     EXPECT_EQ(frames.mid(0, expected.size()), expected);
     // The DCS write reads byte 7 again; its mask covers every bit it changed.
     QList<QByteArray> tail = recordWrite(7, 0x7F, 0);
-    tail += {hex("09 00 00 00 09"), hex("4A 00 00 00 0A"), hex("00 06 00 00 F9")};
-    EXPECT_EQ(frames.mid(expected.size()), tail);
+    tail += {hex("09 00 00 00 09"), hex("4A 00 00 00 0A")};
+    EXPECT_EQ(frames.mid(expected.size(), tail.size()), tail);
+    expectOffsetWrite(frames.mid(expected.size() + tail.size()), hex("00 06 00 00 F9"));
+    EXPECT_EQ(sim->eepromByte(recordAddress() + 17), 0x60) << "the offset held";
     EXPECT_EQ(sim->eepromByte(recordAddress() + 6) & 0x3F, 22);
     EXPECT_EQ(sim->eepromByte(recordAddress() + 7) & 0x7F, 0);
 }
@@ -444,20 +471,71 @@ TEST_F(ApplyFavourite, ZeroSettingsAndValuesOutOfRange)
     entry.SetRepeaterSettings("1,0,0,0,0,0");
     CFavouriteEntry::ApplyToRadio(entry, link);
     QList<QByteArray> frames = newFrames();
-    ASSERT_EQ(frames.size(), 3 + 9 + 9 + 3);
-    EXPECT_EQ(frames.mid(21), QList<QByteArray>({hex("89 00 00 00 09"), hex("8A 00 00 00 0A"),
-                                                 hex("00 00 00 00 F9")}));
+    ASSERT_GT(frames.size(), 3 + 9 + 9 + 3);
+    EXPECT_EQ(frames.mid(21, 2), QList<QByteArray>({hex("89 00 00 00 09"), hex("8A 00 00 00 0A")}));
+    expectOffsetWrite(frames.mid(23), hex("00 00 00 00 F9"));
 
     // Direction 3 and tone mode 4 send nothing; CTCSS 64 is written as 0.
     entry.SetRepeaterSettings("1,12500,64,200,3,4");
     const QList<QByteArray> ctcss = recordWrite(6, 0x3F, 0);
     CFavouriteEntry::ApplyToRadio(entry, link);
     frames = newFrames();
-    ASSERT_EQ(frames.size(), 3 + 9 + 9 + 1);
+    ASSERT_GT(frames.size(), 3 + 9 + 9 + 1);
     EXPECT_EQ(frames.mid(3, 9), ctcss);
     EXPECT_EQ(frames[3 + 9 + 7].at(2) & 0x7F, 200 & 0x7F);
-    EXPECT_EQ(frames.last(), hex("00 00 12 50 F9"));
+    expectOffsetWrite(frames.mid(3 + 9 + 9), hex("00 00 12 50 F9"));
     EXPECT_EQ(sim->eepromByte(recordAddress() + 6) & 0x3F, 0);
+}
+
+// A favourite's offset is written as the Repeater Settings sheet's is, read
+// back, and told with the favourite's other settings when the radio does
+// not hold it.
+TEST(ApplyFavouriteOffset, ToldAsItsOtherSettingsWhenTheRadioDoesNotHoldIt)
+{
+    constexpr uint16_t kRecord = 0x7D + 12 * 26;  // VFO A on 2 m
+    const struct {
+        const char* name;
+        const char* fault;
+        const char* told;
+        qsizetype sent;  // times the offset went out
+    } cases[] = {
+        {"not taken", "write-not-stick:op=F9",
+         "The FT-817 did not take the change to the repeater offset; it keeps its setting.", 3},
+        {"silent once sent", "no-answer:op=F9",
+         "The FT-817 stopped answering once the change to the repeater offset was sent, so it is not known whether "
+         "it took it.",
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::FakeSleeper sleeper;
+        platform::Sleeper::setInstance(&sleeper);
+        testsupport::Simulator::Options o;
+        o.faults = {QString::fromLatin1(c.fault)};
+        o.pokes = {QStringLiteral("0059=CC"), QString::asprintf("%04X=000F4240", kRecord + 14)};
+        testsupport::Simulator sim(o);
+        ASSERT_TRUE(sim.isRunning()) << sim.errorText().toStdString();
+        {
+            CRadioApp app;
+            QString error;
+            ASSERT_TRUE(app.GetCatLink().Open(sim.portPath(), QStringLiteral("38400"), error)) << error.toStdString();
+            CMainFrame window;
+            window.MakeMainFrame();
+            CFavouriteEntry entry;
+            entry.SetRxFrequency(145662500);
+            entry.SetMode(8);
+            entry.SetRepeaterSettings(CFavouriteEntry::FormatRepeaterSettings(1, 600000, 0, 0, 1, 0));
+            const qsizetype before = sim.frames().size();
+            CFavouriteEntry::ApplyToRadio(entry, app.GetCatLink());
+            EXPECT_EQ(sim.frames().mid(before).count(frame(0x00, 0x06, 0x00, 0x00, 0xF9)), c.sent)
+                << "sent again while it does not read back";
+            EXPECT_EQ(window.statusBar()->currentMessage().toStdString(), c.told);
+            const uint32_t held = uint32_t(sim.eepromByte(kRecord + 15)) << 16 | sim.eepromByte(kRecord + 16) << 8 |
+                                  sim.eepromByte(kRecord + 17);
+            EXPECT_EQ(held, 1000000u) << "the radio's offset, in 10 Hz";
+        }
+        platform::Sleeper::setInstance(nullptr);
+    }
 }
 
 namespace {
