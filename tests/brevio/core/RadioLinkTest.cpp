@@ -54,6 +54,9 @@ TEST(RadioLink, RadioToolBarButtonsFollowTheLink)
     EXPECT_TRUE(QTest::qWaitFor([&] { return offered(113); }, 1000));
     for (int id : needLink)
         EXPECT_TRUE(offered(id)) << id;
+    // The pressed switches come with the status word's answer, which may follow the enabling.
+    auto checked = [bar](int id) { return bar->GetCommandAction(id)->isChecked(); };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return checked(113) && checked(114) && !checked(116); }, 1000));
     EXPECT_TRUE(bar->GetCommandAction(113)->isChecked());
     EXPECT_TRUE(bar->GetCommandAction(114)->isChecked());
     EXPECT_FALSE(bar->GetCommandAction(116)->isChecked());
