@@ -55,6 +55,12 @@ public:
         if (!m_leftOff.contains(strSetting))
             m_leftOff << strSetting;
     }
+    // A setting whose write the Cancel cut is told otherwise by the caller.
+    void ForgetCut(const QString& strSetting)
+    {
+        m_cutSent.removeAll(strSetting);
+        m_cutUnsent.removeAll(strSetting);
+    }
     // Sent, and not known whether the radio took them.
     bool SentUnknown() const { return !m_unanswered.isEmpty() || !m_cutSent.isEmpty(); }
     void Clear()

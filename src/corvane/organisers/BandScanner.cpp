@@ -2,6 +2,7 @@
 
 #include "corvane/core/CatLink.h"
 #include "corvane/core/FrequencyText.h"
+#include "corvane/core/MainFrame.h"
 #include "corvane/core/RadioWait.h"
 #include "corvane/core/SettingWrites.h"
 #include "corvane/frontpanel/PanelForm.h"
@@ -49,6 +50,7 @@ bool CBandScanner::PrepareAndStartRadio(uint8_t nMode)
     // A stop still to be carried out would end the scan started now.
     m_stop.Forget();
     CSettingWrites writes(&m_link);
+    bool startTried = false;
     bool startSent = false;
     bool cancelled = false;
     {
@@ -76,6 +78,7 @@ bool CBandScanner::PrepareAndStartRadio(uint8_t nMode)
             step(QStringLiteral("Setting start frequency..."), [&] { Retune(m_nLow); });
         step(QStringLiteral("Setting mode..."), [&] { m_link.SetMode(nMode); });
         step(QStringLiteral("Starting scan..."), [&] {
+            startTried = true;
             const bool taken = writes.Write(CRadioPanel::ScanSetting(), [this] { m_link.StartScanningUp(); });
             // A start the Cancel kept from the radio needs no stop.
             startSent = taken || !writes.CutUnsent().contains(CRadioPanel::ScanSetting());
@@ -86,8 +89,16 @@ bool CBandScanner::PrepareAndStartRadio(uint8_t nMode)
         // The caption shows the window idle again, not the step given up.
         m_host.ShowScanState(false);
         // The scan bits may have gone in before the Cancel cut the write short.
-        if (startSent)
-            m_stop.Stop(true);
+        // A stop the radio has not taken yet says so itself, and that the
+        // radio still scans is what the operator must read.
+        if (!startSent || m_stop.Stop(true)) {
+            // What became of the start is told here; of the steps before it
+            // only what the Cancel or the radio kept from it.
+            if (startTried)
+                writes.ForgetCut(CRadioPanel::ScanSetting());
+            writes.Report(false);
+            CMainFrame::ShowNotice(CancelledText(startSent, writes.Text()));
+        }
         return false;
     }
     writes.Report();
@@ -97,6 +108,17 @@ bool CBandScanner::PrepareAndStartRadio(uint8_t nMode)
     m_host.ArmReadTimer(true);
     m_bTimerArmed = true;
     return true;
+}
+
+QString CBandScanner::CancelledText(bool bStartSent, const QString& strSettings)
+{
+    QString text = bStartSent ? QStringLiteral("Cancel came once the start of the scan was sent: the FT-817 was "
+                                               "stopped again and does not scan.")
+                              : QStringLiteral("Cancel came before the start of the scan was sent: the FT-817 was "
+                                               "not set scanning.");
+    if (!strSettings.isEmpty())
+        text += QLatin1Char(' ') + strSettings;
+    return text;
 }
 
 void CBandScanner::Stop()

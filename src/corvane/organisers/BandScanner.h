@@ -58,6 +58,10 @@ public:
     // (FALSE), and a scan it may have started is stopped at once. A radio
     // that transmits is sent nothing (FALSE, and the host told).
     bool PrepareAndStartRadio(uint8_t nMode);
+    // The status bar's word on a start the operator cancelled: whether the
+    // scan bits had gone out (and were stopped again), then what the Cancel
+    // or the radio kept from the steps before.
+    static QString CancelledText(bool bStartSent, const QString& strSettings);
     // The scan stopped, and PMS off; a stop the radio does not take is tried
     // again until it does (the window shows it pending).
     void Stop();

@@ -1,3 +1,4 @@
+#include "corvane/core/MainFrame.h"
 #include "corvane/core/RadioWait.h"
 #include "corvane/organisers/BandScanner.h"
 #include "shared/Registry.h"
@@ -7,8 +8,10 @@
 
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTimer>
 #include <algorithm>
+#include <memory>
 
 using namespace scantest;
 
@@ -316,39 +319,67 @@ TEST_F(BandScannerTest, AKeyedRadioIsNotSentToAnEdge)
     EXPECT_EQ(hexTexts(newFrames()), QStringList({"00 70 00 00 01"}));
 }
 
-// Cancel while the start of the scan is still being read for, on a slow
-// radio: the start never went out, so no stop goes after it.
-TEST_F(BandScannerTest, ACancelBeforeTheScanIsWrittenSendsNoStop)
+// Cancel on a slow radio at each step of the start: the operator is told
+// whether the start went out, and a start that went out is stopped again.
+// The start never sent needs no stop.
+TEST_F(BandScannerTest, ACancelDuringTheStartIsToldWithWhatBecameOfTheScan)
 {
-    startRadio(7, {QStringLiteral("late-answer:delay=400")});
-    // The program's windows go on while the link waits, as the application sets it up.
-    link->SetWaitHook(&CRadioWait::WhileWaiting);
-    panel.frequency = 7050000;  // inside: no tuning
-    newFrames();
-    const qsizetype from = sim->frames().size();
-    // Frames to the scan bits' byte (0x79) with the opcode.
-    const auto scanByte = [&](uint8_t op) {
-        const QList<QByteArray> frames = sim->frames().mid(from);
-        return std::count_if(frames.cbegin(), frames.cend(), [op](const QByteArray& f) {
-            return f.size() == 5 && uint8_t(f[0]) == 0x00 && uint8_t(f[1]) == 0x79 && uint8_t(f[4]) == op;
-        });
+    struct Case {
+        const char* name;
+        // The frame whose arrival at the radio the Cancel follows.
+        uint16_t nAddress;
+        uint8_t nOp;
+        bool bStartSent;
     };
-    bool cancelled = false;
-    QTimer hand;
-    QObject::connect(&hand, &QTimer::timeout, [&] {
-        if (cancelled || scanByte(0xBB) == 0)
-            return;
-        QProgressDialog* wait = testsupport::ShownWaitWindow();
-        QPushButton* cancel = wait ? testsupport::WaitWindowCancel(*wait) : nullptr;
-        if (cancel) {
-            cancelled = true;
-            cancel->click();
+    const Case cases[] = {
+        {"while the mode is set", 0x0000, 0x07, false},
+        {"while the scan bits are read", 0x0079, 0xBB, false},
+        {"once the scan bits went out", 0x0079, 0xBC, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scanner.reset();
+        link.reset();
+        sim.reset();
+        startRadio(7, {QStringLiteral("late-answer:delay=200")});
+        // The program's windows go on while the link waits, as the application sets it up.
+        link->SetWaitHook(&CRadioWait::WhileWaiting);
+        auto frame = std::make_unique<CMainFrame>();
+        frame->MakeMainFrame();
+        panel.frequency = 7050000;  // inside: no tuning
+        newFrames();
+        const qsizetype from = sim->frames().size();
+        const auto count = [&](uint16_t nAddress, uint8_t nOp) {
+            const QList<QByteArray> frames = sim->frames().mid(from);
+            return std::count_if(frames.cbegin(), frames.cend(), [&](const QByteArray& f) {
+                return f.size() == 5 && uint8_t(f[4]) == nOp &&
+                       (nOp == 0x07 || (uint8_t(f[0]) << 8 | uint8_t(f[1])) == nAddress);
+            });
+        };
+        bool cancelled = false;
+        QTimer hand;
+        QObject::connect(&hand, &QTimer::timeout, [&] {
+            if (cancelled || count(c.nAddress, c.nOp) == 0)
+                return;
+            QProgressDialog* wait = testsupport::ShownWaitWindow();
+            QPushButton* cancel = wait ? testsupport::WaitWindowCancel(*wait) : nullptr;
+            if (cancel) {
+                cancelled = true;
+                cancel->click();
+            }
+        });
+        hand.start(10);
+        scanner->BeginScan(7000000, 7100000, 2);
+        hand.stop();
+        ASSERT_TRUE(cancelled) << "the frame never went to the radio";
+        EXPECT_FALSE(scanner->IsPlotting());
+        if (c.bStartSent) {
+            EXPECT_EQ(count(0x0079, 0xBC), 2) << "the start went out, and no stop after it";
+        } else {
+            EXPECT_EQ(count(0x0079, 0xBC), 0) << "the scan bits were written";
         }
-    });
-    hand.start(10);
-    scanner->BeginScan(7000000, 7100000, 2);
-    hand.stop();
-    ASSERT_TRUE(cancelled) << "the start of the scan was never read for";
-    EXPECT_EQ(scanByte(0xBC), 0) << "the scan bits were written";
-    EXPECT_FALSE(scanner->IsPlotting());
+        EXPECT_EQ(sim->eepromByte(0x79) & 0x60, 0) << "the radio is left scanning";
+        EXPECT_EQ(frame->statusBar()->currentMessage().toStdString(),
+                  CBandScanner::CancelledText(c.bStartSent, {}).toStdString());
+    }
 }
