@@ -31,12 +31,12 @@ void CEepromFields::NoteRead(int nKey, bool bConfirmed, int nValue) const
     }
 }
 
-bool CEepromFields::UnchangedAfterCancel(int nKey, int nValue) const
+void CEepromFields::ReadBeforeWriteFailed(int nKey, int nValue) const
 {
-    if (!m_pLink || !m_pLink->Interrupted())
-        return false;
     const auto last = m_lastRead.constFind(nKey);
-    return last != m_lastRead.constEnd() && *last == nValue;
+    if (last != m_lastRead.constEnd() && *last == nValue)
+        return;
+    m_pLink->NoteUnreadWrite();
 }
 
 bool CEepromFields::MayWrite(int nKey) const
@@ -122,11 +122,11 @@ uint16_t CEepromFields::GetWord(uint16_t nAddress) const
 void CEepromFields::SetBit(uint16_t nAddress, int nBit, bool bState) const
 {
     const int key = Key(nAddress, nBit, 1);
-    if (!MayWrite(key) || UnchangedAfterCancel(key, bState ? 1 : 0))
+    if (!MayWrite(key))
         return;
     int current = 0;
     if (!m_pLink->ReadEepromField(nAddress, nBit, 1, current)) {
-        m_pLink->NoteUnreadWrite();
+        ReadBeforeWriteFailed(key, bState ? 1 : 0);
         return;
     }
     if ((current != 0) == bState)
@@ -137,15 +137,17 @@ void CEepromFields::SetBit(uint16_t nAddress, int nBit, bool bState) const
 void CEepromFields::SetField(uint16_t nAddress, int nShift, int nWidth, uint8_t nValue) const
 {
     const int key = Key(nAddress, nShift, nWidth);
-    if (!MayWrite(key))
-        return;
+    if (MayWrite(key))
+        WriteField(key, nAddress, nShift, nWidth, nValue);
+}
+
+void CEepromFields::WriteField(int nKey, uint16_t nAddress, int nShift, int nWidth, uint8_t nValue) const
+{
     // Bits beyond the field belong to other settings.
     nValue &= Mask(nWidth);
-    if (UnchangedAfterCancel(key, nValue))
-        return;
     int current = 0;
     if (!m_pLink->ReadEepromField(nAddress, nShift, nWidth, current)) {
-        m_pLink->NoteUnreadWrite();
+        ReadBeforeWriteFailed(nKey, nValue);
         return;
     }
     if (current == nValue)
@@ -157,25 +159,25 @@ void CEepromFields::SetField(uint16_t nAddress, int nShift, int nWidth, uint8_t 
 void CEepromFields::SetBandField(int nOffset, int nShift, int nWidth, uint8_t nValue) const
 {
     const int key = Key(uint16_t(nOffset), nShift, nWidth, true);
-    if (!MayWrite(key) || UnchangedAfterCancel(key, nValue & Mask(nWidth)))
+    if (!MayWrite(key))
         return;
     uint16_t base = 0;
     if (!BandRecordAddress(base)) {
-        m_pLink->NoteUnreadWrite();
+        ReadBeforeWriteFailed(key, nValue & Mask(nWidth));
         return;
     }
-    SetField(uint16_t(base + nOffset), nShift, nWidth, nValue);
+    WriteField(key, uint16_t(base + nOffset), nShift, nWidth, nValue);
 }
 
 void CEepromFields::SetWord(uint16_t nAddress, uint16_t nValue) const
 {
     const int key = Key(nAddress, 0, 0x0F);
-    if (!MayWrite(key) || UnchangedAfterCancel(key, nValue))
+    if (!MayWrite(key))
         return;
     uint8_t first = 0;
     uint8_t second = 0;
     if (!m_pLink->ReadEepromConfirmed(nAddress, first, second)) {
-        m_pLink->NoteUnreadWrite();
+        ReadBeforeWriteFailed(key, nValue);
         return;
     }
     if (uint16_t(first << 8 | second) == nValue)

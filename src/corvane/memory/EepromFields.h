@@ -52,10 +52,13 @@ private:
     void NoteRead(int nKey, bool bConfirmed, int nValue) const;
     // FALSE, counted as an unconfirmed write, when the setting cannot be written safely.
     bool MayWrite(int nKey) const;
-    // Once the operator cancelled the run, the read before a write is not
-    // answered; a setting still as it was last read was not changed and has
-    // nothing to write, so it is not counted as a write given up.
-    bool UnchangedAfterCancel(int nKey, int nValue) const;
+    // The read before a write went unanswered: the operator cancelled the
+    // run, or the line went. A setting still as it was last read was not
+    // changed and had nothing to write; a changed one counts as a write
+    // given up for want of a reading.
+    void ReadBeforeWriteFailed(int nKey, int nValue) const;
+    // The read, compare and masked write of a field, the setting under nKey.
+    void WriteField(int nKey, uint16_t nAddress, int nShift, int nWidth, uint8_t nValue) const;
     bool BandRecordAddress(uint16_t& nAddress) const;
 
     CCatLink* m_pLink;

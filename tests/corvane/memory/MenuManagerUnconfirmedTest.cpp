@@ -377,12 +377,22 @@ TEST_F(MenuManagerUnconfirmed, ACancelWhileAChangeIsWrittenIsToldAsACancel)
 
 // The line pulled out once a change was written: the page cannot be read
 // back, so the box does not say that the pages show what the radio holds; it
-// names the page that was not read.
+// names the page that was not read. Of the settings after the change only
+// those the operator changed are named as not written, as after a Cancel:
+// the page's other settings had nothing to write.
 TEST_F(MenuManagerUnconfirmed, AfterAnUnplugThePagesAreNotSaidToShowWhatTheRadioHolds)
 {
-    start({QStringLiteral("late-answer:delay=200")}, {}, true);
-    const QString text = ApplyHfAndActOnceWritten(*sim, [this] { ASSERT_TRUE(sim->unplug()); });
-    EXPECT_FALSE(text.contains("now show what the radio holds")) << text.toStdString();
-    EXPECT_TRUE(text.contains("The pages show what was last read from the radio")) << text.toStdString();
-    EXPECT_TRUE(text.contains("Antenna")) << text.toStdString();
+    for (const bool also430 : {false, true}) {
+        SCOPED_TRACE(also430 ? "430 MHz changed too" : "HF alone changed");
+        sim.reset();
+        start({QStringLiteral("late-answer:delay=200")}, {}, true);
+        const QString text = ApplyHfAndActOnceWritten(*sim, [this] { ASSERT_TRUE(sim->unplug()); }, also430);
+        EXPECT_FALSE(text.contains("now show what the radio holds")) << text.toStdString();
+        EXPECT_TRUE(text.contains("The pages show what was last read from the radio")) << text.toStdString();
+        EXPECT_TRUE(text.contains("Antenna")) << text.toStdString();
+        EXPECT_TRUE(text.contains("HF (Antenna)")) << text.toStdString();
+        for (const char* unchanged : {"50 MHz", "FM broadcast", "AIR", "144 MHz"})
+            EXPECT_FALSE(text.contains(QLatin1String(unchanged))) << text.toStdString();
+        EXPECT_EQ(text.contains("430 MHz (Antenna)"), also430) << text.toStdString();
+    }
 }

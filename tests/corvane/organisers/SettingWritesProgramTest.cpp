@@ -681,11 +681,9 @@ protected:
 
 TEST_F(AntennaUnsure, TheNoticeOfASettingNotWrittenGoesWithTheNextActionThatGoesThrough)
 {
-    // Each check box of the page reads the byte before it is written.
-    QStringList settings;
-    for (const char* socket : {"HF", "50 MHz", "FM broadcast", "AIR", "144 MHz", "430 MHz"})
-        settings << QStringLiteral("%1 (Antenna)").arg(QLatin1String(socket));
-    const QString notRead = CSettingWrites::NotReadText(settings);
+    // Each check box of the page reads the byte before it is written; of
+    // those not read, only the one changed had something to write.
+    const QString notRead = CSettingWrites::NotReadText({QStringLiteral("HF (Antenna)")});
     const struct {
         const char* action;
         std::function<void(CMenuManager*)> run;
