@@ -122,22 +122,23 @@ QString CMemoryTransfer::ChannelRanges(const QList<int>& channels)
     return CRadioMemoryList::ChannelRanges(channels);
 }
 
-QString CMemoryTransfer::StopText(const QString& strDone)
+QString CMemoryTransfer::StopText(const QString& strDone, bool bCutTold)
 {
     if (stop() == STOP_NONE)
         return {};
-    QString text = stop() == STOP_CANCELLED
-                       ? (untried().isEmpty()
-                              ? QStringLiteral("Cancelled during the last memory channel to be %1.").arg(strDone)
-                              : QStringLiteral("Cancelled: the rest were not tried."))
-                       : QStringLiteral("The FT-817 did not answer for %1 memory channels in a row, so the rest were "
-                                        "not tried.")
-                             .arg(kSilentChannels);
+    QStringList parts;
+    if (stop() != STOP_CANCELLED)
+        parts << QStringLiteral("The FT-817 did not answer for %1 memory channels in a row, so the rest were not tried.")
+                     .arg(kSilentChannels);
+    else if (!untried().isEmpty())
+        parts << QStringLiteral("Cancelled: the rest were not tried.");
+    else if (!bCutTold)
+        parts << QStringLiteral("Cancelled during the last memory channel to be %1.").arg(strDone);
     if (!written().isEmpty())
-        text += QStringLiteral("\n \nThese memory channels were %1: %2.").arg(strDone, ChannelRanges(written()));
+        parts << QStringLiteral("These memory channels were %1: %2.").arg(strDone, ChannelRanges(written()));
     if (!untried().isEmpty())
-        text += QStringLiteral("\n \nThese memory channels were not %1: %2.").arg(strDone, ChannelRanges(untried()));
-    return text;
+        parts << QStringLiteral("These memory channels were not %1: %2.").arg(strDone, ChannelRanges(untried()));
+    return parts.join(QStringLiteral("\n \n"));
 }
 
 const QList<int>& CMemoryTransfer::GetFailedChannels()

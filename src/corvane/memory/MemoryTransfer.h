@@ -62,8 +62,10 @@ public:
     static const QList<QPair<int, CChannelWrite::Result>>& GetWriteResults();
     static Stop GetStop();
     // What a stopped run did and did not do, for the operator ("" when it
-    // ran to its end); strDone is "written" or "read".
-    static QString StopText(const QString& strDone);
+    // ran to its end); strDone is "written" or "read". bCutTold: a Cancel
+    // during the last channel, which the caller names with how it was left;
+    // then only the channels done are listed.
+    static QString StopText(const QString& strDone, bool bCutTold = false);
     // What the operator is told after a LoadAll that failed ("" after one
     // that read every channel).
     static QString LoadFailureText();

@@ -283,9 +283,13 @@ QString CSaveChangesDialog::NotSavedText()
             left << qMakePair(channel, result);
     }
     QStringList parts;
-    const QString stopped = CMemoryTransfer::StopText(QStringLiteral("written"));
+    // Cut during its last channel, the run is told by that channel's own
+    // words below: a "last" channel of a save of one would say nothing true.
+    const bool cutLast = cut >= 0 && CMemoryTransfer::GetUntriedChannels().isEmpty();
+    const QString stopped = CMemoryTransfer::StopText(QStringLiteral("written"), cutLast);
     if (!stopped.isEmpty())
-        parts << stopped + QStringLiteral(" Those not written keep their changes, to be saved again.");
+        parts << (cutLast ? stopped
+                          : stopped + QStringLiteral(" Those not written keep their changes, to be saved again."));
     if (!refused.isEmpty())
         parts << QStringLiteral("These memory channels hold frequencies the FT-817 cannot receive and were "
                                 "not written: %1.\n \nIt receives %2.")

@@ -537,7 +537,8 @@ TEST_F(SaveChanges, ACancelDuringAChannelIsNotTakenForALostConnection)
 // after its new record was written whole, the radio slow to answer that
 // write: the box says that the radio holds the new record and did not
 // confirm the channel in use, not that it did not store it, nor that the
-// line failed (a Cancel during the last channel is still a Cancel).
+// line failed (a Cancel during the last channel is still a Cancel), and
+// names the channel, not "the last memory channel" of a save of one.
 TEST_F(SaveChanges, ACancelWhileAChannelIsPutBackInUseSaysTheRecordIsWritten)
 {
     const uint32_t map = MemoryGeometry::UsedByteAddress(1);
@@ -572,9 +573,10 @@ TEST_F(SaveChanges, ACancelWhileAChannelIsPutBackInUseSaysTheRecordIsWritten)
     EXPECT_EQ(radioRecord(1).mid(18, 8), QByteArray("NEW 1   ")) << "the record was not written whole";
     ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
     const QString told = testsupport::prompter().m_boxes[0].text;
-    EXPECT_TRUE(told.contains("Cancel came while memory channel A-002 was put back in use: the FT-817 holds its new "
-                              "record, but did not confirm that the channel is in use again. Save it again."))
-        << told.toStdString();
+    // The one channel of the save named, and how it was left: no "last"
+    // channel of a run of one.
+    EXPECT_EQ(told.toStdString(), "Cancel came while memory channel A-002 was put back in use: the FT-817 holds its "
+                                  "new record, but did not confirm that the channel is in use again. Save it again.");
     EXPECT_FALSE(told.contains("did not store")) << told.toStdString();
     EXPECT_FALSE(told.contains("Check the connection")) << "the Cancel taken for a lost line: " << told.toStdString();
 }
