@@ -2,6 +2,7 @@
 
 #include "corvane/core/CatLink.h"
 #include "corvane/core/RadioWait.h"
+#include "corvane/core/RepeaterOffsetWrite.h"
 #include "corvane/core/SettingWrites.h"
 #include "corvane/memory/MenuControls.h"
 #include "corvane/memory/RepeaterControls.h"
@@ -38,12 +39,6 @@ uint32_t recordOffset(const CRepeaterPanel& panel)
 {
     // Bytes 15-17: the offset, 24-bit big-endian, 10 Hz units.
     return uint32_t(panel.GetRecordByte(15)) << 16 | uint32_t(panel.GetRecordByte(16)) << 8 | panel.GetRecordByte(17);
-}
-
-// As the front panel's button names it when the radio does not take it.
-QString dualWatchSetting()
-{
-    return QStringLiteral("DW");
 }
 
 // A slow radio keeps the sheet's writes and polls waiting: once it has for
@@ -240,21 +235,8 @@ void CRepeaterPageGeneral::OnApplyOffset()
         ReadPage(true);
         return;
     }
-    // The radio takes a new offset only with Dual Watch off: while it
-    // stays on, the offset is not sent. A Cancel on the way names the
-    // offset as not written as well.
     CSettingWrites writes(m_pLink);
-    const bool dualWatchOff = !dualWatch || writes.Write(dualWatchSetting(), [this] { m_pLink->DualWatchOff(); });
-    if (dualWatchOff || m_pLink->Interrupted()) {
-        writes.Write(CCatLink::RepeaterOffsetSetting(),
-                     [this] { m_pLink->WriteRepeaterOffset(m_pOffset->GetFrequency()); });
-        // Cut before it went out, Dual Watch stays off: not the radio's own
-        // setting any more.
-        if (dualWatch && dualWatchOff &&
-            !writes.Write(dualWatchSetting(), [this] { m_pLink->DualWatchOn(); }) &&
-            writes.CutUnsent().contains(dualWatchSetting()))
-            writes.LeftOff(dualWatchSetting());
-    }
+    RepeaterOffsetWrite::Write(*m_pLink, writes, dualWatch, m_pOffset->GetFrequency());
     // As for the other settings: a change that may or may not have gone in
     // is told after the read, whose notice of a silent radio would bury it.
     const bool unknown = writes.SentUnknown();

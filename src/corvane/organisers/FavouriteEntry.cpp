@@ -2,6 +2,7 @@
 
 #include "corvane/core/CatLink.h"
 #include "corvane/core/RadioApp.h"
+#include "corvane/core/RepeaterOffsetWrite.h"
 #include "corvane/core/SettingWrites.h"
 #include "corvane/organisers/OrganiserCursor.h"
 
@@ -58,7 +59,7 @@ void CFavouriteEntry::ApplyToRadio() const
         ApplyToRadio(*this, app->GetCatLink());
 }
 
-void CFavouriteEntry::ApplyToRadio(const CMemoryChannel& record, CCatLink& link)
+void CFavouriteEntry::ApplyToRadio(const CMemoryChannel& record, CCatLink& link, bool bDualWatch)
 {
     // A favourite the radio cannot receive tunes nothing, and its repeater
     // settings would land on the channel the radio stays on.
@@ -83,7 +84,6 @@ void CFavouriteEntry::ApplyToRadio(const CMemoryChannel& record, CCatLink& link)
     const uint32_t toneMode = RepeaterSetting(settings, SETTING_TONE_MODE);
     if (toneMode <= 3)
         link.SetToneMode(int(toneMode));
-    writes.Write(CCatLink::RepeaterOffsetSetting(),
-                 [&] { link.WriteRepeaterOffset(RepeaterSetting(settings, SETTING_SHIFT)); });
+    RepeaterOffsetWrite::Write(link, writes, bDualWatch, RepeaterSetting(settings, SETTING_SHIFT));
     writes.Report();
 }

@@ -43,5 +43,7 @@ public:
     // The same for any record over the given link: frequency and mode, then,
     // when the settings are valid, CTCSS, DCS, offset direction, tone mode
     // and shift. Every step is tried whatever the one before did.
-    static void ApplyToRadio(const CMemoryChannel& record, CCatLink& link);
+    // bDualWatch: the front panel's last poll saw Dual Watch on, which is
+    // switched off around the offset's write.
+    static void ApplyToRadio(const CMemoryChannel& record, CCatLink& link, bool bDualWatch = false);
 };

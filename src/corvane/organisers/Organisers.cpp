@@ -229,8 +229,10 @@ void InstallOrganisers()
     CDisplayView::SetFirstInitialiseHook(attachToView);
     CDisplayView::SetFavouriteApplier([](intptr_t nEntry) {
         const auto* entry = reinterpret_cast<const CMemoryChannel*>(nEntry);
-        if (CCatLink* link = currentLink(); link && entry)
-            CFavouriteEntry::ApplyToRadio(*entry, *link);
+        if (CCatLink* link = currentLink(); link && entry) {
+            const CDisplayView* view = GetDisplayView();
+            CFavouriteEntry::ApplyToRadio(*entry, *link, view && view->IsDualWatch());
+        }
     });
     CTuningDial::SetFavouritesSource([] {
         std::vector<DialFavourite> markers;

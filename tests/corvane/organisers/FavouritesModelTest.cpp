@@ -463,6 +463,44 @@ TEST_F(ApplyFavourite, RepeaterSettingsFollowInTheirOrder)
     EXPECT_EQ(sim->eepromByte(recordAddress() + 7) & 0x7F, 0);
 }
 
+// With Dual Watch on, the radio takes the offset only with it off: the
+// favourite's offset goes in as the Repeater Settings sheet's does, Dual
+// Watch switched off before it and on again after.
+TEST_F(ApplyFavourite, DualWatchIsOffWhileTheOffsetIsWritten)
+{
+    CFavouriteEntry entry;
+    entry.SetRxFrequency(145662500);
+    entry.SetMode(8);
+    entry.SetRepeaterSettings("1,600000,22,0,1,1");
+    link.SetFrequencyInMode(145662500, 8);
+    link.DualWatchOn();
+    ASSERT_EQ(sim->eepromByte(0x79) & 0x18, 0x18);
+    newFrames();
+    CFavouriteEntry::ApplyToRadio(entry, link, true);
+    const QList<QByteArray> frames = newFrames();
+    // The writes of EEPROM 0x79 with what they leave in Dual Watch's bits.
+    QList<QPair<qsizetype, int>> dualWatch;
+    for (qsizetype i = 0; i < frames.size(); ++i)
+        if (frames[i].startsWith(hex("00 79")) && uint8_t(frames[i][4]) == 0xBC)
+            dualWatch << qMakePair(i, uint8_t(frames[i][2]) & 0x18);
+    const qsizetype offset = frames.indexOf(hex("00 06 00 00 F9"));
+    ASSERT_GE(offset, 0) << "the offset is sent";
+    ASSERT_EQ(dualWatch.size(), 2) << "Dual Watch not switched off and on again";
+    EXPECT_EQ(dualWatch[0].second, 0);
+    EXPECT_LT(dualWatch[0].first, offset) << "switched off after the offset";
+    EXPECT_EQ(dualWatch[1].second, 0x18);
+    EXPECT_GT(dualWatch[1].first, offset) << "switched on before the offset";
+    EXPECT_EQ(sim->eepromByte(0x79) & 0x18, 0x18) << "Dual Watch left off";
+    EXPECT_EQ(sim->eepromByte(recordAddress() + 17), 0x60) << "the offset held";
+
+    // Without Dual Watch nothing of it is written.
+    link.DualWatchOff();
+    newFrames();
+    CFavouriteEntry::ApplyToRadio(entry, link, false);
+    for (const QByteArray& f : newFrames())
+        EXPECT_FALSE(f.startsWith(hex("00 79")) && uint8_t(f[4]) == 0xBC) << f.toHex().toStdString();
+}
+
 TEST_F(ApplyFavourite, ZeroSettingsAndValuesOutOfRange)
 {
     CFavouriteEntry entry;
