@@ -42,6 +42,8 @@
 //                         high enough for all its lines
 //   squelch N          -> level=<the signal level channel N's (1-4) squelch bar shows> threshold=<its
 //                         threshold>, or "none" without that window
+//   titles             -> every title the main window took since the last ask, " || " between (the
+//                         first ask starts the record and answers empty)
 // and the questions both probes answer (geometry, main, locate, focus without
 // a PLACE, text, status: ProbeCommands.h).
 //
@@ -81,6 +83,7 @@
 #include <QRect>
 #include <QTest>
 #include <QStatusBar>
+#include <QStringList>
 #include <QTimer>
 
 #include <algorithm>
@@ -410,6 +413,25 @@ QString Marker(int n)
     return QStringLiteral("none");
 }
 
+// Every title the main window takes, also those the window system never
+// gets to show.
+QStringList g_titles;
+bool g_recordingTitles = false;
+
+QString Titles()
+{
+    CMainFrame* frame = TheApp().GetMainFrame();
+    if (!frame)
+        return QStringLiteral("failed: no main window");
+    if (!g_recordingTitles) {
+        g_recordingTitles = true;
+        QObject::connect(frame, &QWidget::windowTitleChanged, frame, [](const QString& title) { g_titles.append(title); });
+    }
+    const QString answer = g_titles.join(QStringLiteral(" || "));
+    g_titles.clear();
+    return answer;
+}
+
 QString Handle(const QString& line)
 {
     const QString command = line.section(QLatin1Char(' '), 0, 0);
@@ -454,6 +476,8 @@ QString Handle(const QString& line)
     }
     if (command == QLatin1String("boxes"))
         return g_prompter->TakeBoxes();
+    if (command == QLatin1String("titles"))
+        return Titles();
     if (command == QLatin1String("logged")) {
         const CPSK31BrevioView* log = TheApp().GetLogView();
         return log ? QString::number(log->toPlainText().split(QLatin1Char('\n')).filter(argument).size())
