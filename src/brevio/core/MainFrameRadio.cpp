@@ -90,6 +90,13 @@ void CMainFrame::ProbeProgram(int nProgram)
         link->SetAnswerTimeout(s_nRadioAnswerTimeoutMs > 0 ? s_nRadioAnswerTimeoutMs : kRadioSilenceMs);
         CRadioProgramLink* raw = link.get();
         connect(raw, &CRadioProgramLink::Lost, this, [this, raw] { OnRadioLinkLost(raw); });
+        // The program's time for a PTT-on counts from when it gets it: the
+        // last over's PTT-off may have kept it queued for a second or more
+        // with the radio slow, which is no delay of the program's.
+        connect(raw, &CRadioProgramLink::PttOnWritten, this, [this] {
+            if (m_pttOnPatience.isActive())
+                m_pttOnPatience.start(kRemoteTimeoutMs);
+        });
         m_radioLink = std::move(link);
     }
     m_bProbing = true;
@@ -371,13 +378,13 @@ bool CMainFrame::KeyRadioForTransmit(QString* pWhy)
         // The over opens now; its sound waits until the program reports the
         // radio keyed (BeginTx).
         const int serial = ++m_nPttOnSerial;
-        m_radioLink->WishPtt(true, [this, serial, program](std::optional<uint32_t> answer) {
-            OnPttOnAnswer(serial, program, answer);
-        });
         m_pttOnPatience.disconnect();
         m_pttOnPatience.setSingleShot(true);
         connect(&m_pttOnPatience, &QTimer::timeout, this, [this, serial, program] { OnPttOnOverdue(serial, program); });
         m_pttOnPatience.start(kRemoteTimeoutMs);
+        m_radioLink->WishPtt(true, [this, serial, program](std::optional<uint32_t> answer) {
+            OnPttOnAnswer(serial, program, answer);
+        });
         m_nPttProgram = program;
         m_bAwaitingPttOn = true;
         m_bBeginWhenKeyed = false;
