@@ -93,6 +93,18 @@ bool CSettingWrites::Write(const QString& strSetting, const std::function<void()
     return false;
 }
 
+bool CSettingWrites::WriteBackOn(const QString& strSetting, const std::function<void()>& write)
+{
+    if (Write(strSetting, write))
+        return true;
+    if (KeptFromRadio(strSetting)) {
+        m_cutUnsent.removeAll(strSetting);
+        if (!m_leftOff.contains(strSetting))
+            m_leftOff << strSetting;
+    }
+    return false;
+}
+
 bool CSettingWrites::WriteWithin(const CCatLink* pLink, const QString& strSetting, const std::function<void()>& write)
 {
     if (!pLink) {

@@ -257,12 +257,8 @@ void CRepeaterPageGeneral::OnApplyOffset()
     if (dualWatchOff || m_pLink->Interrupted()) {
         writes.Write(CCatLink::RepeaterOffsetSetting(),
                      [this] { m_pLink->WriteRepeaterOffset(m_pOffset->GetFrequency()); });
-        // Cut before it went out, Dual Watch stays off: not the radio's own
-        // setting any more.
-        if (dualWatch && dualWatchOff &&
-            !writes.Write(dualWatchSetting(), [this] { m_pLink->DualWatchOn(); }) &&
-            writes.CutUnsent().contains(dualWatchSetting()))
-            writes.LeftOff(dualWatchSetting());
+        if (dualWatch && dualWatchOff)
+            writes.WriteBackOn(dualWatchSetting(), [this] { m_pLink->DualWatchOn(); });
     }
     tellAroundRead(writes, writes.SentUnknown(), [this] { ReadPage(true); });
 }
