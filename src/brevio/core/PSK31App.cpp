@@ -411,10 +411,7 @@ void CPSK31App::ActivateView(int n, int nShowCommand)
             if (frame->isMinimized())
                 frame->showNormal();
         };
-        if (CMdiCaption* caption = m_pMainFrame->GetCaption())
-            caption->Switch(frame, bringForward);
-        else
-            bringForward();
+        CMdiCaption::SwitchThrough(m_pMainFrame->GetCaption(), frame, bringForward);
         return;
     }
     if (frame->isMinimized())
@@ -446,10 +443,7 @@ void CPSK31App::ToggleView(QMdiSubWindow* pFrame)
                 mdi->setActiveSubWindow(pFrame);
                 pFrame->showMaximized();
             };
-            if (CMdiCaption* caption = m_pMainFrame->GetCaption())
-                caption->Switch(pFrame, bringForward);
-            else
-                bringForward();
+            CMdiCaption::SwitchThrough(m_pMainFrame->GetCaption(), pFrame, bringForward);
             SaveViewState();
         } else {
             HideView(pFrame);
@@ -492,11 +486,7 @@ void CPSK31App::HideView(QMdiSubWindow* pFrame)
     };
     // The main title goes from the window hidden to the one that comes
     // forward in one step, never through a title naming both.
-    CMdiCaption* caption = m_pMainFrame->GetCaption();
-    if (caption && next)
-        caption->Switch(next, hide);
-    else
-        hide();
+    CMdiCaption::SwitchThrough(m_pMainFrame->GetCaption(), next, hide);
 }
 
 void CPSK31App::SaveViewState()

@@ -247,7 +247,7 @@ void CRadioPanel::TransmitterHeard(bool bTransmitting, int nTxStatus)
     // The poll's own reads are shown with the rest of its record, but not
     // a PTT command or its status read let in between two of them; a blank
     // panel has no reading to amend.
-    if (((m_bInStep || m_bReading) && !m_link.IsServingUrgent()) || m_status.m_bFailed ||
+    if ((IsPollReading() && !m_link.IsServingUrgent()) || m_status.m_bFailed ||
         m_status.FrequencyWord() == 0)
         return;
     const uint8_t txStatus = nTxStatus >= 0 ? uint8_t(nTxStatus)

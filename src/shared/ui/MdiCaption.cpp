@@ -104,6 +104,14 @@ void CMdiCaption::SetChildTitle(QMdiSubWindow* pFrame, const QString& title)
         pFrame->setWindowTitle(title);
 }
 
+void CMdiCaption::SwitchThrough(CMdiCaption* pCaption, QMdiSubWindow* pFrame, const std::function<void()>& run)
+{
+    if (pCaption)
+        pCaption->Switch(pFrame, run);
+    else
+        run();
+}
+
 void CMdiCaption::Switch(QMdiSubWindow* pFrame, const std::function<void()>& run)
 {
     if (!m_pMain || !m_pArea) {

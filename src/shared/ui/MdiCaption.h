@@ -33,6 +33,9 @@ public:
     // brings there): the title goes from the old state to the new one in
     // one step.
     void Switch(QMdiSubWindow* pFrame, const std::function<void()>& run);
+    // The same through pCaption, or the switch run as it is where the main
+    // window has no caption (yet).
+    static void SwitchThrough(CMdiCaption* pCaption, QMdiSubWindow* pFrame, const std::function<void()>& run);
     // Gives a child window a new title; the main window's title follows in
     // one step when the child is the maximised one.
     void SetChildTitle(QMdiSubWindow* pFrame, const QString& title);

@@ -5,11 +5,6 @@
 #include "ScanTestSupport.h"
 #include "support/WaitWindow.h"
 
-#include <QProgressDialog>
-#include <QPushButton>
-#include <QTimer>
-#include <algorithm>
-
 using namespace scantest;
 
 namespace {
@@ -326,29 +321,11 @@ TEST_F(BandScannerTest, ACancelBeforeTheScanIsWrittenSendsNoStop)
     panel.frequency = 7050000;  // inside: no tuning
     newFrames();
     const qsizetype from = sim->frames().size();
-    // Frames to the scan bits' byte (0x79) with the opcode.
-    const auto scanByte = [&](uint8_t op) {
-        const QList<QByteArray> frames = sim->frames().mid(from);
-        return std::count_if(frames.cbegin(), frames.cend(), [op](const QByteArray& f) {
-            return f.size() == 5 && uint8_t(f[0]) == 0x00 && uint8_t(f[1]) == 0x79 && uint8_t(f[4]) == op;
-        });
-    };
-    bool cancelled = false;
-    QTimer hand;
-    QObject::connect(&hand, &QTimer::timeout, [&] {
-        if (cancelled || scanByte(0xBB) == 0)
-            return;
-        QProgressDialog* wait = testsupport::ShownWaitWindow();
-        QPushButton* cancel = wait ? testsupport::WaitWindowCancel(*wait) : nullptr;
-        if (cancel) {
-            cancelled = true;
-            cancel->click();
-        }
-    });
-    hand.start(10);
+    // The scan bits' byte: read before the scan starts, written to start it.
+    testsupport::CancelOnceItWaits operatorHand([&] { return sim->eepromFrames(0x79, 0xBB, from) > 0; });
     scanner->BeginScan(7000000, 7100000, 2);
-    hand.stop();
-    ASSERT_TRUE(cancelled) << "the start of the scan was never read for";
-    EXPECT_EQ(scanByte(0xBC), 0) << "the scan bits were written";
+    operatorHand.Stop();
+    ASSERT_TRUE(operatorHand.Clicks() > 0) << "the start of the scan was never read for";
+    EXPECT_EQ(sim->eepromFrames(0x79, 0xBC, from), 0) << "the scan bits were written";
     EXPECT_FALSE(scanner->IsPlotting());
 }
