@@ -747,7 +747,11 @@ void CMainFrame::ShowHeldBoxes()
 {
     const std::vector<HeldBox> held = std::exchange(m_heldBoxes, {});
     for (const HeldBox& box : held) {
-        platform::messageBox(this, box.text, box.caption, box.style);
+        // Ended by the system, the program must not wait for a click.
+        if (m_bClosingOnSignal)
+            qWarning("%s: %s", qPrintable(box.caption), qPrintable(box.text));
+        else
+            platform::messageBox(this, box.text, box.caption, box.style);
         if (box.answered)
             box.answered();
     }
