@@ -9,6 +9,7 @@
 #include <QList>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -88,11 +89,16 @@ TEST(Prompter, ABoxShownWithoutWaitingIsAnsweredLater)
     const QString asked = QStringLiteral("Return the radio to receive?");
     QWidget window;
     platform::Prompter::setInstance(nullptr);
+    const auto scripted = qScopeGuard([] { platform::Prompter::setInstance(&testsupport::prompter()); });
     QList<int> answers;
+    // Not left waiting should the call wait for the answer after all.
+    QTimer::singleShot(5000, [] {
+        if (QMessageBox* box = OpenBox())
+            box->reject();
+    });
     platform::showMessageBox(&window, asked, QStringLiteral("Question"),
                              platform::MB_YESNO | platform::MB_ICONQUESTION,
                              [&](int answer) { answers << answer; });
-    platform::Prompter::setInstance(&testsupport::prompter());
     const QPointer<QMessageBox> box = OpenBox();
     ASSERT_TRUE(box) << "the call returned with no box up";
     EXPECT_TRUE(answers.isEmpty()) << "answered before the operator did";
