@@ -35,6 +35,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -78,6 +79,17 @@ public:
             return m_next.messageBox(parent, text, caption, style);
         m_boxes.append({text, caption, style});
         return platform::IDOK;
+    }
+    void showMessageBox(QWidget* parent, const QString& text, const QString& caption, int style,
+                        std::function<void(int answer)> answered) override
+    {
+        if (parent || (style & 0xF) != platform::MB_OK) {
+            m_next.showMessageBox(parent, text, caption, style, std::move(answered));
+            return;
+        }
+        m_boxes.append({text, caption, style});
+        if (answered)
+            answered(platform::IDOK);
     }
     QString openFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,
                          QString* selectedFilter) override
