@@ -100,6 +100,7 @@ void LocalLink::requestAtOnce(uint32_t message, uint32_t wParam, int32_t lParam,
     // Behind others, the silence is timed from their last answer.
     if (first)
         m_answerTimer.start(m_nAnswerTimeoutMs);
+    emit requestWritten(kind);
 }
 
 int LocalLink::dropQueued(int kind)
@@ -134,12 +135,14 @@ void LocalLink::sendNext()
     Entry e = std::move(m_queue.front());
     m_queue.pop_front();
     const bool written = write(e);
+    const int kind = e.kind;
     m_sent.push_back(std::move(e));
     if (!written) {
         loseLink();
         return;
     }
     m_answerTimer.start(m_nAnswerTimeoutMs);
+    emit requestWritten(kind);
 }
 
 void LocalLink::onReadyRead()

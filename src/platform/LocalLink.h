@@ -77,6 +77,9 @@ signals:
     // Once per opened connection: it closed, or an answer did not come in
     // time. Every request not answered by then is replied nullopt first.
     void lost();
+    // A request of that kind went out on the connection (it may have waited
+    // in the queue behind others until then).
+    void requestWritten(int kind);
 
 private:
     struct Entry {

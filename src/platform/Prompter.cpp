@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QtGlobal>
+#include <utility>
 
 namespace platform {
 
@@ -32,39 +33,28 @@ public:
         if (g_bUnattended)
             return Prompter::instance().messageBox(owner.data(), text, caption, style);
         QMessageBox box(owner.data());
-        box.setWindowTitle(caption);
-        box.setText(text);
-        if (Icon(style) != QMessageBox::NoIcon)
-            box.setIcon(Icon(style));
-        struct B { QMessageBox::StandardButton button; int answer; };
-        QList<B> buttons;
-        switch (style & 0x0F) {
-        case MB_OKCANCEL: buttons = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}}; break;
-        case MB_ABORTRETRYIGNORE:
-            buttons = {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}};
-            break;
-        case MB_YESNOCANCEL:
-            buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
-            break;
-        case MB_YESNO: buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}}; break;
-        case MB_RETRYCANCEL: buttons = {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}}; break;
-        default: buttons = {{QMessageBox::Ok, IDOK}}; break;
-        }
-        for (const B& b : buttons)
-            box.addButton(b.button);
-        const int def = (style & 0xF00) >> 8;
-        if (def < buttons.size())
-            box.setDefaultButton(buttons[def].button);
+        const QList<Button> buttons = Fill(box, text, caption, style);
         box.exec();
-        const auto clicked = box.standardButton(box.clickedButton());
-        for (const B& b : buttons)
-            if (b.button == clicked)
-                return b.answer;
-        // Closed by the window's own button: what Escape means for the set.
-        for (const B& b : buttons)
-            if (b.answer == IDCANCEL || b.answer == IDNO)
-                return b.answer;
-        return buttons.first().answer;
+        return AnswerOf(box, buttons);
+    }
+
+    void showMessageBox(QWidget* parent, const QString& text, const QString& caption, int style,
+                        std::function<void(int answer)> answered) override
+    {
+        if (g_bUnattended) {
+            Prompter::instance().showMessageBox(parent, text, caption, style, std::move(answered));
+            return;
+        }
+        auto* box = new QMessageBox(parent);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        const QList<Button> buttons = Fill(*box, text, caption, style);
+        QObject::connect(box, &QMessageBox::finished, box, [box, buttons, answered = std::move(answered)] {
+            if (answered)
+                answered(AnswerOf(*box, buttons));
+        });
+        // Modal while the operator is here; while he works in another
+        // program it waits for him without taking his keyboard.
+        showRunWindow(box);
     }
 
     QString openFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,
@@ -121,6 +111,51 @@ public:
     }
 
 private:
+    struct Button {
+        QMessageBox::StandardButton button;
+        int answer;
+    };
+
+    static QList<Button> Fill(QMessageBox& box, const QString& text, const QString& caption, int style)
+    {
+        box.setWindowTitle(caption);
+        box.setText(text);
+        if (Icon(style) != QMessageBox::NoIcon)
+            box.setIcon(Icon(style));
+        QList<Button> buttons;
+        switch (style & 0x0F) {
+        case MB_OKCANCEL: buttons = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}}; break;
+        case MB_ABORTRETRYIGNORE:
+            buttons = {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}};
+            break;
+        case MB_YESNOCANCEL:
+            buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
+            break;
+        case MB_YESNO: buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}}; break;
+        case MB_RETRYCANCEL: buttons = {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}}; break;
+        default: buttons = {{QMessageBox::Ok, IDOK}}; break;
+        }
+        for (const Button& b : buttons)
+            box.addButton(b.button);
+        const int def = (style & 0xF00) >> 8;
+        if (def < buttons.size())
+            box.setDefaultButton(buttons[def].button);
+        return buttons;
+    }
+
+    static int AnswerOf(const QMessageBox& box, const QList<Button>& buttons)
+    {
+        const auto clicked = box.standardButton(box.clickedButton());
+        for (const Button& b : buttons)
+            if (b.button == clicked)
+                return b.answer;
+        // Closed by the window's own button: what Escape means for the set.
+        for (const Button& b : buttons)
+            if (b.answer == IDCANCEL || b.answer == IDNO)
+                return b.answer;
+        return buttons.first().answer;
+    }
+
     static QMessageBox::Icon Icon(int style)
     {
         switch (style & 0xF0) {
@@ -214,6 +249,14 @@ UnattendedPrompter g_unattended;
 
 } // namespace
 
+void Prompter::showMessageBox(QWidget* parent, const QString& text, const QString& caption, int style,
+                              std::function<void(int answer)> answered)
+{
+    const int answer = messageBox(parent, text, caption, style);
+    if (answered)
+        answered(answer);
+}
+
 Prompter& Prompter::instance() { return g_bUnattended ? static_cast<Prompter&>(g_unattended) : *g_prompter; }
 void Prompter::setUnattended(bool bUnattended) { g_bUnattended = bUnattended; }
 void Prompter::setInstance(Prompter* prompter) { g_prompter = prompter ? prompter : &g_interactive; }
@@ -221,6 +264,12 @@ void Prompter::setInstance(Prompter* prompter) { g_prompter = prompter ? prompte
 int messageBox(QWidget* parent, const QString& text, const QString& caption, int style)
 {
     return Prompter::instance().messageBox(parent, text, caption, style);
+}
+
+void showMessageBox(QWidget* parent, const QString& text, const QString& caption, int style,
+                    std::function<void(int answer)> answered)
+{
+    Prompter::instance().showMessageBox(parent, text, caption, style, std::move(answered));
 }
 
 void amendMessageBox(QWidget* parent, const QString& text, const QString& newText, int style, const QString& caption)

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -42,6 +43,14 @@ public:
 
     // style = buttons | icon | default button. Returns an IDxxx answer.
     virtual int messageBox(QWidget* parent, const QString& text, const QString& caption, int style) = 0;
+    // The same box, but the caller does not wait for it: it shows and this
+    // returns, and answered (if any) is called with the answer from the
+    // event loop once the operator gives it. For a handler of an event (an
+    // answer from another program, a timer, a socket) that must finish its
+    // work however long the operator takes. A prompter that answers without
+    // showing anything may answer from within the call; this one does.
+    virtual void showMessageBox(QWidget* parent, const QString& text, const QString& caption, int style,
+                                std::function<void(int answer)> answered);
     // Empty string: cancelled. filter is in Qt's form ("Text (*.txt *.TXT);;All (*)").
     virtual QString openFileName(QWidget* parent, const QString& caption, const QString& folder,
                                  const QString& filter, QString* selectedFilter = nullptr) = 0;
@@ -70,6 +79,8 @@ public:
 
 // Shorthands.
 int messageBox(QWidget* parent, const QString& text, const QString& caption, int style = MB_OK);
+void showMessageBox(QWidget* parent, const QString& text, const QString& caption, int style,
+                    std::function<void(int answer)> answered = {});
 // The design's error box: caption "Error", text "%s -\n%s" when a reason is given.
 int errorBox(QWidget* parent, const QString& description, const QString& reason = QString());
 void amendMessageBox(QWidget* parent, const QString& text, const QString& newText, int style,

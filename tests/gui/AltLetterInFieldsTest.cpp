@@ -20,15 +20,6 @@ protected:
         ASSERT_TRUE(X().SetLayout(QStringLiteral("fr"))) << X().ErrorText().toStdString();
     }
 
-    static QString ActiveTitle(ProbeClient& probe) { return probe.Ask(QStringLiteral("focus")).section(QLatin1Char('|'), 2, 2); }
-    bool WaitForActive(ProbeClient& probe, const QString& title)
-    {
-        if (WaitFor([&] { return ActiveTitle(probe) == title; }))
-            return true;
-        ADD_FAILURE() << title.toStdString() << " is not active: " << probe.Ask(QStringLiteral("focus")).toStdString();
-        return false;
-    }
-
     // The field's text after the operator, with the keyboard in it, types
     // over what it holds "cq", Alt+J, Alt+Q, Alt+Z, AltGr+0 and " de".
     QString TypedInto(ProbeClient& probe, const QString& field)
@@ -72,12 +63,8 @@ TEST_F(AltLetterInFields, BrevioMacroEditorTypesNothingForAltAndALetter)
 TEST_F(AltLetterInFields, BrevioTagEditorTypesNothingForAltAndALetter)
 {
     ASSERT_TRUE(StartBrevio());
-    ProbeClient& probe = BrevioProbe();
-    ASSERT_TRUE(ChooseMenu(probe, QStringLiteral("Tags > Manager")));
-    ASSERT_TRUE(WaitForActive(probe, QStringLiteral("Tags Manager")));
-    ASSERT_TRUE(ClickOn(probe, QStringLiteral("action:New")));
-    ASSERT_TRUE(WaitForActive(probe, QStringLiteral("Tag Editor")));
-    EXPECT_EQ(TypedInto(probe, QStringLiteral("CTagEditorDialog>#1059")), kTyped);
+    ASSERT_TRUE(OpenNewTagEditor());
+    EXPECT_EQ(TypedInto(BrevioProbe(), QStringLiteral("CTagEditorDialog>#1059")), kTyped);
 }
 
 // FT-817 Corvane: the Define Band dialog's title (Bands > Manager, New set,
@@ -85,12 +72,6 @@ TEST_F(AltLetterInFields, BrevioTagEditorTypesNothingForAltAndALetter)
 TEST_F(AltLetterInFields, CorvaneDialogFieldsTypeNothingForAltAndALetter)
 {
     ASSERT_TRUE(StartCorvane());
-    ProbeClient& probe = CorvaneProbe();
-    ASSERT_TRUE(Input().Key(QStringLiteral("ctrl+b")));
-    ASSERT_TRUE(WaitForActive(probe, QStringLiteral("Custom Bands Manager")));
-    ASSERT_TRUE(ClickOn(probe, QStringLiteral("action:New")));
-    ASSERT_TRUE(WaitForActive(probe, QStringLiteral("Custom Bands Editor")));
-    ASSERT_TRUE(ClickOn(probe, QStringLiteral("action:New")));
-    ASSERT_TRUE(WaitForActive(probe, QStringLiteral("Define Band")));
-    EXPECT_EQ(TypedInto(probe, QStringLiteral("CDefineBandDialog>#1140")), kTyped);
+    ASSERT_TRUE(OpenNewBandDialog());
+    EXPECT_EQ(TypedInto(CorvaneProbe(), QStringLiteral("CDefineBandDialog>#1140")), kTyped);
 }

@@ -20,6 +20,7 @@
 #include "support/WaveDecoder.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QMap>
 #include <QRegularExpression>
@@ -29,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <sys/types.h>
@@ -520,6 +522,59 @@ TEST_F(ThroughCorvane, EscapeWithCorvaneHungSaysTheRadioMayStillTransmit)
     // the radio gone and returns the radio to receive.
     ASSERT_EQ(::kill(pid_t(Corvane().Pid()), SIGCONT), 0);
     EXPECT_TRUE(WaitFor([&] { return !RadioKeyed() && !RadioTransmitting(); })) << "the radio stays transmitting";
+    EXPECT_TRUE(Corvane().IsRunning());
+}
+
+// FT-817 Corvane hangs (stopped here) just before F1 in PSK31 Brevio: the
+// PTT-on goes unanswered, the link is lost, and the operator is told that
+// the radio may still be transmitting. That box does not hold the link up:
+// once FT-817 Corvane runs again, PSK31 Brevio finds it and has it check
+// that the radio is in receive within a moment, the box still unanswered,
+// and the box then says that the radio is back in receive.
+TEST_F(ThroughCorvane, CorvaneHungAtF1IsAskedForReceiveWhileTheBoxIsUnanswered)
+{
+    StartBoth();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
+    ASSERT_TRUE(Input().Type(kText)) << Input().ErrorText().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return Text(kTx) == kText; })) << Text(kTx).toStdString();
+
+    const QString name = QStringLiteral("PSK31 Brevio");
+    const QString lost = QStringLiteral("The link to FT-817 Corvane was lost while it had the radio keyed");
+    const QString back = QStringLiteral("The radio is back in receive: FT-817 Corvane has since confirmed it.");
+    // The PTT-on held past PSK31 Brevio's patience may be told first.
+    ExpectBox(BrevioProbe(), name, QStringLiteral("busy with the radio"));
+    ExpectBox(BrevioProbe(), QStringLiteral("Error"), lost);
+    ExpectBox(BrevioProbe(), name, back);
+    // The box that tells of the lost link, as it now reads.
+    const auto lostBox = [&]() -> std::optional<Box> {
+        for (const Box& box : Boxes(BrevioProbe()))
+            if (box.kind == QLatin1String("message") && (box.text.startsWith(lost) || box.text.startsWith(back)))
+                return box;
+        return std::nullopt;
+    };
+
+    const pid_t corvane = pid_t(Corvane().Pid());
+    ASSERT_EQ(::kill(corvane, SIGSTOP), 0);
+    ASSERT_TRUE(Input().Key(QStringLiteral("F1")));
+    ASSERT_TRUE(WaitFor([&] { return lostBox().has_value(); })) << State().toStdString();
+    ASSERT_FALSE(lostBox()->answered);
+
+    const qsizetype at = Radio().frames().size();
+    ASSERT_EQ(::kill(corvane, SIGCONT), 0);
+    QElapsedTimer sinceCont;
+    sinceCont.start();
+    // Found again within its 300 ms search, and asked at its first poll.
+    EXPECT_TRUE(WaitFor([&] { return Radio().frames().mid(at).contains(kPttOff); }, 2000))
+        << "no check that the radio is in receive " << sinceCont.elapsed() << " ms after FT-817 Corvane ran again";
+    EXPECT_TRUE(WaitFor([&] { return lostBox()->text.startsWith(back); }, 3000))
+        << "the box still says: " << lostBox()->text.toStdString();
+    EXPECT_FALSE(lostBox()->answered) << "the box was answered by nobody";
+    EXPECT_FALSE(Transmitting()) << State().toStdString();
+    EXPECT_FALSE(RadioKeyed());
+    // Its OK closes it.
+    EXPECT_TRUE(AnswerBox(BrevioProbe(), name, back).has_value());
     EXPECT_TRUE(Corvane().IsRunning());
 }
 

@@ -26,13 +26,7 @@ TEST_F(CorvaneRefusalTexts, RefusalsQuoteTheNumberWholeAndTheBandEditorShowsItsE
 {
     ASSERT_TRUE(StartCorvane());
 
-    // Bands > Manager, New set, New band.
-    ASSERT_TRUE(Input().Key(QStringLiteral("ctrl+b")));
-    ASSERT_TRUE(WaitForActive(QStringLiteral("Custom Bands Manager")));
-    ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("action:New")));
-    ASSERT_TRUE(WaitForActive(QStringLiteral("Custom Bands Editor")));
-    ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("action:New")));
-    ASSERT_TRUE(WaitForActive(QStringLiteral("Define Band")));
+    ASSERT_TRUE(OpenNewBandDialog());
     const QString from = QStringLiteral("CDefineBandDialog>#1355");
     const QString to = QStringLiteral("CDefineBandDialog>#1085");
     ASSERT_TRUE(TypeInto(QStringLiteral("CDefineBandDialog>#1140"), QStringLiteral("Six")));

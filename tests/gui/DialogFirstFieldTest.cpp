@@ -16,14 +16,6 @@ namespace {
 class DialogFirstField : public GuiTest, public ::testing::WithParamInterface<QSize> {
 protected:
     QSize ScreenSize() const override { return GetParam(); }
-    static QString ActiveTitle(ProbeClient& probe) { return probe.Ask(QStringLiteral("focus")).section(QLatin1Char('|'), 2, 2); }
-    bool WaitForActive(ProbeClient& probe, const QString& title)
-    {
-        if (WaitFor([&] { return ActiveTitle(probe) == title; }))
-            return true;
-        ADD_FAILURE() << title.toStdString() << " is not active: " << probe.Ask(QStringLiteral("focus")).toStdString();
-        return false;
-    }
 };
 
 } // namespace
@@ -55,10 +47,7 @@ TEST_P(DialogFirstField, ReturnInTheTagEditorsLogbookFieldPressesOk)
 {
     ASSERT_TRUE(StartBrevio());
     ProbeClient& probe = BrevioProbe();
-    ASSERT_TRUE(ChooseMenu(probe, QStringLiteral("Tags > Manager")));
-    ASSERT_TRUE(WaitForActive(probe, QStringLiteral("Tags Manager")));
-    ASSERT_TRUE(ClickOn(probe, QStringLiteral("action:New")));
-    ASSERT_TRUE(WaitForActive(probe, QStringLiteral("Tag Editor")));
+    ASSERT_TRUE(OpenNewTagEditor());
     ASSERT_TRUE(WaitFor([&] { return HasFocus(probe, QStringLiteral("CTagEditorDialog>#1059")); }))
         << probe.Ask(QStringLiteral("focus")).toStdString();
     ASSERT_TRUE(Input().Type(QStringLiteral("Antenna")) && Input().Key(QStringLiteral("Tab")) &&
@@ -83,12 +72,7 @@ TEST_P(DialogFirstField, CorvaneBandTitleTypedOverWhatItProposes)
 {
     ASSERT_TRUE(StartCorvane());
     ProbeClient& probe = CorvaneProbe();
-    ASSERT_TRUE(Input().Key(QStringLiteral("ctrl+b")));
-    ASSERT_TRUE(WaitForActive(probe, QStringLiteral("Custom Bands Manager")));
-    ASSERT_TRUE(ClickOn(probe, QStringLiteral("action:New")));
-    ASSERT_TRUE(WaitForActive(probe, QStringLiteral("Custom Bands Editor")));
-    ASSERT_TRUE(ClickOn(probe, QStringLiteral("action:New")));
-    ASSERT_TRUE(WaitForActive(probe, QStringLiteral("Define Band")));
+    ASSERT_TRUE(OpenNewBandDialog());
     const QString title = QStringLiteral("CDefineBandDialog>#1140");
     ASSERT_TRUE(WaitFor([&] { return HasFocus(probe, title); })) << probe.Ask(QStringLiteral("focus")).toStdString();
     ASSERT_EQ(probe.Ask(QStringLiteral("text ") + title), QStringLiteral("<Title>"));

@@ -368,6 +368,19 @@ bool GuiTest::WaitFor(const std::function<bool()>& condition, int ms)
     return testsupport::Poll(condition, ms);
 }
 
+QString GuiTest::ActiveTitle(ProbeClient& probe)
+{
+    return probe.Ask(QStringLiteral("focus")).section(QLatin1Char('|'), 2, 2);
+}
+
+bool GuiTest::WaitForActive(ProbeClient& probe, const QString& title)
+{
+    if (WaitFor([&] { return ActiveTitle(probe) == title; }))
+        return true;
+    ADD_FAILURE() << title.toStdString() << " is not active: " << probe.Ask(QStringLiteral("focus")).toStdString();
+    return false;
+}
+
 bool GuiTest::ActivateCorvane(QString* why)
 {
     const qulonglong corvane = Input().WaitForWindow(Corvane().Pid(), QStringLiteral("^FT-817 Corvane"));
@@ -557,7 +570,7 @@ std::optional<GuiTest::Box> GuiTest::AnswerBox(ProbeClient& probe, const QString
             return false;
         if (box->kind == QLatin1String("message"))
             return keysInBox();
-        return probe.Ask(QStringLiteral("focus")).section(QLatin1Char('|'), 2, 2) == caption;
+        return ActiveTitle(probe) == caption;
     });
     if (!ready) {
         QStringList shown;
@@ -666,6 +679,25 @@ bool GuiTest::TuneSuperBrowser(int hz)
     return true;
 }
 
+bool GuiTest::OpenNewTagEditor()
+{
+    ProbeClient& probe = m_brevioProbe;
+    return ChooseMenu(probe, QStringLiteral("Tags > Manager")) && WaitForActive(probe, QStringLiteral("Tags Manager")) &&
+           ClickOn(probe, QStringLiteral("action:New")) && WaitForActive(probe, QStringLiteral("Tag Editor"));
+}
+
+bool GuiTest::OpenNewBandDialog()
+{
+    ProbeClient& probe = m_corvaneProbe;
+    if (!m_input->Key(QStringLiteral("ctrl+b"))) {
+        ADD_FAILURE() << m_input->ErrorText().toStdString();
+        return false;
+    }
+    return WaitForActive(probe, QStringLiteral("Custom Bands Manager")) && ClickOn(probe, QStringLiteral("action:New")) &&
+           WaitForActive(probe, QStringLiteral("Custom Bands Editor")) && ClickOn(probe, QStringLiteral("action:New")) &&
+           WaitForActive(probe, QStringLiteral("Define Band"));
+}
+
 int GuiTest::OpenMenus(ProbeClient& probe)
 {
     int open = 0;
@@ -708,7 +740,7 @@ bool GuiTest::WaitUntilWindowActive(ProbeClient& probe, const QString& className
     const bool active = WaitFor([&] {
         for (const Window& w : ParseGeometry(probe.Ask(QStringLiteral("geometry"))))
             if (w.className == className && w.state != QLatin1String("hidden"))
-                return probe.Ask(QStringLiteral("focus")).section(QLatin1Char('|'), 2, 2) == w.title;
+                return ActiveTitle(probe) == w.title;
         return false;
     });
     if (!active)

@@ -222,6 +222,13 @@ protected:
     // The Super Browser's panel channel tuned to HZ as the operator tunes
     // it: a click on the browser's waterfall at that frequency.
     bool TuneSuperBrowser(int hz);
+    // PSK31 Brevio's Tag Editor for a new tag, opened as the operator opens
+    // it (Tags > Manager, New): true once it is active, the test failed
+    // otherwise.
+    bool OpenNewTagEditor();
+    // The same for FT-817 Corvane's Define Band dialog of a new band in a new
+    // set (Bands > Manager with Ctrl+B, New set, New band).
+    bool OpenNewBandDialog();
     // The probe's answer to the question once it stays the same for a
     // while (five asks in a row): where something lies once a layout that
     // runs a moment after a change has run; the last answer if it never
@@ -232,6 +239,11 @@ protected:
     static bool WaitFor(const std::function<bool()>& condition, int ms = WaitMs());
     // Until the probe's main window is shown and active.
     bool WaitUntilActive(ProbeClient& probe, int ms = WaitMs());
+    // The title of the window that has the keyboard in the program behind
+    // the probe.
+    static QString ActiveTitle(ProbeClient& probe);
+    // Until the window of that title has it; the test failed otherwise.
+    bool WaitForActive(ProbeClient& probe, const QString& title);
 
     // The centre of the widget the probe locates by TARGET (locate), once it
     // shows (a null point if it does not); and a click there.

@@ -14,6 +14,9 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 namespace {
 
 class ManagerListKeys : public GuiTest {
@@ -45,6 +48,31 @@ protected:
         return CorvaneProbe().Ask(QStringLiteral("memory-list live")).split(QLatin1Char(';'));
     }
 };
+
+// A manager of PSK31 Brevio, each its own case: one started program each.
+struct NewRowCase {
+    const char* name;
+    const char* menu;
+    const char* manager;
+    const char* editor;
+    // What is typed into the editor for an entry named by %1, a tab for
+    // the Tab key; the editor's default button then takes Return.
+    const char* typed;
+};
+
+const NewRowCase kNewRowCases[] = {
+    {"Alarms", "Browser > Define Alarms", "CAlarmsDlg", "CAlarmDlg", "%1\tfind %1"},
+    {"Macros", "Macros > Manager", "CMacrosManagerDialog", "CMacroEditorDialog", "%1\t%1\tsent %1\t"},
+    {"Tags", "Tags > Manager", "CTagsManagerDialog", "CTagEditorDialog", "%1"},
+};
+
+// Named in the test's output by the manager alone.
+void PrintTo(const NewRowCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ManagerNewRowKeys : public ManagerListKeys, public ::testing::WithParamInterface<NewRowCase> {};
 
 } // namespace
 
@@ -161,82 +189,70 @@ TEST_F(ManagerListKeys, CorvaneMemoryMenuInsertAndDelete)
 // box, and no other. The list had its keyboard row elsewhere (the first row,
 // or the one chosen before), so Space disabled an alarm, a macro or a tag
 // the operator never chose.
-TEST_F(ManagerListKeys, BrevioSpaceActsOnTheRowANewSelected)
+TEST_P(ManagerNewRowKeys, BrevioSpaceActsOnTheRowANewSelected)
 {
-    struct Case {
-        const char* menu;
-        const char* manager;
-        const char* editor;
-        // What is typed into the editor for an entry named by %1, a tab for
-        // the Tab key; the editor's default button then takes Return.
-        const char* typed;
-    };
-    const Case cases[] = {
-        {"Browser > Define Alarms", "CAlarmsDlg", "CAlarmDlg", "%1\tfind %1"},
-        {"Macros > Manager", "CMacrosManagerDialog", "CMacroEditorDialog", "%1\t%1\tsent %1\t"},
-        {"Tags > Manager", "CTagsManagerDialog", "CTagEditorDialog", "%1"},
-    };
+    const NewRowCase& c = GetParam();
     ASSERT_TRUE(StartBrevio());
     ProbeClient& probe = BrevioProbe();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.manager);
-        const QString manager = QString::fromLatin1(c.manager);
-        const QString list = manager + QStringLiteral(">COwnListCtrl");
-        ASSERT_TRUE(ChooseMenu(probe, QString::fromLatin1(c.menu)));
-        ASSERT_TRUE(Modal(probe, c.manager)) << probe.Ask(QStringLiteral("modal")).toStdString();
-        ASSERT_TRUE(WaitUntilWindowActive(probe, manager));
-        ASSERT_TRUE(WaitFor([&] { return FocusClass(probe) == QLatin1String("COwnListCtrl"); }))
-            << probe.Ask(QStringLiteral("focus")).toStdString();
-        // Two new entries, each left selected by the manager.
-        for (const char* name : {"zz one", "zz two"}) {
-            ASSERT_TRUE(Input().Key(QStringLiteral("Insert")));
-            ASSERT_TRUE(Modal(probe, c.editor)) << probe.Ask(QStringLiteral("modal")).toStdString();
-            ASSERT_TRUE(WaitUntilWindowActive(probe, QString::fromLatin1(c.editor)));
-            // A tab in the text is the Tab key, to the editor's next field.
-            const QStringList parts = QString::fromLatin1(c.typed).arg(QString::fromLatin1(name)).split(QLatin1Char('\t'));
-            for (qsizetype i = 0; i < parts.size(); ++i) {
-                if (i > 0)
-                    ASSERT_TRUE(Input().Key(QStringLiteral("Tab")));
-                if (!parts[i].isEmpty())
-                    ASSERT_TRUE(Input().Type(parts[i]));
-            }
-            ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
-            ASSERT_TRUE(Modal(probe, c.manager)) << name << " was not taken: " << probe.Ask(QStringLiteral("modal")).toStdString();
-            ASSERT_TRUE(WaitUntilWindowActive(probe, manager));
+    const QString manager = QString::fromLatin1(c.manager);
+    const QString list = manager + QStringLiteral(">COwnListCtrl");
+    ASSERT_TRUE(ChooseMenu(probe, QString::fromLatin1(c.menu)));
+    ASSERT_TRUE(Modal(probe, c.manager)) << probe.Ask(QStringLiteral("modal")).toStdString();
+    ASSERT_TRUE(WaitUntilWindowActive(probe, manager));
+    ASSERT_TRUE(WaitFor([&] { return FocusClass(probe) == QLatin1String("COwnListCtrl"); }))
+        << probe.Ask(QStringLiteral("focus")).toStdString();
+    // Two new entries, each left selected by the manager.
+    for (const char* name : {"zz one", "zz two"}) {
+        ASSERT_TRUE(Input().Key(QStringLiteral("Insert")));
+        ASSERT_TRUE(Modal(probe, c.editor)) << probe.Ask(QStringLiteral("modal")).toStdString();
+        ASSERT_TRUE(WaitUntilWindowActive(probe, QString::fromLatin1(c.editor)));
+        // A tab in the text is the Tab key, to the editor's next field.
+        const QStringList parts = QString::fromLatin1(c.typed).arg(QString::fromLatin1(name)).split(QLatin1Char('\t'));
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            if (i > 0)
+                ASSERT_TRUE(Input().Key(QStringLiteral("Tab")));
+            if (!parts[i].isEmpty())
+                ASSERT_TRUE(Input().Type(parts[i]));
         }
-        ASSERT_TRUE(WaitFor([&] { return FocusClass(probe) == QLatin1String("COwnListCtrl"); }))
-            << probe.Ask(QStringLiteral("focus")).toStdString();
-        const QStringList before = probe.Ask(QStringLiteral("rows ") + list).split(QLatin1Char(','));
-        const qsizetype chosen = before.indexOf(QRegularExpression(QStringLiteral("^.S.$")));
-        ASSERT_GE(chosen, 0) << "no row selected after New: " << before.join(QLatin1Char(',')).toStdString();
-        ASSERT_EQ(before.filter(QRegularExpression(QStringLiteral("^.S.$"))).size(), 1) << before.join(QLatin1Char(',')).toStdString();
-        ASSERT_EQ(before[chosen].at(0), QLatin1Char('1')) << "a new entry is enabled";
-        EXPECT_EQ(before[chosen].at(2), QLatin1Char('C')) << "the selected row is not the one the keys act on: "
-                                                         << before.join(QLatin1Char(',')).toStdString();
-
-        // Space clears the selected row's box, and only that.
-        ASSERT_TRUE(Input().Key(QStringLiteral("space")));
-        QStringList after;
-        EXPECT_TRUE(WaitFor([&] {
-            after = probe.Ask(QStringLiteral("rows ") + list).split(QLatin1Char(','));
-            return after != before;
-        })) << "Space changed nothing: " << before.join(QLatin1Char(',')).toStdString();
-        QStringList expected = before;
-        expected[chosen][0] = QLatin1Char('0');
-        // Which row is current is not the point here.
-        const auto boxes = [](QStringList rows) {
-            for (QString& r : rows)
-                r = r.left(2);
-            return rows;
-        };
-        EXPECT_EQ(boxes(after), boxes(expected)) << "before " << before.join(QLatin1Char(',')).toStdString();
-
-        // Left without keeping anything.
-        ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
-        ASSERT_TRUE(AnswerBox(probe, QStringLiteral("Cancel"), QStringLiteral("outstanding changes"), QStringLiteral("y")))
-            << probe.Ask(QStringLiteral("modal")).toStdString();
-        ASSERT_TRUE(WaitFor([&] { return probe.Ask(QStringLiteral("modal")) == QLatin1String("none"); }))
-            << probe.Ask(QStringLiteral("modal")).toStdString();
-        ASSERT_TRUE(WaitUntilActive(probe));
+        ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
+        ASSERT_TRUE(Modal(probe, c.manager)) << name << " was not taken: " << probe.Ask(QStringLiteral("modal")).toStdString();
+        ASSERT_TRUE(WaitUntilWindowActive(probe, manager));
     }
+    ASSERT_TRUE(WaitFor([&] { return FocusClass(probe) == QLatin1String("COwnListCtrl"); }))
+        << probe.Ask(QStringLiteral("focus")).toStdString();
+    const QStringList before = probe.Ask(QStringLiteral("rows ") + list).split(QLatin1Char(','));
+    const qsizetype chosen = before.indexOf(QRegularExpression(QStringLiteral("^.S.$")));
+    ASSERT_GE(chosen, 0) << "no row selected after New: " << before.join(QLatin1Char(',')).toStdString();
+    ASSERT_EQ(before.filter(QRegularExpression(QStringLiteral("^.S.$"))).size(), 1) << before.join(QLatin1Char(',')).toStdString();
+    ASSERT_EQ(before[chosen].at(0), QLatin1Char('1')) << "a new entry is enabled";
+    EXPECT_EQ(before[chosen].at(2), QLatin1Char('C')) << "the selected row is not the one the keys act on: "
+                                                     << before.join(QLatin1Char(',')).toStdString();
+
+    // Space clears the selected row's box, and only that.
+    ASSERT_TRUE(Input().Key(QStringLiteral("space")));
+    QStringList after;
+    EXPECT_TRUE(WaitFor([&] {
+        after = probe.Ask(QStringLiteral("rows ") + list).split(QLatin1Char(','));
+        return after != before;
+    })) << "Space changed nothing: " << before.join(QLatin1Char(',')).toStdString();
+    QStringList expected = before;
+    expected[chosen][0] = QLatin1Char('0');
+    // Which row is current is not the point here.
+    const auto boxes = [](QStringList rows) {
+        for (QString& r : rows)
+            r = r.left(2);
+        return rows;
+    };
+    EXPECT_EQ(boxes(after), boxes(expected)) << "before " << before.join(QLatin1Char(',')).toStdString();
+
+    // Left without keeping anything.
+    ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+    ASSERT_TRUE(AnswerBox(probe, QStringLiteral("Cancel"), QStringLiteral("outstanding changes"), QStringLiteral("y")))
+        << probe.Ask(QStringLiteral("modal")).toStdString();
+    ASSERT_TRUE(WaitFor([&] { return probe.Ask(QStringLiteral("modal")) == QLatin1String("none"); }))
+        << probe.Ask(QStringLiteral("modal")).toStdString();
+    ASSERT_TRUE(WaitUntilActive(probe));
 }
+
+INSTANTIATE_TEST_SUITE_P(Managers, ManagerNewRowKeys, ::testing::ValuesIn(kNewRowCases),
+                         [](const ::testing::TestParamInfo<NewRowCase>& info) { return std::string(info.param.name); });

@@ -1,11 +1,16 @@
 // The interactive message box, amended while it is up: what the operator
-// reads from then on, text, icon and caption.
+// reads from then on, text, icon and caption; and one shown without
+// waiting for its answer.
 #include "platform/Prompter.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QList>
 #include <QMessageBox>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -75,4 +80,35 @@ TEST(Prompter, AnOpenBoxSaysWhatItIsAmendedTo)
         EXPECT_EQ(captionKept, QStringLiteral("Error"));
         EXPECT_EQ(caption, QStringLiteral("Program")) << "good news under the caption of the fault";
     }
+}
+
+// A box shown without waiting: the call returns with the box up, the
+// program runs on, and the answer comes once the operator gives it, once.
+TEST(Prompter, ABoxShownWithoutWaitingIsAnsweredLater)
+{
+    const QString asked = QStringLiteral("Return the radio to receive?");
+    QWidget window;
+    platform::Prompter::setInstance(nullptr);
+    const auto scripted = qScopeGuard([] { platform::Prompter::setInstance(&testsupport::prompter()); });
+    QList<int> answers;
+    // Not left waiting should the call wait for the answer after all.
+    QTimer::singleShot(5000, [] {
+        if (QMessageBox* box = OpenBox())
+            box->reject();
+    });
+    platform::showMessageBox(&window, asked, QStringLiteral("Question"),
+                             platform::MB_YESNO | platform::MB_ICONQUESTION,
+                             [&](int answer) { answers << answer; });
+    const QPointer<QMessageBox> box = OpenBox();
+    ASSERT_TRUE(box) << "the call returned with no box up";
+    EXPECT_TRUE(answers.isEmpty()) << "answered before the operator did";
+    EXPECT_EQ(box->text(), asked);
+    EXPECT_TRUE(box->isModal());
+    // Up, it is amended as any box is.
+    platform::amendMessageBox(&window, asked, QStringLiteral("Return it now?"), platform::MB_ICONQUESTION);
+    EXPECT_EQ(box->text(), QStringLiteral("Return it now?"));
+    box->button(QMessageBox::No)->click();
+    EXPECT_EQ(answers, QList<int>{platform::IDNO});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box.isNull(); }, 5000)) << "the answered box stays";
+    EXPECT_EQ(answers.size(), 1);
 }

@@ -7,9 +7,7 @@
 //   class Notices : public testsupport::CorvaneWindows<GuiTest> {};
 #include "support/ProbeClient.h"
 
-#include <QLatin1Char>
 #include <QString>
-#include <gtest/gtest.h>
 
 namespace testsupport {
 
@@ -17,14 +15,8 @@ template <class Base>
 class CorvaneWindows : public Base {
 protected:
     QString Ask(const QString& question) { return this->CorvaneProbe().Ask(question); }
-    QString ActiveTitle() { return Ask(QStringLiteral("focus")).section(QLatin1Char('|'), 2, 2); }
-    bool WaitForActive(const QString& title)
-    {
-        if (Base::WaitFor([&] { return ActiveTitle() == title; }))
-            return true;
-        ADD_FAILURE() << title.toStdString() << " is not active: " << Ask(QStringLiteral("focus")).toStdString();
-        return false;
-    }
+    QString ActiveTitle() { return Base::ActiveTitle(this->CorvaneProbe()); }
+    bool WaitForActive(const QString& title) { return Base::WaitForActive(this->CorvaneProbe(), title); }
 };
 
 } // namespace testsupport

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 
 #include <csignal>
 #include <sys/types.h>
@@ -237,6 +238,15 @@ QList<QByteArray> Simulator::framesWithOpcode(uint8_t opcode, qsizetype from) co
         if (f.size() == 5 && uint8_t(f[4]) == opcode)
             list << f.toHex(' ');
     return list;
+}
+
+qsizetype Simulator::eepromFrames(uint16_t address, uint8_t opcode, qsizetype from) const
+{
+    const QList<QByteArray> list = frames().mid(from);
+    return std::count_if(list.cbegin(), list.cend(), [&](const QByteArray& f) {
+        return f.size() == 5 && uint8_t(f[0]) == address >> 8 && uint8_t(f[1]) == (address & 0xFF)
+            && uint8_t(f[4]) == opcode;
+    });
 }
 
 bool Simulator::waitForFrames(int count, int timeoutMs) const

@@ -111,6 +111,9 @@ public:
     // The received frames with the opcode, from the frame numbered from on,
     // as hex text ("01 40 74 00 01").
     QList<QByteArray> framesWithOpcode(uint8_t opcode, qsizetype from = 0) const;
+    // How many of the received frames, from the frame numbered from on, read
+    // (0xBB) or write (0xBC) the EEPROM at address, as the opcode says.
+    qsizetype eepromFrames(uint16_t address, uint8_t opcode, qsizetype from = 0) const;
     // Waits until at least count frames have been journalled (or the time runs
     // out); the simulator journals a frame before replying to it, but a frame it
     // stays silent to gives the test nothing else to wait on.

@@ -8,7 +8,9 @@
 #include <QString>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace testsupport {
 
@@ -42,12 +44,15 @@ inline QPushButton* WaitWindowCancel(const QProgressDialog& wait)
 }
 
 // The operator's hand: presses the wait window's Cancel once, as soon as it
-// shows, for as long as this lives.
+// shows (and, when given, once when() holds), for as long as this lives.
 class CancelOnceItWaits {
 public:
-    CancelOnceItWaits()
+    explicit CancelOnceItWaits(std::function<bool()> when = {})
+        : m_when(std::move(when))
     {
         QObject::connect(&m_hand, &QTimer::timeout, [this] {
+            if (m_when && !m_when())
+                return;
             QProgressDialog* wait = ShownWaitWindow();
             QPushButton* cancel = wait ? WaitWindowCancel(*wait) : nullptr;
             if (cancel && !m_clicks++)
@@ -59,6 +64,7 @@ public:
     int Clicks() const { return m_clicks; }
 
 private:
+    std::function<bool()> m_when;
     QTimer m_hand;
     int m_clicks = 0;
 };

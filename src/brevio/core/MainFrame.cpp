@@ -532,15 +532,17 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     fnAbortTX();
     const CPSK31Settings& s = CurrentSettings();
+    // What the last exchanges with the radio program have to tell is shown
+    // once they are done, and waited for: the window goes after it.
+    m_bFinishingLink = true;
     if (s.m_bPTTFT817 || s.m_bPTTRVL)
         PttOff();
     // What is still asked of the radio program (this PTT-off) is answered
     // now or never: the thread waits for it, no events run meanwhile.
-    if (m_radioLink) {
-        m_bFinishingLink = true;
+    if (m_radioLink)
         m_radioLink->Finish(kRemoteTimeoutMs);
-        m_bFinishingLink = false;
-    }
+    m_bFinishingLink = false;
+    ShowHeldBoxes();
     m_bClosing = true;
     if (s.m_bAutosaveEnable)
         for (CFormRx* form : m_pFormRx)

@@ -348,6 +348,16 @@ private:
     void OnPttOnOverdue(int nSerial, int nProgram);
     void OnPttOffOverdue();
     void TellPttOnRefused(int nProgram, QString* pWhy);
+    // A box that tells the operator something, shown without waiting for
+    // his answer, so that a handler of the link, of its timers or of the
+    // engine finishes its work first (the next answers, the check that the
+    // radio is back in receive go on while it is up). answered runs once he
+    // has answered it. The same text still up is not shown again. While
+    // closing, held until the last exchanges are done, then shown and
+    // waited for: nothing runs after them.
+    void TellOperator(const QString& strText, const QString& strCaption, int nStyle,
+                      std::function<void()> answered = {});
+    void ShowHeldBoxes();
     void ShowTxRefusalInWindow(const QString& strWhy);
     // The transmit text of the channel (or Super Browser) the over is on.
     CTxTextWindow* TxChannelWindow();
@@ -460,6 +470,14 @@ private:
     bool m_bPttOnHeld = false;          // a PTT-on given up unanswered is still on its way
     CKeyedOverWatch m_overWatch;        // the radio of the over as the program reads it
     bool m_bFinishingLink = false;      // closing: the link's last answers awaited
+    struct HeldBox {
+        QString text;
+        QString caption;
+        int style;
+        std::function<void()> answered;
+    };
+    std::vector<HeldBox> m_heldBoxes;   // ... and what they had to tell, shown after them
+    QStringList m_openBoxes;            // the texts of the boxes up now
     QElapsedTimer m_lastRemoteRequest;  // since the last request to a radio program
     qint64 m_nOwnStallMs = 0;           // the link was lost after this program itself stood still that long
     static inline int s_nRadioAnswerTimeoutMs = 0;

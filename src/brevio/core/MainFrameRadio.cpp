@@ -18,11 +18,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTimer>
 #include <QtGlobal>
 #include <cstring>
+#include <functional>
 #include <utility>
+#include <vector>
 
 void CMainFrame::DropRadioLink()
 {
@@ -90,6 +93,13 @@ void CMainFrame::ProbeProgram(int nProgram)
         link->SetAnswerTimeout(s_nRadioAnswerTimeoutMs > 0 ? s_nRadioAnswerTimeoutMs : kRadioSilenceMs);
         CRadioProgramLink* raw = link.get();
         connect(raw, &CRadioProgramLink::Lost, this, [this, raw] { OnRadioLinkLost(raw); });
+        // The program's time for a PTT-on counts from when it gets it: the
+        // last over's PTT-off may have kept it queued for a second or more
+        // with the radio slow, which is no delay of the program's.
+        connect(raw, &CRadioProgramLink::PttOnWritten, this, [this] {
+            if (m_pttOnPatience.isActive())
+                m_pttOnPatience.start(kRemoteTimeoutMs);
+        });
         m_radioLink = std::move(link);
     }
     m_bProbing = true;
@@ -103,6 +113,9 @@ void CMainFrame::ProbeProgram(int nProgram)
         m_bRadioLinked = true;
         m_nRadioProgram = nProgram;
         m_bRadioReadBy[nProgram] = true;
+        // What an earlier link was asked counts for nothing now: the radio
+        // it left keyed is asked about at the first poll.
+        m_nReceiveAskedMs = platform::Sleeper::instance().nowMs() - kReceiveAskMs;
         if (nProgram == 2)
             m_radioLink->Command(99, 0);
         ProbeDone();
@@ -371,13 +384,13 @@ bool CMainFrame::KeyRadioForTransmit(QString* pWhy)
         // The over opens now; its sound waits until the program reports the
         // radio keyed (BeginTx).
         const int serial = ++m_nPttOnSerial;
-        m_radioLink->WishPtt(true, [this, serial, program](std::optional<uint32_t> answer) {
-            OnPttOnAnswer(serial, program, answer);
-        });
         m_pttOnPatience.disconnect();
         m_pttOnPatience.setSingleShot(true);
         connect(&m_pttOnPatience, &QTimer::timeout, this, [this, serial, program] { OnPttOnOverdue(serial, program); });
         m_pttOnPatience.start(kRemoteTimeoutMs);
+        m_radioLink->WishPtt(true, [this, serial, program](std::optional<uint32_t> answer) {
+            OnPttOnAnswer(serial, program, answer);
+        });
         m_nPttProgram = program;
         m_bAwaitingPttOn = true;
         m_bBeginWhenKeyed = false;
@@ -408,21 +421,19 @@ void CMainFrame::TellPttOnRefused(int nProgram, QString* pWhy)
     if (starting) {
         CPSK31App::LogPrintf("Switching radio to Tx failed: %s has not read the radio yet",
                              name.toLocal8Bit().constData());
-        platform::messageBox(this,
-                             QStringLiteral("%1 could not switch the radio to transmit: it has not read the radio "
-                                            "yet (it may still be starting and looking for the radio).\nNothing "
-                                            "was transmitted; try again once it shows the radio's frequency.")
-                                 .arg(name),
-                             // A notice of the program's, not a fault: it is there.
-                             platform::program().name, platform::MB_OK | int(platform::MB_ICONERROR));
+        TellOperator(QStringLiteral("%1 could not switch the radio to transmit: it has not read the radio yet (it "
+                                    "may still be starting and looking for the radio).\nNothing was transmitted; "
+                                    "try again once it shows the radio's frequency.")
+                         .arg(name),
+                     // A notice of the program's, not a fault: it is there.
+                     platform::program().name, platform::MB_OK | int(platform::MB_ICONERROR));
         return;
     }
     CPSK31App::LogPrintf("Switching radio to Tx failed: %s did not key the radio", name.toLocal8Bit().constData());
-    platform::messageBox(this,
-                         QStringLiteral("%1 could not switch the radio to transmit: it is not running or it "
-                                        "has lost the radio.\nNothing was transmitted.")
-                             .arg(name),
-                         QStringLiteral("Error"), platform::MB_OK | int(platform::MB_ICONERROR));
+    TellOperator(QStringLiteral("%1 could not switch the radio to transmit: it is not running or it has lost the "
+                                "radio.\nNothing was transmitted.")
+                     .arg(name),
+                 QStringLiteral("Error"), platform::MB_OK | int(platform::MB_ICONERROR));
 }
 
 void CMainFrame::OnPttOnAnswer(int nSerial, int nProgram, std::optional<uint32_t> answer)
@@ -490,16 +501,16 @@ void CMainFrame::TellPttOnNotNow(int nProgram)
     ShowTxRefusalInWindow(why);
     CPSK31App::LogPrintf("Switching radio to Tx failed: %s could not key the radio now",
                          name.toLocal8Bit().constData());
-    platform::messageBox(this,
-                         // Its answer cannot say which: a scanning radio is refused
-                         // with the same 0 as a busy program.
-                         QStringLiteral("%1 could not switch the radio to transmit now: the radio may be scanning "
-                                        "(a scanning radio is not keyed), %1 may be busy with the radio (one of its "
-                                        "own windows is using it), or the radio did not take the command.\nNothing "
-                                        "was transmitted; stop the scan if the radio scans, then try again.")
-                             .arg(name),
-                         // A notice of the program's, not a fault: the link stays.
-                         platform::program().name, platform::MB_OK | int(platform::MB_ICONERROR));
+    TellOperator(
+        // Its answer cannot say which: a scanning radio is refused with the
+        // same 0 as a busy program.
+        QStringLiteral("%1 could not switch the radio to transmit now: the radio may be scanning (a scanning radio is "
+                       "not keyed), %1 may be busy with the radio (one of its own windows is using it), or the radio "
+                       "did not take the command.\nNothing was transmitted; stop the scan if the radio scans, then "
+                       "try again.")
+            .arg(name),
+        // A notice of the program's, not a fault: the link stays.
+        platform::program().name, platform::MB_OK | int(platform::MB_ICONERROR));
 }
 
 void CMainFrame::OnPttOnOverdue(int nSerial, int nProgram)
@@ -520,13 +531,12 @@ void CMainFrame::OnPttOnOverdue(int nSerial, int nProgram)
     TellTxRefused(why);
     ShowTxRefusalInWindow(why);
     CPSK31App::LogPrintf("Switching radio to Tx failed: %s was busy with the radio", name.toLocal8Bit().constData());
-    platform::messageBox(this,
-                         QStringLiteral("%1 could not switch the radio to transmit in time: it is busy with the radio "
-                                        "(one of its own windows is reading or writing it).\nNothing was "
-                                        "transmitted; try again once it is done.")
-                             .arg(name),
-                         // A notice of the program's, not a fault: the link stays.
-                         platform::program().name, platform::MB_OK | int(platform::MB_ICONERROR));
+    TellOperator(QStringLiteral("%1 could not switch the radio to transmit in time: it is busy with the radio (one "
+                                "of its own windows is reading or writing it).\nNothing was transmitted; try again "
+                                "once it is done.")
+                     .arg(name),
+                 // A notice of the program's, not a fault: the link stays.
+                 platform::program().name, platform::MB_OK | int(platform::MB_ICONERROR));
 }
 
 void CMainFrame::OnPttOffOverdue()
@@ -577,6 +587,7 @@ void CMainFrame::OnPttOffAnswer(int nKeyed, std::optional<uint32_t> answer)
         toldBusy = std::exchange(m_bPttOffToldBusy, false);
     }
     if (!answer) {
+        TidyRadioLink();
         // Told once: a PTT-off already told overdue is not told again, but
         // the box still up no longer blames a busy program that is gone.
         if (nKeyed && !toldBusy)
@@ -589,7 +600,6 @@ void CMainFrame::OnPttOffAnswer(int nKeyed, std::optional<uint32_t> answer)
             platform::amendMessageBox(this, std::exchange(m_strRadioMayTransmitBox, text), text,
                                       platform::MB_OK | int(platform::MB_ICONWARNING));
         }
-        TidyRadioLink();
         return;
     }
     // Late, but carried out: the warning goes.
@@ -668,8 +678,8 @@ void CMainFrame::TellRadioMayTransmit(RadioNotReleased eWhy, int nProgram)
     m_bRadioBackInReceive = false;
     m_nReceiveUnconfirmed = nProgram;
     m_nReceiveAskedMs = platform::Sleeper::instance().nowMs();
-    // A box opened from the poll holds that poll up until it is answered:
-    // the radio is read on by a timer of its own meanwhile.
+    // Until the radio is confirmed in receive, it is read at least once a
+    // second.
     if (!m_pReceiveCheck) {
         m_pReceiveCheck = new QTimer(this);
         m_pReceiveCheck->setInterval(1000);
@@ -700,12 +710,58 @@ void CMainFrame::TellRadioMayTransmit(RadioNotReleased eWhy, int nProgram)
     }
     m_bWarningRadioMayTransmit = true;
     // The polls go on while the box is up: it is amended should the radio
-    // be confirmed in receive meanwhile.
+    // be confirmed in receive meanwhile. One box says it: one still up now
+    // says this instead (it may have said the radio was back in receive).
     const QString text = RadioMayTransmitText(eWhy, nProgram);
-    const QString outer = std::exchange(m_strRadioMayTransmitBox, text);
-    platform::messageBox(this, text, QStringLiteral("Error"), platform::MB_OK | int(platform::MB_ICONWARNING));
-    m_strRadioMayTransmitBox = outer;
-    m_bWarningRadioMayTransmit = false;
+    const int style = platform::MB_OK | int(platform::MB_ICONWARNING);
+    if (!m_strRadioMayTransmitBox.isEmpty()) {
+        const QString up = std::exchange(m_strRadioMayTransmitBox, text);
+        for (HeldBox& held : m_heldBoxes)
+            if (held.text == up)
+                held = {text, QStringLiteral("Error"), style, std::move(held.answered)};
+        platform::amendMessageBox(this, up, text, style, QStringLiteral("Error"));
+        return;
+    }
+    m_strRadioMayTransmitBox = text;
+    TellOperator(text, QStringLiteral("Error"), style, [this] {
+        m_strRadioMayTransmitBox.clear();
+        m_bWarningRadioMayTransmit = false;
+    });
+}
+
+void CMainFrame::TellOperator(const QString& strText, const QString& strCaption, int nStyle,
+                              std::function<void()> answered)
+{
+    if (m_bFinishingLink) {
+        m_heldBoxes.push_back({strText, strCaption, nStyle, std::move(answered)});
+        return;
+    }
+    if (m_openBoxes.contains(strText))
+        return;
+    m_openBoxes << strText;
+    const QPointer<CMainFrame> self(this);
+    platform::showMessageBox(this, strText, strCaption, nStyle,
+                             [self, strText, answered = std::move(answered)](int) {
+                                 if (!self)
+                                     return;
+                                 self->m_openBoxes.removeOne(strText);
+                                 if (answered)
+                                     answered();
+                             });
+}
+
+void CMainFrame::ShowHeldBoxes()
+{
+    const std::vector<HeldBox> held = std::exchange(m_heldBoxes, {});
+    for (const HeldBox& box : held) {
+        // Ended by the system, the program must not wait for a click.
+        if (m_bClosingOnSignal)
+            qWarning("%s: %s", qPrintable(box.caption), qPrintable(box.text));
+        else
+            platform::messageBox(this, box.text, box.caption, box.style);
+        if (box.answered)
+            box.answered();
+    }
 }
 
 QString CMainFrame::RadioBackInReceiveText(int nProgram)

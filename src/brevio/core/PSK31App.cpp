@@ -35,6 +35,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -78,6 +79,17 @@ public:
             return m_next.messageBox(parent, text, caption, style);
         m_boxes.append({text, caption, style});
         return platform::IDOK;
+    }
+    void showMessageBox(QWidget* parent, const QString& text, const QString& caption, int style,
+                        std::function<void(int answer)> answered) override
+    {
+        if (parent || (style & 0xF) != platform::MB_OK) {
+            m_next.showMessageBox(parent, text, caption, style, std::move(answered));
+            return;
+        }
+        m_boxes.append({text, caption, style});
+        if (answered)
+            answered(platform::IDOK);
     }
     QString openFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,
                          QString* selectedFilter) override
@@ -411,10 +423,7 @@ void CPSK31App::ActivateView(int n, int nShowCommand)
             if (frame->isMinimized())
                 frame->showNormal();
         };
-        if (CMdiCaption* caption = m_pMainFrame->GetCaption())
-            caption->Switch(frame, bringForward);
-        else
-            bringForward();
+        CMdiCaption::SwitchThrough(m_pMainFrame->GetCaption(), frame, bringForward);
         return;
     }
     if (frame->isMinimized())
@@ -446,10 +455,7 @@ void CPSK31App::ToggleView(QMdiSubWindow* pFrame)
                 mdi->setActiveSubWindow(pFrame);
                 pFrame->showMaximized();
             };
-            if (CMdiCaption* caption = m_pMainFrame->GetCaption())
-                caption->Switch(pFrame, bringForward);
-            else
-                bringForward();
+            CMdiCaption::SwitchThrough(m_pMainFrame->GetCaption(), pFrame, bringForward);
             SaveViewState();
         } else {
             HideView(pFrame);
@@ -492,11 +498,7 @@ void CPSK31App::HideView(QMdiSubWindow* pFrame)
     };
     // The main title goes from the window hidden to the one that comes
     // forward in one step, never through a title naming both.
-    CMdiCaption* caption = m_pMainFrame->GetCaption();
-    if (caption && next)
-        caption->Switch(next, hide);
-    else
-        hide();
+    CMdiCaption::SwitchThrough(m_pMainFrame->GetCaption(), next, hide);
 }
 
 void CPSK31App::SaveViewState()

@@ -5,6 +5,10 @@
 CRadioProgramLink::CRadioProgramLink(int nProgram, QObject* parent) : QObject(parent), m_nProgram(nProgram)
 {
     connect(&m_link, &platform::LocalLink::lost, this, &CRadioProgramLink::Lost);
+    connect(&m_link, &platform::LocalLink::requestWritten, this, [this](int kind) {
+        if (kind == REMOTE_PTT_ON)
+            emit PttOnWritten();
+    });
 }
 
 bool CRadioProgramLink::Open(const QString& strClass)

@@ -57,6 +57,9 @@ signals:
     // The connection closed or the program fell silent past the answer
     // time-out; every request still unanswered was replied nullopt first.
     void Lost();
+    // The PTT-on went out to the program: until then it waited behind the
+    // requests ahead of it (the last over's PTT-off among them).
+    void PttOnWritten();
 
 private:
     platform::LocalLink m_link;

@@ -69,9 +69,13 @@ CBrowserQuick::CBrowserQuick(QWidget* pParent) : CBaseDialog(IDD, pParent)
         button->SetButtonText(QString::number(n + 1));
         button->SetToolTipText(QStringLiteral("Channel %1").arg(n + 1));
         button->EnableToolTip(true);
+        // Return hands the signal over: to the channel whose button has
+        // the keyboard, to channel 1 while none has (as the dialog opens).
+        button->setAutoDefault(true);
         m_pChannels[n] = button;
         connect(button, &QPushButton::clicked, this, [this, n] { OnChannel(n + 1); });
     }
+    m_pChannels[0]->setDefault(true);
     m_pErase = new QCheckBox(QStringLiteral("&Erase Tx"), this);
     SetDlgCtrlID(m_pErase, IDC_ERASE);
     m_pErase->setGeometry(10, 58, 130, 20);

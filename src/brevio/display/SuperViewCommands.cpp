@@ -409,10 +409,8 @@ void CSuperView::ActivateChannelWindow(int n)
             TheApp().ActivateView(n, 9);
         else if (QMdiArea* area = window->mdiArea()) {
             CMainFrame* main = GetMainFrame();
-            if (main && main->GetCaption())
-                main->GetCaption()->Switch(window, [&] { area->setActiveSubWindow(window); });
-            else
-                area->setActiveSubWindow(window);
+            CMdiCaption::SwitchThrough(main ? main->GetCaption() : nullptr, window,
+                                       [&] { area->setActiveSubWindow(window); });
         }
     } else if (window) {
         TheApp().ToggleView(window);

@@ -26,6 +26,9 @@ public:
     // The panel's poll is reading the radio: it copes with a transmitter
     // keyed or released between two of its reads.
     virtual bool IsPollReading() const { return false; }
+    // Memory mode or the VFO was written since the last poll shown: where
+    // the radio is must be read from it, not from the panel.
+    virtual bool PlaceChangedSincePoll() const { return false; }
 };
 
 // The radio memory list's share in memory-mode changes.

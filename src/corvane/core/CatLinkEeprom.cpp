@@ -256,7 +256,10 @@ bool CCatLink::ChangeEepromBit(uint16_t nAddress, int nBit, int nState)
 
 bool CCatLink::CurrentPlace(RadioPlace& place)
 {
-    if (m_pPanel) {
+    // Just moved by this program (a favourite leaving memory mode), the
+    // radio is not where the panel last saw it: the record written would be
+    // the memory channel left.
+    if (m_pPanel && !m_pPanel->PlaceChangedSincePoll()) {
         place.memoryMode = m_pPanel->IsMemoryMode();
         place.memoryTune = m_pPanel->IsMemoryTune();
         place.vfoA = m_pPanel->IsVfoA();

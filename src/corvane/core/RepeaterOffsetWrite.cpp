@@ -16,11 +16,8 @@ void Write(CCatLink& link, CSettingWrites& writes, bool bDualWatch, uint32_t nHz
     if (!dualWatchOff && !link.Interrupted())
         return;
     writes.Write(CCatLink::RepeaterOffsetSetting(), [&link, nHz] { link.WriteRepeaterOffset(nHz); });
-    // Cut before it went out, Dual Watch stays off: not the radio's own
-    // setting any more.
-    if (bDualWatch && dualWatchOff && !writes.Write(DualWatchSetting(), [&link] { link.DualWatchOn(); }) &&
-        writes.CutUnsent().contains(DualWatchSetting()))
-        writes.LeftOff(DualWatchSetting());
+    if (bDualWatch && dualWatchOff)
+        writes.WriteBackOn(DualWatchSetting(), [&link] { link.DualWatchOn(); });
 }
 
 } // namespace RepeaterOffsetWrite

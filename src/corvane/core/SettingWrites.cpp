@@ -20,6 +20,14 @@ std::function<void(bool)>& reportedObserver()
     static std::function<void(bool)> observer;
     return observer;
 }
+
+// Two or more settings as a text names them: "A, B and C".
+QString Listed(const QStringList& settings)
+{
+    QStringList first = settings;
+    const QString last = first.takeLast();
+    return QStringLiteral("%1 and %2").arg(first.join(QStringLiteral(", ")), last);
+}
 } // namespace
 
 CSettingWrites::CSettingWrites(const CCatLink* pLink) : m_pLink(pLink)
@@ -82,6 +90,18 @@ bool CSettingWrites::Write(const QString& strSetting, const std::function<void()
     if (givenUp <= namedWithin)
         return true;
     Name(strSetting, Why(m_pLink, before, givenUp - namedWithin));
+    return false;
+}
+
+bool CSettingWrites::WriteBackOn(const QString& strSetting, const std::function<void()>& write)
+{
+    if (Write(strSetting, write))
+        return true;
+    if (KeptFromRadio(strSetting)) {
+        m_cutUnsent.removeAll(strSetting);
+        if (!m_leftOff.contains(strSetting))
+            m_leftOff << strSetting;
+    }
     return false;
 }
 
@@ -150,10 +170,7 @@ QString CSettingWrites::NotTakenText(const QStringList& settings)
 {
     if (settings.size() == 1)
         return QStringLiteral("The FT-817 did not take the change to %1; it keeps its setting.").arg(settings.first());
-    QStringList first = settings;
-    const QString last = first.takeLast();
-    return QStringLiteral("The FT-817 did not take the changes to %1 and %2; it keeps its settings.")
-        .arg(first.join(QStringLiteral(", ")), last);
+    return QStringLiteral("The FT-817 did not take the changes to %1; it keeps its settings.").arg(Listed(settings));
 }
 
 QString CSettingWrites::UnansweredText(const QStringList& settings)
@@ -162,30 +179,24 @@ QString CSettingWrites::UnansweredText(const QStringList& settings)
         return QStringLiteral("The FT-817 stopped answering once the change to %1 was sent, so it is not known "
                               "whether it took it.")
             .arg(settings.first());
-    QStringList first = settings;
-    const QString last = first.takeLast();
-    return QStringLiteral("The FT-817 stopped answering once the changes to %1 and %2 were sent, so it is not known "
+    return QStringLiteral("The FT-817 stopped answering once the changes to %1 were sent, so it is not known "
                           "whether it took them.")
-        .arg(first.join(QStringLiteral(", ")), last);
+        .arg(Listed(settings));
 }
 
 QString CSettingWrites::NotReadText(const QStringList& settings)
 {
     if (settings.size() == 1)
         return QStringLiteral("The FT-817 gave no sure answer when %1 was read, so it was not written.").arg(settings.first());
-    QStringList first = settings;
-    const QString last = first.takeLast();
-    return QStringLiteral("The FT-817 gave no sure answer when %1 and %2 were read, so they were not written.")
-        .arg(first.join(QStringLiteral(", ")), last);
+    return QStringLiteral("The FT-817 gave no sure answer when %1 were read, so they were not written.")
+        .arg(Listed(settings));
 }
 
 QString CSettingWrites::NoChannelText(const QStringList& settings)
 {
-    QStringList first = settings;
-    const QString last = first.takeLast();
     return QStringLiteral("FT-817 Corvane does not know which memory channel the FT-817 is on, so it had no channel "
                           "to write %1 to.")
-        .arg(first.isEmpty() ? last : QStringLiteral("%1 and %2").arg(first.join(QStringLiteral(", ")), last));
+        .arg(settings.size() == 1 ? settings.first() : Listed(settings));
 }
 
 QString CSettingWrites::CutSentText(const QStringList& settings)
@@ -194,21 +205,16 @@ QString CSettingWrites::CutSentText(const QStringList& settings)
         return QStringLiteral("Cancel came once the change to %1 was sent, so it is not known whether the FT-817 "
                               "took it.")
             .arg(settings.first());
-    QStringList first = settings;
-    const QString last = first.takeLast();
-    return QStringLiteral("Cancel came once the changes to %1 and %2 were sent, so it is not known whether the "
+    return QStringLiteral("Cancel came once the changes to %1 were sent, so it is not known whether the "
                           "FT-817 took them.")
-        .arg(first.join(QStringLiteral(", ")), last);
+        .arg(Listed(settings));
 }
 
 QString CSettingWrites::CutUnsentText(const QStringList& settings)
 {
     if (settings.size() == 1)
         return QStringLiteral("Cancel came before %1 was written: the FT-817 keeps its setting.").arg(settings.first());
-    QStringList first = settings;
-    const QString last = first.takeLast();
-    return QStringLiteral("Cancel came before %1 and %2 were written: the FT-817 keeps its settings.")
-        .arg(first.join(QStringLiteral(", ")), last);
+    return QStringLiteral("Cancel came before %1 were written: the FT-817 keeps its settings.").arg(Listed(settings));
 }
 
 QString CSettingWrites::LeftOffText(const QStringList& settings)
@@ -216,8 +222,6 @@ QString CSettingWrites::LeftOffText(const QStringList& settings)
     if (settings.size() == 1)
         return QStringLiteral("Cancel came before %1 was switched on again: the FT-817 is left with %1 off.")
             .arg(settings.first());
-    QStringList first = settings;
-    const QString last = first.takeLast();
-    return QStringLiteral("Cancel came before %1 and %2 were switched on again: the FT-817 is left with them off.")
-        .arg(first.join(QStringLiteral(", ")), last);
+    return QStringLiteral("Cancel came before %1 were switched on again: the FT-817 is left with them off.")
+        .arg(Listed(settings));
 }

@@ -46,15 +46,13 @@ public:
     // sent (not known whether taken), or before.
     const QStringList& CutSent() const { return m_cutSent; }
     const QStringList& CutUnsent() const { return m_cutUnsent; }
-    // A setting switched off on the way to another change whose switching
-    // back on the operator's Cancel cut before it was sent: named as left
-    // off, since the radio no longer keeps what it had.
-    void LeftOff(const QString& strSetting)
-    {
-        m_cutUnsent.removeAll(strSetting);
-        if (!m_leftOff.contains(strSetting))
-            m_leftOff << strSetting;
-    }
+    // The operator's Cancel kept the setting's write from the radio: nothing
+    // of it was sent.
+    bool KeptFromRadio(const QString& strSetting) const { return m_cutUnsent.contains(strSetting); }
+    // Switches back on a setting switched off on the way to another change,
+    // as Write. Where the Cancel keeps that from the radio the setting is
+    // named as left off, since the radio no longer keeps what it had.
+    bool WriteBackOn(const QString& strSetting, const std::function<void()>& write);
     // A setting whose write the Cancel cut is told otherwise by the caller.
     void ForgetCut(const QString& strSetting)
     {

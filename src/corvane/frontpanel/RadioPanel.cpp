@@ -78,6 +78,8 @@ CRadioPanel::CRadioPanel(CCatLink& link, CSettings& settings, CRadioPanelHost* p
     m_link.SetPanelState(this);
     m_link.SetWriteListener([this](uint16_t nAddress, uint8_t nMask, uint8_t nValue) {
         m_takenWrites.append({nAddress, nMask, nValue});
+        if (nAddress == 0x55)
+            ++m_nPlaceWrites;
     });
     m_link.SetTransmitListener(
         [this](bool bTransmitting, int nTxStatus) { TransmitterHeard(bTransmitting, nTxStatus); });
@@ -197,6 +199,7 @@ void CRadioPanel::BeginPoll(bool bReadExtra)
     DropPoll();
     // What this poll reads of the radio is newer.
     m_takenWrites.clear();
+    m_nPlaceWritesAtPoll = m_nPlaceWrites;
     m_nPollStartFrequency = m_model.GetFrequency();
     m_nPollStartMode = m_model.GetMode();
     m_pending.Clear();
@@ -223,6 +226,8 @@ void CRadioPanel::EndPoll()
     if (!m_pending.m_bTxStateChanged || m_pending.m_bFailed)
         m_status = m_pending;
     ApplyRadioStatus(m_pending);
+    if (!m_pending.m_bFailed)
+        m_nPlaceWritesShown = m_nPlaceWritesAtPoll;
     m_bLastPollFailed = m_pending.m_bFailed;
     if (m_pending.m_bFailed) {
         m_bFailedSinceRead = true;
@@ -247,7 +252,7 @@ void CRadioPanel::TransmitterHeard(bool bTransmitting, int nTxStatus)
     // The poll's own reads are shown with the rest of its record, but not
     // a PTT command or its status read let in between two of them; a blank
     // panel has no reading to amend.
-    if (((m_bInStep || m_bReading) && !m_link.IsServingUrgent()) || m_status.m_bFailed ||
+    if ((IsPollReading() && !m_link.IsServingUrgent()) || m_status.m_bFailed ||
         m_status.FrequencyWord() == 0)
         return;
     const uint8_t txStatus = nTxStatus >= 0 ? uint8_t(nTxStatus)

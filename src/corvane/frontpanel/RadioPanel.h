@@ -146,6 +146,7 @@ public:
     bool IsVfoA() const override { return m_model.IsVfoASelected(); }
     int GetMemoryChannel() const override { return m_model.GetMemoryChannel(); }
     bool IsPollReading() const override { return m_bInStep || m_bReading; }
+    bool PlaceChangedSincePoll() const override { return m_nPlaceWrites != m_nPlaceWritesShown; }
 
     // --- Tuning operations (Hz) ---
     // TRUE when the radio acknowledged it.
@@ -275,6 +276,12 @@ private:
         uint8_t nValue;
     };
     QList<TakenWrite> m_takenWrites;
+    // Writes asked of the memory-mode and VFO byte (EEPROM 0x55): all of
+    // them, those before the poll under way began, and those before the
+    // last poll shown.
+    int m_nPlaceWrites = 0;
+    int m_nPlaceWritesAtPoll = 0;
+    int m_nPlaceWritesShown = 0;
     int m_nChartInterval = 1000;
     int64_t m_nLastChartTickMs = -1;  // Sleeper time of the last chart tick
 

@@ -133,6 +133,7 @@ void CMenuManager::OnApplyNow()
     QStringList cutUnknown;
     QStringList cutUnsent;
     bool written = false;
+    bool writesDone = false;
     bool cancelled = false;
     {
         const CRadioWait wait(m_pLink, WaitParent(), windowTitle(),
@@ -160,6 +161,7 @@ void CMenuManager::OnApplyNow()
                 written = true;
             }
         }
+        writesDone = !wait.Cancelled();
         // The radio takes a moment to settle; what is read back then is what
         // it really took.
         if (written && !wait.Cancelled()) {
@@ -182,8 +184,19 @@ void CMenuManager::OnApplyNow()
     }
     if (cancelled) {
         // Pages not read back keep the operator's changes, for another Apply.
-        QStringList parts{QStringLiteral("Writing to the FT-817 was given up. Pages not yet read back still show "
-                                         "your changes.")};
+        // A Cancel once every change had gone out gave up only the reading
+        // back: the changes are in the radio as far as it answered.
+        QStringList parts;
+        if (!writesDone)
+            parts << QStringLiteral("Writing to the FT-817 was given up. Pages not yet read back still show your "
+                                    "changes.");
+        else if (notTaken.Text().isEmpty())
+            parts << QStringLiteral("The changes were written to the FT-817; Cancel came while they were read back. "
+                                    "Pages not read back show your changes, settings whose reading was cut short "
+                                    "show as unknown.");
+        else
+            parts << QStringLiteral("Cancel came while the changes were read back. Pages not read back show your "
+                                    "changes, settings whose reading was cut short show as unknown.");
         if (!cutUnknown.isEmpty())
             parts << CSettingWrites::CutSentText(cutUnknown);
         if (!cutUnsent.isEmpty())

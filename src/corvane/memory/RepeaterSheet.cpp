@@ -55,27 +55,36 @@ CRadioWait writeWait(QWidget* pPage, CCatLink* pLink)
                       QStringLiteral("Writing the change to the FT-817. Waiting for the radio to answer..."));
 }
 
+// The operator told of the writes and the page read back. A change sent
+// just before the radio went quiet (unknown) may be in it or not: the word
+// that it is not known comes after the read, whose own notice of a silent
+// radio would bury it. Any other word comes first, and then what is to be
+// done before the read (putBack).
+void tellAroundRead(const CSettingWrites& writes, bool bUnknown, const std::function<void()>& read,
+                    const std::function<void()>& putBack = {})
+{
+    if (!bUnknown) {
+        writes.Report();
+        if (putBack)
+            putBack();
+    }
+    read();
+    if (bUnknown)
+        writes.Report();
+}
+
 // One change written, the page read back and the operator told. A change
 // the radio plainly did not take is put back (putBack) before the read, so
-// that a read left unanswered still shows what the radio holds. One sent
-// just before the radio went quiet may be in it or not: the choice stays
-// on show, ready to be sent again, and the word that it is not known comes
-// after the read, whose own notice of a silent radio would bury it.
+// that a read left unanswered still shows what the radio holds. One whose
+// fate is not known stays on show, ready to be sent again.
 void writeAndRead(QWidget* pPage, CCatLink* pLink, const QString& strSetting, const std::function<void()>& write,
                   const std::function<void()>& putBack, const std::function<void()>& read)
 {
     const CRadioWait wait = writeWait(pPage, pLink);
     CSettingWrites writes(pLink);
     const bool taken = writes.Write(strSetting, write);
-    const bool unknown = !taken && writes.SentUnknown();
-    if (!unknown) {
-        writes.Report();
-        if (!taken)
-            putBack();
-    }
-    read();
-    if (unknown)
-        writes.Report();
+    tellAroundRead(writes, !taken && writes.SentUnknown(), read,
+                   taken ? std::function<void()>() : putBack);
 }
 } // namespace
 
@@ -237,14 +246,7 @@ void CRepeaterPageGeneral::OnApplyOffset()
     }
     CSettingWrites writes(m_pLink);
     RepeaterOffsetWrite::Write(*m_pLink, writes, dualWatch, m_pOffset->GetFrequency());
-    // As for the other settings: a change that may or may not have gone in
-    // is told after the read, whose notice of a silent radio would bury it.
-    const bool unknown = writes.SentUnknown();
-    if (!unknown)
-        writes.Report();
-    ReadPage(true);
-    if (unknown)
-        writes.Report();
+    tellAroundRead(writes, writes.SentUnknown(), [this] { ReadPage(true); });
 }
 
 // ------------------------------------------------------ CTCSS and DCS pages

@@ -81,7 +81,7 @@ bool CBandScanner::PrepareAndStartRadio(uint8_t nMode)
             startTried = true;
             const bool taken = writes.Write(CRadioPanel::ScanSetting(), [this] { m_link.StartScanningUp(); });
             // A start the Cancel kept from the radio needs no stop.
-            startSent = taken || !writes.CutUnsent().contains(CRadioPanel::ScanSetting());
+            startSent = taken || !writes.KeptFromRadio(CRadioPanel::ScanSetting());
         });
         cancelled = wait.Cancelled();
     }

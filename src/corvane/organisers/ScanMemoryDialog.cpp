@@ -293,7 +293,7 @@ void CScanMemoryDialog::StartScan()
             const bool taken = writes.Write(CRadioPanel::ScanSetting(), [this] { m_link.StartScanningUp(); });
             // A start the Cancel kept from the radio needs no stop, whose
             // success would also take the word of the Cancel away.
-            startSent = taken || !writes.CutUnsent().contains(CRadioPanel::ScanSetting());
+            startSent = taken || !writes.KeptFromRadio(CRadioPanel::ScanSetting());
             writes.Report();
         }
         cancelled = run.Cancelled();

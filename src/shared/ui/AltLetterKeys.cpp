@@ -27,11 +27,6 @@ void CAltLetterKeys::Install()
     QCoreApplication::instance()->installEventFilter(installed());
 }
 
-bool CAltLetterKeys::IsInstalled()
-{
-    return !installed().isNull();
-}
-
 bool CAltLetterKeys::Withholds(const QWidget* pTarget, const QKeyEvent& event)
 {
     // A field that takes typed text (line, text and spin fields, editable

@@ -15,7 +15,6 @@ class QWidget;
 class CAltLetterKeys : public QObject {
 public:
     static void Install();
-    static bool IsInstalled();
     // Whether the key, reaching pTarget, is Alt with a letter (or another
     // sign) that a text field would type.
     static bool Withholds(const QWidget* pTarget, const QKeyEvent& event);

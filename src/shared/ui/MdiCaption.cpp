@@ -1,17 +1,66 @@
 #include "shared/ui/MdiCaption.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QList>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
+
+namespace {
+// Ctrl+Tab is the area's own: it picks a window while Ctrl is held and
+// brings it to the front as Ctrl goes up. That step runs as one switch.
+class CAreaTabKeys : public QObject {
+public:
+    CAreaTabKeys(CMdiCaption* pCaption, QMdiArea* pArea, QWidget* pMain)
+        : QObject(pCaption), m_pCaption(pCaption), m_pArea(pArea), m_pMain(pMain)
+    {
+        qApp->installEventFilter(this);
+    }
+
+private:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || !m_pArea || !m_pMain || widget->window() != m_pMain)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (event->type() == QEvent::KeyPress) {
+            if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && (key->modifiers() & Qt::ControlModifier))
+                m_bTabbed = true;
+            else if (key->key() == Qt::Key_Control)
+                m_bTabbed = false;
+            return false;
+        }
+        if (key->key() != Qt::Key_Control || !m_bTabbed)
+            return false;
+        m_bTabbed = false;
+        // The area's own handling, inside the switch; when it comes round
+        // to the area afterwards, nothing is left for it to do.
+        m_pCaption->Switch(nullptr, [&] { static_cast<QObject*>(m_pArea.data())->eventFilter(watched, event); });
+        return false;
+    }
+
+    CMdiCaption* m_pCaption;
+    QPointer<QMdiArea> m_pArea;
+    QPointer<QWidget> m_pMain;
+    bool m_bTabbed = false;
+};
+} // namespace
 
 CMdiCaption::CMdiCaption(QMdiArea* pArea, QWidget* pMain)
     : CMdiWindowWatcher(pArea, pArea), m_pArea(pArea), m_pMain(pMain), m_strProgram(pMain ? pMain->windowTitle() : QString())
 {
     if (pArea)
         connect(pArea, &QMdiArea::subWindowActivated, this, [this] { CorrectLater(); });
+    if (pArea && pMain)
+        new CAreaTabKeys(this, pArea, pMain);
 }
 
 QMdiSubWindow* CMdiCaption::Maximised() const
@@ -55,9 +104,17 @@ void CMdiCaption::SetChildTitle(QMdiSubWindow* pFrame, const QString& title)
         pFrame->setWindowTitle(title);
 }
 
+void CMdiCaption::SwitchThrough(CMdiCaption* pCaption, QMdiSubWindow* pFrame, const std::function<void()>& run)
+{
+    if (pCaption)
+        pCaption->Switch(pFrame, run);
+    else
+        run();
+}
+
 void CMdiCaption::Switch(QMdiSubWindow* pFrame, const std::function<void()>& run)
 {
-    if (!pFrame || !m_pMain) {
+    if (!m_pMain || !m_pArea) {
         run();
         return;
     }
@@ -65,19 +122,41 @@ void CMdiCaption::Switch(QMdiSubWindow* pFrame, const std::function<void()>& run
     // The maximised child gives back the main title it found when it goes:
     // told that the title changed, it takes the one shown now, so that
     // giving it back changes nothing.
-    if (Maximised()) {
+    QMdiSubWindow* before = Maximised();
+    if (before) {
         QEvent changed(QEvent::WindowTitleChange);
         QCoreApplication::sendEvent(m_pMain, &changed);
     }
     // Blank while it comes to the front, the new one adds nothing either.
-    const QString title = pFrame->windowTitle();
-    pFrame->setWindowTitle(QString());
+    // Not told which one comes (the area's own Ctrl+Tab), every other one
+    // is blanked.
+    struct Blanked {
+        QPointer<QMdiSubWindow> frame;
+        QString title;
+    };
+    QList<Blanked> blanked;
+    const QList<QMdiSubWindow*> coming = pFrame ? QList<QMdiSubWindow*>{pFrame} : m_pArea->subWindowList();
+    for (QMdiSubWindow* frame : coming) {
+        if (!pFrame && frame == before)
+            continue;
+        blanked.append({frame, frame->windowTitle()});
+        frame->setWindowTitle(QString());
+    }
     run();
-    if (pFrame == Maximised() && !title.isEmpty()) {
-        m_pMain->setWindowTitle(ComposeWith(title));
-        pFrame->setWindowTitle(title);
+    QMdiSubWindow* front = Maximised();
+    QString frontTitle;
+    for (const Blanked& b : std::as_const(blanked)) {
+        if (!b.frame)
+            continue;
+        if (b.frame == front && !b.title.isEmpty())
+            frontTitle = b.title;
+        else
+            b.frame->setWindowTitle(b.title);
+    }
+    if (!frontTitle.isEmpty()) {
+        m_pMain->setWindowTitle(ComposeWith(frontTitle));
+        front->setWindowTitle(frontTitle);
     } else {
-        pFrame->setWindowTitle(title);
         Correct();
     }
     --m_nBusy;

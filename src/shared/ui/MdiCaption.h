@@ -5,7 +5,9 @@
 // one maximised window gives way to another (the old one going back to its
 // normal size gives the title back before the new one takes it) and leaves
 // the title stale in some switches: the operator saw the bare title during
-// every switch. This keeps the title true throughout: switches and the
+// every switch, and the two windows' titles together ("Program - [Old] -
+// [New]") at the area's own Ctrl+Tab until the new window had painted. This
+// keeps the title true throughout: switches (Ctrl+Tab among them) and the
 // maximised window's retitling go through it, and it puts the title right
 // after any other change of the windows.
 #include "shared/ui/MdiWindowWatcher.h"
@@ -27,9 +29,13 @@ public:
     // The title the main window is to show now.
     QString Compose() const;
     // Runs a switch of the area's windows (activating, maximising, showing,
-    // hiding) that is to end with pFrame in front: the title goes from the
-    // old state to the new one in one step.
+    // hiding) that is to end with pFrame in front (null: whichever the run
+    // brings there): the title goes from the old state to the new one in
+    // one step.
     void Switch(QMdiSubWindow* pFrame, const std::function<void()>& run);
+    // The same through pCaption, or the switch run as it is where the main
+    // window has no caption (yet).
+    static void SwitchThrough(CMdiCaption* pCaption, QMdiSubWindow* pFrame, const std::function<void()>& run);
     // Gives a child window a new title; the main window's title follows in
     // one step when the child is the maximised one.
     void SetChildTitle(QMdiSubWindow* pFrame, const QString& title);

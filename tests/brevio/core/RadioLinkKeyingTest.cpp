@@ -240,6 +240,46 @@ TEST(RadioLink, APttOnHeldByABusyRadioProgramIsRefusedAsBusy)
     EXPECT_EQ(boxes.size(), 1) << "the late PTT-on was told again";
 }
 
+// The next over begun while the last one's PTT-off still waits for its
+// answer (a slow radio): its PTT-on waits behind that PTT-off before it
+// goes out, and the program's time for it counts from then, not from the
+// start. Answered within that time, the over goes on air; nothing says the
+// program was busy.
+TEST(RadioLink, APttOnQueuedBehindTheLastOversPttOffIsGivenItsTimeOnceSent)
+{
+    FrameFixture f;
+    RadioProgram radio(CMainFrame::RadioProgramClass());
+    ASSERT_TRUE(LinkedForKeying(f));
+    testsupport::prompter().clear();
+    f.frame->StartTransmit(true);
+    ASSERT_TRUE(radiolink::Settled(f));
+    f.Engine(CMainFrame::WM_DSP_STATUS, 1, 0);
+    ASSERT_TRUE(f.frame->IsTransmitting());
+    // Its PTT-off takes most of the time the program is given for a PTT-on;
+    // the PTT-on, once it has it, a good part of that time again.
+    radio.m_holdPttOff = true;
+    radio.m_holdPttOn = true;
+    f.Engine(CMainFrame::WM_DSP_STATUS, 0, 0);
+    ASSERT_FALSE(f.frame->IsTransmitting());
+    f.dsp.Clear();
+    const int patience = CMainFrame::kRemoteTimeoutMs;
+    QTimer::singleShot(patience * 3 / 4, [&] { radio.m_holdPttOff = false; });
+    QTimer::singleShot(patience * 3 / 2, [&] { radio.m_holdPttOn = false; });
+    f.frame->StartTransmit(true);
+    ASSERT_TRUE(radiolink::Settled(f, 3 * patience));
+    f.Engine(CMainFrame::WM_DSP_STATUS, 1, 0);
+    const auto& boxes = testsupport::prompter().m_boxes;
+    EXPECT_TRUE(boxes.isEmpty()) << (boxes.isEmpty() ? std::string() : boxes[0].text.toStdString());
+    EXPECT_FALSE(f.LogLines().contains(QStringLiteral("Switching radio to Tx failed: FT-817 Corvane was busy with the radio")));
+    EXPECT_TRUE(f.frame->IsTransmitting());
+    EXPECT_FALSE(f.dsp.Calls(QStringLiteral("fnStartTX")).isEmpty());
+    EXPECT_EQ(Commands(radio.Requests()).mid(Commands(radio.Requests()).lastIndexOf(4)), (QList<uint32_t>{4, 3}))
+        << "a PTT-off after the PTT-on";
+    f.Engine(CMainFrame::WM_DSP_STATUS, 0, 0);
+    ASSERT_TRUE(radiolink::Settled(f));
+    EXPECT_EQ(Commands(radio.Requests()).last(), 4u);
+}
+
 // While a request waits for its answer the window goes on: its timers run
 // and the engine's notifications are handled (received text, the spectrum);
 // the poll does not pile a request of its own on the one awaited.

@@ -41,8 +41,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include <functional>
-
 namespace {
 
 class BrowserProgram : public ::testing::Test {
@@ -82,6 +80,30 @@ protected:
             view->OnTimer(102);
         }
         return view;
+    }
+    // The same with a signal at 1700 Hz fed to the browser's channel 6, for
+    // the browser to hand to receive channel 2.
+    CSuperView* StartWithASignal(testsupport::ScriptedBand& band, testsupport::ScriptedDsp& dsp)
+    {
+        CSuperView* view = Start();
+        if (!view)
+            return nullptr;
+        band.m_drift[16] = 1700;
+        dsp.SetRxFrequency(16, 1700);
+        for (QChar c : QStringLiteral("cq cq de g4abc g4abc k"))
+            view->OnChannelChar(c.unicode(), 16);
+        band.Advance(1000);
+        view->OnTimer(100);
+        return view;
+    }
+    // Everything a switch of windows leaves to the event loop, a channel's
+    // title cycle included.
+    static void Settle()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 600)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     platform::FakeSleeper m_sleeper;
 };
@@ -280,14 +302,8 @@ TEST_F(BrowserProgram, TheMainTitleGoesStraightToTheChannelAndBack)
 {
     testsupport::ScriptedBand band;
     testsupport::ScriptedDsp dsp(DSP_SCRIPTED);
-    CSuperView* view = Start();
+    CSuperView* view = StartWithASignal(band, dsp);
     ASSERT_NE(view, nullptr);
-    band.m_drift[16] = 1700;
-    dsp.SetRxFrequency(16, 1700);
-    for (QChar c : QStringLiteral("cq cq de g4abc g4abc k"))
-        view->OnChannelChar(c.unicode(), 16);
-    band.Advance(1000);
-    view->OnTimer(100);
     ASSERT_TRUE(view->Engine().Channel(6).HasBox());
 
     CMainFrame* main = TheApp().GetMainFrame();
@@ -298,17 +314,10 @@ TEST_F(BrowserProgram, TheMainTitleGoesStraightToTheChannelAndBack)
     ASSERT_EQ(main->windowTitle(), browser);
     QStringList titles;
     QObject::connect(main, &QWidget::windowTitleChanged, main, [&](const QString& t) { titles << t; });
-    // Everything the switch leaves to the event loop, the channel's title cycle included.
-    const auto settle = [] {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 600)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    };
     const auto handOff = [&] {
         view->SetClickedChannel(6);
         view->OnCommand(33503);
-        settle();
+        Settle();
     };
 
     // Channel 2 hidden: opened by the hand-off.
@@ -317,7 +326,7 @@ TEST_F(BrowserProgram, TheMainTitleGoesStraightToTheChannelAndBack)
     // The browser back with Browser > Display.
     titles.clear();
     main->OnCommand(33490);
-    settle();
+    Settle();
     EXPECT_EQ(titles, QStringList{browser}) << titles.join(QLatin1Char('|')).toStdString();
     // Channel 2 open behind the browser: brought to the front.
     titles.clear();
@@ -345,14 +354,8 @@ TEST_F(BrowserProgram, AChannelHiddenOrClosedGivesTheMainTitleStraightToTheBrows
 {
     testsupport::ScriptedBand band;
     testsupport::ScriptedDsp dsp(DSP_SCRIPTED);
-    CSuperView* view = Start();
+    CSuperView* view = StartWithASignal(band, dsp);
     ASSERT_NE(view, nullptr);
-    band.m_drift[16] = 1700;
-    dsp.SetRxFrequency(16, 1700);
-    for (QChar c : QStringLiteral("cq cq de g4abc g4abc k"))
-        view->OnChannelChar(c.unicode(), 16);
-    band.Advance(1000);
-    view->OnTimer(100);
     ASSERT_TRUE(view->Engine().Channel(6).HasBox());
 
     CMainFrame* main = TheApp().GetMainFrame();
@@ -364,16 +367,9 @@ TEST_F(BrowserProgram, AChannelHiddenOrClosedGivesTheMainTitleStraightToTheBrows
     const QString channel = program + QStringLiteral(" - [Ch 2: 1700Hz]");
     QStringList titles;
     QObject::connect(main, &QWidget::windowTitleChanged, main, [&](const QString& t) { titles << t; });
-    // Everything the change leaves to the event loop, the channel's title cycle included.
-    const auto settle = [] {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 600)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    };
     view->SetClickedChannel(6);
     view->OnCommand(33503);
-    settle();
+    Settle();
     ASSERT_EQ(main->windowTitle(), channel);
     ASSERT_TRUE(channelFrame->isVisible() && channelFrame->isMaximized());
 
@@ -389,7 +385,7 @@ TEST_F(BrowserProgram, AChannelHiddenOrClosedGivesTheMainTitleStraightToTheBrows
         SCOPED_TRACE(way.name);
         titles.clear();
         way.away();
-        settle();
+        Settle();
         EXPECT_FALSE(channelFrame->isVisible());
         EXPECT_EQ(main->GetActiveChild(), browserFrame);
         EXPECT_EQ(titles, QStringList{browser}) << titles.join(QLatin1Char('|')).toStdString();
@@ -397,7 +393,7 @@ TEST_F(BrowserProgram, AChannelHiddenOrClosedGivesTheMainTitleStraightToTheBrows
         // Back with Alt+2: maximised in front of the browser.
         titles.clear();
         main->OnCommand(32778);
-        settle();
+        Settle();
         EXPECT_TRUE(channelFrame->isVisible() && channelFrame->isMaximized());
         EXPECT_EQ(titles, QStringList{channel}) << titles.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(main->windowTitle(), channel);
@@ -491,14 +487,8 @@ TEST_F(BrowserProgram, TheMainTitleGoesStraightToAChannelFromBehindTheBrowser)
 {
     testsupport::ScriptedBand band;
     testsupport::ScriptedDsp dsp(DSP_SCRIPTED);
-    CSuperView* view = Start();
+    CSuperView* view = StartWithASignal(band, dsp);
     ASSERT_NE(view, nullptr);
-    band.m_drift[16] = 1700;
-    dsp.SetRxFrequency(16, 1700);
-    for (QChar c : QStringLiteral("cq cq de g4abc g4abc k"))
-        view->OnChannelChar(c.unicode(), 16);
-    band.Advance(1000);
-    view->OnTimer(100);
     ASSERT_TRUE(view->Engine().Channel(6).HasBox());
 
     CMainFrame* main = TheApp().GetMainFrame();
@@ -509,18 +499,12 @@ TEST_F(BrowserProgram, TheMainTitleGoesStraightToAChannelFromBehindTheBrowser)
     const QString channel = program + QStringLiteral(" - [Ch 2: 1700Hz]");
     QStringList titles;
     QObject::connect(main, &QWidget::windowTitleChanged, main, [&](const QString& t) { titles << t; });
-    const auto settle = [] {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 600)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    };
     // Channel 2 open, with the browser maximised in front of it.
     view->SetClickedChannel(6);
     view->OnCommand(33503);
-    settle();
+    Settle();
     main->OnCommand(33490);
-    settle();
+    Settle();
     ASSERT_EQ(main->windowTitle(), browser);
     ASSERT_TRUE(TheApp().GetSuperFrame()->isMaximized());
 
@@ -545,23 +529,23 @@ TEST_F(BrowserProgram, TheMainTitleGoesStraightToAChannelFromBehindTheBrowser)
             // the channel made an icon, the browser maximised again.
             QMdiSubWindow* browserFrame = TheApp().GetSuperFrame();
             browserFrame->showNormal();
-            settle();
+            Settle();
             channelFrame->showMinimized();
-            settle();
+            Settle();
             main->GetMdiArea()->setActiveSubWindow(browserFrame);
             browserFrame->showMaximized();
-            settle();
+            Settle();
             ASSERT_TRUE(channelFrame->isMinimized());
             ASSERT_EQ(main->windowTitle(), browser);
         }
         titles.clear();
         way.bring();
-        settle();
+        Settle();
         EXPECT_EQ(titles.join(QLatin1Char('|')).toStdString(), channel.toStdString());
         EXPECT_TRUE(channelFrame->isMaximized());
         // The browser back in front.
         main->OnCommand(33490);
-        settle();
+        Settle();
         ASSERT_EQ(main->windowTitle(), browser);
     }
 
@@ -572,6 +556,6 @@ TEST_F(BrowserProgram, TheMainTitleGoesStraightToAChannelFromBehindTheBrowser)
     const QString third = program + QStringLiteral(" - [Ch 3: %1Hz]").arg(fnGetRXFrequency(2));
     titles.clear();
     main->OnCommand(32779);
-    settle();
+    Settle();
     EXPECT_EQ(titles.join(QLatin1Char('|')).toStdString(), third.toStdString());
 }

@@ -375,6 +375,59 @@ TEST_F(MenuManagerUnconfirmed, ACancelWhileAChangeIsWrittenIsToldAsACancel)
     }
 }
 
+// Cancel pressed once every change had gone out and been confirmed, while
+// the pages are read back: the changes are in the radio, and the box says so
+// instead of that writing was given up.
+TEST_F(MenuManagerUnconfirmed, ACancelOnceTheChangesAreWrittenIsNotToldAsWritingGivenUp)
+{
+    start({QStringLiteral("late-answer:delay=200")}, {}, true);
+    // An Apply left to its end, the radio still quick: how many frames go
+    // from its write to its end. The last of them read the page back.
+    qsizetype afterWrite = 0;
+    {
+        CMenuManager sheet;
+        sheet.show();
+        QApplication::processEvents();
+        CMenuAntenna* antenna = nullptr;
+        QCheckBox* hf = HfCheck(sheet, &antenna);
+        ASSERT_TRUE(hf);
+        sheet.SetActivePage(antenna);
+        hf->click();
+        const qsizetype from = sim->frames().size();
+        sheet.GetApplyButton()->click();
+        const QList<QByteArray> frames = sim->frames().mid(from);
+        for (qsizetype i = 0; i < frames.size() && !afterWrite; ++i)
+            if (WritesAt({frames[i]}, 0x007A))
+                afterWrite = frames.size() - i;
+        ASSERT_GT(afterWrite, 3) << "the change was not written and read back";
+    }
+    const bool hfBefore = (sim->eepromByte(0x7A) & 1) != 0;
+    // The same Apply back, the radio slow: Cancel among the last frames.
+    const qsizetype from = sim->frames().size();
+    QTimer reading;
+    bool cancelled = false;
+    QObject::connect(&reading, &QTimer::timeout, [&] {
+        const QList<QByteArray> frames = sim->frames().mid(from);
+        qsizetype write = 0;
+        while (write < frames.size() && !WritesAt({frames[write]}, 0x007A))
+            ++write;
+        if (cancelled || frames.size() - write < afterWrite - 2)
+            return;
+        if (QProgressDialog* wait = testsupport::ShownWaitWindow())
+            if (QPushButton* cancel = testsupport::WaitWindowCancel(*wait)) {
+                cancelled = true;
+                cancel->click();
+            }
+    });
+    const QString text = ApplyHfAndActOnceWritten(*sim, [&] { reading.start(10); });
+    reading.stop();
+    ASSERT_TRUE(cancelled) << "the page was never read back: " << text.toStdString();
+    EXPECT_NE((sim->eepromByte(0x7A) & 1) != 0, hfBefore) << "the change did not reach the radio";
+    EXPECT_FALSE(text.contains("given up")) << text.toStdString();
+    EXPECT_TRUE(text.startsWith("The changes were written to the FT-817; Cancel came while they were read back."))
+        << text.toStdString();
+}
+
 // The line pulled out once a change was written: the page cannot be read
 // back, so the box does not say that the pages show what the radio holds; it
 // names the page that was not read. Of the settings after the change only

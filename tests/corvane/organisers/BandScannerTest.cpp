@@ -6,10 +6,7 @@
 #include "ScanTestSupport.h"
 #include "support/WaitWindow.h"
 
-#include <QProgressDialog>
-#include <QPushButton>
 #include <QStatusBar>
-#include <QTimer>
 #include <algorithm>
 #include <memory>
 
@@ -356,22 +353,10 @@ TEST_F(BandScannerTest, ACancelDuringTheStartIsToldWithWhatBecameOfTheScan)
                        (nOp == 0x07 || (uint8_t(f[0]) << 8 | uint8_t(f[1])) == nAddress);
             });
         };
-        bool cancelled = false;
-        QTimer hand;
-        QObject::connect(&hand, &QTimer::timeout, [&] {
-            if (cancelled || count(c.nAddress, c.nOp) == 0)
-                return;
-            QProgressDialog* wait = testsupport::ShownWaitWindow();
-            QPushButton* cancel = wait ? testsupport::WaitWindowCancel(*wait) : nullptr;
-            if (cancel) {
-                cancelled = true;
-                cancel->click();
-            }
-        });
-        hand.start(10);
+        testsupport::CancelOnceItWaits operatorHand([&] { return count(c.nAddress, c.nOp) > 0; });
         scanner->BeginScan(7000000, 7100000, 2);
-        hand.stop();
-        ASSERT_TRUE(cancelled) << "the frame never went to the radio";
+        operatorHand.Stop();
+        ASSERT_TRUE(operatorHand.Clicks() > 0) << "the frame never went to the radio";
         EXPECT_FALSE(scanner->IsPlotting());
         if (c.bStartSent) {
             EXPECT_EQ(count(0x0079, 0xBC), 2) << "the start went out, and no stop after it";

@@ -8,6 +8,9 @@
 #include "corvane/core/MemoryChannelList.h"
 #include "corvane/core/ReceiverCoverage.h"
 #include "corvane/core/RegisteredMessages.h"
+#include "corvane/core/Settings.h"
+#include "corvane/organisers/FavouriteEntry.h"
+#include "corvane/organisers/FavouritesCollection.h"
 #include "corvane/frontpanel/PanelForm.h"
 #include "corvane/frontpanel/RadioPanel.h"
 #include "corvane/core/MainFrame.h"
@@ -18,7 +21,9 @@
 
 #include <QStatusBar>
 #include <QTreeWidgetItemIterator>
+#include <algorithm>
 #include <functional>
+#include <memory>
 
 using namespace orgtest;
 
@@ -117,4 +122,44 @@ TEST_F(MemoryToVfoProgram, AChannelTheRadioCannotReceiveIsRefusedBeforeAnythingI
     EXPECT_EQ(sent, QStringList());
     EXPECT_EQ(sim->eepromByte(0x55), 0xC0) << "still in memory mode";
     EXPECT_EQ(frame->statusBar()->currentMessage().toStdString(), CReceiverCoverage::RefusedText(60000000).toStdString());
+}
+
+// A favourite with repeater settings chosen while the radio is on a memory
+// channel, with the dial set to leave memory mode: the radio goes to its VFO,
+// and the favourite's tone, code and offset go to the VFO's band record, not
+// into the memory channel it has just left.
+TEST_F(MemoryToVfoProgram, AFavouriteChosenOnAMemoryChannelLeavesTheChannelAlone)
+{
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->Panel().Model().IsMemoryMode() && view->GetFrequency() == 60000000; },
+                                5000));
+    GetSettings().m_bTuningDialSwitchVFO = true;
+    const int channelAt = int(MemoryGeometry::ChannelAddress(2));
+    const QByteArray channel = sim->eeprom().mid(channelAt, 26);
+    const int tone = ((channel[6] & 0x3F) + 7) % 50;
+    auto record = std::make_unique<CFavouriteEntry>();
+    record->SetTitle(QStringLiteral("Repeater"));
+    record->SetRxFrequency(145600000);
+    record->SetMode(8);
+    record->SetRepeaterSettings(CFavouriteEntry::FormatRepeaterSettings(1, 600000, uint32_t(tone), 0, 1, 2));
+    CFavouriteEntry* entry = GetFavourites().Add(std::move(record));
+    const qsizetype from = sim->frames().size();
+    PostRegisteredMessage(view, RegisteredMessage::nMsgFavourite, 0, intptr_t(entry));
+    // The offset is the last thing the favourite sends.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QList<QByteArray> frames = sim->frames().mid(from);
+            return std::any_of(frames.begin(), frames.end(),
+                               [](const QByteArray& f) { return f.size() == 5 && uint8_t(f[4]) == 0xF9; });
+        },
+        15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->Panel().Model().IsMemoryMode(); }, 5000));
+    EXPECT_EQ(sim->eeprom().mid(channelAt, 26).toHex(' ').toStdString(), channel.toHex(' ').toStdString())
+        << "the memory channel left was written";
+    const int band = int(MemoryGeometry::VfoRecordAddress((sim->eepromByte(0x55) & 1) == 0,
+                                                          (sim->eepromByte(0x55) & 1) ? sim->eepromByte(0x59) >> 4
+                                                                                      : sim->eepromByte(0x59) & 0x0F));
+    EXPECT_EQ(sim->eepromByte(band + 6) & 0x3F, tone) << "the favourite's tone is not in the VFO's band record";
+    const uint32_t offset = uint32_t(sim->eepromByte(band + 15)) << 16 | uint32_t(sim->eepromByte(band + 16)) << 8 |
+                            sim->eepromByte(band + 17);
+    EXPECT_EQ(offset, 60000u) << "the favourite's offset is not in the VFO's band record";
 }

@@ -20,11 +20,8 @@
 #include "support/WaitWindow.h"
 
 #include <QComboBox>
-#include <QProgressDialog>
-#include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 
@@ -378,31 +375,13 @@ TEST_F(ScanMemoryWindow, ACancelBeforeTheScanIsWrittenSendsNoStopAndKeepsItsWord
     frame->MakeMainFrame();
     ASSERT_TRUE(sim->setFaultsArmed(true));
     const qsizetype from = sim->frames().size();
-    // Frames to the scan bits' byte (0x79) with the opcode.
-    const auto scanByte = [&](uint8_t op) {
-        const QList<QByteArray> frames = sim->frames().mid(from);
-        return std::count_if(frames.cbegin(), frames.cend(), [op](const QByteArray& f) {
-            return f.size() == 5 && uint8_t(f[0]) == 0x00 && uint8_t(f[1]) == 0x79 && uint8_t(f[4]) == op;
-        });
-    };
-    bool cancelled = false;
-    QTimer hand;
-    QObject::connect(&hand, &QTimer::timeout, [&] {
-        if (cancelled || scanByte(0xBB) == 0)
-            return;
-        QProgressDialog* wait = testsupport::ShownWaitWindow();
-        QPushButton* cancel = wait ? testsupport::WaitWindowCancel(*wait) : nullptr;
-        if (cancel) {
-            cancelled = true;
-            cancel->click();
-        }
-    });
-    hand.start(10);
+    // The scan bits' byte: read before the scan starts, written to start it.
+    testsupport::CancelOnceItWaits operatorHand([&] { return sim->eepromFrames(0x79, 0xBB, from) > 0; });
     dialog->OnOK();
-    hand.stop();
+    operatorHand.Stop();
     ASSERT_TRUE(sim->setFaultsArmed(false));
-    ASSERT_TRUE(cancelled) << "the start of the scan was never read for";
-    EXPECT_EQ(scanByte(0xBC), 0) << "the scan bits were written";
+    ASSERT_TRUE(operatorHand.Clicks() > 0) << "the start of the scan was never read for";
+    EXPECT_EQ(sim->eepromFrames(0x79, 0xBC, from), 0) << "the scan bits were written";
     EXPECT_EQ(frame->statusBar()->currentMessage().toStdString(),
               CSettingWrites::CutUnsentText({CRadioPanel::ScanSetting()}).toStdString());
     dialog.reset();

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QList>
 #include <QUrl>
+#include <functional>
+#include <utility>
 
 namespace probe {
 
@@ -112,6 +114,27 @@ int BoxPrompter::messageBox(QWidget* parent, const QString& text, const QString&
     }
     Answered(id, ButtonName(answer));
     return answer;
+}
+
+void BoxPrompter::showMessageBox(QWidget* parent, const QString& text, const QString& caption, int style,
+                                 std::function<void(int answer)> answered)
+{
+    m_boxes << caption + QStringLiteral(": ") + QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const QString id = Shown(QStringLiteral("message"), caption, text);
+    const auto answer = [this, id, answered = std::move(answered)](int nAnswer) {
+        Answered(id, ButtonName(nAnswer));
+        if (answered)
+            answered(nAnswer);
+    };
+    if (!answers.empty()) {
+        const int queued = answers.front();
+        answers.pop_front();
+        answer(queued);
+    } else if (m_show) {
+        m_shower.showMessageBox(parent, text, caption, style, answer);
+    } else {
+        answer(UnshownAnswer(style));
+    }
 }
 
 void BoxPrompter::amendMessageBox(QWidget* parent, const QString& text, const QString& newText, int style,

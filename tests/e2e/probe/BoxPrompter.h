@@ -45,6 +45,9 @@ public:
     static BoxPrompter& Install();
 
     int messageBox(QWidget* parent, const QString& text, const QString& caption, int style) override;
+    // Noted as it opens and again as it is answered, which may be later.
+    void showMessageBox(QWidget* parent, const QString& text, const QString& caption, int style,
+                        std::function<void(int answer)> answered) override;
     QString openFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,
                          QString* selectedFilter) override;
     QStringList openFileNames(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,

@@ -42,6 +42,10 @@
 //                         high enough for all its lines
 //   squelch N          -> level=<the signal level channel N's (1-4) squelch bar shows> threshold=<its
 //                         threshold>, or "none" without that window
+//   titles             -> every title the main window took since the last ask, " || " between (the
+//                         first ask starts the record and answers empty)
+//   browser-box        -> the screen rectangle "x y w h" of the first text box the Super Browser
+//                         shows, or "none"
 // and the questions both probes answer (geometry, main, locate, focus without
 // a PLACE, text, status: ProbeCommands.h).
 //
@@ -63,6 +67,7 @@
 #include "brevio/core/SquelchBar.h"
 #include "brevio/core/TxTextWindow.h"
 #include "brevio/display/DisplayCanvas.h"
+#include "brevio/display/SuperChannel.h"
 #include "brevio/display/EditableListCtrl.h"
 #include "brevio/display/SuperView.h"
 #include "brevio/tools/TagsBar.h"
@@ -81,6 +86,7 @@
 #include <QRect>
 #include <QTest>
 #include <QStatusBar>
+#include <QStringList>
 #include <QTimer>
 
 #include <algorithm>
@@ -410,6 +416,43 @@ QString Marker(int n)
     return QStringLiteral("none");
 }
 
+// Every title the main window takes, also those the window system never
+// gets to show.
+QStringList g_titles;
+bool g_recordingTitles = false;
+
+QString Titles()
+{
+    CMainFrame* frame = TheApp().GetMainFrame();
+    if (!frame)
+        return QStringLiteral("failed: no main window");
+    if (!g_recordingTitles) {
+        g_recordingTitles = true;
+        QObject::connect(frame, &QWidget::windowTitleChanged, frame, [](const QString& title) { g_titles.append(title); });
+    }
+    const QString answer = g_titles.join(QStringLiteral(" || "));
+    g_titles.clear();
+    return answer;
+}
+
+QString BrowserBox()
+{
+    auto* view = dynamic_cast<CSuperView*>(TheApp().GetSuperView());
+    if (!view || !view->GetArea() || !view->GetArea()->isVisible())
+        return QStringLiteral("none");
+    for (int i = 0; i < view->GetChannelCount(); ++i) {
+        const CSuperChannel& channel = view->Engine().Channel(i);
+        if (!channel.HasBox())
+            continue;
+        // The picture stands right of the waterfall's column in the area.
+        const RECT& box = channel.GetBox();
+        const QPoint at = view->GetArea()->mapToGlobal(
+            QPoint(box.left + CSuperView::kLeftMargin + CSuperView::kScaleWidth, box.top));
+        return QStringLiteral("%1 %2 %3 %4").arg(at.x()).arg(at.y()).arg(box.right - box.left).arg(box.bottom - box.top);
+    }
+    return QStringLiteral("none");
+}
+
 QString Handle(const QString& line)
 {
     const QString command = line.section(QLatin1Char(' '), 0, 0);
@@ -454,6 +497,10 @@ QString Handle(const QString& line)
     }
     if (command == QLatin1String("boxes"))
         return g_prompter->TakeBoxes();
+    if (command == QLatin1String("titles"))
+        return Titles();
+    if (command == QLatin1String("browser-box"))
+        return BrowserBox();
     if (command == QLatin1String("logged")) {
         const CPSK31BrevioView* log = TheApp().GetLogView();
         return log ? QString::number(log->toPlainText().split(QLatin1Char('\n')).filter(argument).size())
