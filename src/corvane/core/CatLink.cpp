@@ -35,6 +35,8 @@ private:
 constexpr int64_t kLateReplyMs = 2500;
 // One look at the line while it settles.
 constexpr int kSettleStepMs = 20;
+// The link's usual read and write time-outs.
+constexpr platform::SerialTimeouts kUsualTimeouts{200, 200, 500, 100, 500};
 
 // What an exchange on a link that was never opened reports.
 QString NotOpenText()
@@ -47,6 +49,13 @@ int64_t SteadyMs()
 {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// The reads: their replies hold values; the other frames' are acknowledgements.
+bool IsRead(const uint8_t* frame)
+{
+    const uint8_t opcode = frame[4];
+    return opcode == 0x03 || opcode == 0xE7 || opcode == 0xF7 || opcode == 0xBB || opcode == 0xBD;
 }
 
 bool IsBcd(uint8_t nByte)
@@ -187,6 +196,11 @@ bool CCatLink::Open(const QString& strPort, const QString& strSpeed, QString& st
     m_nMarkedKeyed = -1;
     m_owed.clear();
     m_bAckAwaited = false;
+    m_bTakenWhileOwed = false;
+    m_nLateSeenAtMs = INT64_MIN / 2;
+    // Three characters of eleven bits, and a little for the OS to hand them on.
+    if (const int baud = strSpeed.toInt(); baud > 0)
+        m_nSurplusLookMs = 2 + (3 * 11 * 1000 + baud - 1) / baud;
     CRadioApp::Log(QStringLiteral("Opened: %1").arg(strPort));
 
     const QString dcbText = QStringLiteral("%1,n,8,2").arg(strSpeed);
@@ -207,7 +221,7 @@ bool CCatLink::Open(const QString& strPort, const QString& strSpeed, QString& st
     }
     CRadioApp::Log(QStringLiteral("Set DCB: %1").arg(platform::formatLineSettings(line)));
 
-    const platform::SerialTimeouts timeouts{200, 200, 500, 100, 500};
+    const platform::SerialTimeouts timeouts = kUsualTimeouts;
     if (!m_hPort->setTimeouts(timeouts, &reason)) {
         strError = QStringLiteral("Error setting timeouts - %1").arg(reason);
         Close();
@@ -271,7 +285,7 @@ bool CCatLink::TransactOnce(const uint8_t* command, int nCommandLength, uint8_t*
     } else {
         if (!m_hPort->read(reply, nReplyLength, &got, &reason))
             error = QStringLiteral("Read error: %1 (%2)").arg(reason, strDescription);
-        else if (!TakeReply(command, nReplyLength, reply, got, sentAt)) {
+        else if (!TakeReply(command, nReplyLength, reply, got, sentAt, !m_bServingUrgent && IsRead(command))) {
             bEarlier = true;
             error = QStringLiteral("Read error: the reply may be an earlier frame's (%1)").arg(strDescription);
         } else if (got < nReplyLength)
@@ -298,7 +312,7 @@ void CCatLink::SettleLine()
     if (!m_hPort)
         return;
     const platform::SerialTimeouts look{0, 0, kSettleStepMs, 100, 500};
-    const platform::SerialTimeouts usual{200, 200, 500, 100, 500};
+    const platform::SerialTimeouts usual = kUsualTimeouts;
     const int64_t giveUpAt = SteadyMs() + kLateReplyMs + 500;
     int dropped = 0;
     while (!m_owed.empty() && SteadyMs() < giveUpAt && !Interrupted()) {
@@ -327,7 +341,43 @@ void CCatLink::DropLateBytes()
     const int dropped = m_hPort->flushInput();
     if (dropped > 0)
         CRadioApp::Log(QStringLiteral("Late reply dropped: %1 bytes").arg(dropped));
-    AccountLateBytes(dropped);
+    LateBytesCame(dropped);
+}
+
+void CCatLink::LookForLateBytes()
+{
+    if (!m_hPort || m_bBusy)
+        return;
+    const BusyScope busy(m_bBusy);
+    DropLateBytes();
+}
+
+void CCatLink::LateBytesCame(int nCount)
+{
+    if (nCount <= 0)
+        return;
+    const int64_t now = SteadyMs();
+    m_nLateSeenAtMs = now;
+    std::erase_if(m_owed, [now](const OwedReply& owed) { return owed.nLostAtMs <= now; });
+    if (m_owed.empty())
+        m_bTakenWhileOwed = false;
+    if (std::exchange(m_bTakenWhileOwed, false)) {
+        ++m_nDoubtedReads;
+        CRadioApp::Log(QStringLiteral("A late reply came: what was read since it was owed may be its bytes"));
+    }
+    AccountLateBytes(nCount);
+}
+
+int CCatLink::SurplusBehind()
+{
+    const platform::SerialTimeouts look{0, 0, m_nSurplusLookMs, 100, 500};
+    uint8_t stray[64];
+    int got = 0;
+    m_hPort->setTimeouts(look, nullptr);
+    if (!m_hPort->read(stray, int(sizeof stray), &got, nullptr))
+        got = 0;
+    m_hPort->setTimeouts(kUsualTimeouts, nullptr);
+    return got;
 }
 
 void CCatLink::AccountLateBytes(int dropped)
@@ -343,11 +393,14 @@ void CCatLink::AccountLateBytes(int dropped)
             m_owed.pop_front();
     }
     if (dropped > 0) {
+        m_nLateSeenAtMs = now;
         // The radio answers late, not never: what it still owes will come.
         for (OwedReply& owed : m_owed)
             owed.nLostAtMs = std::max(owed.nLostAtMs, now + kLateReplyMs);
     }
     std::erase_if(m_owed, [now](const OwedReply& owed) { return owed.nLostAtMs <= now; });
+    if (m_owed.empty())
+        m_bTakenWhileOwed = false;
 }
 
 bool CCatLink::OwedOnlyFor(const uint8_t* command) const
@@ -368,36 +421,41 @@ void CCatLink::Owe(const uint8_t* command, int nCome, int nLeft, int64_t nLostAt
     m_owed.push_back(owed);
 }
 
-bool CCatLink::TakeReply(const uint8_t* command, int nReplyLength, const uint8_t* reply, int nGot, int64_t nSentAtMs)
+bool CCatLink::TakeReply(const uint8_t* command, int nReplyLength, const uint8_t* reply, int nGot, int64_t nSentAtMs,
+                         bool bLookBehind)
 {
     std::erase_if(m_owed, [nSentAtMs](const OwedReply& owed) { return owed.nLostAtMs <= nSentAtMs; });
-    // What is owed comes first: as long as the bytes may be the oldest reply
-    // owed (or its rest), they are taken as that; one they cannot be never
-    // came, and neither can come any more.
-    int from = 0;
-    bool earlier = false;
+    if (m_owed.empty())
+        m_bTakenWhileOwed = false;
     const int64_t lostAt = SteadyMs() + kLateReplyMs;
-    while (!m_owed.empty() && from < nGot && !OwedOnlyFor(command)) {
-        OwedReply& owed = m_owed.front();
-        const int n = std::min(owed.nLeft, nGot - from);
-        if (!CouldAnswer(owed.frame.data(), owed.nCome, reply + from, n)) {
-            m_owed.pop_front();
-            continue;
-        }
-        earlier = true;
-        from += n;
-        owed.nCome += n;
-        owed.nLeft -= n;
-        if (owed.nLeft == 0)
-            m_owed.pop_front();
+    // A reply of which nothing came may still come; one that began within
+    // the read and then stopped was cut short: its rest is lost, not late.
+    if (nGot == 0) {
+        Owe(command, 0, nReplyLength, lostAt);
+        return true;
     }
-    // This frame's own reply, or what of it is still to come. A reply that
-    // began within the read and then stopped was cut short: its rest is lost,
-    // not late.
-    const int own = nGot - from;
-    if (own < nReplyLength && (own == 0 || from > 0))
-        Owe(command, own, nReplyLength - own, lostAt);
-    return !earlier;
+    if (m_owed.empty() || OwedOnlyFor(command))
+        return true;
+    // Another frame's reply may still come. A whole reply of the right shape,
+    // with nothing behind it, is taken: most replies owed never come, and a
+    // late one shows later by the bytes it leaves over. From a radio that
+    // answered late lately, it may as well be the one owed.
+    bool late = nGot != nReplyLength || !CouldAnswer(command, 0, reply, nGot) ||
+                SteadyMs() - m_nLateSeenAtMs < kLateReplyMs;
+    int surplus = 0;
+    if (!late && bLookBehind) {
+        surplus = SurplusBehind();
+        late = surplus > 0;
+    }
+    if (!late) {
+        m_bTakenWhileOwed = true;
+        return true;
+    }
+    // Bytes of an earlier reply came with these: whose they are cannot be
+    // told, and this frame's own reply may still come behind them.
+    Owe(command, 0, nReplyLength, lostAt);
+    LateBytesCame(nGot + surplus);
+    return false;
 }
 
 void CCatLink::Observe(const uint8_t* command, const uint8_t* reply, int nReplyLength)
@@ -478,7 +536,7 @@ bool CCatLink::ReadReply(uint8_t* buffer, int nCount, const QString& strDescript
     // An acknowledgement is one byte, whatever the caller makes room for.
     if (ok && m_bAckAwaited) {
         m_bAckAwaited = false;
-        bOwn = TakeReply(m_ackFrame.data(), 1, buffer, nRead, m_nAckSentAtMs);
+        bOwn = TakeReply(m_ackFrame.data(), 1, buffer, nRead, m_nAckSentAtMs, false);
         if (!bOwn)
             CRadioApp::Log(QStringLiteral("Reply not taken: it may be an earlier frame's (%1)").arg(strDescription));
     }

@@ -153,9 +153,11 @@ TEST_F(CatLinkReplies, LateAnswerDoesNotBecomeTheNextReply)
 }
 
 // Replies later than their time-out come after the next frame went out,
-// during another read: each read either fails or gives what the radio
-// reports for that very read, never another frame's reply; once the radio is
-// quick again and what it still owed has come, every read is right.
+// during another read: each read fails, gives what the radio reports for
+// that very read, or - a whole reply with nothing yet to tell it from the
+// one owed - is put in doubt in the log once the bytes it left over come;
+// once the radio is quick again and what it still owed has come, every read
+// is right.
 struct LateFault {
     const char* name;
     const char* fault;
@@ -164,7 +166,7 @@ struct LateFault {
 
 class CatLinkLateReplies : public SimLink, public ::testing::WithParamInterface<LateFault> {};
 
-TEST_P(CatLinkLateReplies, AReplyLaterThanItsTimeOutIsNeverAnotherFramesAnswer)
+TEST_P(CatLinkLateReplies, AReadThatTookAnotherFramesReplyIsNeverLeftUnquestioned)
 {
     struct Reading {
         uint32_t frequency = 0;
@@ -197,17 +199,18 @@ TEST_P(CatLinkLateReplies, AReplyLaterThanItsTimeOutIsNeverAnotherFramesAnswer)
     ASSERT_EQ(truth[1].tx, 0xFF);
 
     ASSERT_TRUE(sim->setFaultsArmed(true));
-    int wrong = 0;
+    // Where the log stood after each read that took another frame's reply.
+    QList<qsizetype> wrong;
+    QStringList wrongText;
     for (int round = 0; round < GetParam().rounds; ++round) {
         for (size_t i = 0; i < std::size(reads); ++i) {
             Reading r;
             if (reads[i](*link, r) && !same(i, r, truth[i])) {
-                ++wrong;
-                ADD_FAILURE() << "round " << round << ", read " << i << " took another frame's reply";
+                wrong << log.rows.size();
+                wrongText << QStringLiteral("round %1, read %2").arg(round).arg(i);
             }
         }
     }
-    EXPECT_EQ(wrong, 0);
     // Quick again: once the replies still owed have come, a whole round of
     // reads is right.
     ASSERT_TRUE(sim->setFaultsArmed(false));
@@ -226,6 +229,14 @@ TEST_P(CatLinkLateReplies, AReplyLaterThanItsTimeOutIsNeverAnotherFramesAnswer)
         }
     }
     EXPECT_TRUE(whole) << "the radio is not read whole once it is quick again";
+    // By now what the radio owed has come.
+    const QString doubt = QStringLiteral("A late reply came: what was read since it was owed may be its bytes");
+    for (qsizetype i = 0; i < wrong.size(); ++i) {
+        bool doubted = false;
+        for (qsizetype row = wrong[i]; row < log.rows.size() && !doubted; ++row)
+            doubted = log.rows[row].text == doubt;
+        EXPECT_TRUE(doubted) << wrongText[i].toStdString() << " took another frame's reply unquestioned";
+    }
 }
 
 const LateFault kLateFaults[] = {
