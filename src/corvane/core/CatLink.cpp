@@ -52,6 +52,8 @@ int64_t SteadyMs()
 }
 
 // The reads: their replies hold values; the other frames' are acknowledgements.
+// Only a read is looked behind for bytes left over, and never on the way to
+// receive: a PTT-off and the status reads that confirm it wait for nothing.
 bool IsRead(const uint8_t* frame)
 {
     const uint8_t opcode = frame[4];
@@ -285,7 +287,8 @@ bool CCatLink::TransactOnce(const uint8_t* command, int nCommandLength, uint8_t*
     } else {
         if (!m_hPort->read(reply, nReplyLength, &got, &reason))
             error = QStringLiteral("Read error: %1 (%2)").arg(reason, strDescription);
-        else if (!TakeReply(command, nReplyLength, reply, got, sentAt, !m_bServingUrgent && IsRead(command))) {
+        else if (!TakeReply(command, nReplyLength, reply, got, sentAt,
+                            IsRead(command) && !m_bServingUrgent && !m_bKnownTransmitting)) {
             bEarlier = true;
             error = QStringLiteral("Read error: the reply may be an earlier frame's (%1)").arg(strDescription);
         } else if (got < nReplyLength)
