@@ -20,7 +20,13 @@ public:
     bool isOpen() const override { return m_open; }
     bool write(const uint8_t* data, int count, int* written, QString* error) override;
     bool read(uint8_t* data, int count, int* got, QString* error) override;
-    void flushInput() override { m_input.clear(); ++m_flushes; }
+    int flushInput() override
+    {
+        const int dropped = int(m_input.size());
+        m_input.clear();
+        ++m_flushes;
+        return dropped;
+    }
     bool setDtr(bool on) override { m_settings.dtr = on; return m_open; }
     bool setRts(bool on) override { m_settings.rts = on; return m_open; }
 

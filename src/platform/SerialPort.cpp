@@ -60,6 +60,9 @@ namespace {
 
 // The longest single wait on the device: an interrupt is seen within it.
 constexpr int kWaitStepMs = 50;
+// Looks at the line while dropping input that came late: a bound, should
+// bytes keep coming.
+constexpr int kFlushRounds = 8;
 
 // A device that went away (an adapter unplugged, the far end of a
 // pseudo-terminal closed) shows as a hang-up: reads end at once with nothing,
@@ -171,14 +174,23 @@ public:
         return true;
     }
 
-    void flushInput() override
+    int flushInput() override
     {
         if (!m_port.isOpen())
-            return;
-        // Whatever the OS already holds, and whatever Qt buffered.
-        m_port.clear(QSerialPort::Input);
+            return 0;
+        // Whatever Qt buffered, and whatever the OS already holds (a wait of
+        // no time takes it in), counted: the caller knows what came late.
+        qint64 dropped = 0;
+        for (int round = 0; round < kFlushRounds; ++round) {
+            if (m_port.bytesAvailable() > 0)
+                dropped += m_port.readAll().size();
+            if (!m_port.waitForReadyRead(0))
+                break;
+        }
         if (m_port.bytesAvailable() > 0)
-            m_port.readAll();
+            dropped += m_port.readAll().size();
+        m_port.clearError();
+        return int(dropped);
     }
 
     bool setDtr(bool on) override { return m_port.isOpen() && m_port.setDataTerminalReady(on); }

@@ -52,8 +52,9 @@ public:
     // Returns false when the read call failed; a time-out is a success with
     // fewer bytes (possibly none) in *got, as the design's read call behaves.
     virtual bool read(uint8_t* data, int count, int* got, QString* error) = 0;
-    // Drops input that arrived outside an exchange (a late answer).
-    virtual void flushInput() = 0;
+    // Drops input that arrived outside an exchange (a late answer) and
+    // returns how many bytes that was.
+    virtual int flushInput() = 0;
     virtual bool setDtr(bool on) = 0;
     virtual bool setRts(bool on) = 0;
     // A port opened on a helper thread is handed to the thread that goes on

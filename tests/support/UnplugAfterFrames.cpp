@@ -28,7 +28,7 @@ public:
         return m_real->write(data, count, written, error);
     }
     bool read(uint8_t* data, int count, int* got, QString* error) override { return m_real->read(data, count, got, error); }
-    void flushInput() override { m_real->flushInput(); }
+    int flushInput() override { return m_real->flushInput(); }
     bool setDtr(bool on) override { return m_real->setDtr(on); }
     bool setRts(bool on) override { return m_real->setRts(on); }
 

@@ -65,7 +65,7 @@ public:
         *got = int(m_input.Take(data, size_t(control % (count + 1))));
         return true;
     }
-    void flushInput() override {}
+    int flushInput() override { return 0; }
     bool setDtr(bool) override { return true; }
     bool setRts(bool) override { return true; }
 

@@ -9,6 +9,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <utility>
 
@@ -28,10 +29,66 @@ private:
     bool& m_bBusy;
 };
 
+// A reply owed is taken for lost this long after its read gave up, unless
+// late bytes keep coming: the radio did not hear the frame, or went silent,
+// and once it answers in step again nothing is held against its replies.
+constexpr int64_t kLateReplyMs = 2500;
+// One look at the line while it settles.
+constexpr int kSettleStepMs = 20;
+// The link's usual read and write time-outs.
+constexpr platform::SerialTimeouts kUsualTimeouts{200, 200, 500, 100, 500};
+
 // What an exchange on a link that was never opened reports.
 QString NotOpenText()
 {
     return QStringLiteral("The port is not open");
+}
+
+// The real clock, whatever sleeper tests install: replies come in real time.
+int64_t SteadyMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// The reads: their replies hold values; the other frames' are acknowledgements.
+// Only a read is looked behind for bytes left over, and never on the way to
+// receive: a PTT-off and the status reads that confirm it wait for nothing.
+bool IsRead(const uint8_t* frame)
+{
+    const uint8_t opcode = frame[4];
+    return opcode == 0x03 || opcode == 0xE7 || opcode == 0xF7 || opcode == 0xBB || opcode == 0xBD;
+}
+
+bool IsBcd(uint8_t nByte)
+{
+    return (nByte >> 4) <= 9 && (nByte & 0x0F) <= 9;
+}
+
+// Whether nCount bytes, from byte nFrom of the reply on, may be the answer to
+// the frame: a set command is acknowledged 00 (or F0: already so), a
+// frequency read holds four BCD bytes and a mode; the other reads may hold
+// any byte.
+bool CouldAnswer(const uint8_t* frame, int nFrom, const uint8_t* bytes, int nCount)
+{
+    const uint8_t opcode = frame[4];
+    for (int i = 0; i < nCount; ++i) {
+        const uint8_t b = bytes[i];
+        const int at = nFrom + i;
+        switch (opcode) {
+        case 0x03:
+            if (at < 4 ? !IsBcd(b) : (b & 0x7F) > 0x0C)
+                return false;
+            break;
+        case 0xE7: case 0xF7: case 0xBB: case 0xBD:
+            break;
+        default:
+            if (b != 0x00 && b != 0xF0)
+                return false;
+            break;
+        }
+    }
+    return true;
 }
 } // namespace
 
@@ -139,6 +196,13 @@ bool CCatLink::Open(const QString& strPort, const QString& strSpeed, QString& st
     m_hPort = std::move(port);
     m_strPort = strPort;
     m_nMarkedKeyed = -1;
+    m_owed.clear();
+    m_bAckAwaited = false;
+    m_bTakenWhileOwed = false;
+    m_nLateSeenAtMs = INT64_MIN / 2;
+    // Three characters of eleven bits, and a little for the OS to hand them on.
+    if (const int baud = strSpeed.toInt(); baud > 0)
+        m_nSurplusLookMs = 2 + (3 * 11 * 1000 + baud - 1) / baud;
     CRadioApp::Log(QStringLiteral("Opened: %1").arg(strPort));
 
     const QString dcbText = QStringLiteral("%1,n,8,2").arg(strSpeed);
@@ -159,7 +223,7 @@ bool CCatLink::Open(const QString& strPort, const QString& strSpeed, QString& st
     }
     CRadioApp::Log(QStringLiteral("Set DCB: %1").arg(platform::formatLineSettings(line)));
 
-    const platform::SerialTimeouts timeouts{200, 200, 500, 100, 500};
+    const platform::SerialTimeouts timeouts = kUsualTimeouts;
     if (!m_hPort->setTimeouts(timeouts, &reason)) {
         strError = QStringLiteral("Error setting timeouts - %1").arg(reason);
         Close();
@@ -186,6 +250,26 @@ void CCatLink::Close()
 bool CCatLink::Transact(const uint8_t* command, int nCommandLength, uint8_t* reply, int nReplyLength,
                         const QString& strDescription)
 {
+    int got = 0;
+    bool earlier = false;
+    if (TransactOnce(command, nCommandLength, reply, nReplyLength, strDescription, got, earlier))
+        return true;
+    if (!earlier || Interrupted())
+        return false;
+    // The replies still owed are let come (or given up) before it is asked
+    // again, so the answer is this frame's; a PTT-off being served does not
+    // wait: it is asked again at once, and fails rather than take another
+    // frame's reply.
+    if (!m_bServingUrgent)
+        SettleLine();
+    return TransactOnce(command, nCommandLength, reply, nReplyLength, strDescription, got, earlier);
+}
+
+bool CCatLink::TransactOnce(const uint8_t* command, int nCommandLength, uint8_t* reply, int nReplyLength,
+                            const QString& strDescription, int& nGot, bool& bEarlier)
+{
+    nGot = 0;
+    bEarlier = false;
     std::memset(reply, 0, size_t(nReplyLength));
     ServeUrgent();
     if (!MayExchange(strDescription))
@@ -196,26 +280,185 @@ bool CCatLink::Transact(const uint8_t* command, int nCommandLength, uint8_t* rep
     int written = 0;
     int got = 0;
     if (m_hPort)
-        m_hPort->flushInput();  // a late answer to an earlier frame is not this reply
+        DropLateBytes();
+    const int64_t sentAt = SteadyMs();
     if (!m_hPort || !m_hPort->write(command, nCommandLength, &written, &reason)) {
         error = QStringLiteral("Send error: %1").arg(reason);
     } else {
         if (!m_hPort->read(reply, nReplyLength, &got, &reason))
             error = QStringLiteral("Read error: %1 (%2)").arg(reason, strDescription);
-        else if (got < nReplyLength)
+        else if (!TakeReply(command, nReplyLength, reply, got, sentAt,
+                            IsRead(command) && !m_bServingUrgent && !m_bKnownTransmitting)) {
+            bEarlier = true;
+            error = QStringLiteral("Read error: the reply may be an earlier frame's (%1)").arg(strDescription);
+        } else if (got < nReplyLength)
             // A short reply is as much a failure as none: its bytes cannot be trusted.
             error = QStringLiteral("Read error: %1 / %2 bytes read (%3)").arg(got).arg(nReplyLength).arg(strDescription);
     }
+    nGot = std::clamp(got, 0, nReplyLength);
     // Only the bytes that came: zeros for a reply that never came would read
     // as the radio's answer.
     if (m_bTraceAll)
-        CRadioApp::LogExchange(command, nCommandLength, reply, std::clamp(got, 0, nReplyLength), strDescription);
+        CRadioApp::LogExchange(command, nCommandLength, reply, nGot, strDescription);
     if (!error.isEmpty())
         CRadioApp::Log(error);
     m_nFailedInARow = error.isEmpty() ? 0 : m_nFailedInARow + 1;
     if (error.isEmpty())
         Observe(command, reply, nReplyLength);
+    if (bEarlier)
+        std::memset(reply, 0, size_t(nReplyLength));
     return error.isEmpty();
+}
+
+void CCatLink::SettleLine()
+{
+    if (!m_hPort)
+        return;
+    const platform::SerialTimeouts look{0, 0, kSettleStepMs, 100, 500};
+    const platform::SerialTimeouts usual = kUsualTimeouts;
+    const int64_t giveUpAt = SteadyMs() + kLateReplyMs + 500;
+    int dropped = 0;
+    while (!m_owed.empty() && SteadyMs() < giveUpAt && !Interrupted()) {
+        ServeUrgent();
+        const BusyScope busy(m_bBusy);
+        if (m_waitHook)
+            m_waitHook();
+        uint8_t stray[64];
+        int got = 0;
+        m_hPort->setTimeouts(look, nullptr);
+        const bool ok = m_hPort->read(stray, int(sizeof stray), &got, nullptr);
+        m_hPort->setTimeouts(usual, nullptr);
+        if (!ok)
+            break;
+        dropped += got;
+        AccountLateBytes(got);
+    }
+    if (dropped > 0)
+        CRadioApp::Log(QStringLiteral("Late reply dropped: %1 bytes").arg(dropped));
+    if (!Interrupted())
+        m_owed.clear();
+}
+
+void CCatLink::DropLateBytes()
+{
+    const int dropped = m_hPort->flushInput();
+    if (dropped > 0)
+        CRadioApp::Log(QStringLiteral("Late reply dropped: %1 bytes").arg(dropped));
+    LateBytesCame(dropped);
+}
+
+void CCatLink::LookForLateBytes()
+{
+    if (!m_hPort || m_bBusy)
+        return;
+    const BusyScope busy(m_bBusy);
+    DropLateBytes();
+}
+
+void CCatLink::LateBytesCame(int nCount)
+{
+    if (nCount <= 0)
+        return;
+    const int64_t now = SteadyMs();
+    m_nLateSeenAtMs = now;
+    std::erase_if(m_owed, [now](const OwedReply& owed) { return owed.nLostAtMs <= now; });
+    if (m_owed.empty())
+        m_bTakenWhileOwed = false;
+    if (std::exchange(m_bTakenWhileOwed, false)) {
+        ++m_nDoubtedReads;
+        CRadioApp::Log(QStringLiteral("A late reply came: what was read since it was owed may be its bytes"));
+    }
+    AccountLateBytes(nCount);
+}
+
+int CCatLink::SurplusBehind()
+{
+    const platform::SerialTimeouts look{0, 0, m_nSurplusLookMs, 100, 500};
+    uint8_t stray[64];
+    int got = 0;
+    m_hPort->setTimeouts(look, nullptr);
+    if (!m_hPort->read(stray, int(sizeof stray), &got, nullptr))
+        got = 0;
+    m_hPort->setTimeouts(kUsualTimeouts, nullptr);
+    return got;
+}
+
+void CCatLink::AccountLateBytes(int dropped)
+{
+    const int64_t now = SteadyMs();
+    for (int left = dropped; left > 0 && !m_owed.empty();) {
+        OwedReply& owed = m_owed.front();
+        const int n = std::min(left, owed.nLeft);
+        left -= n;
+        owed.nCome += n;
+        owed.nLeft -= n;
+        if (owed.nLeft == 0)
+            m_owed.pop_front();
+    }
+    if (dropped > 0) {
+        m_nLateSeenAtMs = now;
+        // The radio answers late, not never: what it still owes will come.
+        for (OwedReply& owed : m_owed)
+            owed.nLostAtMs = std::max(owed.nLostAtMs, now + kLateReplyMs);
+    }
+    std::erase_if(m_owed, [now](const OwedReply& owed) { return owed.nLostAtMs <= now; });
+    if (m_owed.empty())
+        m_bTakenWhileOwed = false;
+}
+
+bool CCatLink::OwedOnlyFor(const uint8_t* command) const
+{
+    return std::all_of(m_owed.begin(), m_owed.end(),
+                       [&](const OwedReply& owed) { return std::memcmp(owed.frame.data(), command, 5) == 0; });
+}
+
+void CCatLink::Owe(const uint8_t* command, int nCome, int nLeft, int64_t nLostAtMs)
+{
+    if (nLeft <= 0)
+        return;
+    OwedReply owed;
+    std::memcpy(owed.frame.data(), command, owed.frame.size());
+    owed.nCome = nCome;
+    owed.nLeft = nLeft;
+    owed.nLostAtMs = nLostAtMs;
+    m_owed.push_back(owed);
+}
+
+bool CCatLink::TakeReply(const uint8_t* command, int nReplyLength, const uint8_t* reply, int nGot, int64_t nSentAtMs,
+                         bool bLookBehind)
+{
+    std::erase_if(m_owed, [nSentAtMs](const OwedReply& owed) { return owed.nLostAtMs <= nSentAtMs; });
+    if (m_owed.empty())
+        m_bTakenWhileOwed = false;
+    const int64_t lostAt = SteadyMs() + kLateReplyMs;
+    // A reply of which nothing came may still come; one that began within
+    // the read and then stopped was cut short: its rest is lost, not late.
+    if (nGot == 0) {
+        Owe(command, 0, nReplyLength, lostAt);
+        return true;
+    }
+    if (m_owed.empty() || OwedOnlyFor(command))
+        return true;
+    // Another frame's reply may still come. A whole reply of the right shape,
+    // with nothing behind it, is taken: most replies owed never come, and a
+    // late one shows later by the bytes it leaves over. From a radio that
+    // answered late lately, it may as well be the one owed.
+    bool late = nGot != nReplyLength || !CouldAnswer(command, 0, reply, nGot) ||
+                SteadyMs() - m_nLateSeenAtMs < kLateReplyMs;
+    int surplus = 0;
+    if (!late && bLookBehind) {
+        surplus = SurplusBehind();
+        late = surplus > 0;
+    }
+    if (!late) {
+        m_bTakenWhileOwed = true;
+        return true;
+    }
+    // Bytes of an earlier reply came with these: whose they are cannot be
+    // told, and this frame's own reply may still come behind them.
+    Owe(command, 0, nReplyLength, lostAt);
+    LateBytesCame(nGot + surplus);
+    return false;
 }
 
 void CCatLink::Observe(const uint8_t* command, const uint8_t* reply, int nReplyLength)
@@ -246,8 +489,12 @@ bool CCatLink::Send(const uint8_t* command, int nCommandLength, const QString& s
     QString reason = NotOpenText();
     int written = 0;
     if (m_hPort)
-        m_hPort->flushInput();
+        DropLateBytes();
     const bool ok = m_hPort && m_hPort->write(command, nCommandLength, &written, &reason);
+    m_bAckAwaited = ok && nCommandLength == int(m_ackFrame.size());
+    if (m_bAckAwaited)
+        std::memcpy(m_ackFrame.data(), command, m_ackFrame.size());
+    m_nAckSentAtMs = SteadyMs();
     if (m_bTraceAll)
         CRadioApp::LogSent(command, nCommandLength, strDescription);
     if (!ok)
@@ -262,21 +509,39 @@ bool CCatLink::WriteBytes(const uint8_t* buffer, int nCount, const QString& strD
     if (!m_hPort || !MayExchange(strDescription))
         return false;
     const BusyScope busy(m_bBusy);
-    m_hPort->flushInput();
+    DropLateBytes();
+    // Typed by the operator: what it answers is theirs to read.
+    m_bAckAwaited = false;
     return m_hPort->write(buffer, nCount, &written, nullptr);
 }
 
 bool CCatLink::ReadBytes(uint8_t* buffer, int nCount, const QString& strDescription)
 {
     int got = 0;
-    return ReadBytesCount(buffer, nCount, strDescription, got) && got > 0;
+    bool own = true;
+    return ReadReply(buffer, nCount, strDescription, got, own) && got > 0 && own;
 }
 
 bool CCatLink::ReadBytesCount(uint8_t* buffer, int nCount, const QString& strDescription, int& nRead)
 {
+    bool own = true;
+    return ReadReply(buffer, nCount, strDescription, nRead, own);
+}
+
+bool CCatLink::ReadReply(uint8_t* buffer, int nCount, const QString& strDescription, int& nRead, bool& bOwn)
+{
     nRead = 0;
+    bOwn = true;
     if (!m_hPort || !MayExchange(strDescription))
         return false;
     const BusyScope busy(m_bBusy);
-    return m_hPort->read(buffer, nCount, &nRead, nullptr);
+    const bool ok = m_hPort->read(buffer, nCount, &nRead, nullptr);
+    // An acknowledgement is one byte, whatever the caller makes room for.
+    if (ok && m_bAckAwaited) {
+        m_bAckAwaited = false;
+        bOwn = TakeReply(m_ackFrame.data(), 1, buffer, nRead, m_nAckSentAtMs, false);
+        if (!bOwn)
+            CRadioApp::Log(QStringLiteral("Reply not taken: it may be an earlier frame's (%1)").arg(strDescription));
+    }
+    return ok;
 }

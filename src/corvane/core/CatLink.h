@@ -1,7 +1,9 @@
 #pragma once
 #include <QString>
+#include <array>
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -105,6 +107,14 @@ public:
     // Exchanges begun on the link so far: one who compares two counts knows
     // whether anything went to the radio in between.
     int GetExchangesBegun() const { return m_nExchangesBegun; }
+    // Reads that were taken while an earlier frame's reply was still owed,
+    // and that late bytes coming afterwards showed may have been that reply:
+    // one who compares two counts knows whether what it read in between can
+    // be trusted.
+    int GetDoubtedReads() const { return m_nDoubtedReads; }
+    // Drops, without waiting, what came late since the last exchange, and
+    // counts it against the reads taken meanwhile.
+    void LookForLateBytes();
     bool Transact(const uint8_t* command, int nCommandLength, uint8_t* reply, int nReplyLength,
                   const QString& strDescription);
     bool Send(const uint8_t* command, int nCommandLength, const QString& strDescription);
@@ -340,6 +350,40 @@ private:
     bool SetCommand(uint8_t p1, uint8_t p2, uint8_t p3, uint8_t p4, uint8_t opcode, const QString& strDescription,
                     uint8_t* pAnswer = nullptr);
     void MarkKeyed(bool bKeyed);
+
+    // Replies carry no tag and come in the order of their frames: one that
+    // did not come within its read may still come during a later one, and
+    // would pass for that frame's answer. Most never come (the radio leaves
+    // some reads unanswered), so a whole reply is taken as the frame's own;
+    // the link keeps account of the replies that may still come, oldest
+    // first, and only bytes beyond a reply show one came late.
+    struct OwedReply {
+        std::array<uint8_t, 5> frame{};
+        int nCome = 0;          // bytes of it that came already
+        int nLeft = 0;          // bytes still to come
+        int64_t nLostAtMs = 0;  // later than this (steady clock) it counts as lost
+    };
+    // Drops what came between two exchanges, which is of replies owed.
+    void DropLateBytes();
+    void AccountLateBytes(int nCount);
+    // Waits, dropping them, until the replies owed came or count as lost.
+    void SettleLine();
+    // Settles whose the bytes read for this frame are; FALSE when they may be
+    // an earlier frame's reply. Keeps the account.
+    bool TakeReply(const uint8_t* command, int nReplyLength, const uint8_t* reply, int nGot, int64_t nSentAtMs,
+                   bool bLookBehind);
+    // Bytes right behind a whole reply, within a few characters' time.
+    int SurplusBehind();
+    // Late bytes came: the reads taken since a reply was owed are in doubt.
+    void LateBytesCame(int nCount);
+    void Owe(const uint8_t* command, int nCome, int nLeft, int64_t nLostAtMs);
+    // Every reply still owed is one to this very frame: any of them answers it.
+    bool OwedOnlyFor(const uint8_t* command) const;
+    // The reply read after Send, kept to the account; bOwn FALSE when it may
+    // be an earlier frame's.
+    bool ReadReply(uint8_t* buffer, int nCount, const QString& strDescription, int& nRead, bool& bOwn);
+    bool TransactOnce(const uint8_t* command, int nCommandLength, uint8_t* reply, int nReplyLength,
+                      const QString& strDescription, int& nGot, bool& bEarlier);
     bool WriteEepromBitsOnce(uint16_t nAddress, uint8_t nMask, uint8_t nValue, const QString& strDescription,
                              bool& bReadFailed, bool& bSent, bool& bAnswered);
     void ClearMemoryClarifiers();
@@ -368,6 +412,20 @@ private:
     // stopped answering is asked each pair once, not twice.
     int m_nFailedInARow = 0;
     int m_nExchangesBegun = 0;
+    std::deque<OwedReply> m_owed;
+    // A read was taken while replies were owed, and nothing has shown yet
+    // whose its bytes were.
+    bool m_bTakenWhileOwed = false;
+    int m_nDoubtedReads = 0;
+    // When late bytes last came (steady clock): a radio that answered late
+    // lately has none of its replies taken while another may still come.
+    int64_t m_nLateSeenAtMs = INT64_MIN / 2;
+    // How long the line takes for a few characters at its speed.
+    int m_nSurplusLookMs = 5;
+    // The frame Send wrote, whose acknowledgement the next read takes.
+    std::array<uint8_t, 5> m_ackFrame{};
+    bool m_bAckAwaited = false;
+    int64_t m_nAckSentAtMs = 0;
     bool m_bKnownTransmitting = false;
     uint8_t m_nScanByte = 0;   // EEPROM 0x79 as last read or written
     int m_nScanStarts = 0;     // ScanStart under way

@@ -60,6 +60,24 @@ void CRadioPoll::ReadRadioStatus(CRadioStatus& status, int nCurrentChannel)
 CPollSteps CRadioPoll::Steps(CRadioStatus& status, int nCurrentChannel)
 {
     status.m_bReadEeprom = 1;
+    // Late bytes may show, up to the poll's end, that one of its reads took
+    // an earlier frame's reply: then none of it is shown, nor kept to stand
+    // in for a read left unanswered later; the next poll reads it again.
+    const int doubtedBefore = m_link.GetDoubtedReads();
+    const QHash<uint32_t, QPair<uint8_t, uint8_t>> lastPairs = m_lastPairs;
+    const uint8_t lastRxStatus = m_nLastRxStatus;
+    const uint8_t lastTxMeter[2] = {m_lastTxMeter[0], m_lastTxMeter[1]};
+    const auto doubted = [&] {
+        m_link.LookForLateBytes();
+        if (m_link.GetDoubtedReads() == doubtedBefore)
+            return false;
+        status.m_bIncomplete = 1;
+        m_lastPairs = lastPairs;
+        m_nLastRxStatus = lastRxStatus;
+        m_lastTxMeter[0] = lastTxMeter[0];
+        m_lastTxMeter[1] = lastTxMeter[1];
+        return true;
+    };
 
     uint32_t frequency = 0;
     // Unanswered, the panel goes blank: asked again as every other read.
@@ -190,7 +208,7 @@ CPollSteps CRadioPoll::Steps(CRadioStatus& status, int nCurrentChannel)
         }
     }
 
-    if (status.m_bIncomplete)
+    if (status.m_bIncomplete || doubted())
         co_return;
 
     if (memory && !memoryTune && status.m_nMemoryChannel != CRadioStatus::kNoChannel && m_pMemoryList)
@@ -206,6 +224,8 @@ CPollSteps CRadioPoll::Steps(CRadioStatus& status, int nCurrentChannel)
         read = m_link.ReadTxStatus(txStatus);
     }
     // Unanswered, it tells nothing of a change.
+    if (doubted())
+        co_return;
     if (read && (txStatus != 0xFF) != bool(status.m_bTransmitting))
         status.m_bTxStateChanged = 1;
 }

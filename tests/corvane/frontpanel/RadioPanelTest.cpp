@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstring>
 #include <functional>
 #include <optional>
 
@@ -177,6 +178,81 @@ TEST_F(RadioPanelTest, PollsEvery200msAndEvery2000msOnceTheRadioStopsAnswering)
     EXPECT_EQ(host.dialogs, 0);
     EXPECT_EQ(panel->Model().Display().nFrequency, 0xFFFFFFFFu);
     EXPECT_TRUE(panel->LastPollFailed());
+}
+
+// Replies later than their time-out, armed on a radio read in receive, also
+// after a few reads of a run given up on (as when a slow radio's Memory
+// Manager save was cancelled): each comes after the next frame went out,
+// yet the panel shows nothing the radio did not report for that reading,
+// neither a transmitter on a receiving radio nor a frequency or setting of
+// another read. Quick again, it reads the radio as before.
+class RadioPanelLateReplies : public RadioPanelTest {
+protected:
+    void Check(const char* fault, int runReads, int polls)
+    {
+        testsupport::Simulator::Options o;
+        o.faults << QString::fromLatin1(fault);
+        o.faultsDisarmed = true;
+        open(o);
+        panel->PollRadio(false);
+        ASSERT_EQ(host.renders, 1);
+        const CRadioStatus truth = panel->GetStatusRecord();
+        ASSERT_FALSE(truth.m_bFailed);
+        ASSERT_TRUE(truth.m_bReceiving);
+        const auto sameAsTruth = [&](const CRadioStatus& s) {
+            return s.FrequencyWord() == truth.FrequencyWord() && s.m_nMode == truth.m_nMode &&
+                   std::memcmp(s.m_eeprom, truth.m_eeprom, sizeof s.m_eeprom) == 0 &&
+                   std::memcmp(s.m_current, truth.m_current, sizeof s.m_current) == 0 &&
+                   std::memcmp(s.m_other, truth.m_other, sizeof s.m_other) == 0;
+        };
+        QStringList wrong;
+        host.onRender = [&] {
+            const CRadioStatus& s = panel->GetStatusRecord();
+            if (s.m_bTransmitting || !panel->Model().Display().bReceiving)
+                wrong << QStringLiteral("transmitting");
+            if (!s.m_bFailed && !sameAsTruth(s))
+                wrong << QStringLiteral("%1 Hz, mode %2").arg(s.FrequencyHz()).arg(s.m_nMode, 2, 16, QLatin1Char('0'));
+        };
+        ASSERT_TRUE(sim->setFaultsArmed(true));
+        for (int i = 0; i < runReads; ++i) {
+            uint8_t first = 0, second = 0;
+            link->ReadEepromAt(uint16_t(0x0500 + 2 * i), first, second);
+        }
+        for (int i = 0; i < polls; ++i)
+            panel->PollRadio(false);
+        EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QStringLiteral("; ")).toStdString();
+
+        // Quick again: once what the radio still owed has come, a poll reads
+        // it whole.
+        ASSERT_TRUE(sim->setFaultsArmed(false));
+        QElapsedTimer clock;
+        clock.start();
+        bool whole = false;
+        while (!whole && clock.elapsed() < 8000) {
+            const int renders = host.renders;
+            panel->PollRadio(false);
+            whole = host.renders == renders + 1 && !panel->GetStatusRecord().m_bFailed &&
+                    !panel->GetStatusRecord().m_bIncomplete;
+        }
+        EXPECT_TRUE(whole) << "not read whole once quick again";
+        EXPECT_TRUE(sameAsTruth(panel->GetStatusRecord()));
+        EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QStringLiteral("; ")).toStdString();
+    }
+};
+
+TEST_F(RadioPanelLateReplies, OneAndAHalfSecondsLateAfterARunGivenUp)
+{
+    Check("late-answer:delay=1500", 3, 3);
+}
+
+TEST_F(RadioPanelLateReplies, TwoSecondsLateEveryOtherReply)
+{
+    Check("late-answer:every=2,delay=2000", 2, 4);
+}
+
+TEST_F(RadioPanelLateReplies, EepromReadsALittleLaterThanTheirTimeOut)
+{
+    Check("late-answer:op=BB,delay=1000,count=3", 1, 2);
 }
 
 TEST_F(RadioPanelTest, LostStatusRunsTheDialogWhenAskedTo)
