@@ -10,14 +10,25 @@ QString DualWatchSetting()
     return QStringLiteral("DW");
 }
 
-void Write(CCatLink& link, CSettingWrites& writes, bool bDualWatch, uint32_t nHz)
+void WithDualWatchOff(CCatLink& link, CSettingWrites& writes, bool bDualWatch,
+                      const std::function<void()>& recordWrites)
 {
     const bool dualWatchOff = !bDualWatch || writes.Write(DualWatchSetting(), [&link] { link.DualWatchOff(); });
     if (!dualWatchOff && !link.Interrupted())
         return;
-    writes.Write(CCatLink::RepeaterOffsetSetting(), [&link, nHz] { link.WriteRepeaterOffset(nHz); });
+    recordWrites();
     if (bDualWatch && dualWatchOff)
         writes.WriteBackOn(DualWatchSetting(), [&link] { link.DualWatchOn(); });
+}
+
+void WriteOffset(CCatLink& link, CSettingWrites& writes, uint32_t nHz)
+{
+    writes.Write(CCatLink::RepeaterOffsetSetting(), [&link, nHz] { link.WriteRepeaterOffset(nHz); });
+}
+
+void Write(CCatLink& link, CSettingWrites& writes, bool bDualWatch, uint32_t nHz)
+{
+    WithDualWatchOff(link, writes, bDualWatch, [&] { WriteOffset(link, writes, nHz); });
 }
 
 } // namespace RepeaterOffsetWrite

@@ -105,6 +105,16 @@ bool CSettingWrites::WriteBackOn(const QString& strSetting, const std::function<
     return false;
 }
 
+void CSettingWrites::Send(const QString& strSetting, const std::function<void()>& send)
+{
+    const bool refused = m_pLink && m_pLink->Interrupted();
+    send();
+    if (refused)
+        Name(strSetting, Reason::CutUnsent);
+    else if (m_pLink && m_pLink->Interrupted())
+        Name(strSetting, Reason::CutSent);
+}
+
 bool CSettingWrites::WriteWithin(const CCatLink* pLink, const QString& strSetting, const std::function<void()>& write)
 {
     if (!pLink) {

@@ -55,6 +55,10 @@ public:
     // as Write. Where the Cancel keeps that from the radio the setting is
     // named as left off, since the radio no longer keeps what it had.
     bool WriteBackOn(const QString& strSetting, const std::function<void()>& write);
+    // A setting changed by a command the radio only acknowledges (nothing
+    // reads it back): only a Cancel is told, as Write tells it, since the
+    // link refuses the command once the run is given up.
+    void Send(const QString& strSetting, const std::function<void()>& send);
     // A setting whose write the Cancel cut is told otherwise by the caller.
     void ForgetCut(const QString& strSetting)
     {

@@ -1,5 +1,6 @@
 #include "corvane/memory/CWSettingsDialog.h"
 
+#include "corvane/core/RadioWait.h"
 #include "corvane/core/SettingWrites.h"
 #include "corvane/memory/CWSettingsForm.h"
 #include "corvane/memory/ToolSupport.h"
@@ -54,11 +55,20 @@ void CCWSettingsDialog::OnReload()
 
 void CCWSettingsDialog::OnChanged(int nSetting)
 {
-    const CWaitCursor wait;
+    const CWaitCursor cursor;
     const auto setting = CCWSettingsForm::Setting(nSetting);
     CSettingWrites writes(m_fields.Link());
-    // A change the radio did not take must not stay on show.
-    if (!m_pForm->WriteOne(m_fields, setting, writes))
+    bool taken = true;
+    {
+        // A slow radio brings up the wait window, whose Cancel gives the
+        // write up.
+        const CRadioWait wait(m_fields.Link(), this, windowTitle(),
+                              QStringLiteral("Writing the change to the FT-817. Waiting for the radio to answer..."));
+        taken = m_pForm->WriteOne(m_fields, setting, writes);
+    }
+    // A change the radio did not take (or a Cancel kept from it) must not
+    // stay on show: read once the wait is over, the radio says what it holds.
+    if (!taken)
         m_pForm->ReadOne(m_fields, setting);
     writes.Report();
 }

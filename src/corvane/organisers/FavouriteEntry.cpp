@@ -2,11 +2,13 @@
 
 #include "corvane/core/CatLink.h"
 #include "corvane/core/RadioApp.h"
+#include "corvane/core/RadioWait.h"
 #include "corvane/core/RepeaterOffsetWrite.h"
 #include "corvane/core/SettingWrites.h"
 #include "corvane/organisers/OrganiserCursor.h"
 
 #include <QStringList>
+#include <QWidget>
 #include <limits>
 
 CFavouriteEntry::CFavouriteEntry()
@@ -59,31 +61,39 @@ void CFavouriteEntry::ApplyToRadio() const
         ApplyToRadio(*this, app->GetCatLink());
 }
 
-void CFavouriteEntry::ApplyToRadio(const CMemoryChannel& record, CCatLink& link, bool bDualWatch)
+void CFavouriteEntry::ApplyToRadio(const CMemoryChannel& record, CCatLink& link, bool bDualWatch,
+                                   QWidget* pWaitParent)
 {
     // A favourite the radio cannot receive tunes nothing, and its repeater
     // settings would land on the channel the radio stays on.
     if (!link.CheckFrequency(record.GetRxFrequency()))
         return;
+    const OrganiserCursor cursor;
+    const CRadioWait wait(&link, pWaitParent, QStringLiteral("Favourites"),
+                          QStringLiteral("Writing the favourite \"%1\" to the FT-817. Waiting for the radio to "
+                                         "answer...")
+                              .arg(record.GetTitle()));
     // Only the low nibble is a CAT mode; the high bits are flags of ours.
     link.SetFrequencyInMode(record.GetRxFrequency(), uint8_t(record.GetMode() & 0x0F));
     const QString settings = record.GetRepeaterSettings();
     if (RepeaterSetting(settings, SETTING_VALID) == 0)
         return;
-    OrganiserCursor wait;
     // The tone and code indexes live in the current band or memory record:
-    // EEPROM writes, which the radio may not take.
+    // EEPROM writes, which the radio may not take. Dual Watch would move the
+    // radio to the watched VFO between them: it stays off for them all.
     CSettingWrites writes(&link);
-    writes.Write(QStringLiteral("the CTCSS tone"),
-                 [&] { link.WriteCtcssToneIndex(int(RepeaterSetting(settings, SETTING_CTCSS) & 0x3F)); });
-    writes.Write(QStringLiteral("the DCS code"),
-                 [&] { link.WriteDcsCodeIndex(int(RepeaterSetting(settings, SETTING_DCS) & 0x7F)); });
-    const uint32_t direction = RepeaterSetting(settings, SETTING_OFFSET);
-    if (direction <= 2)
-        link.SetRepeaterShift(int(direction));
-    const uint32_t toneMode = RepeaterSetting(settings, SETTING_TONE_MODE);
-    if (toneMode <= 3)
-        link.SetToneMode(int(toneMode));
-    RepeaterOffsetWrite::Write(link, writes, bDualWatch, RepeaterSetting(settings, SETTING_SHIFT));
+    RepeaterOffsetWrite::WithDualWatchOff(link, writes, bDualWatch, [&] {
+        writes.Write(CtcssSetting(),
+                     [&] { link.WriteCtcssToneIndex(int(RepeaterSetting(settings, SETTING_CTCSS) & 0x3F)); });
+        writes.Write(DcsSetting(),
+                     [&] { link.WriteDcsCodeIndex(int(RepeaterSetting(settings, SETTING_DCS) & 0x7F)); });
+        const uint32_t direction = RepeaterSetting(settings, SETTING_OFFSET);
+        if (direction <= 2)
+            writes.Send(ShiftSetting(), [&] { link.SetRepeaterShift(int(direction)); });
+        const uint32_t toneMode = RepeaterSetting(settings, SETTING_TONE_MODE);
+        if (toneMode <= 3)
+            writes.Send(ToneModeSetting(), [&] { link.SetToneMode(int(toneMode)); });
+        RepeaterOffsetWrite::WriteOffset(link, writes, RepeaterSetting(settings, SETTING_SHIFT));
+    });
     writes.Report();
 }

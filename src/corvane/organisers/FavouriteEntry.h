@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class CCatLink;
+class QWidget;
 
 class CFavouriteEntry : public CMemoryChannel {
 public:
@@ -42,8 +43,17 @@ public:
     void ApplyToRadio() const;
     // The same for any record over the given link: frequency and mode, then,
     // when the settings are valid, CTCSS, DCS, offset direction, tone mode
-    // and shift. Every step is tried whatever the one before did.
+    // and shift. Every step is tried whatever the one before did; the
+    // settings the radio did not take are told in one report.
     // bDualWatch: the front panel's last poll saw Dual Watch on, which is
-    // switched off around the offset's write.
-    static void ApplyToRadio(const CMemoryChannel& record, CCatLink& link, bool bDualWatch = false);
+    // switched off around the writes to the record.
+    // A slow radio brings up the wait window (over pWaitParent), whose
+    // Cancel gives the rest of the apply up.
+    static void ApplyToRadio(const CMemoryChannel& record, CCatLink& link, bool bDualWatch = false,
+                             QWidget* pWaitParent = nullptr);
+    // The names its settings are told by.
+    static QString ShiftSetting() { return QStringLiteral("the repeater shift"); }
+    static QString ToneModeSetting() { return QStringLiteral("the tone mode"); }
+    static QString CtcssSetting() { return QStringLiteral("the CTCSS tone"); }
+    static QString DcsSetting() { return QStringLiteral("the DCS code"); }
 };

@@ -231,7 +231,7 @@ void InstallOrganisers()
         const auto* entry = reinterpret_cast<const CMemoryChannel*>(nEntry);
         if (CCatLink* link = currentLink(); link && entry) {
             const CDisplayView* view = GetDisplayView();
-            CFavouriteEntry::ApplyToRadio(*entry, *link, view && view->IsDualWatch());
+            CFavouriteEntry::ApplyToRadio(*entry, *link, view && view->IsDualWatch(), GetMainFrame());
         }
     });
     CTuningDial::SetFavouritesSource([] {

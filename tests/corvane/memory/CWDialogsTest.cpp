@@ -4,15 +4,20 @@
 #include "MemoryRadioFixture.h"
 #include "MemoryTestSupport.h"
 
+#include "corvane/core/MainFrame.h"
+#include "corvane/core/SettingWrites.h"
 #include "corvane/memory/CWSettingsDialog.h"
 #include "corvane/memory/CWSettingsForm.h"
 #include "corvane/memory/CWSpeedDialog.h"
 #include "shared/ui/OwnSpinButtonCtrl.h"
+#include "support/WaitWindow.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QSlider>
+#include <QStatusBar>
+#include <algorithm>
 
 using namespace memtest;
 
@@ -142,4 +147,33 @@ TEST_F(CWSettings, EachChangeGoesToTheRadioAtOnce)
     ASSERT_TRUE(app->GetCatLink().WriteEepromBits(0x61, 0x7F, 77, QString()));
     dialog.OnReload();
     EXPECT_EQ(form->Spin(CCWSettingsForm::VOLUME)->Edit()->text(), "77");
+}
+
+// A change on a slow radio waits as every write does: the wait window comes
+// up, and once its Cancel came the status bar says what became of the change
+// and the box shows what the radio holds.
+TEST_F(CWSettings, AChangeOnASlowRadioShowsTheWaitWindowAndItsCancelIsTold)
+{
+    start({QStringLiteral("late-answer:delay=200")}, {}, true);
+    CMainFrame window;
+    window.MakeMainFrame();
+    CCWSettingsDialog dialog;
+    dialog.show();
+    QCheckBox* paddle = dialog.Form()->Check(CCWSettingsForm::PADDLE);
+    ASSERT_TRUE(paddle->isChecked());
+    ASSERT_TRUE(sim->setFaultsArmed(true));
+    const qsizetype from = sim->frames().size();
+    testsupport::CancelOnceItWaits operatorHand([&] {
+        const QList<QByteArray> frames = sim->frames().mid(from);
+        return std::any_of(frames.cbegin(), frames.cend(), [](const QByteArray& f) {
+            return f.size() == 5 && uint8_t(f[4]) == 0xBC && f[0] == 0 && uint8_t(f[1]) == 0x58;
+        });
+    });
+    paddle->click();
+    operatorHand.Stop();
+    ASSERT_GT(operatorHand.Clicks(), 0) << "no wait window with a Cancel came up";
+    EXPECT_EQ(testsupport::ShownWaitWindow(), nullptr) << "the wait window stays up";
+    EXPECT_EQ(window.statusBar()->currentMessage(), CSettingWrites::CutSentText({QStringLiteral("the paddle polarity")}));
+    ASSERT_TRUE(sim->setFaultsArmed(false));
+    EXPECT_EQ(paddle->isChecked(), !(sim->eepromByte(0x58) & 0x04)) << "the box does not show the radio's setting";
 }

@@ -4,6 +4,10 @@
 #include "corvane/core/CatLink.h"
 #include "corvane/core/MainFrame.h"
 #include "corvane/core/RadioApp.h"
+#include "corvane/core/RadioWait.h"
+#include "corvane/core/RepeaterOffsetWrite.h"
+#include "corvane/core/SettingWrites.h"
+#include "corvane/organisers/FavouriteEntry.h"
 #include "corvane/organisers/FavouritesCollection.h"
 #include "platform/DataFolder.h"
 #include "platform/Sleeper.h"
@@ -12,11 +16,14 @@
 #include "support/BlockedFolder.h"
 #include "support/ScriptedPrompter.h"
 #include "support/Simulator.h"
+#include "support/WaitWindow.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProgressDialog>
 #include <QStatusBar>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -463,18 +470,20 @@ TEST_F(ApplyFavourite, RepeaterSettingsFollowInTheirOrder)
     EXPECT_EQ(sim->eepromByte(recordAddress() + 7) & 0x7F, 0);
 }
 
-// With Dual Watch on, the radio takes the offset only with it off: the
-// favourite's offset goes in as the Repeater Settings sheet's does, Dual
-// Watch switched off before it and on again after.
-TEST_F(ApplyFavourite, DualWatchIsOffWhileTheOffsetIsWritten)
+// With Dual Watch on, the radio keeps switching to the watched VFO, and takes
+// the offset only with Dual Watch off: every write to the favourite's record
+// (tone, code, shift, tone mode, offset) goes in one span with Dual Watch
+// off, switched on again after the last of them.
+TEST_F(ApplyFavourite, DualWatchIsOffWhileTheRecordIsWritten)
 {
     CFavouriteEntry entry;
     entry.SetRxFrequency(145662500);
     entry.SetMode(8);
-    entry.SetRepeaterSettings("1,600000,22,0,1,1");
+    entry.SetRepeaterSettings("1,600000,22,5,1,1");
     link.SetFrequencyInMode(145662500, 8);
     link.DualWatchOn();
     ASSERT_EQ(sim->eepromByte(0x79) & 0x18, 0x18);
+    const uint16_t record = recordAddress();
     newFrames();
     CFavouriteEntry::ApplyToRadio(entry, link, true);
     const QList<QByteArray> frames = newFrames();
@@ -483,15 +492,37 @@ TEST_F(ApplyFavourite, DualWatchIsOffWhileTheOffsetIsWritten)
     for (qsizetype i = 0; i < frames.size(); ++i)
         if (frames[i].startsWith(hex("00 79")) && uint8_t(frames[i][4]) == 0xBC)
             dualWatch << qMakePair(i, uint8_t(frames[i][2]) & 0x18);
-    const qsizetype offset = frames.indexOf(hex("00 06 00 00 F9"));
-    ASSERT_GE(offset, 0) << "the offset is sent";
     ASSERT_EQ(dualWatch.size(), 2) << "Dual Watch not switched off and on again";
     EXPECT_EQ(dualWatch[0].second, 0);
-    EXPECT_LT(dualWatch[0].first, offset) << "switched off after the offset";
     EXPECT_EQ(dualWatch[1].second, 0x18);
-    EXPECT_GT(dualWatch[1].first, offset) << "switched on before the offset";
+    const auto written = [&](uint16_t nAddress) {
+        for (qsizetype i = 0; i < frames.size(); ++i)
+            if (uint8_t(frames[i][4]) == 0xBC && (uint8_t(frames[i][0]) << 8 | uint8_t(frames[i][1])) == nAddress)
+                return i;
+        return qsizetype(-1);
+    };
+    const struct {
+        const char* what;
+        qsizetype at;
+    } recordWrites[] = {
+        {"CTCSS tone", written(uint16_t(record + 6))},
+        {"DCS code", written(uint16_t(record + 7))},
+        {"shift", frames.indexOf(hex("09 00 00 00 09"))},
+        {"tone mode", frames.indexOf(hex("4A 00 00 00 0A"))},
+        {"offset", frames.indexOf(hex("00 06 00 00 F9"))},
+    };
+    qsizetype previous = dualWatch[0].first;
+    for (const auto& w : recordWrites) {
+        SCOPED_TRACE(w.what);
+        ASSERT_GE(w.at, 0) << "not sent";
+        EXPECT_GT(w.at, previous) << "sent with Dual Watch on, or out of order";
+        EXPECT_LT(w.at, dualWatch[1].first) << "sent after Dual Watch was on again";
+        previous = w.at;
+    }
     EXPECT_EQ(sim->eepromByte(0x79) & 0x18, 0x18) << "Dual Watch left off";
-    EXPECT_EQ(sim->eepromByte(recordAddress() + 17), 0x60) << "the offset held";
+    EXPECT_EQ(sim->eepromByte(record + 17), 0x60) << "the offset held";
+    EXPECT_EQ(sim->eepromByte(record + 6) & 0x3F, 22);
+    EXPECT_EQ(sim->eepromByte(record + 7) & 0x7F, 5);
 
     // Without Dual Watch nothing of it is written.
     link.DualWatchOff();
@@ -573,6 +604,85 @@ TEST(ApplyFavouriteOffset, ToldAsItsOtherSettingsWhenTheRadioDoesNotHoldIt)
             EXPECT_EQ(held, 1000000u) << "the radio's offset, in 10 Hz";
         }
         platform::Sleeper::setInstance(nullptr);
+    }
+}
+
+// A favourite applied to a slow radio waits as every run of writes does: the
+// wait window comes up, and its Cancel gives up the rest of the apply, the
+// operator told in one report which changes went out and which never did.
+TEST(ApplyFavouriteOnASlowRadio, TheWaitWindowsCancelStopsItWithTrueWords)
+{
+    constexpr uint16_t kRecord = 0x7D + 12 * 26;  // VFO A on 2 m
+    const QString dw = RepeaterOffsetWrite::DualWatchSetting();
+    const QString offset = CCatLink::RepeaterOffsetSetting();
+    const struct {
+        const char* name;
+        bool bDualWatch;
+        // The write whose going out the Cancel follows.
+        uint16_t nCutAt;
+        QString told;
+    } cases[] = {
+        {"once the CTCSS tone went out", false, kRecord + 6,
+         CSettingWrites::CutSentText({CFavouriteEntry::CtcssSetting()}) + QLatin1Char(' ') +
+             CSettingWrites::CutUnsentText({CFavouriteEntry::DcsSetting(), CFavouriteEntry::ShiftSetting(),
+                                            CFavouriteEntry::ToneModeSetting(), offset})},
+        {"with Dual Watch on, once the CTCSS tone went out", true, kRecord + 6,
+         CSettingWrites::CutSentText({CFavouriteEntry::CtcssSetting()}) + QLatin1Char(' ') +
+             CSettingWrites::CutUnsentText({CFavouriteEntry::DcsSetting(), CFavouriteEntry::ShiftSetting(),
+                                            CFavouriteEntry::ToneModeSetting(), offset}) +
+             QLatin1Char(' ') + CSettingWrites::LeftOffText({dw})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::Simulator::Options o;
+        o.faults = {QStringLiteral("late-answer:delay=200")};
+        o.faultsDisarmed = true;
+        o.pokes = {QStringLiteral("0059=CC")};
+        testsupport::Simulator sim(o);
+        ASSERT_TRUE(sim.isRunning()) << sim.errorText().toStdString();
+        CRadioApp app;
+        CCatLink& link = app.GetCatLink();
+        QString error;
+        ASSERT_TRUE(link.Open(sim.portPath(), QStringLiteral("38400"), error)) << error.toStdString();
+        link.SetWaitHook(&CRadioWait::WhileWaiting);
+        if (c.bDualWatch)
+            link.DualWatchOn();
+        ASSERT_EQ(sim.eepromByte(0x79) & 0x18, c.bDualWatch ? 0x18 : 0);
+        CMainFrame window;
+        window.MakeMainFrame();
+        CFavouriteEntry entry;
+        entry.SetTitle(QStringLiteral("Rpt1"));
+        entry.SetRxFrequency(145600000);
+        entry.SetMode(8);
+        entry.SetRepeaterSettings(CFavouriteEntry::FormatRepeaterSettings(1, 600000, 12, 5, 1, 1));
+        const qsizetype from = sim.frames().size();
+        const auto writes = [&](uint16_t nAddress) {
+            const QList<QByteArray> frames = sim.frames().mid(from);
+            return std::count_if(frames.cbegin(), frames.cend(), [&](const QByteArray& f) {
+                return f.size() == 5 && uint8_t(f[4]) == 0xBC && (uint8_t(f[0]) << 8 | uint8_t(f[1])) == nAddress;
+            });
+        };
+        ASSERT_TRUE(sim.setFaultsArmed(true));
+        bool said = false;
+        testsupport::CancelOnceItWaits operatorHand([&] {
+            if (const QProgressDialog* wait = testsupport::ShownWaitWindow())
+                said = testsupport::SaysItWaits(*wait, QStringLiteral("Favourites"));
+            return writes(c.nCutAt) > 0;
+        });
+        CFavouriteEntry::ApplyToRadio(entry, link, c.bDualWatch, &window);
+        operatorHand.Stop();
+        ASSERT_GT(operatorHand.Clicks(), 0) << "no wait window with a Cancel came up";
+        EXPECT_TRUE(said);
+        EXPECT_EQ(testsupport::ShownWaitWindow(), nullptr) << "the wait window stays up";
+        const QList<QByteArray> after = sim.frames().mid(from);
+        EXPECT_EQ(writes(kRecord + 7), 0) << "the DCS code was written after the Cancel";
+        EXPECT_FALSE(after.contains(hex("09 00 00 00 09"))) << "the shift was sent after the Cancel";
+        EXPECT_FALSE(after.contains(hex("4A 00 00 00 0A"))) << "the tone mode was sent after the Cancel";
+        EXPECT_FALSE(after.contains(hex("00 06 00 00 F9"))) << "the offset was sent after the Cancel";
+        EXPECT_EQ(writes(0x79), c.bDualWatch ? 1 : 0) << "Dual Watch switched on after the Cancel";
+        EXPECT_EQ(sim.eepromByte(0x79) & 0x18, 0) << "Dual Watch is not off, as the operator is told";
+        EXPECT_EQ(window.statusBar()->currentMessage().toStdString(), c.told.toStdString());
+        link.Close();
     }
 }
 
