@@ -558,8 +558,19 @@ TEST_F(ThroughCorvane, CorvaneHungAtF1IsAskedForReceiveWhileTheBoxIsUnanswered)
     const pid_t corvane = pid_t(Corvane().Pid());
     ASSERT_EQ(::kill(corvane, SIGSTOP), 0);
     ASSERT_TRUE(Input().Key(QStringLiteral("F1")));
+    // One box tells of the link at a time: one that blamed a busy FT-817
+    // Corvane now says the link was lost, and so does the status bar.
+    const auto shown = [&] {
+        QStringList texts;
+        for (const Box& box : Boxes(BrevioProbe()))
+            if (box.kind == QLatin1String("message") && !box.answered)
+                texts << box.text;
+        return texts;
+    };
     ASSERT_TRUE(WaitFor([&] { return lostBox().has_value(); })) << State().toStdString();
     ASSERT_FALSE(lostBox()->answered);
+    EXPECT_EQ(shown().size(), 1) << shown().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_FALSE(StatusMessage().contains(QStringLiteral("busy with the radio"))) << StatusMessage().toStdString();
 
     const qsizetype at = Radio().frames().size();
     ASSERT_EQ(::kill(corvane, SIGCONT), 0);
@@ -571,6 +582,7 @@ TEST_F(ThroughCorvane, CorvaneHungAtF1IsAskedForReceiveWhileTheBoxIsUnanswered)
     EXPECT_TRUE(WaitFor([&] { return lostBox()->text.startsWith(back); }, 3000))
         << "the box still says: " << lostBox()->text.toStdString();
     EXPECT_FALSE(lostBox()->answered) << "the box was answered by nobody";
+    EXPECT_EQ(shown().size(), 1) << shown().join(QStringLiteral(" | ")).toStdString();
     EXPECT_FALSE(Transmitting()) << State().toStdString();
     EXPECT_FALSE(RadioKeyed());
     // Its OK closes it.
