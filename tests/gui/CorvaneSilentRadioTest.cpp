@@ -101,8 +101,10 @@ TEST_P(CorvaneSilentRadio, TheWindowsGoOnWhileTheManagerWaitsAndCancelGivesUp)
 
 TEST_P(CorvaneSilentRadio, ApplySaysWhichReadsWentUnansweredNotThatTheRadioRefused)
 {
-    // The CW speed's pair is never answered once the faults are armed.
-    m_radioOptions.faults << QStringLiteral("no-answer:op=BB,addr=0062");
+    // Semi break-in's pair is never answered once the faults are armed: the
+    // change is not written, and the operator is told of the read, not of a
+    // refusal. Settings left as read are not named: the radio keeps them.
+    m_radioOptions.faults << QStringLiteral("no-answer:op=BB,addr=0058");
     m_radioOptions.faultsDisarmed = true;
     ASSERT_TRUE(StartCorvane());
     ASSERT_TRUE(Input().Key(QStringLiteral("F7")));
@@ -126,18 +128,18 @@ TEST_P(CorvaneSilentRadio, ApplySaysWhichReadsWentUnansweredNotThatTheRadioRefus
         << "nothing said that the program waits for the radio; the active modal window: "
         << Ask(QStringLiteral("modal")).toStdString();
     const auto box = AnswerBox(CorvaneProbe(), QStringLiteral("FT-817 Manager"),
-                               QStringLiteral("The FT-817 gave no sure answer when the CW speed (CW) was read, so it was "
+                               QStringLiteral("The FT-817 gave no sure answer when semi break-in (CW) was read, so it was "
                                               "not written."));
     ASSERT_TRUE(box);
     EXPECT_FALSE(box->text.contains(QStringLiteral("did not take"))) << box->text.toStdString();
-    // Semi break-in went out; the speed, never read, did not.
+    // Semi break-in, never read, did not go out; nor the speed, not changed.
     const QList<QByteArray> all = Radio().frames();
     const auto writesAt = [&](uint8_t low) {
         return std::count_if(all.cbegin() + before, all.cend(), [low](const QByteArray& f) {
             return f.size() == 5 && uint8_t(f[4]) == 0xBC && uint8_t(f[0]) == 0 && uint8_t(f[1]) == low;
         });
     };
-    EXPECT_EQ(writesAt(0x58), 1);
+    EXPECT_EQ(writesAt(0x58), 0);
     EXPECT_EQ(writesAt(0x62), 0);
     ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("button:Cancel")));
     EXPECT_TRUE(WaitFor([&] { return Ask(QStringLiteral("modal")) == QStringLiteral("none"); }))

@@ -466,6 +466,8 @@ void CCatLink::Observe(const uint8_t* command, const uint8_t* reply, int nReplyL
     const uint8_t opcode = command[4];
     if (opcode == 0xF7 && nReplyLength == 1) {
         m_bKnownTransmitting = reply[0] != 0xFF;
+        if (m_bKnownTransmitting)
+            ++m_nTransmittingReads;
         if (m_onTransmit)
             m_onTransmit(m_bKnownTransmitting, reply[0]);
         return;

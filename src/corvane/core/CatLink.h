@@ -201,6 +201,9 @@ public:
     // of the scan bits (EEPROM 0x79) that passes, the front panel's polls
     // among them.
     bool IsKnownTransmitting() const { return m_bKnownTransmitting; }
+    // TX status reads so far that found the radio transmitting: one who
+    // compares two counts knows whether the radio said so in between.
+    int GetTransmittingReads() const { return m_nTransmittingReads; }
     // The radio scans (its scan or priority scan), or a scan is being
     // started: a PTT-on is refused, nothing sent.
     bool IsKnownScanning() const;
@@ -427,6 +430,7 @@ private:
     bool m_bAckAwaited = false;
     int64_t m_nAckSentAtMs = 0;
     bool m_bKnownTransmitting = false;
+    int m_nTransmittingReads = 0;
     uint8_t m_nScanByte = 0;   // EEPROM 0x79 as last read or written
     int m_nScanStarts = 0;     // ScanStart under way
     std::unique_ptr<platform::SerialPort> m_hPort;

@@ -46,6 +46,8 @@ public:
     // sent (not known whether taken), or before.
     const QStringList& CutSent() const { return m_cutSent; }
     const QStringList& CutUnsent() const { return m_cutUnsent; }
+    // Switched off on the way, and not back on.
+    const QStringList& LeftOff() const { return m_leftOff; }
     // The operator's Cancel kept the setting's write from the radio: nothing
     // of it was sent.
     bool KeptFromRadio(const QString& strSetting) const { return m_cutUnsent.contains(strSetting); }

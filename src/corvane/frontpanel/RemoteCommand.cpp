@@ -315,10 +315,13 @@ bool CRemoteCommand::Unkey()
     // waits for the radio (a PTT-off as this program closes) must not be
     // answered as done.
     m_bReleaseOwed = true;
+    m_bUnkeying = true;
     const bool confirmed = m_link.ReturnToReceive();
+    m_bUnkeying = false;
     // Tried again when the radio is next read transmitting.
     m_bReleaseOwed = !confirmed;
     m_nOwedTriedMs = platform::Sleeper::instance().nowMs();
+    m_nTxReadsAtTry = m_link.GetTransmittingReads();
     return confirmed;
 }
 
@@ -404,6 +407,19 @@ void CRemoteCommand::Tick()
         m_nUntoldClient = std::exchange(m_nKeyedClient, 0);
     }
     Service();
+    RetryOwedRelease();
+}
+
+void CRemoteCommand::RetryOwedRelease()
+{
+    // Only on a reading newer than the last try: a radio that answers
+    // nothing would hold every exchange up for the try's time-outs.
+    if (!m_bReleaseOwed || m_bUnkeying || m_link.IsBusy() || !m_link.IsKnownTransmitting() ||
+        m_link.GetTransmittingReads() == m_nTxReadsAtTry || OverUnderWay() ||
+        platform::Sleeper::instance().nowMs() - m_nOwedTriedMs < kOwedRetryMs)
+        return;
+    const bool confirmed = Unkey();
+    Notice(FoundTransmittingText(confirmed), !confirmed);
 }
 
 void CRemoteCommand::Service()

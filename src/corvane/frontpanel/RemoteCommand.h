@@ -221,6 +221,10 @@ private:
     // Served between two exchanges of whatever is under way: a PTT-off
     // always, a PTT-on between two reads of the panel's poll.
     bool GoesBetweenExchanges(uint32_t wParam) const;
+    // An owed return to receive, tried again (at most every kOwedRetryMs)
+    // once a status read has found the radio transmitting since the last
+    // try: as a PTT-off, before the next exchange of whatever read it.
+    void RetryOwedRelease();
     // Back to receive and told with the text for the outcome; owed to the
     // next poll while the link is in a run of exchanges.
     void ReleaseFound(QString (*text)(bool bConfirmed));
@@ -247,6 +251,8 @@ private:
     Release m_eRelease = Release::None;  // a release waiting for the link
     bool m_bReleaseOwed = false;     // tried, not confirmed
     int64_t m_nOwedTriedMs = 0;      // ... when
+    int m_nTxReadsAtTry = 0;         // ... the link's transmitting reads by then
+    bool m_bUnkeying = false;        // Unkey under way
     bool m_bReleaseUntold = false;   // unkeyed by ReleasePtt, the other program not yet answered 0
     ClientId m_nUntoldClient = 0;    // ... only this connection (0: any)
     ClientId m_nReleasedClient = 0;  // keyed when closing released it, not yet asked its PTT-off

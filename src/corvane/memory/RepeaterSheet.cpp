@@ -1,6 +1,7 @@
 #include "corvane/memory/RepeaterSheet.h"
 
 #include "corvane/core/CatLink.h"
+#include "corvane/core/MainFrame.h"
 #include "corvane/core/RadioWait.h"
 #include "corvane/core/RepeaterOffsetWrite.h"
 #include "corvane/core/SettingWrites.h"
@@ -21,14 +22,17 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QList>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QTabWidget>
+#include <QStringList>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 using MenuControls::Choice;
@@ -55,12 +59,52 @@ CRadioWait writeWait(QWidget* pPage, CCatLink* pLink)
                       QStringLiteral("Writing the change to the FT-817. Waiting for the radio to answer..."));
 }
 
-// The operator told of the writes and the page read back. A change sent
-// just before the radio went quiet (unknown) may be in it or not: the word
-// that it is not known comes after the read, whose own notice of a silent
-// radio would bury it. Any other word comes first, and then what is to be
-// done before the read (putBack).
-void tellAroundRead(const CSettingWrites& writes, bool bUnknown, const std::function<void()>& read,
+// The words that changes sent may or may not be in the radio, with the
+// settings they name: a later read that gives all those settings from the
+// radio settles them, and the words go.
+struct UnknownNotice {
+    QString text;
+    QStringList settings;
+};
+
+QList<UnknownNotice>& unknownNotices()
+{
+    static QList<UnknownNotice> notices;
+    return notices;
+}
+
+void settleUnknown(const QStringList& read)
+{
+    QList<UnknownNotice>& notices = unknownNotices();
+    for (auto it = notices.begin(); it != notices.end();) {
+        if (!it->settings.isEmpty() && std::all_of(it->settings.begin(), it->settings.end(),
+                                                   [&read](const QString& s) { return read.contains(s); })) {
+            CMainFrame::WithdrawNotice(it->text);
+            it = notices.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+// Only words of nothing but changes not known to be taken can be settled
+// by a read: one not taken, or left off, still stands after it.
+void noteUnknown(const CSettingWrites& writes)
+{
+    if (!writes.SentUnknown() || !writes.NotTaken().isEmpty() || !writes.NotRead().isEmpty() ||
+        !writes.NoChannel().isEmpty() || !writes.CutUnsent().isEmpty() || !writes.LeftOff().isEmpty())
+        return;
+    unknownNotices().append({writes.Text(), writes.Unanswered() + writes.CutSent()});
+}
+
+// The operator told of the writes and the page read back (read gives the
+// settings it read from the radio, none when the radio did not answer). A
+// change sent just before the radio went quiet (unknown) may be in it or
+// not: the word that it is not known comes after the read, whose own notice
+// of a silent radio would bury it, and goes once a read settles it. Any
+// other word comes first, and then what is to be done before the read
+// (putBack).
+void tellAroundRead(const CSettingWrites& writes, bool bUnknown, const std::function<QStringList()>& read,
                     const std::function<void()>& putBack = {})
 {
     if (!bUnknown) {
@@ -68,9 +112,14 @@ void tellAroundRead(const CSettingWrites& writes, bool bUnknown, const std::func
         if (putBack)
             putBack();
     }
-    read();
+    const QStringList settled = read();
     if (bUnknown)
         writes.Report();
+    // The read right after the write settles only words from before: this
+    // write's own word goes with a later read.
+    settleUnknown(settled);
+    if (bUnknown)
+        noteUnknown(writes);
 }
 
 // One change written, the page read back and the operator told. A change
@@ -78,7 +127,7 @@ void tellAroundRead(const CSettingWrites& writes, bool bUnknown, const std::func
 // that a read left unanswered still shows what the radio holds. One whose
 // fate is not known stays on show, ready to be sent again.
 void writeAndRead(QWidget* pPage, CCatLink* pLink, const QString& strSetting, const std::function<void()>& write,
-                  const std::function<void()>& putBack, const std::function<void()>& read)
+                  const std::function<void()>& putBack, const std::function<QStringList()>& read)
 {
     const CRadioWait wait = writeWait(pPage, pLink);
     CSettingWrites writes(pLink);
@@ -159,9 +208,34 @@ void CRepeaterPageGeneral::TakeControls()
     m_nToneMode = m_pTone->Get();
 }
 
-void CRepeaterPageGeneral::ReadPage(bool bWithOffset)
+QStringList CRepeaterPageGeneral::Settings(bool bWithOffset)
 {
+    QStringList settings = {ShiftSetting(), ToneModeSetting(), ArsSetting(true), ArsSetting(false)};
+    if (bWithOffset)
+        settings << CCatLink::RepeaterOffsetSetting();
+    return settings;
+}
+
+QString CRepeaterPageGeneral::ShiftSetting()
+{
+    return QStringLiteral("the repeater shift");
+}
+
+QString CRepeaterPageGeneral::ToneModeSetting()
+{
+    return QStringLiteral("the tone mode");
+}
+
+QString CRepeaterPageGeneral::ArsSetting(bool b144)
+{
+    return b144 ? QStringLiteral("144 MHz ARS") : QStringLiteral("430 MHz ARS");
+}
+
+QStringList CRepeaterPageGeneral::ReadPage(bool bWithOffset)
+{
+    QStringList read;
     if (m_pPanel && m_pPanel->PollRadio(true)) {
+        read = Settings(bWithOffset);
         const uint8_t ars = m_pPanel->GetEepromByte(0x5F);
         m_bArs144 = (ars >> 6) & 1;
         m_bArs430 = (ars >> 5) & 1;
@@ -175,6 +249,7 @@ void CRepeaterPageGeneral::ReadPage(bool bWithOffset)
             RepeaterControls::ShowOffset(m_pOffset, recordOffset(*m_pPanel));
     }
     m_pApply->setEnabled(false);
+    return read;
 }
 
 void CRepeaterPageGeneral::WriteChoice(CRadioGroup& group, int& nMember, const QString& strSetting, int nOffset,
@@ -194,18 +269,18 @@ void CRepeaterPageGeneral::WriteChoice(CRadioGroup& group, int& nMember, const Q
             nMember = shown;
             group.Set(shown);
         },
-        [this] { ReadPage(false); });
+        [this] { return ReadPage(false); });
 }
 
 void CRepeaterPageGeneral::OnShift()
 {
-    WriteChoice(*m_pShift, m_nShift, QStringLiteral("the repeater shift"), 1, 0xC0, 6,
+    WriteChoice(*m_pShift, m_nShift, ShiftSetting(), 1, 0xC0, 6,
                 QStringLiteral("Setting repeater offset"));
 }
 
 void CRepeaterPageGeneral::OnToneMode()
 {
-    WriteChoice(*m_pTone, m_nToneMode, QStringLiteral("the tone mode"), 4, 0x03, 0,
+    WriteChoice(*m_pTone, m_nToneMode, ToneModeSetting(), 4, 0x03, 0,
                 QStringLiteral("Setting repeater tone"));
 }
 
@@ -219,14 +294,14 @@ void CRepeaterPageGeneral::OnArs(bool b144)
         ReadPage(false);
         return;
     }
-    const QString name = b144 ? QStringLiteral("144 MHz ARS") : QStringLiteral("430 MHz ARS");
+    const QString name = ArsSetting(b144);
     writeAndRead(
         this, m_pLink, name, [this, b144, &ars, name] { m_pLink->SetEepromBit(0x5F, b144 ? 6 : 5, ars, name); },
         [this, b144, &ars, shown] {
             ars = shown;
             (b144 ? m_pArs144 : m_pArs430)->setChecked(shown);
         },
-        [this] { ReadPage(false); });
+        [this] { return ReadPage(false); });
 }
 
 void CRepeaterPageGeneral::OnStandardOffset()
@@ -246,7 +321,7 @@ void CRepeaterPageGeneral::OnApplyOffset()
     }
     CSettingWrites writes(m_pLink);
     RepeaterOffsetWrite::Write(*m_pLink, writes, dualWatch, m_pOffset->GetFrequency());
-    tellAroundRead(writes, writes.SentUnknown(), [this] { ReadPage(true); });
+    tellAroundRead(writes, writes.SentUnknown(), [this] { return ReadPage(true); });
 }
 
 // ------------------------------------------------------ CTCSS and DCS pages
@@ -266,13 +341,19 @@ CRepeaterPageTones::CRepeaterPageTones(bool bDcs, CRepeaterPanel* pPanel, CCatLi
 
 CRepeaterPageTones::~CRepeaterPageTones() = default;
 
-void CRepeaterPageTones::ReadPage()
+QString CRepeaterPageTones::Setting() const
+{
+    return m_bDcs ? QStringLiteral("the DCS code") : QStringLiteral("the CTCSS tone");
+}
+
+QStringList CRepeaterPageTones::ReadPage()
 {
     if (!m_pPanel || !m_pPanel->PollRadio(false))
-        return;
+        return {};
     const int value = m_bDcs ? (m_pPanel->GetRecordByte(7) & 0x7F) : (m_pPanel->GetRecordByte(6) & 0x3F);
     m_nShown = value % m_pList->count();
     RepeaterControls::SelectIndex(m_pList, m_nShown);
+    return {Setting()};
 }
 
 void CRepeaterPageTones::OnSelChange()
@@ -281,14 +362,14 @@ void CRepeaterPageTones::OnSelChange()
     const int index = m_pList->currentRow();
     if (m_pLink && index >= 0)
         writeAndRead(
-            this, m_pLink, m_bDcs ? QStringLiteral("the DCS code") : QStringLiteral("the CTCSS tone"),
+            this, m_pLink, Setting(),
             [this, index] {
                 if (m_bDcs)
                     m_pLink->WriteDcsCodeIndex(index);
                 else
                     m_pLink->WriteCtcssToneIndex(index);
             },
-            [this] { RepeaterControls::SelectIndex(m_pList, m_nShown); }, [this] { ReadPage(); });
+            [this] { RepeaterControls::SelectIndex(m_pList, m_nShown); }, [this] { return ReadPage(); });
     else
         ReadPage();
     // A click selects the row clicked only after this handler: once it is
@@ -362,12 +443,14 @@ void CRepeaterSheet::Refresh()
     const CWaitCursor cursor;
     const CRadioWait wait(m_pLink, waitParent(this), windowTitle(),
                           QStringLiteral("Reading the repeater settings. Waiting for the radio to answer..."));
-    m_pGeneral->ReadPage(true);
+    QStringList read = m_pGeneral->ReadPage(true);
     // Given up: the pages not read keep what they show.
     if (!wait.Cancelled())
-        m_pCtcss->ReadPage();
+        read << m_pCtcss->ReadPage();
     if (!wait.Cancelled())
-        m_pDcs->ReadPage();
+        read << m_pDcs->ReadPage();
+    // What the radio gave settles what changes sent before left unknown.
+    settleUnknown(read);
 }
 
 void CRepeaterSheet::closeEvent(QCloseEvent* event)

@@ -6,6 +6,7 @@
 #include "shared/ui/PropertySheet.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
@@ -37,8 +38,14 @@ public:
     CRepeaterPageGeneral(CRepeaterPanel* pPanel, CCatLink* pLink);
     ~CRepeaterPageGeneral() override;
 
-    // The page from one poll of the radio, with or without the offset.
-    void ReadPage(bool bWithOffset);
+    // The page from one poll of the radio, with or without the offset; the
+    // settings read from the radio (none when it did not answer).
+    QStringList ReadPage(bool bWithOffset);
+    // The settings of the page, as its writes name them.
+    static QStringList Settings(bool bWithOffset);
+    static QString ShiftSetting();
+    static QString ToneModeSetting();
+    static QString ArsSetting(bool b144);
     void OnShift();
     void OnToneMode();
     void OnArs(bool b144);
@@ -86,8 +93,12 @@ public:
     CRepeaterPageTones(bool bDcs, CRepeaterPanel* pPanel, CCatLink* pLink);
     ~CRepeaterPageTones() override;
 
-    void ReadPage();
+    // The list from one poll of the radio; the setting read (none when the
+    // radio did not answer).
+    QStringList ReadPage();
     void OnSelChange();
+    // The setting the list is, as its writes name it.
+    QString Setting() const;
     QListWidget* GetList() const { return m_pList; }
 
 protected:

@@ -1,6 +1,7 @@
 #include "corvane/organisers/ScanMemoryDialog.h"
 
 #include "corvane/core/CatLink.h"
+#include "corvane/core/MainFrame.h"
 #include "corvane/core/MemoryChannelList.h"
 #include "corvane/core/RadioApp.h"
 #include "corvane/core/RadioWait.h"
@@ -11,6 +12,7 @@
 #include "corvane/frontpanel/ScanStop.h"
 #include "corvane/memory/LoadingMemoryDialog.h"
 #include "corvane/memory/MemoryManagerDialog.h"
+#include "corvane/organisers/BandScanner.h"
 #include "corvane/organisers/OrganiserCursor.h"
 #include "corvane/organisers/OrganiserModal.h"
 #include "corvane/organisers/ScanBandDialog.h"
@@ -24,7 +26,9 @@
 #include "shared/ui/OwnComboBox.h"
 #include "shared/ui/OwnListCtrl.h"
 
+#include <QStringList>
 #include <QTimerEvent>
+#include <utility>
 
 namespace {
 constexpr COLORREF kWhiteMask = RGB(255, 255, 255);
@@ -168,11 +172,19 @@ void CScanMemoryDialog::FillMemoryList()
 {
     m_bRefreshing = true;
     CRadioMemoryList& memories = Memories();
+    bool loaded = true;
     if (memoryLoader()) {
         memoryLoader()(this, memories);
     } else {
         CLoadingMemoryDialog loading(this, &memories);
-        loading.DoModal();
+        loaded = loading.DoModal() == platform::IDOK;
+    }
+    // Every channel read from the radio: the boxes show the skip flags it
+    // holds, and the word that one may not be goes.
+    if (loaded) {
+        for (const QString& text : std::as_const(m_unknownSkips))
+            CMainFrame::WithdrawNotice(text);
+        m_unknownSkips.clear();
     }
     organisers::FillNavigatorMemories();
 
@@ -240,6 +252,9 @@ void CScanMemoryDialog::OnItemChanged(int nRow)
         }
     });
     writes.Report();
+    if (writes.SentUnknown() && writes.NotTaken().isEmpty() && writes.NotRead().isEmpty() &&
+        writes.NoChannel().isEmpty() && writes.CutUnsent().isEmpty())
+        m_unknownSkips << writes.Text();
     setWindowTitle(caption);
     // Sent, and then the radio went quiet: the radio may hold either, so the
     // box keeps what was chosen, as last written, and the status bar says
@@ -277,8 +292,10 @@ void CScanMemoryDialog::StartScan()
     }
     // A stop still to be carried out would end the scan started now.
     m_stop.Forget();
+    bool onChannel = false;
     bool startSent = false;
     bool cancelled = false;
+    CSettingWrites writes(&m_link);
     {
         // On a line that loses replies the start takes seconds: the window
         // that says so takes the operator's Cancel meanwhile.
@@ -286,21 +303,38 @@ void CScanMemoryDialog::StartScan()
                        QStringLiteral("Starting the scan. Waiting for the radio to answer..."));
         // Started on a radio that did not take the first channel, the scan
         // would run through the VFO instead.
-        if (CSettingWrites::WriteOne(&m_link, CRadioPanel::MemoryChannelSetting(),
-                                     [this] { m_link.SelectMemoryChannel(0); }) &&
-            !run.Cancelled()) {
-            CSettingWrites writes(&m_link);
+        onChannel = CSettingWrites::WriteOne(&m_link, CRadioPanel::MemoryChannelSetting(),
+                                             [this] { m_link.SelectMemoryChannel(0); });
+        if (onChannel && !run.Cancelled()) {
             const bool taken = writes.Write(CRadioPanel::ScanSetting(), [this] { m_link.StartScanningUp(); });
-            // A start the Cancel kept from the radio needs no stop, whose
-            // success would also take the word of the Cancel away.
+            // A start the Cancel kept from the radio needs no stop.
             startSent = taken || !writes.KeptFromRadio(CRadioPanel::ScanSetting());
-            writes.Report();
         }
         cancelled = run.Cancelled();
     }
+    // The radio not put on the first channel: the word of that write stands.
+    if (!onChannel)
+        return;
+    if (!cancelled) {
+        writes.Report();
+        return;
+    }
     // The scan bits may have gone in before the Cancel cut the write short.
-    if (cancelled && startSent)
-        m_stop.Stop();
+    // A stop the radio has not taken yet says so itself, and that the radio
+    // still scans is what the operator must read.
+    if (startSent && !m_stop.Stop())
+        return;
+    // Whatever became of the start, the radio does not scan now; it stays
+    // on the channel it was put on for the scan.
+    writes.ForgetCut(CRadioPanel::ScanSetting());
+    writes.Report(false);
+    CMainFrame::ShowNotice(CBandScanner::CancelledText(startSent, writes.Text()) + QLatin1Char(' ') +
+                           LeftOnChannelText(0));
+}
+
+QString CScanMemoryDialog::LeftOnChannelText(int nChannel)
+{
+    return QStringLiteral("The FT-817 was left on memory channel %1.").arg(CRadioMemoryList::ChannelName(nChannel));
 }
 
 void CScanMemoryDialog::StopScan()

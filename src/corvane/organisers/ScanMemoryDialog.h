@@ -8,6 +8,8 @@
 
 #include <QBasicTimer>
 #include <QList>
+#include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -49,6 +51,8 @@ public:
     void LoadDefinition(const CScanDefinition& definition);
     void StartScan();
     void StopScan();
+    // Where a start given up by the Cancel left the radio.
+    static QString LeftOnChannelText(int nChannel);
     void SetResume();
     void OnSave();
     void OnMemoryManager();
@@ -98,6 +102,9 @@ private:
     QString m_strTitle;
     QString m_strCaption;
     QList<bool> m_checkStates;
+    // The words of skip flags sent that the radio may or may not hold; the
+    // next full read of the memories settles them.
+    QStringList m_unknownSkips;
     QList<CMemoryScanRow> m_rows;
     COwnListCtrl* m_pList;
     COwnComboBox* m_pResume;

@@ -9,6 +9,7 @@
 
 #include "corvane/core/RadioWait.h"
 #include "corvane/core/Settings.h"
+#include "corvane/frontpanel/PanelFrameServices.h"
 #include "corvane/frontpanel/RadioPanel.h"
 #include "corvane/frontpanel/RemoteCommand.h"
 #include "corvane/memory/CalibrationTable.h"
@@ -23,6 +24,7 @@
 #include <QStringList>
 #include <QtEndian>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -622,4 +624,49 @@ TEST_F(LinkOrder, APttOnBetweenTwoReadsOfThePanelsPollKeysAtOnce)
         EXPECT_EQ(Answer(client), std::optional<uint32_t>(kFrequency));
         EXPECT_FALSE(remote->IsKeyedForRemote());
     }
+}
+
+// The line unplugged while the radio was keyed for the other program: its
+// PTT-off never reached the radio, and the return to receive is owed. Once
+// the line is back, the slow poll's status read that finds the radio still
+// transmitting is followed at once by the PTT-off, not by the rest of the
+// poll (with a slow radio, seconds on the air with nothing under way).
+TEST_F(LinkOrder, AReleaseOwedGoesNextAfterTheStatusReadThatFindsTheRadioTransmitting)
+{
+    CSettings settings;
+    settings.SetDefaults();
+    CRadioPanelHost host;
+    CRadioPanel radio(Link(), settings, &host);
+    // What each whole poll read is told, as the main window tells it.
+    CPanelFrameServices::Get().radioRead = [this](bool bTransmitting, bool bAnsweringAgain) {
+        remote->RadioRead(bTransmitting, bAnsweringAgain);
+    };
+    const std::shared_ptr<void> services(nullptr, [](void*) { CPanelFrameServices::InstallDefaults(); });
+    Key();
+    radio.PollRadio(false);
+    ASSERT_TRUE(radio.GetStatusRecord().m_bTransmitting) << "not read keyed before the line went";
+
+    ASSERT_TRUE(sim->unplug()) << sim->errorText().toStdString();
+    Write(client, CRemoteCommand::REMOTE_PTT_OFF, 0);
+    ASSERT_EQ(Answer(client, 15000), std::optional<uint32_t>(0u)) << "answered as released with the line out";
+    ASSERT_TRUE(remote->IsReleaseOwed());
+    ASSERT_TRUE(sim->plugBack()) << sim->errorText().toStdString();
+    // Long enough since that try for another.
+    sleeper.m_nowMs += CRemoteCommand::kOwedRetryMs;
+    notices.clear();
+
+    const qsizetype from = sim->exchanges().size();
+    RunSlow([&] { radio.PollRadio(false); }, [](int) { return false; });
+
+    const QList<testsupport::Simulator::Exchange> all = sim->exchanges();
+    qsizetype found = -1;  // the status read that found the radio transmitting
+    for (qsizetype i = from; i < all.size() && found < 0; ++i)
+        if (all[i].frame == QByteArray::fromHex("00000000F7") && all[i].reply.size() == 1 &&
+            uint8_t(all[i].reply[0]) != 0xFF)
+            found = i;
+    ASSERT_GE(found, 0) << "the radio was never read transmitting\n" << Journal(from).toStdString();
+    EXPECT_EQ(IndexOf(kPttOff, found), found + 1) << Journal(from).toStdString();
+    EXPECT_FALSE(remote->IsReleaseOwed());
+    EXPECT_FALSE(Link().IsKnownTransmitting());
+    EXPECT_EQ(notices, QStringList({CRemoteCommand::FoundTransmittingText(true)}));
 }

@@ -43,6 +43,8 @@ public:
     bool PollRadio(bool bReadExtra) override
     {
         ++polls;
+        if (silent)
+            return false;
         uint8_t a = 0, b = 0;
         m_link.ReadEepromAt(0x5F, m_ars, b);
         m_link.ReadEepromAt(0x79, m_dw, b);
@@ -59,6 +61,7 @@ public:
     uint8_t GetRecordByte(int n) const override { return n >= 0 && n < 26 ? m_record[n] : 0; }
     bool IsDualWatch() const override { return (m_dw & 0x18) == 0x18; }
     int polls = 0;
+    bool silent = false;  // the poll finds the radio silent
 
 private:
     CCatLink& m_link;
@@ -384,6 +387,65 @@ TEST_F(Repeater, AnOffsetTheRadioMayNotHoldIsToldAsTheOtherSettings)
             uint32_t(sim->eepromByte(kRecord + 15)) << 16 | sim->eepromByte(kRecord + 16) << 8 | sim->eepromByte(kRecord + 17);
         EXPECT_EQ(held, c.held) << "the radio's offset, in 10 Hz";
         EXPECT_EQ(sim->eepromByte(0x79), c.dualWatchAfter) << "the radio's Dual Watch";
+        sheet.reset();
+        frame.reset();
+        panel.reset();
+        app.reset();
+        sim.reset();
+    }
+}
+
+// An offset the radio may or may not hold, read again by the sheet's
+// Refresh once the radio answers: the page shows the radio's offset, and the
+// word that it is not known goes. A Refresh the radio does not answer leaves
+// the word.
+TEST_F(Repeater, ARefreshThatReadsTheOffsetSettlesTheWordThatItIsNotKnown)
+{
+    const struct {
+        const char* name;
+        QStringList faults;
+        bool cancel;
+        const char* told;
+    } cases[] = {
+        {"silent once sent", {QStringLiteral("no-answer:op=F9")}, false,
+         "The FT-817 stopped answering once the change to the repeater offset was sent, so it is not known whether "
+         "it took it."},
+        {"Cancel once sent", {QStringLiteral("late-answer:op=F9,delay=1500")}, true,
+         "Cancel came once the change to the repeater offset was sent, so it is not known whether the FT-817 took "
+         "it."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startOn2m(c.faults, {QString::asprintf("%04X=000F4240", kRecord + 14)});
+        auto frame = std::make_unique<CMainFrame>();
+        frame->MakeMainFrame();
+        auto sheet = openSheet();
+        CRepeaterPageGeneral* general = sheet->GetGeneralPage();
+        general->GetStandardOffsets()->setCurrentIndex(3);  // 600 KHz
+        emit general->GetStandardOffsets()->activated(3);
+        {
+            std::unique_ptr<testsupport::CancelOnceItWaits> operatorHand;
+            if (c.cancel)
+                operatorHand = std::make_unique<testsupport::CancelOnceItWaits>();
+            general->GetApplyButton()->click();
+            if (operatorHand) {
+                operatorHand->Stop();
+                ASSERT_EQ(operatorHand->Clicks(), 1) << "no wait window while the radio is slow";
+            }
+        }
+        ASSERT_EQ(frame->statusBar()->currentMessage().toStdString(), c.told);
+        ASSERT_TRUE(sim->setFaultsArmed(false));
+
+        panel->silent = true;
+        sheet->GetRefreshButton()->click();
+        EXPECT_EQ(frame->statusBar()->currentMessage().toStdString(), c.told) << "not read: still not known";
+
+        panel->silent = false;
+        sheet->GetRefreshButton()->click();
+        const uint32_t held =
+            uint32_t(sim->eepromByte(kRecord + 15)) << 16 | sim->eepromByte(kRecord + 16) << 8 | sim->eepromByte(kRecord + 17);
+        EXPECT_EQ(general->GetOffsetEdit()->GetFrequency(), held * 10) << "the page shows the radio's offset";
+        EXPECT_EQ(frame->statusBar()->currentMessage().toStdString(), CMainFrame::IdleMessage().toStdString());
         sheet.reset();
         frame.reset();
         panel.reset();

@@ -9,6 +9,7 @@
 #include "corvane/core/Settings.h"
 #include "corvane/core/SettingWrites.h"
 #include "corvane/frontpanel/RadioPanel.h"
+#include "corvane/organisers/BandScanner.h"
 #include "corvane/organisers/MemoryScanModel.h"
 #include "corvane/organisers/ScanDefinitions.h"
 #include "corvane/organisers/ScanMemoryDialog.h"
@@ -222,6 +223,28 @@ TEST_F(ScanMemoryWindow, ASkipSentBeforeTheRadioWentQuietKeepsTheBoxAsChosen)
     EXPECT_FALSE(list->GetCheck(row));
 }
 
+// A skip flag the radio may or may not hold, read again by Refresh once the
+// radio answers: the word that it is not known goes.
+TEST_F(ScanMemoryWindow, ARefreshSettlesASkipSentBeforeTheRadioWentQuiet)
+{
+    open({}, {QString::asprintf("no-answer:op=BB,addr=%04X,after=3", skipAddress(2))});
+    auto frame = std::make_unique<CMainFrame>();
+    frame->MakeMainFrame();
+    COwnListCtrl* list = dialog->List();
+    const int row = rowOf(2);
+    ASSERT_TRUE(list->GetCheck(row));
+    ASSERT_TRUE(sim->setFaultsArmed(true));
+    list->SetCheck(row, false);
+    ASSERT_TRUE(sim->setFaultsArmed(false));
+    ASSERT_EQ(frame->statusBar()->currentMessage().toStdString(),
+              CSettingWrites::UnansweredText({QStringLiteral("the skip of A-003")}).toStdString());
+    dialog->FillMemoryList();
+    EXPECT_FALSE(list->GetCheck(rowOf(2))) << "the radio's skip flag";
+    EXPECT_EQ(frame->statusBar()->currentMessage().toStdString(), CMainFrame::IdleMessage().toStdString());
+    dialog.reset();
+    frame.reset();
+}
+
 TEST_F(ScanMemoryWindow, StartScansTheCheckedChannelsAndEnterStops)
 {
     open();
@@ -367,7 +390,8 @@ TEST_F(ScanMemoryWindow, ACancelBeforeTheScanStartsIsToldAsTheOperatorsCancel)
 
 // Cancel once the radio is on the first channel, while the start of the scan
 // is still being read for: the start never went out, so no stop is sent, and
-// the status bar keeps the word of the Cancel rather than a stop's success.
+// the status bar keeps the word of the Cancel rather than a stop's success,
+// with where the radio was left.
 TEST_F(ScanMemoryWindow, ACancelBeforeTheScanIsWrittenSendsNoStopAndKeepsItsWord)
 {
     open({}, {QStringLiteral("late-answer:delay=400")});
@@ -383,7 +407,36 @@ TEST_F(ScanMemoryWindow, ACancelBeforeTheScanIsWrittenSendsNoStopAndKeepsItsWord
     ASSERT_TRUE(operatorHand.Clicks() > 0) << "the start of the scan was never read for";
     EXPECT_EQ(sim->eepromFrames(0x79, 0xBC, from), 0) << "the scan bits were written";
     EXPECT_EQ(frame->statusBar()->currentMessage().toStdString(),
-              CSettingWrites::CutUnsentText({CRadioPanel::ScanSetting()}).toStdString());
+              (CBandScanner::CancelledText(false, {}) + QStringLiteral(" The FT-817 was left on memory channel A-001."))
+                  .toStdString());
+    dialog.reset();
+    frame.reset();
+}
+
+// Cancel once the start of the scan went out, while its read-back waits: the
+// scan is stopped again, and the status bar says so and that the radio, on
+// VFO before, is now on the first memory channel; neither a word that the
+// start's fate is not known nor the bare "Ready" of the stop's success.
+TEST_F(ScanMemoryWindow, ACancelOnceTheScanIsWrittenStopsItAndTellsWhereTheRadioWasLeft)
+{
+    open({}, {QStringLiteral("late-answer:delay=400")});
+    ASSERT_EQ(byteAt(0x55) & 0x40, 0) << "the radio starts on VFO";
+    auto frame = std::make_unique<CMainFrame>();
+    frame->MakeMainFrame();
+    ASSERT_TRUE(sim->setFaultsArmed(true));
+    const qsizetype from = sim->frames().size();
+    testsupport::CancelOnceItWaits operatorHand([&] { return sim->eepromFrames(0x79, 0xBC, from) > 0; });
+    dialog->OnOK();
+    operatorHand.Stop();
+    ASSERT_TRUE(sim->setFaultsArmed(false));
+    ASSERT_TRUE(operatorHand.Clicks() > 0) << "the start of the scan was never written";
+    EXPECT_GE(sim->eepromFrames(0x79, 0xBC, from), 2) << "no stop after the start";
+    EXPECT_EQ(byteAt(0x79) & 0x60, 0) << "the radio scans";
+    EXPECT_EQ(byteAt(0x55) & 0x40, 0x40) << "memory mode";
+    EXPECT_EQ(byteAt(0x44F), 0);
+    EXPECT_EQ(frame->statusBar()->currentMessage().toStdString(),
+              (CBandScanner::CancelledText(true, {}) + QStringLiteral(" The FT-817 was left on memory channel A-001."))
+                  .toStdString());
     dialog.reset();
     frame.reset();
 }
