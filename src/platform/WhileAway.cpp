@@ -83,10 +83,15 @@ private:
 // Ends the blocking once the window is hidden or gone.
 class RunWindowWatch final : public QObject {
 public:
-    explicit RunWindowWatch(QWidget* pWindow) : QObject(pWindow), m_blocker(pWindow)
+    explicit RunWindowWatch(QWidget* pWindow) : QObject(pWindow), m_pWindow(pWindow), m_blocker(pWindow)
     {
         pWindow->installEventFilter(this);
         QCoreApplication::instance()->installEventFilter(&m_blocker);
+        // Back in the program, he finds it in front with the keyboard, as a
+        // modal window would be: the window manager gives the keyboard to
+        // the window he went to, whose keys are all swallowed.
+        connect(qApp, &QGuiApplication::applicationStateChanged, this, &RunWindowWatch::TakeKeyboardIfBack);
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, &RunWindowWatch::TakeKeyboardIfBack);
     }
 
 protected:
@@ -100,6 +105,25 @@ protected:
     }
 
 private:
+    void TakeKeyboardIfBack()
+    {
+        if (!m_pWindow || !m_pWindow->isVisible() || QApplication::activePopupWidget())
+            return;
+        QWindow* focus = QGuiApplication::focusWindow();
+        if (!focus)
+            return;
+        // Its own windows (a list's drop-down) keep the keyboard.
+        for (QWindow* w = focus; w; w = w->transientParent())
+            if (w == m_pWindow->windowHandle())
+                return;
+        m_pWindow->setAttribute(Qt::WA_ShowWithoutActivating, false);
+        if (QWindow* handle = m_pWindow->windowHandle())
+            handle->setProperty("_q_showWithoutActivating", false);
+        m_pWindow->raise();
+        m_pWindow->activateWindow();
+    }
+
+    QPointer<QWidget> m_pWindow;
     InputBlocker m_blocker;
 };
 

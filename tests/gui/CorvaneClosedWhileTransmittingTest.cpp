@@ -558,8 +558,19 @@ TEST_F(ThroughCorvane, CorvaneHungAtF1IsAskedForReceiveWhileTheBoxIsUnanswered)
     const pid_t corvane = pid_t(Corvane().Pid());
     ASSERT_EQ(::kill(corvane, SIGSTOP), 0);
     ASSERT_TRUE(Input().Key(QStringLiteral("F1")));
+    // One box tells of the link at a time: one that blamed a busy FT-817
+    // Corvane now says the link was lost, and so does the status bar.
+    const auto shown = [&] {
+        QStringList texts;
+        for (const Box& box : Boxes(BrevioProbe()))
+            if (box.kind == QLatin1String("message") && !box.answered)
+                texts << box.text;
+        return texts;
+    };
     ASSERT_TRUE(WaitFor([&] { return lostBox().has_value(); })) << State().toStdString();
     ASSERT_FALSE(lostBox()->answered);
+    EXPECT_EQ(shown().size(), 1) << shown().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_FALSE(StatusMessage().contains(QStringLiteral("busy with the radio"))) << StatusMessage().toStdString();
 
     const qsizetype at = Radio().frames().size();
     ASSERT_EQ(::kill(corvane, SIGCONT), 0);
@@ -571,11 +582,62 @@ TEST_F(ThroughCorvane, CorvaneHungAtF1IsAskedForReceiveWhileTheBoxIsUnanswered)
     EXPECT_TRUE(WaitFor([&] { return lostBox()->text.startsWith(back); }, 3000))
         << "the box still says: " << lostBox()->text.toStdString();
     EXPECT_FALSE(lostBox()->answered) << "the box was answered by nobody";
+    EXPECT_EQ(shown().size(), 1) << shown().join(QStringLiteral(" | ")).toStdString();
     EXPECT_FALSE(Transmitting()) << State().toStdString();
     EXPECT_FALSE(RadioKeyed());
     // Its OK closes it.
     EXPECT_TRUE(AnswerBox(BrevioProbe(), name, back).has_value());
     EXPECT_TRUE(Corvane().IsRunning());
+}
+
+// The box telling of a hung FT-817 Corvane shows while the operator has
+// gone over to it: it waits there without his keyboard. Once he is back in
+// PSK31 Brevio (the window manager activates its main window), the box has
+// the keys: Return closes it.
+TEST_F(ThroughCorvane, ABoxShownWhileTheOperatorWasAwayHasTheKeysOnceHeIsBack)
+{
+    StartBoth();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
+    ASSERT_TRUE(Input().Type(kText)) << Input().ErrorText().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return Text(kTx) == kText; })) << Text(kTx).toStdString();
+    const QList<qulonglong> brevioWindows = Input().Windows(Brevio().Pid(), QStringLiteral("^PSK31 Brevio"));
+    const QList<qulonglong> corvaneWindows = Input().Windows(Corvane().Pid(), QStringLiteral("^FT-817 Corvane"));
+    ASSERT_FALSE(brevioWindows.isEmpty());
+    ASSERT_FALSE(corvaneWindows.isEmpty());
+
+    const QString name = QStringLiteral("PSK31 Brevio");
+    const QString lost = QStringLiteral("The link to FT-817 Corvane was lost while it had the radio keyed");
+    ExpectBox(BrevioProbe(), name, QStringLiteral("busy with the radio"));
+    ExpectBox(BrevioProbe(), QStringLiteral("Error"), lost);
+    ExpectBox(BrevioProbe(), name, QStringLiteral("The radio is back in receive"));
+    const auto shown = [&] {
+        QStringList texts;
+        for (const Box& box : Boxes(BrevioProbe()))
+            if (box.kind == QLatin1String("message") && !box.answered)
+                texts << box.text;
+        return texts;
+    };
+
+    const pid_t corvane = pid_t(Corvane().Pid());
+    ASSERT_EQ(::kill(corvane, SIGSTOP), 0);
+    ASSERT_TRUE(Input().Key(QStringLiteral("F1")));
+    ASSERT_TRUE(Input().Activate(corvaneWindows.first()) &&
+                WaitFor([&] { return Input().FocusPid() == Corvane().Pid(); }))
+        << Input().ErrorText().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return !shown().isEmpty() && shown().first().startsWith(lost); }))
+        << shown().join(QStringLiteral(" | ")).toStdString();
+    ASSERT_EQ(Input().FocusPid(), Corvane().Pid()) << "the box took the keyboard while the operator was away";
+
+    ASSERT_TRUE(Input().AskToActivate(brevioWindows.first()) &&
+                WaitFor([&] { return Input().FocusPid() == Brevio().Pid(); }))
+        << Input().ErrorText().toStdString();
+    ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
+    EXPECT_TRUE(WaitFor([&] { return shown().isEmpty(); }, 3000))
+        << "Return did not close the box: " << shown().join(QStringLiteral(" | ")).toStdString();
+    ASSERT_EQ(::kill(corvane, SIGCONT), 0);
+    EXPECT_TRUE(WaitFor([&] { return !RadioKeyed(); }));
 }
 
 // The radio never confirms the PTT-off, and FT-817 Corvane is ended by a

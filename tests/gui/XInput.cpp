@@ -198,6 +198,11 @@ bool XInput::Activate(qulonglong window)
     return Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), Number(window)});
 }
 
+bool XInput::AskToActivate(qulonglong window)
+{
+    return Xdotool({QStringLiteral("windowactivate"), Number(window)});
+}
+
 bool XInput::Move(qulonglong window, const QPoint& at)
 {
     return Xdotool({QStringLiteral("windowmove"), QStringLiteral("--sync"), Number(window), QString::number(at.x()),

@@ -76,6 +76,9 @@ public:
     QString Title(qulonglong window);
     qint64 PidOf(qulonglong window);
     bool Activate(qulonglong window);
+    // Asks the window manager to activate the window and returns without
+    // waiting: the program may hand the keyboard on to a window of its own.
+    bool AskToActivate(qulonglong window);
     bool Move(qulonglong window, const QPoint& at);
     bool Resize(qulonglong window, const QSize& size);
     // The size asked of the window manager without waiting for it: for a

@@ -468,6 +468,10 @@ private:
     int m_nPttOffAwaited = 0;           // the program whose PTT-off is unanswered
     bool m_bPttOffToldBusy = false;     // ... and the operator was told so
     bool m_bPttOnHeld = false;          // a PTT-on given up unanswered is still on its way
+    // The box telling of a PTT-on held too long, while it is up; a later
+    // box about the same over says its word in it rather than over it.
+    QString m_strPttOnBusyBox;
+    bool m_bBusyBoxSaysMayTransmit = false;  // ... and it has become that box
     CKeyedOverWatch m_overWatch;        // the radio of the over as the program reads it
     bool m_bFinishingLink = false;      // closing: the link's last answers awaited
     struct HeldBox {

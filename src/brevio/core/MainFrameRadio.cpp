@@ -531,12 +531,22 @@ void CMainFrame::OnPttOnOverdue(int nSerial, int nProgram)
     TellTxRefused(why);
     ShowTxRefusalInWindow(why);
     CPSK31App::LogPrintf("Switching radio to Tx failed: %s was busy with the radio", name.toLocal8Bit().constData());
-    TellOperator(QStringLiteral("%1 could not switch the radio to transmit in time: it is busy with the radio (one "
-                                "of its own windows is reading or writing it).\nNothing was transmitted; try again "
-                                "once it is done.")
-                     .arg(name),
-                 // A notice of the program's, not a fault: the link stays.
-                 platform::program().name, platform::MB_OK | int(platform::MB_ICONERROR));
+    const QString text = QStringLiteral("%1 could not switch the radio to transmit in time: it is busy with the radio "
+                                        "(one of its own windows is reading or writing it).\nNothing was transmitted; "
+                                        "try again once it is done.")
+                             .arg(name);
+    if (!m_strPttOnBusyBox.isEmpty())
+        return;
+    m_strPttOnBusyBox = text;
+    m_bBusyBoxSaysMayTransmit = false;
+    // A notice of the program's, not a fault: the link stays.
+    TellOperator(text, platform::program().name, platform::MB_OK | int(platform::MB_ICONERROR), [this] {
+        m_strPttOnBusyBox.clear();
+        if (std::exchange(m_bBusyBoxSaysMayTransmit, false)) {
+            m_strRadioMayTransmitBox.clear();
+            m_bWarningRadioMayTransmit = false;
+        }
+    });
 }
 
 void CMainFrame::OnPttOffOverdue()
@@ -723,6 +733,25 @@ void CMainFrame::TellRadioMayTransmit(RadioNotReleased eWhy, int nProgram)
         return;
     }
     m_strRadioMayTransmitBox = text;
+    if (!m_strPttOnBusyBox.isEmpty()) {
+        // The busy program turned out gone: its box, still up, says so now.
+        // What it took the program for no longer stands as the reason.
+        const QString up = std::exchange(m_strPttOnBusyBox, text);
+        m_bBusyBoxSaysMayTransmit = true;
+        for (HeldBox& held : m_heldBoxes)
+            if (held.text == up)
+                held = {text, QStringLiteral("Error"), style, std::move(held.answered)};
+        platform::amendMessageBox(this, up, text, style, QStringLiteral("Error"));
+        if (eWhy == RadioNotReleased::LinkLost && m_strTxStopNote.startsWith(QStringLiteral("Not transmitting:"))) {
+            const bool shown = statusBar()->currentMessage() == m_strTxStopNote;
+            m_strTxStopNote = QStringLiteral("Not transmitting: the link to %1 was lost").arg(RadioProgramName(nProgram)) +
+                              MayTransmitNote();
+            CPSK31App::LogPrintf("%s", m_strTxStopNote.toLocal8Bit().constData());
+            if (shown)
+                statusBar()->showMessage(m_strTxStopNote);
+        }
+        return;
+    }
     TellOperator(text, QStringLiteral("Error"), style, [this] {
         m_strRadioMayTransmitBox.clear();
         m_bWarningRadioMayTransmit = false;
