@@ -107,6 +107,9 @@ public:
     // Exchanges begun on the link so far: one who compares two counts knows
     // whether anything went to the radio in between.
     int GetExchangesBegun() const { return m_nExchangesBegun; }
+    // Frequencies sent so far: tuned on a memory channel, the radio moves to
+    // memory tune, and one who compares two counts knows it may have.
+    int GetFrequenciesSent() const { return m_nFrequenciesSent; }
     // Reads that were taken while an earlier frame's reply was still owed,
     // and that late bytes coming afterwards showed may have been that reply:
     // one who compares two counts knows whether what it read in between can
@@ -415,6 +418,7 @@ private:
     // stopped answering is asked each pair once, not twice.
     int m_nFailedInARow = 0;
     int m_nExchangesBegun = 0;
+    int m_nFrequenciesSent = 0;
     std::deque<OwedReply> m_owed;
     // A read was taken while replies were owed, and nothing has shown yet
     // whose its bytes were.

@@ -131,6 +131,7 @@ bool CCatLink::SetFrequency(uint32_t nTenHz)
     // Also when no acknowledgement comes: the radio may have heard it.
     m_bFrequencySent = true;
     m_nSentTenHz = nTenHz;
+    ++m_nFrequenciesSent;
     if (m_onSent)
         m_onSent();
     return SetCommand(bcd[0], bcd[1], bcd[2], bcd[3], 0x01,

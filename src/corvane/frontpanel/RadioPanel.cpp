@@ -200,6 +200,7 @@ void CRadioPanel::BeginPoll(bool bReadExtra)
     // What this poll reads of the radio is newer.
     m_takenWrites.clear();
     m_nPlaceWritesAtPoll = m_nPlaceWrites;
+    m_nFrequenciesSentAtPoll = m_link.GetFrequenciesSent();
     m_nPollStartFrequency = m_model.GetFrequency();
     m_nPollStartMode = m_model.GetMode();
     m_pending.Clear();
@@ -226,8 +227,10 @@ void CRadioPanel::EndPoll()
     if (!m_pending.m_bTxStateChanged || m_pending.m_bFailed)
         m_status = m_pending;
     ApplyRadioStatus(m_pending);
-    if (!m_pending.m_bFailed)
+    if (!m_pending.m_bFailed) {
         m_nPlaceWritesShown = m_nPlaceWritesAtPoll;
+        m_nFrequenciesSentShown = m_nFrequenciesSentAtPoll;
+    }
     m_bLastPollFailed = m_pending.m_bFailed;
     if (m_pending.m_bFailed) {
         m_bFailedSinceRead = true;
@@ -238,6 +241,16 @@ void CRadioPanel::EndPoll()
     }
     if (!m_pending.m_bFailed && (m_settings.m_bWhiteStickAuto || m_settings.m_bWhiteStickOOB))
         ReadOutChecks(m_nPollStartFrequency, m_nPollStartMode);
+}
+
+bool CRadioPanel::PlaceChangedSincePoll() const
+{
+    if (m_nPlaceWrites != m_nPlaceWritesShown)
+        return true;
+    // A frequency sent on a memory channel took the radio to memory tune:
+    // the channel's record is no longer the one in use.
+    return m_model.IsMemoryMode() && !m_model.IsMemoryTune() &&
+           m_link.GetFrequenciesSent() != m_nFrequenciesSentShown;
 }
 
 void CRadioPanel::ReadRadioStatus(CRadioStatus& status)

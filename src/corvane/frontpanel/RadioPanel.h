@@ -146,7 +146,7 @@ public:
     bool IsVfoA() const override { return m_model.IsVfoASelected(); }
     int GetMemoryChannel() const override { return m_model.GetMemoryChannel(); }
     bool IsPollReading() const override { return m_bInStep || m_bReading; }
-    bool PlaceChangedSincePoll() const override { return m_nPlaceWrites != m_nPlaceWritesShown; }
+    bool PlaceChangedSincePoll() const override;
 
     // --- Tuning operations (Hz) ---
     // TRUE when the radio acknowledged it.
@@ -282,6 +282,11 @@ private:
     int m_nPlaceWrites = 0;
     int m_nPlaceWritesAtPoll = 0;
     int m_nPlaceWritesShown = 0;
+    // The link's count of frequencies sent, before the poll under way began
+    // and before the last poll shown: tuned on a memory channel, the radio
+    // has gone to memory tune.
+    int m_nFrequenciesSentAtPoll = 0;
+    int m_nFrequenciesSentShown = 0;
     int m_nChartInterval = 1000;
     int64_t m_nLastChartTickMs = -1;  // Sleeper time of the last chart tick
 

@@ -138,8 +138,9 @@ void CMenuManager::OnApplyNow()
     {
         const CRadioWait wait(m_pLink, WaitParent(), windowTitle(),
                               QStringLiteral("Writing the changes to the FT-817. Waiting for the radio to answer..."));
-        for (int i = 0; i < GetPageCount() && !wait.Cancelled(); ++i) {
-            CMenuPage* page = GetMenuPage(i);
+        int next = 0;
+        for (; next < GetPageCount() && !wait.Cancelled(); ++next) {
+            CMenuPage* page = GetMenuPage(next);
             if (page->IsModified()) {
                 page->Writes().Clear();
                 page->WriteToRadio();
@@ -161,7 +162,12 @@ void CMenuManager::OnApplyNow()
                 written = true;
             }
         }
-        writesDone = !wait.Cancelled();
+        // A Cancel among the reads of settings left as they were, after the
+        // last change had gone in, kept no change from the radio.
+        bool changeCut = !cutUnknown.isEmpty() || !cutUnsent.isEmpty();
+        for (int i = next; i < GetPageCount() && !changeCut; ++i)
+            changeCut = GetMenuPage(i)->IsModified();
+        writesDone = !wait.Cancelled() || !changeCut;
         // The radio takes a moment to settle; what is read back then is what
         // it really took.
         if (written && !wait.Cancelled()) {

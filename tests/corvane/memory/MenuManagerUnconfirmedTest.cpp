@@ -428,6 +428,40 @@ TEST_F(MenuManagerUnconfirmed, ACancelOnceTheChangesAreWrittenIsNotToldAsWriting
         << text.toStdString();
 }
 
+// Cancel pressed once the one change was written and confirmed, while the
+// page's unchanged settings after it are still read for comparison: every
+// change is in the radio, so the box does not say that writing was given up.
+TEST_F(MenuManagerUnconfirmed, ACancelAmongTheUnchangedSettingsAfterTheChangeIsNotToldAsWritingGivenUp)
+{
+    start({QStringLiteral("late-answer:delay=200")}, {}, true);
+    const bool hfBefore = (sim->eepromByte(0x7A) & 1) != 0;
+    const qsizetype from = sim->frames().size();
+    QTimer comparing;
+    bool cancelled = false;
+    QObject::connect(&comparing, &QTimer::timeout, [&] {
+        const QList<QByteArray> frames = sim->frames().mid(from);
+        qsizetype write = 0;
+        while (write < frames.size() && !WritesAt({frames[write]}, 0x007A))
+            ++write;
+        // The write's confirming read answered, and the next setting read.
+        if (cancelled || frames.size() - write < 4)
+            return;
+        if (QProgressDialog* wait = testsupport::ShownWaitWindow())
+            if (QPushButton* cancel = testsupport::WaitWindowCancel(*wait)) {
+                cancelled = true;
+                cancel->click();
+            }
+    });
+    const QString text = ApplyHfAndActOnceWritten(*sim, [&] { comparing.start(10); });
+    comparing.stop();
+    ASSERT_TRUE(cancelled) << text.toStdString();
+    EXPECT_NE((sim->eepromByte(0x7A) & 1) != 0, hfBefore) << "the change did not reach the radio";
+    EXPECT_FALSE(text.contains("given up")) << text.toStdString();
+    EXPECT_TRUE(text.startsWith("The changes were written to the FT-817;")) << text.toStdString();
+    for (const char* unchanged : {"50 MHz", "FM broadcast", "AIR", "144 MHz", "430 MHz"})
+        EXPECT_FALSE(text.contains(QLatin1String(unchanged))) << text.toStdString();
+}
+
 // The line pulled out once a change was written: the page cannot be read
 // back, so the box does not say that the pages show what the radio holds; it
 // names the page that was not read. Of the settings after the change only

@@ -163,3 +163,42 @@ TEST_F(MemoryToVfoProgram, AFavouriteChosenOnAMemoryChannelLeavesTheChannelAlone
                             sim->eepromByte(band + 17);
     EXPECT_EQ(offset, 60000u) << "the favourite's offset is not in the VFO's band record";
 }
+
+// The same favourite with the dial set to stay in memory mode: tuned on a
+// memory channel, the radio goes to memory tune, and the favourite's tone and
+// code go to the memory-tune record, not into the channel it was tuned from;
+// the offset is read back from where it went and is not told as refused.
+TEST_F(MemoryToVfoProgram, AFavouriteChosenOnAMemoryChannelGoesToMemoryTuneNotIntoTheChannel)
+{
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->Panel().Model().IsMemoryMode() && view->GetFrequency() == 60000000; },
+                                5000));
+    GetSettings().m_bTuningDialSwitchVFO = false;
+    const int channelAt = int(MemoryGeometry::ChannelAddress(2));
+    const QByteArray channel = sim->eeprom().mid(channelAt, 26);
+    const int tone = ((channel[6] & 0x3F) + 7) % 50;
+    auto record = std::make_unique<CFavouriteEntry>();
+    record->SetTitle(QStringLiteral("Repeater"));
+    record->SetRxFrequency(145600000);
+    record->SetMode(8);
+    record->SetRepeaterSettings(CFavouriteEntry::FormatRepeaterSettings(1, 600000, uint32_t(tone), 0, 1, 2));
+    CFavouriteEntry* entry = GetFavourites().Add(std::move(record));
+    frame->statusBar()->showMessage(CMainFrame::IdleMessage());
+    const qsizetype from = sim->frames().size();
+    PostRegisteredMessage(view, RegisteredMessage::nMsgFavourite, 0, intptr_t(entry));
+    // The offset is the last thing the favourite sends.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QList<QByteArray> frames = sim->frames().mid(from);
+            return std::any_of(frames.begin(), frames.end(),
+                               [](const QByteArray& f) { return f.size() == 5 && uint8_t(f[4]) == 0xF9; });
+        },
+        15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->Panel().Model().IsMemoryTune(); }, 5000));
+    ASSERT_EQ(sim->eepromByte(0x55) & 0x60, 0x60) << "the radio is not in memory tune";
+    EXPECT_EQ(sim->eeprom().mid(channelAt, 26).toHex(' ').toStdString(), channel.toHex(' ').toStdString())
+        << "the memory channel tuned from was written";
+    const int tune = int(GetSettings().GetMemoryTuneAddress());
+    EXPECT_EQ(sim->eepromByte(tune + 6) & 0x3F, tone) << "the favourite's tone is not in the memory-tune record";
+    EXPECT_FALSE(frame->statusBar()->currentMessage().contains(QStringLiteral("did not take")))
+        << frame->statusBar()->currentMessage().toStdString();
+}
