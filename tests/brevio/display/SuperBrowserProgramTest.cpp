@@ -170,15 +170,9 @@ TEST_F(BrowserProgram, ASignalGoesToAReceiveChannelWithItsText)
 {
     testsupport::ScriptedBand band;
     testsupport::ScriptedDsp dsp(DSP_SCRIPTED);
-    CSuperView* view = Start();
-    ASSERT_NE(view, nullptr);
     // The browser's engine and the channel window read the same frequency.
-    band.m_drift[16] = 1700;
-    dsp.SetRxFrequency(16, 1700);
-    for (QChar c : QStringLiteral("cq cq de g4abc g4abc k"))
-        view->OnChannelChar(c.unicode(), 16);
-    band.Advance(1000);
-    view->OnTimer(100);
+    CSuperView* view = StartWithASignal(band, dsp);
+    ASSERT_NE(view, nullptr);
     ASSERT_TRUE(view->Engine().Channel(6).HasBox());
 
     // The quick selection: erase and a macro, then channel 2.
