@@ -24,7 +24,9 @@
 #include <QStatusBar>
 #include <QTest>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 using namespace scantest;
 using orgtest::ModalAnswers;
@@ -133,6 +135,17 @@ protected:
             if (int(dialog->List()->GetItemData(r)) == channel)
                 return r;
         return -1;
+    }
+    // OK on the slow radio with the operator's hand on the wait window's
+    // Cancel, pressing it once it shows and when() holds; clicks: how often.
+    void okAndCancel(int& clicks, std::function<bool()> when = {})
+    {
+        ASSERT_TRUE(sim->setFaultsArmed(true));
+        testsupport::CancelOnceItWaits operatorHand(std::move(when));
+        dialog->OnOK();
+        operatorHand.Stop();
+        clicks = operatorHand.Clicks();
+        ASSERT_TRUE(sim->setFaultsArmed(false));
     }
     void scanning(bool on)
     {
@@ -373,12 +386,9 @@ TEST_F(ScanMemoryWindow, ACancelBeforeTheScanStartsIsToldAsTheOperatorsCancel)
     open({}, {QStringLiteral("late-answer:delay=400")});
     auto frame = std::make_unique<CMainFrame>();
     frame->MakeMainFrame();
-    ASSERT_TRUE(sim->setFaultsArmed(true));
-    testsupport::CancelOnceItWaits operatorHand;
-    dialog->OnOK();
-    operatorHand.Stop();
-    ASSERT_TRUE(sim->setFaultsArmed(false));
-    ASSERT_EQ(operatorHand.Clicks(), 1) << "no wait window while the radio is slow";
+    int clicks = 0;
+    ASSERT_NO_FATAL_FAILURE(okAndCancel(clicks));
+    ASSERT_EQ(clicks, 1) << "no wait window while the radio is slow";
     const QString told = frame->statusBar()->currentMessage();
     EXPECT_TRUE(told.startsWith(QStringLiteral("Cancel came"))) << told.toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral("the memory channel"))) << told.toStdString();
@@ -397,14 +407,11 @@ TEST_F(ScanMemoryWindow, ACancelBeforeTheScanIsWrittenSendsNoStopAndKeepsItsWord
     open({}, {QStringLiteral("late-answer:delay=400")});
     auto frame = std::make_unique<CMainFrame>();
     frame->MakeMainFrame();
-    ASSERT_TRUE(sim->setFaultsArmed(true));
     const qsizetype from = sim->frames().size();
+    int clicks = 0;
     // The scan bits' byte: read before the scan starts, written to start it.
-    testsupport::CancelOnceItWaits operatorHand([&] { return sim->eepromFrames(0x79, 0xBB, from) > 0; });
-    dialog->OnOK();
-    operatorHand.Stop();
-    ASSERT_TRUE(sim->setFaultsArmed(false));
-    ASSERT_TRUE(operatorHand.Clicks() > 0) << "the start of the scan was never read for";
+    ASSERT_NO_FATAL_FAILURE(okAndCancel(clicks, [&] { return sim->eepromFrames(0x79, 0xBB, from) > 0; }));
+    ASSERT_TRUE(clicks > 0) << "the start of the scan was never read for";
     EXPECT_EQ(sim->eepromFrames(0x79, 0xBC, from), 0) << "the scan bits were written";
     EXPECT_EQ(frame->statusBar()->currentMessage().toStdString(),
               (CBandScanner::CancelledText(false, {}) + QStringLiteral(" The FT-817 was left on memory channel A-001."))
@@ -423,13 +430,10 @@ TEST_F(ScanMemoryWindow, ACancelOnceTheScanIsWrittenStopsItAndTellsWhereTheRadio
     ASSERT_EQ(byteAt(0x55) & 0x40, 0) << "the radio starts on VFO";
     auto frame = std::make_unique<CMainFrame>();
     frame->MakeMainFrame();
-    ASSERT_TRUE(sim->setFaultsArmed(true));
     const qsizetype from = sim->frames().size();
-    testsupport::CancelOnceItWaits operatorHand([&] { return sim->eepromFrames(0x79, 0xBC, from) > 0; });
-    dialog->OnOK();
-    operatorHand.Stop();
-    ASSERT_TRUE(sim->setFaultsArmed(false));
-    ASSERT_TRUE(operatorHand.Clicks() > 0) << "the start of the scan was never written";
+    int clicks = 0;
+    ASSERT_NO_FATAL_FAILURE(okAndCancel(clicks, [&] { return sim->eepromFrames(0x79, 0xBC, from) > 0; }));
+    ASSERT_TRUE(clicks > 0) << "the start of the scan was never written";
     EXPECT_GE(sim->eepromFrames(0x79, 0xBC, from), 2) << "no stop after the start";
     EXPECT_EQ(byteAt(0x79) & 0x60, 0) << "the radio scans";
     EXPECT_EQ(byteAt(0x55) & 0x40, 0x40) << "memory mode";
