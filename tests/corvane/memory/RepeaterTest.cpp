@@ -88,6 +88,43 @@ protected:
         newFrames();
         return sheet;
     }
+    // The general page with the 600 kHz standard offset chosen, not applied.
+    static CRepeaterPageGeneral* chooseStandardOffset(CRepeaterSheet& sheet)
+    {
+        CRepeaterPageGeneral* general = sheet.GetGeneralPage();
+        general->GetStandardOffsets()->setCurrentIndex(3);
+        emit general->GetStandardOffsets()->activated(3);
+        return general;
+    }
+    // The offset's Apply, with the operator's Cancel once the wait window
+    // shows when cancel is set.
+    void applyOffset(CRepeaterPageGeneral& general, bool cancel)
+    {
+        std::unique_ptr<testsupport::CancelOnceItWaits> operatorHand;
+        if (cancel)
+            operatorHand = std::make_unique<testsupport::CancelOnceItWaits>();
+        general.GetApplyButton()->click();
+        if (operatorHand) {
+            operatorHand->Stop();
+            ASSERT_EQ(operatorHand->Clicks(), 1) << "no wait window while the radio is slow";
+        }
+    }
+    // The radio's offset in its record, 10 Hz units.
+    uint32_t radioOffset() const
+    {
+        return uint32_t(sim->eepromByte(kRecord + 15)) << 16 | sim->eepromByte(kRecord + 16) << 8 |
+               sim->eepromByte(kRecord + 17);
+    }
+    // One case of a table over: its windows, program and radio gone before
+    // the next case starts its own.
+    void endCase(std::unique_ptr<CRepeaterSheet>& sheet, std::unique_ptr<CMainFrame>& frame)
+    {
+        sheet.reset();
+        frame.reset();
+        panel.reset();
+        app.reset();
+        sim.reset();
+    }
     std::unique_ptr<PollingPanel> panel;
 };
 } // namespace
@@ -318,11 +355,7 @@ TEST_F(Repeater, ACancelWhileAChangeIsWrittenIsToldAsTheOperatorsCancel)
         EXPECT_TRUE(told.contains(QLatin1String(c.setting))) << told.toStdString();
         for (const char* blame : {"stopped answering", "did not answer", "gave no sure answer", "did not take"})
             EXPECT_FALSE(told.contains(QLatin1String(blame))) << told.toStdString();
-        sheet.reset();
-        frame.reset();
-        panel.reset();
-        app.reset();
-        sim.reset();
+        endCase(sheet, frame);
     }
 }
 
@@ -367,31 +400,14 @@ TEST_F(Repeater, AnOffsetTheRadioMayNotHoldIsToldAsTheOtherSettings)
         auto frame = std::make_unique<CMainFrame>();
         frame->MakeMainFrame();
         auto sheet = openSheet();
-        CRepeaterPageGeneral* general = sheet->GetGeneralPage();
-        general->GetStandardOffsets()->setCurrentIndex(3);  // 600 KHz
-        emit general->GetStandardOffsets()->activated(3);
+        CRepeaterPageGeneral* general = chooseStandardOffset(*sheet);
         if (c.armLater)
             ASSERT_TRUE(sim->setFaultsArmed(true));
-        {
-            std::unique_ptr<testsupport::CancelOnceItWaits> operatorHand;
-            if (c.cancel)
-                operatorHand = std::make_unique<testsupport::CancelOnceItWaits>();
-            general->GetApplyButton()->click();
-            if (operatorHand) {
-                operatorHand->Stop();
-                ASSERT_EQ(operatorHand->Clicks(), 1) << "no wait window while the radio is slow";
-            }
-        }
+        ASSERT_NO_FATAL_FAILURE(applyOffset(*general, c.cancel));
         EXPECT_EQ(frame->statusBar()->currentMessage().toStdString(), c.told);
-        const uint32_t held =
-            uint32_t(sim->eepromByte(kRecord + 15)) << 16 | sim->eepromByte(kRecord + 16) << 8 | sim->eepromByte(kRecord + 17);
-        EXPECT_EQ(held, c.held) << "the radio's offset, in 10 Hz";
+        EXPECT_EQ(radioOffset(), c.held) << "the radio's offset, in 10 Hz";
         EXPECT_EQ(sim->eepromByte(0x79), c.dualWatchAfter) << "the radio's Dual Watch";
-        sheet.reset();
-        frame.reset();
-        panel.reset();
-        app.reset();
-        sim.reset();
+        endCase(sheet, frame);
     }
 }
 
@@ -420,19 +436,8 @@ TEST_F(Repeater, ARefreshThatReadsTheOffsetSettlesTheWordThatItIsNotKnown)
         auto frame = std::make_unique<CMainFrame>();
         frame->MakeMainFrame();
         auto sheet = openSheet();
-        CRepeaterPageGeneral* general = sheet->GetGeneralPage();
-        general->GetStandardOffsets()->setCurrentIndex(3);  // 600 KHz
-        emit general->GetStandardOffsets()->activated(3);
-        {
-            std::unique_ptr<testsupport::CancelOnceItWaits> operatorHand;
-            if (c.cancel)
-                operatorHand = std::make_unique<testsupport::CancelOnceItWaits>();
-            general->GetApplyButton()->click();
-            if (operatorHand) {
-                operatorHand->Stop();
-                ASSERT_EQ(operatorHand->Clicks(), 1) << "no wait window while the radio is slow";
-            }
-        }
+        CRepeaterPageGeneral* general = chooseStandardOffset(*sheet);
+        ASSERT_NO_FATAL_FAILURE(applyOffset(*general, c.cancel));
         ASSERT_EQ(frame->statusBar()->currentMessage().toStdString(), c.told);
         ASSERT_TRUE(sim->setFaultsArmed(false));
 
@@ -442,14 +447,9 @@ TEST_F(Repeater, ARefreshThatReadsTheOffsetSettlesTheWordThatItIsNotKnown)
 
         panel->silent = false;
         sheet->GetRefreshButton()->click();
-        const uint32_t held =
-            uint32_t(sim->eepromByte(kRecord + 15)) << 16 | sim->eepromByte(kRecord + 16) << 8 | sim->eepromByte(kRecord + 17);
+        const uint32_t held = radioOffset();
         EXPECT_EQ(general->GetOffsetEdit()->GetFrequency(), held * 10) << "the page shows the radio's offset";
         EXPECT_EQ(frame->statusBar()->currentMessage().toStdString(), CMainFrame::IdleMessage().toStdString());
-        sheet.reset();
-        frame.reset();
-        panel.reset();
-        app.reset();
-        sim.reset();
+        endCase(sheet, frame);
     }
 }
