@@ -338,6 +338,32 @@ QString ApplyHfAndActOnceWritten(testsupport::Simulator& radio, const std::funct
     EXPECT_EQ(boxes[0].caption, "FT-817 Manager");
     return boxes[0].text;
 }
+
+// The same Apply with the wait window's Cancel pressed once at least
+// framesAfter frames have gone to the radio from the write on; cancelled
+// tells whether it was. The box it ends with.
+QString ApplyHfAndCancelAfterTheWrite(testsupport::Simulator& radio, qsizetype framesAfter, bool& cancelled)
+{
+    const qsizetype from = radio.frames().size();
+    QTimer hand;
+    cancelled = false;
+    QObject::connect(&hand, &QTimer::timeout, [&] {
+        const QList<QByteArray> frames = radio.frames().mid(from);
+        qsizetype write = 0;
+        while (write < frames.size() && !WritesAt({frames[write]}, 0x007A))
+            ++write;
+        if (cancelled || frames.size() - write < framesAfter)
+            return;
+        if (QProgressDialog* wait = testsupport::ShownWaitWindow())
+            if (QPushButton* cancel = testsupport::WaitWindowCancel(*wait)) {
+                cancelled = true;
+                cancel->click();
+            }
+    });
+    const QString text = ApplyHfAndActOnceWritten(radio, [&] { hand.start(10); });
+    hand.stop();
+    return text;
+}
 } // namespace
 
 // Cancel pressed once a change went to the slow radio, before the radio
@@ -403,24 +429,8 @@ TEST_F(MenuManagerUnconfirmed, ACancelOnceTheChangesAreWrittenIsNotToldAsWriting
     }
     const bool hfBefore = (sim->eepromByte(0x7A) & 1) != 0;
     // The same Apply back, the radio slow: Cancel among the last frames.
-    const qsizetype from = sim->frames().size();
-    QTimer reading;
     bool cancelled = false;
-    QObject::connect(&reading, &QTimer::timeout, [&] {
-        const QList<QByteArray> frames = sim->frames().mid(from);
-        qsizetype write = 0;
-        while (write < frames.size() && !WritesAt({frames[write]}, 0x007A))
-            ++write;
-        if (cancelled || frames.size() - write < afterWrite - 2)
-            return;
-        if (QProgressDialog* wait = testsupport::ShownWaitWindow())
-            if (QPushButton* cancel = testsupport::WaitWindowCancel(*wait)) {
-                cancelled = true;
-                cancel->click();
-            }
-    });
-    const QString text = ApplyHfAndActOnceWritten(*sim, [&] { reading.start(10); });
-    reading.stop();
+    const QString text = ApplyHfAndCancelAfterTheWrite(*sim, afterWrite - 2, cancelled);
     ASSERT_TRUE(cancelled) << "the page was never read back: " << text.toStdString();
     EXPECT_NE((sim->eepromByte(0x7A) & 1) != 0, hfBefore) << "the change did not reach the radio";
     EXPECT_FALSE(text.contains("given up")) << text.toStdString();
@@ -435,25 +445,9 @@ TEST_F(MenuManagerUnconfirmed, ACancelAmongTheUnchangedSettingsAfterTheChangeIsN
 {
     start({QStringLiteral("late-answer:delay=200")}, {}, true);
     const bool hfBefore = (sim->eepromByte(0x7A) & 1) != 0;
-    const qsizetype from = sim->frames().size();
-    QTimer comparing;
     bool cancelled = false;
-    QObject::connect(&comparing, &QTimer::timeout, [&] {
-        const QList<QByteArray> frames = sim->frames().mid(from);
-        qsizetype write = 0;
-        while (write < frames.size() && !WritesAt({frames[write]}, 0x007A))
-            ++write;
-        // The write's confirming read answered, and the next setting read.
-        if (cancelled || frames.size() - write < 4)
-            return;
-        if (QProgressDialog* wait = testsupport::ShownWaitWindow())
-            if (QPushButton* cancel = testsupport::WaitWindowCancel(*wait)) {
-                cancelled = true;
-                cancel->click();
-            }
-    });
-    const QString text = ApplyHfAndActOnceWritten(*sim, [&] { comparing.start(10); });
-    comparing.stop();
+    // The write's confirming read answered, and the next setting read.
+    const QString text = ApplyHfAndCancelAfterTheWrite(*sim, 4, cancelled);
     ASSERT_TRUE(cancelled) << text.toStdString();
     EXPECT_NE((sim->eepromByte(0x7A) & 1) != 0, hfBefore) << "the change did not reach the radio";
     EXPECT_FALSE(text.contains("given up")) << text.toStdString();
