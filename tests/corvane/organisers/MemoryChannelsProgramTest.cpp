@@ -69,6 +69,37 @@ protected:
     {
         options.pokes << "0055=C0" << "044F=02" << "04C2=005B8D80";
     }
+    // Whether the radio came up as set: in memory mode on the channel at 60 MHz.
+    bool onTheChannel()
+    {
+        return QTest::qWaitFor(
+            [&] { return view->Panel().Model().IsMemoryMode() && view->GetFrequency() == 60000000; }, 5000);
+    }
+    // A favourite on 145.600 MHz with repeater settings: a 600 kHz offset and
+    // the tone.
+    CFavouriteEntry* addRepeaterFavourite(int tone)
+    {
+        auto record = std::make_unique<CFavouriteEntry>();
+        record->SetTitle(QStringLiteral("Repeater"));
+        record->SetRxFrequency(145600000);
+        record->SetMode(8);
+        record->SetRepeaterSettings(CFavouriteEntry::FormatRepeaterSettings(1, 600000, uint32_t(tone), 0, 1, 2));
+        return GetFavourites().Add(std::move(record));
+    }
+    // The favourite chosen; whether all it sends went out.
+    bool chooseFavourite(CFavouriteEntry* entry)
+    {
+        const qsizetype from = sim->frames().size();
+        PostRegisteredMessage(view, RegisteredMessage::nMsgFavourite, 0, intptr_t(entry));
+        // The offset is the last thing the favourite sends.
+        return QTest::qWaitFor(
+            [&] {
+                const QList<QByteArray> frames = sim->frames().mid(from);
+                return std::any_of(frames.begin(), frames.end(),
+                                   [](const QByteArray& f) { return f.size() == 5 && uint8_t(f[4]) == 0xF9; });
+            },
+            15000);
+    }
 };
 
 } // namespace
@@ -105,8 +136,7 @@ TEST_F(MemoryChannelsProgram, TheNavigatorShowsTheChannelsAsReloaded)
 
 TEST_F(MemoryToVfoProgram, AChannelTheRadioCannotReceiveIsRefusedBeforeAnythingIsSent)
 {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->Panel().Model().IsMemoryMode() && view->GetFrequency() == 60000000; },
-                                5000));
+    ASSERT_TRUE(onTheChannel()) << "the radio is not in memory mode on the channel at 60 MHz";
     frame->statusBar()->showMessage(CMainFrame::IdleMessage());
     const int before = int(sim->frames().size());
     view->OnCommand(PanelId::MtoA);
@@ -130,28 +160,13 @@ TEST_F(MemoryToVfoProgram, AChannelTheRadioCannotReceiveIsRefusedBeforeAnythingI
 // into the memory channel it has just left.
 TEST_F(MemoryToVfoProgram, AFavouriteChosenOnAMemoryChannelLeavesTheChannelAlone)
 {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->Panel().Model().IsMemoryMode() && view->GetFrequency() == 60000000; },
-                                5000));
+    ASSERT_TRUE(onTheChannel()) << "the radio is not in memory mode on the channel at 60 MHz";
     GetSettings().m_bTuningDialSwitchVFO = true;
     const int channelAt = int(MemoryGeometry::ChannelAddress(2));
     const QByteArray channel = sim->eeprom().mid(channelAt, 26);
     const int tone = ((channel[6] & 0x3F) + 7) % 50;
-    auto record = std::make_unique<CFavouriteEntry>();
-    record->SetTitle(QStringLiteral("Repeater"));
-    record->SetRxFrequency(145600000);
-    record->SetMode(8);
-    record->SetRepeaterSettings(CFavouriteEntry::FormatRepeaterSettings(1, 600000, uint32_t(tone), 0, 1, 2));
-    CFavouriteEntry* entry = GetFavourites().Add(std::move(record));
-    const qsizetype from = sim->frames().size();
-    PostRegisteredMessage(view, RegisteredMessage::nMsgFavourite, 0, intptr_t(entry));
-    // The offset is the last thing the favourite sends.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            const QList<QByteArray> frames = sim->frames().mid(from);
-            return std::any_of(frames.begin(), frames.end(),
-                               [](const QByteArray& f) { return f.size() == 5 && uint8_t(f[4]) == 0xF9; });
-        },
-        15000));
+    CFavouriteEntry* entry = addRepeaterFavourite(tone);
+    ASSERT_TRUE(chooseFavourite(entry)) << "the favourite's offset was never sent";
     ASSERT_TRUE(QTest::qWaitFor([&] { return !view->Panel().Model().IsMemoryMode(); }, 5000));
     EXPECT_EQ(sim->eeprom().mid(channelAt, 26).toHex(' ').toStdString(), channel.toHex(' ').toStdString())
         << "the memory channel left was written";
@@ -170,29 +185,14 @@ TEST_F(MemoryToVfoProgram, AFavouriteChosenOnAMemoryChannelLeavesTheChannelAlone
 // the offset is read back from where it went and is not told as refused.
 TEST_F(MemoryToVfoProgram, AFavouriteChosenOnAMemoryChannelGoesToMemoryTuneNotIntoTheChannel)
 {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->Panel().Model().IsMemoryMode() && view->GetFrequency() == 60000000; },
-                                5000));
+    ASSERT_TRUE(onTheChannel()) << "the radio is not in memory mode on the channel at 60 MHz";
     GetSettings().m_bTuningDialSwitchVFO = false;
     const int channelAt = int(MemoryGeometry::ChannelAddress(2));
     const QByteArray channel = sim->eeprom().mid(channelAt, 26);
     const int tone = ((channel[6] & 0x3F) + 7) % 50;
-    auto record = std::make_unique<CFavouriteEntry>();
-    record->SetTitle(QStringLiteral("Repeater"));
-    record->SetRxFrequency(145600000);
-    record->SetMode(8);
-    record->SetRepeaterSettings(CFavouriteEntry::FormatRepeaterSettings(1, 600000, uint32_t(tone), 0, 1, 2));
-    CFavouriteEntry* entry = GetFavourites().Add(std::move(record));
+    CFavouriteEntry* entry = addRepeaterFavourite(tone);
     frame->statusBar()->showMessage(CMainFrame::IdleMessage());
-    const qsizetype from = sim->frames().size();
-    PostRegisteredMessage(view, RegisteredMessage::nMsgFavourite, 0, intptr_t(entry));
-    // The offset is the last thing the favourite sends.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            const QList<QByteArray> frames = sim->frames().mid(from);
-            return std::any_of(frames.begin(), frames.end(),
-                               [](const QByteArray& f) { return f.size() == 5 && uint8_t(f[4]) == 0xF9; });
-        },
-        15000));
+    ASSERT_TRUE(chooseFavourite(entry)) << "the favourite's offset was never sent";
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->Panel().Model().IsMemoryTune(); }, 5000));
     ASSERT_EQ(sim->eepromByte(0x55) & 0x60, 0x60) << "the radio is not in memory tune";
     EXPECT_EQ(sim->eeprom().mid(channelAt, 26).toHex(' ').toStdString(), channel.toHex(' ').toStdString())
