@@ -10,6 +10,7 @@
 #include "corvane/memory/SaveChangesDialog.h"
 #include "shared/RegisteredEvent.h"
 #include "shared/ui/OwnListCtrl.h"
+#include "support/SaveChanges.h"
 
 #include <QByteArray>
 #include <QCheckBox>
@@ -66,16 +67,8 @@ protected:
 // Save with the memory ticked; the manager's Save button.
 inline void saveMemory(CMemoryManagerDialog& manager)
 {
-    whenModal<CSaveChangesDialog>([](CSaveChangesDialog* save) {
-        EXPECT_TRUE(save->GetMemoryCheck()->isEnabled()) << "nothing to save";
-        if (!save->GetMemoryCheck()->isEnabled()) {
-            save->reject();
-            return;
-        }
-        if (!save->GetMemoryCheck()->isChecked())
-            save->GetMemoryCheck()->click();
-        save->OnSave();
-    });
+    whenModal<CSaveChangesDialog>(
+        [](CSaveChangesDialog* save) { EXPECT_TRUE(testsupport::SaveTheMemory(*save)) << "nothing to save"; });
     manager.OnSave();
 }
 

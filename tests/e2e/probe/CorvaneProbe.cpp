@@ -101,6 +101,7 @@
 #include "shared/ui/BaseDialog.h"
 #include "shared/ui/OwnListCtrl.h"
 #include "support/LayoutCheck.h"
+#include "support/SaveChanges.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -280,14 +281,7 @@ void WithSaveChanges(const std::function<void()>& action)
     QObject::connect(&watcher, &QTimer::timeout, [&watcher] {
         if (auto* save = ActiveModal<CSaveChangesDialog>()) {
             watcher.stop();
-            // Nothing of the memory to save: the operator can only go back.
-            if (!save->GetMemoryCheck()->isEnabled()) {
-                save->reject();
-                return;
-            }
-            if (!save->GetMemoryCheck()->isChecked())
-                save->GetMemoryCheck()->click();
-            save->OnSave();
+            testsupport::SaveTheMemory(*save);
         }
     });
     watcher.start(20);
