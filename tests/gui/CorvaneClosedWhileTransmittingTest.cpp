@@ -26,6 +26,7 @@
 #include <QRegularExpression>
 #include <QRegularExpressionMatch>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <gtest/gtest.h>
 
@@ -101,19 +102,41 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return RadioShown() == QLatin1String("14.070.000"); })) << State().toStdString();
     }
 
+    // The text typed into channel 1's transmit pane.
+    void TypeTheText()
+    {
+        ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
+        ASSERT_TRUE(Input().Type(kText)) << Input().ErrorText().toStdString();
+        ASSERT_TRUE(WaitFor([&] { return Text(kTx) == kText; })) << Text(kTx).toStdString();
+    }
+    // Both programs up and the text typed, not yet sent.
+    void StartBothAndType()
+    {
+        StartBoth();
+        if (!HasFatalFailure())
+            TypeTheText();
+    }
     // Both programs up, the text typed into channel 1's transmit pane and
     // F1: on the air through FT-817 Corvane.
     void StartBothAndTransmit()
     {
-        StartBoth();
+        StartBothAndType();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
-        ASSERT_TRUE(Input().Type(kText)) << Input().ErrorText().toStdString();
-        ASSERT_TRUE(WaitFor([&] { return Text(kTx) == kText; })) << Text(kTx).toStdString();
         ASSERT_TRUE(Input().Key(QStringLiteral("F1")));
         ASSERT_TRUE(WaitFor([&] { return Transmitting() && RadioKeyed(); })) << State().toStdString();
     }
+    // The texts of PSK31 Brevio's message boxes still unanswered.
+    QStringList UnansweredBoxes()
+    {
+        QStringList texts;
+        for (const Box& box : Boxes(BrevioProbe()))
+            if (box.kind == QLatin1String("message") && !box.answered)
+                texts << box.text;
+        return texts;
+    }
+    // The title of FT-817 Corvane's active window.
+    QString CorvaneActive() { return CorvaneProbe().Ask(QStringLiteral("focus")).section(QLatin1Char('|'), 2, 2); }
 
     qulonglong WindowOf(ProgramProcess& program, const QString& title)
     {
@@ -180,9 +203,8 @@ TEST_P(CorvaneClosedWhileTransmitting, BrevioStopsSaysWhyAndKeysTheRadioAgainOnl
     ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("action:Exit")));
     // Clicked once the window manager has placed the box and given it the keyboard.
     ASSERT_NE(Input().WaitForWindow(Corvane().Pid(), QStringLiteral("^Closing\\.\\.\\.$")), 0u);
-    ASSERT_TRUE(WaitFor([&] {
-        return CorvaneProbe().Ask(QStringLiteral("focus")).section(QLatin1Char('|'), 2, 2) == QLatin1String("Closing...");
-    })) << CorvaneProbe().Ask(QStringLiteral("focus")).toStdString();
+    ASSERT_TRUE(WaitFor([&] { return CorvaneActive() == QLatin1String("Closing..."); }))
+        << CorvaneProbe().Ask(QStringLiteral("focus")).toStdString();
     ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("button:") + QLatin1String(row.answer)));
     const bool closed = QLatin1String(row.answer) == QLatin1String("Continue");
     if (closed)
@@ -313,6 +335,23 @@ protected:
         o.faults << QStringLiteral("late-answer:op=BB,delay=70");
         o.faultsDisarmed = true;
     }
+    // Tools > FT-817 Manager in FT-817 Corvane on the slow radio: the Manager
+    // reads it behind its wait window.
+    void OpenTheManagerOnTheSlowRadio()
+    {
+        ASSERT_TRUE(Radio().setFaultsArmed(true));
+        ASSERT_TRUE(BringForward(Corvane(), QStringLiteral("^FT-817 Corvane"), CorvaneProbe()));
+        const qsizetype armed = Radio().frames().size();
+        ASSERT_TRUE(ChooseMenu(CorvaneProbe(), QStringLiteral("Tools > FT-817 Manager")));
+        // It has begun reading its first page (the antenna sockets, which the
+        // panel's poll never asks for on their own).
+        ASSERT_TRUE(WaitFor([&] { return Radio().frames().mid(armed).contains(QByteArray::fromHex("007A0000BB")); }))
+            << "the Manager did not start reading the radio: "
+            << CorvaneProbe().Ask(QStringLiteral("geometry")).toStdString();
+        ASSERT_TRUE(WaitFor([&] {
+            return CorvaneProbe().Ask(QStringLiteral("modal")).startsWith(QLatin1String("QProgressDialog|"));
+        })) << CorvaneProbe().Ask(QStringLiteral("modal")).toStdString();
+    }
 };
 
 TEST_F(ThroughCorvaneSlowRadio, EscapeDuringCorvanesWaitIsCarriedOutBetweenItsReads)
@@ -321,19 +360,9 @@ TEST_F(ThroughCorvaneSlowRadio, EscapeDuringCorvanesWaitIsCarriedOutBetweenItsRe
     if (HasFatalFailure())
         return;
 
-    // Tools > FT-817 Manager in FT-817 Corvane on a slow radio: the Manager
-    // reads it behind its wait window.
-    ASSERT_TRUE(Radio().setFaultsArmed(true));
-    ASSERT_TRUE(BringForward(Corvane(), QStringLiteral("^FT-817 Corvane"), CorvaneProbe()));
-    const qsizetype armed = Radio().frames().size();
-    ASSERT_TRUE(ChooseMenu(CorvaneProbe(), QStringLiteral("Tools > FT-817 Manager")));
-    // It has begun reading its first page (the antenna sockets, which the
-    // panel's poll never asks for on their own).
-    ASSERT_TRUE(WaitFor([&] { return Radio().frames().mid(armed).contains(QByteArray::fromHex("007A0000BB")); }))
-        << "the Manager did not start reading the radio: " << CorvaneProbe().Ask(QStringLiteral("geometry")).toStdString();
-    ASSERT_TRUE(WaitFor([&] {
-        return CorvaneProbe().Ask(QStringLiteral("modal")).startsWith(QLatin1String("QProgressDialog|"));
-    })) << CorvaneProbe().Ask(QStringLiteral("modal")).toStdString();
+    OpenTheManagerOnTheSlowRadio();
+    if (HasFatalFailure())
+        return;
 
     const qsizetype at = Radio().frames().size();
     const qsizetype exchangesAt = Radio().exchanges().size();
@@ -356,10 +385,8 @@ TEST_F(ThroughCorvaneSlowRadio, EscapeDuringCorvanesWaitIsCarriedOutBetweenItsRe
     const qulonglong wait = WindowOf(Corvane(), QStringLiteral("^FT-817 Manager$"));
     ASSERT_NE(wait, 0u) << CorvaneProbe().Ask(QStringLiteral("modal")).toStdString();
     ASSERT_TRUE(Input().Activate(wait)) << Input().ErrorText().toStdString();
-    ASSERT_TRUE(WaitFor([&] {
-        return CorvaneProbe().Ask(QStringLiteral("focus")).section(QLatin1Char('|'), 2, 2) ==
-               QLatin1String("FT-817 Manager");
-    })) << CorvaneProbe().Ask(QStringLiteral("focus")).toStdString();
+    ASSERT_TRUE(WaitFor([&] { return CorvaneActive() == QLatin1String("FT-817 Manager"); }))
+        << CorvaneProbe().Ask(QStringLiteral("focus")).toStdString();
     ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("button:Cancel")));
     EXPECT_TRUE(WaitFor([&] { return CorvaneProbe().Ask(QStringLiteral("modal")) == QLatin1String("none"); }))
         << CorvaneProbe().Ask(QStringLiteral("modal")).toStdString();
@@ -376,21 +403,13 @@ TEST_F(ThroughCorvaneSlowRadio, EscapeDuringCorvanesWaitIsCarriedOutBetweenItsRe
 // refused saying that FT-817 Corvane was busy, and nothing was keyed.
 TEST_F(ThroughCorvaneSlowRadio, F1DuringCorvanesWaitLeavesTheWindowRunningAndSaysItWasBusy)
 {
-    StartBoth();
+    StartBothAndType();
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
-    ASSERT_TRUE(Input().Type(kText)) << Input().ErrorText().toStdString();
-    ASSERT_TRUE(WaitFor([&] { return Text(kTx) == kText; }));
 
-    ASSERT_TRUE(Radio().setFaultsArmed(true));
-    ASSERT_TRUE(BringForward(Corvane(), QStringLiteral("^FT-817 Corvane"), CorvaneProbe()));
-    const qsizetype armed = Radio().frames().size();
-    ASSERT_TRUE(ChooseMenu(CorvaneProbe(), QStringLiteral("Tools > FT-817 Manager")));
-    ASSERT_TRUE(WaitFor([&] { return Radio().frames().mid(armed).contains(QByteArray::fromHex("007A0000BB")); }));
-    ASSERT_TRUE(WaitFor([&] {
-        return CorvaneProbe().Ask(QStringLiteral("modal")).startsWith(QLatin1String("QProgressDialog|"));
-    })) << CorvaneProbe().Ask(QStringLiteral("modal")).toStdString();
+    OpenTheManagerOnTheSlowRadio();
+    if (HasFatalFailure())
+        return;
 
     ASSERT_TRUE(BrevioForward());
     ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
@@ -433,9 +452,7 @@ TEST_F(ThroughCorvane, TheTransmitWindowFollowsTheRadioUnderAnotherProgramsOver)
     auto corvaneSays = [&] {
         return Unescape(CorvaneProbe().Ask(QStringLiteral("status"))).section(QLatin1Char('|'), 0, 0);
     };
-    auto transmitWindowActive = [&] {
-        return CorvaneProbe().Ask(QStringLiteral("focus")).section(QLatin1Char('|'), 2, 2) == QLatin1String("Transmit");
-    };
+    auto transmitWindowActive = [&] { return CorvaneActive() == QLatin1String("Transmit"); };
     // The mode byte of the radio's last frequency-and-mode reading.
     auto modeRead = [&] {
         const QList<testsupport::Simulator::Exchange> all = Radio().exchanges();
@@ -459,9 +476,9 @@ TEST_F(ThroughCorvane, TheTransmitWindowFollowsTheRadioUnderAnotherProgramsOver)
 
     // PSK31 Brevio's over on top of it.
     ASSERT_TRUE(BrevioForward());
-    ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
-    ASSERT_TRUE(Input().Type(kText)) << Input().ErrorText().toStdString();
-    ASSERT_TRUE(WaitFor([&] { return Text(kTx) == kText; })) << Text(kTx).toStdString();
+    TypeTheText();
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(Input().Key(QStringLiteral("F1")));
     ASSERT_TRUE(WaitFor([&] { return Transmitting() && Count(kPttOn) == ons + 2; })) << State().toStdString();
     EXPECT_TRUE(WaitFor([&] {
@@ -533,12 +550,9 @@ TEST_F(ThroughCorvane, EscapeWithCorvaneHungSaysTheRadioMayStillTransmit)
 // and the box then says that the radio is back in receive.
 TEST_F(ThroughCorvane, CorvaneHungAtF1IsAskedForReceiveWhileTheBoxIsUnanswered)
 {
-    StartBoth();
+    StartBothAndType();
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
-    ASSERT_TRUE(Input().Type(kText)) << Input().ErrorText().toStdString();
-    ASSERT_TRUE(WaitFor([&] { return Text(kTx) == kText; })) << Text(kTx).toStdString();
 
     const QString name = QStringLiteral("PSK31 Brevio");
     const QString lost = QStringLiteral("The link to FT-817 Corvane was lost while it had the radio keyed");
@@ -560,16 +574,9 @@ TEST_F(ThroughCorvane, CorvaneHungAtF1IsAskedForReceiveWhileTheBoxIsUnanswered)
     ASSERT_TRUE(Input().Key(QStringLiteral("F1")));
     // One box tells of the link at a time: one that blamed a busy FT-817
     // Corvane now says the link was lost, and so does the status bar.
-    const auto shown = [&] {
-        QStringList texts;
-        for (const Box& box : Boxes(BrevioProbe()))
-            if (box.kind == QLatin1String("message") && !box.answered)
-                texts << box.text;
-        return texts;
-    };
     ASSERT_TRUE(WaitFor([&] { return lostBox().has_value(); })) << State().toStdString();
     ASSERT_FALSE(lostBox()->answered);
-    EXPECT_EQ(shown().size(), 1) << shown().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(UnansweredBoxes().size(), 1) << UnansweredBoxes().join(QStringLiteral(" | ")).toStdString();
     EXPECT_FALSE(StatusMessage().contains(QStringLiteral("busy with the radio"))) << StatusMessage().toStdString();
 
     const qsizetype at = Radio().frames().size();
@@ -582,7 +589,7 @@ TEST_F(ThroughCorvane, CorvaneHungAtF1IsAskedForReceiveWhileTheBoxIsUnanswered)
     EXPECT_TRUE(WaitFor([&] { return lostBox()->text.startsWith(back); }, 3000))
         << "the box still says: " << lostBox()->text.toStdString();
     EXPECT_FALSE(lostBox()->answered) << "the box was answered by nobody";
-    EXPECT_EQ(shown().size(), 1) << shown().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(UnansweredBoxes().size(), 1) << UnansweredBoxes().join(QStringLiteral(" | ")).toStdString();
     EXPECT_FALSE(Transmitting()) << State().toStdString();
     EXPECT_FALSE(RadioKeyed());
     // Its OK closes it.
@@ -596,12 +603,9 @@ TEST_F(ThroughCorvane, CorvaneHungAtF1IsAskedForReceiveWhileTheBoxIsUnanswered)
 // the keys: Return closes it.
 TEST_F(ThroughCorvane, ABoxShownWhileTheOperatorWasAwayHasTheKeysOnceHeIsBack)
 {
-    StartBoth();
+    StartBothAndType();
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
-    ASSERT_TRUE(Input().Type(kText)) << Input().ErrorText().toStdString();
-    ASSERT_TRUE(WaitFor([&] { return Text(kTx) == kText; })) << Text(kTx).toStdString();
     const QList<qulonglong> brevioWindows = Input().Windows(Brevio().Pid(), QStringLiteral("^PSK31 Brevio"));
     const QList<qulonglong> corvaneWindows = Input().Windows(Corvane().Pid(), QStringLiteral("^FT-817 Corvane"));
     ASSERT_FALSE(brevioWindows.isEmpty());
@@ -612,13 +616,6 @@ TEST_F(ThroughCorvane, ABoxShownWhileTheOperatorWasAwayHasTheKeysOnceHeIsBack)
     ExpectBox(BrevioProbe(), name, QStringLiteral("busy with the radio"));
     ExpectBox(BrevioProbe(), QStringLiteral("Error"), lost);
     ExpectBox(BrevioProbe(), name, QStringLiteral("The radio is back in receive"));
-    const auto shown = [&] {
-        QStringList texts;
-        for (const Box& box : Boxes(BrevioProbe()))
-            if (box.kind == QLatin1String("message") && !box.answered)
-                texts << box.text;
-        return texts;
-    };
 
     const pid_t corvane = pid_t(Corvane().Pid());
     ASSERT_EQ(::kill(corvane, SIGSTOP), 0);
@@ -626,16 +623,16 @@ TEST_F(ThroughCorvane, ABoxShownWhileTheOperatorWasAwayHasTheKeysOnceHeIsBack)
     ASSERT_TRUE(Input().Activate(corvaneWindows.first()) &&
                 WaitFor([&] { return Input().FocusPid() == Corvane().Pid(); }))
         << Input().ErrorText().toStdString();
-    ASSERT_TRUE(WaitFor([&] { return !shown().isEmpty() && shown().first().startsWith(lost); }))
-        << shown().join(QStringLiteral(" | ")).toStdString();
+    ASSERT_TRUE(WaitFor([&] { return !UnansweredBoxes().isEmpty() && UnansweredBoxes().first().startsWith(lost); }))
+        << UnansweredBoxes().join(QStringLiteral(" | ")).toStdString();
     ASSERT_EQ(Input().FocusPid(), Corvane().Pid()) << "the box took the keyboard while the operator was away";
 
     ASSERT_TRUE(Input().AskToActivate(brevioWindows.first()) &&
                 WaitFor([&] { return Input().FocusPid() == Brevio().Pid(); }))
         << Input().ErrorText().toStdString();
     ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
-    EXPECT_TRUE(WaitFor([&] { return shown().isEmpty(); }, 3000))
-        << "Return did not close the box: " << shown().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(WaitFor([&] { return UnansweredBoxes().isEmpty(); }, 3000))
+        << "Return did not close the box: " << UnansweredBoxes().join(QStringLiteral(" | ")).toStdString();
     ASSERT_EQ(::kill(corvane, SIGCONT), 0);
     EXPECT_TRUE(WaitFor([&] { return !RadioKeyed(); }));
 }
