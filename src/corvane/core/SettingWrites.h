@@ -67,6 +67,13 @@ public:
     }
     // Sent, and not known whether the radio took them.
     bool SentUnknown() const { return !m_unanswered.isEmpty() || !m_cutSent.isEmpty(); }
+    // Every setting named was sent and is not known to be taken: its words
+    // are settled by a later read of those settings from the radio.
+    bool OnlyUnknown() const
+    {
+        return SentUnknown() && m_notTaken.isEmpty() && m_notRead.isEmpty() && m_noChannel.isEmpty() &&
+               m_cutUnsent.isEmpty() && m_leftOff.isEmpty();
+    }
     void Clear()
     {
         m_notTaken.clear();

@@ -91,8 +91,7 @@ void settleUnknown(const QStringList& read)
 // by a read: one not taken, or left off, still stands after it.
 void noteUnknown(const CSettingWrites& writes)
 {
-    if (!writes.SentUnknown() || !writes.NotTaken().isEmpty() || !writes.NotRead().isEmpty() ||
-        !writes.NoChannel().isEmpty() || !writes.CutUnsent().isEmpty() || !writes.LeftOff().isEmpty())
+    if (!writes.OnlyUnknown())
         return;
     unknownNotices().append({writes.Text(), writes.Unanswered() + writes.CutSent()});
 }

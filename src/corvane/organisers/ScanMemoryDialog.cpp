@@ -252,8 +252,7 @@ void CScanMemoryDialog::OnItemChanged(int nRow)
         }
     });
     writes.Report();
-    if (writes.SentUnknown() && writes.NotTaken().isEmpty() && writes.NotRead().isEmpty() &&
-        writes.NoChannel().isEmpty() && writes.CutUnsent().isEmpty())
+    if (writes.OnlyUnknown())
         m_unknownSkips << writes.Text();
     setWindowTitle(caption);
     // Sent, and then the radio went quiet: the radio may hold either, so the
