@@ -724,12 +724,15 @@ void CMainFrame::TellRadioMayTransmit(RadioNotReleased eWhy, int nProgram)
     // says this instead (it may have said the radio was back in receive).
     const QString text = RadioMayTransmitText(eWhy, nProgram);
     const int style = platform::MB_OK | int(platform::MB_ICONWARNING);
-    if (!m_strRadioMayTransmitBox.isEmpty()) {
-        const QString up = std::exchange(m_strRadioMayTransmitBox, text);
+    // The box saying up says the text now, shown or held till closing.
+    const auto sayInstead = [&](const QString& up) {
         for (HeldBox& held : m_heldBoxes)
             if (held.text == up)
                 held = {text, QStringLiteral("Error"), style, std::move(held.answered)};
         platform::amendMessageBox(this, up, text, style, QStringLiteral("Error"));
+    };
+    if (!m_strRadioMayTransmitBox.isEmpty()) {
+        sayInstead(std::exchange(m_strRadioMayTransmitBox, text));
         return;
     }
     m_strRadioMayTransmitBox = text;
@@ -738,10 +741,7 @@ void CMainFrame::TellRadioMayTransmit(RadioNotReleased eWhy, int nProgram)
         // What it took the program for no longer stands as the reason.
         const QString up = std::exchange(m_strPttOnBusyBox, text);
         m_bBusyBoxSaysMayTransmit = true;
-        for (HeldBox& held : m_heldBoxes)
-            if (held.text == up)
-                held = {text, QStringLiteral("Error"), style, std::move(held.answered)};
-        platform::amendMessageBox(this, up, text, style, QStringLiteral("Error"));
+        sayInstead(up);
         if (eWhy == RadioNotReleased::LinkLost && m_strTxStopNote.startsWith(QStringLiteral("Not transmitting:"))) {
             const bool shown = statusBar()->currentMessage() == m_strTxStopNote;
             m_strTxStopNote = QStringLiteral("Not transmitting: the link to %1 was lost").arg(RadioProgramName(nProgram)) +
