@@ -119,6 +119,19 @@ private:
         m_pWindow->setAttribute(Qt::WA_ShowWithoutActivating, false);
         if (QWindow* handle = m_pWindow->windowHandle())
             handle->setProperty("_q_showWithoutActivating", false);
+        // A modal dialog of ours open before it (the beacon) keeps it from
+        // being activated, while its own input is swallowed: neither would
+        // answer. Shown again as it is shown to an operator who is here,
+        // modal over that dialog (hidden, this watch goes).
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != m_pWindow) {
+            QWidget* window = m_pWindow;
+            window->hide();
+            window->setWindowModality(Qt::ApplicationModal);
+            window->show();
+            window->raise();
+            window->activateWindow();
+            return;
+        }
         m_pWindow->raise();
         m_pWindow->activateWindow();
     }

@@ -637,6 +637,60 @@ TEST_F(ThroughCorvane, ABoxShownWhileTheOperatorWasAwayHasTheKeysOnceHeIsBack)
     EXPECT_TRUE(WaitFor([&] { return !RadioKeyed(); }));
 }
 
+// The beacon's over asked of FT-817 Corvane while the operator works there
+// and Corvane answers nothing: PSK31 Brevio's box waits behind the beacon,
+// a modal dialog open before it. Once he is back in the beacon, the box has
+// the keys (Return closes it), and then the beacon answers again (Escape
+// closes it): neither window is left swallowing every key and click.
+TEST_F(ThroughCorvane, ABoxShownWhileTheOperatorWasAwayAnswersOverTheOpenBeacon)
+{
+    StartBoth();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
+    ASSERT_TRUE(Input().Type(kText)) << Input().ErrorText().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return Text(kTx) == kText; })) << Text(kTx).toStdString();
+    ASSERT_TRUE(Input().Key(QStringLiteral("alt+t n")));
+    const QString beaconTitle = QStringLiteral("^Beacon: ");
+    ASSERT_TRUE(WaitFor([&] { return WindowOf(Brevio(), beaconTitle) != 0; }));
+    const qulonglong beacon = WindowOf(Brevio(), beaconTitle);
+    ASSERT_TRUE(WaitFor([&] { return Input().FocusPid() == Brevio().Pid(); }));
+    const qulonglong corvaneWindow = WindowOf(Corvane(), QStringLiteral("^FT-817 Corvane"));
+    ASSERT_NE(corvaneWindow, 0u);
+
+    ExpectBox(BrevioProbe(), QStringLiteral("PSK31 Brevio"), QStringLiteral("busy with the radio"));
+    ExpectBox(BrevioProbe(), QStringLiteral("Error"),
+              QStringLiteral("The link to FT-817 Corvane was lost while it had the radio keyed"));
+    ExpectBox(BrevioProbe(), QStringLiteral("PSK31 Brevio"), QStringLiteral("The radio is back in receive"));
+    const auto shown = [&] {
+        QStringList texts;
+        for (const Box& box : Boxes(BrevioProbe()))
+            if (box.kind == QLatin1String("message") && !box.answered)
+                texts << box.text;
+        return texts;
+    };
+
+    const pid_t corvane = pid_t(Corvane().Pid());
+    ASSERT_EQ(::kill(corvane, SIGSTOP), 0);
+    // Start: the over waits for FT-817 Corvane, which does not answer.
+    ASSERT_TRUE(Input().Key(QStringLiteral("alt+s")));
+    ASSERT_TRUE(Input().Activate(corvaneWindow) && WaitFor([&] { return Input().FocusPid() == Corvane().Pid(); }))
+        << Input().ErrorText().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return !shown().isEmpty(); })) << State().toStdString();
+    ASSERT_EQ(Input().FocusPid(), Corvane().Pid()) << "the box took the keyboard while the operator was away";
+
+    ASSERT_TRUE(Input().AskToActivate(beacon) && WaitFor([&] { return Input().FocusPid() == Brevio().Pid(); }))
+        << Input().ErrorText().toStdString();
+    ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
+    EXPECT_TRUE(WaitFor([&] { return shown().isEmpty(); }, 3000))
+        << "Return did not close the box: " << shown().join(QStringLiteral(" | ")).toStdString();
+    ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+    EXPECT_TRUE(WaitFor([&] { return WindowOf(Brevio(), beaconTitle) == 0; }, 3000))
+        << "the beacon did not answer Escape";
+    ASSERT_EQ(::kill(corvane, SIGCONT), 0);
+    EXPECT_TRUE(WaitFor([&] { return !RadioKeyed(); }));
+}
+
 // The radio never confirms the PTT-off, and FT-817 Corvane is ended by a
 // signal during PSK31 Brevio's over: it tries, says so on its error output
 // and ends. PSK31 Brevio, still running, tells its operator that the radio
