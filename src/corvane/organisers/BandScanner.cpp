@@ -75,8 +75,9 @@ bool CBandScanner::PrepareAndStartRadio(uint8_t nMode)
              [&] { writes.Write(CScanStop::PmsSetting(), [this] { m_link.DisablePms(); }); });
         const uint32_t f = m_panel.GetFrequency();
         if (f < m_nLow || f > m_nHigh)
-            step(QStringLiteral("Setting start frequency..."), [&] { Retune(m_nLow); });
-        step(QStringLiteral("Setting mode..."), [&] { m_link.SetMode(nMode); });
+            step(QStringLiteral("Setting start frequency..."),
+                 [&] { writes.Send(StartFrequencySetting(), [&] { Retune(m_nLow); }); });
+        step(QStringLiteral("Setting mode..."), [&] { writes.Send(ModeSetting(), [&] { m_link.SetMode(nMode); }); });
         step(QStringLiteral("Starting scan..."), [&] {
             startTried = true;
             const bool taken = writes.Write(CRadioPanel::ScanSetting(), [this] { m_link.StartScanningUp(); });

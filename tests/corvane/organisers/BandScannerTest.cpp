@@ -1,5 +1,6 @@
 #include "corvane/core/MainFrame.h"
 #include "corvane/core/RadioWait.h"
+#include "corvane/core/SettingWrites.h"
 #include "corvane/organisers/BandScanner.h"
 #include "shared/Registry.h"
 
@@ -317,8 +318,9 @@ TEST_F(BandScannerTest, AKeyedRadioIsNotSentToAnEdge)
 }
 
 // Cancel on a slow radio at each step of the start: the operator is told
-// whether the start went out, and a start that went out is stopped again.
-// The start never sent needs no stop.
+// whether the start went out, and which step before it the Cancel cut short
+// (the start frequency, the mode), and a start that went out is stopped
+// again. The start never sent needs no stop.
 TEST_F(BandScannerTest, ACancelDuringTheStartIsToldWithWhatBecameOfTheScan)
 {
     struct Case {
@@ -327,11 +329,18 @@ TEST_F(BandScannerTest, ACancelDuringTheStartIsToldWithWhatBecameOfTheScan)
         uint16_t nAddress;
         uint8_t nOp;
         bool bStartSent;
+        // Where the panel shows the radio: outside the range, it is sent to its low edge first.
+        uint32_t nPanelHz;
+        // What the Cancel cut short of the steps before the start.
+        QString strCut;
     };
     const Case cases[] = {
-        {"while the mode is set", 0x0000, 0x07, false},
-        {"while the scan bits are read", 0x0079, 0xBB, false},
-        {"once the scan bits went out", 0x0079, 0xBC, true},
+        {"while the start frequency is set", 0x0000, 0x01, false, 14200000,
+         CSettingWrites::CutSentText({CBandScanner::StartFrequencySetting()})},
+        {"while the mode is set", 0x0000, 0x07, false, 7050000,
+         CSettingWrites::CutSentText({CBandScanner::ModeSetting()})},
+        {"while the scan bits are read", 0x0079, 0xBB, false, 7050000, {}},
+        {"once the scan bits went out", 0x0079, 0xBC, true, 7050000, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -343,14 +352,15 @@ TEST_F(BandScannerTest, ACancelDuringTheStartIsToldWithWhatBecameOfTheScan)
         link->SetWaitHook(&CRadioWait::WhileWaiting);
         auto frame = std::make_unique<CMainFrame>();
         frame->MakeMainFrame();
-        panel.frequency = 7050000;  // inside: no tuning
+        panel.frequency = c.nPanelHz;
         newFrames();
         const qsizetype from = sim->frames().size();
         const auto count = [&](uint16_t nAddress, uint8_t nOp) {
             const QList<QByteArray> frames = sim->frames().mid(from);
             return std::count_if(frames.cbegin(), frames.cend(), [&](const QByteArray& f) {
+                const bool eeprom = nOp == 0xBB || nOp == 0xBC;
                 return f.size() == 5 && uint8_t(f[4]) == nOp &&
-                       (nOp == 0x07 || (uint8_t(f[0]) << 8 | uint8_t(f[1])) == nAddress);
+                       (!eeprom || (uint8_t(f[0]) << 8 | uint8_t(f[1])) == nAddress);
             });
         };
         testsupport::CancelOnceItWaits operatorHand([&] { return count(c.nAddress, c.nOp) > 0; });
@@ -365,6 +375,6 @@ TEST_F(BandScannerTest, ACancelDuringTheStartIsToldWithWhatBecameOfTheScan)
         }
         EXPECT_EQ(sim->eepromByte(0x79) & 0x60, 0) << "the radio is left scanning";
         EXPECT_EQ(frame->statusBar()->currentMessage().toStdString(),
-                  CBandScanner::CancelledText(c.bStartSent, {}).toStdString());
+                  CBandScanner::CancelledText(c.bStartSent, c.strCut).toStdString());
     }
 }
