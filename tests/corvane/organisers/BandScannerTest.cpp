@@ -7,6 +7,7 @@
 #include "ScanTestSupport.h"
 #include "support/WaitWindow.h"
 
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <algorithm>
 #include <memory>
@@ -194,6 +195,46 @@ TEST_F(BandScannerTest, ObservationsOfTheScanningFlag)
     EXPECT_EQ(hexTexts(newFrames()), hexTexts(expected));
     EXPECT_EQ(host.timer.last(), false);
     EXPECT_FALSE(scanner->IsTimerArmed());
+}
+
+// Started again after a Stop the radio took, before the panel has polled
+// since: the panel's flag still shows the scan the Stop ended, and the radio
+// is sent no second stop; the scan bits are written once, by the start. Once
+// the panel has polled, a flag that shows the radio scanning is its own (a
+// scan started on the radio), and the scan is switched off first.
+TEST_F(BandScannerTest, AStartAfterATakenStopSendsNoSecondStop)
+{
+    const auto scanWrites = [](const QStringList& frames) {
+        return frames.filter(QRegularExpression(QStringLiteral("^00 79 .. .. BC$"))).size();
+    };
+    startRadio();
+    panel.frequency = 7050000;  // inside: no tuning
+    scanner->BeginScan(7000000, 7100000, 2);
+    panel.polls = 1;
+    panel.scanning = true;
+    scanner->OnStateTimer();
+    ASSERT_EQ(scanner->GetRadioScanning(), 1);
+    scanner->Stop();
+    ASSERT_EQ(byteAt(0x79) & 0x60, 0);
+    ASSERT_TRUE(panel.scanning) << "the panel's last poll was made before the stop";
+    newFrames();
+
+    host.captions.clear();
+    scanner->BeginScan(7000000, 7100000, 2);
+    const QStringList again = hexTexts(newFrames());
+    EXPECT_EQ(scanWrites(again), 1) << again.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_FALSE(host.captions.contains(QStringLiteral("Switching scanning off...")));
+    EXPECT_EQ(byteAt(0x79) & 0x60, 0x40);
+
+    // A poll since the stop that reads the radio scanning: switched off first.
+    scanner->Stop();
+    panel.polls = 2;
+    newFrames();
+    host.captions.clear();
+    scanner->BeginScan(7000000, 7100000, 2);
+    const QStringList third = hexTexts(newFrames());
+    EXPECT_EQ(scanWrites(third), 2) << third.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(host.captions.contains(QStringLiteral("Switching scanning off...")));
 }
 
 TEST_F(BandScannerTest, APollMadeBeforeTheStartSendsTheRadioNowhere)
