@@ -17,6 +17,7 @@
 #include "shared/VersionInfo.h"
 #include "shared/ui/BaseDialog.h"
 #include "shared/ui/FitInside.h"
+#include "shared/ui/MdiCaption.h"
 #include "shared/ui/MdiIconRestore.h"
 #include "shared/ui/WindowPlacement.h"
 
@@ -194,6 +195,10 @@ bool CMainFrame::LoadFrame(unsigned nIDResource)
     setWindowTitle(QStringLiteral("%1 v%2%3%4")
                        .arg(version.GetProductName(), version.GetProductVersion(),
                             special.isEmpty() ? QString() : QStringLiteral(" "), special));
+    // Left to the window area, the title kept naming the maximised front
+    // panel while the I/O log or the logbook came up in front of it.
+    if (!m_pCaption)
+        m_pCaption = new CMdiCaption(GetMdiClient(), this);
     if (!qApp->windowIcon().isNull())
         setWindowIcon(qApp->windowIcon());
     resize(1024, 700);

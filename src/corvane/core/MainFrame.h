@@ -8,6 +8,7 @@
 #include <QPointer>
 
 class CCmdUI;
+class CMdiCaption;
 class QAction;
 class QMenu;
 
@@ -38,6 +39,8 @@ public:
     void EnableBanner() { m_client.EnableBanner(); }
     bool IsBannerEnabled() const { return m_client.IsBannerEnabled() != 0; }
     CMDIClientWnd& GetClientWnd() { return m_client; }
+    // The title's naming of the window in front; null until LoadFrame.
+    CMdiCaption* GetCaption() const { return m_pCaption; }
     bool IsClosing() const { return m_bClosing; }
 
     void SetDisplayFrame(CMDIChildWnd* pFrame) { m_pDisplayFrame = pFrame; }
@@ -111,6 +114,7 @@ private:
     bool m_bClosing = false;
     bool m_bEndingBySignal = false;
     CMDIClientWnd m_client;
+    CMdiCaption* m_pCaption = nullptr;
     QHash<unsigned, QAction*> m_commands;
     QList<QMenu*> m_menus;
     QList<ACCEL> m_accelerators;

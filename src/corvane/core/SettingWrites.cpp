@@ -3,6 +3,7 @@
 #include "corvane/core/CatLink.h"
 #include "corvane/core/MainFrame.h"
 
+#include <QHash>
 #include <utility>
 
 namespace {
@@ -19,6 +20,14 @@ std::function<void(bool)>& reportedObserver()
 {
     static std::function<void(bool)> observer;
     return observer;
+}
+
+// Each notice Report showed of settings sent and not known to be taken,
+// with those of them not read since.
+QHash<QString, QStringList>& unknownNotices()
+{
+    static QHash<QString, QStringList> notices;
+    return notices;
 }
 
 // Two or more settings as a text names them: "A, B and C".
@@ -165,8 +174,25 @@ bool CSettingWrites::Report(bool bTell) const
         CMainFrame::ActionSucceeded();
         return true;
     }
-    CMainFrame::ShowNotice(Text());
+    const QString text = Text();
+    CMainFrame::ShowNotice(text);
+    const QStringList unknown = m_unanswered + m_cutSent;
+    if (!unknown.isEmpty())
+        unknownNotices().insert(text, unknown);
     return false;
+}
+
+void CSettingWrites::SettingKnown(const QString& strSetting)
+{
+    for (auto it = unknownNotices().begin(); it != unknownNotices().end();) {
+        it.value().removeAll(strSetting);
+        if (!it.value().isEmpty()) {
+            ++it;
+            continue;
+        }
+        CMainFrame::WithdrawNotice(it.key());
+        it = unknownNotices().erase(it);
+    }
 }
 
 bool CSettingWrites::WriteOne(const CCatLink* pLink, const QString& strSetting, const std::function<void()>& write)

@@ -92,6 +92,10 @@ public:
     bool Report(bool bTell = true) const;
     // All of them, as Report words them.
     QString Text() const;
+    // The setting was read since, with the radio's answer: a notice Report
+    // showed of settings sent and not known to be taken goes once each of
+    // them is known again.
+    static void SettingKnown(const QString& strSetting);
 
     // One setting written and told at once; TRUE when the radio took it.
     static bool WriteOne(const CCatLink* pLink, const QString& strSetting, const std::function<void()>& write);

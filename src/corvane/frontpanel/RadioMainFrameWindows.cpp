@@ -18,6 +18,7 @@
 #include "platform/Prompter.h"
 #include "shared/VersionInfo.h"
 #include "shared/artwork/ToolbarIcons.h"
+#include "shared/ui/MdiCaption.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -202,9 +203,11 @@ void CRadioMainFrame::ActivateChild(CMDIChildWnd* pFrame)
 {
     if (!pFrame)
         return;
-    if (pFrame->isMinimized())
-        pFrame->showNormal();
-    GetMdiClient()->setActiveSubWindow(pFrame);
+    CMdiCaption::SwitchThrough(GetCaption(), pFrame, [&] {
+        if (pFrame->isMinimized())
+            pFrame->showNormal();
+        GetMdiClient()->setActiveSubWindow(pFrame);
+    });
 }
 
 // ------------------------------------------------------------------ full screen

@@ -122,6 +122,8 @@ void CCWSettingsForm::ReadOne(const CEepromFields& fields, Setting nSetting)
     m_touched[size_t(nSetting)] = false;
     // A read the radio did not answer shows as unknown, not as a value.
     const bool known = fields.LastReadConfirmed();
+    if (known)
+        CSettingWrites::SettingKnown(NameOf(nSetting));
     if (nSetting < DELAY) {
         QCheckBox* check = m_checks[size_t(nSetting)];
         check->setTristate(!known);

@@ -3,6 +3,7 @@
 #include "corvane/core/CatLink.h"
 #include "corvane/core/RadioWait.h"
 #include "corvane/core/SettingWrites.h"
+#include "corvane/memory/CWSettingsForm.h"
 #include "corvane/memory/ToolSupport.h"
 #include "shared/buttons/OXBitmapButton.h"
 
@@ -63,6 +64,7 @@ void CCWSpeedDialog::ReadSpeed()
     }
     const int speed = field + kSpeedOffset;
     m_nSpeedInRadio = speed;
+    CSettingWrites::SettingKnown(CCWSettingsForm::NameOf(CCWSettingsForm::SPEED));
     m_pSlider->setValue(speed);
     if (!m_markTimer.isActive() && !m_writeTimer.isActive())
         ShowTitle(false);
@@ -98,7 +100,7 @@ void CCWSpeedDialog::OnTimer(int nTimer)
         m_markTimer.start(kDelayMs, this);
         const int speed = m_pSlider->value();
         CSettingWrites writes(m_pLink);
-        const bool taken = writes.Write(QStringLiteral("the CW speed"), [this, speed] {
+        const bool taken = writes.Write(CCWSettingsForm::NameOf(CCWSettingsForm::SPEED), [this, speed] {
             m_pLink->WriteEepromBits(kSpeedAddress, 0x3F, uint8_t(speed - kSpeedOffset), QString());
         });
         writes.Report();

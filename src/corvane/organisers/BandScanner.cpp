@@ -47,6 +47,9 @@ bool CBandScanner::PrepareAndStartRadio(uint8_t nMode)
     // No step looks at its CAT result: a failure is in the I/O log and the
     // next step follows. A setting the radio did not take is told once the
     // scan is started.
+    // A stop the radio took since the panel's last poll: that poll's
+    // scanning flag is out of date, and the radio needs no stop.
+    const bool stopped = m_stop.PanelOlderThanStop();
     // A stop still to be carried out would end the scan started now.
     m_stop.Forget();
     CSettingWrites writes(&m_link);
@@ -68,15 +71,16 @@ bool CBandScanner::PrepareAndStartRadio(uint8_t nMode)
             step(QStringLiteral("Switching memory off..."), [&] {
                 writes.Write(CRadioPanel::EepromSettingName(PanelId::VM), [this] { m_link.LeaveMemoryMode(); });
             });
-        if (m_panel.IsScanning())
+        if (m_panel.IsScanning() && !stopped)
             step(QStringLiteral("Switching scanning off..."),
                  [&] { writes.Write(CRadioPanel::ScanSetting(), [this] { m_link.StopScanning(); }); });
         step(QStringLiteral("Setting PMS off..."),
              [&] { writes.Write(CScanStop::PmsSetting(), [this] { m_link.DisablePms(); }); });
         const uint32_t f = m_panel.GetFrequency();
         if (f < m_nLow || f > m_nHigh)
-            step(QStringLiteral("Setting start frequency..."), [&] { Retune(m_nLow); });
-        step(QStringLiteral("Setting mode..."), [&] { m_link.SetMode(nMode); });
+            step(QStringLiteral("Setting start frequency..."),
+                 [&] { writes.Send(StartFrequencySetting(), [&] { Retune(m_nLow); }); });
+        step(QStringLiteral("Setting mode..."), [&] { writes.Send(ModeSetting(), [&] { m_link.SetMode(nMode); }); });
         step(QStringLiteral("Starting scan..."), [&] {
             startTried = true;
             const bool taken = writes.Write(CRadioPanel::ScanSetting(), [this] { m_link.StartScanningUp(); });

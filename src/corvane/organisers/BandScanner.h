@@ -62,6 +62,10 @@ public:
     // scan bits had gone out (and were stopped again), then what the Cancel
     // or the radio kept from the steps before.
     static QString CancelledText(bool bStartSent, const QString& strSettings);
+    // How the steps that only send a command are named when a Cancel cuts
+    // them short.
+    static QString StartFrequencySetting() { return QStringLiteral("the start frequency"); }
+    static QString ModeSetting() { return QStringLiteral("the mode"); }
     // The scan stopped, and PMS off; a stop the radio does not take is tried
     // again until it does (the window shows it pending).
     void Stop();

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 
 namespace {
 // Ctrl+Tab is the area's own: it picks a window while Ctrl is held and
@@ -54,8 +55,33 @@ private:
 };
 } // namespace
 
+// A maximised window reads every new title of the main window and adds its
+// own name to it when it is not there: behind the window the title names,
+// it must not see that title come.
+class CMdiCaption::CTitleOver : public QObject {
+public:
+    explicit CTitleOver(QObject* pParent) : QObject(pParent) {}
+    void Set(QWidget* pMain, const QString& title)
+    {
+        // Installed last, asked first.
+        pMain->installEventFilter(this);
+        m_bHiding = true;
+        pMain->setWindowTitle(title);
+        m_bHiding = false;
+        pMain->removeEventFilter(this);
+    }
+
+private:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        return m_bHiding && event->type() == QEvent::WindowTitleChange;
+    }
+    bool m_bHiding = false;
+};
+
 CMdiCaption::CMdiCaption(QMdiArea* pArea, QWidget* pMain)
-    : CMdiWindowWatcher(pArea, pArea), m_pArea(pArea), m_pMain(pMain), m_strProgram(pMain ? pMain->windowTitle() : QString())
+    : CMdiWindowWatcher(pArea, pArea), m_pArea(pArea), m_pMain(pMain), m_strProgram(pMain ? pMain->windowTitle() : QString()),
+      m_pTitleOver(new CTitleOver(this))
 {
     if (pArea)
         connect(pArea, &QMdiArea::subWindowActivated, this, [this] { CorrectLater(); });
@@ -69,6 +95,22 @@ QMdiSubWindow* CMdiCaption::Maximised() const
     return active && active->isVisible() && active->isMaximized() ? active : nullptr;
 }
 
+QMdiSubWindow* CMdiCaption::Front() const
+{
+    if (QMdiSubWindow* maximised = Maximised())
+        return maximised;
+    QMdiSubWindow* active = m_pArea ? m_pArea->activeSubWindow() : nullptr;
+    if (!active || !active->isVisible() || active->isMinimized())
+        return nullptr;
+    // An area that keeps each window's state as it activates it shows a
+    // window at its normal size over a maximised one: that one is in front.
+    const QList<QMdiSubWindow*> windows = m_pArea->subWindowList();
+    const bool overMaximised = std::any_of(windows.cbegin(), windows.cend(), [active](const QMdiSubWindow* w) {
+        return w != active && w->isVisible() && w->isMaximized();
+    });
+    return overMaximised ? active : nullptr;
+}
+
 QString CMdiCaption::ComposeWith(const QString& child) const
 {
     return child.isEmpty() ? m_strProgram : QStringLiteral("%1 - [%2]").arg(m_strProgram, child);
@@ -76,7 +118,7 @@ QString CMdiCaption::ComposeWith(const QString& child) const
 
 QString CMdiCaption::Compose() const
 {
-    QMdiSubWindow* front = Maximised();
+    QMdiSubWindow* front = Front();
     return ComposeWith(front ? front->windowTitle() : QString());
 }
 
@@ -169,6 +211,8 @@ void CMdiCaption::Correct()
     QMdiSubWindow* front = Maximised();
     if (front && !front->windowTitle().isEmpty())
         Retitle(front, front->windowTitle());
+    else if (Front())
+        m_pTitleOver->Set(m_pMain, Compose());
     else
         m_pMain->setWindowTitle(m_strProgram);
 }

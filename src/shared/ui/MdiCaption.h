@@ -1,6 +1,7 @@
 #pragma once
 // The main window's title names the maximised child window after the
-// program's own title, "Program - [Child]", as an MDI frame does. Left to
+// program's own title, "Program - [Child]", as an MDI frame does, or the
+// child shown at its normal size over it, which is then in front. Left to
 // itself the MDI area puts the bare program title up for a moment each time
 // one maximised window gives way to another (the old one going back to its
 // normal size gives the title back before the new one takes it) and leaves
@@ -45,6 +46,9 @@ protected:
 
 private:
     QMdiSubWindow* Maximised() const;
+    // The window the title names: the maximised one in front, or one shown
+    // at its normal size over a maximised one.
+    QMdiSubWindow* Front() const;
     QString ComposeWith(const QString& child) const;
     // The maximised child's title through a blank one, so that the area
     // adds nothing of its own to the main window's title meanwhile.
@@ -52,9 +56,12 @@ private:
     void Correct();
     void CorrectLater();
 
+    class CTitleOver;
+
     QPointer<QMdiArea> m_pArea;
     QPointer<QWidget> m_pMain;
     QString m_strProgram;
+    CTitleOver* m_pTitleOver;
     int m_nBusy = 0;
     bool m_bPending = false;
 };

@@ -1,11 +1,13 @@
 #include "corvane/core/MainFrame.h"
 #include "corvane/core/RadioWait.h"
+#include "corvane/core/SettingWrites.h"
 #include "corvane/organisers/BandScanner.h"
 #include "shared/Registry.h"
 
 #include "ScanTestSupport.h"
 #include "support/WaitWindow.h"
 
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <algorithm>
 #include <memory>
@@ -195,6 +197,46 @@ TEST_F(BandScannerTest, ObservationsOfTheScanningFlag)
     EXPECT_FALSE(scanner->IsTimerArmed());
 }
 
+// Started again after a Stop the radio took, before the panel has polled
+// since: the panel's flag still shows the scan the Stop ended, and the radio
+// is sent no second stop; the scan bits are written once, by the start. Once
+// the panel has polled, a flag that shows the radio scanning is its own (a
+// scan started on the radio), and the scan is switched off first.
+TEST_F(BandScannerTest, AStartAfterATakenStopSendsNoSecondStop)
+{
+    const auto scanWrites = [](const QStringList& frames) {
+        return frames.filter(QRegularExpression(QStringLiteral("^00 79 .. .. BC$"))).size();
+    };
+    startRadio();
+    panel.frequency = 7050000;  // inside: no tuning
+    scanner->BeginScan(7000000, 7100000, 2);
+    panel.polls = 1;
+    panel.scanning = true;
+    scanner->OnStateTimer();
+    ASSERT_EQ(scanner->GetRadioScanning(), 1);
+    scanner->Stop();
+    ASSERT_EQ(byteAt(0x79) & 0x60, 0);
+    ASSERT_TRUE(panel.scanning) << "the panel's last poll was made before the stop";
+    newFrames();
+
+    host.captions.clear();
+    scanner->BeginScan(7000000, 7100000, 2);
+    const QStringList again = hexTexts(newFrames());
+    EXPECT_EQ(scanWrites(again), 1) << again.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_FALSE(host.captions.contains(QStringLiteral("Switching scanning off...")));
+    EXPECT_EQ(byteAt(0x79) & 0x60, 0x40);
+
+    // A poll since the stop that reads the radio scanning: switched off first.
+    scanner->Stop();
+    panel.polls = 2;
+    newFrames();
+    host.captions.clear();
+    scanner->BeginScan(7000000, 7100000, 2);
+    const QStringList third = hexTexts(newFrames());
+    EXPECT_EQ(scanWrites(third), 2) << third.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(host.captions.contains(QStringLiteral("Switching scanning off...")));
+}
+
 TEST_F(BandScannerTest, APollMadeBeforeTheStartSendsTheRadioNowhere)
 {
     startRadio();
@@ -317,8 +359,9 @@ TEST_F(BandScannerTest, AKeyedRadioIsNotSentToAnEdge)
 }
 
 // Cancel on a slow radio at each step of the start: the operator is told
-// whether the start went out, and a start that went out is stopped again.
-// The start never sent needs no stop.
+// whether the start went out, and which step before it the Cancel cut short
+// (the start frequency, the mode), and a start that went out is stopped
+// again. The start never sent needs no stop.
 TEST_F(BandScannerTest, ACancelDuringTheStartIsToldWithWhatBecameOfTheScan)
 {
     struct Case {
@@ -327,11 +370,18 @@ TEST_F(BandScannerTest, ACancelDuringTheStartIsToldWithWhatBecameOfTheScan)
         uint16_t nAddress;
         uint8_t nOp;
         bool bStartSent;
+        // Where the panel shows the radio: outside the range, it is sent to its low edge first.
+        uint32_t nPanelHz;
+        // What the Cancel cut short of the steps before the start.
+        QString strCut;
     };
     const Case cases[] = {
-        {"while the mode is set", 0x0000, 0x07, false},
-        {"while the scan bits are read", 0x0079, 0xBB, false},
-        {"once the scan bits went out", 0x0079, 0xBC, true},
+        {"while the start frequency is set", 0x0000, 0x01, false, 14200000,
+         CSettingWrites::CutSentText({CBandScanner::StartFrequencySetting()})},
+        {"while the mode is set", 0x0000, 0x07, false, 7050000,
+         CSettingWrites::CutSentText({CBandScanner::ModeSetting()})},
+        {"while the scan bits are read", 0x0079, 0xBB, false, 7050000, {}},
+        {"once the scan bits went out", 0x0079, 0xBC, true, 7050000, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -343,14 +393,15 @@ TEST_F(BandScannerTest, ACancelDuringTheStartIsToldWithWhatBecameOfTheScan)
         link->SetWaitHook(&CRadioWait::WhileWaiting);
         auto frame = std::make_unique<CMainFrame>();
         frame->MakeMainFrame();
-        panel.frequency = 7050000;  // inside: no tuning
+        panel.frequency = c.nPanelHz;
         newFrames();
         const qsizetype from = sim->frames().size();
         const auto count = [&](uint16_t nAddress, uint8_t nOp) {
             const QList<QByteArray> frames = sim->frames().mid(from);
             return std::count_if(frames.cbegin(), frames.cend(), [&](const QByteArray& f) {
+                const bool eeprom = nOp == 0xBB || nOp == 0xBC;
                 return f.size() == 5 && uint8_t(f[4]) == nOp &&
-                       (nOp == 0x07 || (uint8_t(f[0]) << 8 | uint8_t(f[1])) == nAddress);
+                       (!eeprom || (uint8_t(f[0]) << 8 | uint8_t(f[1])) == nAddress);
             });
         };
         testsupport::CancelOnceItWaits operatorHand([&] { return count(c.nAddress, c.nOp) > 0; });
@@ -365,6 +416,6 @@ TEST_F(BandScannerTest, ACancelDuringTheStartIsToldWithWhatBecameOfTheScan)
         }
         EXPECT_EQ(sim->eepromByte(0x79) & 0x60, 0) << "the radio is left scanning";
         EXPECT_EQ(frame->statusBar()->currentMessage().toStdString(),
-                  CBandScanner::CancelledText(c.bStartSent, {}).toStdString());
+                  CBandScanner::CancelledText(c.bStartSent, c.strCut).toStdString());
     }
 }

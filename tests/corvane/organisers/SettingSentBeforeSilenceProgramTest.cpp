@@ -10,10 +10,13 @@
 #include "corvane/core/SettingWrites.h"
 #include "corvane/frontpanel/RadioPanel.h"
 #include "corvane/memory/CalibrationDialog.h"
+#include "corvane/memory/CWSettingsDialog.h"
+#include "corvane/memory/CWSettingsForm.h"
 #include "corvane/memory/CWSpeedDialog.h"
 #include "corvane/memory/MenuControls.h"
 #include "corvane/memory/RepeaterSheet.h"
 #include "shared/ui/OwnListCtrl.h"
+#include "shared/ui/OwnSpinButtonCtrl.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -285,4 +288,79 @@ TEST_F(CalibrationSentBeforeSilence, ACalibrationValueReadAgainIsNoLongerToldUnk
 TEST_F(CalibrationSentBeforeSilence, AWordCoveredByTheSilentPanelDoesNotComeBackOnceTheValueIsReadAgain)
 {
     changeAndReadAgain(true);
+}
+
+// The CW speed changed in a CW window just before the radio went quiet: the
+// status bar says it is not known whether the radio took it. A Reload the
+// radio does not answer knows no more, and the word stays; once the radio
+// answers again, the next Reload reads the speed, shows it, and the word goes.
+class CwSpeedSentBeforeSilence : public SettingSentBeforeSilence {
+protected:
+    void changeAndReload(bool bSettingsWindow)
+    {
+        const unsigned command = bSettingsWindow ? CRadioMainFrame::ID_CW_SETTINGS : CRadioMainFrame::ID_CW_SPEED;
+        frame->OnCommand(command);
+        auto* window = qobject_cast<CBaseDialog*>(frame->GetToolWindow(command));
+        ASSERT_NE(window, nullptr);
+        auto* reload = qobject_cast<QPushButton*>(window->GetDlgItem(CCWSpeedDialog::IDC_RELOAD));
+        ASSERT_NE(reload, nullptr);
+        auto* speed = qobject_cast<CCWSpeedDialog*>(window);
+        auto* settings = qobject_cast<CCWSettingsDialog*>(window);
+        ASSERT_TRUE(bSettingsWindow ? settings != nullptr : speed != nullptr);
+        const int radio = (sim->eepromByte(kCwSpeedByte) & 0x3F) + 4;
+        const auto shown = [&] {
+            return bSettingsWindow ? settings->Form()->Spin(CCWSettingsForm::SPEED)->Edit()->text()
+                                   : QString::number(speed->GetSlider()->value());
+        };
+        ASSERT_EQ(shown(), QString::number(radio));
+        const QString unknown = CSettingWrites::UnansweredText({QStringLiteral("the CW speed")});
+        const auto status = [&] { return frame->statusBar()->currentMessage().toStdString(); };
+
+        frame->statusBar()->showMessage(CMainFrame::IdleMessage());
+        ASSERT_TRUE(sim->setFaultsArmed(true));
+        int chosen = 0;
+        if (bSettingsWindow) {
+            // One step of the spin, written at once.
+            const bool up = radio < 60;
+            chosen = up ? radio + 1 : radio - 1;
+            settings->Form()->Spin(CCWSettingsForm::SPEED)->Spin()->Step(up);
+        } else {
+            chosen = radio + 8 <= 60 ? radio + 8 : radio - 8;
+            speed->GetSlider()->setValue(chosen);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !speed->IsWritePending(); }, 5000));
+        }
+        ASSERT_EQ((sim->eepromByte(kCwSpeedByte) & 0x3F) + 4, chosen) << "the write reached the radio";
+        ASSERT_EQ(status(), unknown.toStdString());
+
+        reload->click();
+        EXPECT_EQ(status(), unknown.toStdString()) << "a Reload the radio did not answer";
+
+        radioBack();
+        EXPECT_EQ(status(), unknown.toStdString()) << "the speed is not read yet";
+        reload->click();
+        EXPECT_EQ(shown(), QString::number(chosen));
+        EXPECT_EQ(status(), CMainFrame::IdleMessage().toStdString()) << "the speed is known again";
+    }
+};
+
+TEST_F(CwSpeedSentBeforeSilence, CwSpeedsReloadTakesTheWordAwayOnceItReadsTheSpeed)
+{
+    changeAndReload(false);
+}
+
+// CW Settings reads the speed once more before its write (to send nothing
+// when it is the radio's): those reads are answered too.
+class CwSettingsSentBeforeSilence : public CwSpeedSentBeforeSilence {
+protected:
+    void SimulatorOptions(testsupport::Simulator::Options& o) override
+    {
+        CwSpeedSentBeforeSilence::SimulatorOptions(o);
+        o.faults.replaceInStrings(QString::asprintf("addr=%04X,after=3", kCwSpeedByte),
+                                  QString::asprintf("addr=%04X,after=5", kCwSpeedByte));
+    }
+};
+
+TEST_F(CwSettingsSentBeforeSilence, CwSettingsReloadTakesTheWordAwayOnceItReadsTheSpeed)
+{
+    changeAndReload(true);
 }
