@@ -9,6 +9,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 CCWSettingsDialog::CCWSettingsDialog(QWidget* pParent, CCatLink* pLink)
@@ -55,20 +56,44 @@ void CCWSettingsDialog::OnReload()
 
 void CCWSettingsDialog::OnChanged(int nSetting)
 {
+    // A change made while another waits for the radio (an arrow held) would
+    // find the link taken: it goes once that one is over, as then shown.
+    if (m_bWriting) {
+        if (!m_pending.contains(nSetting))
+            m_pending << nSetting;
+        return;
+    }
+    const QScopedValueRollback writing(m_bWriting, true);
+    bool cancelled = WriteChange(nSetting);
+    while (!m_pending.isEmpty()) {
+        const auto next = CCWSettingsForm::Setting(m_pending.takeFirst());
+        // After a Cancel nothing more goes: the box shows what the radio holds.
+        if (cancelled)
+            m_pForm->ReadOne(m_fields, next);
+        else
+            cancelled = WriteChange(next);
+    }
+}
+
+bool CCWSettingsDialog::WriteChange(int nSetting)
+{
     const CWaitCursor cursor;
     const auto setting = CCWSettingsForm::Setting(nSetting);
     CSettingWrites writes(m_fields.Link());
     bool taken = true;
+    bool cancelled = false;
     {
         // A slow radio brings up the wait window, whose Cancel gives the
         // write up.
         const CRadioWait wait(m_fields.Link(), this, windowTitle(),
                               QStringLiteral("Writing the change to the FT-817. Waiting for the radio to answer..."));
         taken = m_pForm->WriteOne(m_fields, setting, writes);
+        cancelled = wait.Cancelled();
     }
     // A change the radio did not take (or a Cancel kept from it) must not
     // stay on show: read once the wait is over, the radio says what it holds.
     if (!taken)
         m_pForm->ReadOne(m_fields, setting);
     writes.Report();
+    return cancelled;
 }

@@ -4,6 +4,8 @@
 #include "corvane/memory/EepromFields.h"
 #include "shared/ui/BaseDialog.h"
 
+#include <QList>
+
 class CCWSettingsForm;
 class COXBitmapButton;
 
@@ -25,8 +27,13 @@ public:
 
 private:
     void OnChanged(int nSetting);
+    // One setting to the radio; TRUE when the operator gave the wait up.
+    bool WriteChange(int nSetting);
 
     CEepromFields m_fields;
     CCWSettingsForm* m_pForm;
     COXBitmapButton* m_pReload;
+    // A write waits for the radio; the settings changed meanwhile, in order.
+    bool m_bWriting = false;
+    QList<int> m_pending;
 };

@@ -1,5 +1,7 @@
 #include "shared/ui/OwnSpinButtonCtrl.h"
 
+#include <QEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -192,11 +194,29 @@ void COwnSpinButtonCtrl::mousePressEvent(QMouseEvent* event)
     update();
 }
 
-void COwnSpinButtonCtrl::mouseReleaseEvent(QMouseEvent*)
+void COwnSpinButtonCtrl::mouseReleaseEvent(QMouseEvent*) { StopRepeat(); }
+
+void COwnSpinButtonCtrl::StopRepeat()
 {
     m_nPressed = 0;
     m_repeat.stop();
     update();
+}
+
+void COwnSpinButtonCtrl::changeEvent(QEvent* event)
+{
+    // A window that comes up over this one (a box, the wait for the radio)
+    // takes the button's release: the arrow is let go with the window.
+    if ((event->type() == QEvent::ActivationChange && !isActiveWindow()) ||
+        (event->type() == QEvent::EnabledChange && !isEnabled()))
+        StopRepeat();
+    QWidget::changeEvent(event);
+}
+
+void COwnSpinButtonCtrl::hideEvent(QHideEvent* event)
+{
+    StopRepeat();
+    QWidget::hideEvent(event);
 }
 
 void COwnSpinButtonCtrl::timerEvent(QTimerEvent* event)
@@ -205,8 +225,9 @@ void COwnSpinButtonCtrl::timerEvent(QTimerEvent* event)
         QWidget::timerEvent(event);
         return;
     }
-    if (m_nPressed == 0) {
-        m_repeat.stop();
+    // Let go where this control did not hear it: no more steps.
+    if (m_nPressed == 0 || !(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
+        StopRepeat();
         return;
     }
     m_repeat.start(100, this);

@@ -58,8 +58,12 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    // The arrow let go: it steps no more.
+    void StopRepeat();
     int Clamp(int nPos) const;
     void TakeTypedText();
 
