@@ -47,14 +47,16 @@ TEST(StoredSettings, AreReadAsTheFileHoldsThemNow)
                            QStringLiteral("STORED_SETTINGS_DATA"));
     const QString path = program.Folder() + QStringLiteral("/settings/QT9XVK/Stored Settings.ini");
     program.SetStoredValue(kHost, QStringLiteral("dxspots.invalid:8080"));
-    ASSERT_EQ(program.StoredValue(kHost).toString(), QStringLiteral("dxspots.invalid:8080"));
+    ASSERT_EQ(program.StoredValue(kHost).toString().toStdString(), "dxspots.invalid:8080");
 
     ASSERT_TRUE(RewriteInTheSameTick(path, "8080", "8081"));
-    EXPECT_EQ(program.StoredValue(kHost).toString(), QStringLiteral("dxspots.invalid:8081")) << program.StoredText().toStdString();
+    EXPECT_EQ(program.StoredValue(kHost).toString().toStdString(), "dxspots.invalid:8081")
+        << program.StoredText().toStdString();
 
     // Storing another value keeps the rewrite.
     ASSERT_TRUE(RewriteInTheSameTick(path, "8081", "8082"));
     program.SetStoredValue(QStringLiteral("Startup speed"), QStringLiteral("38400"));
-    EXPECT_EQ(program.StoredValue(kHost).toString(), QStringLiteral("dxspots.invalid:8082")) << program.StoredText().toStdString();
-    EXPECT_EQ(program.StoredValue(QStringLiteral("Startup speed")).toString(), QStringLiteral("38400"));
+    EXPECT_EQ(program.StoredValue(kHost).toString().toStdString(), "dxspots.invalid:8082")
+        << program.StoredText().toStdString();
+    EXPECT_EQ(program.StoredValue(QStringLiteral("Startup speed")).toString().toStdString(), "38400");
 }
