@@ -132,8 +132,13 @@ TEST_F(CorvaneSmallWindowKeys, TheDxServerAndRefreshIntervalAreReplacedByWhatIsT
     ASSERT_TRUE(Input().Type(QStringLiteral("dxspots.invalid:8081")));
     ASSERT_TRUE(WaitFor([&] { return Text(host) == QLatin1String("dxspots.invalid:8081"); })) << Text(host).toStdString();
     ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
+    EXPECT_TRUE(WaitFor([&] { return ActiveTitle() != QLatin1String("DX-Spot Server"); }))
+        << "Return left the box open: " << Text(host).toStdString();
     EXPECT_TRUE(WaitFor([&] {
         return Corvane().StoredValue(QStringLiteral("CDxClusterDialog::m_strHost")).toString() ==
                QLatin1String("dxspots.invalid:8081");
-    })) << Corvane().StoredValue(QStringLiteral("CDxClusterDialog::m_strHost")).toString().toStdString();
+    })) << Corvane().StoredValue(QStringLiteral("CDxClusterDialog::m_strHost")).toString().toStdString()
+        << " kept; active: " << Ask(QStringLiteral("focus")).toStdString()
+        << "; the box's field: " << Text(host).toStdString() << "\nthe settings file:\n"
+        << Corvane().StoredText().toStdString() << "\n" << Corvane().Diagnostics().toStdString();
 }

@@ -256,7 +256,8 @@ TEST_P(CorvaneTextsWhole, ADxServerThatFailsIsOfferedForCorrectingWhereItIsAsked
         return Corvane().StoredValue(QStringLiteral("CDxClusterDialog::m_strHost")).toString() ==
                QLatin1String("dxspots.invalid:8081");
     })) << Corvane().StoredValue(QStringLiteral("CDxClusterDialog::m_strHost")).toString().toStdString()
-        << " kept; active: " << Ask(QStringLiteral("focus")).toStdString() << "\n"
+        << " kept; active: " << Ask(QStringLiteral("focus")).toStdString() << "; the box's field: "
+        << Ask(field).toStdString() << "\nthe settings file:\n" << Corvane().StoredText().toStdString() << "\n"
         << Corvane().Diagnostics().toStdString();
 }
 

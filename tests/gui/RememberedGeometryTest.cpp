@@ -5,6 +5,7 @@
 #include "GuiTest.h"
 
 #include <QElapsedTimer>
+#include <QThread>
 #include <QMargins>
 #include <QRect>
 #include <QSize>
@@ -13,6 +14,7 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -349,6 +351,41 @@ TEST_P(CentredWindow, OpensCentredAtItsLayoutSizeAndStaysThere)
         QRect again;
         EXPECT_TRUE(ShowsAt(cls, *first, &again))
             << "opens again at " << Describe(again).toStdString() << ", first at " << Describe(*first).toStdString();
+        ASSERT_TRUE(Close(w));
+    }
+}
+
+// A busy machine's window manager answers late: the window still opens
+// centred, at the place it keeps, its frame asked for before it shows.
+TEST_P(CentredWindow, OpensCentredWhenTheWindowManagerAnswersLate)
+{
+    m_bCorvane = GetParam().corvane;
+    ASSERT_TRUE(m_bCorvane ? StartCorvane() : StartBrevio());
+    const QRect main = MainOuter();
+    ASSERT_TRUE(main.isValid());
+    for (const Remembered& w : GetParam().windows) {
+        SCOPED_TRACE(w.cls);
+        ASSERT_TRUE(WaitUntilActive(Probe()));
+        {
+            ASSERT_TRUE(X().HoldWindowManager(true));
+            const std::unique_ptr<XServer, void (*)(XServer*)> resume(&X(),
+                                                                      [](XServer* x) { x->HoldWindowManager(false); });
+            ASSERT_TRUE(Open(w));
+            // Half a second without an answer once the window is asked for.
+            QElapsedTimer held;
+            held.start();
+            while (held.elapsed() < 500)
+                QThread::msleep(10);
+        }
+        QMargins frame;
+        const std::optional<QRect> first = Opened(w, &frame);
+        ASSERT_TRUE(first.has_value());
+        const QRect steady = Steady(QLatin1String(w.cls));
+        EXPECT_EQ(steady, *first) << "shows at " << Describe(*first).toStdString() << ", then moves to "
+                                  << Describe(steady).toStdString();
+        const QRect outer = steady.marginsAdded(frame);
+        EXPECT_LE((outer.center() - main.center()).manhattanLength(), 2)
+            << "at " << Describe(outer).toStdString() << " with its frame, the main window at " << Describe(main).toStdString();
         ASSERT_TRUE(Close(w));
     }
 }

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <memory>
 #include <sys/prctl.h>
+#include <sys/types.h>
 #include <xcb/xcb.h>
 
 namespace {
@@ -82,6 +83,12 @@ XServer::~XServer()
 {
     Stop(m_manager);
     Stop(m_server);
+}
+
+bool XServer::HoldWindowManager(bool bHeld)
+{
+    const qint64 pid = m_manager.processId();
+    return pid > 0 && ::kill(pid_t(pid), bHeld ? SIGSTOP : SIGCONT) == 0;
 }
 
 QString XServer::Find(const QString& program)

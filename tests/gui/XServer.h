@@ -34,6 +34,10 @@ public:
     QSize ScreenSize() const { return m_screen; }
     QString ErrorText() const { return m_error; }
 
+    // The window manager stopped (true) or going on again (false), as on a
+    // machine too busy to let it answer for a while.
+    bool HoldWindowManager(bool bHeld);
+
     // The keyboard layout of this display ("us", "fr"), through setxkbmap.
     bool SetLayout(const QString& layout);
 

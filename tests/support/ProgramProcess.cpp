@@ -3,11 +3,14 @@
 #include "platform/LocalMessaging.h"
 #include "support/TestEnvironment.h"
 
+#include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
+#include <QSaveFile>
 #include <QSettings>
+#include <QTemporaryFile>
 
 #include <csignal>
 #include <sys/prctl.h>
@@ -33,16 +36,63 @@ QString ProgramProcess::SettingsPath() const
     return m_dir.filePath(QStringLiteral("settings/QT9XVK/%1.ini").arg(m_name));
 }
 
+namespace {
+
+// Qt keeps every settings file a process has read and reads it again only
+// when its size or time stamp changed. The program rewrites its file at any
+// moment; two writes of one size within a tick of the file system's clock
+// (a port 8080 made 8081) would leave the later one unseen here for good. A
+// copy under a name never read before is read afresh.
+class FreshCopy {
+public:
+    FreshCopy(const QString& folder, const QString& path) : m_copy(folder + QStringLiteral("/stored-XXXXXX.ini"))
+    {
+        QFile file(path);
+        if (m_copy.open() && file.open(QIODevice::ReadOnly))
+            m_copy.write(file.readAll());
+        m_copy.close();
+    }
+    QString FileName() const { return m_copy.fileName(); }
+    QByteArray Bytes()
+    {
+        QFile file(m_copy.fileName());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+private:
+    QTemporaryFile m_copy;
+};
+
+} // namespace
+
 void ProgramProcess::SetStoredValue(const QString& name, const QVariant& value)
 {
-    QSettings settings(SettingsPath(), QSettings::IniFormat);
-    settings.setValue(QStringLiteral("Options/") + name, value);
+    FreshCopy copy(m_dir.path(), SettingsPath());
+    {
+        QSettings settings(copy.FileName(), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("Options/") + name, value);
+    }
+    QDir().mkpath(QFileInfo(SettingsPath()).absolutePath());
+    QSaveFile file(SettingsPath());
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(copy.Bytes());
+        file.commit();
+    }
 }
 
 QVariant ProgramProcess::StoredValue(const QString& name) const
 {
-    QSettings settings(SettingsPath(), QSettings::IniFormat);
+    FreshCopy copy(m_dir.path(), SettingsPath());
+    QSettings settings(copy.FileName(), QSettings::IniFormat);
     return settings.value(QStringLiteral("Options/") + name);
+}
+
+QString ProgramProcess::StoredText() const
+{
+    QFile file(SettingsPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("(no settings file: %1)").arg(file.errorString());
+    return QString::fromUtf8(file.readAll());
 }
 
 bool ProgramProcess::Start(const QMap<QString, QString>& environment, const QStringList& arguments)

@@ -24,6 +24,8 @@ public:
     // program finds; after, what it stored.
     void SetStoredValue(const QString& name, const QVariant& value);
     QVariant StoredValue(const QString& name) const;
+    // The settings file as it stands, for failure messages.
+    QString StoredText() const;
 
     // arguments: the program's command line after its name.
     bool Start(const QMap<QString, QString>& environment, const QStringList& arguments = {});

@@ -23,8 +23,11 @@ QMargins MarginsOf(const QWidget* w)
 }
 
 // How long the window manager may take to tell the frame before a window
-// first shows (it answers at once as a rule).
-constexpr int kFrameAskMs = 250;
+// first shows. It answers at once as a rule; a busy one answers late, but
+// before it puts the window on the screen (it takes the question before the
+// window's mapping), so waiting for it shows nothing later. Without the
+// answer a centred window is off-centre by half its frame for good.
+constexpr int kFrameAskMs = 1000;
 // Where it does not, how often and how long a window just shown is looked
 // at for its frame.
 constexpr int kFrameCheckMs = 25;
