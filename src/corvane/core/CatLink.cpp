@@ -366,6 +366,7 @@ void CCatLink::LateBytesCame(int nCount)
         m_bTakenWhileOwed = false;
     if (std::exchange(m_bTakenWhileOwed, false)) {
         ++m_nDoubtedReads;
+        m_nDoubtedFrom = m_nTakenWhileOwedFrom;
         CRadioApp::Log(QStringLiteral("A late reply came: what was read since it was owed may be its bytes"));
     }
     AccountLateBytes(nCount);
@@ -451,6 +452,8 @@ bool CCatLink::TakeReply(const uint8_t* command, int nReplyLength, const uint8_t
         late = surplus > 0;
     }
     if (!late) {
+        if (!m_bTakenWhileOwed)
+            m_nTakenWhileOwedFrom = m_nExchangesBegun;
         m_bTakenWhileOwed = true;
         return true;
     }

@@ -115,6 +115,16 @@ public:
     // one who compares two counts knows whether what it read in between can
     // be trusted.
     int GetDoubtedReads() const { return m_nDoubtedReads; }
+    // The exchange count (GetExchangesBegun) of the first of the reads last
+    // put in doubt: a read whose exchanges reach it may be among them.
+    int GetDoubtedFrom() const { return m_nDoubtedFrom; }
+    // Looks for late bytes now: TRUE when reads were put in doubt since the
+    // doubted count was nDoubtedReads.
+    bool DoubtedSince(int nDoubtedReads)
+    {
+        LookForLateBytes();
+        return m_nDoubtedReads != nDoubtedReads;
+    }
     // Drops, without waiting, what came late since the last exchange, and
     // counts it against the reads taken meanwhile.
     void LookForLateBytes();
@@ -423,7 +433,9 @@ private:
     // A read was taken while replies were owed, and nothing has shown yet
     // whose its bytes were.
     bool m_bTakenWhileOwed = false;
+    int m_nTakenWhileOwedFrom = 0;  // the exchange of the first such read
     int m_nDoubtedReads = 0;
+    int m_nDoubtedFrom = 0;
     // When late bytes last came (steady clock): a radio that answered late
     // lately has none of its replies taken while another may still come.
     int64_t m_nLateSeenAtMs = INT64_MIN / 2;

@@ -604,7 +604,8 @@ void CDisplayView::ShowRadioState()
     for (uint8_t& applied : m_appliedMeters)
         applied = 0xFF;
     m_applied.clear();
-    if (m_panel->LastPollFailed()) {
+    // A poll that read the frequency alone left the last reading showing.
+    if (m_panel->GetStatusRecord().m_bFailed) {
         BlankPanel();
         return;
     }

@@ -222,9 +222,10 @@ void CRadioPanel::EndPoll()
         PollLeftUnread();
         return;
     }
-    // A record the transmitter changed under is not shown: what others read
-    // stays what the panel shows, with what the radio told meanwhile.
-    if (!m_pending.m_bTxStateChanged || m_pending.m_bFailed)
+    // A record the transmitter changed under is not shown, nor one whose
+    // frequency alone was read: what others read stays what the panel
+    // shows, with what the radio told meanwhile.
+    if (m_pending.m_bFailed ? m_pending.FrequencyWord() == 0 : !m_pending.m_bTxStateChanged)
         m_status = m_pending;
     ApplyRadioStatus(m_pending);
     if (!m_pending.m_bFailed) {
@@ -301,14 +302,19 @@ void CRadioPanel::ApplyRadioStatus(const CRadioStatus& status)
         m_pollTimer.start(CSettings::GetPollInterval());
         return;
     }
-    if (status.m_bNotifyFailure && m_settings.m_bNotifyCommsLost) {
-        if (!m_pHost->RunCommsErrorDialog()) {
-            CheckSentFrequency(status, false);
-            m_pollTimer.start(CSettings::GetSlowPollInterval());
-            return;
-        }
+    if (status.m_bFailed) {
+        // The frequency was read, the transmitter status not, and nothing
+        // after it: shown, the zeros in its place would light lock and FST
+        // and blank the other VFO. The panel keeps the last reading until
+        // the next poll reads the radio whole, unsure once it grows old.
+        CheckSentFrequency(status, false);
+        if (status.m_bNotifyFailure && m_settings.m_bNotifyCommsLost)
+            m_pHost->RunCommsErrorDialog();
+        m_pollTimer.start(CSettings::GetSlowPollInterval());
+        PollLeftUnread();
+        return;
     }
-    CheckSentFrequency(status, !status.m_bFailed);
+    CheckSentFrequency(status, true);
     if (std::exchange(m_bSilenceTold, false))
         m_pHost->RadioAnswers();
     const CPanelUpdate update = m_model.Render(status, m_settings, platform::Sleeper::instance().nowMs());

@@ -4,6 +4,7 @@
 #include "corvane/memory/EepromRange.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 const CalibrationEntry kRows[CalibrationTable::kCount] = {
@@ -156,23 +157,48 @@ QByteArray ReadArea(CCatLink& link, const std::function<void(uint16_t, int)>& pr
     QByteArray buffer(count + 1, '\0');
     if (pRead)
         pRead->assign(size_t(count + 1), false);
+    // A value shown is one a change is made from and written back: a pair
+    // that may hold an earlier frame's reply is read again.
+    CPairDoubts doubts(&link);
+    std::vector<size_t> again;
+    const auto readPair = [&](int i) {
+        uint8_t first = 0;
+        uint8_t second = 0;
+        const bool read = link.ReadEepromAt(uint16_t(lowest + i), first, second);
+        if (read) {
+            buffer[i] = char(first);
+            buffer[i + 1] = char(second);
+            doubts.Read(size_t(i / 2));
+            if (pRead)
+                (*pRead)[size_t(i)] = (*pRead)[size_t(i + 1)] = true;
+        }
+        for (const size_t pair : doubts.Doubted()) {
+            const int at = int(pair) * 2;
+            buffer[at] = buffer[at + 1] = '\0';
+            if (pRead)
+                (*pRead)[size_t(at)] = (*pRead)[size_t(at + 1)] = false;
+            again.push_back(pair);
+        }
+        return read;
+    };
     for (int i = 0; i < count; i += 2) {
         const uint16_t address = uint16_t(lowest + i);
         if (pRun && !pRun->Go(address))
             break;
         if (progress)
             progress(address, i);
-        uint8_t first = 0;
-        uint8_t second = 0;
-        const bool read = link.ReadEepromAt(address, first, second);
+        const bool read = readPair(i);
         if (pRun)
             pRun->Tried(read);
-        if (read) {
-            buffer[i] = char(first);
-            buffer[i + 1] = char(second);
-            if (pRead)
-                (*pRead)[size_t(i)] = (*pRead)[size_t(i + 1)] = true;
-        }
+    }
+    // Twice at most: a radio that keeps answering late leaves them unknown.
+    for (int round = 0; round < 2 && !again.empty() && !(pRun && pRun->Stopped()) && !link.Interrupted(); ++round) {
+        std::vector<size_t> pairs;
+        pairs.swap(again);
+        std::sort(pairs.begin(), pairs.end());
+        pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+        for (const size_t pair : pairs)
+            readPair(int(pair) * 2);
     }
     return buffer;
 }

@@ -127,3 +127,30 @@ QString CEepromRangeRun::StopText(uint32_t nLowest, uint32_t nHighest) const
         text += QStringLiteral("No address was asked for.");
     return text;
 }
+
+CPairDoubts::CPairDoubts(CCatLink* pLink) : m_pLink(pLink), m_nDoubted(pLink ? pLink->GetDoubtedReads() : 0)
+{
+}
+
+void CPairDoubts::Read(size_t nPair)
+{
+    if (m_pLink)
+        m_readAt[nPair] = m_pLink->GetExchangesBegun();
+}
+
+std::vector<size_t> CPairDoubts::Doubted()
+{
+    std::vector<size_t> doubted;
+    if (!m_pLink || !m_pLink->DoubtedSince(m_nDoubted))
+        return doubted;
+    m_nDoubted = m_pLink->GetDoubtedReads();
+    for (auto it = m_readAt.begin(); it != m_readAt.end();) {
+        if (it->second >= m_pLink->GetDoubtedFrom()) {
+            doubted.push_back(it->first);
+            it = m_readAt.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return doubted;
+}

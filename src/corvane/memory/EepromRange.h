@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 class CCatLink;
@@ -84,4 +85,25 @@ private:
     bool m_bSilent = false;
     bool m_bStopped = false;
     uint32_t m_nStoppedAt = 0;
+};
+
+// The pairs of a run of single reads, with the link's exchange count after
+// each: a reply that comes late may show, some reads on, that pairs read
+// while it was owed hold it instead of their own. Those are read again.
+class CPairDoubts {
+public:
+    explicit CPairDoubts(CCatLink* pLink);
+    CPairDoubts(const CPairDoubts&) = delete;
+    CPairDoubts& operator=(const CPairDoubts&) = delete;
+
+    // The pair (its index in the run) was read.
+    void Read(size_t nPair);
+    // The pairs read since put in doubt, oldest first; they count as not
+    // read until Read is called for them again.
+    std::vector<size_t> Doubted();
+
+private:
+    CCatLink* m_pLink;
+    int m_nDoubted;
+    std::map<size_t, int> m_readAt;
 };

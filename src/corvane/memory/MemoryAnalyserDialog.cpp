@@ -1,5 +1,6 @@
 #include "corvane/memory/MemoryAnalyserDialog.h"
 
+#include "corvane/core/CatLink.h"
 #include "corvane/memory/EepromRange.h"
 #include "corvane/memory/ToolSupport.h"
 #include "platform/Prompter.h"
@@ -7,6 +8,9 @@
 #include "shared/ui/BarMeter.h"
 #include "shared/ui/OwnListCtrl.h"
 #include "shared/ui/WaitCursor.h"
+
+#include <algorithm>
+#include <vector>
 
 CMemoryAnalyserDialog::CMemoryAnalyserDialog(QWidget* pParent, CCatLink* pLink)
     : CEepromRangeDialog(kTemplateId, QStringLiteral("Memory Analyser (Changes)"),
@@ -57,6 +61,24 @@ QString CMemoryAnalyserDialog::ReadRange(QByteArray& buffer, std::vector<bool>& 
     const CWaitCursor wait;
     read.assign(size_t(m_nCount / 2), false);
     CEepromRangeRun run(m_pLink, this, windowTitle());
+    // A pair that may hold an earlier frame's reply would show as a change
+    // the radio never made: it is read again.
+    CPairDoubts doubts(m_pLink);
+    std::vector<size_t> again;
+    const auto readPair = [&](uint32_t i) {
+        uint8_t first = uint8_t(buffer[qsizetype(i)]);
+        uint8_t second = uint8_t(buffer[qsizetype(i + 1)]);
+        read[i / 2] = ReadEepromPair(m_pLink, m_nLowest + i, first, second);
+        buffer[qsizetype(i)] = char(first);
+        buffer[qsizetype(i + 1)] = char(second);
+        if (read[i / 2])
+            doubts.Read(i / 2);
+        for (const size_t pair : doubts.Doubted()) {
+            read[pair] = false;
+            again.push_back(pair);
+        }
+        return bool(read[i / 2]);
+    };
     for (uint32_t i = 0; i < m_nCount; i += 2) {
         const uint32_t address = m_nLowest + i;
         if (!run.Go(address))
@@ -64,12 +86,16 @@ QString CMemoryAnalyserDialog::ReadRange(QByteArray& buffer, std::vector<bool>& 
         SetProgressText(QString::asprintf("%s %04X / %04X", "Reading", address, m_nHighest));
         m_pProgress->SetPos(int(i));
         m_pProgress->Redraw();
-        uint8_t first = uint8_t(buffer[qsizetype(i)]);
-        uint8_t second = uint8_t(buffer[qsizetype(i + 1)]);
-        read[i / 2] = ReadEepromPair(m_pLink, address, first, second);
-        run.Tried(read[i / 2]);
-        buffer[qsizetype(i)] = char(first);
-        buffer[qsizetype(i + 1)] = char(second);
+        run.Tried(readPair(i));
+    }
+    // Twice at most: a radio that keeps answering late leaves them unread.
+    for (int round = 0; round < 2 && !again.empty() && !run.Stopped() && !(m_pLink && m_pLink->Interrupted()); ++round) {
+        std::vector<size_t> pairs;
+        pairs.swap(again);
+        std::sort(pairs.begin(), pairs.end());
+        pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+        for (const size_t pair : pairs)
+            readPair(uint32_t(pair) * 2);
     }
     SetProgressText(run.Stopped() ? QStringLiteral("Not finished") : QStringLiteral("Finished"));
     if (!run.Stopped())

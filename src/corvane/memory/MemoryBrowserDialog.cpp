@@ -1,5 +1,6 @@
 #include "corvane/memory/MemoryBrowserDialog.h"
 
+#include "corvane/core/CatLink.h"
 #include "corvane/memory/EepromRange.h"
 #include "corvane/memory/ToolSupport.h"
 #include "platform/Prompter.h"
@@ -9,6 +10,9 @@
 #include "shared/ui/BarMeter.h"
 #include "shared/ui/OwnListCtrl.h"
 #include "shared/ui/WaitCursor.h"
+
+#include <algorithm>
+#include <vector>
 
 CMemoryBrowserDialog::CMemoryBrowserDialog(QWidget* pParent, CCatLink* pLink)
     : CEepromRangeDialog(kTemplateId, QStringLiteral("Memory Browser"),
@@ -56,8 +60,28 @@ void CMemoryBrowserDialog::OnLoad()
     bool cancelled = false;
     {
         CEepromRangeRun run(m_pLink, this, windowTitle());
+        // A pair that may hold an earlier frame's reply is read again.
+        CPairDoubts doubts(m_pLink);
+        std::vector<size_t> again;
+        const auto readPair = [&](size_t nPair) {
+            uint8_t pair[2] = {};
+            const bool read = ReadEepromPair(m_pLink, m_nLowest + uint32_t(nPair) * 2, pair[0], pair[1]);
+            if (read)
+                doubts.Read(nPair);
+            // A pair the radio did not answer for is shown as unknown, never
+            // as the bytes of an earlier read.
+            const auto show = [&](size_t nAt, const QString& strText) {
+                m_pList->SetItemText(int(nAt / 8), int(nAt % 8 + 1), strText);
+            };
+            show(nPair, read ? QString::asprintf("%02X %02X", pair[0], pair[1]) : QStringLiteral("?? ??"));
+            for (const size_t doubted : doubts.Doubted()) {
+                show(doubted, QStringLiteral("?? ??"));
+                again.push_back(doubted);
+            }
+            return read;
+        };
         for (uint32_t r = 0; r < m_nCount && !run.Stopped(); r += 16) {
-            const int item = m_pList->InsertItem(m_pList->GetItemCount(), QString::asprintf("0x%04X", m_nLowest + r));
+            m_pList->InsertItem(m_pList->GetItemCount(), QString::asprintf("0x%04X", m_nLowest + r));
             for (uint32_t c = 0; c < 16; c += 2) {
                 const uint32_t address = m_nLowest + r + c;
                 if (!run.Go(address))
@@ -65,14 +89,18 @@ void CMemoryBrowserDialog::OnLoad()
                 SetProgressText(QString::asprintf("Reading %04X", address));
                 m_pProgress->SetPos(int(address - m_nLowest));
                 m_pProgress->Redraw();
-                const bool read = ReadEepromPair(m_pLink, address, m_row[c], m_row[c + 1]);
-                run.Tried(read);
-                // A pair the radio did not answer for is shown as unknown, never
-                // as the bytes of an earlier read.
-                m_pList->SetItemText(item, int(c / 2 + 1),
-                                     read ? QString::asprintf("%02X %02X", m_row[c], m_row[c + 1])
-                                          : QStringLiteral("?? ??"));
+                run.Tried(readPair((r + c) / 2));
             }
+        }
+        // Twice at most: a radio that keeps answering late leaves them unknown.
+        for (int round = 0; round < 2 && !again.empty() && !run.Stopped() && !(m_pLink && m_pLink->Interrupted());
+             ++round) {
+            std::vector<size_t> pairs;
+            pairs.swap(again);
+            std::sort(pairs.begin(), pairs.end());
+            pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+            for (const size_t pair : pairs)
+                readPair(pair);
         }
         m_pList->AutoSizeColumns();
         m_pList->setUpdatesEnabled(true);

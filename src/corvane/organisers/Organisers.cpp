@@ -6,6 +6,7 @@
 #include "corvane/frontpanel/DisplayView.h"
 #include "corvane/frontpanel/OptionsSheet.h"
 #include "corvane/frontpanel/PanelModel.h"
+#include "corvane/frontpanel/RadioPanel.h"
 #include "corvane/frontpanel/RadioMainFrame.h"
 #include "corvane/frontpanel/TuningDial.h"
 #include "corvane/memory/MemoryTreeCtrl.h"
@@ -126,9 +127,17 @@ void AddToFavourites(QWidget* pParent)
     OrganiserCursor wait;
     CDisplayView* view = GetDisplayView();
     CRadioStatus status;
-    if (view) {
+    // The favourite keeps the tone, shift and offset of a poll that read the
+    // radio whole (the offset only with the extra reads): the panel's record
+    // of an earlier poll, kept when this one read less, lacks them. Asked
+    // twice; never read, the dialog starts from nothing read.
+    for (int i = 0; view && i < 2; ++i) {
+        const int rendered = view->Panel().GetRenderedPolls();
         view->PollRadio(true);
-        status = view->GetStatusRecord();
+        if (view->Panel().GetRenderedPolls() != rendered && !view->Panel().LastPollFailed()) {
+            status = view->GetStatusRecord();
+            break;
+        }
     }
     const CRegistry& registry = GetRegistry();
     CAddFavouriteDialog dialog(pParent, registry.GetString(kAddFolderValue), status, currentLink());

@@ -266,19 +266,91 @@ TEST_F(RadioPanelTest, LostStatusRunsTheDialogWhenAskedTo)
     EXPECT_EQ(host.dialogs, 1);
     EXPECT_EQ(host.renders, 0);
     EXPECT_EQ(panel->PollInterval(), 2000);
-    // The radio answered while the dialog was open: that poll's record is shown.
+    // The radio answered while the dialog was open: that poll read nothing
+    // but the frequency, and the next poll shows the radio.
     host.dialogAnswer = true;
     pollOnTimer();
     EXPECT_EQ(host.dialogs, 2);
-    EXPECT_EQ(host.renders, 1);
-    EXPECT_EQ(panel->Model().GetFrequency(), 14070000u);
+    EXPECT_EQ(host.renders, 0);
     EXPECT_EQ(panel->PollInterval(), 2000);
-    // Without the option the record is rendered as read, and no dialog opens.
     settings.m_bNotifyCommsLost = 0;
     pollOnTimer();  // fault used up: a good poll
+    EXPECT_EQ(host.renders, 1);
+    EXPECT_EQ(panel->Model().GetFrequency(), 14070000u);
     EXPECT_EQ(panel->PollInterval(), 200);
     EXPECT_EQ(host.dialogs, 2);
 }
+
+// The radio answers a poll's frequency read and neither of its transmitter
+// status reads (left unanswered, or answered after the link gave up): the
+// poll reads nothing more. The panel keeps showing what the radio last
+// reported (lock and FST off, the other VFO's frequency) instead of the
+// zeros in their place, with or without the dialog, and others read that
+// same record; the next whole poll is shown as usual.
+struct StatusLostCase {
+    const char* name;
+    const char* fault;
+    bool notify;
+};
+
+class RadioPanelStatusLost : public RadioPanelTest, public ::testing::WithParamInterface<StatusLostCase> {};
+
+TEST_P(RadioPanelStatusLost, KeepsTheLastReading)
+{
+    testsupport::Simulator::Options o;
+    o.faults << QString::fromLatin1(GetParam().fault);
+    o.faultsDisarmed = true;
+    open(o);
+    settings.m_bNotifyCommsLost = GetParam().notify;
+    host.dialogAnswer = true;
+    pollOnTimer();
+    ASSERT_EQ(host.renders, 1);
+    const CRadioStatus truth = panel->GetStatusRecord();
+    ASSERT_FALSE(truth.m_bFailed);
+    ASSERT_FALSE(panel->Model().IsLocked());
+    ASSERT_FALSE(panel->Model().IsFstOn());
+    const uint32_t other = panel->Model().OtherVfoFrequencyField();
+    ASSERT_NE(other, 0u);
+    const auto shownAsRead = [&] {
+        EXPECT_FALSE(panel->Model().IsLocked());
+        EXPECT_FALSE(panel->Model().IsFstOn());
+        EXPECT_EQ(panel->Model().OtherVfoFrequencyField(), other);
+        EXPECT_EQ(panel->Model().GetFrequency(), truth.FrequencyHz());
+        const CRadioStatus& s = panel->GetStatusRecord();
+        EXPECT_EQ(std::memcmp(s.m_eeprom, truth.m_eeprom, sizeof s.m_eeprom), 0);
+        EXPECT_EQ(std::memcmp(s.m_other, truth.m_other, sizeof s.m_other), 0);
+        EXPECT_EQ(std::memcmp(s.m_current, truth.m_current, sizeof s.m_current), 0);
+    };
+
+    ASSERT_TRUE(sim->setFaultsArmed(true));
+    pollOnTimer();
+    EXPECT_EQ(host.renders, 1) << "a poll that read only the frequency was shown";
+    EXPECT_EQ(host.blanks, 0);
+    EXPECT_EQ(host.dialogs, GetParam().notify ? 1 : 0);
+    EXPECT_TRUE(panel->LastPollFailed());
+    EXPECT_EQ(panel->PollInterval(), 2000);
+    shownAsRead();
+
+    // Once what the radio still owed has come, a poll reads it whole.
+    ASSERT_TRUE(sim->setFaultsArmed(false));
+    QElapsedTimer clock;
+    clock.start();
+    while (host.renders == 1 && clock.elapsed() < 8000)
+        pollOnTimer();
+    EXPECT_EQ(host.renders, 2);
+    EXPECT_FALSE(panel->LastPollFailed());
+    shownAsRead();
+}
+
+const StatusLostCase kStatusLostCases[] = {
+    {"Unanswered", "no-answer:op=F7,count=2", false},
+    {"AnsweredLate", "late-answer:op=F7,delay=1500,count=2", false},
+    {"UnansweredWithTheDialog", "no-answer:op=F7,count=2", true},
+    {"AnsweredLateWithTheDialog", "late-answer:op=F7,delay=1500,count=2", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Faults, RadioPanelStatusLost, ::testing::ValuesIn(kStatusLostCases),
+                         [](const ::testing::TestParamInfo<StatusLostCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RadioPanelTest, KeyingDuringAPollDropsItsRecord)
 {

@@ -122,6 +122,28 @@ TEST_F(Calibration, OpeningReadsEveryPairOnceAndShowsTheTableInItsOrder)
     EXPECT_NE(list->GetItemText(0, 0), "HF1 Rx Gain");
 }
 
+// Two replies late, the first after its read gave up and during the next
+// one, which takes it whole for its own (0011 is given 000F's bytes). The
+// bytes that come after show it may be another frame's reply: that pair is
+// read again, and every value shown is the radio's.
+TEST_F(Calibration, APairThatTookAnEarlierFramesReplyIsReadAgain)
+{
+    start({QStringLiteral("late-answer:op=BB,delay=1000,after=4,count=1"),
+           QStringLiteral("late-answer:op=BB,delay=500,after=5,count=1")});
+    auto dialog = open();
+    COwnListCtrl* list = dialog->GetList();
+    ASSERT_EQ(list->GetItemCount(), 77);
+    for (int i = 0; i < 77; ++i) {
+        const int address = CalibrationTable::Row(i).nAddress;
+        const QString shown = list->GetItemText(i, 2);
+        if (address == 0x0F || address == 0x10)
+            EXPECT_EQ(shown, "?") << "its read gave up";
+        else
+            EXPECT_EQ(shown, QString::number(simCalibration(address))) << QString::asprintf("%04X", address).toStdString();
+    }
+    EXPECT_EQ(newFrames().count(readFrame(0x11)), 2) << "0011 not read again";
+}
+
 // The radio slow from address 0017 on: the wait window's Cancel ends the
 // read at once, and with the line unplugged the radio is given up after
 // three addresses. The values not read show unknown, never 0, and cannot be

@@ -44,6 +44,12 @@ QList<QByteArray> readFrames(uint32_t from, uint32_t count)
 
 using Analyser = MemoryRadio;
 using Browser = MemoryRadio;
+
+// The fifth pair's reply comes after its read gave up, during the sixth
+// pair's read, which takes it whole for its own; the sixth pair's own reply
+// comes later still, during the seventh pair's read.
+const QStringList kSixthTakesTheFifthsReply = {QStringLiteral("late-answer:op=BB,delay=1000,after=4,count=1"),
+                                               QStringLiteral("late-answer:op=BB,delay=500,after=5,count=1")};
 } // namespace
 
 TEST(EepromRange, TypedAddressesGiveTheRangeRead)
@@ -146,6 +152,20 @@ TEST_F(Analyser, AFailedReadIsNotAChange)
     EXPECT_EQ(dialog.GetList()->GetItemCount(), 0);
 }
 
+// A baseline pair that took an earlier frame's reply is read again: the
+// radio changed nothing, and no change is listed.
+TEST_F(Analyser, APairThatTookAnEarlierFramesReplyIsNoChange)
+{
+    start(kSixthTakesTheFifthsReply);
+    CMemoryAnalyserDialog dialog;
+    dialog.SetFromTo("0007", "001F");
+    dialog.OnBaseline();
+    EXPECT_TRUE(dialog.IsBaselineValid());
+    EXPECT_EQ(newFrames().count(readFrame(0x11)), 2) << "0011 not read again";
+    dialog.OnChanges();
+    EXPECT_EQ(dialog.GetList()->GetItemCount(), 0) << rowTexts(*dialog.GetList(), 0).join(' ').toStdString();
+}
+
 TEST_F(Analyser, CancelRemembersTheRangeAndHides)
 {
     start();
@@ -205,6 +225,27 @@ TEST_F(Browser, AboveTheEepromNothingIsSentAndAFailedReadShowsUnknown)
     EXPECT_EQ(dialog.GetList()->GetItemText(0, 2), "?? ??");
     EXPECT_EQ(dialog.GetList()->GetItemText(1, 5), "FF FF");
     EXPECT_EQ(dialog.GetList()->GetItemText(2, 1), "FF FF");
+}
+
+// A pair that took an earlier frame's reply is read again and shown as the
+// radio holds it; the pair whose read gave up shows unknown.
+TEST_F(Browser, APairThatTookAnEarlierFramesReplyIsReadAgain)
+{
+    start(kSixthTakesTheFifthsReply);
+    CMemoryBrowserDialog dialog;
+    dialog.SetFromTo("0000", "0010");
+    dialog.OnLoad();
+    ASSERT_EQ(dialog.GetList()->GetItemCount(), 2);
+    const QByteArray eeprom = sim->eeprom();
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 8; ++c) {
+            const int a = r * 16 + c * 2;
+            EXPECT_EQ(dialog.GetList()->GetItemText(r, c + 1),
+                      a == 0x08 ? QStringLiteral("?? ??")
+                                : QString::asprintf("%02X %02X", uint8_t(eeprom[a]), uint8_t(eeprom[a + 1])))
+                << QString::asprintf("%04X", a).toStdString();
+        }
+    EXPECT_EQ(newFrames().count(readFrame(0x0A)), 2) << "000A not read again";
 }
 
 TEST_F(Browser, AddressesBeyondTheEepromAreRefusedBeforeAnythingIsSent)

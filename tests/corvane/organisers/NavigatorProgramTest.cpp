@@ -62,6 +62,8 @@ protected:
         GetFavourites().RemoveAll();
         testsupport::Simulator::Options o;
         o.sMeter = 5;
+        o.faults = faults;
+        o.faultsDisarmed = true;
         sim = std::make_unique<testsupport::Simulator>(o);
         ASSERT_TRUE(sim->isRunning()) << sim->errorText().toStdString();
         qputenv("CORVANE_EXTRA_PORTS", sim->portPath().toLocal8Bit());
@@ -161,6 +163,8 @@ protected:
     }
 
     platform::FakeSleeper sleeper;
+    // Armed by the test (sim->setFaultsArmed).
+    QStringList faults;
     std::unique_ptr<testsupport::Simulator> sim;
     std::unique_ptr<CRadioApp> app;
     CRadioMainFrame* frame = nullptr;
@@ -301,6 +305,46 @@ TEST_F(NavigatorProgram, AddToFavouritesStoresTheRadiosSettingWhereItWasAsked)
     EXPECT_NE(GetFavourites().Find("2m\\Simplex", "Calling"), nullptr);
     EXPECT_EQ(GetRegistry().GetString("CMainFrame::m_strAddFaveFolder"), "2m\\Simplex");
     EXPECT_NE(favourite("2m/Simplex/Calling"), nullptr);
+}
+
+// The record's extra reads (the offset) of Add's poll left unanswered: the
+// favourite keeps the offset the radio holds, from a poll that read it whole,
+// not the zero of the panel's last record, which never held it.
+class NavigatorProgramExtrasUnanswered : public NavigatorProgram {
+protected:
+    void SetUp() override
+    {
+        // A poll's 13th and 14th EEPROM reads are the record's bytes 14 to 17.
+        faults = {QStringLiteral("no-answer:op=BB,after=12,count=2")};
+        NavigatorProgram::SetUp();
+    }
+};
+
+TEST_F(NavigatorProgramExtrasUnanswered, AddToFavouritesKeepsTheOffsetTheRadioHolds)
+{
+    ASSERT_TRUE(app->GetCatLink().SetRepeaterOffset(600000));
+    quietPanel();
+    const auto add = [&](const QString& title) {
+        whenModal<CAddFavouriteDialog>([&](CAddFavouriteDialog* d) {
+            d->TitleEdit()->setText(title);
+            d->OnOK();
+        });
+        frame->OnCommand(CRadioMainFrame::ID_FAVOURITES_ADD);
+        return GetFavourites().Find("", title);
+    };
+    // The panel's last record is a timer poll's, without the extra reads.
+    const qsizetype before = sim->exchanges().size();
+    ASSERT_TRUE(sim->setFaultsArmed(true));
+    const CFavouriteEntry* unanswered = add("Extras unanswered");
+    ASSERT_NE(unanswered, nullptr);
+    int silent = 0;
+    for (const auto& e : sim->exchanges().mid(before))
+        silent += e.reply.isEmpty() ? 1 : 0;
+    EXPECT_EQ(silent, 2) << "the fault did not hit the poll";
+    const CFavouriteEntry* whole = add("Read whole");
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(whole->GetShift(), 600000u);
+    EXPECT_EQ(unanswered->GetRepeaterSettings(), whole->GetRepeaterSettings());
 }
 
 // The title Add proposes is the frequency as the front panel shows it, for
