@@ -34,6 +34,8 @@
 #include "shared/ui/OwnComboBox.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QHideEvent>
 #include <QFileInfo>
 #include <QSoundEffect>
 #include <QStatusBar>
@@ -1063,6 +1065,20 @@ bool CDisplayView::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return CView::eventFilter(watched, event);
+}
+
+void CDisplayView::changeEvent(QEvent* event)
+{
+    if ((event->type() == QEvent::ActivationChange && !isActiveWindow()) ||
+        (event->type() == QEvent::EnabledChange && !isEnabled()))
+        m_panel->StopKeyRepeat();
+    CView::changeEvent(event);
+}
+
+void CDisplayView::hideEvent(QHideEvent* event)
+{
+    m_panel->StopKeyRepeat();
+    CView::hideEvent(event);
 }
 
 void CDisplayView::OnMouseWheel(QWheelEvent* event)

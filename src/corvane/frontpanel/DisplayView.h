@@ -182,6 +182,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // A held key's release goes to the window that came up over the panel,
+    // or to another program: the panel stops stepping when left.
+    void changeEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void OnMouseWheel(QWheelEvent* event);
 
 private:

@@ -13,6 +13,8 @@
 #include "shared/RegisteredEvent.h"
 #include "shared/ui/OwnComboBox.h"
 
+#include <QEvent>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QTimerEvent>
 #include <QWheelEvent>
@@ -383,6 +385,20 @@ void CFineTuningDialog::OnRepeatTimer()
         TuneDown(1);
     else if (m_nLastKey == Qt::Key_Right)
         TuneUp(1);
+}
+
+void CFineTuningDialog::changeEvent(QEvent* event)
+{
+    if ((event->type() == QEvent::ActivationChange && !isActiveWindow()) ||
+        (event->type() == QEvent::EnabledChange && !isEnabled()))
+        m_repeatTimer.stop();
+    CBaseDialog::changeEvent(event);
+}
+
+void CFineTuningDialog::hideEvent(QHideEvent* event)
+{
+    m_repeatTimer.stop();
+    CBaseDialog::hideEvent(event);
 }
 
 void CFineTuningDialog::timerEvent(QTimerEvent* event)

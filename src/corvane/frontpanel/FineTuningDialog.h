@@ -67,6 +67,10 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // A held arrow key's release goes to the window that came up over this
+    // one, or to another program: tuning stops when the dialog is left.
+    void changeEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void StyleButton(COXRoundedButton* pButton, const QString& strTooltip);

@@ -8,6 +8,9 @@
 #include "shared/RegisteredEvent.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QHideEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimerEvent>
@@ -602,6 +605,12 @@ void CFrequencyDisplay::mousePressEvent(QMouseEvent* event)
 
 void CFrequencyDisplay::mouseReleaseEvent(QMouseEvent* event)
 {
+    StopRepeat();
+    QWidget::mouseReleaseEvent(event);
+}
+
+void CFrequencyDisplay::StopRepeat()
+{
     if (m_bButtonHeld) {
         m_bButtonHeld = 0;
         m_repeatTimer.stop();
@@ -610,7 +619,22 @@ void CFrequencyDisplay::mouseReleaseEvent(QMouseEvent* event)
             m_bCursorSaved = false;
         }
     }
-    QWidget::mouseReleaseEvent(event);
+}
+
+void CFrequencyDisplay::changeEvent(QEvent* event)
+{
+    // A window that comes up over the panel takes the button's release: the
+    // digit is let go with the window.
+    if ((event->type() == QEvent::ActivationChange && !isActiveWindow()) ||
+        (event->type() == QEvent::EnabledChange && !isEnabled()))
+        StopRepeat();
+    QWidget::changeEvent(event);
+}
+
+void CFrequencyDisplay::hideEvent(QHideEvent* event)
+{
+    StopRepeat();
+    QWidget::hideEvent(event);
 }
 
 void CFrequencyDisplay::mouseDoubleClickEvent(QMouseEvent* event)
@@ -622,6 +646,11 @@ void CFrequencyDisplay::timerEvent(QTimerEvent* event)
 {
     if (event->timerId() != m_repeatTimer.timerId()) {
         QWidget::timerEvent(event);
+        return;
+    }
+    // Let go where the display did not hear it: no more steps.
+    if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
+        StopRepeat();
         return;
     }
     const CSettings& settings = GetSettings();

@@ -100,6 +100,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     struct Metrics {
@@ -110,6 +112,8 @@ private:
     QImage Recoloured(int nId) const;
     void DrawMeterRow(QPainter& p, const QRect& row);
     void PostDigit();
+    // The digit let go: it steps no more.
+    void StopRepeat();
 
     int m_nAntennaRear = 0;
     int m_bAntennaDrawn = 0;

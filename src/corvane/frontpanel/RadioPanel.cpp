@@ -656,10 +656,7 @@ void CRadioPanel::OnMouseWheel(int nDelta, bool bStepList, int nHitDigit)
 void CRadioPanel::OnKeystroke(int nKey, bool bKeyUp, bool bShift, bool bPanelFocus)
 {
     if (bKeyUp || !bPanelFocus) {
-        m_bRepeatActive = false;
-        m_nRepeatKey = 0;
-        m_nRepeatPeriod = 0;
-        m_repeatTimer.stop();
+        StopKeyRepeat();
         return;
     }
     if (m_settings.m_bArrowKeys) {
@@ -696,6 +693,14 @@ void CRadioPanel::OnKeystroke(int nKey, bool bKeyUp, bool bShift, bool bPanelFoc
     else if (nKey == VK_RIGHT)
         StepFrequency(bShift ? kStepFromList : GetTuningSize(), true, 1);
     m_repeatTimer.start(m_nRepeatPeriod);
+}
+
+void CRadioPanel::StopKeyRepeat()
+{
+    m_bRepeatActive = false;
+    m_nRepeatKey = 0;
+    m_nRepeatPeriod = 0;
+    m_repeatTimer.stop();
 }
 
 void CRadioPanel::OnRepeatTimer()

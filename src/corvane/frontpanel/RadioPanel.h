@@ -172,6 +172,8 @@ public:
     // Key handling: bPanelFocus when the focus is in the panel; bShift with Shift down.
     void OnKeystroke(int nKey, bool bKeyUp, bool bShift, bool bPanelFocus);
     void OnRepeatTimer();
+    // The held key let go, or its release lost to another window: no more steps.
+    void StopKeyRepeat();
     bool IsAutoRepeatActive() const { return m_bRepeatActive; }
     int RepeatPeriod() const { return m_nRepeatPeriod; }
     // Wheel delta in 1/120 notches; nHitDigit the display digit under the pointer or -1.

@@ -3,6 +3,9 @@
 #include "corvane/core/Settings.h"
 #include "shared/RegisteredEvent.h"
 
+#include <QEvent>
+#include <QGuiApplication>
+#include <QHideEvent>
 #include <QMouseEvent>
 #include <QTimerEvent>
 
@@ -29,6 +32,12 @@ void CRepeatButton::mousePressEvent(QMouseEvent* event)
 void CRepeatButton::timerEvent(QTimerEvent* event)
 {
     if (event->timerId() == m_timer.timerId()) {
+        // Let go where this button did not hear it, or shown disabled since:
+        // no more steps.
+        if (!(QGuiApplication::mouseButtons() & Qt::LeftButton) || !IsEnabled()) {
+            StopRepeat();
+            return;
+        }
         const CSettings& settings = GetSettings();
         if (m_nPeriod == settings.GetAutoRepeatDelay()) {
             m_nPeriod = settings.GetAutoRepeatInterval();
@@ -43,7 +52,28 @@ void CRepeatButton::timerEvent(QTimerEvent* event)
 
 void CRepeatButton::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (m_bRepeating)
-        m_timer.stop();
+    StopRepeat();
     COXRoundedButton::mouseReleaseEvent(event);
+}
+
+void CRepeatButton::StopRepeat()
+{
+    m_bRepeating = 0;
+    m_timer.stop();
+}
+
+void CRepeatButton::changeEvent(QEvent* event)
+{
+    // A window that comes up over this one (a box, the wait for the radio)
+    // takes the button's release: the button is let go with the window.
+    if ((event->type() == QEvent::ActivationChange && !isActiveWindow()) ||
+        (event->type() == QEvent::EnabledChange && !isEnabled()))
+        StopRepeat();
+    COXRoundedButton::changeEvent(event);
+}
+
+void CRepeatButton::hideEvent(QHideEvent* event)
+{
+    StopRepeat();
+    COXRoundedButton::hideEvent(event);
 }

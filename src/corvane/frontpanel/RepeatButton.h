@@ -20,8 +20,12 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    // The button let go: it posts no more.
+    void StopRepeat();
     int m_bRepeating = 0;
     QPointer<QObject> m_pTarget;
     intptr_t m_lParam = 0;

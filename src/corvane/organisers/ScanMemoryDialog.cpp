@@ -294,6 +294,7 @@ void CScanMemoryDialog::StartScan()
     bool onChannel = false;
     bool startSent = false;
     bool cancelled = false;
+    CSettingWrites channel(&m_link);
     CSettingWrites writes(&m_link);
     {
         // On a line that loses replies the start takes seconds: the window
@@ -302,8 +303,10 @@ void CScanMemoryDialog::StartScan()
                        QStringLiteral("Starting the scan. Waiting for the radio to answer..."));
         // Started on a radio that did not take the first channel, the scan
         // would run through the VFO instead.
-        onChannel = CSettingWrites::WriteOne(&m_link, CRadioPanel::MemoryChannelSetting(),
-                                             [this] { m_link.SelectMemoryChannel(0); });
+        channel.Write(CRadioPanel::MemoryChannelSetting(), [this] { m_link.SelectMemoryChannel(0); });
+        onChannel = channel.Text().isEmpty();
+        if (onChannel)
+            channel.Report();
         if (onChannel && !run.Cancelled()) {
             const bool taken = writes.Write(CRadioPanel::ScanSetting(), [this] { m_link.StartScanningUp(); });
             // A start the Cancel kept from the radio needs no stop.
@@ -311,9 +314,17 @@ void CScanMemoryDialog::StartScan()
         }
         cancelled = run.Cancelled();
     }
-    // The radio not put on the first channel: the word of that write stands.
-    if (!onChannel)
+    // The radio not put on the first channel: the word of that write stands,
+    // after the Cancel's word that no scan was started.
+    if (!onChannel) {
+        if (!cancelled) {
+            channel.Report();
+            return;
+        }
+        channel.Report(false);
+        CMainFrame::ShowNotice(CBandScanner::CancelledText(false, channel.Text()));
         return;
+    }
     if (!cancelled) {
         writes.Report();
         return;

@@ -390,7 +390,9 @@ TEST_F(ScanMemoryWindow, ACancelBeforeTheScanStartsIsToldAsTheOperatorsCancel)
     ASSERT_NO_FATAL_FAILURE(okAndCancel(clicks));
     ASSERT_EQ(clicks, 1) << "no wait window while the radio is slow";
     const QString told = frame->statusBar()->currentMessage();
-    EXPECT_TRUE(told.startsWith(QStringLiteral("Cancel came"))) << told.toStdString();
+    // That the scan was not started, then what became of the channel.
+    EXPECT_TRUE(told.startsWith(CBandScanner::CancelledText(false, {}) + QStringLiteral(" Cancel came")))
+        << told.toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral("the memory channel"))) << told.toStdString();
     for (const char* blame : {"stopped answering", "did not answer", "gave no sure answer", "did not take"})
         EXPECT_FALSE(told.contains(QLatin1String(blame))) << told.toStdString();
