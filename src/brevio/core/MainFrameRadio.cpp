@@ -183,13 +183,13 @@ bool IsStatusCommand(int nCommand)
 }
 } // namespace
 
-void CMainFrame::LoseRadioLink(bool bAnswered, int nCommand, qint64 nOwnStallMs)
+void CMainFrame::LoseRadioLink(bool bAnswered, int nCommand, qint64 nOwnStallMs, int nOnAir)
 {
     // Nothing more is asked of it from now on.
     m_bRadioLinked = false;
     // The stop may come only with the answers to what is asked below: the
     // stall it is told with travels along.
-    auto unlink = [this, nOwnStallMs](bool bRadioSilent) {
+    auto unlink = [this, nOwnStallMs, nOnAir](bool bRadioSilent) {
         m_bRadioAtt = false;
         m_bRadioPreamp = false;
         if (m_pRadioBar) {
@@ -199,7 +199,9 @@ void CMainFrame::LoseRadioLink(bool bAnswered, int nCommand, qint64 nOwnStallMs)
         }
         if (m_nPttProgram) {
             m_nOwnStallMs = nOwnStallMs;
-            StopTransmissionWithoutRadio(bRadioSilent);
+            // A program that answers 0 has released the radio: before that
+            // request, unless it is its radio that went silent.
+            StopTransmissionWithoutRadio(bRadioSilent, bRadioSilent ? -1 : nOnAir);
             m_nOwnStallMs = 0;
         }
         TidyRadioLink();
@@ -239,7 +241,7 @@ QString CMainFrame::RadioProgramName(int nProgram)
     return nProgram == 1 ? QStringLiteral("FT-817 Corvane") : QStringLiteral("Ravelin");
 }
 
-void CMainFrame::StopTransmissionWithoutRadio(bool bRadioSilent)
+void CMainFrame::StopTransmissionWithoutRadio(bool bRadioSilent, int nOnAirAtRelease)
 {
     // The program that keyed the radio is gone or closing (it unkeys the
     // radio itself then), or its radio no longer answers it: going on would
@@ -249,6 +251,8 @@ void CMainFrame::StopTransmissionWithoutRadio(bool bRadioSilent)
     const int program = m_nPttProgram;
     m_bRadioMayTransmit = false;
     m_bRadioBackInReceive = false;
+    if (CTxTextWindow* tx = TxChannelWindow(); tx && nOnAirAtRelease >= 0)
+        tx->Sender().NotOnAirAfter(nOnAirAtRelease);
     AbortTransmit();
     // Asked now, not at the engine's end: a closing program answers only
     // while it is still there.
@@ -272,7 +276,13 @@ void CMainFrame::StopTransmissionWithoutRadio(bool bRadioSilent)
     statusBar()->showMessage(m_strTxStopNote);
 }
 
-void CMainFrame::WatchKeyedOver(uint32_t nStatus)
+int CMainFrame::OnAirCount()
+{
+    CTxTextWindow* tx = TxChannelWindow();
+    return tx ? tx->Sender().GetOnAirCount() : 0;
+}
+
+void CMainFrame::WatchKeyedOver(uint32_t nStatus, int nOnAir)
 {
     if (!m_overWatch.IsArmed())
         return;
@@ -280,7 +290,7 @@ void CMainFrame::WatchKeyedOver(uint32_t nStatus)
         m_overWatch.Ended();
         return;
     }
-    if (m_overWatch.ReportedReceive(nStatus, platform::Sleeper::instance().nowMs()))
+    if (m_overWatch.ReportedReceive(nStatus, platform::Sleeper::instance().nowMs(), nOnAir))
         StopTransmissionReleasedElsewhere();
 }
 
@@ -291,6 +301,10 @@ void CMainFrame::StopTransmissionReleasedElsewhere()
     // that tells the program the radio is no longer keyed for us.
     const QString name = RadioProgramName(m_nPttProgram);
     m_overWatch.Ended();
+    // What went out once the radio was read in receive reached no one: it
+    // is shown unsent and goes with the next over.
+    if (CTxTextWindow* tx = TxChannelWindow())
+        tx->Sender().NotOnAirAfter(m_overWatch.OnAirAtFirstReceive());
     AbortTransmit();
     m_strTxStopNote = QStringLiteral("Transmission stopped: %1 reads the radio in receive; something other than "
                                      "PSK31 Brevio switched it to receive")
@@ -314,7 +328,10 @@ void CMainFrame::RadioCommand(int nCommand, int nArgument, std::function<void()>
     const qint64 quiet = m_lastRemoteRequest.isValid() ? m_lastRemoteRequest.restart() : 0;
     if (!m_lastRemoteRequest.isValid())
         m_lastRemoteRequest.start();
-    m_radioLink->Command(nCommand, nArgument, [this, nCommand, quiet, then = std::move(then)](std::optional<uint32_t> answer) {
+    // The radio is read after this: what the answer says holds from here.
+    const int onAir = OnAirCount();
+    m_radioLink->Command(nCommand, nArgument,
+                         [this, nCommand, quiet, onAir, then = std::move(then)](std::optional<uint32_t> answer) {
         // Lost: told once, by the link itself.
         if (!answer || !m_bRadioLinked) {
             TidyRadioLink();
@@ -325,12 +342,12 @@ void CMainFrame::RadioCommand(int nCommand, int nArgument, std::function<void()>
             // Asking nothing that long, this program was itself held up
             // (stopped, or its machine asleep): the radio program took that
             // as the keying program's end.
-            LoseRadioLink(true, nCommand, quiet >= kKeyerPatienceMs ? quiet : 0);
+            LoseRadioLink(true, nCommand, quiet >= kKeyerPatienceMs ? quiet : 0, onAir);
             return;
         }
         if (IsStatusCommand(nCommand)) {
             ApplyDecodedStatus(reply);
-            WatchKeyedOver(reply);
+            WatchKeyedOver(reply, onAir);
             if (nCommand == 9)
                 ConfirmReceiveIfOwed(reply);
         } else if (m_pRadioBar) {
