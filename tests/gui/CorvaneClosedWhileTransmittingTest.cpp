@@ -484,7 +484,9 @@ TEST_F(ThroughCorvaneSlowRadio, ABeaconOverRefusedWhileCorvaneIsBusyIsTriedAgain
                 return true;
         return false;
     };
-    ASSERT_TRUE(Input().Activate(beacon) && WaitFor([&] { return Input().FocusPid() == Brevio().Pid(); }))
+    // Corvane's wait window may show late and take the keyboard back: the
+    // operator clicks the beacon again.
+    ASSERT_TRUE(WaitFor([&] { return Input().FocusPid() == Brevio().Pid() || (Input().Activate(beacon) && false); }))
         << Input().ErrorText().toStdString();
     const int ons = Count(kPttOn);
     ASSERT_TRUE(ClickOn(BrevioProbe(), QStringLiteral("button:Start")));
