@@ -304,14 +304,12 @@ private:
     void ApplyDecodedStatus(uint32_t nWord);
     // bAnswered: the program answered the command nCommand, with 0;
     // nOwnStallMs: this program itself had stood still that long before.
-    // nOnAir: how much of the text had gone out when the request answered 0
-    // was sent (-1: none was).
-    void LoseRadioLink(bool bAnswered, int nCommand, qint64 nOwnStallMs = 0, int nOnAir = -1);
+    void LoseRadioLink(bool bAnswered, int nCommand, qint64 nOwnStallMs = 0);
     static QString RadioProgramName(int nProgram);
     // A transmission keyed through a radio program whose link was lost;
     // bRadioSilent: the program still serves, but the radio no longer
     // answers it.
-    void StopTransmissionWithoutRadio(bool bRadioSilent, int nOnAirAtRelease = -1);
+    void StopTransmissionWithoutRadio(bool bRadioSilent);
     // The radio program reads the radio of our over in receive: something
     // else ended the transmission, and the over stops as at Escape.
     void StopTransmissionReleasedElsewhere();

@@ -183,13 +183,13 @@ bool IsStatusCommand(int nCommand)
 }
 } // namespace
 
-void CMainFrame::LoseRadioLink(bool bAnswered, int nCommand, qint64 nOwnStallMs, int nOnAir)
+void CMainFrame::LoseRadioLink(bool bAnswered, int nCommand, qint64 nOwnStallMs)
 {
     // Nothing more is asked of it from now on.
     m_bRadioLinked = false;
     // The stop may come only with the answers to what is asked below: the
     // stall it is told with travels along.
-    auto unlink = [this, nOwnStallMs, nOnAir](bool bRadioSilent) {
+    auto unlink = [this, nOwnStallMs](bool bRadioSilent) {
         m_bRadioAtt = false;
         m_bRadioPreamp = false;
         if (m_pRadioBar) {
@@ -199,9 +199,7 @@ void CMainFrame::LoseRadioLink(bool bAnswered, int nCommand, qint64 nOwnStallMs,
         }
         if (m_nPttProgram) {
             m_nOwnStallMs = nOwnStallMs;
-            // A program that answers 0 has released the radio: before that
-            // request, unless it is its radio that went silent.
-            StopTransmissionWithoutRadio(bRadioSilent, bRadioSilent ? -1 : nOnAir);
+            StopTransmissionWithoutRadio(bRadioSilent);
             m_nOwnStallMs = 0;
         }
         TidyRadioLink();
@@ -241,7 +239,7 @@ QString CMainFrame::RadioProgramName(int nProgram)
     return nProgram == 1 ? QStringLiteral("FT-817 Corvane") : QStringLiteral("Ravelin");
 }
 
-void CMainFrame::StopTransmissionWithoutRadio(bool bRadioSilent, int nOnAirAtRelease)
+void CMainFrame::StopTransmissionWithoutRadio(bool bRadioSilent)
 {
     // The program that keyed the radio is gone or closing (it unkeys the
     // radio itself then), or its radio no longer answers it: going on would
@@ -251,8 +249,6 @@ void CMainFrame::StopTransmissionWithoutRadio(bool bRadioSilent, int nOnAirAtRel
     const int program = m_nPttProgram;
     m_bRadioMayTransmit = false;
     m_bRadioBackInReceive = false;
-    if (CTxTextWindow* tx = TxChannelWindow(); tx && nOnAirAtRelease >= 0)
-        tx->Sender().NotOnAirAfter(nOnAirAtRelease);
     AbortTransmit();
     // Asked now, not at the engine's end: a closing program answers only
     // while it is still there.
@@ -342,7 +338,7 @@ void CMainFrame::RadioCommand(int nCommand, int nArgument, std::function<void()>
             // Asking nothing that long, this program was itself held up
             // (stopped, or its machine asleep): the radio program took that
             // as the keying program's end.
-            LoseRadioLink(true, nCommand, quiet >= kKeyerPatienceMs ? quiet : 0, onAir);
+            LoseRadioLink(true, nCommand, quiet >= kKeyerPatienceMs ? quiet : 0);
             return;
         }
         if (IsStatusCommand(nCommand)) {
