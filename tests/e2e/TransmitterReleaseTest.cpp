@@ -204,6 +204,9 @@ TEST_F(TransmitterRelease, TheProgramThatKeyedTheRadioGoingAwayLeavesItInReceive
 // more text as sent, keys nothing again, and says what happened.
 class ReleasedElsewhere : public TransmitterRelease {
 protected:
+    // Characters PSK31 sends between the release and the next reading of it.
+    static constexpr int kReadingLag = 1;
+
     void ReleaseDuringAnOver(bool atRadio);
 };
 
@@ -213,6 +216,9 @@ void ReleasedElsewhere::ReleaseDuringAnOver(bool atRadio)
                                         "other than PSK31 Brevio switched it to receive");
     std::unique_ptr<BrevioProcess> brevio = StartBrevioOver(QStringLiteral("brevio-released-probe"));
     ASSERT_FALSE(HasFailure());
+    // Released in the middle of the text, words of it already on air.
+    ASSERT_TRUE(Poll([&] { return brevio->State(QStringLiteral("sent")).toInt() >= 12; }, 15000))
+        << brevio->Probe().Ask(QStringLiteral("state")).toStdString();
     const qsizetype at = sim->exchanges().size();
     platform::LocalClient other;
     if (atRadio) {
@@ -221,6 +227,16 @@ void ReleasedElsewhere::ReleaseDuringAnOver(bool atRadio)
         ASSERT_TRUE(other.connectTo(QString::fromLatin1(CorvaneProcess::kIdentifier)));
         ASSERT_NE(other.send(kRemoteCommand, kPttOffCommand, 0).value_or(0), 0u);
     }
+    // What PSK31 Brevio had counted once FT-817 Corvane read the radio in
+    // receive (what went on air, and the character or two in the engine):
+    // it can know no sooner.
+    ASSERT_TRUE(Poll([&] {
+        const QList<Exchange> since = sim->exchanges().mid(at);
+        return std::any_of(since.begin(), since.end(), [](const Exchange& e) {
+            return e.frame == kReadTxStatus && !e.reply.isEmpty() && uint8_t(e.reply[0]) == 0xFF;
+        });
+    }, 5000)) << Describe(sim->exchanges(), at).toStdString();
+    const int sentAtRelease = brevio->State(QStringLiteral("sent")).toInt();
     EXPECT_TRUE(Poll([&] { return brevio->State(QStringLiteral("tx")) == QLatin1String("0"); }, 10000))
         << "PSK31 Brevio goes on sending with the radio in receive\n"
         << Describe(sim->exchanges(), at).toStdString();
@@ -231,6 +247,11 @@ void ReleasedElsewhere::ReleaseDuringAnOver(bool atRadio)
     }, 5000)) << told.toStdString();
     // Nothing more goes out as sent, and the radio is not keyed again.
     const QString sent = brevio->State(QStringLiteral("sent"));
+    // What the engine sounded once the radio was read in receive (the
+    // second it takes to trust that reading) is unsent again: no more than
+    // it had handed over then (it holds some on their way), give or take a
+    // character sent until it asked for that reading.
+    EXPECT_LE(sent.toInt(), sentAtRelease + kReadingLag) << "released at " << sentAtRelease;
     const qsizetype after = sim->exchanges().size();
     QElapsedTimer quiet;
     quiet.start();

@@ -437,6 +437,95 @@ TEST_F(ThroughCorvaneSlowRadio, F1DuringCorvanesWaitLeavesTheWindowRunningAndSay
     EXPECT_TRUE(Corvane().IsRunning());
 }
 
+// The beacon repeating 2 s after each over, started while FT-817 Corvane is
+// busy with a slow radio (its FT-817 Manager reading it): the over is
+// refused, and the beacon says why instead of staying at "Starting..." for
+// good; it tries again at its repeats, and once Corvane is free the next one
+// keys the radio.
+TEST_F(ThroughCorvaneSlowRadio, ABeaconOverRefusedWhileCorvaneIsBusyIsTriedAgainAtItsNextRepeat)
+{
+    StartBoth();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
+    ASSERT_TRUE(Input().Type(kText)) << Input().ErrorText().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return Text(kTx) == kText; })) << Text(kTx).toStdString();
+    ASSERT_TRUE(Input().Key(QStringLiteral("alt+t n")));
+    const QString beaconTitle = QStringLiteral("^Beacon: ");
+    ASSERT_TRUE(WaitFor([&] { return WindowOf(Brevio(), beaconTitle) != 0; }));
+    const qulonglong beacon = WindowOf(Brevio(), beaconTitle);
+    ASSERT_TRUE(WaitFor([&] {
+        return Ask(QStringLiteral("focus")).section(QLatin1Char('|'), 2, 2).startsWith(QLatin1String("Beacon"));
+    })) << Ask(QStringLiteral("focus")).toStdString();
+    // "Repeat after" 2 s: typed into its seconds.
+    ASSERT_TRUE(ClickOn(BrevioProbe(), QStringLiteral("CBeaconDlg>#1103")));
+    ASSERT_TRUE(Input().Key(QStringLiteral("ctrl+a")));
+    ASSERT_TRUE(Input().Type(QStringLiteral("2")));
+    ASSERT_TRUE(WaitFor([&] { return Ask(QStringLiteral("text CBeaconDlg>#1103")) == QLatin1String("2"); }))
+        << Ask(QStringLiteral("text CBeaconDlg>#1103")).toStdString();
+    const auto beaconSays = [&] { return Ask(QStringLiteral("text CBeaconDlg>#1107")); };
+
+    // FT-817 Corvane busy: its Manager reads the slow radio.
+    ASSERT_TRUE(Radio().setFaultsArmed(true));
+    ASSERT_TRUE(BringForward(Corvane(), QStringLiteral("^FT-817 Corvane"), CorvaneProbe()));
+    const qsizetype armed = Radio().frames().size();
+    ASSERT_TRUE(ChooseMenu(CorvaneProbe(), QStringLiteral("Tools > FT-817 Manager")));
+    ASSERT_TRUE(WaitFor([&] { return Radio().frames().mid(armed).contains(QByteArray::fromHex("007A0000BB")); }));
+    ASSERT_TRUE(WaitFor([&] {
+        return CorvaneProbe().Ask(QStringLiteral("modal")).startsWith(QLatin1String("QProgressDialog|"));
+    })) << CorvaneProbe().Ask(QStringLiteral("modal")).toStdString();
+
+    // Start in the beacon: its over is refused, and so may be a repeat
+    // while the Manager reads on.
+    ExpectBox(BrevioProbe(), QStringLiteral("PSK31 Brevio"), QStringLiteral("it is busy with the radio"));
+    const auto busyBoxShown = [&] {
+        for (const Box& box : Boxes(BrevioProbe()))
+            if (box.kind == QLatin1String("message") && !box.answered)
+                return true;
+        return false;
+    };
+    // Corvane's wait window may show late and take the keyboard back: the
+    // operator clicks the beacon again.
+    ASSERT_TRUE(WaitFor([&] { return Input().FocusPid() == Brevio().Pid() || (Input().Activate(beacon) && false); }))
+        << Input().ErrorText().toStdString();
+    const int ons = Count(kPttOn);
+    ASSERT_TRUE(ClickOn(BrevioProbe(), QStringLiteral("button:Start")));
+    EXPECT_TRUE(WaitFor([&] { return beaconSays().startsWith(QLatin1String("Not transmitting: FT-817 Corvane was busy")); }))
+        << "the beacon says " << beaconSays().toStdString();
+    EXPECT_TRUE(AnswerBox(BrevioProbe(), QStringLiteral("PSK31 Brevio"), QStringLiteral("it is busy with the radio"))
+                    .has_value());
+    EXPECT_FALSE(Transmitting()) << State().toStdString();
+    EXPECT_EQ(Count(kPttOn), ons) << "keyed after the refusal";
+
+    // Corvane free again (the Manager's reading given up): a repeat keys
+    // the radio and the beacon sends.
+    const qulonglong wait = WindowOf(Corvane(), QStringLiteral("^FT-817 Manager$"));
+    ASSERT_NE(wait, 0u) << CorvaneProbe().Ask(QStringLiteral("modal")).toStdString();
+    ASSERT_TRUE(Input().Activate(wait)) << Input().ErrorText().toStdString();
+    ASSERT_TRUE(WaitFor([&] {
+        return CorvaneProbe().Ask(QStringLiteral("focus")).section(QLatin1Char('|'), 2, 2) ==
+               QLatin1String("FT-817 Manager");
+    })) << CorvaneProbe().Ask(QStringLiteral("focus")).toStdString();
+    ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("button:Cancel")));
+    ASSERT_TRUE(WaitFor([&] { return CorvaneProbe().Ask(QStringLiteral("modal")) == QLatin1String("none"); }))
+        << CorvaneProbe().Ask(QStringLiteral("modal")).toStdString();
+    EXPECT_TRUE(WaitFor([&] { return Transmitting() && RadioKeyed(); }, 30000))
+        << "no repeat: the beacon says " << beaconSays().toStdString();
+    EXPECT_GT(Count(kPttOn), ons);
+    EXPECT_TRUE(WaitFor([&] { return beaconSays() == QLatin1String("Sending..."); })) << beaconSays().toStdString();
+
+    // Stop, then the beacon closed: the radio back in receive.
+    ASSERT_TRUE(Input().AskToActivate(beacon) && WaitFor([&] { return Input().FocusPid() == Brevio().Pid(); }))
+        << Input().ErrorText().toStdString();
+    if (busyBoxShown())
+        EXPECT_TRUE(AnswerBox(BrevioProbe(), QStringLiteral("PSK31 Brevio"), QStringLiteral("it is busy with the radio"))
+                        .has_value());
+    ASSERT_TRUE(ClickOn(BrevioProbe(), QStringLiteral("button:Stop")));
+    ASSERT_TRUE(ClickOn(BrevioProbe(), QStringLiteral("button:Cancel")));
+    EXPECT_TRUE(WaitFor([&] { return !Transmitting() && !RadioKeyed(); })) << State().toStdString();
+    EXPECT_TRUE(Corvane().IsRunning());
+}
+
 // FT-817 Corvane's Transmit window keys the radio in its mode (PKT), then
 // PSK31 Brevio's over keys it too: the radio answers that it is keyed
 // already, and FT-817 Corvane says so while both last. Escape in PSK31

@@ -8,7 +8,7 @@ void CKeyedOverWatch::Keyed(int64_t nNowMs)
     m_nReceiveSinceMs = -1;
 }
 
-bool CKeyedOverWatch::ReportedReceive(uint32_t nStatus, int64_t nNowMs)
+bool CKeyedOverWatch::ReportedReceive(uint32_t nStatus, int64_t nNowMs, int nOnAir)
 {
     if (!m_bArmed)
         return false;
@@ -17,8 +17,10 @@ bool CKeyedOverWatch::ReportedReceive(uint32_t nStatus, int64_t nNowMs)
         m_nReceiveSinceMs = -1;
         return false;
     }
-    if (m_nReceiveSinceMs < 0)
+    if (m_nReceiveSinceMs < 0) {
         m_nReceiveSinceMs = nNowMs;
+        m_nOnAirAtReceive = nOnAir;
+    }
     if (m_bSeenKeyed)
         return nNowMs - m_nReceiveSinceMs >= kReceiveAfterKeyedMs;
     return nNowMs - m_nKeyedMs >= kReceiveUnreadKeyMs;

@@ -23,12 +23,17 @@ public:
     void Ended() { m_bArmed = false; }
     bool IsArmed() const { return m_bArmed; }
     // A status word read during the over: true once the radio has been
-    // reported in receive long enough to stop the over.
-    bool ReportedReceive(uint32_t nStatus, int64_t nNowMs);
+    // reported in receive long enough to stop the over. nOnAir is how much
+    // of the text had gone out when the word was asked for.
+    bool ReportedReceive(uint32_t nStatus, int64_t nNowMs, int nOnAir = 0);
+    // Of the reading in receive that the stop rests on, the first one: what
+    // went out after it was asked for went nowhere.
+    int OnAirAtFirstReceive() const { return m_nOnAirAtReceive; }
 
 private:
     bool m_bArmed = false;
     bool m_bSeenKeyed = false;
     int64_t m_nKeyedMs = 0;
     int64_t m_nReceiveSinceMs = -1;
+    int m_nOnAirAtReceive = 0;
 };

@@ -157,6 +157,9 @@ public:
     // What starts the next over once this one has ended (a later Escape
     // cancels it).
     void StartWhenOverEnds(std::function<void()> start) { m_startWhenOverEnds = std::move(start); }
+    bool IsStartPending() const { return m_startWhenOverEnds || m_bStartQueued; }
+    // Why the last over was stopped or refused, while nothing newer is told.
+    QString TxStopNote() const { return m_strTxStopNote; }
     // Autostop was switched on in the window of DSP channel nChannel: when
     // that window's over has nothing left to send, no echo is coming to end
     // it, so it ends now.
@@ -310,7 +313,9 @@ private:
     // The radio program reads the radio of our over in receive: something
     // else ended the transmission, and the over stops as at Escape.
     void StopTransmissionReleasedElsewhere();
-    void WatchKeyedOver(uint32_t nStatus);
+    // nOnAir: how much of the text had gone out when the word was asked for.
+    void WatchKeyedOver(uint32_t nStatus, int nOnAir);
+    int OnAirCount();
     // A PTT-on answered 0 by a program that still serves and reads its
     // radio: it could not key the radio now.
     void TellPttOnNotNow(int nProgram);
@@ -418,6 +423,7 @@ private:
     bool m_bOverEnding = false;   // Escape or a stop given, the engine's end not yet reported
     bool m_bWarningRadioMayTransmit = false;
     std::function<void()> m_startWhenOverEnds;
+    bool m_bStartQueued = false;  // that start, on its way once the over ended
     int m_nPttProgram = 0;        // the program that keyed the radio and has not unkeyed it
     QString m_strTxStopNote;      // why the last transmission was stopped, while the status bar shows it
     bool m_bRadioMayTransmit = false;  // the last PTT-off was not confirmed

@@ -347,7 +347,11 @@ void CMainFrame::OverEnded()
     if (!m_startWhenOverEnds)
         return;
     // After the radio is unkeyed, as a start from the keyboard would find it.
-    QTimer::singleShot(0, this, [start = std::move(m_startWhenOverEnds)] { start(); });
+    m_bStartQueued = true;
+    QTimer::singleShot(0, this, [this, start = std::move(m_startWhenOverEnds)] {
+        m_bStartQueued = false;
+        start();
+    });
     m_startWhenOverEnds = nullptr;
 }
 

@@ -272,7 +272,13 @@ void CMainFrame::StopTransmissionWithoutRadio(bool bRadioSilent)
     statusBar()->showMessage(m_strTxStopNote);
 }
 
-void CMainFrame::WatchKeyedOver(uint32_t nStatus)
+int CMainFrame::OnAirCount()
+{
+    CTxTextWindow* tx = TxChannelWindow();
+    return tx ? tx->Sender().GetOnAirCount() : 0;
+}
+
+void CMainFrame::WatchKeyedOver(uint32_t nStatus, int nOnAir)
 {
     if (!m_overWatch.IsArmed())
         return;
@@ -280,7 +286,7 @@ void CMainFrame::WatchKeyedOver(uint32_t nStatus)
         m_overWatch.Ended();
         return;
     }
-    if (m_overWatch.ReportedReceive(nStatus, platform::Sleeper::instance().nowMs()))
+    if (m_overWatch.ReportedReceive(nStatus, platform::Sleeper::instance().nowMs(), nOnAir))
         StopTransmissionReleasedElsewhere();
 }
 
@@ -291,6 +297,10 @@ void CMainFrame::StopTransmissionReleasedElsewhere()
     // that tells the program the radio is no longer keyed for us.
     const QString name = RadioProgramName(m_nPttProgram);
     m_overWatch.Ended();
+    // What went out once the radio was read in receive reached no one: it
+    // is shown unsent and goes with the next over.
+    if (CTxTextWindow* tx = TxChannelWindow())
+        tx->Sender().NotOnAirAfter(m_overWatch.OnAirAtFirstReceive());
     AbortTransmit();
     m_strTxStopNote = QStringLiteral("Transmission stopped: %1 reads the radio in receive; something other than "
                                      "PSK31 Brevio switched it to receive")
@@ -314,7 +324,10 @@ void CMainFrame::RadioCommand(int nCommand, int nArgument, std::function<void()>
     const qint64 quiet = m_lastRemoteRequest.isValid() ? m_lastRemoteRequest.restart() : 0;
     if (!m_lastRemoteRequest.isValid())
         m_lastRemoteRequest.start();
-    m_radioLink->Command(nCommand, nArgument, [this, nCommand, quiet, then = std::move(then)](std::optional<uint32_t> answer) {
+    // The radio is read after this: what the answer says holds from here.
+    const int onAir = OnAirCount();
+    m_radioLink->Command(nCommand, nArgument,
+                         [this, nCommand, quiet, onAir, then = std::move(then)](std::optional<uint32_t> answer) {
         // Lost: told once, by the link itself.
         if (!answer || !m_bRadioLinked) {
             TidyRadioLink();
@@ -330,7 +343,7 @@ void CMainFrame::RadioCommand(int nCommand, int nArgument, std::function<void()>
         }
         if (IsStatusCommand(nCommand)) {
             ApplyDecodedStatus(reply);
-            WatchKeyedOver(reply);
+            WatchKeyedOver(reply, onAir);
             if (nCommand == 9)
                 ConfirmReceiveIfOwed(reply);
         } else if (m_pRadioBar) {

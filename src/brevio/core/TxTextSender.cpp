@@ -99,6 +99,8 @@ void CTxTextSender::Settle()
         m_nOnAir += m_inEngine.front().nCharacters;
         m_inEngine.pop_front();
     }
+    if (m_nAirLimit >= 0)
+        m_nOnAir = std::min(m_nOnAir, m_nAirLimit);
     ShowOnAir();
 }
 
@@ -128,7 +130,14 @@ void CTxTextSender::OnReceive()
     if (!m_inEngine.empty())
         fnClearTXBuffer();
     m_nSent = std::min(m_nSent, m_nOnAir);
+    m_nAirLimit = -1;
     ForgetEngine();
+}
+
+void CTxTextSender::NotOnAirAfter(int nOnAir)
+{
+    m_nAirLimit = std::max(0, std::min(nOnAir, m_nOnAir));
+    Settle();
 }
 
 void CTxTextSender::SkipStop()
@@ -278,6 +287,7 @@ void CTxTextSender::AddText(const QString& strText, bool bLineEndAfter, bool bOn
 
 void CTxTextSender::Clear()
 {
+    m_nAirLimit = -1;
     m_nSent = 0;
     m_nShown = 0;
     ForgetEngine();
@@ -288,6 +298,7 @@ void CTxTextSender::Clear()
 
 void CTxTextSender::MarkAllUnsent()
 {
+    m_nAirLimit = -1;
     m_nSent = 0;
     m_nShown = 0;
     ForgetEngine();

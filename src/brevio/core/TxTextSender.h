@@ -46,6 +46,10 @@ public:
     void OnEcho();
     // The engine is back in receive.
     void OnReceive();
+    // The radio was found in receive while the text went out: nothing after
+    // the first nOnAir characters reached the air, whatever the engine
+    // echoes until it is back in receive. Those go with the next start.
+    void NotOnAirAfter(int nOnAir);
     // Tops the engine's queue up to two characters while sending.
     void Pump();
     void AddText(const QString& strText, bool bLineEndAfter, bool bOnNewLine);
@@ -115,6 +119,7 @@ private:
     std::deque<InEngine> m_inEngine;
     int m_nOnAir = 0;  // characters whose bytes were all echoed
     int m_nShown = 0;  // characters shown in the sent format
+    int m_nAirLimit = -1;  // no more than this went on air, -1 unknown
     bool m_bSending = false;
     bool m_bWaiting = false;
     bool m_bStopping = false;

@@ -68,8 +68,18 @@ QString CBeaconCycle::Tick(const QDateTime& now)
             return m_strRefused;
         return transmitting ? QStringLiteral("- Tx -") : QStringLiteral("- Rx -");
     case Starting:
-        if (transmitting)
+        if (transmitting) {
             m_nState = Sending;
+        } else if (m_host.isOverPending && !m_host.isOverPending()) {
+            // Refused on its way: a beacon left alone tries again at its
+            // next repeat; one sent once rests. Either way it says why.
+            m_strRefused = m_host.whyNotSent ? m_host.whyNotSent() : QString();
+            if (m_strRefused.isEmpty())
+                m_strRefused = QStringLiteral("Not transmitting");
+            m_end = now;
+            m_nState = m_nOption == Once ? Idle : Waiting;
+            return m_strRefused;
+        }
         return QStringLiteral("Starting...");
     case Sending:
         if (!transmitting) {
@@ -90,6 +100,8 @@ QString CBeaconCycle::Tick(const QDateTime& now)
             return QStringLiteral("Waiting...");
         }
         // Whole seconds left, as a clock shows them.
+        if (!m_strRefused.isEmpty())
+            return QStringLiteral("%1; %2").arg(m_strRefused, WaitingText(now.secsTo(next)));
         return WaitingText(now.secsTo(next));
     }
     }

@@ -25,6 +25,11 @@ public:
         // Nothing may key the radio now (the operator is told it may still
         // be transmitting): a due start waits.
         std::function<bool()> isHeld;
+        // The over asked for is still to come or under way; once it is not
+        // and nothing was transmitted, it was refused (the radio program
+        // could not key the radio), and whyNotSent says why.
+        std::function<bool()> isOverPending;
+        std::function<QString()> whyNotSent;
     };
     explicit CBeaconCycle(Host host) : m_host(std::move(host)) {}
 

@@ -57,6 +57,14 @@ CBeaconDlg::CBeaconDlg(QWidget* pParent, const QString& strTxText, CFormRx* pFor
         const CMainFrame* frame = GetMainFrame();
         return frame && frame->IsWarningRadioMayTransmit();
     };
+    host.isOverPending = [] {
+        const CMainFrame* frame = GetMainFrame();
+        return frame && (frame->IsOverUnderWay() || frame->IsStartPending());
+    };
+    host.whyNotSent = [] {
+        const CMainFrame* frame = GetMainFrame();
+        return frame ? frame->TxStopNote() : QString();
+    };
     m_cycle = std::make_unique<CBeaconCycle>(std::move(host));
 
     setWindowTitle(QStringLiteral("Beacon"));

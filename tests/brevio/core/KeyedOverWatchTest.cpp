@@ -46,6 +46,36 @@ TEST(KeyedOverWatch, StopsOnlyOnceTheRadioIsReadInReceiveForLongEnough)
     }
 }
 
+TEST(KeyedOverWatch, TheStopKeepsWhatHadGoneOutWhenTheRadioWasFirstReadInReceive)
+{
+    struct Read {
+        int64_t ms;
+        uint32_t status;
+        int onAir;
+    };
+    const struct {
+        const char* name;
+        std::vector<Read> readings;
+        int onAirAtStop;
+    } cases[] = {
+        {"released after being read keyed", {{200, kTx, 2}, {400, kRx, 5}, {1200, kRx, 12}, {1400, kRx, 14}}, 5},
+        {"a receive gap before the release does not count",
+         {{200, kTx, 2}, {400, kRx, 4}, {600, kTx, 6}, {800, kRx, 8}, {1600, kRx, 16}, {1800, kRx, 18}}, 8},
+        {"never read keyed", {{200, kRx, 1}, {400, kRx, 3}, {3000, kRx, 30}}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CKeyedOverWatch watch;
+        watch.Keyed(0);
+        bool stopped = false;
+        for (const Read& r : c.readings)
+            if (!stopped)
+                stopped = watch.ReportedReceive(r.status, r.ms, r.onAir);
+        ASSERT_TRUE(stopped);
+        EXPECT_EQ(watch.OnAirAtFirstReceive(), c.onAirAtStop);
+    }
+}
+
 TEST(KeyedOverWatch, ReadingsOutsideAnOverOfOursStopNothing)
 {
     // A radio keyed at its microphone and released at the radio, with no

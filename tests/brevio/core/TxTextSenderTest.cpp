@@ -260,6 +260,38 @@ TEST_F(TxTextSenderTest, OnlyWhatTheEngineEchoedIsMarkedSentAndTheRestGoesNextTi
     EXPECT_EQ(Struck(), QStringLiteral("ab\ncd[stop]ef "));
 }
 
+TEST_F(TxTextSenderTest, WhatWentOutAfterTheRadioWasFoundInReceiveIsUnsentAgain)
+{
+    QTextCharFormat struck;
+    struck.setFontStrikeOut(true);
+    sender.SetFormats(struck, QTextCharFormat());
+    sender.AddText(QStringLiteral("cq de sw51 k"), false, false);
+    dsp.SetResult("fnGetTXCharsRemaining", 2);
+    sender.StartStop(1);
+    // Echo by echo "cq de s" goes out; the radio was found in receive
+    // after "cq d".
+    for (int i = 0; i < 7; ++i) {
+        sender.OnEcho();
+        sender.SendNext();
+    }
+    EXPECT_EQ(Struck(), QStringLiteral("cq de s"));
+    sender.NotOnAirAfter(4);
+    EXPECT_EQ(Struck(), QStringLiteral("cq d"));
+    // Echoes of what the engine still held count for nothing either.
+    sender.OnEcho();
+    EXPECT_EQ(Struck(), QStringLiteral("cq d"));
+    dsp.Clear();
+    sender.OnReceive();
+    EXPECT_EQ(sender.GetSentCount(), 4);
+    EXPECT_EQ(Struck(), QStringLiteral("cq d"));
+    sender.StartStop(0);
+    // The next over starts where the air stopped, and its echoes count again.
+    sender.StartStop(1);
+    EXPECT_EQ(OnAir(), QStringLiteral("e "));
+    sender.OnEcho();
+    EXPECT_EQ(Struck(), QStringLiteral("cq de"));
+}
+
 TEST_F(TxTextSenderTest, ATakenBackCharacterIsMarkedOnlyWhileOnAir)
 {
     CurrentSettings().m_bTxBackspace = 1;

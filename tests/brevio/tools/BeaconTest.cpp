@@ -173,6 +173,62 @@ TEST(BeaconCycle, ARefusedStartLeavesTheBeaconIdleSayingWhy)
                                {236, false, "Not transmitting: the sound card is stopped (Soundcard > Start starts it)", S::Idle, 3}});
 }
 
+TEST(BeaconCycle, AnOverRefusedOnItsWayIsTriedAgainAtTheNextRepeatOrRestsWhenSentOnce)
+{
+    using S = CBeaconCycle;
+    const QString why = QStringLiteral("Not transmitting: FT-817 Corvane was busy with the radio");
+    const struct {
+        const char* name;
+        int option;
+        std::vector<Step> afterRefusal;  // from the tick that finds the over refused, at 0.5 s
+    } cases[] = {
+        {"every minute: again a minute after the refused start",
+         S::Every,
+         {{0.5, false, "Not transmitting: FT-817 Corvane was busy with the radio", S::Waiting, 1},
+          {10, false, "Not transmitting: FT-817 Corvane was busy with the radio; Waiting... 00:00:50", S::Waiting, 1},
+          {60, false, "Waiting...", S::Starting, 2},
+          {60.1, true, "Starting...", S::Sending, 2}}},
+        {"30 s after: again 30 s after the refusal",
+         S::After,
+         {{0.5, false, "Not transmitting: FT-817 Corvane was busy with the radio", S::Waiting, 1},
+          {20, false, "Not transmitting: FT-817 Corvane was busy with the radio; Waiting... 00:00:10", S::Waiting, 1},
+          {30.5, false, "Waiting...", S::Starting, 2},
+          {30.6, true, "Starting...", S::Sending, 2}}},
+        {"once: rests, saying why",
+         S::Once,
+         {{0.5, false, "Not transmitting: FT-817 Corvane was busy with the radio", S::Idle, 1},
+          {100, false, "Not transmitting: FT-817 Corvane was busy with the radio", S::Idle, 1}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeStation station;
+        bool overPending = true;
+        CBeaconCycle::Host host = station.Host();
+        host.isOverPending = [&] { return overPending; };
+        host.whyNotSent = [&] { return why; };
+        CBeaconCycle cycle(host);
+        cycle.SetOption(c.option);
+        cycle.SetEvery(QStringLiteral("1"));
+        cycle.SetAfter(QStringLiteral("30"));
+        cycle.SetText(QStringLiteral("x"));
+        cycle.Start(kT0);
+        // The radio program is asked to key the radio: the over waits.
+        RunScript(cycle, station, {{0.1, false, "Starting...", S::Starting, 1}, {0.3, false, "Starting...", S::Starting, 1}});
+        overPending = false;
+        std::vector<Step> steps = c.afterRefusal;
+        RunScript(cycle, station, {steps.front()});
+        steps.erase(steps.begin());
+        // The next start's over is asked for and goes on the air.
+        overPending = true;
+        RunScript(cycle, station, steps);
+        if (c.option != S::Once) {
+            // A good over after the refused one says no more of it.
+            RunScript(cycle, station, {{steps.back().at + 5, false, "Sending...", S::Waiting, 2}});
+            EXPECT_FALSE(cycle.Tick(kT0.addSecs(qint64(steps.back().at) + 6)).contains(QStringLiteral("busy")));
+        }
+    }
+}
+
 TEST(BeaconCycle, IntervalsAreHeldToTheirRanges)
 {
     const struct {
