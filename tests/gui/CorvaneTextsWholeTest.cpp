@@ -208,6 +208,11 @@ TEST_P(CorvaneTextsWhole, ManagerNumberFieldsTakeTheKeyboard)
         ASSERT_TRUE(TypeInto(edit, QString::fromLatin1(f.typed)));
         // Tab takes it, as Return would.
         ASSERT_TRUE(Input().Key(QStringLiteral("Tab")));
+        // Where the field shows what was typed, only the keyboard leaving it
+        // tells that the Tab was taken; before that the arrows below would
+        // reach the next field.
+        ASSERT_TRUE(WaitFor([&] { return !HasFocus(CorvaneProbe(), edit); }))
+            << "Tab left the keyboard in the field: " << Ask(QStringLiteral("focus")).toStdString();
         EXPECT_TRUE(WaitFor([&] { return Ask(text) == QLatin1String(f.shown); })) << Ask(text).toStdString();
         // Up and Down step it as the arrows beside it do.
         ASSERT_TRUE(FocusOn(CorvaneProbe(), edit));
