@@ -6,6 +6,7 @@
 #include "corvane/frontpanel/PanelArtwork.h"
 #include "corvane/frontpanel/PanelFonts.h"
 #include "shared/RegisteredEvent.h"
+#include "shared/ui/HeldRepeat.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -623,10 +624,7 @@ void CFrequencyDisplay::StopRepeat()
 
 void CFrequencyDisplay::changeEvent(QEvent* event)
 {
-    // A window that comes up over the panel takes the button's release: the
-    // digit is let go with the window.
-    if ((event->type() == QEvent::ActivationChange && !isActiveWindow()) ||
-        (event->type() == QEvent::EnabledChange && !isEnabled()))
+    if (HoldEndsWith(*this, *event))
         StopRepeat();
     QWidget::changeEvent(event);
 }

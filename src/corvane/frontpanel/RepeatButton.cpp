@@ -2,6 +2,7 @@
 
 #include "corvane/core/Settings.h"
 #include "shared/RegisteredEvent.h"
+#include "shared/ui/HeldRepeat.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -64,10 +65,7 @@ void CRepeatButton::StopRepeat()
 
 void CRepeatButton::changeEvent(QEvent* event)
 {
-    // A window that comes up over this one (a box, the wait for the radio)
-    // takes the button's release: the button is let go with the window.
-    if ((event->type() == QEvent::ActivationChange && !isActiveWindow()) ||
-        (event->type() == QEvent::EnabledChange && !isEnabled()))
+    if (HoldEndsWith(*this, *event))
         StopRepeat();
     COXRoundedButton::changeEvent(event);
 }

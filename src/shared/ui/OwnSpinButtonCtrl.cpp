@@ -1,4 +1,5 @@
 #include "shared/ui/OwnSpinButtonCtrl.h"
+#include "shared/ui/HeldRepeat.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -205,10 +206,7 @@ void COwnSpinButtonCtrl::StopRepeat()
 
 void COwnSpinButtonCtrl::changeEvent(QEvent* event)
 {
-    // A window that comes up over this one (a box, the wait for the radio)
-    // takes the button's release: the arrow is let go with the window.
-    if ((event->type() == QEvent::ActivationChange && !isActiveWindow()) ||
-        (event->type() == QEvent::EnabledChange && !isEnabled()))
+    if (HoldEndsWith(*this, *event))
         StopRepeat();
     QWidget::changeEvent(event);
 }
