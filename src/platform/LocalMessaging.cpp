@@ -126,6 +126,38 @@ bool LocalEndpoint::hasUnread(ClientId client) const
     return false;
 }
 
+bool LocalEndpoint::urgentWaiting() const
+{
+    if (!m_urgent)
+        return false;
+    for (QLocalSocket* socket : findChildren<QLocalSocket*>(QString(), Qt::FindDirectChildrenOnly)) {
+        // What this side has taken in comes first, then what the system holds.
+        QByteArray waiting = socket->peek(socket->bytesAvailable());
+#ifdef Q_OS_UNIX
+        const qintptr fd = socket->socketDescriptor();
+        char held[kReadBufferSize];
+        const ssize_t n = fd >= 0 ? ::recv(int(fd), held, sizeof held, MSG_PEEK | MSG_DONTWAIT) : -1;
+        if (n > 0)
+            waiting.append(held, qsizetype(n));
+#endif
+        // Requests are taken whole: the unread bytes begin with one.
+        for (qsizetype at = 0; at + kRequestSize <= waiting.size(); at += kRequestSize) {
+            const auto* request = reinterpret_cast<const uchar*>(waiting.constData() + at);
+            if (m_urgent(qFromLittleEndian<uint32_t>(request), qFromLittleEndian<uint32_t>(request + 4)))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool LocalEndpoint::peerClosed(ClientId client) const
+{
+    for (QLocalSocket* socket : findChildren<QLocalSocket*>(QString(), Qt::FindDirectChildrenOnly))
+        if (socket->property(kClient).value<ClientId>() == client)
+            return socket->bytesAvailable() == 0 && PeerClosed(socket);
+    return false;
+}
+
 void LocalEndpoint::offerWaiting()
 {
     // A connection may go while another's request is handled.

@@ -64,6 +64,13 @@ public:
     // Bytes of that connection have arrived that were not handled yet (held
     // back, or not read while the program was busy).
     bool hasUnread(ClientId client) const;
+    // A request the urgent test picks out waits on some connection (held
+    // back, or still with the system while the program was busy), looked
+    // at without reading it or running any handler.
+    bool urgentWaiting() const;
+    // The client of that connection has closed its end, with nothing of it
+    // left unread (told by disconnect only once the program reads again).
+    bool peerClosed(ClientId client) const;
     // Offers what every connection has waiting (held back, or not read yet
     // while the program was busy) to the gate and the handler now, not at
     // the event loop's next turn; a connection its client has closed is

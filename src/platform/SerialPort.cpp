@@ -167,7 +167,7 @@ public:
                 if (IsDeviceError())
                     return Failed(error);
                 m_port.clearError();
-                if (*got > 0 || timer.elapsed() >= total || isInterrupted())
+                if (*got > 0 || timer.elapsed() >= total || isReadCut())
                     break;
             }
         }
@@ -206,7 +206,7 @@ private:
         clock.start();
         for (;;) {
             const qint64 left = ms - clock.elapsed();
-            if (left <= 0 || isInterrupted())
+            if (left <= 0 || isReadCut())
                 return false;
             if (m_port.waitForReadyRead(int(std::min<qint64>(left, kWaitStepMs))))
                 return true;

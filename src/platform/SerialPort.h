@@ -66,6 +66,11 @@ public:
     // exchange runs; nullptr: no flag.
     void setInterruptFlag(const std::atomic<bool>* flag) { m_interrupt = flag; }
     bool isInterrupted() const { return m_interrupt && m_interrupt->load(); }
+    // While this flag is raised, a read under way ends as a time-out would,
+    // but writes go on: something that cannot wait for the far end's reply
+    // is to be written first. Raised from the wait hook; nullptr: no flag.
+    void setReadCutFlag(const std::atomic<bool>* flag) { m_readCut = flag; }
+    bool isReadCut() const { return isInterrupted() || (m_readCut && m_readCut->load()); }
     // Called, on the thread of the exchange, every few tens of milliseconds
     // while a read waits for the far end: the caller's chance to keep its
     // windows painted. Empty: nothing is called.
@@ -80,6 +85,7 @@ protected:
 
 private:
     const std::atomic<bool>* m_interrupt = nullptr;
+    const std::atomic<bool>* m_readCut = nullptr;
     std::function<void()> m_waitHook;
 };
 

@@ -45,6 +45,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTime>
 #include <cstdint>
 #include <memory>
 
@@ -86,6 +87,7 @@ public:
         QByteArray reply;               // bytes sent (empty: silent)
         QString note;                   // "silent: line ...", "fault short-reply", ...
         qint64 elapsedMs = 0;           // since the simulator started
+        QTime clock;                    // the time of day it came (the test's clock too)
     };
 
     Simulator();

@@ -33,10 +33,14 @@ private:
 // late bytes keep coming: the radio did not hear the frame, or went silent,
 // and once it answers in step again nothing is held against its replies.
 constexpr int64_t kLateReplyMs = 2500;
+// A radio whose replies came late within this long is waited for.
+constexpr int64_t kLateAnswererMs = 4 * kLateReplyMs;
 // One look at the line while it settles.
 constexpr int kSettleStepMs = 20;
 // The link's usual read and write time-outs.
 constexpr platform::SerialTimeouts kUsualTimeouts{200, 200, 500, 100, 500};
+// How often a read cut short for what could not wait is asked again at once.
+constexpr int kCutRetries = 2;
 
 // What an exchange on a link that was never opened reports.
 QString NotOpenText()
@@ -120,8 +124,33 @@ void CCatLink::SetInterruptFlag(const std::atomic<bool>* pInterrupt)
 void CCatLink::SetWaitHook(std::function<void()> hook)
 {
     m_waitHook = std::move(hook);
-    if (m_hPort)
-        m_hPort->setWaitHook(m_waitHook);
+}
+
+bool CCatLink::UrgentWaiting() const
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread())
+        return false;
+    return !m_urgentQueue.empty() || (m_urgentWaiting && m_urgentWaiting());
+}
+
+void CCatLink::WhileReplyAwaited()
+{
+    if (m_waitHook)
+        m_waitHook();
+    // What it serves never cuts itself short.
+    if (!m_bServingUrgent && UrgentWaiting())
+        m_bCutRead = true;
+}
+
+bool CCatLink::TakeCut(const uint8_t* command, int nReplyLength, int nGot)
+{
+    if (!m_bCutRead.exchange(false) || nGot >= nReplyLength)
+        return false;
+    // The radio may still answer it: bytes that come later are its, not
+    // the answer to whatever is asked next.
+    Owe(command, nGot, nReplyLength - nGot, SteadyMs() + kLateReplyMs);
+    return true;
 }
 
 bool CCatLink::MayExchange(const QString& strDescription)
@@ -192,7 +221,8 @@ bool CCatLink::Open(const QString& strPort, const QString& strSpeed, QString& st
         strError = QStringLiteral("Error opening %1 - %2").arg(strPort, reason);
         return false;
     }
-    port->setWaitHook(m_waitHook);
+    port->setWaitHook([this] { WhileReplyAwaited(); });
+    port->setReadCutFlag(&m_bCutRead);
     m_hPort = std::move(port);
     m_strPort = strPort;
     m_nMarkedKeyed = -1;
@@ -252,8 +282,16 @@ bool CCatLink::Transact(const uint8_t* command, int nCommandLength, uint8_t* rep
 {
     int got = 0;
     bool earlier = false;
-    if (TransactOnce(command, nCommandLength, reply, nReplyLength, strDescription, got, earlier))
-        return true;
+    bool cut = false;
+    for (int tries = 0;; ++tries) {
+        if (TransactOnce(command, nCommandLength, reply, nReplyLength, strDescription, got, earlier, cut))
+            return true;
+        // What could not wait goes out before the next exchange begins:
+        // then this one is asked again, its reply (should the first still
+        // come) taken as an answer to the same frame.
+        if (!cut || tries >= kCutRetries || Interrupted())
+            break;
+    }
     if (!earlier || Interrupted())
         return false;
     // The replies still owed are let come (or given up) before it is asked
@@ -262,14 +300,15 @@ bool CCatLink::Transact(const uint8_t* command, int nCommandLength, uint8_t* rep
     // frame's reply.
     if (!m_bServingUrgent)
         SettleLine();
-    return TransactOnce(command, nCommandLength, reply, nReplyLength, strDescription, got, earlier);
+    return TransactOnce(command, nCommandLength, reply, nReplyLength, strDescription, got, earlier, cut);
 }
 
 bool CCatLink::TransactOnce(const uint8_t* command, int nCommandLength, uint8_t* reply, int nReplyLength,
-                            const QString& strDescription, int& nGot, bool& bEarlier)
+                            const QString& strDescription, int& nGot, bool& bEarlier, bool& bCut)
 {
     nGot = 0;
     bEarlier = false;
+    bCut = false;
     std::memset(reply, 0, size_t(nReplyLength));
     ServeUrgent();
     if (!MayExchange(strDescription))
@@ -281,13 +320,18 @@ bool CCatLink::TransactOnce(const uint8_t* command, int nCommandLength, uint8_t*
     int got = 0;
     if (m_hPort)
         DropLateBytes();
+    m_bCutRead = false;
     const int64_t sentAt = SteadyMs();
     if (!m_hPort || !m_hPort->write(command, nCommandLength, &written, &reason)) {
         error = QStringLiteral("Send error: %1").arg(reason);
     } else {
-        if (!m_hPort->read(reply, nReplyLength, &got, &reason))
+        if (!m_hPort->read(reply, nReplyLength, &got, &reason)) {
+            m_bCutRead = false;
             error = QStringLiteral("Read error: %1 (%2)").arg(reason, strDescription);
-        else if (!TakeReply(command, nReplyLength, reply, got, sentAt,
+        } else if (TakeCut(command, nReplyLength, got)) {
+            bCut = true;
+            error = QStringLiteral("Read cut short: a PTT-off goes first (%1)").arg(strDescription);
+        } else if (!TakeReply(command, nReplyLength, reply, got, sentAt,
                             IsRead(command) && !m_bServingUrgent && !m_bKnownTransmitting)) {
             bEarlier = true;
             error = QStringLiteral("Read error: the reply may be an earlier frame's (%1)").arg(strDescription);
@@ -302,10 +346,12 @@ bool CCatLink::TransactOnce(const uint8_t* command, int nCommandLength, uint8_t*
         CRadioApp::LogExchange(command, nCommandLength, reply, nGot, strDescription);
     if (!error.isEmpty())
         CRadioApp::Log(error);
-    m_nFailedInARow = error.isEmpty() ? 0 : m_nFailedInARow + 1;
+    // A read cut short tells nothing of the radio's silence.
+    if (!bCut)
+        m_nFailedInARow = error.isEmpty() ? 0 : m_nFailedInARow + 1;
     if (error.isEmpty())
         Observe(command, reply, nReplyLength);
-    if (bEarlier)
+    if (bEarlier || bCut)
         std::memset(reply, 0, size_t(nReplyLength));
     return error.isEmpty();
 }
@@ -316,7 +362,8 @@ void CCatLink::SettleLine()
         return;
     const platform::SerialTimeouts look{0, 0, kSettleStepMs, 100, 500};
     const platform::SerialTimeouts usual = kUsualTimeouts;
-    const int64_t giveUpAt = SteadyMs() + kLateReplyMs + 500;
+    const int64_t start = SteadyMs();
+    const int64_t giveUpAt = start + LateWaitAllowed(kLateReplyMs + 500);
     int dropped = 0;
     while (!m_owed.empty() && SteadyMs() < giveUpAt && !Interrupted()) {
         ServeUrgent();
@@ -335,8 +382,67 @@ void CCatLink::SettleLine()
     }
     if (dropped > 0)
         CRadioApp::Log(QStringLiteral("Late reply dropped: %1 bytes").arg(dropped));
-    if (!Interrupted())
+    const bool shareSpent = m_pLateWaitLeft && SteadyMs() - start >= *m_pLateWaitLeft;
+    LateWaited(SteadyMs() - start);
+    // Cut short by the share, what is owed may still come.
+    if (!Interrupted() && !shareSpent)
         m_owed.clear();
+}
+
+int64_t CCatLink::LateWaitAllowed(int64_t nWantedMs) const
+{
+    return m_pLateWaitLeft ? std::min<int64_t>(nWantedMs, std::max(0, *m_pLateWaitLeft)) : nWantedMs;
+}
+
+void CCatLink::LateWaited(int64_t nMs)
+{
+    if (m_pLateWaitLeft)
+        *m_pLateWaitLeft -= int(std::min<int64_t>(nMs, *m_pLateWaitLeft));
+}
+
+bool CCatLink::AnswersLate() const
+{
+    return SteadyMs() - m_nLateSeenAtMs < kLateAnswererMs;
+}
+
+int CCatLink::AwaitLateReplies(int nMaxMs)
+{
+    if (!m_hPort || m_bBusy || m_bServingUrgent || nMaxMs <= 0)
+        return 0;
+    const int64_t start = SteadyMs();
+    // Only a radio that answered late lately: one that leaves replies
+    // unanswered would hold the caller up for nothing.
+    if (!AnswersLate())
+        return 0;
+    nMaxMs = int(LateWaitAllowed(nMaxMs));
+    LookForLateBytes();
+    const platform::SerialTimeouts look{0, 0, kSettleStepMs, 100, 500};
+    int dropped = 0;
+    for (int64_t now = start; !m_owed.empty() && now - start < nMaxMs && !Interrupted(); now = SteadyMs()) {
+        ServeUrgent();
+        const BusyScope busy(m_bBusy);
+        if (m_waitHook)
+            m_waitHook();
+        uint8_t stray[64];
+        int got = 0;
+        m_hPort->setTimeouts(look, nullptr);
+        const bool ok = m_hPort->read(stray, int(sizeof stray), &got, nullptr);
+        m_hPort->setTimeouts(kUsualTimeouts, nullptr);
+        if (!ok)
+            break;
+        if (got > 0) {
+            dropped += got;
+            LateBytesCame(got);
+        } else {
+            // Those whose time has gone count as lost.
+            AccountLateBytes(0);
+        }
+    }
+    if (dropped > 0)
+        CRadioApp::Log(QStringLiteral("Late reply dropped: %1 bytes").arg(dropped));
+    const int waited = int(SteadyMs() - start);
+    LateWaited(waited);
+    return waited;
 }
 
 void CCatLink::DropLateBytes()
@@ -540,7 +646,12 @@ bool CCatLink::ReadReply(uint8_t* buffer, int nCount, const QString& strDescript
     if (!m_hPort || !MayExchange(strDescription))
         return false;
     const BusyScope busy(m_bBusy);
+    m_bCutRead = false;
     const bool ok = m_hPort->read(buffer, nCount, &nRead, nullptr);
+    // Cut short for what cannot wait: an acknowledgement that did not come
+    // is owed as any other (below); the command is not sent again.
+    if (m_bCutRead.exchange(false) && nRead == 0)
+        CRadioApp::Log(QStringLiteral("Read cut short: a PTT-off goes first (%1)").arg(strDescription));
     // An acknowledgement is one byte, whatever the caller makes room for.
     if (ok && m_bAckAwaited) {
         m_bAckAwaited = false;

@@ -93,6 +93,12 @@ public:
     // An action of the same kind from this program (its own PTT-off asked
     // for while an exchange is under way), run once, ahead of the hook.
     void QueueUrgent(std::function<void()> action) { m_urgentQueue.push_back(std::move(action)); }
+    // Asked while a reply is awaited: TRUE when something the hook serves
+    // is waiting (the other program's PTT-off). The read under way is then
+    // cut short, its reply kept as owed, and what waits goes out next: a
+    // radio slow or silent to one read must not hold a transmitter keyed
+    // for its whole time-out. A read cut short is asked again after it.
+    void SetUrgentWaiting(std::function<bool()> probe) { m_urgentWaiting = std::move(probe); }
     // The hook is under way: what it serves is let through between two
     // exchanges of something else, which nothing else may be.
     bool IsServingUrgent() const { return m_bServingUrgent; }
@@ -128,6 +134,34 @@ public:
     // Drops, without waiting, what came late since the last exchange, and
     // counts it against the reads taken meanwhile.
     void LookForLateBytes();
+    // A reply the radio may still send is owed (a read it left unanswered).
+    bool RepliesOwed() const { return !m_owed.empty(); }
+    // The radio's replies came late lately: what it owes is likely to come.
+    bool AnswersLate() const;
+    // While it lasts, every wait of the link for late replies (before a read
+    // is asked again, AwaitLateReplies) is taken from nLeftMs: a caller that
+    // holds the window's thread for a run of reads bounds what a radio that
+    // answers late costs it. Waits are cut short once nothing is left.
+    class LateWaitShare {
+    public:
+        LateWaitShare(CCatLink& link, int& nLeftMs) : m_link(link), m_pOuter(link.m_pLateWaitLeft)
+        {
+            link.m_pLateWaitLeft = &nLeftMs;
+        }
+        ~LateWaitShare() { m_link.m_pLateWaitLeft = m_pOuter; }
+        LateWaitShare(const LateWaitShare&) = delete;
+        LateWaitShare& operator=(const LateWaitShare&) = delete;
+
+    private:
+        CCatLink& m_link;
+        int* m_pOuter;
+    };
+    // Waits, at most nMaxMs, for the replies owed to come (dropped and
+    // counted as LookForLateBytes does) or to count as lost, serving what
+    // cannot wait meanwhile; then a read asked next takes its own reply.
+    // Only for a radio whose replies came late lately. Returns the
+    // milliseconds waited.
+    int AwaitLateReplies(int nMaxMs);
     bool Transact(const uint8_t* command, int nCommandLength, uint8_t* reply, int nReplyLength,
                   const QString& strDescription);
     bool Send(const uint8_t* command, int nCommandLength, const QString& strDescription);
@@ -399,7 +433,13 @@ private:
     // be an earlier frame's.
     bool ReadReply(uint8_t* buffer, int nCount, const QString& strDescription, int& nRead, bool& bOwn);
     bool TransactOnce(const uint8_t* command, int nCommandLength, uint8_t* reply, int nReplyLength,
-                      const QString& strDescription, int& nGot, bool& bEarlier);
+                      const QString& strDescription, int& nGot, bool& bEarlier, bool& bCut);
+    // The port's wait hook: the link's own, then a look for what cannot wait.
+    void WhileReplyAwaited();
+    bool UrgentWaiting() const;
+    // The read just ended was cut short (lowers the flag); the part of the
+    // reply that did not come is owed.
+    bool TakeCut(const uint8_t* command, int nReplyLength, int nGot);
     bool WriteEepromBitsOnce(uint16_t nAddress, uint8_t nMask, uint8_t nValue, const QString& strDescription,
                              bool& bReadFailed, bool& bSent, bool& bAnswered);
     void ClearMemoryClarifiers();
@@ -424,6 +464,13 @@ private:
     std::function<void()> m_waitHook;
     std::function<void()> m_urgentHook;
     std::vector<std::function<void()>> m_urgentQueue;
+    std::function<bool()> m_urgentWaiting;
+    int* m_pLateWaitLeft = nullptr;  // see LateWaitShare
+    // A wait for late replies may last this long (and is taken from the share).
+    int64_t LateWaitAllowed(int64_t nWantedMs) const;
+    void LateWaited(int64_t nMs);
+    // Raised while a read is awaited, when something waits that cannot.
+    std::atomic<bool> m_bCutRead{false};
     // Exchanges that failed one after another, across calls: a radio that has
     // stopped answering is asked each pair once, not twice.
     int m_nFailedInARow = 0;

@@ -26,6 +26,7 @@ void CRemoteCommand::AttachTo(platform::LocalEndpoint* pEndpoint)
         m_pEndpoint->setUrgent(nullptr);
         m_pEndpoint->setDisconnectHandler(nullptr);
         m_link.SetUrgentHook(nullptr);
+        m_link.SetUrgentWaiting(nullptr);
     }
     m_pEndpoint = pEndpoint;
     if (!pEndpoint)
@@ -56,6 +57,19 @@ void CRemoteCommand::AttachTo(platform::LocalEndpoint* pEndpoint)
     // Whatever is under way on the line, the other program's requests are
     // read, and a PTT-off or a release carried out, before the next exchange.
     m_link.SetUrgentHook([this] { ServeUrgent(); });
+    // And a read the radio is slow to answer is cut short for them.
+    m_link.SetUrgentWaiting([this] { return UrgentWaiting(); });
+}
+
+bool CRemoteCommand::UrgentWaiting() const
+{
+    // Closing releases the radio itself, and answers the rest at once.
+    if (!m_pEndpoint || (m_hooks.closing && m_hooks.closing()))
+        return false;
+    if (m_eRelease != Release::None || m_pEndpoint->urgentWaiting())
+        return true;
+    // The program that has the radio keyed has gone: nothing unkeys it but this one.
+    return m_bKeyedForRemote && m_nKeyedClient != 0 && m_pEndpoint->peerClosed(m_nKeyedClient);
 }
 
 void CRemoteCommand::ServeUrgent()

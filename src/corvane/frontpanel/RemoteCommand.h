@@ -112,6 +112,10 @@ public:
     // poll, readings answered, the rest left to wait), then
     // as Tick.
     void ServeUrgent();
+    // What ServeUrgent would carry out is waiting (a PTT-off among the
+    // requests not read yet, a release owed): asked while the link waits
+    // for the radio, which is then cut short.
+    bool UrgentWaiting() const;
 
     uint32_t Handle(uint32_t wParam, int32_t lParam, ClientId nClient = 0);
     // The command acts on the radio (not only on the panel's last poll).

@@ -22,11 +22,15 @@
 #include <QElapsedTimer>
 #include <QLocalSocket>
 #include <QStringList>
+#include <QTime>
 #include <QtEndian>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <gtest/gtest.h>
 #include <optional>
+#include <ostream>
+#include <string>
 
 #include <unistd.h>
 
@@ -67,7 +71,7 @@ class LinkOrder : public memtest::MemoryRadio {
 protected:
     void SetUp() override
     {
-        start({kSlowRadio}, {}, true);
+        start(Faults(), {}, true);
         panel.link = &Link();
         CRemoteCommand::Hooks hooks;
         hooks.panel = [this]() -> CRemotePanel* { return &panel; };
@@ -90,6 +94,8 @@ protected:
         memtest::MemoryRadio::TearDown();
     }
 
+    // The radio's faults, armed while RunSlow runs.
+    virtual QStringList Faults() const { return {kSlowRadio}; }
     CCatLink& Link() { return app->GetCatLink(); }
 
     bool Connect(QLocalSocket& socket)
@@ -670,3 +676,118 @@ TEST_F(LinkOrder, AReleaseOwedGoesNextAfterTheStatusReadThatFindsTheRadioTransmi
     EXPECT_FALSE(Link().IsKnownTransmitting());
     EXPECT_EQ(notices, QStringList({CRemoteCommand::FoundTransmittingText(true)}));
 }
+
+// A radio that leaves one reply in three unanswered, or answers it late,
+// keyed for the other program or by the Transmit window: a PTT-off asked for
+// while the panel's poll waits for such a reply does not wait out the read's
+// time-out, but reaches the radio within half a second, over after over.
+// The reply of the read cut short, should it still come, is never taken for
+// the answer to a later read: the panel shows nothing the radio did not
+// report, and reads it whole again once it is quick.
+struct SlowReadCase {
+    const char* name;
+    const char* fault;
+    bool own;  // the Transmit window's PTT-off (else the other program's)
+};
+
+void PrintTo(const SlowReadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LinkOrderSlowRead : public LinkOrder, public ::testing::WithParamInterface<SlowReadCase> {
+protected:
+    QStringList Faults() const override { return {QString::fromLatin1(GetParam().fault)}; }
+};
+
+TEST_P(LinkOrderSlowRead, APttOffDoesNotWaitForAReplyTheRadioLeavesUnanswered)
+{
+    const SlowReadCase& c = GetParam();
+    CSettings settings;
+    settings.SetDefaults();
+    CRadioPanelHost host;
+    CRadioPanel radio(Link(), settings, &host);
+    radio.PollRadio(false);
+    const CRadioStatus truth = radio.GetStatusRecord();
+    ASSERT_FALSE(truth.m_bFailed);
+    ASSERT_TRUE(truth.m_bReceiving);
+    QStringList wrong;
+    const auto check = [&](const char* when) {
+        const CRadioStatus& s = radio.GetStatusRecord();
+        if (s.m_bFailed)
+            return;
+        if (s.FrequencyWord() != truth.FrequencyWord() || s.m_nMode != truth.m_nMode ||
+            std::memcmp(s.m_eeprom, truth.m_eeprom, sizeof s.m_eeprom) != 0 ||
+            std::memcmp(s.m_current, truth.m_current, sizeof s.m_current) != 0 ||
+            std::memcmp(s.m_other, truth.m_other, sizeof s.m_other) != 0)
+            wrong << QStringLiteral("%1: %2 Hz, mode %3").arg(QLatin1String(when)).arg(s.FrequencyHz()).arg(s.m_nMode);
+    };
+    for (int over = 0; over < 4; ++over) {
+        SCOPED_TRACE(over);
+        if (c.own)
+            ASSERT_TRUE(Link().SetPtt(true));
+        else
+            Key();
+        const qsizetype from = sim->exchanges().size();
+        QTime asked;
+        bool done = false;
+        RunSlow([&] {
+            for (int polls = 0; polls < 20 && !done; ++polls) {
+                radio.PollRadio(false);
+                check("keyed");
+            }
+        }, [&](int) {
+            if (!asked.isValid()) {
+                // Waiting for a reply the radio left unanswered, or holds back.
+                const QList<testsupport::Simulator::Exchange> all = sim->exchanges();
+                if (all.size() <= from || !all.last().note.startsWith(QLatin1String("fault")))
+                    return false;
+                if (c.own)
+                    Link().QueueUrgent([this] { Link().ReturnToReceive(); });
+                else
+                    Write(client, CRemoteCommand::REMOTE_PTT_OFF, 0);
+                asked = QTime::currentTime();
+                return false;
+            }
+            done = IndexOf(kPttOff, from) >= 0;
+            // Quick once it went: the rest of the poll does not drag on.
+            return done;
+        });
+        ASSERT_TRUE(asked.isValid()) << "no reply was left unanswered\n" << Journal(from).toStdString();
+        const qsizetype off = IndexOf(kPttOff, from);
+        ASSERT_GE(off, 0) << "no PTT-off\n" << Journal(from).toStdString();
+        const QList<testsupport::Simulator::Exchange> all = sim->exchanges();
+        EXPECT_LE(asked.msecsTo(all[off].clock), 500)
+            << "asked at " << asked.toString(QStringLiteral("HH:mm:ss.zzz")).toStdString() << "\n"
+            << Journal(from).toStdString();
+        if (!c.own)
+            EXPECT_NE(Answer(client).value_or(0), 0u) << "answered as not back in receive";
+        // A reply still to come (late) falls among the next polls' reads.
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 1600) {
+            radio.PollRadio(false);
+            check("after");
+        }
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QStringLiteral("; ")).toStdString();
+    // Whole again, in receive.
+    QElapsedTimer clock;
+    clock.start();
+    bool whole = false;
+    while (!whole && clock.elapsed() < 8000) {
+        radio.PollRadio(false);
+        const CRadioStatus& s = radio.GetStatusRecord();
+        whole = !s.m_bFailed && !s.m_bIncomplete && s.m_bReceiving;
+    }
+    EXPECT_TRUE(whole);
+    check("quick again");
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QStringLiteral("; ")).toStdString();
+    EXPECT_FALSE(remote->IsKeyedForRemote());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, LinkOrderSlowRead,
+                         ::testing::Values(SlowReadCase{"OtherProgramUnanswered", "no-answer:every=3", false},
+                                           SlowReadCase{"OtherProgramLate", "late-answer:delay=1200,every=3", false},
+                                           SlowReadCase{"TransmitWindowUnanswered", "no-answer:every=3", true}),
+                         [](const ::testing::TestParamInfo<SlowReadCase>& info) { return std::string(info.param.name); });
