@@ -17,6 +17,23 @@ uint32_t CRadioPoll::VfoRecordAddress(bool bVfoA, int nBand) const
     return m_settings.GetVfoBase() + slot * m_settings.GetBandRecordSize();
 }
 
+bool CRadioPoll::AwaitLate()
+{
+    if (!m_link.RepliesOwed())
+        return true;
+    if (m_bHeldBack)
+        return false;
+    // Asked while a reply the radio still owes may come, a read takes that
+    // reply for its own or is put in doubt by it: waited for, within what
+    // the poll may spend on it, each read takes its own. Once that is spent
+    // the rest of the poll is not asked (the last answers stand in), and
+    // the next poll asks afresh. A radio that leaves replies unanswered
+    // (not late) is asked on.
+    m_link.AwaitLateReplies(m_nLateWaitLeftMs);
+    m_bHeldBack = m_link.RepliesOwed() && m_link.AnswersLate();
+    return !m_bHeldBack;
+}
+
 bool CRadioPoll::Again(bool bRead) const
 {
     // A radio that has stopped answering is not asked twice: one that left
@@ -31,10 +48,10 @@ CPollSteps CRadioPoll::ReadPairs(CRadioStatus& status, QList<PairRead> pairs)
     for (const PairRead& pair : pairs) {
         const uint16_t address = uint16_t(pair.nAddress);
         co_await CPollSteps::kNextRead;
-        bool read = m_link.ReadEepromAt(address, *pair.pFirst, *pair.pSecond);
-        if (Again(read)) {
+        bool read = AwaitLate() && m_link.ReadEepromAt(address, *pair.pFirst, *pair.pSecond);
+        if (!m_bHeldBack && Again(read)) {
             co_await CPollSteps::kNextRead;
-            read = m_link.ReadEepromAt(address, *pair.pFirst, *pair.pSecond);
+            read = AwaitLate() && m_link.ReadEepromAt(address, *pair.pFirst, *pair.pSecond);
         }
         // Beyond the EEPROM nothing is asked and FF FF is the answer.
         if (read || pair.nAddress > m_settings.GetEepromLimit()) {
@@ -60,6 +77,9 @@ void CRadioPoll::ReadRadioStatus(CRadioStatus& status, int nCurrentChannel)
 CPollSteps CRadioPoll::Steps(CRadioStatus& status, int nCurrentChannel)
 {
     status.m_bReadEeprom = 1;
+    m_nLateWaitLeftMs = kLateWaitPerPollMs;
+    m_bHeldBack = false;
+    const CCatLink::LateWaitShare share(m_link, m_nLateWaitLeftMs);
     // Late bytes may show, up to the poll's end, that one of its reads took
     // an earlier frame's reply: then none of it is shown, nor kept to stand
     // in for a read left unanswered later; the next poll reads it again.
@@ -81,8 +101,18 @@ CPollSteps CRadioPoll::Steps(CRadioStatus& status, int nCurrentChannel)
 
     uint32_t frequency = 0;
     // Unanswered, the panel goes blank: asked again as every other read.
+    // Held back for a late reply, the poll reads nothing: the panel keeps
+    // the last reading, where a blank one would say the radio is gone.
+    if (!AwaitLate()) {
+        status.m_bIncomplete = 1;
+        co_return;
+    }
     if (Again(m_link.ReadFrequencyAndMode(frequency, status.m_nMode))) {
         co_await CPollSteps::kNextRead;
+        if (!AwaitLate()) {
+            status.m_bIncomplete = 1;
+            co_return;
+        }
         m_link.ReadFrequencyAndMode(frequency, status.m_nMode);
     }
     status.SetFrequencyWord(frequency);
@@ -94,10 +124,14 @@ CPollSteps CRadioPoll::Steps(CRadioStatus& status, int nCurrentChannel)
 
     // A busy radio sometimes misses one status request; a second miss is a lost link.
     co_await CPollSteps::kNextRead;
-    bool txRead = m_link.ReadTxStatus(status.m_nTxStatus);
-    if (!txRead) {
+    bool txRead = AwaitLate() && m_link.ReadTxStatus(status.m_nTxStatus);
+    if (!txRead && !m_bHeldBack) {
         co_await CPollSteps::kNextRead;
-        txRead = m_link.ReadTxStatus(status.m_nTxStatus);
+        txRead = AwaitLate() && m_link.ReadTxStatus(status.m_nTxStatus);
+    }
+    if (m_bHeldBack) {
+        status.m_bIncomplete = 1;
+        co_return;
     }
     if (!txRead) {
         status.m_bFailed = 1;
@@ -108,10 +142,10 @@ CPollSteps CRadioPoll::Steps(CRadioStatus& status, int nCurrentChannel)
     status.m_bReceiving = !status.m_bTransmitting;
     if (status.m_bReceiving) {
         co_await CPollSteps::kNextRead;
-        bool read = m_link.ReadRxStatus(status.m_nRxStatus);
-        if (Again(read)) {
+        bool read = AwaitLate() && m_link.ReadRxStatus(status.m_nRxStatus);
+        if (!m_bHeldBack && Again(read)) {
             co_await CPollSteps::kNextRead;
-            read = m_link.ReadRxStatus(status.m_nRxStatus);
+            read = AwaitLate() && m_link.ReadRxStatus(status.m_nRxStatus);
         }
         if (read)
             m_nLastRxStatus = status.m_nRxStatus;
@@ -194,10 +228,10 @@ CPollSteps CRadioPoll::Steps(CRadioStatus& status, int nCurrentChannel)
             status.m_bTxStateChanged = 1;
             co_return;
         }
-        bool read = m_link.ReadTxMeter(status.m_txMeter[0], status.m_txMeter[1]);
-        if (Again(read)) {
+        bool read = AwaitLate() && m_link.ReadTxMeter(status.m_txMeter[0], status.m_txMeter[1]);
+        if (!m_bHeldBack && Again(read)) {
             co_await CPollSteps::kNextRead;
-            read = m_link.ReadTxMeter(status.m_txMeter[0], status.m_txMeter[1]);
+            read = AwaitLate() && m_link.ReadTxMeter(status.m_txMeter[0], status.m_txMeter[1]);
         }
         if (read) {
             m_lastTxMeter[0] = status.m_txMeter[0];
@@ -218,10 +252,10 @@ CPollSteps CRadioPoll::Steps(CRadioStatus& status, int nCurrentChannel)
 
     uint8_t txStatus = 0;
     co_await CPollSteps::kNextRead;
-    bool read = m_link.ReadTxStatus(txStatus);
-    if (Again(read)) {
+    bool read = AwaitLate() && m_link.ReadTxStatus(txStatus);
+    if (!m_bHeldBack && Again(read)) {
         co_await CPollSteps::kNextRead;
-        read = m_link.ReadTxStatus(txStatus);
+        read = AwaitLate() && m_link.ReadTxStatus(txStatus);
     }
     // Unanswered, it tells nothing of a change.
     if (doubted())

@@ -49,6 +49,9 @@ private:
     // exchange before it unanswered too (and that one was already the
     // second try).
     bool Again(bool bRead) const;
+    // Before each read: the replies still owed are waited for, as long as
+    // the poll's share allows. FALSE: not asked (nor the rest of the poll).
+    bool AwaitLate();
 
     CCatLink& m_link;
     const CSettings& m_settings;
@@ -57,4 +60,12 @@ private:
     QHash<uint32_t, QPair<uint8_t, uint8_t>> m_lastPairs;
     uint8_t m_nLastRxStatus = 0;
     uint8_t m_lastTxMeter[2] = {};
+    // What the poll under way may still spend waiting for late replies: a
+    // radio that answers one read in three late must not hold the window's
+    // thread for the whole of each.
+    int m_nLateWaitLeftMs = 0;
+    bool m_bHeldBack = false;  // the rest of the poll under way is not asked
+
+public:
+    static constexpr int kLateWaitPerPollMs = 2000;
 };

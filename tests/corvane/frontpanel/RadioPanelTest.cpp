@@ -7,6 +7,7 @@
 #include "corvane/frontpanel/SMeterChartSettings.h"
 #include "PanelTestSupport.h"
 #include "shared/Registry.h"
+#include "support/JournalText.h"
 #include "support/Lateness.h"
 #include "support/TestEnvironment.h"
 
@@ -253,6 +254,54 @@ TEST_F(RadioPanelLateReplies, TwoSecondsLateEveryOtherReply)
 TEST_F(RadioPanelLateReplies, EepromReadsALittleLaterThanTheirTimeOut)
 {
     Check("late-answer:op=BB,delay=1000,count=3", 1, 2);
+}
+
+// Replies late in step with the timer's poll: each third one comes 1.5 s
+// late, and every poll's status read is the late one (its second try falls
+// behind it). The panel reads the radio whole again within a stated time,
+// never showing what the radio did not report, and no poll keeps the
+// window's thread for long.
+TEST_F(RadioPanelLateReplies, EveryThirdReplyLateInStepWithThePoll)
+{
+    testsupport::Simulator::Options o;
+    o.faults << QStringLiteral("late-answer:delay=1500,every=3");
+    o.faultsDisarmed = true;
+    open(o, false);
+    panel->PollRadio(false);
+    ASSERT_EQ(host.renders, 1);
+    const CRadioStatus truth = panel->GetStatusRecord();
+    ASSERT_FALSE(truth.m_bFailed);
+    // A stated time: polls that must wait for late replies take a few
+    // seconds each.
+    constexpr int kWholeWithinMs = 15000;
+    bool whole = false;
+    QStringList wrong;
+    host.onRender = [&] {
+        const CRadioStatus& s = panel->GetStatusRecord();
+        const bool same = s.FrequencyWord() == truth.FrequencyWord() && s.m_nMode == truth.m_nMode &&
+                          std::memcmp(s.m_eeprom, truth.m_eeprom, sizeof s.m_eeprom) == 0 &&
+                          std::memcmp(s.m_current, truth.m_current, sizeof s.m_current) == 0 &&
+                          std::memcmp(s.m_other, truth.m_other, sizeof s.m_other) == 0 && s.m_bReceiving;
+        if (!same)
+            wrong << QStringLiteral("%1 Hz, mode %2").arg(s.FrequencyHz()).arg(s.m_nMode, 2, 16, QLatin1Char('0'));
+        whole = whole || (same && !s.m_bFailed && !s.m_bIncomplete);
+    };
+    ASSERT_TRUE(sim->setFaultsArmed(true));
+    const qsizetype from = sim->exchanges().size();
+    // One frame ahead of the polls puts each poll's first status read on
+    // the late reply: failed, a poll is three frames, and so stays in step.
+    uint32_t frequency = 0;
+    uint8_t mode = 0;
+    ASSERT_TRUE(link->ReadFrequencyAndMode(frequency, mode));
+    panel->StartTimers();
+    QElapsedTimer clock;
+    clock.start();
+    while (!whole && clock.elapsed() < kWholeWithinMs)
+        runFor(50);
+    panel->StopTimers();
+    EXPECT_TRUE(whole) << "not read whole within " << kWholeWithinMs << " ms\n"
+                       << testsupport::JournalText(sim->exchanges(), from).toStdString();
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QStringLiteral("; ")).toStdString();
 }
 
 TEST_F(RadioPanelTest, LostStatusRunsTheDialogWhenAskedTo)
