@@ -259,8 +259,7 @@ TEST_F(RadioPanelLateReplies, EepromReadsALittleLaterThanTheirTimeOut)
 // Replies late in step with the timer's poll: each third one comes 1.5 s
 // late, and every poll's status read is the late one (its second try falls
 // behind it). The panel reads the radio whole again within a stated time,
-// never showing what the radio did not report, and no poll keeps the
-// window's thread for long.
+// never showing what the radio did not report.
 TEST_F(RadioPanelLateReplies, EveryThirdReplyLateInStepWithThePoll)
 {
     testsupport::Simulator::Options o;
