@@ -41,6 +41,9 @@ constexpr int kSettleStepMs = 20;
 constexpr platform::SerialTimeouts kUsualTimeouts{200, 200, 500, 100, 500};
 // How often a read cut short for what could not wait is asked again at once.
 constexpr int kCutRetries = 2;
+// A reply that is only slow has mostly come by then; cut short sooner, its
+// late bytes would cost the PTT-off's own reads more than the wait.
+constexpr int64_t kCutAfterMs = 250;
 
 // What an exchange on a link that was never opened reports.
 QString NotOpenText()
@@ -139,7 +142,7 @@ void CCatLink::WhileReplyAwaited()
     if (m_waitHook)
         m_waitHook();
     // What it serves never cuts itself short.
-    if (!m_bServingUrgent && UrgentWaiting())
+    if (!m_bServingUrgent && SteadyMs() - m_nReadBeganMs >= kCutAfterMs && UrgentWaiting())
         m_bCutRead = true;
 }
 
@@ -322,6 +325,7 @@ bool CCatLink::TransactOnce(const uint8_t* command, int nCommandLength, uint8_t*
         DropLateBytes();
     m_bCutRead = false;
     const int64_t sentAt = SteadyMs();
+    m_nReadBeganMs = sentAt;
     if (!m_hPort || !m_hPort->write(command, nCommandLength, &written, &reason)) {
         error = QStringLiteral("Send error: %1").arg(reason);
     } else {
@@ -647,6 +651,7 @@ bool CCatLink::ReadReply(uint8_t* buffer, int nCount, const QString& strDescript
         return false;
     const BusyScope busy(m_bBusy);
     m_bCutRead = false;
+    m_nReadBeganMs = SteadyMs();
     const bool ok = m_hPort->read(buffer, nCount, &nRead, nullptr);
     // Cut short for what cannot wait: an acknowledgement that did not come
     // is owed as any other (below); the command is not sent again.

@@ -471,6 +471,7 @@ private:
     void LateWaited(int64_t nMs);
     // Raised while a read is awaited, when something waits that cannot.
     std::atomic<bool> m_bCutRead{false};
+    int64_t m_nReadBeganMs = 0;  // steady clock
     // Exchanges that failed one after another, across calls: a radio that has
     // stopped answering is asked each pair once, not twice.
     int m_nFailedInARow = 0;
