@@ -7,8 +7,10 @@
 // button sends the over, and what the output wave file holds on air is the
 // text as typed, no tab in it. (Tab put tab characters into the over.) In
 // the Super Browser with its transmit panel hidden, F1 opens the panel and
-// says how to go on, and what is typed opens it and goes into it; with the
-// panel shown, Tab goes on from its transmit pane and never into the over.
+// says how to go on, and what is typed opens it and goes into it, also
+// after Tab or Shift+Tab (which took the keyboard to the frame, where
+// letters did nothing); with the panel shown, Tab goes on from its transmit
+// pane and never into the over.
 #include "GuiTest.h"
 #include "support/BrevioPanes.h"
 #include "support/BrevioPtt.h"
@@ -164,6 +166,38 @@ TEST_P(BrevioChannelKeys, TheSuperBrowserWithItsPanelHiddenTakesF1AndTyping)
     ASSERT_TRUE(Input().Type(QStringLiteral("qrz de g4abc"))) << Input().ErrorText().toStdString();
     EXPECT_TRUE(WaitFor([&] { return Text(kBrowserTx).endsWith(QLatin1String("qrz de g4abc")); }))
         << Text(kBrowserTx).toStdString();
+    EXPECT_FALSE(Transmitting());
+}
+
+TEST_P(BrevioChannelKeys, TheSuperBrowserWithItsPanelHiddenKeepsTheKeysThroughTabAndShiftTab)
+{
+    Brevio().SetStoredValue(testsupport::kTxDelay, 0);
+    ASSERT_TRUE(StartBrevio());
+    ASSERT_TRUE(OpenSuperBrowser(false));
+    ASSERT_TRUE(Focused("CSuperView")) << Ask(QStringLiteral("focus")).toStdString();
+
+    // Each key leaves the keyboard where typing still opens the panel and
+    // goes into it (it went to the frame, where letters did nothing).
+    struct Case {
+        const char* keys;
+        const char* typed;
+    };
+    const Case cases[] = {{"Tab", "qrz"}, {"shift+Tab", "de g4abc"}};
+    QString expected;
+    for (const Case& c : cases) {
+        if (Locate(kBrowserTx).isValid()) {
+            ASSERT_TRUE(ClickOn(BrevioProbe(), QStringLiteral("CSuperView>#1182")));
+            ASSERT_TRUE(WaitFor([&] { return !Locate(kBrowserTx).isValid(); }));
+        }
+        ASSERT_TRUE(Focused("CSuperView")) << c.keys << ": " << Ask(QStringLiteral("focus")).toStdString();
+        for (int i = 0; i < 2; ++i)
+            ASSERT_TRUE(Input().Key(QString::fromLatin1(c.keys))) << Input().ErrorText().toStdString();
+        ASSERT_TRUE(Input().Type(QString::fromLatin1(c.typed))) << Input().ErrorText().toStdString();
+        expected += QString::fromLatin1(c.typed);
+        EXPECT_TRUE(WaitFor([&] { return Text(kBrowserTx) == expected; }))
+            << c.keys << " then typing: the panel holds '" << Text(kBrowserTx).toStdString() << "', the keyboard is in "
+            << Ask(QStringLiteral("focus")).toStdString();
+    }
     EXPECT_FALSE(Transmitting());
 }
 
