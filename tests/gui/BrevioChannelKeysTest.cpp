@@ -10,9 +10,10 @@
 // ends it; a tab that came with pasted text goes on air as pasted. In
 // the Super Browser with its transmit panel hidden, F1 opens the panel and
 // says how to go on, and what is typed opens it and goes into it, also
-// after Tab or Shift+Tab (which took the keyboard to the frame, where
-// letters did nothing); with the panel shown, Tab goes on from its transmit
-// pane and never into the over.
+// after Tab or Shift+Tab and at a start that brings it back in front
+// (either left the keyboard in the frame, where letters did nothing); with
+// the panel shown, Tab goes on from its transmit pane and never into the
+// over.
 #include "ClipboardOwner.h"
 #include "GuiTest.h"
 #include "support/BrevioPanes.h"
@@ -247,6 +248,30 @@ TEST_P(BrevioChannelKeys, TheSuperBrowserWithItsPanelHiddenKeepsTheKeysThroughTa
             << c.keys << " then typing: the panel holds '" << Text(kBrowserTx).toStdString() << "', the keyboard is in "
             << Ask(QStringLiteral("focus")).toStdString();
     }
+    EXPECT_FALSE(Transmitting());
+}
+
+TEST_P(BrevioChannelKeys, TheSuperBrowserInFrontAtTheStartTakesTypingWithItsPanelHidden)
+{
+    // Left in front with its panel hidden at the last close: the start
+    // brings it back so.
+    Brevio().SetStoredValue(QStringLiteral("Started at least once"), 1);
+    Brevio().SetStoredValue(QStringLiteral("Views - Visible"), QStringLiteral("0,0,0,0,1"));
+    Brevio().SetStoredValue(QStringLiteral("Views - Active"), 4);
+    Brevio().SetStoredValue(QStringLiteral("Views - Maximised"), 1);
+    Brevio().SetStoredValue(testsupport::kTxDelay, 0);
+    ASSERT_TRUE(StartBrevio());
+    ASSERT_TRUE(WaitFor([&] { return Locate(QStringLiteral("CSuperView")).isValid(); }))
+        << Ask(QStringLiteral("geometry")).toStdString();
+    ASSERT_FALSE(Locate(kBrowserTx).isValid());
+    // Typed without a click first: it opens the panel and goes into it
+    // (the keyboard was in the frame, where letters did nothing).
+    EXPECT_TRUE(Focused("CSuperView")) << Ask(QStringLiteral("focus")).toStdString();
+    const QString typed = QStringLiteral("qrz de g4abc");
+    ASSERT_TRUE(Input().Type(typed)) << Input().ErrorText().toStdString();
+    EXPECT_TRUE(WaitFor([&] { return Text(kBrowserTx) == typed; }))
+        << "the panel holds '" << Text(kBrowserTx).toStdString() << "', the keyboard is in "
+        << Ask(QStringLiteral("focus")).toStdString();
     EXPECT_FALSE(Transmitting());
 }
 
