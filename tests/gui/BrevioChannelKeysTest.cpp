@@ -73,6 +73,15 @@ protected:
                    mark.width() == target.width();
         });
     }
+    // The panel hidden with its button, pressed once the browser has laid
+    // itself out anew after showing the panel (a click a moment earlier can
+    // miss the button as it moves).
+    bool HidePanelWithItsButton()
+    {
+        SteadyAnswer(BrevioProbe(), QStringLiteral("locate CSuperView>#1182"));
+        return ClickOn(BrevioProbe(), QStringLiteral("CSuperView>#1182")) &&
+               WaitFor([&] { return !Locate(kBrowserTx).isValid(); });
+    }
     int Squelch()
     {
         return ProbeClient::Field(Ask(QStringLiteral("squelch 1")), QStringLiteral("threshold")).toInt();
@@ -210,8 +219,7 @@ TEST_P(BrevioChannelKeys, TheSuperBrowserWithItsPanelHiddenTakesF1AndTyping)
     EXPECT_FALSE(Transmitting());
 
     // Hidden again with its button, typing opens it and goes into it.
-    ASSERT_TRUE(ClickOn(BrevioProbe(), QStringLiteral("CSuperView>#1182")));
-    ASSERT_TRUE(WaitFor([&] { return !Locate(kBrowserTx).isValid(); }));
+    ASSERT_TRUE(HidePanelWithItsButton()) << Ask(QStringLiteral("geometry")).toStdString();
     ASSERT_TRUE(Focused("CSuperView")) << Ask(QStringLiteral("focus")).toStdString();
     ASSERT_TRUE(Input().Type(QStringLiteral("qrz de g4abc"))) << Input().ErrorText().toStdString();
     EXPECT_TRUE(WaitFor([&] { return Text(kBrowserTx).endsWith(QLatin1String("qrz de g4abc")); }))
@@ -235,10 +243,8 @@ TEST_P(BrevioChannelKeys, TheSuperBrowserWithItsPanelHiddenKeepsTheKeysThroughTa
     const Case cases[] = {{"Tab", "qrz"}, {"shift+Tab", "de g4abc"}};
     QString expected;
     for (const Case& c : cases) {
-        if (Locate(kBrowserTx).isValid()) {
-            ASSERT_TRUE(ClickOn(BrevioProbe(), QStringLiteral("CSuperView>#1182")));
-            ASSERT_TRUE(WaitFor([&] { return !Locate(kBrowserTx).isValid(); }));
-        }
+        if (Locate(kBrowserTx).isValid())
+            ASSERT_TRUE(HidePanelWithItsButton()) << Ask(QStringLiteral("geometry")).toStdString();
         ASSERT_TRUE(Focused("CSuperView")) << c.keys << ": " << Ask(QStringLiteral("focus")).toStdString();
         for (int i = 0; i < 2; ++i)
             ASSERT_TRUE(Input().Key(QString::fromLatin1(c.keys))) << Input().ErrorText().toStdString();
