@@ -323,9 +323,13 @@ bool CSuperView::focusNextPrevChild(bool bNext)
 {
     // Round the panel's own panes and lists in the template's order, and
     // never out of the view into the toolbars.
-    // Hiding the panel passes the keyboard on as it always did (to the view).
-    if (!m_bTxPanel)
-        return CResizableFormView::focusNextPrevChild(bNext);
+    // With the panel hidden none of the view's controls takes keys: the view
+    // keeps them, where typing opens the panel, rather than the frame,
+    // where typing would do nothing.
+    if (!m_bTxPanel) {
+        setFocus(bNext ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
     return FocusInOrder({m_pTxWindow, m_pMacros, m_pTags, m_pRxWindow}, bNext);
 }
 
