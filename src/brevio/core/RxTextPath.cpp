@@ -221,8 +221,7 @@ void CRxTextPath::AddLongRun(const QString& strText, int nKind)
                               : nKind == Separator ? kFlagSeparator
                                                    : kFlagReceived;
         for (QChar ch : strText)
-            m_pending.push_back((uint32_t(ch.unicode() == ReceiveGap::kCode ? ReceiveGap::kCode : ch.unicode() & 0xFF) &
-                                 0xFFFFFF) |
+            m_pending.push_back(uint32_t(ch.unicode() == ReceiveGap::kCode ? ReceiveGap::kCode : ch.unicode() & 0xFF) |
                                 flag);
         return;
     }
@@ -248,8 +247,8 @@ void CRxTextPath::FillStep()
     QElapsedTimer took;
     took.start();
     AddRun(slice, m_nFillKind);
-    const qint64 ms = std::max<qint64>(1, took.elapsed());
-    m_nSlice = int(std::clamp<qint64>(qint64(m_nSlice) * kFillStepMs / ms, kFillSlice / 4, kFillSlice * 32));
+    const qint64 ns = std::max<qint64>(1000, took.nsecsElapsed());
+    m_nSlice = int(std::clamp<qint64>(qint64(m_nSlice) * kFillStepMs * 1000000 / ns, kFillSlice / 4, kFillSlice * 4));
     if (IsFilling() && m_pHost && m_pHost->ScheduleFill(0))
         return;
     if (IsFilling()) {
