@@ -322,6 +322,37 @@ TEST_F(ThroughCorvanePttOffLostOnce, EscapeUnkeysTheRadioWithoutAWord)
     EXPECT_TRUE(StatusMessage().isEmpty()) << StatusMessage().toStdString();
 }
 
+// The radio's acknowledgement of the PTT-on comes after FT-817 Corvane has
+// stopped waiting for it, as a machine busy with both programs starting can
+// make it: the radio keyed all the same, its transmitter status says so,
+// and the over goes on the air without a word. Escape unkeys it.
+class ThroughCorvaneLateKeyAnswer : public ThroughCorvane {
+protected:
+    void RadioOptions(testsupport::Simulator::Options& o) const override
+    {
+        o.faults << QStringLiteral("late-answer:op=08,delay=900,count=1");
+    }
+};
+
+TEST_F(ThroughCorvaneLateKeyAnswer, F1KeysTheRadioAndTheOverGoesOn)
+{
+    StartBothAndTransmit();
+    if (HasFatalFailure())
+        return;
+
+    EXPECT_EQ(Count(kPttOn), 1);
+    EXPECT_EQ(Count(kPttOff), 0) << "unkeyed behind the late answer";
+    EXPECT_TRUE(WaitFor([&] { return !Struck(kTx).isEmpty(); })) << "nothing went on air: " << State().toStdString();
+    EXPECT_TRUE(Transmitting() && RadioKeyed()) << State().toStdString();
+    EXPECT_TRUE(UnansweredBoxes().isEmpty()) << UnansweredBoxes().join(QLatin1Char('\n')).toStdString();
+
+    const qsizetype at = Radio().exchanges().size();
+    ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+    EXPECT_TRUE(WaitFor([&] { return !Transmitting() && testsupport::UnkeyedAndPolledInReceive(Radio().exchanges(), at); }))
+        << "the radio stays transmitting: " << State().toStdString();
+    EXPECT_TRUE(StatusMessage().isEmpty()) << StatusMessage().toStdString();
+}
+
 // PSK31 Brevio's Escape while FT-817 Corvane waits for a slow radio (the
 // FT-817 Manager reading it, its wait window up): the PTT-off does not wait
 // for the Manager's reading to end. It is carried out between two of its
