@@ -372,6 +372,10 @@ void CSuperView::StartBrowser()
 
 void CSuperView::StopBrowser()
 {
+    // With the window gone the panel's stop button is too: an over of its
+    // own ends here rather than keying the transmitter out of sight.
+    if (IsOwnTransmission())
+        StopTx();
     m_engine.Stop();
 }
 

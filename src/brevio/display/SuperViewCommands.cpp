@@ -193,6 +193,7 @@ bool CSuperView::OnCommand(int nCommand)
         ToggleTxLock();
         return true;
     case IDC_ERASE_TX:
+    case 32797:
         m_pTxWindow->Clear();
         return true;
     case IDC_MARK_UNSENT:
@@ -203,8 +204,6 @@ bool CSuperView::OnCommand(int nCommand)
         m_pRxWindow->clear();
         if (m_nSelected >= 0)
             m_engine.Channel(m_nSelected).ClearText();
-        return true;
-    case 32797:
         return true;
     case IDC_LOGBOOK:
         AddToLogbook();
