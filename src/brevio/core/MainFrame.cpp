@@ -313,6 +313,8 @@ void CMainFrame::ApplyStartLayout(int nStartMode)
             if (!state.isEmpty())
                 restoreState(QByteArray::fromBase64(state));
             for (QWidget* bar : std::as_const(bars)) {
+                if (!bar)
+                    continue;
                 QList<uint32_t> place;
                 registry.GetIntArray(FloatingPlaceName(bar), place);
                 if (place.size() == 2 && bar->isWindow())

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMargins>
 #include <QObject>
 #include <QVariant>
 #include <QWidget>
@@ -28,7 +29,7 @@ protected:
         auto* bar = qobject_cast<QWidget*>(watched);
         if (!bar || !bar->isWindow() || !bar->isVisible() || bar->property(kFitting).toBool())
             return false;
-        const QPoint at = bar->frameGeometry().topLeft();
+        const QPoint at = bar->geometry().topLeft();
         const QVariant fitted = bar->property(kFittedTo);
         if (fitted.isValid() && fitted.toPoint() == at)
             return false;
@@ -50,7 +51,7 @@ void Follow(QWidget* pBar)
     // Where restoring put it is the program's place, not the operator's:
     // the window manager's echo of it when it maps is none either.
     if (!pBar->property(kFittedTo).isValid())
-        pBar->setProperty(kFittedTo, pBar->frameGeometry().topLeft());
+        pBar->setProperty(kFittedTo, pBar->geometry().topLeft());
     pBar->removeEventFilter(follower);
     pBar->installEventFilter(follower);
 }
@@ -65,16 +66,21 @@ void BringInside(QWidget* pBar, const QRect& area)
 {
     if (!pBar)
         return;
-    const QRect frame = pBar->frameGeometry();
+    // The place is the client area's: the frame is not known before the
+    // window manager has framed the bar, and may come after the move.
+    const QRect client = pBar->geometry();
+    const QMargins frame(client.left() - pBar->frameGeometry().left(), client.top() - pBar->frameGeometry().top(),
+                         pBar->frameGeometry().right() - client.right(),
+                         pBar->frameGeometry().bottom() - client.bottom());
     const QVariant place = pBar->property(kPlace);
-    const QRect wanted = place.isValid() ? QRect(place.toPoint(), frame.size()) : frame;
     if (!place.isValid())
-        pBar->setProperty(kPlace, frame.topLeft());
-    const QPoint fitted = FitInside(wanted, area, frame.size()).topLeft();
+        pBar->setProperty(kPlace, client.topLeft());
+    const QRect wanted = QRect(place.isValid() ? place.toPoint() : client.topLeft(), client.size()).marginsAdded(frame);
+    const QPoint fitted = FitInside(wanted, area, wanted.size()).marginsRemoved(frame).topLeft();
     pBar->setProperty(kFittedTo, fitted);
-    if (fitted != frame.topLeft()) {
+    if (fitted != client.topLeft()) {
         pBar->setProperty(kFitting, true);
-        pBar->move(fitted);
+        pBar->setGeometry(QRect(fitted, client.size()));
         pBar->setProperty(kFitting, false);
     }
     Follow(pBar);
@@ -85,7 +91,7 @@ QPoint LeftAt(const QWidget* pBar)
     if (!pBar)
         return {};
     const QVariant place = pBar->property(kPlace);
-    return place.isValid() ? place.toPoint() : pBar->frameGeometry().topLeft();
+    return place.isValid() ? place.toPoint() : pBar->geometry().topLeft();
 }
 
 } // namespace FloatingBarPlace

@@ -20,7 +20,8 @@ void SetLeftAt(QWidget* pBar, const QPoint& place);
 void Follow(QWidget* pBar);
 // Moves the bar's frame inside the area, from the place it was left at.
 void BringInside(QWidget* pBar, const QRect& area);
-// The outer top-left corner the bar was left at while floating.
+// The top-left corner of the client area the bar was left at while
+// floating.
 QPoint LeftAt(const QWidget* pBar);
 
 } // namespace FloatingBarPlace
