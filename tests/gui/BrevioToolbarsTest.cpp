@@ -144,12 +144,15 @@ struct BarOnTwoScreens {
     const char* cls;
     const char* title;
     bool titleStrip;  // dragged out by its title strip, else by its handle
-    QPoint place;     // where it is dragged, beyond a small screen
+    // Where it is dragged: beyond a small screen, and far enough from the
+    // large screen's edges for the whole bar at any size it floats at (the
+    // Tags window floats 200 or 320 high, as tall as it was docked).
+    QPoint place;
     const char* name;
 };
 
 const BarOnTwoScreens kBarsOnTwoScreens[] = {{"CModeToolBar", "^Tx/Rx$", false, QPoint(1350, 850), "TxRxToolbar"},
-                                             {"CTagsBar", "^Tags$", true, QPoint(1250, 700), "TagsWindow"}};
+                                             {"CTagsBar", "^Tags$", true, QPoint(1250, 560), "TagsWindow"}};
 
 void PrintTo(const BarOnTwoScreens& bar, std::ostream* os)
 {
@@ -201,6 +204,10 @@ TEST_P(BrevioToolbarsOnTwoScreens, GoesBackToItsPlaceOnTheLargerScreen)
     const QString where = SteadyAnswer(BrevioProbe(), QStringLiteral("locate ") + QString::fromLatin1(bar.cls));
     const QRect placed = ParseRect(where);
     ASSERT_TRUE(placed.isValid()) << where.toStdString();
+    // Left partly off the screen, it would rightly be brought onto it at the
+    // next start there, not left where it was.
+    ASSERT_TRUE(QRect(QPoint(0, 0), ScreenSize()).contains(placed))
+        << "left partly off the screen: " << where.toStdString();
     ASSERT_TRUE(Close()) << Brevio().Diagnostics().toStdString();
 
     // On the small screen it comes up inside it.
