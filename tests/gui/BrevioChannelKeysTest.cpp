@@ -217,6 +217,17 @@ TEST_P(BrevioChannelKeys, TheSuperBrowserWithItsPanelHiddenTakesF1AndTyping)
         return Ask(QStringLiteral("text CSuperFrame>QStatusBar")).contains(QLatin1String("F1 transmits"));
     })) << Ask(QStringLiteral("text CSuperFrame>QStatusBar")).toStdString();
     EXPECT_FALSE(Transmitting());
+    // Said whole: the message pane as wide as its text, clear of the IMD
+    // pane to its right.
+    const QString message = QStringLiteral("CSuperFrame>QStatusBar>QLabel:1");
+    const QRect pane = Locate(message);
+    const QRect imd = Locate(QStringLiteral("CSuperFrame>QStatusBar>#106"));
+    const QStringList hint = Ask(QStringLiteral("hint ") + message).split(QLatin1Char(' '));
+    ASSERT_TRUE(pane.isValid() && imd.isValid() && hint.size() == 2)
+        << Ask(QStringLiteral("geometry")).toStdString();
+    EXPECT_GE(pane.width(), hint[0].toInt()) << "the message needs " << hint[0].toStdString() << " pixels, its pane has "
+                                             << pane.width();
+    EXPECT_LE(pane.right(), imd.left()) << "the message runs under the IMD pane";
 
     // Hidden again with its button, typing opens it and goes into it.
     ASSERT_TRUE(HidePanelWithItsButton()) << Ask(QStringLiteral("geometry")).toStdString();

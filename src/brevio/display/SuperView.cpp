@@ -248,6 +248,12 @@ void CSuperView::SetStatusText(const QString& strText)
         frame->SetStatusText(strText);
 }
 
+bool CSuperView::IsStatusBarShown() const
+{
+    const CSuperFrame* frame = GetFrame();
+    return frame && frame->IsStatusBarShown() && frame->isVisible();
+}
+
 void CSuperView::ClearStatusNote(const QString& strPrefix)
 {
     CSuperFrame* frame = GetFrame();

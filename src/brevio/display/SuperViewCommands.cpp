@@ -294,8 +294,8 @@ void CSuperView::OpenPanelToTransmit()
 {
     ShowTxPanel();
     m_pTxWindow->setFocus(Qt::OtherFocusReason);
-    SetStatusText(QString::asprintf("The transmit panel was hidden: it answers channel [%02d] now, F1 transmits",
-                                    m_nSelected + 1));
+    // Short: the status panes leave it little room on a small screen.
+    SetStatusText(QString::asprintf("Panel opened for channel [%02d]: F1 transmits", m_nSelected + 1));
 }
 
 void CSuperView::keyPressEvent(QKeyEvent* event)
