@@ -557,6 +557,81 @@ TEST_F(ThroughCorvaneSlowRadio, ABeaconOverRefusedWhileCorvaneIsBusyIsTriedAgain
     EXPECT_TRUE(Corvane().IsRunning());
 }
 
+// The Manager's reads on a slower radio, some 19 s: long enough for the
+// beacon to be refused twice while it reads.
+class ThroughCorvaneSlowerRadio : public ThroughCorvaneSlowRadio {
+protected:
+    void RadioOptions(testsupport::Simulator::Options& o) const override
+    {
+        o.faults << QStringLiteral("late-answer:op=BB,delay=150");
+        o.faultsDisarmed = true;
+    }
+};
+
+// The beacon repeating 2 s after each over while FT-817 Corvane stays busy
+// with the slow radio: its first refusal brings the box; the next one, the
+// box answered and Corvane still busy, is told in the status bar and the
+// beacon's own status only.
+TEST_F(ThroughCorvaneSlowerRadio, ABeaconRefusedAgainWhileCorvaneStaysBusyBringsOneBox)
+{
+    StartBoth();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
+    ASSERT_TRUE(Input().Type(kText)) << Input().ErrorText().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return Text(kTx) == kText; })) << Text(kTx).toStdString();
+    ASSERT_TRUE(Input().Key(QStringLiteral("alt+t n")));
+    const QString beaconTitle = QStringLiteral("^Beacon: ");
+    ASSERT_TRUE(WaitFor([&] { return WindowOf(Brevio(), beaconTitle) != 0; }));
+    const qulonglong beacon = WindowOf(Brevio(), beaconTitle);
+    ASSERT_TRUE(WaitFor([&] {
+        return Ask(QStringLiteral("focus")).section(QLatin1Char('|'), 2, 2).startsWith(QLatin1String("Beacon"));
+    })) << Ask(QStringLiteral("focus")).toStdString();
+    ASSERT_TRUE(ClickOn(BrevioProbe(), QStringLiteral("CBeaconDlg>#1103")));
+    ASSERT_TRUE(Input().Key(QStringLiteral("ctrl+a")));
+    ASSERT_TRUE(Input().Type(QStringLiteral("2")));
+    ASSERT_TRUE(WaitFor([&] { return Ask(QStringLiteral("text CBeaconDlg>#1103")) == QLatin1String("2"); }))
+        << Ask(QStringLiteral("text CBeaconDlg>#1103")).toStdString();
+    const auto beaconSays = [&] { return Ask(QStringLiteral("text CBeaconDlg>#1107")); };
+    const QString busy = QStringLiteral("Not transmitting: FT-817 Corvane was busy with the radio");
+    const QString boxText = QStringLiteral("it is busy with the radio");
+    const auto busyBoxes = [&] {
+        int shown = 0;
+        for (const Box& box : Boxes(BrevioProbe()))
+            shown += box.kind == QLatin1String("message") && box.text.contains(boxText);
+        return shown;
+    };
+
+    OpenTheManagerOnTheSlowRadio();
+    if (HasFatalFailure())
+        return;
+
+    ExpectBox(BrevioProbe(), QStringLiteral("PSK31 Brevio"), boxText);
+    ASSERT_TRUE(WaitFor([&] { return Input().FocusPid() == Brevio().Pid() || (Input().Activate(beacon) && false); }))
+        << Input().ErrorText().toStdString();
+    const int ons = Count(kPttOn);
+    ASSERT_TRUE(ClickOn(BrevioProbe(), QStringLiteral("button:Start")));
+    ASSERT_TRUE(WaitFor([&] { return beaconSays().startsWith(busy); })) << "the beacon says " << beaconSays().toStdString();
+    ASSERT_TRUE(AnswerBox(BrevioProbe(), QStringLiteral("PSK31 Brevio"), boxText).has_value());
+
+    // Its repeat starts and is refused again, Corvane still reading.
+    ASSERT_TRUE(WaitFor([&] { return beaconSays() == QLatin1String("Starting..."); }))
+        << "no repeat: the beacon says " << beaconSays().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return beaconSays().startsWith(busy); })) << "the beacon says " << beaconSays().toStdString();
+    ASSERT_TRUE(CorvaneProbe().Ask(QStringLiteral("modal")).startsWith(QLatin1String("QProgressDialog|")))
+        << "the Manager was done before the repeat: " << CorvaneProbe().Ask(QStringLiteral("modal")).toStdString();
+    EXPECT_EQ(busyBoxes(), 1) << "a box for each refusal";
+    EXPECT_EQ(StatusMessage(), busy);
+    EXPECT_FALSE(Transmitting()) << State().toStdString();
+    EXPECT_EQ(Count(kPttOn), ons) << "keyed after the refusal";
+
+    ASSERT_TRUE(ClickOn(BrevioProbe(), QStringLiteral("button:Stop")));
+    ASSERT_TRUE(ClickOn(BrevioProbe(), QStringLiteral("button:Cancel")));
+    EXPECT_TRUE(WaitFor([&] { return !Transmitting() && !RadioKeyed(); })) << State().toStdString();
+    EXPECT_EQ(busyBoxes(), 1);
+    EXPECT_TRUE(Corvane().IsRunning());
+}
+
 // A favourite chosen in FT-817 Corvane's navigator while PSK31 Brevio's
 // over keys the radio: retuned, the transmitter would carry the signal to
 // the favourite's frequency, so it is refused as a scan is, nothing sent,

@@ -486,6 +486,9 @@ private:
     // box about the same over says its word in it rather than over it.
     QString m_strPttOnBusyBox;
     bool m_bBusyBoxSaysMayTransmit = false;  // ... and it has become that box
+    // Told once in a boxed word while the program stays busy: till a PTT-on
+    // is answered in time or the link goes, the rest go to the status only.
+    bool m_bPttOnBusyTold = false;
     CKeyedOverWatch m_overWatch;        // the radio of the over as the program reads it
     bool m_bFinishingLink = false;      // closing: the link's last answers awaited
     struct HeldBox {
