@@ -1,12 +1,12 @@
 // How long the window's thread stands still while a channel window takes
 // over a Super Browser signal (Channel 1-4 on a box), against the length of
 // the text the signal has gathered: the window's text replaced by the
-// browser's under a header, every character through the receive rules,
-// and the window scrolled to its end. Beside it, the same text put in one
-// character at a time, as each received character goes in; and what the
-// browser keeps of an hour of one busy signal, as it is handed over.
-// Target: the same short time (under 0.1 s) whatever the browser has
-// gathered, after an hour as after a minute.
+// browser's under a header, every character through the receive rules, the
+// window scrolled to its end and painted. The stall is the longest time the
+// event loop went without turning (a timer asks every millisecond), as an
+// operator meets it; beside it the time until the whole text stands in the
+// window. Target: the same short stall (under 0.1 s) whatever the browser
+// has gathered, after a day on the band as after a minute.
 //
 //   handoff_bench [path of libpskmodem117.so]
 //
@@ -15,14 +15,15 @@
 #include "brevio/core/FormRx.h"
 #include "brevio/core/PSK31Settings.h"
 #include "brevio/core/RxTextWindow.h"
-#include "brevio/display/SuperChannel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QString>
+#include <QTextDocument>
+#include <QTimer>
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -30,27 +31,67 @@ namespace {
 QString Said(int nLength)
 {
     QString text;
+    text.reserve(nLength + 100);
     for (int i = 0; text.size() < nLength; ++i)
         text += QStringLiteral("qt9xvk de g4abc ur rst 599 name is bob qth near jo01aa %1 hw? btu\r").arg(i);
     return text.left(nLength);
 }
 
-double HandOffMs(CFormRx& form, const QString& text)
+struct Figures {
+    double stallMs = 0;  // longest the event loop stood still
+    double wholeMs = 0;  // until the text stood whole in the window, at its end
+};
+
+// The window holds the handed text whole.
+bool Whole(CFormRx& form, int nLength)
 {
-    QElapsedTimer timer;
-    timer.start();
-    form.TakeOverText(1500, text);
-    return double(timer.nsecsElapsed()) / 1e6;
+    const CRxTextWindow* rx = form.GetRxWindow();
+    return !form.RxPath().IsFilling() && rx->document()->characterCount() - 1 >= nLength;
 }
 
-double CharacterByCharacterMs(CFormRx& form, const QString& text)
+Figures HandOff(CFormRx& form, const QString& text)
 {
-    form.RxPath().Clear();
-    QElapsedTimer timer;
-    timer.start();
-    for (QChar c : text)
-        form.RxPath().AddChar(c.unicode() & 0xFF, CRxTextPath::Received);
-    return double(timer.nsecsElapsed()) / 1e6;
+    Figures f;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0;
+    qint64 worst = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        worst = std::max(worst, now - last);
+        last = now;
+    });
+    ticker.start(1);
+    // Settled before the hand-off: what went before is not counted.
+    while (clock.elapsed() < 50)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    worst = 0;
+    last = clock.nsecsElapsed();
+    const qint64 start = last;
+    qint64 whole = -1;
+    bool begun = false;
+    QTimer::singleShot(0, &form, [&] {
+        form.TakeOverText(1500, text);
+        begun = true;
+    });
+    // Until whole, then a quarter second more for what follows (painting).
+    qint64 until = -1;
+    while (until < 0 || clock.nsecsElapsed() < until) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (whole < 0 && begun && Whole(form, int(text.size()))) {
+            whole = clock.nsecsElapsed();
+            until = whole + 250000000;
+        }
+        if (clock.nsecsElapsed() - start > 600'000'000'000LL)
+            break;
+    }
+    ticker.stop();
+    const qint64 now = clock.nsecsElapsed();
+    worst = std::max(worst, now - last);
+    f.stallMs = double(worst) / 1e6;
+    f.wholeMs = whole < 0 ? -1 : double(whole - start) / 1e6;
+    return f;
 }
 
 } // namespace
@@ -76,10 +117,13 @@ int main(int argc, char** argv)
     form.resize(1200, 700);
     form.show();
     form.OnInitialUpdate();
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
+    // Past the second after a size change in which received text waits.
+    QElapsedTimer shown;
+    shown.start();
+    while (shown.elapsed() < 1200)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     // Fonts and layout made once, before anything is timed.
-    HandOffMs(form, Said(240));
+    HandOff(form, Said(240));
 
     std::printf("Hand-off of a Super Browser signal to a channel window (%s, platform %s)\n",
 #ifdef NDEBUG
@@ -88,33 +132,15 @@ int main(int argc, char** argv)
                 "debug build",
 #endif
                 qPrintable(QGuiApplication::platformName()));
-    std::printf("%-36s %9s %14s %22s\n", "text handed over", "length", "hand-off ms", "char by char ms");
-    // Four characters a second: a minute, 5, 13, 30 minutes and an hour of one signal.
-    const int minutes[] = {1, 5, 13, 30, 60};
+    std::printf("%-12s %10s %16s %18s\n", "characters", "hours", "window stood ms", "text whole after ms");
     bool met = true;
-    for (int m : minutes) {
-        const QString text = Said(m * 60 * 4);
-        const double ms = HandOffMs(form, text);
-        met = met && ms < 100.0;
-        const QString name = QStringLiteral("%1 min of one signal, all of it").arg(m);
-        // One at a time grows with the square of the length: only the shorter ones.
-        if (text.size() <= 3200)
-            std::printf("%-36s %9lld %14.1f %22.1f\n", qPrintable(name), qlonglong(text.size()), ms,
-                        CharacterByCharacterMs(form, text));
-        else
-            std::printf("%-36s %9lld %14.1f %22s\n", qPrintable(name), qlonglong(text.size()), ms, "-");
+    // At four characters a second of one busy signal: 1k is four minutes, 1M three days.
+    for (int length : {1000, 10000, 100000, 1000000}) {
+        const Figures f = HandOff(form, Said(length));
+        met = met && f.stallMs < 100.0;
+        std::printf("%-12d %10.1f %16.1f %18.1f\n", length, length / 4.0 / 3600.0, f.stallMs, f.wholeMs);
+        std::fflush(stdout);
     }
-    // What the browser keeps of an hour and hands over.
-    for (int m : {1, 60, 24 * 60}) {
-        CSuperChannel channel;
-        for (QChar c : Said(m * 60 * 4))
-            channel.AddChar(c.unicode());
-        const QString kept = channel.GetRawText();
-        const double ms = HandOffMs(form, kept);
-        met = met && ms < 100.0;
-        const QString name = QStringLiteral("%1 min on the band, as kept").arg(m);
-        std::printf("%-36s %9lld %14.1f %22s\n", qPrintable(name), qlonglong(kept.size()), ms, "");
-    }
-    std::printf("target: every hand-off under 100 ms: %s\n", met ? "met" : "MISSED");
+    std::printf("target: the window never stands still for 100 ms or more: %s\n", met ? "met" : "MISSED");
     return met ? 0 : 2;
 }

@@ -11,6 +11,12 @@
 namespace platform {
 
 namespace {
+// Around what Qt writes: a file that has the first line and not the last
+// was cut short, also where the cut fell between two lines. Files written
+// before these lines were added have neither and are read as they are.
+const QByteArray kFirstLine("; Settings, whole when the last line reads \"; end of settings\"");
+const QByteArray kLastLine("; end of settings");
+
 std::mutex g_errorMutex;
 QString g_lastError;
 
@@ -64,7 +70,7 @@ bool writeIni(QIODevice& device, const QSettings::SettingsMap& map)
         setError(made.errorString());
         return false;
     }
-    const QByteArray bytes = made.readAll();
+    const QByteArray bytes = kFirstLine + "\n" + made.readAll() + kLastLine + "\n";
     // The temporary copy may be cut short in turn: it must read back as the
     // values it was given.
     {
@@ -114,6 +120,8 @@ QString CheckedIniFormat::unreadableWhy(const QByteArray& bytes)
     // read as it is its last value would be taken half.
     if (!bytes.isEmpty() && !bytes.endsWith('\n'))
         return QStringLiteral("it ends in the middle of a line, as a file cut short does");
+    if (bytes.startsWith(kFirstLine) && !bytes.trimmed().endsWith(kLastLine))
+        return QStringLiteral("it ends before its last line, as a file cut short does");
     return {};
 }
 

@@ -15,7 +15,8 @@ public:
     // Why the last write failed ("No space left on device"), or nothing.
     static QString lastError();
     // Why bytes cannot be a settings file in this layout ("it holds UTF-16
-    // text", "it ends in the middle of a line"), or nothing: read as one
+    // text", "it ends in the middle of a line", "it ends before its last
+    // line"), or nothing: read as one
     // anyway they give junk names or half values, and the next write puts
     // those and the defaults over the operator's settings.
     static QString unreadableWhy(const QByteArray& bytes);

@@ -164,7 +164,7 @@ bool leaveStandIn(QString* pstrWhy)
                         : QStringLiteral("it could not be read when the program started and is left as it is"));
     if (!folderReachable(g_standInFor))
         return fail(whyNotWritable(g_standInFor));
-    auto real = std::make_unique<QSettings>(g_standInFor, QSettings::IniFormat);
+    auto real = std::make_unique<QSettings>(g_standInFor, CheckedIniFormat::format());
     for (const QString& key : g_settings->allKeys())
         real->setValue(key, g_settings->value(key));
     real->sync();

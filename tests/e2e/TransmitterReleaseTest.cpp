@@ -76,6 +76,10 @@ protected:
     {
         auto brevio = std::make_unique<BrevioProcess>(QString::fromUtf8(BREVIO_PROBED_PROGRAM), probeName);
         EXPECT_TRUE(brevio->WaitUntilUp()) << brevio->Diagnostics().toStdString();
+        // F1 keys the radio once PSK31 Brevio shows the radio's frequency:
+        // before, it has not found FT-817 Corvane or has no reading from it.
+        EXPECT_TRUE(Poll([&] { return brevio->State(QStringLiteral("radio")) == QLatin1String("14.070.000"); }, 20000))
+            << brevio->State(QStringLiteral("radio")).toStdString();
         const qsizetype at = sim->exchanges().size();
         // Longer than any test waits: the over is still under way when it acts.
         EXPECT_TRUE(brevio->Transmit(QStringLiteral("cq cq cq de qt9xvk qt9xvk qt9xvk cq cq cq de qt9xvk qt9xvk "

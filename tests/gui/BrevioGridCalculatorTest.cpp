@@ -1,6 +1,7 @@
 // The Grid Square Calculator typed into with real keys: a latitude with a
 // decimal point is read as typed (it was read as "515" and refused), and
-// letters in a field are named as no number instead of counting as 0.
+// letters in a field are named as no number instead of counting as 0, and
+// are left as typed.
 #include "GuiTest.h"
 
 #include <QSize>
@@ -42,6 +43,14 @@ TEST_P(BrevioGridCalculator, ReadsWhatIsTypedAndNamesWhatIsNoNumber)
     EXPECT_TRUE(WaitFor([&] { return Field(1221) == QLatin1String("Latitude: \"5x\" is not a number"); }))
         << Field(1221).toStdString();
     EXPECT_EQ(Field(1216), QStringLiteral("5x"));
+
+    // One letter alone (an "o" for a nought) is not padded into "0o".
+    ASSERT_TRUE(TypeInto(1216, QStringLiteral("30"))) << Input().ErrorText().toStdString();
+    ASSERT_TRUE(TypeInto(1217, QStringLiteral("o"))) << Input().ErrorText().toStdString();
+    ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
+    EXPECT_TRUE(WaitFor([&] { return Field(1221) == QLatin1String("Latitude: \"o\" is not a number"); }))
+        << Field(1221).toStdString();
+    EXPECT_EQ(Field(1217), QStringLiteral("o"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, BrevioGridCalculator, kScreenSizes, ScreenSizeName);

@@ -3,7 +3,8 @@
 // (here the sound card started again from its menu, each start telling once
 // more that the output wave file cannot be opened); scrolled up with the
 // wheel it stays where the operator reads, and scrolled back to its end it
-// follows the new lines again.
+// follows the new lines again. Its text is copied with Ctrl+C and Edit >
+// Copy to the clipboard, where another program pastes it from.
 #include "GuiTest.h"
 #include "support/WaveDecoder.h"
 
@@ -14,6 +15,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -124,7 +126,19 @@ TEST_P(BrevioLogView, ItsTextIsCopiedWithEditCopyAndCtrlC)
     EXPECT_EQ(Ask(QStringLiteral("action Cut")), QStringLiteral("enabled=0 checked=0"));
     EXPECT_EQ(Ask(QStringLiteral("action Paste")), QStringLiteral("enabled=0 checked=0"));
     const QString log = LogText();
+    // What another program pastes: the log, not what was copied before.
+    const auto clipboardHolds = [&](const QString& part) {
+        const std::optional<QString> text = TheClipboard().Text();
+        return text && text->contains(part);
+    };
+    ASSERT_TRUE(TheClipboard().Hold(QStringLiteral("copied elsewhere"))) << TheClipboard().ErrorText().toStdString();
     ASSERT_TRUE(Input().Key(QStringLiteral("ctrl+c")));
+    EXPECT_TRUE(WaitFor([&] { return clipboardHolds(QStringLiteral("Logfile ready")); }))
+        << "Ctrl+C: " << TheClipboard().Text().value_or(TheClipboard().ErrorText()).toStdString();
+    ASSERT_TRUE(TheClipboard().Hold(QStringLiteral("copied elsewhere"))) << TheClipboard().ErrorText().toStdString();
+    ASSERT_TRUE(ChooseMenu(BrevioProbe(), QStringLiteral("Edit > Copy")));
+    EXPECT_TRUE(WaitFor([&] { return clipboardHolds(QStringLiteral("Logfile ready")); }))
+        << "Edit > Copy: " << TheClipboard().Text().value_or(TheClipboard().ErrorText()).toStdString();
 
     // What was copied, pasted into channel 1's transmit pane.
     const QString tx = QStringLiteral("CFrameRx:1>CTxTextWindow");

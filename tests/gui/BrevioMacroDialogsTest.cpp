@@ -73,6 +73,9 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return Shown(kManager).has_value(); })) << Ask(QStringLiteral("geometry")).toStdString();
         ASSERT_TRUE(WaitFor([&] { return Text(kManagerList).contains(QLatin1String("Macro 1")); }))
             << Text(kManagerList).toStdString();
+        // Shown is not yet on the screen: a busy machine maps and frames it
+        // later, and until then nothing in it can be located.
+        ASSERT_TRUE(WaitFor([&] { return Rect(kManagerList).isValid(); })) << Ask(QStringLiteral("geometry")).toStdString();
     }
     // Started on the macros with the manager open; false after a failure.
     bool StartInTheManager()

@@ -23,6 +23,7 @@
 #include <QSize>
 #include <QString>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -132,42 +133,81 @@ TEST_F(BrevioToolbars, AToolbarLeftFloatingComesBackOnTopAfterARestart)
     ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
 }
 
+namespace {
+
 // Left floating on a large screen, brought onto a small one at the next
 // start, and back on the large screen the start after: it is where it was
-// left, as the windows are (it stayed where the small screen had put it).
-class BrevioToolbarsOnTwoScreens : public BrevioToolbars {
+// left, as the windows are (it stayed where the small screen had put it; a
+// docking window did so every time, as restoring it had cut its place down
+// to the small screen before it was looked at).
+struct BarOnTwoScreens {
+    const char* cls;
+    const char* title;
+    bool titleStrip;  // dragged out by its title strip, else by its handle
+    // Where it is dragged: beyond a small screen, and far enough from the
+    // large screen's edges for the whole bar at any size it floats at (the
+    // Tags window floats 200 or 320 high, as tall as it was docked).
+    QPoint place;
+    const char* name;
+};
+
+const BarOnTwoScreens kBarsOnTwoScreens[] = {{"CModeToolBar", "^Tx/Rx$", false, QPoint(1350, 850), "TxRxToolbar"},
+                                             {"CTagsBar", "^Tags$", true, QPoint(1250, 560), "TagsWindow"}};
+
+void PrintTo(const BarOnTwoScreens& bar, std::ostream* os)
+{
+    *os << bar.name;
+}
+
+class BrevioToolbarsOnTwoScreens : public BrevioToolbars, public ::testing::WithParamInterface<BarOnTwoScreens> {
 protected:
     QSize ScreenSize() const override { return QSize(1600, 1000); }
     QRect FloatingBar()
     {
-        QRect bar;
+        const BarOnTwoScreens& bar = GetParam();
+        QRect rect;
         WaitFor([&] {
-            bar = Input().Windows(Brevio().Pid(), QStringLiteral("^Tx/Rx$")).isEmpty() ? QRect()
-                                                                                         : Locate(QStringLiteral("CModeToolBar"));
-            return bar.isValid();
+            rect = Input().Windows(Brevio().Pid(), QString::fromLatin1(bar.title)).isEmpty()
+                       ? QRect()
+                       : Locate(QString::fromLatin1(bar.cls));
+            return rect.isValid();
         });
-        return bar;
+        return rect;
     }
 };
 
-TEST_F(BrevioToolbarsOnTwoScreens, AFloatingToolbarGoesBackToItsPlaceOnTheLargerScreen)
+} // namespace
+
+TEST_P(BrevioToolbarsOnTwoScreens, GoesBackToItsPlaceOnTheLargerScreen)
 {
+    const BarOnTwoScreens& bar = GetParam();
     // A second of silence for a sound card: three starts in one test.
     const QString silence = Brevio().Folder() + QStringLiteral("/silence.wav");
     ASSERT_TRUE(testsupport::WriteSilence(silence, 8000));
     ASSERT_TRUE(StartBrevio({}, silence));
-    const QRect docked = Locate(QStringLiteral("CModeToolBar"));
+    const QRect docked = Locate(QString::fromLatin1(bar.cls));
     ASSERT_TRUE(docked.isValid());
-    // Dragged by its handle to the lower right, beyond a small screen.
-    const QPoint handle(docked.left() + 4, docked.center().y());
-    const QPoint place(1350, 850);
-    ASSERT_TRUE(Input().Press(handle));
+    // Dragged out to the lower right, beyond a small screen.
+    const QPoint grip = bar.titleStrip ? QPoint(docked.left() + 30, docked.top() + 5)
+                                       : QPoint(docked.left() + 4, docked.center().y());
+    ASSERT_TRUE(Input().Press(grip));
     for (int step = 1; step <= 8; ++step)
-        ASSERT_TRUE(Input().MoveMouse(handle + (place - handle) * step / 8));
+        ASSERT_TRUE(Input().MoveMouse(grip + (bar.place - grip) * step / 8));
     ASSERT_TRUE(Input().Release());
-    const QRect left = FloatingBar();
-    ASSERT_TRUE(left.isValid()) << "the toolbar did not float: " << Ask(QStringLiteral("geometry")).toStdString();
-    ASSERT_GT(left.right(), 1024);
+    ASSERT_TRUE(FloatingBar().isValid()) << "it did not float: " << Ask(QStringLiteral("geometry")).toStdString();
+    QRect left;
+    ASSERT_TRUE(WaitFor([&] {
+        left = Locate(QString::fromLatin1(bar.cls));
+        return left.right() > 1024 || left.bottom() > 768;
+    })) << left.x() << "," << left.y();
+    // Where it lies once the window manager has placed it.
+    const QString where = SteadyAnswer(BrevioProbe(), QStringLiteral("locate ") + QString::fromLatin1(bar.cls));
+    const QRect placed = ParseRect(where);
+    ASSERT_TRUE(placed.isValid()) << where.toStdString();
+    // Left partly off the screen, it would rightly be brought onto it at the
+    // next start there, not left where it was.
+    ASSERT_TRUE(QRect(QPoint(0, 0), ScreenSize()).contains(placed))
+        << "left partly off the screen: " << where.toStdString();
     ASSERT_TRUE(Close()) << Brevio().Diagnostics().toStdString();
 
     // On the small screen it comes up inside it.
@@ -181,11 +221,18 @@ TEST_F(BrevioToolbarsOnTwoScreens, AFloatingToolbarGoesBackToItsPlaceOnTheLarger
     // Back on the large screen, where it was left.
     ASSERT_TRUE(MoveToScreen(QSize(1600, 1000)));
     ASSERT_TRUE(StartBrevio({}, silence));
-    const QRect back = FloatingBar();
-    ASSERT_TRUE(back.isValid()) << Ask(QStringLiteral("geometry")).toStdString();
-    EXPECT_EQ(back.topLeft(), left.topLeft()) << "left at " << left.x() << "," << left.y() << ", back at "
-                                              << back.x() << "," << back.y();
+    ASSERT_TRUE(FloatingBar().isValid()) << Ask(QStringLiteral("geometry")).toStdString();
+    QRect back;
+    EXPECT_TRUE(WaitFor([&] {
+        back = Locate(QString::fromLatin1(bar.cls));
+        return back.topLeft() == placed.topLeft();
+    })) << "left at " << placed.x() << "," << placed.y() << ", back at " << back.x() << "," << back.y();
 }
+
+INSTANTIATE_TEST_SUITE_P(Bars, BrevioToolbarsOnTwoScreens, ::testing::ValuesIn(kBarsOnTwoScreens),
+                         [](const ::testing::TestParamInfo<BarOnTwoScreens>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(BrevioToolbars, TheTagsWindowLeftFloatingComesBackShownAndStaysAboveTheMainWindow)
 {

@@ -108,10 +108,7 @@ protected:
     // The first window of the class (and, when given, whose title starts so).
     std::optional<Window> Find(ProbeClient& probe, const QString& className, const QString& title = {})
     {
-        for (const Window& w : ParseGeometry(probe.Ask(QStringLiteral("geometry"))))
-            if (w.className == className && w.title.startsWith(title))
-                return w;
-        return std::nullopt;
+        return FindWindow(probe, className, title);
     }
     // A menu of the menu bar, then one of its items, clicked.
     bool ChooseMenu(ProbeClient& probe, const QString& menu, const QString& item)

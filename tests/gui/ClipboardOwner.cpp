@@ -37,6 +37,25 @@ QString ClipboardOwner::DragOutcome()
     return QString();
 }
 
+std::optional<QString> ClipboardOwner::Text()
+{
+    QProcess reader;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), m_server.Display());
+    reader.setProcessEnvironment(env);
+    reader.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    reader.start(QString::fromUtf8(XCLIPSERVE_PROGRAM), {QStringLiteral("--print")});
+    if (!reader.waitForFinished(testsupport::longestWaitMs() / 4) || reader.exitStatus() != QProcess::NormalExit ||
+        reader.exitCode() != 0) {
+        m_error = QStringLiteral("the clipboard could not be read: ") + reader.errorString() + QLatin1Char(' ') +
+                  QString::fromLocal8Bit(reader.readAllStandardError());
+        reader.kill();
+        reader.waitForFinished(1000);
+        return std::nullopt;
+    }
+    return QString::fromUtf8(reader.readAllStandardOutput());
+}
+
 bool ClipboardOwner::Start(const QStringList& arguments)
 {
     Release();

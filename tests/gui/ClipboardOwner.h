@@ -8,6 +8,7 @@
 //   ASSERT_TRUE(board.Hold(QStringLiteral("14.074"))) << board.ErrorText();
 //   ASSERT_TRUE(board.Hold(QStringLiteral("3.5"), QStringLiteral("7.074")));  // and the selection
 //   ASSERT_TRUE(board.OfferDrag(QStringLiteral("14.074")));  // a window "xclipserve" to drag it from
+//   EXPECT_EQ(board.Text(), QStringLiteral("14.074"));       // what a paste elsewhere gets
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
@@ -26,6 +27,9 @@ public:
     // The clipboard holds the text (and the selection the one given) once
     // this returns true; what was held before is let go.
     bool Hold(const QString& clipboard, const std::optional<QString>& selection = std::nullopt);
+    // What another program pasting now gets from the display's clipboard;
+    // nullopt, with ErrorText, when it could not be asked.
+    std::optional<QString> Text();
     // A window titled "xclipserve" of that program, from which a press and a
     // move drag the text as another program's text is dragged.
     bool OfferDrag(const QString& text);

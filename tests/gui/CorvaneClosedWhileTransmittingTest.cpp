@@ -322,6 +322,37 @@ TEST_F(ThroughCorvanePttOffLostOnce, EscapeUnkeysTheRadioWithoutAWord)
     EXPECT_TRUE(StatusMessage().isEmpty()) << StatusMessage().toStdString();
 }
 
+// The radio's acknowledgement of the PTT-on comes after FT-817 Corvane has
+// stopped waiting for it, as a machine busy with both programs starting can
+// make it: the radio keyed all the same, its transmitter status says so,
+// and the over goes on the air without a word. Escape unkeys it.
+class ThroughCorvaneLateKeyAnswer : public ThroughCorvane {
+protected:
+    void RadioOptions(testsupport::Simulator::Options& o) const override
+    {
+        o.faults << QStringLiteral("late-answer:op=08,delay=900,count=1");
+    }
+};
+
+TEST_F(ThroughCorvaneLateKeyAnswer, F1KeysTheRadioAndTheOverGoesOn)
+{
+    StartBothAndTransmit();
+    if (HasFatalFailure())
+        return;
+
+    EXPECT_EQ(Count(kPttOn), 1);
+    EXPECT_EQ(Count(kPttOff), 0) << "unkeyed behind the late answer";
+    EXPECT_TRUE(WaitFor([&] { return !Struck(kTx).isEmpty(); })) << "nothing went on air: " << State().toStdString();
+    EXPECT_TRUE(Transmitting() && RadioKeyed()) << State().toStdString();
+    EXPECT_TRUE(UnansweredBoxes().isEmpty()) << UnansweredBoxes().join(QLatin1Char('\n')).toStdString();
+
+    const qsizetype at = Radio().exchanges().size();
+    ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+    EXPECT_TRUE(WaitFor([&] { return !Transmitting() && testsupport::UnkeyedAndPolledInReceive(Radio().exchanges(), at); }))
+        << "the radio stays transmitting: " << State().toStdString();
+    EXPECT_TRUE(StatusMessage().isEmpty()) << StatusMessage().toStdString();
+}
+
 // PSK31 Brevio's Escape while FT-817 Corvane waits for a slow radio (the
 // FT-817 Manager reading it, its wait window up): the PTT-off does not wait
 // for the Manager's reading to end. It is carried out between two of its
@@ -524,6 +555,149 @@ TEST_F(ThroughCorvaneSlowRadio, ABeaconOverRefusedWhileCorvaneIsBusyIsTriedAgain
     ASSERT_TRUE(ClickOn(BrevioProbe(), QStringLiteral("button:Cancel")));
     EXPECT_TRUE(WaitFor([&] { return !Transmitting() && !RadioKeyed(); })) << State().toStdString();
     EXPECT_TRUE(Corvane().IsRunning());
+}
+
+// The Manager's reads on a slower radio, some 19 s: long enough for the
+// beacon to be refused twice while it reads.
+class ThroughCorvaneSlowerRadio : public ThroughCorvaneSlowRadio {
+protected:
+    void RadioOptions(testsupport::Simulator::Options& o) const override
+    {
+        o.faults << QStringLiteral("late-answer:op=BB,delay=150");
+        o.faultsDisarmed = true;
+    }
+};
+
+// The beacon repeating 2 s after each over while FT-817 Corvane stays busy
+// with the slow radio: its first refusal brings the box; the next one, the
+// box answered and Corvane still busy, is told in the status bar and the
+// beacon's own status only.
+TEST_F(ThroughCorvaneSlowerRadio, ABeaconRefusedAgainWhileCorvaneStaysBusyBringsOneBox)
+{
+    StartBoth();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
+    ASSERT_TRUE(Input().Type(kText)) << Input().ErrorText().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return Text(kTx) == kText; })) << Text(kTx).toStdString();
+    ASSERT_TRUE(Input().Key(QStringLiteral("alt+t n")));
+    const QString beaconTitle = QStringLiteral("^Beacon: ");
+    ASSERT_TRUE(WaitFor([&] { return WindowOf(Brevio(), beaconTitle) != 0; }));
+    const qulonglong beacon = WindowOf(Brevio(), beaconTitle);
+    ASSERT_TRUE(WaitFor([&] {
+        return Ask(QStringLiteral("focus")).section(QLatin1Char('|'), 2, 2).startsWith(QLatin1String("Beacon"));
+    })) << Ask(QStringLiteral("focus")).toStdString();
+    ASSERT_TRUE(ClickOn(BrevioProbe(), QStringLiteral("CBeaconDlg>#1103")));
+    ASSERT_TRUE(Input().Key(QStringLiteral("ctrl+a")));
+    ASSERT_TRUE(Input().Type(QStringLiteral("2")));
+    ASSERT_TRUE(WaitFor([&] { return Ask(QStringLiteral("text CBeaconDlg>#1103")) == QLatin1String("2"); }))
+        << Ask(QStringLiteral("text CBeaconDlg>#1103")).toStdString();
+    const auto beaconSays = [&] { return Ask(QStringLiteral("text CBeaconDlg>#1107")); };
+    const QString busy = QStringLiteral("Not transmitting: FT-817 Corvane was busy with the radio");
+    const QString boxText = QStringLiteral("it is busy with the radio");
+    const auto busyBoxes = [&] {
+        int shown = 0;
+        for (const Box& box : Boxes(BrevioProbe()))
+            shown += box.kind == QLatin1String("message") && box.text.contains(boxText);
+        return shown;
+    };
+
+    OpenTheManagerOnTheSlowRadio();
+    if (HasFatalFailure())
+        return;
+
+    ExpectBox(BrevioProbe(), QStringLiteral("PSK31 Brevio"), boxText);
+    ASSERT_TRUE(WaitFor([&] { return Input().FocusPid() == Brevio().Pid() || (Input().Activate(beacon) && false); }))
+        << Input().ErrorText().toStdString();
+    const int ons = Count(kPttOn);
+    ASSERT_TRUE(ClickOn(BrevioProbe(), QStringLiteral("button:Start")));
+    ASSERT_TRUE(WaitFor([&] { return beaconSays().startsWith(busy); })) << "the beacon says " << beaconSays().toStdString();
+    ASSERT_TRUE(AnswerBox(BrevioProbe(), QStringLiteral("PSK31 Brevio"), boxText).has_value());
+
+    // Its repeat starts and is refused again, Corvane still reading.
+    ASSERT_TRUE(WaitFor([&] { return beaconSays() == QLatin1String("Starting..."); }))
+        << "no repeat: the beacon says " << beaconSays().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return beaconSays().startsWith(busy); })) << "the beacon says " << beaconSays().toStdString();
+    ASSERT_TRUE(CorvaneProbe().Ask(QStringLiteral("modal")).startsWith(QLatin1String("QProgressDialog|")))
+        << "the Manager was done before the repeat: " << CorvaneProbe().Ask(QStringLiteral("modal")).toStdString();
+    EXPECT_EQ(busyBoxes(), 1) << "a box for each refusal";
+    EXPECT_EQ(StatusMessage(), busy);
+    EXPECT_FALSE(Transmitting()) << State().toStdString();
+    EXPECT_EQ(Count(kPttOn), ons) << "keyed after the refusal";
+
+    ASSERT_TRUE(ClickOn(BrevioProbe(), QStringLiteral("button:Stop")));
+    ASSERT_TRUE(ClickOn(BrevioProbe(), QStringLiteral("button:Cancel")));
+    EXPECT_TRUE(WaitFor([&] { return !Transmitting() && !RadioKeyed(); })) << State().toStdString();
+    EXPECT_EQ(busyBoxes(), 1);
+    EXPECT_TRUE(Corvane().IsRunning());
+}
+
+// A favourite chosen in FT-817 Corvane's navigator while PSK31 Brevio's
+// over keys the radio: retuned, the transmitter would carry the signal to
+// the favourite's frequency, so it is refused as a scan is, nothing sent,
+// and Corvane says why. Once the over has ended the same favourite tunes.
+TEST_F(ThroughCorvane, AFavouriteChosenDuringTheOverIsRefusedAndTunesOnceItHasEnded)
+{
+    StartBoth();
+    if (HasFatalFailure())
+        return;
+    const QString corvaneTitle = QStringLiteral("^FT-817 Corvane");
+    const auto corvaneStatus = [&] {
+        return Unescape(CorvaneProbe().Ask(QStringLiteral("status"))).section(QLatin1Char('|'), 0, 0);
+    };
+
+    // A favourite on 7.074 MHz, stored through Add Favourite.
+    ASSERT_TRUE(BringForward(Corvane(), corvaneTitle, CorvaneProbe()));
+    ASSERT_TRUE(ChooseMenu(CorvaneProbe(), QStringLiteral("Favourites > Add")));
+    ASSERT_TRUE(WaitForActive(CorvaneProbe(), QStringLiteral("Add Favourite")));
+    ASSERT_TRUE(FocusOn(CorvaneProbe(), QStringLiteral("CAddFavouriteDialog>#1099")));
+    ASSERT_TRUE(Input().Key(QStringLiteral("End shift+Home")));
+    ASSERT_TRUE(Input().Type(QStringLiteral("FT8 forty")));
+    const QString field = QStringLiteral("CAddFavouriteDialog>#1084");
+    ASSERT_TRUE(FocusOn(CorvaneProbe(), field));
+    ASSERT_TRUE(Input().Key(QStringLiteral("End shift+Home")));
+    ASSERT_TRUE(Input().Type(QStringLiteral("7.074")));
+    ASSERT_TRUE(WaitFor([&] { return CorvaneProbe().Ask(QStringLiteral("text ") + field) == QStringLiteral("__7.074.00 MHz"); }))
+        << CorvaneProbe().Ask(QStringLiteral("text ") + field).toStdString();
+    ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
+    ASSERT_TRUE(WaitUntilActive(CorvaneProbe()));
+    const QRect group = ParseRect(CorvaneProbe().Ask(QStringLiteral("navigator-group Favourites")));
+    ASSERT_TRUE(group.isValid()) << "no Favourites group in the navigator";
+    ASSERT_TRUE(Input().Click(group.center()));
+
+    // On the air through Corvane.
+    ASSERT_TRUE(BrevioForward());
+    TypeTheText();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(Input().Key(QStringLiteral("F1")));
+    ASSERT_TRUE(WaitFor([&] { return Transmitting() && RadioKeyed(); })) << State().toStdString();
+
+    // The favourite clicked in Corvane: refused, nothing sent but reads.
+    ASSERT_TRUE(BringForward(Corvane(), corvaneTitle, CorvaneProbe()));
+    const qsizetype at = Radio().frames().size();
+    ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("CFavouritesTree>item:FT8 forty")));
+    EXPECT_TRUE(WaitFor([&] { return corvaneStatus().startsWith(QLatin1String("The FT-817 is transmitting")); }))
+        << corvaneStatus().toStdString();
+    EXPECT_TRUE(corvaneStatus().contains(QLatin1String("FT8 forty"))) << corvaneStatus().toStdString();
+    for (const uint8_t opcode : {uint8_t(0x01), uint8_t(0x07), uint8_t(0xBC)})
+        EXPECT_TRUE(Radio().framesWithOpcode(opcode, at).isEmpty())
+            << "sent while transmitting: " << Radio().framesWithOpcode(opcode, at).join(", ").toStdString();
+    EXPECT_TRUE(Transmitting() && RadioKeyed()) << State().toStdString();
+    EXPECT_EQ(RadioShown(), QStringLiteral("14.070.000"));
+
+    // The over ended in Brevio: the favourite tunes the radio.
+    ASSERT_TRUE(BrevioForward());
+    ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+    ASSERT_TRUE(WaitFor([&] { return !Transmitting() && !RadioKeyed() && !RadioTransmitting(); })) << State().toStdString();
+    ASSERT_TRUE(BringForward(Corvane(), corvaneTitle, CorvaneProbe()));
+    ASSERT_TRUE(WaitFor([&] { return CorvaneProbe().Ask(QStringLiteral("focus")).startsWith(QLatin1String("CFavouritesTree|")); }))
+        << CorvaneProbe().Ask(QStringLiteral("focus")).toStdString();
+    const qsizetype later = Radio().frames().size();
+    ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
+    EXPECT_TRUE(WaitFor([&] { return !Radio().framesWithOpcode(0x01, later).isEmpty(); })) << "nothing tuned";
+    EXPECT_EQ(Radio().framesWithOpcode(0x01, later), QList<QByteArray>{"00 70 74 00 01"});
+    EXPECT_TRUE(WaitFor([&] { return RadioShown() == QLatin1String("7.074.000"); })) << State().toStdString();
 }
 
 // FT-817 Corvane's Transmit window keys the radio in its mode (PKT), then

@@ -23,13 +23,7 @@ namespace {
 
 class CorvaneLogbookDx : public GuiTest {
 protected:
-    std::optional<Window> Find(const QString& className)
-    {
-        for (const Window& w : ParseGeometry(CorvaneProbe().Ask(QStringLiteral("geometry"))))
-            if (w.className == className)
-                return w;
-        return std::nullopt;
-    }
+    std::optional<Window> Find(const QString& className) { return FindWindow(CorvaneProbe(), className); }
     QString Geometry() { return CorvaneProbe().Ask(QStringLiteral("geometry")); }
     // A menu item chosen as the operator does: the menu opened by its key,
     // the item clicked.

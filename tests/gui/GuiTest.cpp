@@ -760,6 +760,15 @@ void GuiTest::ExpectRow(const std::string& row, bool passed, const QString& deta
         EXPECT_TRUE(passed) << row << ": " << detail.toStdString();
 }
 
+std::optional<GuiTest::Window> GuiTest::FindWindow(ProbeClient& probe, const QString& className,
+                                                   const QString& titleStart)
+{
+    for (const Window& w : ParseGeometry(probe.Ask(QStringLiteral("geometry"))))
+        if (w.className == className && w.title.startsWith(titleStart))
+            return w;
+    return std::nullopt;
+}
+
 QList<GuiTest::Window> GuiTest::ParseGeometry(const QString& answer)
 {
     QList<Window> windows;

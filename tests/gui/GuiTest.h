@@ -54,6 +54,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,10 @@ public:
         bool operator==(const Window&) const = default;
     };
     static QList<Window> ParseGeometry(const QString& answer);
+    // The first window of the program of that class (and, when given,
+    // whose title starts so), as its probe reports it now.
+    static std::optional<Window> FindWindow(ProbeClient& probe, const QString& className,
+                                            const QString& titleStart = {});
 
     // A message box or chooser a program showed.
     struct Box {

@@ -74,13 +74,7 @@ protected:
                 return true;
         return false;
     }
-    std::optional<Window> Find(const QString& cls)
-    {
-        for (const Window& w : ParseGeometry(Ask(QStringLiteral("geometry"))))
-            if (w.className == cls)
-                return w;
-        return std::nullopt;
-    }
+    std::optional<Window> Find(const QString& cls) { return FindWindow(CorvaneProbe(), cls); }
     bool InState(const QString& cls, const QString& state)
     {
         const std::optional<Window> w = Find(cls);

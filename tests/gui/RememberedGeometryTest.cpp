@@ -290,6 +290,18 @@ const Group kCentred[] = {
 
 class CentredWindow : public RememberedWindows, public ::testing::WithParamInterface<Group> {
 protected:
+    // The case's program started; its main window's outer rectangle, or an
+    // invalid one when it did not come up.
+    QRect StartedMain()
+    {
+        m_bCorvane = GetParam().corvane;
+        return (m_bCorvane ? StartCorvane() : StartBrevio()) ? MainOuter() : QRect();
+    }
+    static void ExpectCentredOn(const QRect& outer, const QRect& main)
+    {
+        EXPECT_LE((outer.center() - main.center()).manhattanLength(), 2)
+            << "at " << Describe(outer).toStdString() << " with its frame, the main window at " << Describe(main).toStdString();
+    }
     // The main window's outer rectangle.
     QRect MainOuter()
     {
@@ -322,9 +334,7 @@ protected:
 
 TEST_P(CentredWindow, OpensCentredAtItsLayoutSizeAndStaysThere)
 {
-    m_bCorvane = GetParam().corvane;
-    ASSERT_TRUE(m_bCorvane ? StartCorvane() : StartBrevio());
-    const QRect main = MainOuter();
+    const QRect main = StartedMain();
     ASSERT_TRUE(main.isValid());
     for (const Remembered& w : GetParam().windows) {
         SCOPED_TRACE(w.cls);
@@ -337,9 +347,7 @@ TEST_P(CentredWindow, OpensCentredAtItsLayoutSizeAndStaysThere)
         QRect moved;
         EXPECT_TRUE(Holds(cls, *first, &moved)) << "shows at " << Describe(*first).toStdString() << ", then moves to "
                                                  << Describe(moved).toStdString();
-        const QRect outer = first->marginsAdded(frame);
-        EXPECT_LE((outer.center() - main.center()).manhattanLength(), 2)
-            << "at " << Describe(outer).toStdString() << " with its frame, the main window at " << Describe(main).toStdString();
+        ExpectCentredOn(first->marginsAdded(frame), main);
         // A window laid out by a layout has the room it asks for (a dialog
         // may give itself more).
         const QRect hint = ParseRect(QStringLiteral("0 0 ") + Ask(QStringLiteral("hint ") + cls));
@@ -359,9 +367,7 @@ TEST_P(CentredWindow, OpensCentredAtItsLayoutSizeAndStaysThere)
 // centred, at the place it keeps, its frame asked for before it shows.
 TEST_P(CentredWindow, OpensCentredWhenTheWindowManagerAnswersLate)
 {
-    m_bCorvane = GetParam().corvane;
-    ASSERT_TRUE(m_bCorvane ? StartCorvane() : StartBrevio());
-    const QRect main = MainOuter();
+    const QRect main = StartedMain();
     ASSERT_TRUE(main.isValid());
     for (const Remembered& w : GetParam().windows) {
         SCOPED_TRACE(w.cls);
@@ -383,9 +389,7 @@ TEST_P(CentredWindow, OpensCentredWhenTheWindowManagerAnswersLate)
         const QRect steady = Steady(QLatin1String(w.cls));
         EXPECT_EQ(steady, *first) << "shows at " << Describe(*first).toStdString() << ", then moves to "
                                   << Describe(steady).toStdString();
-        const QRect outer = steady.marginsAdded(frame);
-        EXPECT_LE((outer.center() - main.center()).manhattanLength(), 2)
-            << "at " << Describe(outer).toStdString() << " with its frame, the main window at " << Describe(main).toStdString();
+        ExpectCentredOn(steady.marginsAdded(frame), main);
         ASSERT_TRUE(Close(w));
     }
 }

@@ -25,10 +25,7 @@ protected:
     // with titleStart.
     static std::optional<Window> Find(ProbeClient& probe, const QString& cls, const QString& titleStart)
     {
-        for (const Window& w : ParseGeometry(probe.Ask(QStringLiteral("geometry"))))
-            if (w.className == cls && w.title.startsWith(titleStart))
-                return w;
-        return std::nullopt;
+        return FindWindow(probe, cls, titleStart);
     }
 
     // Minimised with a click on its minimise button, then restored from its

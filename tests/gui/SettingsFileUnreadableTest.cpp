@@ -1,5 +1,6 @@
 // Each program started on a settings file it cannot read (turned into
-// UTF-16 as another editor may save it): it says so at start with the file
+// UTF-16 as another editor may save it, or cut short, inside a line or right
+// after one): it says so at start with the file
 // and why, runs on its defaults, and leaves the file byte for byte as it
 // was, also when it closes.
 #include "GuiTest.h"
@@ -96,6 +97,20 @@ QByteArray CutShort(const QString& path)
     return bytes;
 }
 
+// The same cut right after a line break, where no half line tells it.
+QByteArray CutBetweenLines(const QString& path)
+{
+    QByteArray bytes = testsupport::FileBytes(path);
+    const qsizetype at = bytes.indexOf('\n', bytes.size() / 2);
+    if (at < 0 || at + 1 >= bytes.size())
+        return {};
+    bytes.truncate(at + 1);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return {};
+    return bytes;
+}
+
 struct Damage {
     const char* name;
     QByteArray (*make)(const QString& path);
@@ -105,6 +120,7 @@ struct Damage {
 const Damage kDamages[] = {
     {"Utf16", TurnToUtf16, "cannot be read (it holds UTF-16 text"},
     {"CutShort", CutShort, "cannot be read (it ends in the middle of a line"},
+    {"CutBetweenLines", CutBetweenLines, "cannot be read (it ends before its last line"},
 };
 
 void PrintTo(const Damage& damage, std::ostream* os)
@@ -118,8 +134,10 @@ class BrevioSettingsFileUnreadable : public SettingsFileUnreadable, public ::tes
 
 TEST_P(BrevioSettingsFileUnreadable, BrevioSaysSoAndLeavesTheFileAsItIs)
 {
-    // The settings a used Brevio has, damaged.
-    Brevio();
+    // The settings a used Brevio has, as it wrote them, damaged.
+    ASSERT_TRUE(StartBrevio());
+    ASSERT_TRUE(ProgramProcess::RequestClose(QString::fromLatin1(kBrevioIdentifier)));
+    ASSERT_TRUE(Brevio().WaitForExit(WaitMs())) << Brevio().Diagnostics().toStdString();
     const QString path = Brevio().Folder() + QStringLiteral("/settings/QT9XVK/PSK31 Brevio.ini");
     const QByteArray bytes = GetParam().make(path);
     ASSERT_FALSE(bytes.isEmpty());

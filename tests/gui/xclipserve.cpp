@@ -1,3 +1,6 @@
+// xclipserve --print: writes the text the X clipboard of the display holds
+// now, as another program pasting it would get it, and ends.
+//
 // xclipserve [--clipboard TEXT] [--selection TEXT] [--drag TEXT]: owns the X
 // clipboard and the primary selection of the display (DISPLAY) with the
 // texts given, as a program the operator copied from or selected in does,
@@ -64,6 +67,11 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     QTextStream err(stderr);
     const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() == 2 && arguments[1] == QLatin1String("--print")) {
+        std::fputs(QGuiApplication::clipboard()->text(QClipboard::Clipboard).toUtf8().constData(), stdout);
+        std::fflush(stdout);
+        return 0;
+    }
     QString clipboardText;
     QString selectionText;
     QString dragText;
@@ -81,7 +89,7 @@ int main(int argc, char** argv)
             drag = true;
             dragText = arguments[++i];
         } else {
-            err << "usage: xclipserve [--clipboard TEXT] [--selection TEXT] [--drag TEXT]\n";
+            err << "usage: xclipserve --print | [--clipboard TEXT] [--selection TEXT] [--drag TEXT]\n";
             return 1;
         }
     }

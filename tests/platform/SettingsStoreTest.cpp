@@ -1,3 +1,4 @@
+#include "platform/CheckedIniFormat.h"
 #include "platform/Program.h"
 #include "platform/SettingsStore.h"
 #include "support/BlockedFolder.h"
@@ -208,6 +209,23 @@ TEST(SettingsStore, AFileThatCannotBeReadIsLeftAsItIs)
     QByteArray junk;
     for (int i = 0; i < 2000; ++i)
         junk.append(char((i * 131 + 17) & 0xFF));
+    // The same values as the programs write them, and that file cut short
+    // right after a line, where no half line tells the cut.
+    QByteArray written;
+    {
+        const QString path = testsupport::settingsFolder() + QStringLiteral("/written.conf");
+        {
+            QSettings s(path, platform::CheckedIniFormat::format());
+            s.setValue(QStringLiteral("Options/m_bFaveMarkers"), 1);
+            s.setValue(QStringLiteral("Options/Title"), QStringLiteral("Gr\u00FC\u00DFe"));
+        }
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        written = f.readAll();
+    }
+    const qsizetype markers = written.indexOf("\nm_bFaveMarkers=1\n");
+    ASSERT_GT(markers, 0) << written.toStdString();
+    const QByteArray cutAtALineEnd = written.left(markers + 1);
     const struct {
         const char* what;
         QByteArray bytes;
@@ -218,7 +236,10 @@ TEST(SettingsStore, AFileThatCannotBeReadIsLeftAsItIs)
         {"binary junk", junk, QStringLiteral("it holds bytes that are not text")},
         {"cut in the middle of a line", plain.left(30),
          QStringLiteral("it ends in the middle of a line, as a file cut short does")},
+        {"cut right after a line", cutAtALineEnd,
+         QStringLiteral("it ends before its last line, as a file cut short does")},
         {"plain text", plain, QString()},
+        {"as written", written, QString()},
     };
     for (const platform::ProgramIdentity& identity : {platform::corvaneIdentity(), platform::brevioIdentity()}) {
         platform::setProgram(identity);

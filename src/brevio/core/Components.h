@@ -55,6 +55,8 @@ public:
     virtual void SetStatusText(const QString& strText) { (void)strText; }
     // A status text that begins so no longer holds: the state shows again.
     virtual void ClearStatusNote(const QString& strPrefix) { (void)strPrefix; }
+    // Whether its frame shows the status bar those texts go to.
+    virtual bool IsStatusBarShown() const { return false; }
     // A browser slot's DSP channel (10-49), its received text, and the
     // browser's squelch threshold (0-99): what a channel window takes over.
     virtual int GetChannelDspId(int nSlot) const { return nSlot + 10; }

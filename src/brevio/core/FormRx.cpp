@@ -130,6 +130,8 @@ CFormRx::CFormRx(QWidget* parent)
         const int id = ids[i];
         connect(&m_timers[i], &QTimer::timeout, this, [this, id] { OnTimer(id); });
     }
+    m_fillTimer.setSingleShot(true);
+    connect(&m_fillTimer, &QTimer::timeout, this, [this] { m_path.FillStep(); });
     m_pTxWindow->hide();
     m_pSplitter->hide();
 }
@@ -753,6 +755,12 @@ void CFormRx::ScrollToEnd()
     }
 }
 
+bool CFormRx::ScheduleFill(int nMs)
+{
+    m_fillTimer.start(nMs);
+    return true;
+}
+
 int CFormRx::ReplaceEmoticon(const QString& strRecent)
 {
     return CEmoticonReplacer().Replace(strRecent, m_pRxWindow);
@@ -883,12 +891,12 @@ void CFormRx::OnSuperChannel(int nSlot)
     CRegistry().WriteInt(ControlValueName(IDC_SQUELCH, m_nChannel), m_pSquelch->GetSquelch());
     RememberFrequency(frequency);
     OnRetuned();
+    // Tuned now: the title says so before the text goes in, not after.
+    UpdateTitle();
     TakeOverText(frequency, super->GetChannelText(nSlot));
     // The browser's decoder goes on reading the signal until this
     // channel's, started afresh on it, reads the same.
     m_join.Begin(browser);
-    // Tuned now: the title says so at once, not a moment later.
-    UpdateTitle();
 }
 
 void CFormRx::TakeOverText(int nFrequency, const QString& strText)
@@ -909,7 +917,7 @@ void CFormRx::TakeOverText(int nFrequency, const QString& strText)
     m_path.AddChar(0, CRxTextPath::Indent);
     m_path.AddRun(header, CRxTextPath::Transmitted);
     m_path.AddChar(CRxTextPath::kIndentTwips, CRxTextPath::Indent);
-    m_path.AddRun(strText, CRxTextPath::Received);
+    m_path.AddLongRun(strText, CRxTextPath::Received);
 }
 
 void CFormRx::OnEraseRx()

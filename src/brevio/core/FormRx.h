@@ -203,6 +203,7 @@ private:
     void LogLocator(const QString& strLocator, const QString& strDistance, const QString& strHeading,
                     const QString& strFrequency) override;
     QString LocatorFrequencyText() const override;
+    bool ScheduleFill(int nMs) override;
 
     bool HandleRegistered(uint32_t nMsg, uintptr_t wParam, intptr_t lParam, intptr_t& result);
     void StartTimer(int nId, int nMs);
@@ -245,6 +246,7 @@ private:
     CHandOffJoin m_join;
     CRxAutosave m_autosave;
     QTimer m_timers[6];
+    QTimer m_fillTimer;  // the next slice of a long text going in
 
     bool m_bAutoStop = false;
     bool m_bAutoStopShown = false;  // the autostop button latched so

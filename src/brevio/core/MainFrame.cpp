@@ -42,6 +42,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPoint>
+#include <QRect>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -62,6 +64,12 @@ QDockWidget* PlainDock(const QString& title, QWidget* parent)
     auto* dock = new QDockWidget(title, parent);
     dock->setWidget(new QWidget(dock));
     return dock;
+}
+
+// Where a bar left floating was left, as the windows keep theirs.
+QString FloatingPlaceName(const QWidget* pBar)
+{
+    return pBar->objectName() + QStringLiteral(" Floating Place");
 }
 } // namespace
 
@@ -300,10 +308,19 @@ void CMainFrame::ApplyStartLayout(int nStartMode)
             CBarLayout::LoadBarState(this, m_pDisplayBar, QStringLiteral("DisplayBar"));
             CBarLayout::LoadBarState(this, m_pMacrosBar, QStringLiteral("MacrosBar"));
             CBarLayout::LoadBarState(this, m_pTagsBar, QStringLiteral("TagsBar"));
-            const QByteArray state =
-                CRegistry().GetString(QStringLiteral("Control Bar State")).toLatin1();
+            const CRegistry registry;
+            const QByteArray state = registry.GetString(QStringLiteral("Control Bar State")).toLatin1();
             if (!state.isEmpty())
                 restoreState(QByteArray::fromBase64(state));
+            for (QWidget* bar : std::as_const(bars)) {
+                if (!bar)
+                    continue;
+                QList<uint32_t> place;
+                registry.GetIntArray(FloatingPlaceName(bar), place);
+                if (place.size() == 2 && bar->isWindow())
+                    FloatingBarPlace::SetLeftAt(bar, QPoint(int(place[0]), int(place[1])));
+                FloatingBarPlace::Follow(bar);
+            }
         }
         return;
     }
@@ -457,7 +474,9 @@ void CMainFrame::BringFloatingBarsForward()
     for (QWidget* bar : std::as_const(bars)) {
         if (!bar->isVisible())
             continue;
-        QScreen* screen = QGuiApplication::screenAt(bar->frameGeometry().center());
+        // The screen it was left on, when that is there.
+        QScreen* screen =
+            QGuiApplication::screenAt(QRect(FloatingBarPlace::LeftAt(bar), bar->frameGeometry().size()).center());
         if (!screen)
             screen = this->screen();
         // Where it was left may be off a smaller screen now.
@@ -573,11 +592,19 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     if (s.m_bBrowserToolbarStates && m_pMdiArea && TheApp().GetSuperFrame() &&
         GetActiveChild() == TheApp().GetSuperFrame())
         m_layoutChannels.Restore(this, m_pMacrosBar, m_pTagsBar, m_pDisplayBar);
-    // A bar brought onto a smaller screen is kept where it was left there.
+    // A bar brought onto a smaller screen is kept where it was left, as
+    // the windows are: the state below has where it is now.
+    QList<QWidget*> bars{m_pDisplayBar, m_pMacrosBar, m_pTagsBar};
     for (QToolBar* bar : std::as_const(m_toolBars))
-        FloatingBarPlace::RestoreKept(bar);
-    for (QDockWidget* dock : {m_pDisplayBar, m_pMacrosBar, m_pTagsBar})
-        FloatingBarPlace::RestoreKept(dock);
+        bars.append(bar);
+    for (QWidget* bar : std::as_const(bars)) {
+        if (!bar)
+            continue;
+        const QPoint place = FloatingBarPlace::LeftAt(bar);
+        CRegistry().WriteIntArray(FloatingPlaceName(bar), bar->isWindow() ? QList<uint32_t>{uint32_t(place.x()),
+                                                                                          uint32_t(place.y())}
+                                                                           : QList<uint32_t>{});
+    }
     CRegistry().WriteString(QStringLiteral("Control Bar State"), QString::fromLatin1(saveState().toBase64()));
     CBarLayout::SaveBarState(this, m_pDisplayBar, QStringLiteral("DisplayBar"));
     CBarLayout::SaveBarState(this, m_pMacrosBar, QStringLiteral("MacrosBar"));

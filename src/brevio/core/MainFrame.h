@@ -144,6 +144,10 @@ public:
     // Escape, Abort: the engine drops what it holds, and the over ends at
     // once where the engine has nothing to report its end with.
     void AbortTransmit();
+    // The window whose over is on air went out of sight (strWindow names
+    // it), its stop button with it: the over ends as Escape ends it, and the
+    // window left in front says why, again once the over has ended.
+    void EndOverOutOfSight(const QString& strWindow);
     // From the start of an over (the radio keyed, the transmit delay) to its
     // end, whatever the engine reported so far.
     bool IsOverUnderWay() const { return m_bOverOpen || m_bTransmitting; }
@@ -338,6 +342,9 @@ private:
     static QString RadioBackInReceiveText(int nProgram);
     // The status bar's word on such a stop goes once the next transmission starts.
     void ClearTxStopNote();
+    // A word in the status bar of the window in front, or in the main
+    // window's where that window shows none.
+    void TellInFrontWindow(const QString& strText);
     // The card runs: what said an over was refused for it goes.
     void ClearSoundcardRefusals();
     // Every place that still tells of a refusal starting so.
@@ -426,6 +433,7 @@ private:
     bool m_bStartQueued = false;  // that start, on its way once the over ended
     int m_nPttProgram = 0;        // the program that keyed the radio and has not unkeyed it
     QString m_strTxStopNote;      // why the last transmission was stopped, while the status bar shows it
+    QString m_strOutOfSightNote;  // that word for a window hidden on air, until its over has ended
     bool m_bRadioMayTransmit = false;  // the last PTT-off was not confirmed
     bool m_bRadioBackInReceive = false;  // ... and has been since
     int m_nReceiveUnconfirmed = 0;     // the program whose PTT-off was not confirmed, until it is
@@ -478,6 +486,9 @@ private:
     // box about the same over says its word in it rather than over it.
     QString m_strPttOnBusyBox;
     bool m_bBusyBoxSaysMayTransmit = false;  // ... and it has become that box
+    // Told once in a boxed word while the program stays busy: till a PTT-on
+    // is answered in time or the link goes, the rest go to the status only.
+    bool m_bPttOnBusyTold = false;
     CKeyedOverWatch m_overWatch;        // the radio of the over as the program reads it
     bool m_bFinishingLink = false;      // closing: the link's last answers awaited
     struct HeldBox {

@@ -18,9 +18,11 @@
 
 #include <QComboBox>
 #include <QDockWidget>
+#include <QMdiSubWindow>
 #include <QStatusBar>
 #include <QTimer>
 #include <cstring>
+#include <utility>
 
 namespace {
 const char* const kStatusTexts[] = {
@@ -377,6 +379,7 @@ bool CMainFrame::StartTransmit(bool bStart)
     m_bCWIdArmed = false;
     m_bOverEnding = false;
     ClearTxStopNote();
+    m_strOutOfSightNote.clear();
     // Through a radio program, once it reports the radio keyed.
     if (!m_bAwaitingPttOn)
         CPSK31App::LogPrintf("Switching radio to Tx");
@@ -468,6 +471,9 @@ void CMainFrame::ReturnWindowsToReceive()
         if (super->GetTxWindow())
             super->GetTxWindow()->SkipStop();
     }
+    // The window in front has just said "Receiving" where it said why.
+    if (!m_strOutOfSightNote.isEmpty())
+        TellInFrontWindow(std::exchange(m_strOutOfSightNote, QString()));
 }
 
 void CMainFrame::EndOverNow()
@@ -532,6 +538,38 @@ void CMainFrame::AbortTransmit()
     }
     fnAbortTX();
     fnClearTXBuffer();
+}
+
+void CMainFrame::EndOverOutOfSight(const QString& strWindow)
+{
+    const QString note = QStringLiteral("Transmission stopped: %1 was closed").arg(strWindow);
+    CPSK31App::LogPrintf("%s", note.toLocal8Bit().constData());
+    m_strOutOfSightNote = note;
+    AbortTransmit();
+    m_strTxStopNote = note;
+    // Once the command that hid it is done: Close All Windows hides the
+    // others after it, and a front window chosen now would go too.
+    QTimer::singleShot(0, this, [this, note] {
+        if (m_strTxStopNote == note)
+            TellInFrontWindow(note);
+    });
+}
+
+void CMainFrame::TellInFrontWindow(const QString& strText)
+{
+    QMdiSubWindow* front = GetActiveChild();
+    if (auto* form = front ? qobject_cast<CFormRx*>(front->widget()) : nullptr) {
+        // Its own bar, or the main window's while the transmit pane is hidden.
+        form->SetFrameMessage(strText);
+        return;
+    }
+    ISuperView* super = SuperView();
+    if (front && front == TheApp().GetSuperFrame() && super) {
+        super->SetStatusText(strText);
+        if (super->IsStatusBarShown())
+            return;
+    }
+    statusBar()->showMessage(strText);
 }
 
 void CMainFrame::UpdateModeList()

@@ -111,6 +111,7 @@ void CMainFrame::ProbeProgram(int nProgram)
         }
         m_bProbing = false;
         m_bRadioLinked = true;
+        m_bPttOnBusyTold = false;
         m_nRadioProgram = nProgram;
         m_bRadioReadBy[nProgram] = true;
         // What an earlier link was asked counts for nothing now: the radio
@@ -187,6 +188,7 @@ void CMainFrame::LoseRadioLink(bool bAnswered, int nCommand, qint64 nOwnStallMs)
 {
     // Nothing more is asked of it from now on.
     m_bRadioLinked = false;
+    m_bPttOnBusyTold = false;
     // The stop may come only with the answers to what is asked below: the
     // stall it is told with travels along.
     auto unlink = [this, nOwnStallMs](bool bRadioSilent) {
@@ -458,6 +460,8 @@ void CMainFrame::OnPttOnAnswer(int nSerial, int nProgram, std::optional<uint32_t
     }
     m_bAwaitingPttOn = false;
     m_pttOnPatience.stop();
+    // In time: no longer busy.
+    m_bPttOnBusyTold = false;
     // Lost: the link's loss ends the over.
     if (!answer)
         return;
@@ -548,8 +552,10 @@ void CMainFrame::OnPttOnOverdue(int nSerial, int nProgram)
                                         "(one of its own windows is reading or writing it).\nNothing was transmitted; "
                                         "try again once it is done.")
                              .arg(name);
-    if (!m_strPttOnBusyBox.isEmpty())
+    // A repeating beacon would bring a box after each one answered.
+    if (m_bPttOnBusyTold || !m_strPttOnBusyBox.isEmpty())
         return;
+    m_bPttOnBusyTold = true;
     m_strPttOnBusyBox = text;
     m_bBusyBoxSaysMayTransmit = false;
     // A notice of the program's, not a fault: the link stays.

@@ -480,6 +480,8 @@ void CPSK31App::HideView(QMdiSubWindow* pFrame)
             pFrame->hide();
         return;
     }
+    // Its over's stop button goes out of sight with it: the over ends.
+    const QString owner = OverOwner(pFrame);
     QMdiArea* mdi = m_pMainFrame->GetMdiArea();
     QMdiSubWindow* next = nullptr;
     if (m_pMainFrame->GetActiveChild() == pFrame) {
@@ -499,6 +501,24 @@ void CPSK31App::HideView(QMdiSubWindow* pFrame)
     // The main title goes from the window hidden to the one that comes
     // forward in one step, never through a title naming both.
     CMdiCaption::SwitchThrough(m_pMainFrame->GetCaption(), next, hide);
+    if (!owner.isEmpty())
+        m_pMainFrame->EndOverOutOfSight(owner);
+}
+
+QString CPSK31App::OverOwner(QMdiSubWindow* pFrame) const
+{
+    // An over already ending needs nothing more, unless a start waits on
+    // its end (an Escape takes that back too).
+    if (!m_pMainFrame || !m_pMainFrame->IsOverUnderWay() ||
+        (m_pMainFrame->IsOverEnding() && !m_pMainFrame->IsStartPending()))
+        return QString();
+    const int channel = m_pMainFrame->GetTxChannel();
+    for (int n = 0; n < 4; ++n)
+        if (pFrame == m_pChannelFrames[n] && channel == n)
+            return QStringLiteral("the channel %1 window").arg(n + 1);
+    if (pFrame == m_pSuperFrame && channel >= 10)
+        return QStringLiteral("the Super Browser");
+    return QString();
 }
 
 void CPSK31App::SaveViewState()

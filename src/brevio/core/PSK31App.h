@@ -86,6 +86,9 @@ public:
 private:
     void OpenWindows();
     void ShowStartViews();
+    // What the window in the frame is called when the over under way is
+    // its own; empty otherwise.
+    QString OverOwner(QMdiSubWindow* pFrame) const;
     // Every window of the window area where and as large as it was left,
     // inside the area (the view state's "Views - Channel 1" to "4", "Views -
     // Super Browser" and "Views - Logfile").

@@ -5,10 +5,12 @@
 #include "brevio/core/PSK31Settings.h"
 #include "brevio/core/ReceiveGap.h"
 
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -92,10 +94,10 @@ void CRxTextPath::OnCharRdy(int nChar, int nKind)
     } else if (nKind == Separator) {
         entry |= kFlagSeparator;
     }
-    if (m_pHost && !m_pHost->CanInsertNow()) {
+    if (m_pHost && !m_pHost->CanInsertNow() && !IsFilling()) {
         m_pHost->RestartQueueTimer();
         m_pending.push_back(entry);
-    } else if (!m_pending.empty()) {
+    } else if (!m_pending.empty() || IsFilling()) {
         m_pending.push_back(entry);
     } else {
         AddChar(int(c), KindOfEntry(entry));
@@ -110,6 +112,8 @@ void CRxTextPath::AddString(const QString& strText, int nKind)
 
 void CRxTextPath::OnQueueTimer()
 {
+    if (IsFilling())
+        return;  // the end of the long run drains the queue
     if (!m_pHost || m_pHost->CanInsertNow())
         FlushPending();
     else
@@ -120,6 +124,9 @@ void CRxTextPath::FlushPending()
 {
     if (m_pHost)
         m_pHost->StopQueueTimer();
+    // What waits came after the long run still going in; its end drains it.
+    if (IsFilling())
+        return;
     // An insertion may not add to the queue, but take a copy all the same.
     const std::vector<uint32_t> entries = std::move(m_pending);
     m_pending.clear();
@@ -136,8 +143,8 @@ void CRxTextPath::DiscardPending()
 
 void CRxTextPath::SetParagraphIndent(int nTwips)
 {
-    const bool wait = m_pHost && !m_pHost->CanInsertNow();
-    if (wait || !m_pending.empty()) {
+    const bool wait = m_pHost && !m_pHost->CanInsertNow() && !IsFilling();
+    if (wait || !m_pending.empty() || IsFilling()) {
         if (wait)
             m_pHost->RestartQueueTimer();
         m_pending.push_back((uint32_t(nTwips) & 0xFFFFFF) | kFlagIndent);
@@ -153,6 +160,8 @@ void CRxTextPath::Clear()
     m_run.clear();
     m_kinds.clear();
     m_recent.clear();
+    m_fill.clear();
+    m_nFill = 0;
 }
 
 void CRxTextPath::AppendKinds(int nCount, int nKind)
@@ -200,6 +209,62 @@ void CRxTextPath::AddRun(const QString& strText, int nKind)
     m_bRun = false;
     if (m_pHost)
         m_pHost->AfterAppend();
+}
+
+void CRxTextPath::AddLongRun(const QString& strText, int nKind)
+{
+    if (!m_pDocument || strText.isEmpty())
+        return;
+    if (IsFilling() || !m_pending.empty()) {
+        // Behind what goes in or waits already: it waits its turn.
+        const uint32_t flag = nKind == Transmitted ? kFlagTransmitted
+                              : nKind == Separator ? kFlagSeparator
+                                                   : kFlagReceived;
+        for (QChar ch : strText)
+            m_pending.push_back(uint32_t(ch.unicode() == ReceiveGap::kCode ? ReceiveGap::kCode : ch.unicode() & 0xFF) |
+                                flag);
+        return;
+    }
+    if (strText.size() <= kFillSlice || !m_pHost) {
+        AddRun(strText, nKind);
+        return;
+    }
+    m_fill = strText;
+    m_nFill = 0;
+    m_nFillKind = nKind;
+    m_nSlice = kFillSlice;
+    FillStep();
+}
+
+void CRxTextPath::FillStep()
+{
+    if (!IsFilling())
+        return;
+    // Slices that take the window about as long as a frame, however quick
+    // the machine.
+    const QString slice = m_fill.mid(m_nFill, m_nSlice);
+    m_nFill += slice.size();
+    QElapsedTimer took;
+    took.start();
+    AddRun(slice, m_nFillKind);
+    const qint64 ns = std::max<qint64>(1000, took.nsecsElapsed());
+    m_nSlice = int(std::clamp<qint64>(qint64(m_nSlice) * kFillStepMs * 1000000 / ns, kFillSlice / 4, kFillSlice * 4));
+    if (IsFilling() && m_pHost && m_pHost->ScheduleFill(0))
+        return;
+    if (IsFilling()) {
+        // No event loop to come back from: the rest at once.
+        const QString rest = m_fill.mid(m_nFill);
+        m_nFill = m_fill.size();
+        AddRun(rest, m_nFillKind);
+    }
+    m_fill.clear();
+    m_nFill = 0;
+    if (m_pending.empty())
+        return;
+    if (!m_pHost || m_pHost->CanInsertNow())
+        FlushPending();
+    else
+        m_pHost->RestartQueueTimer();
 }
 
 void CRxTextPath::AddGapMark()

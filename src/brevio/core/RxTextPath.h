@@ -52,7 +52,15 @@ public:
         }
         // The frequency noted with a spotted locator.
         virtual QString LocatorFrequencyText() const { return QString(); }
+        // FillStep to be called after nMs, from the event loop; false when
+        // the host has none (a long text then goes in at once).
+        virtual bool ScheduleFill(int nMs) { (void)nMs; return false; }
     };
+
+    // Characters a long text goes into the window at a time, the window
+    // answering in between.
+    static constexpr int kFillSlice = 2048;
+    static constexpr int kFillStepMs = 15;
 
     CRxTextPath(QTextDocument* pDocument, Host* pHost);
 
@@ -66,13 +74,21 @@ public:
     // window written and scrolled once: a long text costs the time of its
     // length, not of its length again for every character.
     void AddRun(const QString& strText, int nKind);
+    // The same for a text of any length: a slice at a time from the event
+    // loop, so that a day's text holds the window no longer than a minute's.
+    // What arrives meanwhile waits in the queue and follows the text.
+    void AddLongRun(const QString& strText, int nKind);
+    bool IsFilling() const { return m_nFill < m_fill.size(); }
+    // The next slice of a long run (the host's call).
+    void FillStep();
     void FlushPending();
     // The queue timer ran out.
     void OnQueueTimer();
     void SetParagraphIndent(int nTwips);
     // Empties the queue without inserting it.
     void DiscardPending();
-    // Empties the text, the kinds and the recent characters.
+    // Empties the text, the kinds and the recent characters; a long run
+    // still going in goes too.
     void Clear();
 
     // Every character gets the format of its kind again (after an options change).
@@ -125,4 +141,9 @@ private:
     bool m_bRun = false;
     QString m_run;
     int m_nRunKind = Received;
+    // A long run still going in: its text, how far it went, its kind.
+    QString m_fill;
+    qsizetype m_nFill = 0;
+    int m_nFillKind = Received;
+    int m_nSlice = kFillSlice;
 };

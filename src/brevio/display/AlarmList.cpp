@@ -171,15 +171,14 @@ void CAlarmList::Save(const QString& strPath) const
     CTextFile(strPath, false).WriteLines(FileLines(), false);
 }
 
-void CAlarmList::Load(const QString& strPath)
+bool CAlarmList::Load(const QString& strPath, QString* pstrError)
 {
-    RemoveAll();
-    CTextFile file(strPath, false);
-    if (!file.Exists())
-        return;
     QStringList lines;
-    file.ReadLines(lines);
+    if (m_guard.Read(strPath, lines, pstrError) == CDefinitionFileGuard::Result::kRefused)
+        return false;
+    RemoveAll();
     ReadLines(lines);
+    return true;
 }
 
 void CAlarmList::ReadLines(const QStringList& lines)

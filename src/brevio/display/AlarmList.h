@@ -43,8 +43,10 @@ public:
     bool MatchAll(const QString& strText, QStringList& titles, QStringList& matched) const;
 
     // A missing file leaves the list empty and says nothing; other file
-    // errors are shown by the text file.
-    void Load(const QString& strPath);
+    // errors are shown by the text file. A file that holds no alarms (or
+    // another kind of definitions) leaves the list as it was: FALSE, with
+    // why in *pstrError (empty when the text file has told it).
+    bool Load(const QString& strPath, QString* pstrError = nullptr);
     void Save(const QString& strPath) const;
     // The lines Save writes, without the comment block around them.
     QStringList RecordLines() const;
@@ -55,6 +57,7 @@ public:
     bool SaveDefault();
     static QString DefaultPath();
     bool IsDefaultUnread() const { return m_guard.IsUnread(); }
+    const CDefinitionFileGuard& Guard() const { return m_guard; }
 
 private:
     void ReadLines(const QStringList& lines);

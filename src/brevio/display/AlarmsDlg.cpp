@@ -274,7 +274,14 @@ void CAlarmsDlg::OnLoad()
     QString path = CAlarmList::DefaultFileName();
     if (!ChooseTextFileToOpen(this, path, QStringLiteral("Load Alarm Definitions")))
         return;
-    m_working.Load(path);
+    // A file that is not one leaves the list as it was: OK would save it
+    // emptied over the alarms file.
+    QString error;
+    if (!m_working.Load(path, &error)) {
+        if (!error.isEmpty())
+            m_working.Guard().TellNotLoaded(path, error, this);
+        return;
+    }
     Refill(QString());
     SetModified();
 }

@@ -112,6 +112,12 @@ CSuperView::CSuperView(QWidget* parent) : CResizableFormView(IDD, QSize(640, 480
     resize(GetDesignSize());
     setProperty("controlId", IDD);
     setMouseTracking(true);
+    // The view takes the keys while its panel is hidden (typing opens it).
+    // A view that refused the keyboard would lose it to its frame whenever
+    // the frame is activated anew (at the start, back from another window),
+    // and letters typed there would do nothing. Not from a click: a click on
+    // a box leaves the keys in the panel's transmit pane.
+    setFocusPolicy(Qt::TabFocus);
     const CRegistry reg;
     m_engine.SetChannelCount(reg.GetInt(QStringLiteral("CSuperView::m_nChannels"), 20));
     m_engine.SetSquelchThreshold(reg.GetInt(QStringLiteral("CSuperView::m_lSquelchThreshold"), 50));
@@ -242,6 +248,12 @@ void CSuperView::SetStatusText(const QString& strText)
         frame->SetStatusText(strText);
 }
 
+bool CSuperView::IsStatusBarShown() const
+{
+    const CSuperFrame* frame = GetFrame();
+    return frame && frame->IsStatusBarShown() && frame->isVisible();
+}
+
 void CSuperView::ClearStatusNote(const QString& strPrefix)
 {
     CSuperFrame* frame = GetFrame();
@@ -366,6 +378,10 @@ void CSuperView::StartBrowser()
 
 void CSuperView::StopBrowser()
 {
+    // With the window gone the panel's stop button is too: an over of its
+    // own ends here rather than keying the transmitter out of sight.
+    if (IsOwnTransmission())
+        StopTx();
     m_engine.Stop();
 }
 

@@ -106,6 +106,7 @@ public:
     void StopBrowser() override;
     void SetStatusText(const QString& strText) override;
     void ClearStatusNote(const QString& strPrefix) override;
+    bool IsStatusBarShown() const override;
     int GetChannelDspId(int nSlot) const override { return nSlot + CSuperBrowserEngine::kFirstDspId; }
     QString GetChannelText(int nSlot) const override;
     int GetSquelchThreshold() const override { return m_engine.GetSquelchThreshold(); }

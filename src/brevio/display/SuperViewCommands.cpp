@@ -193,6 +193,7 @@ bool CSuperView::OnCommand(int nCommand)
         ToggleTxLock();
         return true;
     case IDC_ERASE_TX:
+    case 32797:
         m_pTxWindow->Clear();
         return true;
     case IDC_MARK_UNSENT:
@@ -203,8 +204,6 @@ bool CSuperView::OnCommand(int nCommand)
         m_pRxWindow->clear();
         if (m_nSelected >= 0)
             m_engine.Channel(m_nSelected).ClearText();
-        return true;
-    case 32797:
         return true;
     case IDC_LOGBOOK:
         AddToLogbook();
@@ -295,8 +294,8 @@ void CSuperView::OpenPanelToTransmit()
 {
     ShowTxPanel();
     m_pTxWindow->setFocus(Qt::OtherFocusReason);
-    SetStatusText(QString::asprintf("The transmit panel was hidden: it answers channel [%02d] now, F1 transmits",
-                                    m_nSelected + 1));
+    // Short: the status panes leave it little room on a small screen.
+    SetStatusText(QString::asprintf("Panel opened for channel [%02d]: F1 transmits", m_nSelected + 1));
 }
 
 void CSuperView::keyPressEvent(QKeyEvent* event)
@@ -323,9 +322,13 @@ bool CSuperView::focusNextPrevChild(bool bNext)
 {
     // Round the panel's own panes and lists in the template's order, and
     // never out of the view into the toolbars.
-    // Hiding the panel passes the keyboard on as it always did (to the view).
-    if (!m_bTxPanel)
-        return CResizableFormView::focusNextPrevChild(bNext);
+    // With the panel hidden none of the view's controls takes keys: the view
+    // keeps them, where typing opens the panel, rather than the frame,
+    // where typing would do nothing.
+    if (!m_bTxPanel) {
+        setFocus(bNext ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
     return FocusInOrder({m_pTxWindow, m_pMacros, m_pTags, m_pRxWindow}, bNext);
 }
 

@@ -70,8 +70,9 @@ QString ReadAngle(const QString (&parts)[3], int nMaxDegrees, const QString& str
 
 QString CGridCalculator::Compute(Input& input)
 {
+    // Only numbers are padded: a letter stays as typed, to be named so.
     for (QString* part : {&input.lat[1], &input.lat[2], &input.lon[1], &input.lon[2]})
-        if (part->size() < 2)
+        if (long long number = 0; part->size() < 2 && ReadNumber(*part, number))
             *part = part->rightJustified(2, QLatin1Char('0'));
     long long lat = 0, lon = 0;
     if (const QString why = ReadAngle(input.lat, 90, QStringLiteral("Latitude"), lat); !why.isEmpty())
@@ -94,7 +95,7 @@ CGridCalculator::CGridCalculator(QWidget* pParent) : CBaseDialog(IDD, pParent)
     SetPersistGeometry(false);
     setWindowTitle(QStringLiteral("Grid Square Calculator"));
     setModal(false);
-    resize(380, 176);
+    resize(420, 176);
     // Whatever is typed shows and is read as typed: a number with a
     // decimal point or comma, or a word saying it is none. A field that
     // dropped what it would not take read "51.5" as "515".
@@ -125,14 +126,15 @@ CGridCalculator::CGridCalculator(QWidget* pParent) : CBaseDialog(IDD, pParent)
     auto* result = new QLineEdit(this);
     SetDlgCtrlID(result, IDC_RESULT);
     result->setReadOnly(true);
-    result->setGeometry(90, 88, 130, 22);
+    // Wide enough for a refusal that names the longest field's text.
+    result->setGeometry(90, 88, 320, 22);
     auto* compute = new QPushButton(QStringLiteral("Compute"), this);
     SetDlgCtrlID(compute, 1);
     compute->setDefault(true);
-    compute->setGeometry(210, 136, 76, 28);
+    compute->setGeometry(250, 136, 76, 28);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
     SetDlgCtrlID(cancel, 2);
-    cancel->setGeometry(294, 136, 76, 28);
+    cancel->setGeometry(334, 136, 76, 28);
     connect(compute, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
 }
@@ -190,4 +192,6 @@ void CGridCalculator::OnOK()
         registry.WriteString(QString::fromLatin1(kValueNames[3 + i]), input.lon[i]);
     }
     Edit(IDC_RESULT)->setText(result);
+    // Read from its start, where it says which field.
+    Edit(IDC_RESULT)->setCursorPosition(0);
 }

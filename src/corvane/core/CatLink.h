@@ -239,6 +239,11 @@ public:
     // receive: it may still be transmitting.
     bool ReturnToReceive();
     static constexpr int kReturnToReceiveMs = 1000;
+    // A PTT-on whose acknowledgement was not read (it came late, or could
+    // not be told from an earlier frame's reply): the transmitter status,
+    // read until it answers or about a second has gone, says whether the
+    // radio keyed. FALSE when it reads receive or never answers.
+    bool KeyedAfterAll();
 
     // --- The transmitter and the radio's own scan, never together ---
     // A scanning radio keyed transmits wherever the scan has taken it while

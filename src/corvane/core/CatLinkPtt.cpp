@@ -111,3 +111,18 @@ bool CCatLink::ReturnToReceive()
     CRadioApp::Log(QStringLiteral("PTT off not confirmed: the radio may still be transmitting"));
     return false;
 }
+
+bool CCatLink::KeyedAfterAll()
+{
+    auto& clock = platform::Sleeper::instance();
+    const int64_t start = clock.nowMs();
+    for (int attempt = 0; attempt < kReturnToReceiveTries; ++attempt) {
+        if (attempt > 0 && clock.nowMs() - start >= kReturnToReceiveMs)
+            break;
+        uint8_t status = 0;
+        if (ReadTxStatus(status))
+            return status != 0xFF;
+    }
+    CRadioApp::Log(QStringLiteral("PTT on not confirmed: the transmitter status was not read"));
+    return false;
+}

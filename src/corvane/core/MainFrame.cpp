@@ -138,6 +138,23 @@ void CMainFrame::WithdrawNotice(const QString& strText)
         frame->statusBar()->showMessage(frame->m_strNotice.isEmpty() ? IdleMessage() : frame->m_strNotice);
 }
 
+void CMainFrame::AmendNotice(const QString& strOld, const QString& strNew)
+{
+    CMainFrame* frame = GetMainFrame();
+    if (!frame || strOld == strNew)
+        return;
+    if (strNew.isEmpty()) {
+        WithdrawNotice(strOld);
+        return;
+    }
+    if (frame->m_strCovered == strOld)
+        frame->m_strCovered = strNew;
+    if (frame->m_strNotice == strOld)
+        frame->m_strNotice = strNew;
+    if (frame->statusBar()->currentMessage() == strOld)
+        frame->statusBar()->showMessage(strNew);
+}
+
 void CMainFrame::FrequencySent()
 {
     // The start-up search sends from its own thread, with nothing told yet.

@@ -69,6 +69,9 @@ public:
     // A notice about a state that has ended (the radio answers again) goes,
     // unless another text took its place; the notice it covered shows again.
     static void WithdrawNotice(const QString& strText);
+    // The notice says strNew instead where it still shows or waits to show
+    // again; an empty strNew withdraws it.
+    static void AmendNotice(const QString& strOld, const QString& strNew);
     // A frequency was sent to the radio, and the next poll found it taken.
     // What was told after the send belongs to the same action and stays.
     static void FrequencySent();

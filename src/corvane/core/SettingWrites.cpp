@@ -4,6 +4,7 @@
 #include "corvane/core/MainFrame.h"
 
 #include <QHash>
+#include <QList>
 #include <utility>
 
 namespace {
@@ -27,6 +28,14 @@ std::function<void(bool)>& reportedObserver()
 QHash<QString, QStringList>& unknownNotices()
 {
     static QHash<QString, QStringList> notices;
+    return notices;
+}
+
+// Each notice Report showed of writes a Cancel cut once sent, with those
+// writes: a later read of a setting switched off on the way rewords it.
+QList<std::pair<QString, CSettingWrites>>& cutNotices()
+{
+    static QList<std::pair<QString, CSettingWrites>> notices;
     return notices;
 }
 
@@ -179,7 +188,38 @@ bool CSettingWrites::Report(bool bTell) const
     const QStringList unknown = m_unanswered + m_cutSent;
     if (!unknown.isEmpty())
         unknownNotices().insert(text, unknown);
+    if (!m_cutSent.isEmpty()) {
+        // Only the latest few can still be on the screen.
+        constexpr qsizetype kKept = 8;
+        if (cutNotices().size() >= kKept)
+            cutNotices().removeFirst();
+        cutNotices().append({text, *this});
+    }
     return false;
+}
+
+void CSettingWrites::SwitchedOffSettingRead(const QString& strSetting, bool bOn)
+{
+    for (auto it = cutNotices().begin(); it != cutNotices().end();) {
+        if (!it->second.m_cutSent.contains(strSetting)) {
+            ++it;
+            continue;
+        }
+        CSettingWrites settled = it->second;
+        settled.m_cutSent.removeAll(strSetting);
+        if (!bOn && !settled.m_leftOff.contains(strSetting))
+            settled.m_leftOff << strSetting;
+        const QString text = settled.Text();
+        if (auto unknown = unknownNotices().find(it->first); unknown != unknownNotices().end()) {
+            QStringList still = unknown.value();
+            still.removeAll(strSetting);
+            unknownNotices().erase(unknown);
+            if (!still.isEmpty())
+                unknownNotices().insert(text, still);
+        }
+        CMainFrame::AmendNotice(it->first, text);
+        it = cutNotices().erase(it);
+    }
 }
 
 void CSettingWrites::SettingKnown(const QString& strSetting)

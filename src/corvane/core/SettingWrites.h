@@ -96,6 +96,11 @@ public:
     // showed of settings sent and not known to be taken goes once each of
     // them is known again.
     static void SettingKnown(const QString& strSetting);
+    // A setting switched off on the way to others was read since, with the
+    // radio's answer: a notice Report showed that the Cancel left it not
+    // known whether the radio took the switch says what the radio holds
+    // instead: nothing of it when on again, left off when off.
+    static void SwitchedOffSettingRead(const QString& strSetting, bool bOn);
 
     // One setting written and told at once; TRUE when the radio took it.
     static bool WriteOne(const CCatLink* pLink, const QString& strSetting, const std::function<void()>& write);

@@ -55,6 +55,22 @@
 #include <utility>
 
 namespace {
+// Asked afresh: keyed at its microphone, the radio tells no one else.
+// Unanswered, the last reading counts.
+bool transmittingNow(CCatLink& link)
+{
+    uint8_t status = 0;
+    link.ReadTxStatus(status);
+    return link.IsKnownTransmitting();
+}
+
+QString favouriteRefusedText(const QString& strTitle)
+{
+    return QStringLiteral("The FT-817 is transmitting: the favourite \"%1\" was not applied, and nothing was sent to "
+                          "the radio.\n\nChoose it again once the radio is back in receive.")
+        .arg(strTitle);
+}
+
 QPointer<CDisplayView> g_view;
 std::function<void(intptr_t)>& favouriteApplier()
 {
@@ -1016,6 +1032,14 @@ bool CDisplayView::event(QEvent* event)
         // refused) changes nothing.
         const auto* entry = reinterpret_cast<const CMemoryChannel*>(m->lParam());
         if (entry && !m_pLink->CheckFrequency(entry->GetRxFrequency())) {
+            m->SetResult(0);
+            return true;
+        }
+        // Retuned while it transmits, the radio would carry its signal to
+        // the favourite's frequency, out of the band it may be: refused as a
+        // scan is.
+        if (entry && transmittingNow(*m_pLink)) {
+            CMainFrame::ShowNotice(favouriteRefusedText(entry->GetTitle()));
             m->SetResult(0);
             return true;
         }

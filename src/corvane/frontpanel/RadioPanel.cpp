@@ -3,6 +3,7 @@
 #include "corvane/core/FrequencyText.h"
 #include "corvane/core/RadioWait.h"
 #include "corvane/core/RegisteredMessages.h"
+#include "corvane/core/RepeaterOffsetWrite.h"
 #include "corvane/core/Settings.h"
 #include "corvane/core/SettingWrites.h"
 #include "corvane/frontpanel/PanelForm.h"
@@ -317,6 +318,10 @@ void CRadioPanel::ApplyRadioStatus(const CRadioStatus& status)
     CheckSentFrequency(status, true);
     if (std::exchange(m_bSilenceTold, false))
         m_pHost->RadioAnswers();
+    // A Cancel during Dual Watch's switch off left it unknown; the radio says.
+    if (status.EepromAnswered(0x79))
+        CSettingWrites::SwitchedOffSettingRead(RepeaterOffsetWrite::DualWatchSetting(),
+                                               (status.Eeprom(0x79) & 0x18) == 0x18);
     const CPanelUpdate update = m_model.Render(status, m_settings, platform::Sleeper::instance().nowMs());
     m_samples.append(update.nSValue);
     ++m_nRenderedPolls;

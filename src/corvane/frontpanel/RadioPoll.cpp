@@ -56,6 +56,9 @@ CPollSteps CRadioPoll::ReadPairs(CRadioStatus& status, QList<PairRead> pairs)
         // Beyond the EEPROM nothing is asked and FF FF is the answer.
         if (read || pair.nAddress > m_settings.GetEepromLimit()) {
             m_lastPairs.insert(pair.nAddress, qMakePair(*pair.pFirst, *pair.pSecond));
+            if (const int index = CRadioStatus::EepromIndex(int(pair.nAddress));
+                read && index >= 0 && pair.pFirst == &status.m_eeprom[index])
+                status.m_nEepromAnswered |= uint16_t(3u << index);
             continue;
         }
         const auto last = m_lastPairs.constFind(pair.nAddress);

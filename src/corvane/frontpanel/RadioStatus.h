@@ -35,6 +35,9 @@ struct CRadioStatus {
     int m_bIncomplete = 0;
     // The EEPROM address of the record the current record bytes come from.
     uint32_t m_nCurrentAddress = 0;
+    // Bits by EepromIndex: bytes this poll had from the radio itself, not
+    // from an earlier answer standing in for one left unanswered.
+    uint16_t m_nEepromAnswered = 0;
 
     void Clear() { *this = CRadioStatus(); }
 
@@ -43,6 +46,11 @@ struct CRadioStatus {
     {
         const int index = EepromIndex(nAddress);
         return index < 0 ? 0 : m_eeprom[index];
+    }
+    bool EepromAnswered(int nAddress) const
+    {
+        const int index = EepromIndex(nAddress);
+        return index >= 0 && (m_nEepromAnswered >> index & 1) != 0;
     }
     static int EepromIndex(int nAddress)
     {

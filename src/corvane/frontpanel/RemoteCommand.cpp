@@ -585,9 +585,10 @@ uint32_t CRemoteCommand::Handle(uint32_t wParam, int32_t lParam, ClientId nClien
         m_eRelease = Release::None;
         m_bReleaseOwed = false;
         m_bCloseReleased = false;
-        // The sender must not go on as if it were transmitting.
+        // The sender must not go on as if it were transmitting; but a radio
+        // whose answer came too late for the link keyed all the same.
         bool already = false;
-        if (!m_link.SetPtt(true, &already))
+        if (!m_link.SetPtt(true, &already) && !m_link.KeyedAfterAll())
             return 0;
         // Two transmissions on one transmitter: the first to end ends both.
         // Said while they last (not through Notice: a warning that the radio

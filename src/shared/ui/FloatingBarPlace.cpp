@@ -2,44 +2,96 @@
 
 #include "shared/ui/FitInside.h"
 
-#include <QPoint>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMargins>
+#include <QObject>
 #include <QVariant>
 #include <QWidget>
 
 namespace {
-constexpr const char* kKept = "keptPlace";
-constexpr const char* kBroughtTo = "broughtInsideTo";
+// The same property as a window of the window area keeps its place in.
+constexpr const char* kPlace = "normalPlace";
+// Where the program itself last put the bar: the window manager's answer to
+// that move comes later, and is no place the operator chose.
+constexpr const char* kFittedTo = "fittedTo";
+constexpr const char* kFitting = "fitting";
+
+class MoveFollower : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Move)
+            return false;
+        auto* bar = qobject_cast<QWidget*>(watched);
+        if (!bar || !bar->isWindow() || !bar->isVisible() || bar->property(kFitting).toBool())
+            return false;
+        const QPoint at = bar->geometry().topLeft();
+        const QVariant fitted = bar->property(kFittedTo);
+        if (fitted.isValid() && fitted.toPoint() == at)
+            return false;
+        bar->setProperty(kPlace, at);
+        bar->setProperty(kFittedTo, QVariant());
+        return false;
+    }
+};
+
 } // namespace
 
 namespace FloatingBarPlace {
+
+void Follow(QWidget* pBar)
+{
+    if (!pBar)
+        return;
+    static auto* follower = new MoveFollower(QCoreApplication::instance());
+    // Where restoring put it is the program's place, not the operator's:
+    // the window manager's echo of it when it maps is none either.
+    if (!pBar->property(kFittedTo).isValid())
+        pBar->setProperty(kFittedTo, pBar->geometry().topLeft());
+    pBar->removeEventFilter(follower);
+    pBar->installEventFilter(follower);
+}
+
+void SetLeftAt(QWidget* pBar, const QPoint& place)
+{
+    if (pBar)
+        pBar->setProperty(kPlace, place);
+}
 
 void BringInside(QWidget* pBar, const QRect& area)
 {
     if (!pBar)
         return;
-    const QRect frame = pBar->frameGeometry();
-    const QRect fitted = FitInside(frame, area, frame.size());
-    if (fitted.topLeft() == frame.topLeft())
-        return;
-    // Brought in twice (another start on the small screen), the place it
-    // was left at stays the first one.
-    if (!pBar->property(kKept).isValid())
-        pBar->setProperty(kKept, frame.topLeft());
-    pBar->setProperty(kBroughtTo, fitted.topLeft());
-    pBar->move(fitted.topLeft());
+    // The place is the client area's: the frame is not known before the
+    // window manager has framed the bar, and may come after the move.
+    const QRect client = pBar->geometry();
+    const QMargins frame(client.left() - pBar->frameGeometry().left(), client.top() - pBar->frameGeometry().top(),
+                         pBar->frameGeometry().right() - client.right(),
+                         pBar->frameGeometry().bottom() - client.bottom());
+    const QVariant place = pBar->property(kPlace);
+    if (!place.isValid())
+        pBar->setProperty(kPlace, client.topLeft());
+    const QRect wanted = QRect(place.isValid() ? place.toPoint() : client.topLeft(), client.size()).marginsAdded(frame);
+    const QPoint fitted = FitInside(wanted, area, wanted.size()).marginsRemoved(frame).topLeft();
+    pBar->setProperty(kFittedTo, fitted);
+    if (fitted != client.topLeft()) {
+        pBar->setProperty(kFitting, true);
+        pBar->setGeometry(QRect(fitted, client.size()));
+        pBar->setProperty(kFitting, false);
+    }
+    Follow(pBar);
 }
 
-void RestoreKept(QWidget* pBar)
+QPoint LeftAt(const QWidget* pBar)
 {
-    if (!pBar || !pBar->property(kKept).isValid())
-        return;
-    const QPoint kept = pBar->property(kKept).toPoint();
-    // Docked since, or moved by the operator: where it is now is its place.
-    const bool moved = !pBar->isWindow() || pBar->frameGeometry().topLeft() != pBar->property(kBroughtTo).toPoint();
-    pBar->setProperty(kKept, QVariant());
-    pBar->setProperty(kBroughtTo, QVariant());
-    if (!moved)
-        pBar->move(kept);
+    if (!pBar)
+        return {};
+    const QVariant place = pBar->property(kPlace);
+    return place.isValid() ? place.toPoint() : pBar->geometry().topLeft();
 }
 
 } // namespace FloatingBarPlace

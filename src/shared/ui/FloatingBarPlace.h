@@ -1,18 +1,27 @@
 #pragma once
-// A floating bar brought onto a screen smaller than the one it was left on
-// keeps the place it was left at, as the windows keep theirs: its place is
-// saved there unless the operator moves it meanwhile, so that back on the
-// larger screen it is where it was.
+// A floating bar keeps the place the operator left it at, as the windows of
+// the window area keep theirs (CMdiAreaFitter): every move of it the
+// operator makes is its place, the moves that bring it onto a smaller
+// screen are not. The place is what is stored, so that back on the larger
+// screen the bar is where it was left.
+#include <QPoint>
 #include <QRect>
 
 class QWidget;
 
 namespace FloatingBarPlace {
 
-// Moves the bar's frame inside the area, remembering where it was left.
+// The place the bar was left at, as stored at the last close: it is brought
+// onto the screen from there, not from where restoring the bars put it
+// (which already cut it down to the screen of this start).
+void SetLeftAt(QWidget* pBar, const QPoint& place);
+// From now on each move of the bar by the operator, while it floats, is
+// its place.
+void Follow(QWidget* pBar);
+// Moves the bar's frame inside the area, from the place it was left at.
 void BringInside(QWidget* pBar, const QRect& area);
-// Before the bar's place is saved: back at the place it was left at,
-// unless it was moved since it was brought inside.
-void RestoreKept(QWidget* pBar);
+// The top-left corner of the client area the bar was left at while
+// floating.
+QPoint LeftAt(const QWidget* pBar);
 
 } // namespace FloatingBarPlace

@@ -19,8 +19,10 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QList>
 #include <QObject>
 #include <QTextDocument>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -125,16 +127,98 @@ TEST_F(SuperChannel, ALongTextIsTakenOverInOnePieceUnderATitleTrueAtOnce)
     int writes = 0;
     QObject::connect(form->GetRxWindow()->document(), &QTextDocument::contentsChange, [&writes] { ++writes; });
     SendRegisteredMessage(form, RegisteredMessage::nMsgSuperChannel, uintptr_t(-1), 5);
-    // The window written a few times (cleared, the header, the text, the
-    // indents), not once for every character.
+    // Its title names the frequency it was tuned to before anything else runs.
+    EXPECT_EQ(form->GetFrame()->windowTitle(), QStringLiteral("Ch 3: 1450Hz"));
+    QElapsedTimer clock;
+    clock.start();
+    while (form->RxPath().IsFilling() && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    // The window written a few times (cleared, the header, the text in a
+    // few slices, the indents), not once for every character.
     EXPECT_LT(writes, 10);
     const QString text = form->GetRxWindow()->toPlainText();
     const QString last = m_super->m_strText.section(QLatin1Char('\r'), -2, -2);
     EXPECT_TRUE(text.endsWith(last + QLatin1Char('\n'))) << text.right(60).toStdString();
     EXPECT_EQ(int(form->RxPath().GetKinds().size()), form->RxPath().Length());
-    // Its title names the frequency it was tuned to before anything else runs.
-    EXPECT_EQ(form->GetFrame()->windowTitle(), QStringLiteral("Ch 3: 1450Hz"));
+}
 
+// Days of one signal handed over: the window goes on answering while the
+// text goes in, and what reaches the window meanwhile follows the text,
+// none of it lost or put in between.
+TEST_F(SuperChannel, ADaysTextGoesInWhileTheWindowAnswersAndWhatArrivesMeanwhileFollowsIt)
+{
+    m_super->m_strText.clear();
+    for (int i = 0; m_super->m_strText.size() < 200000; ++i)
+        m_super->m_strText += QStringLiteral("over %1 de qt9xvk pse k\r").arg(i);
+    ASSERT_TRUE(testsupport::StartBrevioProgram(DSP_RECORDER));
+    CurrentSettings().m_bRxSlashZero = 0;
+    CFormRx* form = TheApp().GetMainFrame()->GetChannelWindow(1);
+    m_dsp.SetResult("fnGetRXFrequency", 1450);
+    m_super->m_bRunning = true;  // and reading the signal on
+    auto text = [form] { return form->GetRxWindow()->toPlainText(); };
+    // Asked of the window as the hand-off begins: answered before the text
+    // stands whole in it.
+    bool answeredWhileFilling = false;
+    bool answered = false;
+    QTimer::singleShot(0, form, [&] {
+        answered = true;
+        answeredWhileFilling = form->RxPath().IsFilling();
+        // A separator's characters reach the window meanwhile.
+        for (char c : QByteArray("\r<<mark>>"))
+            SendRegisteredMessage(form, RegisteredMessage::nMsgCharRdy, uintptr_t(uint8_t(c)), CRxTextPath::Separator);
+    });
+    SendRegisteredMessage(form, RegisteredMessage::nMsgSuperChannel, uintptr_t(-1), 5);
+    QElapsedTimer clock;
+    clock.start();
+    auto marked = [form] {
+        const QTextDocument* d = form->GetRxWindow()->document();
+        return d->characterAt(d->characterCount() - 2) == QLatin1Char('>');
+    };
+    while ((!answered || form->RxPath().IsFilling() || !marked()) && clock.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(answeredWhileFilling);
+    const QString shown = text();
+    const QString last = m_super->m_strText.section(QLatin1Char('\r'), -2, -2);
+    EXPECT_TRUE(shown.endsWith(last + QStringLiteral("\n\n<<mark>>"))) << shown.right(80).toStdString();
+    EXPECT_EQ(shown.count(QStringLiteral("<<mark>>")), 1);
+    EXPECT_EQ(shown.count(QStringLiteral(" pse k")), m_super->m_strText.count(QStringLiteral(" pse k")));
+    EXPECT_EQ(int(form->RxPath().GetKinds().size()), form->RxPath().Length());
+    EXPECT_EQ(form->RxPath().GetKinds().back(), CRxTextPath::Separator);
+}
+
+// The channel's title names the signal's frequency from the moment the
+// channel is tuned to it, before its text goes into the window, and not
+// before the channel is on it.
+TEST_F(SuperChannel, TheTitleNamesTheNewFrequencyOnceTheChannelIsOnItBeforeTheTextGoesIn)
+{
+    m_super->m_strText.clear();
+    for (int i = 0; m_super->m_strText.size() < 20000; ++i)
+        m_super->m_strText += QStringLiteral("over %1 de qt9xvk\r").arg(i);
+    ASSERT_TRUE(testsupport::StartBrevioProgram(DSP_RECORDER));
+    CFormRx* form = TheApp().GetMainFrame()->GetChannelWindow(3);
+    m_dsp.SetResult("fnGetRXFrequency", 1450);
+    m_dsp.Clear();
+    struct Seen {
+        QString title;
+        bool tuned;
+        int length;
+    };
+    QList<Seen> seen;
+    QObject::connect(form, &CFormRx::TitleChanged, [&](const QString& title) {
+        seen.append({title, m_dsp.Calls().contains(QStringLiteral("fnSetRXFrequency(1450, 0, 3)")),
+                     form->GetRxWindow()->document()->characterCount() - 1});
+    });
+    for (char c : QByteArray("earlier text"))
+        form->AddChar(uint8_t(c), CRxTextPath::Received);
+    const int before = form->GetRxWindow()->document()->characterCount() - 1;
+    ASSERT_GT(before, 0);
+    SendRegisteredMessage(form, RegisteredMessage::nMsgSuperChannel, uintptr_t(-1), 5);
+    ASSERT_FALSE(seen.isEmpty());
+    const Seen& first = seen.front();
+    EXPECT_EQ(first.title, QStringLiteral("Ch 4: 1450Hz"));
+    EXPECT_TRUE(first.tuned);
+    // The window still held its old text: nothing of the browser's yet.
+    EXPECT_EQ(first.length, before);
 }
 
 TEST_F(SuperChannel, WithTheBrowserStoppedDuringAHandOffTheChannelsOwnTextFollowsAtOnce)

@@ -41,6 +41,18 @@ protected:
         return s;
     }
 
+    // The text typed, sent text shown struck out, and a transmission started
+    // with the engine taking two characters at a time.
+    void StartSending(const QString& text)
+    {
+        QTextCharFormat struck;
+        struck.setFontStrikeOut(true);
+        sender.SetFormats(struck, QTextCharFormat());
+        sender.AddText(text, false, false);
+        dsp.SetResult("fnGetTXCharsRemaining", 2);
+        sender.StartStop(1);
+    }
+
     // The text shown in the sent format, from the start.
     QString Struck() const
     {
@@ -205,12 +217,7 @@ TEST_F(TxTextSenderTest, BackspaceAtTheBoundaryTakesTheLastSentCharacterBack)
 
 TEST_F(TxTextSenderTest, OnlyWhatTheEngineEchoedIsMarkedSentAndTheRestGoesNextTime)
 {
-    QTextCharFormat struck;
-    struck.setFontStrikeOut(true);
-    sender.SetFormats(struck, QTextCharFormat());
-    sender.AddText(QStringLiteral("ab\r\ncd[stop]ef gh"), false, false);
-    dsp.SetResult("fnGetTXCharsRemaining", 2);
-    sender.StartStop(1);
+    StartSending(QStringLiteral("ab\r\ncd[stop]ef gh"));
     EXPECT_EQ(OnAir(), QStringLiteral("ab"));
     EXPECT_EQ(Struck(), QString());
     // Each echo marks its character; a line end once both its bytes came
@@ -262,12 +269,7 @@ TEST_F(TxTextSenderTest, OnlyWhatTheEngineEchoedIsMarkedSentAndTheRestGoesNextTi
 
 TEST_F(TxTextSenderTest, WhatWentOutAfterTheRadioWasFoundInReceiveIsUnsentAgain)
 {
-    QTextCharFormat struck;
-    struck.setFontStrikeOut(true);
-    sender.SetFormats(struck, QTextCharFormat());
-    sender.AddText(QStringLiteral("cq de sw51 k"), false, false);
-    dsp.SetResult("fnGetTXCharsRemaining", 2);
-    sender.StartStop(1);
+    StartSending(QStringLiteral("cq de sw51 k"));
     // Echo by echo "cq de s" goes out; the radio was found in receive
     // after "cq d".
     for (int i = 0; i < 7; ++i) {
@@ -295,12 +297,7 @@ TEST_F(TxTextSenderTest, WhatWentOutAfterTheRadioWasFoundInReceiveIsUnsentAgain)
 TEST_F(TxTextSenderTest, ATakenBackCharacterIsMarkedOnlyWhileOnAir)
 {
     CurrentSettings().m_bTxBackspace = 1;
-    QTextCharFormat struck;
-    struck.setFontStrikeOut(true);
-    sender.SetFormats(struck, QTextCharFormat());
-    sender.AddText(QStringLiteral("abcd"), false, false);
-    dsp.SetResult("fnGetTXCharsRemaining", 2);
-    sender.StartStop(1);  // "ab" handed over
+    StartSending(QStringLiteral("abcd"));  // "ab" handed over
     sender.OnEcho();      // 'a' on air
     // 'b' taken back while still in the engine: its echo and that of the
     // backspace mark nothing.

@@ -250,6 +250,49 @@ TEST_F(AlarmDialogs, SaveAndLoadThroughTheChoosers)
     EXPECT_TRUE(dialog.IsModified());
 }
 
+// Load of a file with no alarms in it (a sound file, an empty or a foreign
+// text file, another kind of definitions) is refused with the file named:
+// the list stays as it was, so OK cannot save it emptied over the alarms file.
+TEST_F(AlarmDialogs, AFileWithNoAlarmsIsRefusedAndTheListKept)
+{
+    CAlarmsDlg dialog(nullptr);
+    dialog.show();
+    ASSERT_EQ(dialog.List()->GetItemCount(), 2);
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"sound.wav", QByteArray("RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0", 32), "it holds no alarms"},
+        {"empty.txt", QByteArray(), "it holds no alarms"},
+        {"letter.txt", "Dear Sir,\r\nthank you for the QSO\r\n", "it holds no alarms"},
+        {"macros.txt", "#\r\n100 CQ\r\n101 cq cq de <MyCall>\r\n-@-\r\n#@filetype=1", "it holds macro definitions"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = testsupport::dataFolder() + QLatin1Char('/') + QLatin1String(c.name);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        testsupport::prompter().clear();
+        testsupport::prompter().m_files = {path};
+        dialog.OnCommand(CAlarmsDlg::ID_LOAD);
+        ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+        const auto& box = testsupport::prompter().m_boxes[0];
+        EXPECT_EQ(box.caption, QStringLiteral("Error"));
+        EXPECT_EQ(box.text, QStringLiteral("\"%1\" is not an alarm definitions file: %2.\nNothing was loaded.")
+                                .arg(QDir::toNativeSeparators(path), QLatin1String(c.reason)));
+        EXPECT_EQ(dialog.WorkingList().GetCount(), 2);
+        EXPECT_EQ(dialog.List()->GetItemCount(), 2);
+        EXPECT_FALSE(dialog.IsModified());
+    }
+    // OK leaves the alarms as they were.
+    dialog.OnOK();
+    EXPECT_EQ(Alarms().GetCount(), 2);
+}
+
 TEST_F(AlarmDialogs, EditorTitleRuleIsCaseBlindAmongOthersButExactForItsOwn)
 {
     const QStringList titles = {QStringLiteral("Alpha"), QStringLiteral("Beta")};

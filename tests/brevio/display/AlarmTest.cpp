@@ -272,22 +272,32 @@ TEST_F(AlarmFixture, FileReadingRules)
 {
     const QString path = testsupport::dataFolder() + QStringLiteral("/hand.txt");
     // Codes in any order, unknown codes ignored, a record without 105 loads
-    // disabled, the last record without "-@-" is dropped.
+    // disabled.
     WriteAll(path, "# banner\r\n"
                    "102 First\r\n101 CQ\r\n999 ignored\r\n105 1\r\n-@-\r\n"
                    "102 Second\n101 qrz\n-@-\n"
-                   "200 0\r\n"
-                   "102 Lost\r\n101 x\r\n105 1");
+                   "200 0\r\n");
     CAlarmList list;
     list.Add(1, QStringLiteral("old"), QString(), QString(), 0, QString(), QString());
-    list.Load(path);
+    ASSERT_TRUE(list.Load(path));
     QStringList titles;
     list.GetTitles(titles);
-    EXPECT_EQ(titles, QStringList({"First", "Second"}));
+    ASSERT_EQ(titles, QStringList({"First", "Second"}));
     EXPECT_EQ(list.GetAt(0)->GetEnabled(), 1);
     EXPECT_EQ(list.GetAt(1)->GetEnabled(), 0);
     EXPECT_EQ(list.GetAt(0)->GetExpressionLower(), QStringLiteral("cq"));
     EXPECT_EQ(list.Enabled(), 0);
+
+    // A file that ends inside a record was cut short: refused with why, the
+    // list as it was.
+    const QString cut = testsupport::dataFolder() + QStringLiteral("/cut.txt");
+    WriteAll(cut, "102 Third\r\n101 de\r\n-@-\r\n102 Lost\r\n101 x\r\n105 1");
+    QString why;
+    EXPECT_FALSE(list.Load(cut, &why));
+    EXPECT_TRUE(why.contains(QLatin1String("cut short"))) << why.toStdString();
+    titles.clear();
+    list.GetTitles(titles);
+    EXPECT_EQ(titles, QStringList({"First", "Second"}));
 
     // A missing file: empty list, switch on, nothing said.
     list.Load(testsupport::dataFolder() + QStringLiteral("/none.txt"));

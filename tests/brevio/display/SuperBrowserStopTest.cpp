@@ -30,6 +30,9 @@
 
 #include <QCoreApplication>
 #include <QTest>
+
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #ifdef DSP_LIBRARY_REAL
@@ -243,6 +246,39 @@ TEST_F(SuperBrowserStop, AStopInTheTextEndsTheTransmissionAndTheRestWaits)
     onAir = Decode(second);
     EXPECT_TRUE(onAir.contains(QLatin1String("the stop k"))) << onAir.toStdString();
     EXPECT_FALSE(onAir.contains(QLatin1String("qt9xvk"))) << onAir.toStdString();
+}
+
+// F1 without autostop, and the browser's window then closed by its close box
+// or by Browser > Display: the transmission ends with the window, so no
+// transmitter stays keyed with nothing on screen to stop it.
+TEST_F(SuperBrowserStop, ClosingTheBrowserEndsItsTransmission)
+{
+    struct Way {
+        const char* name;
+        std::function<void()> close;
+    };
+    const Way ways[] = {
+        {"close box", [this] { view->GetFrame()->close(); }},
+        {"Browser > Display", [this] { frame->OnCommand(33490); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        if (!view->GetFrame()->isVisible())
+            frame->OnCommand(33490);
+        ASSERT_TRUE(view->GetFrame()->isVisible());
+        TransmitInto(dir + QStringLiteral("/closed.wav"));
+        tx->setPlainText(QStringLiteral("de qt9xvk k"));
+        view->OnCommand(CSuperView::IDC_START);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame->IsTransmitting() && tx->Sender().GetOnAirCount() > 0; },
+                                    testsupport::longestWaitMs() / 2))
+            << "nothing went on air: " << TheApp().GetLogView()->toPlainText().toStdString();
+        way.close();
+        EXPECT_FALSE(view->GetFrame()->isVisible());
+        EXPECT_TRUE(testsupport::WaitForLog(QStringLiteral("Status: [0] In Receive mode"), testsupport::longestWaitMs() / 2))
+            << "still transmitting: " << TheApp().GetLogView()->toPlainText().toStdString();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(frame->IsTransmitting());
+    }
 }
 
 #endif

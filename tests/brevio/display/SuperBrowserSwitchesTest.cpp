@@ -1,5 +1,6 @@
 // The Super Browser on the real engine with a recording of three stations,
-// as the operator moves around it: a channel window brought to the front
+// and with a band of 26 stations 400-2900 Hz for its 20 channels, as the
+// operator moves around it: a channel window brought to the front
 // and the browser back with its Display command, the browser closed and
 // opened again, a signal handed to channel 2. What the windows show is what
 // a receive channel reads from the same audio on its own, across every
@@ -35,8 +36,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -51,16 +55,66 @@ constexpr double kSpeed = 6.0;  // the engine reads the file six times faster th
 
 struct Station {
     int frequency;
-    const char* text;
+    std::string text;
 };
 // Long overs without repeats, so that each stretch of text can be found in one place only.
-const Station kStations[] = {
-    {1405, "the quick brown fox jumps over the lazy dog while my rig runs five watts into a wire dipole at "
-           "thirty feet and the band is open to europe tonight so i will stay on for a while de g4abc k "},
-    {760, "pack my box with five dozen liquor jugs said the ham who worked twelve new countries on forty "
-          "meters last week with a homebrew transceiver and a straight key de dl1xyz k "},
-    {2210, "sphinx of black quartz judge my vow is a sentence with every letter and it makes a fine test of "
-           "the decoder when the band is quiet and the noise is low de ja2qqq k "},
+std::vector<Station> ThreeStations()
+{
+    return {
+        {1405, "the quick brown fox jumps over the lazy dog while my rig runs five watts into a wire dipole at "
+               "thirty feet and the band is open to europe tonight so i will stay on for a while de g4abc k "},
+        {760, "pack my box with five dozen liquor jugs said the ham who worked twelve new countries on forty "
+              "meters last week with a homebrew transceiver and a straight key de dl1xyz k "},
+        {2210, "sphinx of black quartz judge my vow is a sentence with every letter and it makes a fine test of "
+               "the decoder when the band is quiet and the noise is low de ja2qqq k "},
+    };
+}
+
+// A busy band: a station every 100 Hz, more than the browser has channels,
+// each calling with words drawn at random and its own call among them.
+std::vector<Station> CrowdedBand()
+{
+    static const char* const kWords[] = {
+        "qsl", "rig", "ant", "wx", "name", "qth", "op", "tnx", "fer", "call", "pse", "agn", "hw", "cpy", "es", "ur",
+        "sig", "rst", "dipole", "watts", "beam", "band", "nice", "fb", "om", "cul", "73", "best", "dx", "rpt", "solid",
+        "here", "fine", "tonight", "sunny", "rain", "cold", "warm", "vertical", "loop", "radio", "station", "test",
+        "again", "good", "sri"};
+    uint32_t seed = 12345;
+    const auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    std::vector<Station> band;
+    for (int i = 0; i < 26; ++i) {
+        const std::string call = "qs" + std::to_string(10 + i) + char('a' + i) + char('b' + i * 7 % 25) +
+                                 char('c' + i * 3 % 24);
+        std::string text = "cq de " + call + " ";
+        while (text.size() < 170) {
+            text += kWords[next() % std::size(kWords)];
+            text += ' ';
+            if (next() % 9 == 0)
+                text += call + ' ';
+        }
+        band.push_back({400 + 100 * i, text + "de " + call + " k "});
+    }
+    return band;
+}
+
+struct Band {
+    const char* name;
+    std::vector<Station> (*stations)();
+    // How many of its stations the browser's channels are to have read, and
+    // how many of those from before it was closed to after it was opened.
+    int nRead;
+    int nAcross;
+};
+void PrintTo(const Band& band, std::ostream* os)
+{
+    *os << band.name;
+}
+const Band kBands[] = {
+    {"ThreeStations", ThreeStations, 3, 3},
+    {"CrowdedBand", CrowdedBand, 14, 12},
 };
 
 // The pieces of a window's text between its gap marks, as read.
@@ -85,7 +139,7 @@ QString ReadAsTheReference(const QString& piece, const QString& reference)
     return QStringLiteral("\"%1\" is not what was said: \"%2\"").arg(piece, reference);
 }
 
-class SuperBrowserSwitches : public ::testing::Test {
+class SuperBrowserSwitches : public ::testing::TestWithParam<Band> {
 protected:
     void SetUp() override
     {
@@ -96,9 +150,10 @@ protected:
         PreviousSettings().SetDefaults();
         InstallDisplayComponents();
 
+        m_stations = GetParam().stations();
         m_signal = testsupport::dataFolder() + QStringLiteral("/band.wav");
         std::vector<std::vector<float>> stations;
-        for (const Station& s : kStations)
+        for (const Station& s : m_stations)
             stations.push_back(StationSignal(s.frequency, 2.0, s.text));
         pskchannelsim::ChannelParams air;
         air.snrDb = 25;
@@ -109,12 +164,12 @@ protected:
             << error;
         // What a receive channel reads at each station from the same audio, on its own.
         QList<int> frequencies;
-        for (const Station& s : kStations)
+        for (const Station& s : m_stations)
             frequencies << s.frequency;
         QString why;
         m_reference = testsupport::DecodeWaveFile(m_signal, frequencies, &why);
-        ASSERT_EQ(m_reference.size(), 3) << why.toStdString();
-        for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(m_reference.size(), qsizetype(m_stations.size())) << why.toStdString();
+        for (int i = 0; i < m_reference.size(); ++i)
             ASSERT_TRUE(m_reference[i].contains(QStringLiteral(" de "))) << m_reference[i].toStdString();
 
         ASSERT_TRUE(testsupport::StartBrevioProgram(DSP_LIBRARY_REAL, testsupport::kSuperBrowserLayout,
@@ -158,7 +213,8 @@ protected:
     }
 
     // Plays the file to its end; each step runs once the file has played
-    // that many seconds.
+    // that many seconds. The three seconds a start takes no text run with
+    // the file too: on the wall they would span many more of its seconds.
     struct Step {
         double seconds;
         std::function<void()> action;
@@ -166,9 +222,19 @@ protected:
     bool PlayWith(std::vector<Step> steps)
     {
         size_t next = 0;
+        double starting = -1;
         const auto finished = [&] {
             while (next < steps.size() && m_clock->FileSeconds() >= steps[next].seconds)
                 steps[next++].action();
+            if (!m_view->IsTimerActive(102)) {
+                starting = -1;
+            } else if (starting < 0) {
+                starting = m_clock->FileSeconds();
+            } else if (m_clock->FileSeconds() >= starting + 3) {
+                m_view->StopTimer(102);
+                m_view->OnTimer(102);
+                starting = -1;
+            }
             return TheApp().GetLogView()->toPlainText().contains(QStringLiteral("Status: [4] Input wave file finished"));
         };
         QElapsedTimer clock;
@@ -185,16 +251,19 @@ protected:
         return false;
     }
 
-    // The browser slot on a station's signal.
+    // The browser slot locked on a station's signal; -1 when none reads it.
     int SlotOf(int station) const
     {
         for (int i = 0; i < m_view->GetChannelCount(); ++i) {
             const CSuperChannel& c = m_view->Engine().Channel(i);
-            if (!c.GetRawText().isEmpty() && std::abs(c.GetCurrentFrequency() - kStations[station].frequency) <= 25)
+            if (!c.GetRawText().isEmpty() &&
+                std::abs(c.GetCurrentFrequency() - m_stations[size_t(station)].frequency) <= kLocked)
                 return i;
         }
         return -1;
     }
+    // A channel further off than its AFC limit reads the station's sidebands.
+    static constexpr int kLocked = 10;
 
     QString Slots() const
     {
@@ -207,6 +276,7 @@ protected:
     }
 
     platform::FakeSleeper m_sleeper;
+    std::vector<Station> m_stations;
     QString m_signal;
     QStringList m_reference;
     CSuperView* m_view = nullptr;
@@ -216,7 +286,7 @@ protected:
 
 } // namespace
 
-TEST_F(SuperBrowserSwitches, EachBoxReadsOnAcrossViewSwitchesAndMarksWhereItWasClosed)
+TEST_P(SuperBrowserSwitches, EachBoxReadsOnAcrossViewSwitchesAndMarksWhereItWasClosed)
 {
     const auto command = [this](int nCommand) { return [this, nCommand] { m_main->OnCommand(nCommand); }; };
     ASSERT_TRUE(PlayWith({
@@ -235,13 +305,19 @@ TEST_F(SuperBrowserSwitches, EachBoxReadsOnAcrossViewSwitchesAndMarksWhereItWasC
          }},
     })) << Slots().toStdString();
 
-    for (int station = 0; station < 3; ++station) {
+    int read = 0;
+    int across = 0;
+    for (int station = 0; station < int(m_stations.size()); ++station) {
         const int slot = SlotOf(station);
-        ASSERT_GE(slot, 0) << station << "\n" << Slots().toStdString();
+        if (slot < 0)
+            continue;
+        ++read;
         const CSuperChannel& c = m_view->Engine().Channel(slot);
-        // One gap, where it was closed; the words either side as said.
+        // One gap, where it was closed (none for a signal it found only
+        // after); the words either side as said.
         const QStringList pieces = Pieces(c.GetDisplayText());
-        EXPECT_EQ(pieces.size(), 2) << c.GetDisplayText().toStdString();
+        EXPECT_LE(pieces.size(), 2) << c.GetDisplayText().toStdString();
+        across += pieces.size() == 2 ? 1 : 0;
         for (const QString& piece : pieces) {
             const QString wrong = ReadAsTheReference(piece, m_reference[station]);
             EXPECT_TRUE(wrong.isEmpty()) << "station " << station << ": " << wrong.toStdString();
@@ -249,9 +325,11 @@ TEST_F(SuperBrowserSwitches, EachBoxReadsOnAcrossViewSwitchesAndMarksWhereItWasC
         EXPECT_TRUE(m_reference[station].trimmed().endsWith(pieces.last().right(20)))
             << "read to the end: " << pieces.last().toStdString();
     }
+    EXPECT_GE(read, GetParam().nRead) << Slots().toStdString();
+    EXPECT_GE(across, GetParam().nAcross) << Slots().toStdString();
 }
 
-TEST_F(SuperBrowserSwitches, AHandedOffSignalReadsOnInTheChannelWithoutAHole)
+TEST_P(SuperBrowserSwitches, AHandedOffSignalReadsOnInTheChannelWithoutAHole)
 {
     int slot = -1;
     ASSERT_TRUE(PlayWith({
@@ -279,5 +357,8 @@ TEST_F(SuperBrowserSwitches, AHandedOffSignalReadsOnInTheChannelWithoutAHole)
     EXPECT_TRUE(m_reference[0].trimmed().endsWith(pieces.last().right(20))) << "read to the end: " << text.toStdString();
     EXPECT_GT(pieces.last().size(), 120) << text.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Bands, SuperBrowserSwitches, ::testing::ValuesIn(kBands),
+                         [](const ::testing::TestParamInfo<Band>& info) { return std::string(info.param.name); });
 
 #endif

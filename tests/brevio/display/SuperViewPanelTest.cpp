@@ -167,6 +167,22 @@ TEST_F(PanelFixture, TransmitLockAndRetune)
     EXPECT_EQ(m_frame->GetStatusText(), QStringLiteral("Receiving"));
 }
 
+TEST_F(PanelFixture, TxMenuEraseAllEmptiesThePanelsTransmitWindow)
+{
+    CSuperView* view = CreateWithPanel();
+    bool enabled = false, checked = false;
+    view->UpdateCommand(32797, enabled, checked);
+    EXPECT_FALSE(enabled);
+    view->GetTxWindow()->AddText(QStringLiteral("qt2kcx de qt7tst"), false, false);
+    view->UpdateCommand(32797, enabled, checked);
+    ASSERT_TRUE(enabled);
+    // What the menu offers does what the panel's own erase button does.
+    view->OnCommand(32797);
+    EXPECT_TRUE(TxText().isEmpty());
+    view->UpdateCommand(32797, enabled, checked);
+    EXPECT_FALSE(enabled);
+}
+
 TEST_F(PanelFixture, MacroListNumbersTheFirstTwentyAndCtrlDigitsSendThem)
 {
     for (int i = 0; i < 26; ++i) {

@@ -17,6 +17,9 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRect>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolButton>
 
 namespace {
@@ -175,6 +178,14 @@ TEST(GridCalculatorTexts, DegreesMinutesAndSeconds)
     EXPECT_EQ(input.lon[1], QStringLiteral("00"));
     EXPECT_EQ(input.lon[2], QStringLiteral("07"));
     EXPECT_EQ(input.lat[0], QStringLiteral("51"));
+    // A letter is no number to pad: it stays and is named as typed.
+    for (const char* typed : {"x", "o", ","}) {
+        CGridCalculator::Input letters;
+        letters.lat[0] = QStringLiteral("51");
+        letters.lon[1] = QString::fromLatin1(typed);
+        EXPECT_EQ(CGridCalculator::Compute(letters), QStringLiteral("Longitude: \"%1\" is not a number").arg(typed));
+        EXPECT_EQ(letters.lon[1], QString::fromLatin1(typed));
+    }
 }
 
 class DistanceTools : public testsupport::ToolsFixture {
@@ -333,6 +344,21 @@ TEST_F(DistanceTools, CalculatorsAreMadeOnceAndToggledByTheirCommands)
     EXPECT_EQ(grid->Edit(CGridCalculator::IDC_LON1)->text(), QStringLiteral("1a-2"));
     grid->OnOK();
     EXPECT_EQ(grid->Edit(CGridCalculator::IDC_RESULT)->text(), QStringLiteral("Longitude: \"1a-2\" is not a number"));
+    // The longest refusal shows whole: the field holds as many characters as
+    // a degrees field takes.
+    QLineEdit* lon = grid->Edit(CGridCalculator::IDC_LON1);
+    lon->setText(QString(lon->maxLength(), QLatin1Char('W')));
+    grid->OnOK();
+    QLineEdit* result = grid->Edit(CGridCalculator::IDC_RESULT);
+    const QString refusal = QStringLiteral("Longitude: \"%1\" is not a number").arg(lon->text());
+    ASSERT_EQ(result->text(), refusal);
+    // The text's room: the field less its frame and the text margins.
+    QStyleOptionFrame option;
+    option.initFrom(result);
+    option.lineWidth = result->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, result);
+    const QRect room = result->style()->subElementRect(QStyle::SE_LineEditContents, &option, result);
+    EXPECT_LE(result->fontMetrics().horizontalAdvance(refusal) + 4, room.width())
+        << "\"" << refusal.toStdString() << "\" (" << result->fontMetrics().horizontalAdvance(refusal) << ") in " << room.width() << " pixels";
 
     frame->OnCommand(33564);
     EXPECT_FALSE(grid->isVisible());

@@ -102,7 +102,27 @@ protected:
         return o;
     }
 };
+// A radio whose acknowledgement of the first PTT-on comes after the link
+// stopped waiting for it: it keyed all the same.
+class RemoteCommandLateKeyAnswer : public RemoteCommandTest {
+protected:
+    testsupport::Simulator::Options RadioOptions() const override
+    {
+        testsupport::Simulator::Options o;
+        o.faults << QStringLiteral("late-answer:op=08,delay=900,count=1");
+        return o;
+    }
+};
 } // namespace
+
+TEST_F(RemoteCommandLateKeyAnswer, PttOnTheRadioTookLateIsAnsweredAsDone)
+{
+    panel->frequency = 7040000;
+    EXPECT_EQ(handler->Handle(CRemoteCommand::REMOTE_PTT_ON, 0), 7040000u);
+    EXPECT_TRUE(handler->IsKeyedForRemote());
+    EXPECT_TRUE(link->IsKnownTransmitting());
+    EXPECT_TRUE(notices.isEmpty()) << notices.join(QLatin1Char('\n')).toStdString();
+}
 
 TEST_F(RemoteCommandDeafRadio, PttOnTheRadioDidNotTakeIsAnsweredZero)
 {
@@ -112,7 +132,9 @@ TEST_F(RemoteCommandDeafRadio, PttOnTheRadioDidNotTakeIsAnsweredZero)
     EXPECT_EQ(handler->Handle(CRemoteCommand::REMOTE_PTT_ON, 0), 0u);
     EXPECT_TRUE(handler->IsKeyedForRemote());
     EXPECT_EQ(handler->Handle(CRemoteCommand::REMOTE_PTT_ON, 0), 7040000u);
-    EXPECT_EQ(newFrames(), hexList({"00 00 00 00 08", "00 00 00 00 08"}));
+    // Unanswered, the PTT-on is judged by the transmitter status, which
+    // reads receive.
+    EXPECT_EQ(newFrames(), hexList({"00 00 00 00 08", "00 00 00 00 F7", "00 00 00 00 08"}));
 }
 
 TEST_F(RemoteCommandTest, PttOnWhileTheRadioScansIsRefusedWithNothingSent)

@@ -217,11 +217,13 @@ TEST_F(NavigatorProgram, AFavouriteClickedInTheNavigatorTunesTheRadio)
     const uint32_t before = view->GetFrequency();
     clickFavourite("2m/Switzerland/Repeater North");
     const QList<QByteArray> frames = newFrames();
-    ASSERT_GE(frames.size(), 3);
-    EXPECT_EQ(frames.mid(0, 3), QList<QByteArray>({hex("08 00 00 00 07"), hex("14 56 62 50 01"), hex("08 00 00 00 07")}));
+    ASSERT_GE(frames.size(), 4);
+    // The transmitter's status first: a transmitting radio is not retuned.
+    EXPECT_EQ(frames.at(0), hex("00 00 00 00 F7"));
+    EXPECT_EQ(frames.mid(1, 3), QList<QByteArray>({hex("08 00 00 00 07"), hex("14 56 62 50 01"), hex("08 00 00 00 07")}));
     // Then the repeater steps: two record writes and the three commands.
     QList<QByteArray> commands;
-    for (const QByteArray& f : frames.mid(3))
+    for (const QByteArray& f : frames.mid(4))
         if (uint8_t(f.at(4)) != 0xBB)
             commands << f;
     ASSERT_EQ(commands.size(), 5);
