@@ -206,19 +206,18 @@ QList<Simulator::Exchange> Simulator::exchanges() const
 {
     // "HH:MM:SS.mmm +Nms P1 P2 P3 P4 OP -> REPLY [note]"
     static const QRegularExpression re(QStringLiteral(
-        R"(^(\S+) \+(\d+)ms ((?:[0-9A-F]{2} ){4}[0-9A-F]{2}) -> (-|(?:[0-9A-F]{2} ?)+?)(?: \[(.*)\])?$)"));
+        R"(^\S+ \+(\d+)ms ((?:[0-9A-F]{2} ){4}[0-9A-F]{2}) -> (-|(?:[0-9A-F]{2} ?)+?)(?: \[(.*)\])?$)"));
     QList<Exchange> list;
     for (const QString& line : journalLines()) {
         const auto m = re.match(line);
         if (!m.hasMatch())
             continue;
         Exchange e;
-        e.clock = QTime::fromString(m.captured(1), QStringLiteral("HH:mm:ss.zzz"));
-        e.elapsedMs = m.captured(2).toLongLong();
-        e.frame = QByteArray::fromHex(m.captured(3).toLatin1());
-        if (m.captured(4) != QStringLiteral("-"))
-            e.reply = QByteArray::fromHex(m.captured(4).toLatin1());
-        e.note = m.captured(5);
+        e.elapsedMs = m.captured(1).toLongLong();
+        e.frame = QByteArray::fromHex(m.captured(2).toLatin1());
+        if (m.captured(3) != QStringLiteral("-"))
+            e.reply = QByteArray::fromHex(m.captured(3).toLatin1());
+        e.note = m.captured(4);
         list << e;
     }
     return list;

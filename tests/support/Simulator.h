@@ -45,7 +45,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QTime>
 #include <cstdint>
 #include <memory>
 
@@ -87,7 +86,6 @@ public:
         QByteArray reply;               // bytes sent (empty: silent)
         QString note;                   // "silent: line ...", "fault short-reply", ...
         qint64 elapsedMs = 0;           // since the simulator started
-        QTime clock;                    // the time of day it came (the test's clock too)
     };
 
     Simulator();

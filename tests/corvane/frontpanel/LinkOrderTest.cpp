@@ -22,7 +22,6 @@
 #include <QElapsedTimer>
 #include <QLocalSocket>
 #include <QStringList>
-#include <QTime>
 #include <QtEndian>
 #include <cstring>
 #include <functional>
@@ -680,7 +679,7 @@ TEST_F(LinkOrder, AReleaseOwedGoesNextAfterTheStatusReadThatFindsTheRadioTransmi
 // A radio that leaves one reply in three unanswered, or answers it late,
 // keyed for the other program or by the Transmit window: a PTT-off asked for
 // while the panel's poll waits for such a reply does not wait out the read's
-// time-out, but reaches the radio within half a second, over after over.
+// time-out, but is the next frame the radio gets, over after over.
 // The reply of the read cut short, should it still come, is never taken for
 // the answer to a later read: the panel shows nothing the radio did not
 // report, and reads it whole again once it is quick.
@@ -693,6 +692,15 @@ struct SlowReadCase {
 void PrintTo(const SlowReadCase& c, std::ostream* os)
 {
     *os << c.name;
+}
+
+// How long the link waits for the reply to a read of the panel's poll
+// before it counts as unanswered: 500 ms and 200 ms a byte.
+int ReadTimeOutMs(const QByteArray& frame)
+{
+    const uint8_t op = uint8_t(frame.at(4));
+    const int bytes = op == 0x03 ? 5 : (op == 0xBB || op == 0xBD) ? 2 : 1;
+    return 500 + 200 * bytes;
 }
 
 class LinkOrderSlowRead : public LinkOrder, public ::testing::WithParamInterface<SlowReadCase> {
@@ -729,7 +737,7 @@ TEST_P(LinkOrderSlowRead, APttOffDoesNotWaitForAReplyTheRadioLeavesUnanswered)
         else
             Key();
         const qsizetype from = sim->exchanges().size();
-        QTime asked;
+        qsizetype held = -1;  // the read the radio leaves waiting when the PTT-off is asked for
         bool done = false;
         RunSlow([&] {
             for (int polls = 0; polls < 20 && !done; ++polls) {
@@ -737,7 +745,7 @@ TEST_P(LinkOrderSlowRead, APttOffDoesNotWaitForAReplyTheRadioLeavesUnanswered)
                 check("keyed");
             }
         }, [&](int) {
-            if (!asked.isValid()) {
+            if (held < 0) {
                 // Waiting for a reply the radio left unanswered, or holds back.
                 const QList<testsupport::Simulator::Exchange> all = sim->exchanges();
                 if (all.size() <= from || !all.last().note.startsWith(QLatin1String("fault")))
@@ -746,20 +754,24 @@ TEST_P(LinkOrderSlowRead, APttOffDoesNotWaitForAReplyTheRadioLeavesUnanswered)
                     Link().QueueUrgent([this] { Link().ReturnToReceive(); });
                 else
                     Write(client, CRemoteCommand::REMOTE_PTT_OFF, 0);
-                asked = QTime::currentTime();
+                held = all.size() - 1;
                 return false;
             }
             done = IndexOf(kPttOff, from) >= 0;
             // Quick once it went: the rest of the poll does not drag on.
             return done;
         });
-        ASSERT_TRUE(asked.isValid()) << "no reply was left unanswered\n" << Journal(from).toStdString();
+        ASSERT_GE(held, 0) << "no reply was left unanswered\n" << Journal(from).toStdString();
         const qsizetype off = IndexOf(kPttOff, from);
         ASSERT_GE(off, 0) << "no PTT-off\n" << Journal(from).toStdString();
+        // Both times from the radio's own clock: what the test's process is
+        // late to see does not count.
         const QList<testsupport::Simulator::Exchange> all = sim->exchanges();
-        EXPECT_LE(asked.msecsTo(all[off].clock), 500)
-            << "asked at " << asked.toString(QStringLiteral("HH:mm:ss.zzz")).toStdString() << "\n"
-            << Journal(from).toStdString();
+        const qint64 timedOutAt = all[held].elapsedMs + ReadTimeOutMs(all[held].frame);
+        EXPECT_EQ(off - held - 1, 0) << "frames between the read and the PTT-off\n" << Journal(held).toStdString();
+        EXPECT_LT(all[off].elapsedMs, timedOutAt)
+            << "the PTT-off waited for the read's time-out (+" << timedOutAt << "ms)\n"
+            << Journal(held).toStdString();
         if (!c.own)
             EXPECT_NE(Answer(client).value_or(0), 0u) << "answered as not back in receive";
         // A reply still to come (late) falls among the next polls' reads.
