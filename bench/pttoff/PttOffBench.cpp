@@ -20,11 +20,13 @@
 #include "platform/LocalMessaging.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QThread>
@@ -32,6 +34,8 @@
 #include <QtEndian>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include <csignal>
