@@ -947,6 +947,11 @@ TEST_F(ThroughCorvane, ABoxShownWhileTheOperatorWasAwayAnswersOverTheOpenBeacon)
     ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
     EXPECT_TRUE(WaitFor([&] { return shown().isEmpty(); }, 3000))
         << "Return did not close the box: " << shown().join(QStringLiteral(" | ")).toStdString();
+    // The keyboard goes back to the beacon once the window manager has
+    // taken the box away: on a busy machine a key pressed before that went
+    // to the window behind.
+    EXPECT_TRUE(WaitFor([&] { return ActiveTitle(BrevioProbe()).startsWith(QLatin1String("Beacon: ")); }))
+        << "the keyboard did not come back to the beacon: " << ActiveTitle(BrevioProbe()).toStdString();
     ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
     EXPECT_TRUE(WaitFor([&] { return WindowOf(Brevio(), beaconTitle) == 0; }, 3000))
         << "the beacon did not answer Escape";

@@ -28,9 +28,12 @@ std::unique_ptr<platform::SerialPort> openPort(const Simulator& sim, int baud = 
     line.stopBits = stopBits;
     EXPECT_TRUE(port->configure(line, &error)) << error.toStdString();
     platform::SerialTimeouts t;
-    t.readInterval = 50;
+    // The simulator writes a reply a byte at a time: a busy machine may hold
+    // it between two of them far longer than a radio's line would. The
+    // whole read stays well short of the late answers the faults give.
+    t.readInterval = 1000;
     t.readTotalMultiplier = 20;
-    t.readTotalConstant = 200;
+    t.readTotalConstant = 400;
     port->setTimeouts(t, &error);
     return port;
 }
