@@ -12,6 +12,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTest>
@@ -270,9 +271,9 @@ TEST_F(RadioPanelLateReplies, EveryThirdReplyLateInStepWithThePoll)
     ASSERT_EQ(host.renders, 1);
     const CRadioStatus truth = panel->GetStatusRecord();
     ASSERT_FALSE(truth.m_bFailed);
-    // A stated time: polls that must wait for late replies take a few
-    // seconds each.
-    constexpr int kWholeWithinMs = 15000;
+    // Whole within a stated count of polls: each poll that meets a late
+    // reply waits for it, within its share, and the next reads on from there.
+    constexpr int kWholeWithinPolls = 2;
     bool whole = false;
     QStringList wrong;
     host.onRender = [&] {
@@ -286,19 +287,28 @@ TEST_F(RadioPanelLateReplies, EveryThirdReplyLateInStepWithThePoll)
         whole = whole || (same && !s.m_bFailed && !s.m_bIncomplete);
     };
     ASSERT_TRUE(sim->setFaultsArmed(true));
-    const qsizetype from = sim->exchanges().size();
     // One frame ahead of the polls puts each poll's first status read on
     // the late reply: failed, a poll is three frames, and so stays in step.
     uint32_t frequency = 0;
     uint8_t mode = 0;
     ASSERT_TRUE(link->ReadFrequencyAndMode(frequency, mode));
+    const qsizetype from = sim->exchanges().size();
+    // Each poll, rendered or failed, begins with a frequency read (a second
+    // one within a poll counts too, which only makes the check stricter).
+    const auto pollsBegun = [&] {
+        int n = 0;
+        const auto journal = sim->exchanges();
+        for (qsizetype i = from; i < journal.size(); ++i)
+            n += journal[i].frame.size() == 5 && uint8_t(journal[i].frame[4]) == 0x03;
+        return n;
+    };
     panel->StartTimers();
-    QElapsedTimer clock;
-    clock.start();
-    while (!whole && clock.elapsed() < kWholeWithinMs)
+    // Only a guard against a poll that never ends: the count is the check.
+    QDeadlineTimer guard(45000);
+    while (!whole && pollsBegun() <= kWholeWithinPolls && !guard.hasExpired())
         runFor(50);
     panel->StopTimers();
-    EXPECT_TRUE(whole) << "not read whole within " << kWholeWithinMs << " ms\n"
+    EXPECT_TRUE(whole) << "not read whole in " << kWholeWithinPolls << " polls\n"
                        << testsupport::JournalText(sim->exchanges(), from).toStdString();
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QStringLiteral("; ")).toStdString();
 }
