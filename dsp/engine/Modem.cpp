@@ -3,9 +3,11 @@
 #include "PskModemApi.h"
 #include "engine/StatusCodes.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace pskdsp {
 namespace {
@@ -143,6 +145,8 @@ int Modem::startSoundCard(const PskMessageSink* sink, int card, int channels, in
     m_rewind = false;
     m_stop = false;
     m_outputSamples = 0;
+    m_cutEnd = 0;
+    m_abortPending = false;
     m_thread = std::thread(&Modem::run, this);
     return ok();
 }
@@ -342,22 +346,43 @@ void Modem::processBlock(const float* in, float* out, std::vector<Message>& mess
         case TxEvents::Completed: m.wParam = uintptr_t(kStatusTxComplete); break;
         case TxEvents::Receiving: m.wParam = uintptr_t(kStatusReceive); break;
         }
-        m_txReports.push_back({m_outputSamples + e.sample, e.kind, m});
+        const bool cut = e.kind == TxEvents::Receiving && std::exchange(m_abortPending, false);
+        m_txReports.push_back({m_outputSamples + e.sample, e.kind, m, cut});
     }
 }
 
 void Modem::releaseTxReports(long long gone, std::vector<Message>& messages)
 {
+    // An aborted transmission unkeys once its fade is made: the operator
+    // wants the transmitter off now, and what the card still holds of it
+    // then plays into a radio already on receive.
+    const auto cutAt = std::find_if(m_txReports.begin(), m_txReports.end(), [](const TxReport& r) { return r.cut; });
+    size_t cutLeft = cutAt == m_txReports.end() ? 0 : size_t(cutAt - m_txReports.begin()) + 1;
     while (!m_txReports.empty()) {
         const TxReport& r = m_txReports.front();
-        // The radio is keyed as the audio starts on its way, not once it
-        // has come out; after everything reported before, though.
-        if (r.kind != TxEvents::Transmitting && r.sample > gone)
+        const bool cut = cutLeft > 0;
+        if (cut)
+            --cutLeft;
+        if (r.kind == TxEvents::Transmitting) {
+            // The radio is keyed as the audio starts on its way, not once it
+            // has come out; but not while a cut transmission still plays.
+            if (gone < m_cutEnd)
+                break;
+        } else if (r.sample > gone && !cut) {
+            // After everything reported before.
             break;
+        }
+        if (cut && r.kind == TxEvents::Echo && r.sample > gone) {
+            // Never went on air.
+            m_txReports.pop_front();
+            continue;
+        }
         if (r.kind == TxEvents::Transmitting)
             key(true);
         else if (r.kind == TxEvents::Receiving)
             key(false);
+        if (r.cut)
+            m_cutEnd = r.sample;
         messages.push_back(r.message);
         m_txReports.pop_front();
     }
@@ -565,6 +590,12 @@ int Modem::stopTx()
 int Modem::abortTx()
 {
     std::lock_guard<CallerFirstMutex> lock(m_mutex);
+    // A transmission already ended, its tail still in the card, is cut too.
+    auto ended = std::find_if(m_txReports.begin(), m_txReports.end(), [](const TxReport& r) { return r.kind == TxEvents::Receiving; });
+    if (ended != m_txReports.end())
+        ended->cut = true;
+    if (m_tx.active())
+        m_abortPending = true;
     m_tx.abort();
     return 0;
 }

@@ -99,6 +99,7 @@ private:
         long long sample; // of the output since the start
         TxEvents::Kind kind;
         Message message;
+        bool cut = false; // a receive after an abort: not held for the card
     };
 
     int ok();
@@ -147,6 +148,8 @@ private:
     std::atomic<bool> m_stop{false};
     long long m_outputSamples = 0; // made since the start
     std::deque<TxReport> m_txReports; // under m_mutex
+    bool m_abortPending = false;      // the fade's receive is cut short
+    long long m_cutEnd = 0;           // where the last cut transmission's audio ends
     double m_fileSpeed = 1.0;
 
     std::mutex m_errorMutex;

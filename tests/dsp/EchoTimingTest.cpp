@@ -1,16 +1,24 @@
 // A transmitted character is echoed once its audio has left the engine:
 // written into the output wave file, or played out of the sound card's
 // buffer. Whatever had left when an echo came (as another program reads
-// the file) decodes to every character echoed so far.
+// the file) decodes to every character echoed so far. The return to
+// receive waits for the card to play the over's tail, but not after an
+// abort: then the transmitter goes off as soon as the fade is made.
 #include "EngineHarness.h"
+#include "engine/PttLine.h"
+#include "engine/SoundDevice.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <memory>
+#include <mutex>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -40,6 +48,8 @@ public:
             auto* self = static_cast<EchoRecorder*>(ctx);
             if (msg == PSK_MSG_CHARACTER && l < 0)
                 self->m_echoes.push_back({char(w & 0xFF), framesOf(self->m_path)});
+            if (msg == PSK_MSG_STATUS && w == 0)
+                self->m_receiveAt = framesOf(self->m_path);
             self->m_log.add({msg, intptr_t(w), l});
         };
     }
@@ -47,9 +57,12 @@ public:
     MessageLog& log() { return m_log; }
     // Read once the modem has stopped.
     const std::vector<std::pair<char, long long>>& echoes() const { return m_echoes; }
+    long long receiveAt() const { return m_receiveAt; }
+    const std::string& path() const { return m_path; }
 
 private:
     std::string m_path;
+    long long m_receiveAt = -1;
     PskMessageSink m_sink{};
     MessageLog m_log;
     std::vector<std::pair<char, long long>> m_echoes;
@@ -137,6 +150,139 @@ TEST_P(EchoTiming, EachEchoFollowsTheAudioOfItsCharacter)
         EXPECT_EQ(decoded.substr(0, echoed.size()), echoed) << "decoded \"" << decoded << "\"";
     }
 }
+
+// The frames of the file of what left as the COM-port PTT line went low
+// after having been keyed.
+class UnkeyRecorder final : public pskdsp::PttLine {
+public:
+    struct Record {
+        std::mutex mutex;
+        bool keyed = false;
+        long long unkeyedAt = -1;
+    };
+    UnkeyRecorder(std::shared_ptr<Record> record, std::string path) : m_record(std::move(record)), m_path(std::move(path)) {}
+    bool open(const std::string&, std::string*) override { return true; }
+    bool setLines(bool rts, bool dtr, std::string*) override
+    {
+        std::lock_guard<std::mutex> lock(m_record->mutex);
+        if (rts || dtr)
+            m_record->keyed = true;
+        else if (m_record->keyed && m_record->unkeyedAt < 0)
+            m_record->unkeyedAt = framesOf(m_path);
+        return true;
+    }
+    void close() override {}
+
+private:
+    std::shared_ptr<Record> m_record;
+    std::string m_path;
+};
+
+// Where the audio sent ends: past its last sound.
+long long endOfSound(const std::vector<float>& samples)
+{
+    long long end = static_cast<long long>(samples.size());
+    while (end > 0 && samples[size_t(end - 1)] == 0.0f)
+        --end;
+    return end;
+}
+
+struct Ending {
+    const char* name;
+    bool abort;      // Escape, else the over ends by itself
+    const char* text;
+};
+
+const Ending kEndings[] = {
+    {"Abort", true, "an over long enough to be cut off in the middle of its text"},
+    {"OverEnd", false, "tail 73"},
+};
+
+void PrintTo(const Ending& ending, std::ostream* os)
+{
+    *os << ending.name;
+}
+
+class CardOverEnd : public ::testing::TestWithParam<Ending> {
+protected:
+    void TearDown() override
+    {
+        unsetenv("PSKMODEM117_SOUNDCARD_FILE");
+        unsetenv("PSKMODEM117_SOUNDCARD_OUTPUT");
+    }
+};
+
+TEST_P(CardOverEnd, AnAbortUnkeysBeforeTheCardPlaysTheFadeAnOverEndAfterItsTail)
+{
+    const Ending& ending = GetParam();
+    const std::string silence = scratchPath("over-end-in.wav");
+    const std::string out = scratchPath(std::string("over-end-") + ending.name + ".wav");
+    writeSilence(silence, 1.0);
+    setenv("PSKMODEM117_SOUNDCARD_FILE", silence.c_str(), 1);
+    setenv("PSKMODEM117_SOUNDCARD_OUTPUT", out.c_str(), 1);
+
+    EchoRecorder recorder(out);
+    auto line = std::make_shared<UnkeyRecorder::Record>();
+    pskdsp::Modem modem;
+    modem.setPttLineFactory([line, out] { return std::make_unique<UnkeyRecorder>(line, out); });
+    ASSERT_EQ(modem.setComPort(1, 3), 0) << modem.errorString();
+    ASSERT_EQ(modem.sendTxString(ending.text), 0);
+    ASSERT_EQ(modem.startSoundCard(recorder.sink(), -1, 50, PSK_START_NO_OUTPUT_ECHO), 0) << modem.errorString();
+    ASSERT_EQ(modem.startTx(0), 0) << modem.errorString();
+    if (ending.abort) {
+        // In the middle of the text, with the card's buffer full of it.
+        ASSERT_TRUE(recorder.log().waitFor([](const std::vector<Posted>& v) {
+            return std::count_if(v.begin(), v.end(), [](const Posted& p) { return p.message == PSK_MSG_CHARACTER && p.lParam < 0; }) >= 3;
+        })) << "fewer echoes than the abort waits for";
+        modem.abortTx();
+    } else {
+        modem.stopTx();
+    }
+    ASSERT_TRUE(recorder.log().waitStatus(0)) << "no return to receive";
+    // What the card held at the return to receive plays on before the stop.
+    const long long heard = recorder.receiveAt() + pskdsp::SoundDevice::kStandInDelay + 2 * pskdsp::Modem::kBlock;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (framesOf(out) < heard && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    modem.stopSoundCard();
+    ASSERT_GE(framesOf(out), heard) << "the card did not play what it held";
+
+    const std::vector<float> samples = readWave(out);
+    const long long sound = endOfSound(samples);
+    ASSERT_GT(sound, 0);
+    long long unkeyedAt = 0;
+    {
+        std::lock_guard<std::mutex> lock(line->mutex);
+        unkeyedAt = line->unkeyedAt;
+    }
+    ASSERT_GE(recorder.receiveAt(), 0);
+    ASSERT_GE(unkeyedAt, 0) << "the PTT line was never keyed and released";
+    if (ending.abort) {
+        EXPECT_LT(recorder.receiveAt(), sound) << "receive reported once the card had played the fade";
+        EXPECT_LT(unkeyedAt, sound) << "PTT line released once the card had played the fade";
+    } else {
+        EXPECT_GE(recorder.receiveAt(), sound) << "receive reported before the tail had played";
+        EXPECT_GE(unkeyedAt, sound) << "PTT line released before the tail had played";
+    }
+
+    // Whatever was echoed had gone out; what the card held at the abort
+    // did not go on air and is not echoed.
+    std::string echoed;
+    for (const auto& [character, frames] : recorder.echoes()) {
+        echoed.push_back(character);
+        SCOPED_TRACE("echo of \"" + echoed + "\" with " + std::to_string(frames) + " samples gone");
+        ASSERT_LE(frames, unkeyedAt) << "echoed after the radio went to receive";
+        const std::string decoded = decodePrefix(samples, frames, 0, "over-end-prefix.wav");
+        EXPECT_EQ(decoded.substr(0, echoed.size()), echoed) << "decoded \"" << decoded << "\"";
+    }
+    if (ending.abort)
+        EXPECT_LT(echoed.size(), std::string(ending.text).size()) << "the abort came after the whole text";
+    else
+        EXPECT_EQ(echoed, ending.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, CardOverEnd, ::testing::ValuesIn(kEndings),
+                         [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Sinks, EchoTiming, ::testing::ValuesIn(kSinks),
                          [](const ::testing::TestParamInfo<Sink>& info) { return std::string(info.param.name); });
