@@ -277,6 +277,11 @@ void Modem::run()
             std::lock_guard<CallerFirstMutex> lock(m_mutex);
             releaseTxReports(gone, messages);
         }
+        // The recording holds what went on air: not what the card still
+        // held when the radio was unkeyed.
+        if (const long long unplayed = std::exchange(m_cutUnplayed, 0); unplayed > 0 && m_output.isOpen())
+            if (m_output.silenceLast(unplayed) != 0)
+                status(kErrWriteFile);
 
         if (m_sink && m_sink->post)
             for (const Message& m : messages)
@@ -381,8 +386,10 @@ void Modem::releaseTxReports(long long gone, std::vector<Message>& messages)
             key(true);
         else if (r.kind == TxEvents::Receiving)
             key(false);
-        if (r.cut)
+        if (r.cut) {
             m_cutEnd = r.sample;
+            m_cutUnplayed = std::max(0LL, m_outputSamples - gone);
+        }
         messages.push_back(r.message);
         m_txReports.pop_front();
     }

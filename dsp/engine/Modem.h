@@ -150,6 +150,7 @@ private:
     std::deque<TxReport> m_txReports; // under m_mutex
     bool m_abortPending = false;      // the fade's receive is cut short
     long long m_cutEnd = 0;           // where the last cut transmission's audio ends
+    long long m_cutUnplayed = 0;      // made for the card but never played, at a cut
     double m_fileSpeed = 1.0;
 
     std::mutex m_errorMutex;

@@ -207,4 +207,21 @@ int WaveOutput::write(const float* in, int n)
     return sf_writef_float(m_file, in, n) == n ? 0 : 42;
 }
 
+int WaveOutput::silenceLast(long long n)
+{
+    if (!m_file)
+        return 43;
+    const sf_count_t end = sf_seek(m_file, 0, SEEK_CUR | SFM_WRITE);
+    if (end < 0)
+        return 42;
+    const sf_count_t from = std::max<sf_count_t>(0, end - sf_count_t(std::max(0LL, n)));
+    if (from == end)
+        return 0;
+    if (sf_seek(m_file, from, SEEK_SET | SFM_WRITE) < 0)
+        return 42;
+    const std::vector<float> zeros(size_t(end - from), 0.0f);
+    const bool written = sf_writef_float(m_file, zeros.data(), end - from) == end - from;
+    return sf_seek(m_file, end, SEEK_SET | SFM_WRITE) == end && written ? 0 : 42;
+}
+
 } // namespace pskdsp

@@ -226,8 +226,11 @@ TEST_P(CardOverEnd, AnAbortUnkeysBeforeTheCardPlaysTheFadeAnOverEndAfterItsTail)
     pskdsp::Modem modem;
     modem.setPttLineFactory([line, out] { return std::make_unique<UnkeyRecorder>(line, out); });
     ASSERT_EQ(modem.setComPort(1, 3), 0) << modem.errorString();
+    // The recording the operator asked for beside the card.
+    const std::string recording = scratchPath(std::string("over-end-recording-") + ending.name + ".wav");
+    ASSERT_EQ(modem.setOutputWavePath(recording.c_str(), 0, 0), 0) << modem.errorString();
     ASSERT_EQ(modem.sendTxString(ending.text), 0);
-    ASSERT_EQ(modem.startSoundCard(recorder.sink(), -1, 50, PSK_START_NO_OUTPUT_ECHO), 0) << modem.errorString();
+    ASSERT_EQ(modem.startSoundCard(recorder.sink(), -1, 50, PSK_START_OUTPUT_FILE), 0) << modem.errorString();
     ASSERT_EQ(modem.startTx(0), 0) << modem.errorString();
     if (ending.abort) {
         // In the middle of the text, with the card's buffer full of it.
@@ -257,10 +260,13 @@ TEST_P(CardOverEnd, AnAbortUnkeysBeforeTheCardPlaysTheFadeAnOverEndAfterItsTail)
     }
     ASSERT_GE(recorder.receiveAt(), 0);
     ASSERT_GE(unkeyedAt, 0) << "the PTT line was never keyed and released";
+    const long long recorded = endOfSound(readWave(recording));
     if (ending.abort) {
+        EXPECT_LE(recorded, unkeyedAt) << "the recording holds what the card played after the unkey";
         EXPECT_LT(recorder.receiveAt(), sound) << "receive reported once the card had played the fade";
         EXPECT_LT(unkeyedAt, sound) << "PTT line released once the card had played the fade";
     } else {
+        EXPECT_EQ(recorded, sound) << "the recording and the card differ";
         EXPECT_GE(recorder.receiveAt(), sound) << "receive reported before the tail had played";
         EXPECT_GE(unkeyedAt, sound) << "PTT line released before the tail had played";
     }
