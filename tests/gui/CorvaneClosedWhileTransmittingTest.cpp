@@ -506,14 +506,9 @@ TEST_F(ThroughCorvaneSlowRadio, ABeaconOverRefusedWhileCorvaneIsBusyIsTriedAgain
         return;
 
     // FT-817 Corvane busy: its Manager reads the slow radio.
-    ASSERT_TRUE(Radio().setFaultsArmed(true));
-    ASSERT_TRUE(BringForward(Corvane(), QStringLiteral("^FT-817 Corvane"), CorvaneProbe()));
-    const qsizetype armed = Radio().frames().size();
-    ASSERT_TRUE(ChooseMenu(CorvaneProbe(), QStringLiteral("Tools > FT-817 Manager")));
-    ASSERT_TRUE(WaitFor([&] { return Radio().frames().mid(armed).contains(QByteArray::fromHex("007A0000BB")); }));
-    ASSERT_TRUE(WaitFor([&] {
-        return CorvaneProbe().Ask(QStringLiteral("modal")).startsWith(QLatin1String("QProgressDialog|"));
-    })) << CorvaneProbe().Ask(QStringLiteral("modal")).toStdString();
+    OpenTheManagerOnTheSlowRadio();
+    if (HasFatalFailure())
+        return;
 
     // Start in the beacon: its over is refused, and so may be a repeat
     // while the Manager reads on.
