@@ -2,11 +2,23 @@
 
 #include "brevio/core/DspLibrary.h"
 #include "brevio/core/PSK31App.h"
+#include "brevio/core/PSK31Settings.h"
+#include "platform/Program.h"
+#include "platform/Sleeper.h"
 
 #include <QDialog>
 #include <QString>
 
 namespace testsupport {
+
+void BecomeBrevio(platform::Sleeper& sleeper, const char* fileSpeed)
+{
+    qputenv("PSKMODEM117_FILE_SPEED", fileSpeed);
+    platform::setProgram(platform::brevioIdentity());
+    platform::Sleeper::setInstance(&sleeper);
+    CurrentSettings().SetDefaults();
+    PreviousSettings().SetDefaults();
+}
 
 void PrepareBrevioProgram(const char* dspLibrary, int layout)
 {

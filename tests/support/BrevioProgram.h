@@ -10,7 +10,16 @@
 //   testsupport::EndBrevioProgram();
 #include <QStringList>
 
+namespace platform {
+class Sleeper;
+}
+
 namespace testsupport {
+
+// The test program made PSK31 Brevio, its settings at their defaults and its
+// sleeps taken by sleeper, the engine reading and writing its wave files at
+// fileSpeed times real time ("0": as fast as it can). Before the start.
+void BecomeBrevio(platform::Sleeper& sleeper, const char* fileSpeed);
 
 // The start-up dialog's layouts.
 constexpr int kSuperBrowserLayout = 0;

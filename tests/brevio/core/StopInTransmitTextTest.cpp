@@ -28,11 +28,7 @@ class StopInTransmitText : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        qputenv("PSKMODEM117_FILE_SPEED", "0");
-        platform::setProgram(platform::brevioIdentity());
-        platform::Sleeper::setInstance(&m_sleeper);
-        CurrentSettings().SetDefaults();
-        PreviousSettings().SetDefaults();
+        testsupport::BecomeBrevio(m_sleeper, "0");
         ASSERT_TRUE(testsupport::StartBrevioProgram(DSP_LIBRARY_REAL));
         frame = TheApp().GetMainFrame();
         channel = frame->GetChannelWindow(0);

@@ -27,11 +27,7 @@ class WaveFileEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        qputenv("PSKMODEM117_FILE_SPEED", FileSpeed());
-        platform::setProgram(platform::brevioIdentity());
-        platform::Sleeper::setInstance(&m_sleeper);
-        CurrentSettings().SetDefaults();
-        PreviousSettings().SetDefaults();
+        testsupport::BecomeBrevio(m_sleeper, FileSpeed());
         ASSERT_TRUE(testsupport::StartBrevioProgram(DSP_LIBRARY_REAL));
         frame = TheApp().GetMainFrame();
         channel1 = frame->GetChannelWindow(0);

@@ -53,11 +53,7 @@ class HiddenOnAir : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        qputenv("PSKMODEM117_FILE_SPEED", "0");
-        platform::setProgram(platform::brevioIdentity());
-        platform::Sleeper::setInstance(&m_sleeper);
-        CurrentSettings().SetDefaults();
-        PreviousSettings().SetDefaults();
+        testsupport::BecomeBrevio(m_sleeper, "0");
         InstallDisplayComponents();
         ASSERT_TRUE(
             testsupport::StartBrevioProgram(DSP_LIBRARY_REAL, testsupport::kSuperBrowserLayout, {QStringLiteral("-nologo")}));
