@@ -20,6 +20,17 @@ void BecomeBrevio(platform::Sleeper& sleeper, const char* fileSpeed)
     PreviousSettings().SetDefaults();
 }
 
+void UseWaveFiles(CPSK31Settings& s, const QString& input, const QString& output)
+{
+    s.m_nTxDelay = 0;
+    s.m_strInputWaveFile = input;
+    s.m_bOutputEnable = 1;
+    s.m_strOutputWaveFile = output;
+    s.m_nOutputLimit = 0;
+    s.m_bOutputAppend = 0;
+    s.m_bSoundcardEchoOutput = 0;
+}
+
 void PrepareBrevioProgram(const char* dspLibrary, int layout)
 {
     TheApp().SetDspLibraryPath(QString::fromUtf8(dspLibrary));

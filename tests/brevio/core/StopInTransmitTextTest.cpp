@@ -58,14 +58,8 @@ protected:
     void TransmitInto(const QString& file)
     {
         CPSK31Settings& s = CurrentSettings();
-        s.m_nTxDelay = 0;
         s.m_bInputEnable = 1;
-        s.m_strInputWaveFile = dir + QStringLiteral("/silence.wav");
-        s.m_bOutputEnable = 1;
-        s.m_strOutputWaveFile = file;
-        s.m_nOutputLimit = 0;
-        s.m_bOutputAppend = 0;
-        s.m_bSoundcardEchoOutput = 0;
+        testsupport::UseWaveFiles(s, dir + QStringLiteral("/silence.wav"), file);
         SaveAndBroadcastSettings();
     }
 

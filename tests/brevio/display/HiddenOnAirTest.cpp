@@ -68,14 +68,8 @@ protected:
         dir = testsupport::dataFolder();
         ASSERT_TRUE(testsupport::WriteSilence(dir + QStringLiteral("/silence.wav"), 800));
         CPSK31Settings& s = CurrentSettings();
-        s.m_nTxDelay = 0;
         s.m_bInputEnable = 1;
-        s.m_strInputWaveFile = dir + QStringLiteral("/silence.wav");
-        s.m_bOutputEnable = 1;
-        s.m_strOutputWaveFile = dir + QStringLiteral("/on-air.wav");
-        s.m_nOutputLimit = 0;
-        s.m_bOutputAppend = 0;
-        s.m_bSoundcardEchoOutput = 0;
+        testsupport::UseWaveFiles(s, dir + QStringLiteral("/silence.wav"), dir + QStringLiteral("/on-air.wav"));
         SaveAndBroadcastSettings();
     }
 
