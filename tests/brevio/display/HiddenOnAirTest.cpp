@@ -54,15 +54,9 @@ protected:
     void SetUp() override
     {
         testsupport::BecomeBrevio(m_sleeper, "0");
-        InstallDisplayComponents();
-        ASSERT_TRUE(
-            testsupport::StartBrevioProgram(DSP_LIBRARY_REAL, testsupport::kSuperBrowserLayout, {QStringLiteral("-nologo")}));
-        frame = TheApp().GetMainFrame();
-        view = dynamic_cast<CSuperView*>(TheApp().GetSuperView());
-        ASSERT_NE(view, nullptr);
-        if (!view->IsTxPanelShown())
-            view->OnCommand(CSuperView::IDC_TX_PANEL);
-        ASSERT_TRUE(view->IsTxPanelShown());
+        StartSuperBrowserWithItsPanel(DSP_LIBRARY_REAL, frame, view);
+        if (HasFatalFailure())
+            return;
         channel = frame->GetChannelWindow(0);
         ASSERT_NE(channel, nullptr);
         dir = testsupport::dataFolder();
