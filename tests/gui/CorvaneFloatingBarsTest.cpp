@@ -24,12 +24,13 @@ struct FloatingBar {
     bool titleStrip;     // dragged out by its title strip, else by its handle
     // Where the grip is dragged to on the large screen: beyond a small
     // screen, and far enough from the large screen's edges for the whole
-    // bar at the size it floats at.
+    // bar at any size it floats at (the navigator floats small, or as tall
+    // as it was docked).
     QPoint place;
     const char* name;
 };
 
-const FloatingBar kFloatingBars[] = {{"CNavigatorBar", "^Selection$", true, QPoint(1250, 120), "Navigator"},
+const FloatingBar kFloatingBars[] = {{"CNavigatorBar", "^Selection$", true, QPoint(1250, 60), "Navigator"},
                                      {"MainToolBar", "^FT-817 Corvane$", false, QPoint(300, 880), "MainToolBar"}};
 
 void PrintTo(const FloatingBar& bar, std::ostream* os)
@@ -107,11 +108,12 @@ TEST_P(CorvaneFloatingBarOnTwoScreens, GoesBackToItsPlaceOnTheLargerScreen)
 {
     ASSERT_TRUE(StartCorvane(kNoClosingBox));
     ASSERT_NO_FATAL_FAILURE(DragOut(GetParam().place));
-    QRect left;
+    QString answer;
     ASSERT_TRUE(WaitFor([&] {
-        left = ParseRect(Ask(QStringLiteral("locate ") + Target()));
+        answer = Ask(QStringLiteral("locate ") + Target());
+        const QRect left = ParseRect(answer);
         return left.right() > 1024 || left.bottom() > 768;
-    })) << left.x() << "," << left.y();
+    })) << "not beyond a small screen: " << answer.toStdString();
     // Where it lies once the window manager has placed it.
     const QString where = SteadyAnswer(CorvaneProbe(), QStringLiteral("locate ") + Target());
     const QRect placed = ParseRect(where);
