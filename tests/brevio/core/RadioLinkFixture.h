@@ -78,9 +78,10 @@ public:
     // The answer to a PTT-off when not negative (a closing program answers
     // it with the frequency once the radio is back in receive).
     std::atomic<int64_t> m_pttOffReply{-1};
-    // Tuning requests are answered with the frequency as it stands, not
-    // carried out (a program busy with a run of its own).
-    std::atomic<bool> m_refuseTuning{false};
+    // Tuning requests are carried out (as a program that serves them),
+    // not only answered with the frequency as it stands (as a program busy
+    // with a run of its own).
+    std::atomic<bool> m_carryOutTuning{false};
 
 protected:
     void run() override
@@ -108,7 +109,7 @@ protected:
                 QThread::msleep(2600);  // longer than a sender waits
                 return m_frequency.load();
             }
-            if (port && (wParam == 3 || wParam == 4 || (wParam == 10 && !m_refuseTuning.load()))) {
+            if (port && (wParam == 3 || wParam == 4 || wParam == 10)) {
                 uint8_t frame[5] = {0, 0, 0, 0, uint8_t(wParam == 3 ? 0x08 : 0x88)};
                 if (wParam == 10) {
                     // Ten digits of 10 Hz units, the last eight as packed BCD.
@@ -126,9 +127,9 @@ protected:
                 if (wParam == 10)
                     m_frequency = uint32_t(lParam);
             }
-            if (!m_refuseTuning.load() && (wParam == 0 || wParam == 1))
+            if (m_carryOutTuning.load() && (wParam == 0 || wParam == 1))
                 m_frequency = uint32_t(int64_t(m_frequency.load()) + lParam);
-            if (!m_refuseTuning.load() && wParam == 10 && !port)
+            if (m_carryOutTuning.load() && wParam == 10 && !port)
                 m_frequency = uint32_t(lParam);
             if (wParam == 4 && m_pttOffReply.load() >= 0)
                 return uint32_t(m_pttOffReply.load());

@@ -120,7 +120,7 @@ TEST(RadioLink, ATuningRequestNotCarriedOutIsSaidWhereItWasAsked)
             radiolink::Settled(f);
             ASSERT_EQ(f.frame->GetRadioBar()->GetFrequencyText(), QStringLiteral("14.070.150"));
             f.frame->statusBar()->clearMessage();
-            radio.m_refuseTuning = refused;
+            radio.m_carryOutTuning = !refused;
             c.ask(*f.frame);
             radiolink::Settled(f);
             const QString said = f.frame->statusBar()->currentMessage();
