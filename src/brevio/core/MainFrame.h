@@ -268,6 +268,9 @@ public:
     // The channel window of the active MDI child, or none.
     CFormRx* GetActiveChannel() const;
 
+    // A tuning request the radio program answered without tuning the radio.
+    static QString NotTunedText(int nProgram, uint32_t nHz);
+
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
