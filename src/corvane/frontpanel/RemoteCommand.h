@@ -92,7 +92,7 @@ public:
         std::function<void(const QString&)> withdraw;
         // The radio transmits at start-up, keyed by nothing this program
         // knows of: the operator is asked (later, not from within the
-        // poll) whether it goes back to receive (ReturnFoundTransmitter).
+        // poll) whether it goes back to receive (FoundTransmitterAnswered).
         std::function<void()> askRelease;
         // The radio read receive while the operator was still asked: the
         // question no longer stands, and its answer sends nothing.
