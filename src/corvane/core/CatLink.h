@@ -256,6 +256,8 @@ public:
     // TX status reads so far that found the radio transmitting: one who
     // compares two counts knows whether the radio said so in between.
     int GetTransmittingReads() const { return m_nTransmittingReads; }
+    // PTT-off frames sent so far (answered or not).
+    int GetPttOffsSent() const { return m_nPttOffsSent; }
     // The radio scans (its scan or priority scan), or a scan is being
     // started: a PTT-on is refused, nothing sent.
     bool IsKnownScanning() const;
@@ -500,6 +502,7 @@ private:
     int64_t m_nAckSentAtMs = 0;
     bool m_bKnownTransmitting = false;
     int m_nTransmittingReads = 0;
+    int m_nPttOffsSent = 0;
     uint8_t m_nScanByte = 0;   // EEPROM 0x79 as last read or written
     int m_nScanStarts = 0;     // ScanStart under way
     std::unique_ptr<platform::SerialPort> m_hPort;

@@ -278,3 +278,59 @@ TEST_F(RemoteCommandTest, ARadioFoundTransmittingAtStartUp)
         EXPECT_FALSE(link->WasKeyedHere());
     }
 }
+
+// The operator has not yet answered the question about a radio found
+// transmitting at start-up when a poll reads the radio in receive: the
+// question is withdrawn, once, saying whether this program sent a PTT-off
+// meanwhile; his Yes then sends nothing, and a read finding the radio
+// transmitting again does not ask again.
+TEST_F(RemoteCommandTest, AQuestionOvertakenByTheRadioReadingReceiveIsWithdrawn)
+{
+    const struct {
+        const char* name;
+        bool answeringAgain;  // the radio answers again after failed polls, still transmitting
+        bool releasedHere;
+    } cases[] = {
+        {"released at the radio", false, false},
+        {"returned to receive for a radio answering again", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(link->SetPtt(true));
+        NewRun();
+        asked = 0;
+        askWithdrawn.clear();
+        handler->RadioRead(true, false);
+        ASSERT_EQ(asked, 1);
+        EXPECT_TRUE(handler->IsAskingRelease());
+        if (c.answeringAgain)
+            handler->RadioRead(true, true);
+        else
+            ASSERT_TRUE(sim->keyAtRadio(false));
+        EXPECT_TRUE(askWithdrawn.isEmpty()) << "withdrawn before the radio read receive";
+        newFrames();
+        handler->RadioRead(false, false);
+        EXPECT_EQ(askWithdrawn, QList<bool>({c.releasedHere}));
+        EXPECT_FALSE(handler->IsAskingRelease());
+        handler->RadioRead(false, false);
+        EXPECT_EQ(askWithdrawn.size(), 1) << "withdrawn twice";
+        // Keyed at the radio again before the operator answered: his Yes
+        // answers a question that no longer stands.
+        ASSERT_TRUE(sim->keyAtRadio(true));
+        handler->RadioRead(true, false);
+        handler->FoundTransmitterAnswered(true);
+        EXPECT_TRUE(newFrames().isEmpty());
+        EXPECT_EQ(asked, 1) << "asked again";
+        EXPECT_EQ(askWithdrawn.size(), 1);
+        ASSERT_TRUE(sim->keyAtRadio(false));
+        handler->RadioRead(false, false);
+    }
+    // Answered while it stands, the Yes returns the radio to receive.
+    ASSERT_TRUE(link->SetPtt(true));
+    NewRun();
+    handler->RadioRead(true, false);
+    newFrames();
+    handler->FoundTransmitterAnswered(true);
+    EXPECT_EQ(newFrames(), hexList({"00 00 00 00 88", "00 00 00 00 F7"}));
+    EXPECT_FALSE(handler->IsAskingRelease());
+}

@@ -77,7 +77,8 @@ protected:
                                          [this] { return ownOver; },
                                          [this](CRemoteCommand::ClientId client) { return client == unread; },
                                          [this](const QString& text) { withdrawn << text; },
-                                         [this] { ++asked; }});
+                                         [this] { ++asked; },
+                                         [this](bool releasedHere) { askWithdrawn << releasedHere; }});
     }
     virtual testsupport::Simulator::Options RadioOptions() const { return {}; }
     std::unique_ptr<PanelState> panel;
@@ -90,6 +91,7 @@ protected:
     QStringList notices;
     QStringList withdrawn;  // notices that went
     int asked = 0;          // the operator asked whether a radio found transmitting goes to receive
+    QList<bool> askWithdrawn;  // that question withdrawn: whether this program had sent a PTT-off meanwhile
 };
 // A radio that does not acknowledge the first PTT-on frame.
 class RemoteCommandDeafRadio : public RemoteCommandTest {
