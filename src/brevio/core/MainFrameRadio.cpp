@@ -188,6 +188,11 @@ bool IsStatusCommand(int nCommand)
 // The radio's frequency is kept in 10 Hz steps.
 constexpr int64_t kTuneStepHz = 10;
 
+bool IsTuningCommand(int nCommand)
+{
+    return nCommand == 0 || nCommand == 1 || nCommand == 10;
+}
+
 // A tuning request answered with a frequency it did not bring the radio to:
 // the radio program was busy with the radio, or could not take it. Its
 // answer is the frequency as it stands either way.
@@ -378,8 +383,15 @@ void CMainFrame::RadioCommand(int nCommand, int nArgument, std::function<void()>
             if (m_pRadioBar)
                 m_pRadioBar->SetFrequency(int(reply));
             // Said where the operator asked: the radio program says why in its own window.
-            if (NotTuned(nCommand, nArgument, before, reply))
-                statusBar()->showMessage(NotTunedText(m_nRadioProgram, reply));
+            if (NotTuned(nCommand, nArgument, before, reply)) {
+                m_strNotTunedNote = NotTunedText(m_nRadioProgram, reply);
+                statusBar()->showMessage(m_strNotTunedNote);
+            } else if (IsTuningCommand(nCommand) && !m_strNotTunedNote.isEmpty()) {
+                // Tuned since: the word no longer holds.
+                if (statusBar()->currentMessage() == m_strNotTunedNote)
+                    statusBar()->clearMessage();
+                m_strNotTunedNote.clear();
+            }
         }
         if (then)
             then();

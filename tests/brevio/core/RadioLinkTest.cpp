@@ -132,6 +132,15 @@ TEST(RadioLink, ATuningRequestNotCarriedOutIsSaidWhereItWasAsked)
                 EXPECT_EQ(f.frame->GetRadioBar()->GetFrequency(), int(c.tunedTo));
             }
             EXPECT_TRUE(f.frame->IsRadioLinked());
+            // Asked again once the radio program serves it: the word that
+            // it was not tuned goes.
+            if (refused) {
+                radio.m_carryOutTuning = true;
+                c.ask(*f.frame);
+                radiolink::Settled(f);
+                EXPECT_TRUE(f.frame->statusBar()->currentMessage().isEmpty())
+                    << f.frame->statusBar()->currentMessage().toStdString();
+            }
         }
     }
 }
