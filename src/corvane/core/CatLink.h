@@ -476,6 +476,9 @@ private:
     // A wait for late replies may last this long (and is taken from the share).
     int64_t LateWaitAllowed(int64_t nWantedMs) const;
     void LateWaited(int64_t nMs);
+    // One short look for late bytes, what cannot wait served first: the
+    // bytes that came (dropped), or -1 when the port failed.
+    int LookAtLine();
     // Raised while a read is awaited, when something waits that cannot.
     std::atomic<bool> m_bCutRead{false};
     int64_t m_nReadBeganMs = 0;  // steady clock
