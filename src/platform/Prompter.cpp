@@ -3,6 +3,7 @@
 #include "platform/FileChooser.h"
 #include "platform/WhileAway.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -33,9 +34,9 @@ public:
         if (g_bUnattended)
             return Prompter::instance().messageBox(owner.data(), text, caption, style);
         QMessageBox box(owner.data());
-        const QList<Button> buttons = Fill(box, text, caption, style);
+        Fill(box, text, caption, style);
         box.exec();
-        return AnswerOf(box, buttons);
+        return AnswerOf(box);
     }
 
     void showMessageBox(QWidget* parent, const QString& text, const QString& caption, int style,
@@ -47,10 +48,10 @@ public:
         }
         auto* box = new QMessageBox(parent);
         box->setAttribute(Qt::WA_DeleteOnClose);
-        const QList<Button> buttons = Fill(*box, text, caption, style);
-        QObject::connect(box, &QMessageBox::finished, box, [box, buttons, answered = std::move(answered)] {
+        Fill(*box, text, caption, style);
+        QObject::connect(box, &QMessageBox::finished, box, [box, answered = std::move(answered)] {
             if (answered)
-                answered(AnswerOf(*box, buttons));
+                answered(AnswerOf(*box));
         });
         // Modal while the operator is here; while he works in another
         // program it waits for him without taking his keyboard.
@@ -110,50 +111,93 @@ public:
         }
     }
 
+    void amendMessageBoxButtons(QWidget* parent, const QString& text, const QString& newText, int style,
+                                const QString& caption) override
+    {
+        for (QMessageBox* box : OpenBoxes(parent)) {
+            if (box->text() != text)
+                continue;
+            const QList<QAbstractButton*> old = box->buttons();
+            SetButtons(*box, style);
+            QAbstractButton* wayOut = box->button(WayOut(ButtonsOf(style)).button);
+            box->setEscapeButton(wayOut);
+            for (QAbstractButton* button : old) {
+                box->removeButton(button);
+                // Kept, hidden, as long as the box: the box may still press
+                // it for Escape or its close button, which then answers as
+                // the new set's way out.
+                button->setParent(box);
+                button->hide();
+                QObject::connect(button, &QAbstractButton::clicked, wayOut, &QAbstractButton::click);
+            }
+            box->setText(newText);
+            box->setIcon(Icon(style));
+            if (!caption.isEmpty())
+                box->setWindowTitle(caption);
+        }
+    }
+
 private:
     struct Button {
         QMessageBox::StandardButton button;
         int answer;
     };
 
-    static QList<Button> Fill(QMessageBox& box, const QString& text, const QString& caption, int style)
+    static void Fill(QMessageBox& box, const QString& text, const QString& caption, int style)
     {
         box.setWindowTitle(caption);
         box.setText(text);
         if (Icon(style) != QMessageBox::NoIcon)
             box.setIcon(Icon(style));
-        QList<Button> buttons;
+        SetButtons(box, style);
+    }
+
+    static QList<Button> ButtonsOf(int style)
+    {
         switch (style & 0x0F) {
-        case MB_OKCANCEL: buttons = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}}; break;
+        case MB_OKCANCEL: return {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
         case MB_ABORTRETRYIGNORE:
-            buttons = {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}};
-            break;
+            return {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}};
         case MB_YESNOCANCEL:
-            buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
-            break;
-        case MB_YESNO: buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}}; break;
-        case MB_RETRYCANCEL: buttons = {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}}; break;
-        default: buttons = {{QMessageBox::Ok, IDOK}}; break;
+            return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
+        case MB_YESNO: return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
+        case MB_RETRYCANCEL: return {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}};
+        default: return {{QMessageBox::Ok, IDOK}};
         }
+    }
+
+    // The box keeps its style: its answer is that of the buttons it offers
+    // when answered, which an amendment may have changed.
+    static constexpr const char* kStyle = "promptStyle";
+
+    static void SetButtons(QMessageBox& box, int style)
+    {
+        box.setProperty(kStyle, style);
+        const QList<Button> buttons = ButtonsOf(style);
         for (const Button& b : buttons)
             box.addButton(b.button);
         const int def = (style & 0xF00) >> 8;
         if (def < buttons.size())
             box.setDefaultButton(buttons[def].button);
-        return buttons;
     }
 
-    static int AnswerOf(const QMessageBox& box, const QList<Button>& buttons)
+    static int AnswerOf(const QMessageBox& box)
     {
+        const QList<Button> buttons = ButtonsOf(box.property(kStyle).toInt());
         const auto clicked = box.standardButton(box.clickedButton());
         for (const Button& b : buttons)
             if (b.button == clicked)
                 return b.answer;
-        // Closed by the window's own button: what Escape means for the set.
+        return WayOut(buttons).answer;
+    }
+
+    // What Escape and the window's own close button mean for the set.
+    static Button WayOut(const QList<Button>& buttons)
+    {
         for (const Button& b : buttons)
             if (b.answer == IDCANCEL || b.answer == IDNO)
-                return b.answer;
-        return buttons.first().answer;
+                return b;
+        return buttons.first();
     }
 
     static QMessageBox::Icon Icon(int style)
@@ -249,6 +293,12 @@ UnattendedPrompter g_unattended;
 
 } // namespace
 
+void Prompter::amendMessageBoxButtons(QWidget* parent, const QString& text, const QString& newText, int style,
+                                      const QString& caption)
+{
+    amendMessageBox(parent, text, newText, style, caption);
+}
+
 void Prompter::showMessageBox(QWidget* parent, const QString& text, const QString& caption, int style,
                               std::function<void(int answer)> answered)
 {
@@ -275,6 +325,12 @@ void showMessageBox(QWidget* parent, const QString& text, const QString& caption
 void amendMessageBox(QWidget* parent, const QString& text, const QString& newText, int style, const QString& caption)
 {
     Prompter::instance().amendMessageBox(parent, text, newText, style, caption);
+}
+
+void amendMessageBoxButtons(QWidget* parent, const QString& text, const QString& newText, int style,
+                            const QString& caption)
+{
+    Prompter::instance().amendMessageBoxButtons(parent, text, newText, style, caption);
 }
 
 int errorBox(QWidget* parent, const QString& description, const QString& reason)

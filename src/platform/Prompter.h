@@ -67,6 +67,11 @@ public:
     // such box is open.
     virtual void amendMessageBox(QWidget* parent, const QString& text, const QString& newText, int style,
                                  const QString& caption) = 0;
+    // As amendMessageBox, and the box offers the buttons of style from then
+    // on, answered as they are: a question that no longer stands is no
+    // longer asked. A prompter that shows nothing amends the text alone.
+    virtual void amendMessageBoxButtons(QWidget* parent, const QString& text, const QString& newText, int style,
+                                        const QString& caption);
 
     static Prompter& instance();
     // nullptr restores the real, interactive prompter.
@@ -85,5 +90,7 @@ void showMessageBox(QWidget* parent, const QString& text, const QString& caption
 int errorBox(QWidget* parent, const QString& description, const QString& reason = QString());
 void amendMessageBox(QWidget* parent, const QString& text, const QString& newText, int style,
                      const QString& caption = QString());
+void amendMessageBoxButtons(QWidget* parent, const QString& text, const QString& newText, int style,
+                            const QString& caption = QString());
 
 } // namespace platform

@@ -110,12 +110,7 @@ protected:
         CPSK31Settings& s = CurrentSettings();
         s.SetDefaults();
         s.m_bPTTFT817 = 1;
-        s.m_nTxDelay = 0;
-        s.m_strInputWaveFile = dir + QStringLiteral("/silence.wav");
-        s.m_bOutputEnable = 1;
-        s.m_strOutputWaveFile = dir + QStringLiteral("/transmitted.wav");
-        s.m_nOutputLimit = 0;
-        s.m_bSoundcardEchoOutput = 0;
+        testsupport::UseWaveFiles(s, dir + QStringLiteral("/silence.wav"), dir + QStringLiteral("/transmitted.wav"));
         s.Save();
         PreviousSettings() = s;
 

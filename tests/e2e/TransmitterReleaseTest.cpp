@@ -18,7 +18,9 @@
 #include "platform/LocalMessaging.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLocalSocket>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QtEndian>
 #include <algorithm>
@@ -542,6 +544,79 @@ TEST(CorvaneStart, AnOverKeyedAtTheRadioAfterAKillIsNotCutShort)
     const QString status = probe.Ask(QStringLiteral("status")).section(QLatin1Char('|'), 0, 0);
     EXPECT_FALSE(status.contains(QLatin1String("keyed by FT-817 Corvane before it last ended"))) << status.toStdString();
     EXPECT_TRUE(second.IsRunning());
+}
+
+// FT-817 Corvane started on a radio left transmitting asks whether it goes
+// back to receive; the operator leaves the question up and releases the
+// radio at its microphone. Once the polls read receive the box says so and
+// offers OK alone, and his Return sends nothing to the radio; so for either
+// question.
+TEST(CorvaneStart, AQuestionLeftUpWhileTheRadioIsReleasedAtTheRadioSaysSoAndSendsNothing)
+{
+    const struct {
+        const char* name;
+        bool keyedHere;  // the settings of the killed copy carried over
+        const char* asked;
+    } cases[] = {
+        {"keyed by FT-817 Corvane before it was killed", true, "FT-817 Corvane keyed it before it last ended"},
+        {"keyed by something else", false, "FT-817 Corvane did not key it"},
+    };
+    const QString inReceive = QStringLiteral("The FT-817 went back to receive: it was returned to receive at the "
+                                             "radio or by another program. Nothing was sent to it.");
+    const QString label = QStringLiteral("text QMessageBox>qt_msgbox_label");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::Simulator sim;
+        QVariant marker;
+        ASSERT_NO_FATAL_FAILURE(KeyedThenKilled(sim, marker));
+        const qsizetype at = sim.frames().size();
+        QTemporaryDir dir;
+        const QString boxLog = dir.filePath(QStringLiteral("boxes.log"));
+        const QString probeName = QStringLiteral("corvane-left-up-probe");
+        QMap<QString, QVariant> stored;
+        if (c.keyedHere)
+            stored.insert(QStringLiteral("Transmitter keyed"), marker);
+        // The box really shown, up until the test answers it.
+        CorvaneProcess second(QString::fromUtf8(CORVANE_PROBED_PROGRAM), sim.portPath(),
+                              QMap<QString, QString>{{QStringLiteral("CORVANE_PROBE"), probeName},
+                                                     {QStringLiteral("PROBE_SHOW_BOXES"), QStringLiteral("1")},
+                                                     {QStringLiteral("PROBE_BOX_LOG"), boxLog}},
+                              stored);
+        ProbeClient probe(probeName);
+        ASSERT_TRUE(Poll([&] { return probe.Ask(label).contains(QLatin1String("Return it to receive?")); }, 20000))
+            << probe.Ask(label).toStdString() << second.Diagnostics().toStdString();
+        EXPECT_TRUE(probe.Ask(label).contains(QLatin1String(c.asked))) << probe.Ask(label).toStdString();
+
+        const qsizetype released = sim.exchanges().size();
+        ASSERT_TRUE(sim.keyAtRadio(false));
+        // Polled on while the box is up, reading receive.
+        EXPECT_TRUE(Poll([&] {
+            const QList<Exchange> after = sim.exchanges().mid(released);
+            return std::count_if(after.begin(), after.end(), [](const Exchange& e) {
+                       return e.frame == kReadTxStatus && !e.reply.isEmpty() && uint8_t(e.reply[0]) == 0xFF;
+                   }) >= 2;
+        }, 10000)) << Describe(sim.exchanges(), released).toStdString();
+        EXPECT_TRUE(Poll([&] { return probe.Ask(label) == inReceive; }, 5000)) << probe.Ask(label).toStdString();
+        EXPECT_TRUE(probe.Ask(QStringLiteral("modal")).startsWith(QLatin1String("QMessageBox|"))) << "no longer up";
+
+        const qsizetype answered = sim.exchanges().size();
+        ASSERT_EQ(probe.Ask(QStringLiteral("modal-key return")), QStringLiteral("ok"));
+        EXPECT_TRUE(Poll([&] { return probe.Ask(QStringLiteral("modal")) == QLatin1String("none"); }, 5000));
+        // Polled on for a while after the answer: in receive, nothing sent.
+        EXPECT_TRUE(Poll([&] { return sim.exchanges().size() > answered + 20; }, 20000));
+        EXPECT_TRUE(sim.framesWithOpcode(0x88, at).isEmpty()) << Describe(sim.exchanges(), released).toStdString();
+        EXPECT_FALSE(ReadsTransmitting(sim.exchanges()));
+        // Return answered the box's one button.
+        QFile log(boxLog);
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QStringList events = QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QStringList answers;
+        for (const QString& event : events)
+            if (event.startsWith(QLatin1String("answered\t")))
+                answers << event.section(QLatin1Char('\t'), 2);
+        EXPECT_EQ(answers.join(QLatin1Char(',')).toStdString(), "OK") << events.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(second.IsRunning());
+    }
 }
 
 // The other program's PTT-off not heard by the radio (three PTT-off frames

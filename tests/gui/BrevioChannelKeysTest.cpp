@@ -73,6 +73,22 @@ protected:
                    mark.width() == target.width();
         });
     }
+    // Tab once for each control of the round: the keyboard goes to each in
+    // turn, and each is marked while it has it.
+    void ExpectTabRound(const QStringList& round)
+    {
+        QStringList walked;
+        for (int i = 0; i < round.size(); ++i) {
+            ASSERT_TRUE(Input().Key(QStringLiteral("Tab"))) << Input().ErrorText().toStdString();
+            walked << FocusedAfterKey(round, round[i]);
+            if (walked.last() != round[i])
+                break;
+            // A text to type into shows its caret instead.
+            if (round[i] != QLatin1String("CTxTextWindow"))
+                EXPECT_TRUE(Marked(round[i])) << "the keyboard in " << round[i].toStdString() << " is not marked";
+        }
+        EXPECT_EQ(walked, round) << "Tab went to " << walked.join(QLatin1Char(' ')).toStdString();
+    }
     // The panel hidden with its button, pressed once the browser has laid
     // itself out anew after showing the panel (a click a moment earlier can
     // miss the button as it moves).
@@ -102,17 +118,9 @@ TEST_P(BrevioChannelKeys, TabAndShiftTabGoRoundTheChannelEachControlMarked)
     // nothing to do yet and are passed over.
     const QStringList round = {QStringLiteral("#1002"), QStringLiteral("#1146"), QStringLiteral("#1145"),
                                QStringLiteral("#1195"), QStringLiteral("CRxTextWindow"), QStringLiteral("CTxTextWindow")};
-    QStringList walked;
-    for (int i = 0; i < round.size(); ++i) {
-        ASSERT_TRUE(Input().Key(QStringLiteral("Tab"))) << Input().ErrorText().toStdString();
-        walked << FocusedAfterKey(round, round[i]);
-        if (walked.last() != round[i])
-            break;
-        // A text to type into shows its caret instead.
-        if (round[i] != QLatin1String("CTxTextWindow"))
-            EXPECT_TRUE(Marked(round[i])) << "the keyboard in " << round[i].toStdString() << " is not marked";
-    }
-    EXPECT_EQ(walked, round) << "Tab went to " << walked.join(QLatin1Char(' ')).toStdString();
+    ExpectTabRound(round);
+    if (HasFatalFailure())
+        return;
     QStringList reversed;
     for (int i = round.size() - 2; i >= 0; --i)
         reversed << round[i];
@@ -182,16 +190,9 @@ TEST_P(BrevioChannelKeys, DuringAnOverTheRoundReachesStopAndMarkUnsentAndATabGoe
     const QStringList round = {QStringLiteral("#1002"), QStringLiteral("#1145"), QStringLiteral("#1147"),
                                QStringLiteral("#1196"), QStringLiteral("#1195"), QStringLiteral("CRxTextWindow"),
                                QStringLiteral("CTxTextWindow")};
-    QStringList walked;
-    for (int i = 0; i < round.size(); ++i) {
-        ASSERT_TRUE(Input().Key(QStringLiteral("Tab"))) << Input().ErrorText().toStdString();
-        walked << FocusedAfterKey(round, round[i]);
-        if (walked.last() != round[i])
-            break;
-        if (round[i] != QLatin1String("CTxTextWindow"))
-            EXPECT_TRUE(Marked(round[i])) << "the keyboard in " << round[i].toStdString() << " is not marked";
-    }
-    EXPECT_EQ(walked, round) << "Tab went to " << walked.join(QLatin1Char(' ')).toStdString();
+    ExpectTabRound(round);
+    if (HasFatalFailure())
+        return;
 
     // Back to Stop the other way round; Space on it ends the over.
     for (int i = 0; i < 4; ++i)

@@ -44,14 +44,7 @@ protected:
     int Number() const { return std::get<1>(GetParam()).number; }
     QString State() { return Ask(QStringLiteral("state")); }
     // The stand-in port's last word on its RTS line: keyed or not.
-    bool RtsKeyed()
-    {
-        QFile file(m_lines);
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        const QStringList lines = QString::fromLatin1(file.readAll()).split(QLatin1Char('\n')).filter(QLatin1String("rts="));
-        return !lines.isEmpty() && lines.last().startsWith(QLatin1String("rts=1"));
-    }
+    bool RtsKeyed() { return testsupport::LastRtsKeyed(m_lines); }
     bool RadioKeyed() { return ComPort() ? RtsKeyed() : testsupport::LastPttKeyed(Radio().frames()); }
 
     QString m_lines;

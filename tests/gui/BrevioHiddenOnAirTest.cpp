@@ -31,14 +31,7 @@ protected:
     bool Maximised() const { return GetParam(); }
     QString State() { return Ask(QStringLiteral("state")); }
     // The stand-in port's last word on its RTS line: keyed or not.
-    bool RtsKeyed()
-    {
-        QFile file(m_lines);
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        const QStringList lines = QString::fromLatin1(file.readAll()).split(QLatin1Char('\n')).filter(QLatin1String("rts="));
-        return !lines.isEmpty() && lines.last().startsWith(QLatin1String("rts=1"));
-    }
+    bool RtsKeyed() { return testsupport::LastRtsKeyed(m_lines); }
     // The message pane of channel 2's status bar.
     QString ChannelTwoStatus()
     {

@@ -46,6 +46,7 @@ using testsupport::kTxDelay;
 // Long enough to be still on its way when Corvane is closed.
 const QString kText = QStringLiteral("cq cq cq de qt9xvk qt9xvk qt9xvk pse k cq cq cq de qt9xvk qt9xvk qt9xvk pse k");
 const QString kNote = QStringLiteral("Transmission stopped: the link to FT-817 Corvane was lost");
+const QString kBeaconTitle = QStringLiteral("^Beacon: ");
 
 // FT-817 Corvane asks before it closes (its closing box), as it does by default.
 QString PowerDownSetting()
@@ -383,6 +384,31 @@ protected:
             return CorvaneProbe().Ask(QStringLiteral("modal")).startsWith(QLatin1String("QProgressDialog|"));
         })) << CorvaneProbe().Ask(QStringLiteral("modal")).toStdString();
     }
+    // Both programs up, the text typed and the beacon opened on it
+    // (Transmit > Beacon, m_beacon), repeating 2 s after each over; not
+    // started yet.
+    void StartTheBeacon()
+    {
+        StartBothAndType();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(Input().Key(QStringLiteral("alt+t n")));
+        ASSERT_TRUE(WaitFor([&] { return WindowOf(Brevio(), kBeaconTitle) != 0; }));
+        m_beacon = WindowOf(Brevio(), kBeaconTitle);
+        ASSERT_TRUE(WaitFor([&] {
+            return Ask(QStringLiteral("focus")).section(QLatin1Char('|'), 2, 2).startsWith(QLatin1String("Beacon"));
+        })) << Ask(QStringLiteral("focus")).toStdString();
+        // "Repeat after" 2 s: typed into its seconds.
+        ASSERT_TRUE(ClickOn(BrevioProbe(), QStringLiteral("CBeaconDlg>#1103")));
+        ASSERT_TRUE(Input().Key(QStringLiteral("ctrl+a")));
+        ASSERT_TRUE(Input().Type(QStringLiteral("2")));
+        ASSERT_TRUE(WaitFor([&] { return Ask(QStringLiteral("text CBeaconDlg>#1103")) == QLatin1String("2"); }))
+            << Ask(QStringLiteral("text CBeaconDlg>#1103")).toStdString();
+    }
+    // What the beacon's status line says.
+    QString BeaconSays() { return Ask(QStringLiteral("text CBeaconDlg>#1107")); }
+
+    qulonglong m_beacon = 0;
 };
 
 TEST_F(ThroughCorvaneSlowRadio, EscapeDuringCorvanesWaitIsCarriedOutBetweenItsReads)
@@ -475,36 +501,14 @@ TEST_F(ThroughCorvaneSlowRadio, F1DuringCorvanesWaitLeavesTheWindowRunningAndSay
 // keys the radio.
 TEST_F(ThroughCorvaneSlowRadio, ABeaconOverRefusedWhileCorvaneIsBusyIsTriedAgainAtItsNextRepeat)
 {
-    StartBoth();
+    StartTheBeacon();
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
-    ASSERT_TRUE(Input().Type(kText)) << Input().ErrorText().toStdString();
-    ASSERT_TRUE(WaitFor([&] { return Text(kTx) == kText; })) << Text(kTx).toStdString();
-    ASSERT_TRUE(Input().Key(QStringLiteral("alt+t n")));
-    const QString beaconTitle = QStringLiteral("^Beacon: ");
-    ASSERT_TRUE(WaitFor([&] { return WindowOf(Brevio(), beaconTitle) != 0; }));
-    const qulonglong beacon = WindowOf(Brevio(), beaconTitle);
-    ASSERT_TRUE(WaitFor([&] {
-        return Ask(QStringLiteral("focus")).section(QLatin1Char('|'), 2, 2).startsWith(QLatin1String("Beacon"));
-    })) << Ask(QStringLiteral("focus")).toStdString();
-    // "Repeat after" 2 s: typed into its seconds.
-    ASSERT_TRUE(ClickOn(BrevioProbe(), QStringLiteral("CBeaconDlg>#1103")));
-    ASSERT_TRUE(Input().Key(QStringLiteral("ctrl+a")));
-    ASSERT_TRUE(Input().Type(QStringLiteral("2")));
-    ASSERT_TRUE(WaitFor([&] { return Ask(QStringLiteral("text CBeaconDlg>#1103")) == QLatin1String("2"); }))
-        << Ask(QStringLiteral("text CBeaconDlg>#1103")).toStdString();
-    const auto beaconSays = [&] { return Ask(QStringLiteral("text CBeaconDlg>#1107")); };
 
     // FT-817 Corvane busy: its Manager reads the slow radio.
-    ASSERT_TRUE(Radio().setFaultsArmed(true));
-    ASSERT_TRUE(BringForward(Corvane(), QStringLiteral("^FT-817 Corvane"), CorvaneProbe()));
-    const qsizetype armed = Radio().frames().size();
-    ASSERT_TRUE(ChooseMenu(CorvaneProbe(), QStringLiteral("Tools > FT-817 Manager")));
-    ASSERT_TRUE(WaitFor([&] { return Radio().frames().mid(armed).contains(QByteArray::fromHex("007A0000BB")); }));
-    ASSERT_TRUE(WaitFor([&] {
-        return CorvaneProbe().Ask(QStringLiteral("modal")).startsWith(QLatin1String("QProgressDialog|"));
-    })) << CorvaneProbe().Ask(QStringLiteral("modal")).toStdString();
+    OpenTheManagerOnTheSlowRadio();
+    if (HasFatalFailure())
+        return;
 
     // Start in the beacon: its over is refused, and so may be a repeat
     // while the Manager reads on.
@@ -517,12 +521,12 @@ TEST_F(ThroughCorvaneSlowRadio, ABeaconOverRefusedWhileCorvaneIsBusyIsTriedAgain
     };
     // Corvane's wait window may show late and take the keyboard back: the
     // operator clicks the beacon again.
-    ASSERT_TRUE(WaitFor([&] { return Input().FocusPid() == Brevio().Pid() || (Input().Activate(beacon) && false); }))
+    ASSERT_TRUE(WaitFor([&] { return Input().FocusPid() == Brevio().Pid() || (Input().Activate(m_beacon) && false); }))
         << Input().ErrorText().toStdString();
     const int ons = Count(kPttOn);
     ASSERT_TRUE(ClickOn(BrevioProbe(), QStringLiteral("button:Start")));
-    EXPECT_TRUE(WaitFor([&] { return beaconSays().startsWith(QLatin1String("Not transmitting: FT-817 Corvane was busy")); }))
-        << "the beacon says " << beaconSays().toStdString();
+    EXPECT_TRUE(WaitFor([&] { return BeaconSays().startsWith(QLatin1String("Not transmitting: FT-817 Corvane was busy")); }))
+        << "the beacon says " << BeaconSays().toStdString();
     EXPECT_TRUE(AnswerBox(BrevioProbe(), QStringLiteral("PSK31 Brevio"), QStringLiteral("it is busy with the radio"))
                     .has_value());
     EXPECT_FALSE(Transmitting()) << State().toStdString();
@@ -541,12 +545,12 @@ TEST_F(ThroughCorvaneSlowRadio, ABeaconOverRefusedWhileCorvaneIsBusyIsTriedAgain
     ASSERT_TRUE(WaitFor([&] { return CorvaneProbe().Ask(QStringLiteral("modal")) == QLatin1String("none"); }))
         << CorvaneProbe().Ask(QStringLiteral("modal")).toStdString();
     EXPECT_TRUE(WaitFor([&] { return Transmitting() && RadioKeyed(); }, 30000))
-        << "no repeat: the beacon says " << beaconSays().toStdString();
+        << "no repeat: the beacon says " << BeaconSays().toStdString();
     EXPECT_GT(Count(kPttOn), ons);
-    EXPECT_TRUE(WaitFor([&] { return beaconSays() == QLatin1String("Sending..."); })) << beaconSays().toStdString();
+    EXPECT_TRUE(WaitFor([&] { return BeaconSays() == QLatin1String("Sending..."); })) << BeaconSays().toStdString();
 
     // Stop, then the beacon closed: the radio back in receive.
-    ASSERT_TRUE(Input().AskToActivate(beacon) && WaitFor([&] { return Input().FocusPid() == Brevio().Pid(); }))
+    ASSERT_TRUE(Input().AskToActivate(m_beacon) && WaitFor([&] { return Input().FocusPid() == Brevio().Pid(); }))
         << Input().ErrorText().toStdString();
     if (busyBoxShown())
         EXPECT_TRUE(AnswerBox(BrevioProbe(), QStringLiteral("PSK31 Brevio"), QStringLiteral("it is busy with the radio"))
@@ -574,25 +578,9 @@ protected:
 // beacon's own status only.
 TEST_F(ThroughCorvaneSlowerRadio, ABeaconRefusedAgainWhileCorvaneStaysBusyBringsOneBox)
 {
-    StartBoth();
+    StartTheBeacon();
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
-    ASSERT_TRUE(Input().Type(kText)) << Input().ErrorText().toStdString();
-    ASSERT_TRUE(WaitFor([&] { return Text(kTx) == kText; })) << Text(kTx).toStdString();
-    ASSERT_TRUE(Input().Key(QStringLiteral("alt+t n")));
-    const QString beaconTitle = QStringLiteral("^Beacon: ");
-    ASSERT_TRUE(WaitFor([&] { return WindowOf(Brevio(), beaconTitle) != 0; }));
-    const qulonglong beacon = WindowOf(Brevio(), beaconTitle);
-    ASSERT_TRUE(WaitFor([&] {
-        return Ask(QStringLiteral("focus")).section(QLatin1Char('|'), 2, 2).startsWith(QLatin1String("Beacon"));
-    })) << Ask(QStringLiteral("focus")).toStdString();
-    ASSERT_TRUE(ClickOn(BrevioProbe(), QStringLiteral("CBeaconDlg>#1103")));
-    ASSERT_TRUE(Input().Key(QStringLiteral("ctrl+a")));
-    ASSERT_TRUE(Input().Type(QStringLiteral("2")));
-    ASSERT_TRUE(WaitFor([&] { return Ask(QStringLiteral("text CBeaconDlg>#1103")) == QLatin1String("2"); }))
-        << Ask(QStringLiteral("text CBeaconDlg>#1103")).toStdString();
-    const auto beaconSays = [&] { return Ask(QStringLiteral("text CBeaconDlg>#1107")); };
     const QString busy = QStringLiteral("Not transmitting: FT-817 Corvane was busy with the radio");
     const QString boxText = QStringLiteral("it is busy with the radio");
     const auto busyBoxes = [&] {
@@ -607,17 +595,17 @@ TEST_F(ThroughCorvaneSlowerRadio, ABeaconRefusedAgainWhileCorvaneStaysBusyBrings
         return;
 
     ExpectBox(BrevioProbe(), QStringLiteral("PSK31 Brevio"), boxText);
-    ASSERT_TRUE(WaitFor([&] { return Input().FocusPid() == Brevio().Pid() || (Input().Activate(beacon) && false); }))
+    ASSERT_TRUE(WaitFor([&] { return Input().FocusPid() == Brevio().Pid() || (Input().Activate(m_beacon) && false); }))
         << Input().ErrorText().toStdString();
     const int ons = Count(kPttOn);
     ASSERT_TRUE(ClickOn(BrevioProbe(), QStringLiteral("button:Start")));
-    ASSERT_TRUE(WaitFor([&] { return beaconSays().startsWith(busy); })) << "the beacon says " << beaconSays().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return BeaconSays().startsWith(busy); })) << "the beacon says " << BeaconSays().toStdString();
     ASSERT_TRUE(AnswerBox(BrevioProbe(), QStringLiteral("PSK31 Brevio"), boxText).has_value());
 
     // Its repeat starts and is refused again, Corvane still reading.
-    ASSERT_TRUE(WaitFor([&] { return beaconSays() == QLatin1String("Starting..."); }))
-        << "no repeat: the beacon says " << beaconSays().toStdString();
-    ASSERT_TRUE(WaitFor([&] { return beaconSays().startsWith(busy); })) << "the beacon says " << beaconSays().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return BeaconSays() == QLatin1String("Starting..."); }))
+        << "no repeat: the beacon says " << BeaconSays().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return BeaconSays().startsWith(busy); })) << "the beacon says " << BeaconSays().toStdString();
     ASSERT_TRUE(CorvaneProbe().Ask(QStringLiteral("modal")).startsWith(QLatin1String("QProgressDialog|")))
         << "the Manager was done before the repeat: " << CorvaneProbe().Ask(QStringLiteral("modal")).toStdString();
     EXPECT_EQ(busyBoxes(), 1) << "a box for each refusal";
@@ -914,9 +902,8 @@ TEST_F(ThroughCorvane, ABoxShownWhileTheOperatorWasAwayAnswersOverTheOpenBeacon)
     ASSERT_TRUE(Input().Type(kText)) << Input().ErrorText().toStdString();
     ASSERT_TRUE(WaitFor([&] { return Text(kTx) == kText; })) << Text(kTx).toStdString();
     ASSERT_TRUE(Input().Key(QStringLiteral("alt+t n")));
-    const QString beaconTitle = QStringLiteral("^Beacon: ");
-    ASSERT_TRUE(WaitFor([&] { return WindowOf(Brevio(), beaconTitle) != 0; }));
-    const qulonglong beacon = WindowOf(Brevio(), beaconTitle);
+    ASSERT_TRUE(WaitFor([&] { return WindowOf(Brevio(), kBeaconTitle) != 0; }));
+    const qulonglong beacon = WindowOf(Brevio(), kBeaconTitle);
     ASSERT_TRUE(WaitFor([&] { return Input().FocusPid() == Brevio().Pid(); }));
     const qulonglong corvaneWindow = WindowOf(Corvane(), QStringLiteral("^FT-817 Corvane"));
     ASSERT_NE(corvaneWindow, 0u);
@@ -953,7 +940,7 @@ TEST_F(ThroughCorvane, ABoxShownWhileTheOperatorWasAwayAnswersOverTheOpenBeacon)
     EXPECT_TRUE(WaitFor([&] { return ActiveTitle(BrevioProbe()).startsWith(QLatin1String("Beacon: ")); }))
         << "the keyboard did not come back to the beacon: " << ActiveTitle(BrevioProbe()).toStdString();
     ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
-    EXPECT_TRUE(WaitFor([&] { return WindowOf(Brevio(), beaconTitle) == 0; }, 3000))
+    EXPECT_TRUE(WaitFor([&] { return WindowOf(Brevio(), kBeaconTitle) == 0; }, 3000))
         << "the beacon did not answer Escape";
     ASSERT_EQ(::kill(corvane, SIGCONT), 0);
     EXPECT_TRUE(WaitFor([&] { return !RadioKeyed(); }));

@@ -319,7 +319,8 @@ bool GuiTest::StartCorvane(const QMap<QString, QVariant>& stored)
 
 bool GuiTest::RestartCorvane()
 {
-    if (!m_corvane || !m_corvane->Restart()) {
+    // On the screen of now, which MoveToScreen may have changed.
+    if (!m_corvane || !m_corvane->Restart({{QStringLiteral("DISPLAY"), m_x->Display()}})) {
         ADD_FAILURE() << "FT-817 Corvane did not start again";
         return false;
     }

@@ -183,8 +183,8 @@ protected:
     // more often (BREVIO_PROBE_SEARCH_MS in ProgramEnvironment): Brevio's
     // first look may come before Corvane serves.
     bool StartCorvaneAndBrevio(const QMap<QString, QVariant>& stored = {});
-    // Once it has ended, started again on the same folders and radio, as
-    // StartCorvane waits for it.
+    // Once it has ended, started again on the same folders and radio, on the
+    // screen of now (MoveToScreen), as StartCorvane waits for it.
     bool RestartCorvane();
     // A second copy of FT-817 Corvane (-MultiOK) on a radio of its own and
     // on the first one's data folder, probed through PSK31 Brevio's probe

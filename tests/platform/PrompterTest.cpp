@@ -6,14 +6,17 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QList>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -24,6 +27,13 @@ QMessageBox* OpenBox()
         if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
             return box;
     return nullptr;
+}
+
+// The box shows that button.
+bool Offers(QMessageBox& box, QMessageBox::StandardButton which)
+{
+    const QAbstractButton* button = box.button(which);
+    return button && button->isVisible();
 }
 
 } // namespace
@@ -111,4 +121,54 @@ TEST(Prompter, ABoxShownWithoutWaitingIsAnsweredLater)
     EXPECT_EQ(answers, QList<int>{platform::IDNO});
     EXPECT_TRUE(QTest::qWaitFor([&] { return box.isNull(); }, 5000)) << "the answered box stays";
     EXPECT_EQ(answers.size(), 1);
+}
+
+// A question that no longer stands, amended with its buttons: the box offers
+// OK alone, and the OK button, Return, Escape and the window's own close
+// button each answer OK.
+TEST(Prompter, AQuestionAmendedWithItsButtonsIsAnsweredByTheNewOnes)
+{
+    const QString asked = QStringLiteral("The radio is transmitting.\n\nReturn it to receive?");
+    const QString told = QStringLiteral("The radio went back to receive. Nothing was sent to it.");
+    const struct {
+        const char* name;
+        std::function<void(QMessageBox&)> answer;
+    } ways[] = {
+        {"the OK button", [](QMessageBox& box) { box.button(QMessageBox::Ok)->click(); }},
+        {"Return", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }},
+        {"Escape", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }},
+        {"the window's close button", [](QMessageBox& box) { box.close(); }},
+    };
+    platform::Prompter::setInstance(nullptr);
+    const auto scripted = qScopeGuard([] { platform::Prompter::setInstance(&testsupport::prompter()); });
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        QWidget window;
+        QList<int> answers;
+        // Not left waiting should a way not answer it.
+        QTimer::singleShot(5000, [] {
+            if (QMessageBox* box = OpenBox())
+                box->reject();
+        });
+        platform::showMessageBox(&window, asked, QStringLiteral("Question"),
+                                 platform::MB_YESNO | platform::MB_ICONWARNING | platform::MB_DEFBUTTON1,
+                                 [&](int answer) { answers << answer; });
+        const QPointer<QMessageBox> box = OpenBox();
+        ASSERT_TRUE(box);
+        ASSERT_TRUE(Offers(*box, QMessageBox::Yes));
+        platform::amendMessageBoxButtons(&window, asked, told, platform::MB_OK | platform::MB_ICONINFORMATION);
+        EXPECT_EQ(box->text(), told);
+        EXPECT_EQ(box->icon(), QMessageBox::Information);
+        EXPECT_EQ(box->windowTitle(), QStringLiteral("Question"));
+        EXPECT_FALSE(Offers(*box, QMessageBox::Yes));
+        EXPECT_FALSE(Offers(*box, QMessageBox::No));
+        ASSERT_TRUE(Offers(*box, QMessageBox::Ok));
+        EXPECT_EQ(static_cast<QAbstractButton*>(box->defaultButton()), box->button(QMessageBox::Ok));
+        // Events the amendment left behind come first.
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(box);
+        way.answer(*box);
+        EXPECT_EQ(answers, QList<int>{platform::IDOK});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return box.isNull(); }, 5000)) << "the answered box stays";
+    }
 }

@@ -8,9 +8,26 @@
 //   ASSERT_TRUE(testsupport::StartBrevioProgram(DSP_LIBRARY_REAL));
 //   ...
 //   testsupport::EndBrevioProgram();
+#include <QString>
 #include <QStringList>
 
+class CPSK31Settings;
+namespace platform {
+class Sleeper;
+}
+
 namespace testsupport {
+
+// The test program made PSK31 Brevio, its settings at their defaults and its
+// sleeps taken by sleeper, the engine reading and writing its wave files at
+// fileSpeed times real time ("0": as fast as it can). Before the start.
+void BecomeBrevio(platform::Sleeper& sleeper, const char* fileSpeed);
+
+// Wave files in place of the sound card, and no transmit delay: input read
+// as what is received, what goes on air written to output in place of what
+// it held, with no length limit and not echoed on the sound card. The input
+// switch is the caller's (it is never stored).
+void UseWaveFiles(CPSK31Settings& s, const QString& input, const QString& output);
 
 // The start-up dialog's layouts.
 constexpr int kSuperBrowserLayout = 0;

@@ -1,12 +1,15 @@
 #pragma once
 // PSK31 Brevio keying the radio through FT-817 Corvane: the stored options
 // that make it do so without a transmit delay, the frames the radio
-// receives for PTT on and PTT off, and what its journal says of them.
+// receives for PTT on and PTT off, and what its journal says of them; of a
+// serial port's RTS line instead, what the stand-in port last wrote of it.
 #include "support/Simulator.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 namespace testsupport {
@@ -24,6 +27,17 @@ inline bool LastPttKeyed(const QList<QByteArray>& frames)
         if (*it == kPttOn || *it == kPttOff)
             return *it == kPttOn;
     return false;
+}
+
+// The stand-in serial port's last word on its RTS line, of the lines it
+// writes to linesFile: keyed or not; not before any.
+inline bool LastRtsKeyed(const QString& linesFile)
+{
+    QFile file(linesFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QStringList lines = QString::fromLatin1(file.readAll()).split(QLatin1Char('\n')).filter(QLatin1String("rts="));
+    return !lines.isEmpty() && lines.last().startsWith(QLatin1String("rts=1"));
 }
 
 // The transmitter status the radio answered last: transmitting.

@@ -33,8 +33,13 @@ public:
     // One message 1090 as another program sends it; nullopt: no answer.
     static std::optional<uint32_t> Send(uint32_t command, int32_t argument, int timeoutMs = 2000);
     bool RequestClose() { return ProgramProcess::RequestClose(QString::fromLatin1(kIdentifier)); }
-    // Started again once it has ended, on the same folders and radio.
-    bool Restart() { return Start(m_variables, m_arguments); }
+    // Started again once it has ended, on the same folders and radio; with
+    // the variables given changed (the display of another screen).
+    bool Restart(const QMap<QString, QString>& changed = {})
+    {
+        m_variables.insert(changed);
+        return Start(m_variables, m_arguments);
+    }
 
 private:
     QMap<QString, QString> m_variables;

@@ -3,6 +3,7 @@
 #include "platform/SettingsStore.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <map>
 #include <mutex>
@@ -18,6 +19,15 @@ void setRootFolder(const QString& root) { g_root = root; }
 QString rootFolder() { return g_root; }
 QString dataFolder() { return g_root + QStringLiteral("/data"); }
 QString settingsFolder() { return g_root + QStringLiteral("/settings"); }
+
+QString writeDataFile(const QString& name, const QByteArray& bytes)
+{
+    const QString path = dataFolder() + QLatin1Char('/') + name;
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        return QString();
+    return path;
+}
 
 void resetEnvironment()
 {

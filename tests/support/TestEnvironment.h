@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 
 namespace testsupport {
@@ -8,6 +9,9 @@ namespace testsupport {
 QString rootFolder();
 QString dataFolder();
 QString settingsFolder();
+// A file of that name in the data folder holding bytes: its path, or an
+// empty string when it could not be written.
+QString writeDataFile(const QString& name, const QByteArray& bytes);
 // Empties settings and data between test cases run in one process.
 void resetEnvironment();
 // The build tree (for helper programs such as the simulator).

@@ -42,9 +42,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QPoint>
 #include <QRect>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -64,12 +62,6 @@ QDockWidget* PlainDock(const QString& title, QWidget* parent)
     auto* dock = new QDockWidget(title, parent);
     dock->setWidget(new QWidget(dock));
     return dock;
-}
-
-// Where a bar left floating was left, as the windows keep theirs.
-QString FloatingPlaceName(const QWidget* pBar)
-{
-    return pBar->objectName() + QStringLiteral(" Floating Place");
 }
 } // namespace
 
@@ -312,15 +304,7 @@ void CMainFrame::ApplyStartLayout(int nStartMode)
             const QByteArray state = registry.GetString(QStringLiteral("Control Bar State")).toLatin1();
             if (!state.isEmpty())
                 restoreState(QByteArray::fromBase64(state));
-            for (QWidget* bar : std::as_const(bars)) {
-                if (!bar)
-                    continue;
-                QList<uint32_t> place;
-                registry.GetIntArray(FloatingPlaceName(bar), place);
-                if (place.size() == 2 && bar->isWindow())
-                    FloatingBarPlace::SetLeftAt(bar, QPoint(int(place[0]), int(place[1])));
-                FloatingBarPlace::Follow(bar);
-            }
+            FloatingBarPlace::Restore(bars, registry);
         }
         return;
     }
@@ -474,14 +458,9 @@ void CMainFrame::BringFloatingBarsForward()
     for (QWidget* bar : std::as_const(bars)) {
         if (!bar->isVisible())
             continue;
-        // The screen it was left on, when that is there.
-        QScreen* screen =
-            QGuiApplication::screenAt(QRect(FloatingBarPlace::LeftAt(bar), bar->frameGeometry().size()).center());
-        if (!screen)
-            screen = this->screen();
         // Where it was left may be off a smaller screen now.
-        if (screen && !m_bFloatingBarsOnScreen)
-            FloatingBarPlace::BringInside(bar, screen->availableGeometry());
+        if (!m_bFloatingBarsOnScreen)
+            FloatingBarPlace::BringOnScreen(bar, this);
         bar->raise();
     }
     m_bFloatingBarsOnScreen = true;
@@ -597,14 +576,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     QList<QWidget*> bars{m_pDisplayBar, m_pMacrosBar, m_pTagsBar};
     for (QToolBar* bar : std::as_const(m_toolBars))
         bars.append(bar);
-    for (QWidget* bar : std::as_const(bars)) {
-        if (!bar)
-            continue;
-        const QPoint place = FloatingBarPlace::LeftAt(bar);
-        CRegistry().WriteIntArray(FloatingPlaceName(bar), bar->isWindow() ? QList<uint32_t>{uint32_t(place.x()),
-                                                                                          uint32_t(place.y())}
-                                                                           : QList<uint32_t>{});
-    }
+    FloatingBarPlace::Store(bars, CRegistry());
     CRegistry().WriteString(QStringLiteral("Control Bar State"), QString::fromLatin1(saveState().toBase64()));
     CBarLayout::SaveBarState(this, m_pDisplayBar, QStringLiteral("DisplayBar"));
     CBarLayout::SaveBarState(this, m_pMacrosBar, QStringLiteral("MacrosBar"));

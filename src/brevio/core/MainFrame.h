@@ -268,6 +268,9 @@ public:
     // The channel window of the active MDI child, or none.
     CFormRx* GetActiveChannel() const;
 
+    // A tuning request the radio program answered without tuning the radio.
+    static QString NotTunedText(int nProgram, uint32_t nHz);
+
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -433,6 +436,7 @@ private:
     bool m_bStartQueued = false;  // that start, on its way once the over ended
     int m_nPttProgram = 0;        // the program that keyed the radio and has not unkeyed it
     QString m_strTxStopNote;      // why the last transmission was stopped, while the status bar shows it
+    QString m_strNotTunedNote;    // a tuning request not carried out, while the status bar shows it
     QString m_strOutOfSightNote;  // that word for a window hidden on air, until its over has ended
     bool m_bRadioMayTransmit = false;  // the last PTT-off was not confirmed
     bool m_bRadioBackInReceive = false;  // ... and has been since

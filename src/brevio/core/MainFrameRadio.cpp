@@ -22,6 +22,8 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QtGlobal>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <utility>
@@ -182,7 +184,34 @@ bool IsStatusCommand(int nCommand)
         return false;
     }
 }
+
+// The radio's frequency is kept in 10 Hz steps.
+constexpr int64_t kTuneStepHz = 10;
+
+bool IsTuningCommand(int nCommand)
+{
+    return nCommand == 0 || nCommand == 1 || nCommand == 10;
+}
+
+// A tuning request answered with a frequency it did not bring the radio to:
+// the radio program was busy with the radio, or could not take it. Its
+// answer is the frequency as it stands either way.
+bool NotTuned(int nCommand, int nArgument, int nBefore, uint32_t nAnswer)
+{
+    if (nCommand == 10)
+        return std::llabs(int64_t(nAnswer) - nArgument) >= kTuneStepHz;
+    if ((nCommand == 0 || nCommand == 1) && nArgument != 0 && nBefore > 0)
+        return std::llabs(int64_t(nAnswer) - nBefore) < kTuneStepHz;
+    return false;
+}
 } // namespace
+
+QString CMainFrame::NotTunedText(int nProgram, uint32_t nHz)
+{
+    return QStringLiteral("The radio was not tuned: %1 left it on %2 (it was busy with the radio, or cannot take "
+                          "that frequency)")
+        .arg(RadioProgramName(nProgram), CRadioToolBar::FormatFrequency(nHz));
+}
 
 void CMainFrame::LoseRadioLink(bool bAnswered, int nCommand, qint64 nOwnStallMs)
 {
@@ -328,8 +357,10 @@ void CMainFrame::RadioCommand(int nCommand, int nArgument, std::function<void()>
         m_lastRemoteRequest.start();
     // The radio is read after this: what the answer says holds from here.
     const int onAir = OnAirCount();
+    const int before = m_pRadioBar ? m_pRadioBar->GetFrequency() : -1;
     m_radioLink->Command(nCommand, nArgument,
-                         [this, nCommand, quiet, onAir, then = std::move(then)](std::optional<uint32_t> answer) {
+                         [this, nCommand, nArgument, before, quiet, onAir,
+                          then = std::move(then)](std::optional<uint32_t> answer) {
         // Lost: told once, by the link itself.
         if (!answer || !m_bRadioLinked) {
             TidyRadioLink();
@@ -348,8 +379,19 @@ void CMainFrame::RadioCommand(int nCommand, int nArgument, std::function<void()>
             WatchKeyedOver(reply, onAir);
             if (nCommand == 9)
                 ConfirmReceiveIfOwed(reply);
-        } else if (m_pRadioBar) {
-            m_pRadioBar->SetFrequency(int(reply));
+        } else {
+            if (m_pRadioBar)
+                m_pRadioBar->SetFrequency(int(reply));
+            // Said where the operator asked: the radio program says why in its own window.
+            if (NotTuned(nCommand, nArgument, before, reply)) {
+                m_strNotTunedNote = NotTunedText(m_nRadioProgram, reply);
+                statusBar()->showMessage(m_strNotTunedNote);
+            } else if (IsTuningCommand(nCommand) && !m_strNotTunedNote.isEmpty()) {
+                // Tuned since: the word no longer holds.
+                if (statusBar()->currentMessage() == m_strNotTunedNote)
+                    statusBar()->clearMessage();
+                m_strNotTunedNote.clear();
+            }
         }
         if (then)
             then();

@@ -121,6 +121,20 @@ public:
     void amendMessageBox(QWidget* parent, const QString& text, const QString& newText, int style,
                          const QString& caption) override
     {
+        AmendHeld(parent, text, newText, style, caption);
+        m_next.amendMessageBox(parent, text, newText, style, caption);
+    }
+    // A box held asks nothing and was answered already: its buttons stay.
+    void amendMessageBoxButtons(QWidget* parent, const QString& text, const QString& newText, int style,
+                                const QString& caption) override
+    {
+        AmendHeld(parent, text, newText, style, caption);
+        m_next.amendMessageBoxButtons(parent, text, newText, style, caption);
+    }
+
+private:
+    void AmendHeld(QWidget* parent, const QString& text, const QString& newText, int style, const QString& caption)
+    {
         for (Box& box : m_boxes)
             if (!parent && box.text == text) {
                 box.text = newText;
@@ -128,10 +142,8 @@ public:
                 if (!caption.isEmpty())
                     box.caption = caption;
             }
-        m_next.amendMessageBox(parent, text, newText, style, caption);
     }
 
-private:
     struct Box {
         QString text;
         QString caption;

@@ -364,22 +364,12 @@ void CCatLink::SettleLine()
 {
     if (!m_hPort)
         return;
-    const platform::SerialTimeouts look{0, 0, kSettleStepMs, 100, 500};
-    const platform::SerialTimeouts usual = kUsualTimeouts;
     const int64_t start = SteadyMs();
     const int64_t giveUpAt = start + LateWaitAllowed(kLateReplyMs + 500);
     int dropped = 0;
     while (!m_owed.empty() && SteadyMs() < giveUpAt && !Interrupted()) {
-        ServeUrgent();
-        const BusyScope busy(m_bBusy);
-        if (m_waitHook)
-            m_waitHook();
-        uint8_t stray[64];
-        int got = 0;
-        m_hPort->setTimeouts(look, nullptr);
-        const bool ok = m_hPort->read(stray, int(sizeof stray), &got, nullptr);
-        m_hPort->setTimeouts(usual, nullptr);
-        if (!ok)
+        const int got = LookAtLine();
+        if (got < 0)
             break;
         dropped += got;
         AccountLateBytes(got);
@@ -391,6 +381,21 @@ void CCatLink::SettleLine()
     // Cut short by the share, what is owed may still come.
     if (!Interrupted() && !shareSpent)
         m_owed.clear();
+}
+
+int CCatLink::LookAtLine()
+{
+    ServeUrgent();
+    const BusyScope busy(m_bBusy);
+    if (m_waitHook)
+        m_waitHook();
+    const platform::SerialTimeouts look{0, 0, kSettleStepMs, 100, 500};
+    uint8_t stray[64];
+    int got = 0;
+    m_hPort->setTimeouts(look, nullptr);
+    const bool ok = m_hPort->read(stray, int(sizeof stray), &got, nullptr);
+    m_hPort->setTimeouts(kUsualTimeouts, nullptr);
+    return ok ? got : -1;
 }
 
 int64_t CCatLink::LateWaitAllowed(int64_t nWantedMs) const
@@ -420,19 +425,10 @@ int CCatLink::AwaitLateReplies(int nMaxMs)
         return 0;
     nMaxMs = int(LateWaitAllowed(nMaxMs));
     LookForLateBytes();
-    const platform::SerialTimeouts look{0, 0, kSettleStepMs, 100, 500};
     int dropped = 0;
     for (int64_t now = start; !m_owed.empty() && now - start < nMaxMs && !Interrupted(); now = SteadyMs()) {
-        ServeUrgent();
-        const BusyScope busy(m_bBusy);
-        if (m_waitHook)
-            m_waitHook();
-        uint8_t stray[64];
-        int got = 0;
-        m_hPort->setTimeouts(look, nullptr);
-        const bool ok = m_hPort->read(stray, int(sizeof stray), &got, nullptr);
-        m_hPort->setTimeouts(kUsualTimeouts, nullptr);
-        if (!ok)
+        const int got = LookAtLine();
+        if (got < 0)
             break;
         if (got > 0) {
             dropped += got;

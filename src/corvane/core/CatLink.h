@@ -256,6 +256,8 @@ public:
     // TX status reads so far that found the radio transmitting: one who
     // compares two counts knows whether the radio said so in between.
     int GetTransmittingReads() const { return m_nTransmittingReads; }
+    // PTT-off frames sent so far (answered or not).
+    int GetPttOffsSent() const { return m_nPttOffsSent; }
     // The radio scans (its scan or priority scan), or a scan is being
     // started: a PTT-on is refused, nothing sent.
     bool IsKnownScanning() const;
@@ -474,6 +476,9 @@ private:
     // A wait for late replies may last this long (and is taken from the share).
     int64_t LateWaitAllowed(int64_t nWantedMs) const;
     void LateWaited(int64_t nMs);
+    // One short look for late bytes, what cannot wait served first: the
+    // bytes that came (dropped), or -1 when the port failed.
+    int LookAtLine();
     // Raised while a read is awaited, when something waits that cannot.
     std::atomic<bool> m_bCutRead{false};
     int64_t m_nReadBeganMs = 0;  // steady clock
@@ -500,6 +505,7 @@ private:
     int64_t m_nAckSentAtMs = 0;
     bool m_bKnownTransmitting = false;
     int m_nTransmittingReads = 0;
+    int m_nPttOffsSent = 0;
     uint8_t m_nScanByte = 0;   // EEPROM 0x79 as last read or written
     int m_nScanStarts = 0;     // ScanStart under way
     std::unique_ptr<platform::SerialPort> m_hPort;

@@ -16,6 +16,8 @@ bool CCatLink::SetPtt(bool bOn, bool* pAlreadySet)
     // Before the frame goes: the program may not live to hear the answer.
     if (bOn && !m_bBusy)
         MarkKeyed(true);
+    if (!bOn)
+        ++m_nPttOffsSent;
     uint8_t answer = 0;
     const bool answered = SetCommand(0, 0, 0, 0, bOn ? 0x08 : 0x88, QStringLiteral("Set PTT"), &answer);
     if (pAlreadySet)

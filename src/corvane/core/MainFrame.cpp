@@ -17,6 +17,7 @@
 #include "shared/VersionInfo.h"
 #include "shared/ui/BaseDialog.h"
 #include "shared/ui/FitInside.h"
+#include "shared/ui/FloatingBarPlace.h"
 #include "shared/ui/MdiCaption.h"
 #include "shared/ui/MdiIconRestore.h"
 #include "shared/ui/WindowPlacement.h"
@@ -24,6 +25,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDockWidget>
+#include <QList>
 #include <QMargins>
 #include <QMdiArea>
 #include <QMenu>
@@ -33,6 +36,7 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTimer>
+#include <QToolBar>
 #include <QWindow>
 #include <utility>
 
@@ -261,15 +265,38 @@ void CMainFrame::CreateSelectionBar()
     menuBar()->update();
 }
 
+QList<QWidget*> CMainFrame::Bars() const
+{
+    // The bars the state names: those of no name it cannot restore.
+    QList<QWidget*> bars;
+    for (QToolBar* bar : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
+        if (!bar->objectName().isEmpty())
+            bars.append(bar);
+    for (QDockWidget* dock : findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly))
+        if (!dock->objectName().isEmpty())
+            bars.append(dock);
+    return bars;
+}
+
 void CMainFrame::LoadBarState()
 {
     const QVariant state = platform::SettingsStore::value(CRegistry::Section(), kBarState);
     if (state.canConvert<QByteArray>())
         restoreState(state.toByteArray());
+    // Restoring cut a bar's place down to the screen of the last close, or
+    // left it off this one: it goes back to where it was left, as far as
+    // this screen lets it.
+    const QList<QWidget*> bars = Bars();
+    FloatingBarPlace::Restore(bars, CRegistry());
+    for (QWidget* bar : bars)
+        FloatingBarPlace::BringOnScreen(bar, this);
 }
 
 void CMainFrame::SaveBarState()
 {
+    // A bar brought onto a smaller screen is kept where it was left: the
+    // state has where it is now.
+    FloatingBarPlace::Store(Bars(), CRegistry());
     platform::SettingsStore::setValue(CRegistry::Section(), kBarState, saveState());
 }
 

@@ -5,6 +5,7 @@
 #include "shared/ui/MDIClientWnd.h"
 
 #include <QHash>
+#include <QList>
 #include <QPointer>
 
 class CCmdUI;
@@ -114,6 +115,9 @@ protected:
     CFullScreenPlacement m_placement;
 
 private:
+    // The toolbars and docking windows whose layout is kept between starts.
+    QList<QWidget*> Bars() const;
+
     bool m_bClosing = false;
     bool m_bEndingBySignal = false;
     CMDIClientWnd m_client;

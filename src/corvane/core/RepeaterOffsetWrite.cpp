@@ -10,6 +10,26 @@ QString DualWatchSetting()
     return QStringLiteral("DW");
 }
 
+QString ShiftSetting()
+{
+    return QStringLiteral("the repeater shift");
+}
+
+QString ToneModeSetting()
+{
+    return QStringLiteral("the tone mode");
+}
+
+QString CtcssSetting()
+{
+    return QStringLiteral("the CTCSS tone");
+}
+
+QString DcsSetting()
+{
+    return QStringLiteral("the DCS code");
+}
+
 void WithDualWatchOff(CCatLink& link, CSettingWrites& writes, bool bDualWatch,
                       const std::function<void()>& recordWrites)
 {

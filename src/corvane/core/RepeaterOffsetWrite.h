@@ -14,6 +14,11 @@ class CSettingWrites;
 namespace RepeaterOffsetWrite {
 // The name Dual Watch is told by, as the front panel's button names it.
 QString DualWatchSetting();
+// The names the record's other repeater settings are told by.
+QString ShiftSetting();
+QString ToneModeSetting();
+QString CtcssSetting();
+QString DcsSetting();
 // With bDualWatch (the front panel's last poll saw it on): Dual Watch off,
 // the record's writes, Dual Watch on again, all in one span. While Dual
 // Watch stays on nothing of the record is sent; a Cancel on the way names

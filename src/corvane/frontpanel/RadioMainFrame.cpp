@@ -23,10 +23,12 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QTimerEvent>
+#include <utility>
 
 using mainframe::Link;
 using mainframe::registered;
@@ -132,6 +134,7 @@ CRadioMainFrame::CRadioMainFrame()
     hooks.withdraw = [](const QString& strText) { CMainFrame::WithdrawNotice(strText); };
     // Not from within the poll that found it.
     hooks.askRelease = [this] { QTimer::singleShot(0, this, &CRadioMainFrame::AskFoundTransmitting); };
+    hooks.askWithdrawn = [this](bool bReleasedHere) { FoundTransmittingWithdrawn(bReleasedHere); };
     m_remote = std::make_unique<CRemoteCommand>(Link(), std::move(hooks));
     if (CRadioApp* app = GetRadioApp()) {
         app->SetMessageHandler([this](uint32_t message, uint32_t wParam, int32_t lParam) -> uint32_t {
@@ -211,11 +214,32 @@ void CRadioMainFrame::ReleaseRemoteControl()
 
 void CRadioMainFrame::AskFoundTransmitting()
 {
-    const int answer = platform::messageBox(this, CRemoteCommand::FoundTransmittingQuestion(Link().WasKeyedHere()),
-                                            QStringLiteral("FT-817 Corvane"),
-                                            platform::MB_YESNO | platform::MB_ICONWARNING | platform::MB_DEFBUTTON1);
-    if (answer == platform::IDYES && !IsClosing())
-        m_remote->ReturnFoundTransmitter();
+    // Read back in receive before the box could show: nothing to ask.
+    if (!m_remote->IsAskingRelease())
+        return;
+    m_strFoundAsked = CRemoteCommand::FoundTransmittingQuestion(Link().WasKeyedHere());
+    const QPointer<CRadioMainFrame> self(this);
+    // Not waited for: the polls go on while it is up, and what they read
+    // may amend it.
+    platform::showMessageBox(this, m_strFoundAsked, QStringLiteral("FT-817 Corvane"),
+                             platform::MB_YESNO | platform::MB_ICONWARNING | platform::MB_DEFBUTTON1,
+                             [self](int answer) {
+                                 if (!self)
+                                     return;
+                                 self->m_strFoundAsked.clear();
+                                 self->m_remote->FoundTransmitterAnswered(answer == platform::IDYES &&
+                                                                          !self->IsClosing());
+                             });
+}
+
+void CRadioMainFrame::FoundTransmittingWithdrawn(bool bReleasedHere)
+{
+    if (m_strFoundAsked.isEmpty())
+        return;
+    const QString text = CRemoteCommand::FoundInReceiveText(bReleasedHere);
+    CRadioApp::Log(text);
+    platform::amendMessageBoxButtons(this, std::exchange(m_strFoundAsked, text), text,
+                                     platform::MB_OK | platform::MB_ICONINFORMATION);
 }
 
 void CRadioMainFrame::ActivateWindow()

@@ -178,6 +178,8 @@ private:
     // A radio found transmitting at start-up that this program did not key:
     // Yes, the default answer, returns it to receive.
     void AskFoundTransmitting();
+    // The radio read receive while that was asked: the box says so instead.
+    void FoundTransmittingWithdrawn(bool bReleasedHere);
 
     std::unique_ptr<CRemoteCommand> m_remote;
     QToolBar* m_pToolBar = nullptr;
@@ -197,6 +199,7 @@ private:
     QBasicTimer m_screenSaverTimer;
     QBasicTimer m_remoteTick;  // CRemoteCommand::Tick
     QPointer<CTransmitDialog> m_pTransmitDialog;  // while the Transmit window is open
+    QString m_strFoundAsked;  // the text of that question's box while it is up
     bool m_bAwaitingReleased = false;  // closing waits for the program whose transmitter it released
 };
 

@@ -304,6 +304,15 @@ QString CRemoteCommand::FoundTransmittingQuestion(bool bKeyedBefore)
                           "program may be keying it.\n\nReturn it to receive?");
 }
 
+QString CRemoteCommand::FoundInReceiveText(bool bReleasedHere)
+{
+    if (bReleasedHere)
+        return QStringLiteral("The FT-817 went back to receive: FT-817 Corvane has returned it to receive since this "
+                              "was asked.");
+    return QStringLiteral("The FT-817 went back to receive: it was returned to receive at the radio or by another "
+                          "program. Nothing was sent to it.");
+}
+
 QString CRemoteCommand::AlreadyKeyedText(bool bOwnOver)
 {
     return bOwnOver ? QStringLiteral("Another program keyed the FT-817 while the Transmit window had it transmitting: "
@@ -470,6 +479,10 @@ void CRemoteCommand::RadioRead(bool bTransmitting, bool bAnsweringAgain)
     }
     if (!bTransmitting) {
         m_bReleaseOwed = false;
+        // Returned to receive by other means while the operator was asked
+        // about it: his Yes would send a PTT-off to a radio in receive.
+        if (std::exchange(m_bAskingRelease, false) && m_hooks.askWithdrawn)
+            m_hooks.askWithdrawn(m_link.GetPttOffsSent() != m_nPttOffsAtAsk);
         // Both transmissions have ended. Withdrawn first: the warning it may
         // have covered shows again, and goes next.
         if (!m_strKeyedNotice.isEmpty() && m_hooks.withdraw)
@@ -487,8 +500,11 @@ void CRemoteCommand::RadioRead(bool bTransmitting, bool bAnsweringAgain)
         // since have been returned to receive and keyed again by its own
         // microphone. The operator is asked (told when this program had
         // keyed it).
-        if (m_hooks.askRelease)
+        if (m_hooks.askRelease) {
+            m_bAskingRelease = true;
+            m_nPttOffsAtAsk = m_link.GetPttOffsSent();
             m_hooks.askRelease();
+        }
         return;
     }
     const bool retryOwed =
@@ -504,6 +520,12 @@ void CRemoteCommand::ReturnFoundTransmitter()
     if (OverUnderWay())
         return;
     ReleaseFound(&FoundTransmittingText);
+}
+
+void CRemoteCommand::FoundTransmitterAnswered(bool bReturn)
+{
+    if (std::exchange(m_bAskingRelease, false) && bReturn)
+        ReturnFoundTransmitter();
 }
 
 void CRemoteCommand::ReleaseFound(QString (*text)(bool bConfirmed))

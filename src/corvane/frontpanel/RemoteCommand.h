@@ -92,8 +92,13 @@ public:
         std::function<void(const QString&)> withdraw;
         // The radio transmits at start-up, keyed by nothing this program
         // knows of: the operator is asked (later, not from within the
-        // poll) whether it goes back to receive (ReturnFoundTransmitter).
+        // poll) whether it goes back to receive (FoundTransmitterAnswered).
         std::function<void()> askRelease;
+        // The radio read receive while the operator was still asked: the
+        // question no longer stands, and its answer sends nothing.
+        // bReleasedHere: this program sent a PTT-off meanwhile (for another
+        // program's over, or to a radio answering again).
+        std::function<void(bool bReleasedHere)> askWithdrawn;
     };
 
     CRemoteCommand(CCatLink& link, Hooks hooks);
@@ -177,6 +182,11 @@ public:
     void RadioRead(bool bTransmitting, bool bAnsweringAgain);
     // The operator chose to return the radio found transmitting to receive.
     void ReturnFoundTransmitter();
+    // The operator's answer to askRelease: bReturn returns the radio to
+    // receive, unless it has read receive since it was asked.
+    void FoundTransmitterAnswered(bool bReturn);
+    // Asked by askRelease, not yet answered or withdrawn.
+    bool IsAskingRelease() const { return m_bAskingRelease; }
     // A program had the radio keyed when closing released it: until it
     // asks for its PTT-off (answered with what became of the radio) or goes,
     // the closing program waits for it, at most kReleasedClientWaitMs.
@@ -205,6 +215,8 @@ public:
     // bKeyedBefore: this program keyed the radio before it last ended and
     // did not see it back in receive.
     static QString FoundTransmittingQuestion(bool bKeyedBefore = false);
+    // Said instead of that question once the radio reads receive.
+    static QString FoundInReceiveText(bool bReleasedHere = false);
     static QString AlreadyKeyedText(bool bOwnOver);
     static QString BusyText(uint32_t wParam);
     static QString ScanningText();
@@ -264,6 +276,8 @@ private:
     bool m_bReleasing = false;       // ReleasePtt's return to receive under way
     bool m_bCloseReleased = false;   // ReleasePtt has run for the close under way
     bool m_bFirstRead = true;        // no whole read of the radio yet in this run
+    bool m_bAskingRelease = false;   // the operator asked about a radio found transmitting, no answer yet
+    int m_nPttOffsAtAsk = 0;         // ... the link's PTT-offs sent by then
     QString m_strWarning;            // told that the radio may still be transmitting
     QString m_strKeyedNotice;        // told that two transmissions share the transmitter
 };

@@ -209,20 +209,11 @@ void CRepeaterPageGeneral::TakeControls()
 
 QStringList CRepeaterPageGeneral::Settings(bool bWithOffset)
 {
-    QStringList settings = {ShiftSetting(), ToneModeSetting(), ArsSetting(true), ArsSetting(false)};
+    QStringList settings = {RepeaterOffsetWrite::ShiftSetting(), RepeaterOffsetWrite::ToneModeSetting(),
+                            ArsSetting(true), ArsSetting(false)};
     if (bWithOffset)
         settings << CCatLink::RepeaterOffsetSetting();
     return settings;
-}
-
-QString CRepeaterPageGeneral::ShiftSetting()
-{
-    return QStringLiteral("the repeater shift");
-}
-
-QString CRepeaterPageGeneral::ToneModeSetting()
-{
-    return QStringLiteral("the tone mode");
 }
 
 QString CRepeaterPageGeneral::ArsSetting(bool b144)
@@ -273,13 +264,13 @@ void CRepeaterPageGeneral::WriteChoice(CRadioGroup& group, int& nMember, const Q
 
 void CRepeaterPageGeneral::OnShift()
 {
-    WriteChoice(*m_pShift, m_nShift, ShiftSetting(), 1, 0xC0, 6,
+    WriteChoice(*m_pShift, m_nShift, RepeaterOffsetWrite::ShiftSetting(), 1, 0xC0, 6,
                 QStringLiteral("Setting repeater offset"));
 }
 
 void CRepeaterPageGeneral::OnToneMode()
 {
-    WriteChoice(*m_pTone, m_nToneMode, ToneModeSetting(), 4, 0x03, 0,
+    WriteChoice(*m_pTone, m_nToneMode, RepeaterOffsetWrite::ToneModeSetting(), 4, 0x03, 0,
                 QStringLiteral("Setting repeater tone"));
 }
 
@@ -342,7 +333,7 @@ CRepeaterPageTones::~CRepeaterPageTones() = default;
 
 QString CRepeaterPageTones::Setting() const
 {
-    return m_bDcs ? QStringLiteral("the DCS code") : QStringLiteral("the CTCSS tone");
+    return m_bDcs ? RepeaterOffsetWrite::DcsSetting() : RepeaterOffsetWrite::CtcssSetting();
 }
 
 QStringList CRepeaterPageTones::ReadPage()

@@ -43,8 +43,6 @@ public:
     QStringList ReadPage(bool bWithOffset);
     // The settings of the page, as its writes name them.
     static QStringList Settings(bool bWithOffset);
-    static QString ShiftSetting();
-    static QString ToneModeSetting();
     static QString ArsSetting(bool b144);
     void OnShift();
     void OnToneMode();

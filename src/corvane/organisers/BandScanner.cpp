@@ -98,10 +98,7 @@ bool CBandScanner::PrepareAndStartRadio(uint8_t nMode)
         if (!startSent || m_stop.Stop(true)) {
             // What became of the start is told here; of the steps before it
             // only what the Cancel or the radio kept from it.
-            if (startTried)
-                writes.ForgetCut(CRadioPanel::ScanSetting());
-            writes.Report(false);
-            CMainFrame::ShowNotice(CancelledText(startSent, writes.Text()));
+            TellCancelled(writes, startTried, startSent);
         }
         return false;
     }
@@ -123,6 +120,17 @@ QString CBandScanner::CancelledText(bool bStartSent, const QString& strSettings)
     if (!strSettings.isEmpty())
         text += QLatin1Char(' ') + strSettings;
     return text;
+}
+
+void CBandScanner::TellCancelled(CSettingWrites& writes, bool bStartTried, bool bStartSent, const QString& strAfter)
+{
+    if (bStartTried)
+        writes.ForgetCut(CRadioPanel::ScanSetting());
+    writes.Report(false);
+    QString text = CancelledText(bStartSent, writes.Text());
+    if (!strAfter.isEmpty())
+        text += QLatin1Char(' ') + strAfter;
+    CMainFrame::ShowNotice(text);
 }
 
 void CBandScanner::Stop()

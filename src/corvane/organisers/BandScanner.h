@@ -11,6 +11,7 @@
 class CCatLink;
 class CScanPanel;
 class CScanStop;
+class CSettingWrites;
 class QWidget;
 
 class CBandScanHost {
@@ -62,6 +63,11 @@ public:
     // scan bits had gone out (and were stopped again), then what the Cancel
     // or the radio kept from the steps before.
     static QString CancelledText(bool bStartSent, const QString& strSettings);
+    // That word shown, of the writes of a start the operator cancelled, with
+    // strAfter after it. bStartTried: the start was on its way, and what
+    // became of it is told in this word alone.
+    static void TellCancelled(CSettingWrites& writes, bool bStartTried, bool bStartSent,
+                              const QString& strAfter = QString());
     // How the steps that only send a command are named when a Cancel cuts
     // them short.
     static QString StartFrequencySetting() { return QStringLiteral("the start frequency"); }

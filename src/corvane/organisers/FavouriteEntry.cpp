@@ -83,16 +83,16 @@ void CFavouriteEntry::ApplyToRadio(const CMemoryChannel& record, CCatLink& link,
     // radio to the watched VFO between them: it stays off for them all.
     CSettingWrites writes(&link);
     RepeaterOffsetWrite::WithDualWatchOff(link, writes, bDualWatch, [&] {
-        writes.Write(CtcssSetting(),
+        writes.Write(RepeaterOffsetWrite::CtcssSetting(),
                      [&] { link.WriteCtcssToneIndex(int(RepeaterSetting(settings, SETTING_CTCSS) & 0x3F)); });
-        writes.Write(DcsSetting(),
+        writes.Write(RepeaterOffsetWrite::DcsSetting(),
                      [&] { link.WriteDcsCodeIndex(int(RepeaterSetting(settings, SETTING_DCS) & 0x7F)); });
         const uint32_t direction = RepeaterSetting(settings, SETTING_OFFSET);
         if (direction <= 2)
-            writes.Send(ShiftSetting(), [&] { link.SetRepeaterShift(int(direction)); });
+            writes.Send(RepeaterOffsetWrite::ShiftSetting(), [&] { link.SetRepeaterShift(int(direction)); });
         const uint32_t toneMode = RepeaterSetting(settings, SETTING_TONE_MODE);
         if (toneMode <= 3)
-            writes.Send(ToneModeSetting(), [&] { link.SetToneMode(int(toneMode)); });
+            writes.Send(RepeaterOffsetWrite::ToneModeSetting(), [&] { link.SetToneMode(int(toneMode)); });
         RepeaterOffsetWrite::WriteOffset(link, writes, RepeaterSetting(settings, SETTING_SHIFT));
     });
     writes.Report();

@@ -51,9 +51,4 @@ public:
     // Cancel gives the rest of the apply up.
     static void ApplyToRadio(const CMemoryChannel& record, CCatLink& link, bool bDualWatch = false,
                              QWidget* pWaitParent = nullptr);
-    // The names its settings are told by.
-    static QString ShiftSetting() { return QStringLiteral("the repeater shift"); }
-    static QString ToneModeSetting() { return QStringLiteral("the tone mode"); }
-    static QString CtcssSetting() { return QStringLiteral("the CTCSS tone"); }
-    static QString DcsSetting() { return QStringLiteral("the DCS code"); }
 };

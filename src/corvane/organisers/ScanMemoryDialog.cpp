@@ -321,8 +321,7 @@ void CScanMemoryDialog::StartScan()
             channel.Report();
             return;
         }
-        channel.Report(false);
-        CMainFrame::ShowNotice(CBandScanner::CancelledText(false, channel.Text()));
+        CBandScanner::TellCancelled(channel, false, false);
         return;
     }
     if (!cancelled) {
@@ -336,10 +335,7 @@ void CScanMemoryDialog::StartScan()
         return;
     // Whatever became of the start, the radio does not scan now; it stays
     // on the channel it was put on for the scan.
-    writes.ForgetCut(CRadioPanel::ScanSetting());
-    writes.Report(false);
-    CMainFrame::ShowNotice(CBandScanner::CancelledText(startSent, writes.Text()) + QLatin1Char(' ') +
-                           LeftOnChannelText(0));
+    CBandScanner::TellCancelled(writes, true, startSent, LeftOnChannelText(0));
 }
 
 QString CScanMemoryDialog::LeftOnChannelText(int nChannel)

@@ -1,13 +1,19 @@
 #include "shared/ui/FloatingBarPlace.h"
 
+#include "shared/Registry.h"
 #include "shared/ui/FitInside.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMargins>
 #include <QObject>
+#include <QScreen>
+#include <QString>
 #include <QVariant>
 #include <QWidget>
+
+#include <cstdint>
 
 namespace {
 // The same property as a window of the window area keeps its place in.
@@ -16,6 +22,12 @@ constexpr const char* kPlace = "normalPlace";
 // that move comes later, and is no place the operator chose.
 constexpr const char* kFittedTo = "fittedTo";
 constexpr const char* kFitting = "fitting";
+
+// Where a bar left floating was left, as the windows keep theirs.
+QString StoredName(const QWidget* pBar)
+{
+    return pBar->objectName() + QStringLiteral(" Floating Place");
+}
 
 class MoveFollower : public QObject {
 public:
@@ -92,6 +104,43 @@ QPoint LeftAt(const QWidget* pBar)
         return {};
     const QVariant place = pBar->property(kPlace);
     return place.isValid() ? place.toPoint() : pBar->geometry().topLeft();
+}
+
+void BringOnScreen(QWidget* pBar, const QWidget* pFallback)
+{
+    // One hidden now is where it shows later.
+    if (!pBar || !pBar->isWindow())
+        return;
+    QScreen* screen = QGuiApplication::screenAt(QRect(LeftAt(pBar), pBar->frameGeometry().size()).center());
+    if (!screen && pFallback)
+        screen = pFallback->screen();
+    if (screen)
+        BringInside(pBar, screen->availableGeometry());
+}
+
+void Restore(const QList<QWidget*>& bars, const CRegistry& registry)
+{
+    for (QWidget* bar : bars) {
+        if (!bar)
+            continue;
+        QList<uint32_t> place;
+        registry.GetIntArray(StoredName(bar), place);
+        if (place.size() == 2 && bar->isWindow())
+            SetLeftAt(bar, QPoint(int(place[0]), int(place[1])));
+        Follow(bar);
+    }
+}
+
+void Store(const QList<QWidget*>& bars, const CRegistry& registry)
+{
+    for (const QWidget* bar : bars) {
+        if (!bar)
+            continue;
+        const QPoint place = LeftAt(bar);
+        registry.WriteIntArray(StoredName(bar), bar->isWindow()
+                                                    ? QList<uint32_t>{uint32_t(place.x()), uint32_t(place.y())}
+                                                    : QList<uint32_t>{});
+    }
 }
 
 } // namespace FloatingBarPlace

@@ -4,9 +4,11 @@
 // operator makes is its place, the moves that bring it onto a smaller
 // screen are not. The place is what is stored, so that back on the larger
 // screen the bar is where it was left.
+#include <QList>
 #include <QPoint>
 #include <QRect>
 
+class CRegistry;
 class QWidget;
 
 namespace FloatingBarPlace {
@@ -23,5 +25,16 @@ void BringInside(QWidget* pBar, const QRect& area);
 // The top-left corner of the client area the bar was left at while
 // floating.
 QPoint LeftAt(const QWidget* pBar);
+// Brings a bar that floats onto the screen it was left on, or onto
+// pFallback's screen when that one is not there now.
+void BringOnScreen(QWidget* pBar, const QWidget* pFallback);
+
+// The places are stored beside the bars' state, under each bar's name.
+// Once the bars' state is restored: each bar that floats has the place it
+// was left at, and every bar follows the operator's moves from now on.
+void Restore(const QList<QWidget*>& bars, const CRegistry& registry);
+// Before the bars' state is saved, which has where they are now: where
+// each was left, none for a docked bar.
+void Store(const QList<QWidget*>& bars, const CRegistry& registry);
 
 } // namespace FloatingBarPlace

@@ -78,6 +78,10 @@ public:
     // The answer to a PTT-off when not negative (a closing program answers
     // it with the frequency once the radio is back in receive).
     std::atomic<int64_t> m_pttOffReply{-1};
+    // Tuning requests are carried out (as a program that serves them),
+    // not only answered with the frequency as it stands (as a program busy
+    // with a run of its own).
+    std::atomic<bool> m_carryOutTuning{false};
 
 protected:
     void run() override
@@ -123,6 +127,10 @@ protected:
                 if (wParam == 10)
                     m_frequency = uint32_t(lParam);
             }
+            if (m_carryOutTuning.load() && (wParam == 0 || wParam == 1))
+                m_frequency = uint32_t(int64_t(m_frequency.load()) + lParam);
+            if (m_carryOutTuning.load() && wParam == 10 && !port)
+                m_frequency = uint32_t(lParam);
             if (wParam == 4 && m_pttOffReply.load() >= 0)
                 return uint32_t(m_pttOffReply.load());
             switch (wParam) {

@@ -12,7 +12,9 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QThread>
+#include <functional>
 #include <gtest/gtest.h>
+#include <string>
 
 using radiolink::Commands;
 using radiolink::RadioProgram;
@@ -92,6 +94,55 @@ TEST(RadioLink, ProbeLinksAndThePollDecodesTheStatusWord)
     radiolink::Settled(f);
     EXPECT_EQ(f.frame->GetRadioBar()->GetMeterValue(), 0x93);
     EXPECT_TRUE(f.frame->GetRadioBar()->IsMeterTransmit());
+}
+
+// Tuning asked of a radio program busy with the radio is answered with the
+// frequency as it stands: said here, where the operator asked, and only
+// then.
+TEST(RadioLink, ATuningRequestNotCarriedOutIsSaidWhereItWasAsked)
+{
+    const struct {
+        const char* name;
+        std::function<void(CMainFrame&)> ask;
+        uint32_t tunedTo;
+    } cases[] = {
+        {"Frequency Up", [](CMainFrame& frame) { frame.OnCommand(32813); }, 14070350},
+        {"Frequency Down", [](CMainFrame& frame) { frame.OnCommand(32814); }, 14069950},
+        {"a frequency set", [](CMainFrame& frame) { frame.RadioCommand(10, 7035000); }, 7035000},
+    };
+    for (const auto& c : cases) {
+        for (const bool refused : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (refused ? ", refused" : ", carried out"));
+            FrameFixture f;
+            RadioProgram radio(CMainFrame::RadioProgramClass());
+            radiolink::Probe(f);
+            f.frame->RadioCommand(2, 0);
+            radiolink::Settled(f);
+            ASSERT_EQ(f.frame->GetRadioBar()->GetFrequencyText(), QStringLiteral("14.070.150"));
+            f.frame->statusBar()->clearMessage();
+            radio.m_carryOutTuning = !refused;
+            c.ask(*f.frame);
+            radiolink::Settled(f);
+            const QString said = f.frame->statusBar()->currentMessage();
+            if (refused) {
+                EXPECT_EQ(said, CMainFrame::NotTunedText(1, 14070150));
+                EXPECT_EQ(f.frame->GetRadioBar()->GetFrequencyText(), QStringLiteral("14.070.150"));
+            } else {
+                EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+                EXPECT_EQ(f.frame->GetRadioBar()->GetFrequency(), int(c.tunedTo));
+            }
+            EXPECT_TRUE(f.frame->IsRadioLinked());
+            // Asked again once the radio program serves it: the word that
+            // it was not tuned goes.
+            if (refused) {
+                radio.m_carryOutTuning = true;
+                c.ask(*f.frame);
+                radiolink::Settled(f);
+                EXPECT_TRUE(f.frame->statusBar()->currentMessage().isEmpty())
+                    << f.frame->statusBar()->currentMessage().toStdString();
+            }
+        }
+    }
 }
 
 TEST(RadioLink, ToggleCommandsSendTheInvertedBits)

@@ -28,11 +28,7 @@ class StopInTransmitText : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        qputenv("PSKMODEM117_FILE_SPEED", "0");
-        platform::setProgram(platform::brevioIdentity());
-        platform::Sleeper::setInstance(&m_sleeper);
-        CurrentSettings().SetDefaults();
-        PreviousSettings().SetDefaults();
+        testsupport::BecomeBrevio(m_sleeper, "0");
         ASSERT_TRUE(testsupport::StartBrevioProgram(DSP_LIBRARY_REAL));
         frame = TheApp().GetMainFrame();
         channel = frame->GetChannelWindow(0);
@@ -62,14 +58,8 @@ protected:
     void TransmitInto(const QString& file)
     {
         CPSK31Settings& s = CurrentSettings();
-        s.m_nTxDelay = 0;
         s.m_bInputEnable = 1;
-        s.m_strInputWaveFile = dir + QStringLiteral("/silence.wav");
-        s.m_bOutputEnable = 1;
-        s.m_strOutputWaveFile = file;
-        s.m_nOutputLimit = 0;
-        s.m_bOutputAppend = 0;
-        s.m_bSoundcardEchoOutput = 0;
+        testsupport::UseWaveFiles(s, dir + QStringLiteral("/silence.wav"), file);
         SaveAndBroadcastSettings();
     }
 

@@ -27,11 +27,7 @@ class WaveFileEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        qputenv("PSKMODEM117_FILE_SPEED", FileSpeed());
-        platform::setProgram(platform::brevioIdentity());
-        platform::Sleeper::setInstance(&m_sleeper);
-        CurrentSettings().SetDefaults();
-        PreviousSettings().SetDefaults();
+        testsupport::BecomeBrevio(m_sleeper, FileSpeed());
         ASSERT_TRUE(testsupport::StartBrevioProgram(DSP_LIBRARY_REAL));
         frame = TheApp().GetMainFrame();
         channel1 = frame->GetChannelWindow(0);
@@ -80,13 +76,8 @@ TEST_F(WaveFileEndToEnd, ChannelOneDecodesTheTextOfAWaveFile)
 
     // Transmit: silence in, the signal out to a file, as the options set it.
     CPSK31Settings& s = CurrentSettings();
-    s.m_nTxDelay = 0;
     s.m_bInputEnable = 1;
-    s.m_strInputWaveFile = silence;
-    s.m_bOutputEnable = 1;
-    s.m_strOutputWaveFile = signal;
-    s.m_nOutputLimit = 0;
-    s.m_bSoundcardEchoOutput = 0;
+    testsupport::UseWaveFiles(s, silence, signal);
     SaveAndBroadcastSettings();
     ASSERT_TRUE(TheApp().GetLogView()->toPlainText().contains(QStringLiteral("Mode .........: 0F")));
 
@@ -138,15 +129,9 @@ TEST_F(WaveFileLoopingInput, AnInputFileThatLoopsLeavesTheOverAndItsRecordingWho
     const QString output = dir + QStringLiteral("/on-air.wav");
     ASSERT_TRUE(testsupport::WriteSilence(input, 4000));
     CPSK31Settings& s = CurrentSettings();
-    s.m_nTxDelay = 0;
     s.m_bInputEnable = 1;
     s.m_bInputRepeat = 1;
-    s.m_strInputWaveFile = input;
-    s.m_bOutputEnable = 1;
-    s.m_bOutputAppend = 0;
-    s.m_strOutputWaveFile = output;
-    s.m_nOutputLimit = 0;
-    s.m_bSoundcardEchoOutput = 0;
+    testsupport::UseWaveFiles(s, input, output);
     SaveAndBroadcastSettings();
     ASSERT_TRUE(TheApp().GetLogView()->toPlainText().contains(QStringLiteral("Mode .........: 0F")));
     ASSERT_TRUE(testsupport::WaitForLog(QStringLiteral("Status: [4] Input wave file finished reading.")));

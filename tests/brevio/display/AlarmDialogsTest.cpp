@@ -271,11 +271,8 @@ TEST_F(AlarmDialogs, AFileWithNoAlarmsIsRefusedAndTheListKept)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString path = testsupport::dataFolder() + QLatin1Char('/') + QLatin1String(c.name);
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(c.bytes);
-        f.close();
+        const QString path = testsupport::writeDataFile(QLatin1String(c.name), c.bytes);
+        ASSERT_FALSE(path.isEmpty());
         testsupport::prompter().clear();
         testsupport::prompter().m_files = {path};
         dialog.OnCommand(CAlarmsDlg::ID_LOAD);

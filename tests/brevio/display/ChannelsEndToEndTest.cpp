@@ -92,11 +92,7 @@ protected:
     void SetUp() override
     {
         // Eight times real time: fast, yet slow enough for the display to draw every block.
-        qputenv("PSKMODEM117_FILE_SPEED", "8");
-        platform::setProgram(platform::brevioIdentity());
-        platform::Sleeper::setInstance(&m_sleeper);
-        CurrentSettings().SetDefaults();
-        PreviousSettings().SetDefaults();
+        testsupport::BecomeBrevio(m_sleeper, "8");
         CurrentSettings().m_nTxDelay = 0;
         InstallDisplayComponents();
     }

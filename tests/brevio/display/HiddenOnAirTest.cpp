@@ -53,33 +53,17 @@ class HiddenOnAir : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        qputenv("PSKMODEM117_FILE_SPEED", "0");
-        platform::setProgram(platform::brevioIdentity());
-        platform::Sleeper::setInstance(&m_sleeper);
-        CurrentSettings().SetDefaults();
-        PreviousSettings().SetDefaults();
-        InstallDisplayComponents();
-        ASSERT_TRUE(
-            testsupport::StartBrevioProgram(DSP_LIBRARY_REAL, testsupport::kSuperBrowserLayout, {QStringLiteral("-nologo")}));
-        frame = TheApp().GetMainFrame();
-        view = dynamic_cast<CSuperView*>(TheApp().GetSuperView());
-        ASSERT_NE(view, nullptr);
-        if (!view->IsTxPanelShown())
-            view->OnCommand(CSuperView::IDC_TX_PANEL);
-        ASSERT_TRUE(view->IsTxPanelShown());
+        testsupport::BecomeBrevio(m_sleeper, "0");
+        StartSuperBrowserWithItsPanel(DSP_LIBRARY_REAL, frame, view);
+        if (HasFatalFailure())
+            return;
         channel = frame->GetChannelWindow(0);
         ASSERT_NE(channel, nullptr);
         dir = testsupport::dataFolder();
         ASSERT_TRUE(testsupport::WriteSilence(dir + QStringLiteral("/silence.wav"), 800));
         CPSK31Settings& s = CurrentSettings();
-        s.m_nTxDelay = 0;
         s.m_bInputEnable = 1;
-        s.m_strInputWaveFile = dir + QStringLiteral("/silence.wav");
-        s.m_bOutputEnable = 1;
-        s.m_strOutputWaveFile = dir + QStringLiteral("/on-air.wav");
-        s.m_nOutputLimit = 0;
-        s.m_bOutputAppend = 0;
-        s.m_bSoundcardEchoOutput = 0;
+        testsupport::UseWaveFiles(s, dir + QStringLiteral("/silence.wav"), dir + QStringLiteral("/on-air.wav"));
         SaveAndBroadcastSettings();
     }
 

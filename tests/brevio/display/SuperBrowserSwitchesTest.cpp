@@ -143,11 +143,7 @@ class SuperBrowserSwitches : public ::testing::TestWithParam<Band> {
 protected:
     void SetUp() override
     {
-        qputenv("PSKMODEM117_FILE_SPEED", QByteArray::number(kSpeed));
-        platform::setProgram(platform::brevioIdentity());
-        platform::Sleeper::setInstance(&m_sleeper);
-        CurrentSettings().SetDefaults();
-        PreviousSettings().SetDefaults();
+        testsupport::BecomeBrevio(m_sleeper, QByteArray::number(kSpeed).constData());
         InstallDisplayComponents();
 
         m_stations = GetParam().stations();

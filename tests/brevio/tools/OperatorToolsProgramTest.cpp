@@ -124,14 +124,9 @@ protected:
         // Wave files in place of the sound card (the input switch is never
         // taken from the stored settings).
         CPSK31Settings& s = CurrentSettings();
-        s.m_nTxDelay = 0;
         s.m_bInputEnable = 1;
-        s.m_strInputWaveFile = m_dir + QStringLiteral("/silence.wav");
-        s.m_bOutputEnable = 1;
-        s.m_strOutputWaveFile = m_dir + QStringLiteral("/scratch.wav");
-        s.m_nOutputLimit = 0;
         s.m_bSoundcardEchoInput = 0;
-        s.m_bSoundcardEchoOutput = 0;
+        testsupport::UseWaveFiles(s, m_dir + QStringLiteral("/silence.wav"), m_dir + QStringLiteral("/scratch.wav"));
         SaveAndBroadcastSettings();
         return frame;
     }

@@ -70,8 +70,8 @@ TEST_P(FavouriteCutDuringDualWatchOff, TheNextPollSettlesWhatTheNoticeSaysOfDual
 {
     const QString dw = RepeaterOffsetWrite::DualWatchSetting();
     const QString unsent = CSettingWrites::CutUnsentText(
-        {CFavouriteEntry::CtcssSetting(), CFavouriteEntry::DcsSetting(), CFavouriteEntry::ShiftSetting(),
-         CFavouriteEntry::ToneModeSetting(), CCatLink::RepeaterOffsetSetting()});
+        {RepeaterOffsetWrite::CtcssSetting(), RepeaterOffsetWrite::DcsSetting(), RepeaterOffsetWrite::ShiftSetting(),
+         RepeaterOffsetWrite::ToneModeSetting(), CCatLink::RepeaterOffsetSetting()});
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->IsDualWatch(); }, 5000)) << "the panel does not show Dual Watch";
 
     CFavouriteEntry entry;

@@ -623,13 +623,13 @@ TEST(ApplyFavouriteOnASlowRadio, TheWaitWindowsCancelStopsItWithTrueWords)
         QString told;
     } cases[] = {
         {"once the CTCSS tone went out", false, kRecord + 6,
-         CSettingWrites::CutSentText({CFavouriteEntry::CtcssSetting()}) + QLatin1Char(' ') +
-             CSettingWrites::CutUnsentText({CFavouriteEntry::DcsSetting(), CFavouriteEntry::ShiftSetting(),
-                                            CFavouriteEntry::ToneModeSetting(), offset})},
+         CSettingWrites::CutSentText({RepeaterOffsetWrite::CtcssSetting()}) + QLatin1Char(' ') +
+             CSettingWrites::CutUnsentText({RepeaterOffsetWrite::DcsSetting(), RepeaterOffsetWrite::ShiftSetting(),
+                                            RepeaterOffsetWrite::ToneModeSetting(), offset})},
         {"with Dual Watch on, once the CTCSS tone went out", true, kRecord + 6,
-         CSettingWrites::CutSentText({CFavouriteEntry::CtcssSetting()}) + QLatin1Char(' ') +
-             CSettingWrites::CutUnsentText({CFavouriteEntry::DcsSetting(), CFavouriteEntry::ShiftSetting(),
-                                            CFavouriteEntry::ToneModeSetting(), offset}) +
+         CSettingWrites::CutSentText({RepeaterOffsetWrite::CtcssSetting()}) + QLatin1Char(' ') +
+             CSettingWrites::CutUnsentText({RepeaterOffsetWrite::DcsSetting(), RepeaterOffsetWrite::ShiftSetting(),
+                                            RepeaterOffsetWrite::ToneModeSetting(), offset}) +
              QLatin1Char(' ') + CSettingWrites::LeftOffText({dw})},
     };
     for (const auto& c : cases) {

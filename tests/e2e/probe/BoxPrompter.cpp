@@ -145,6 +145,14 @@ void BoxPrompter::amendMessageBox(QWidget* parent, const QString& text, const QS
     m_shower.amendMessageBox(parent, text, newText, style, caption);
 }
 
+void BoxPrompter::amendMessageBoxButtons(QWidget* parent, const QString& text, const QString& newText, int style,
+                                         const QString& caption)
+{
+    m_boxes << QStringLiteral("amended: ") + QString(newText).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    Log({QStringLiteral("amended"), Encoded(text), Encoded(newText), Encoded(caption)});
+    m_shower.amendMessageBoxButtons(parent, text, newText, style, caption);
+}
+
 QString BoxPrompter::ChooseFile(const QString& kind, const QString& caption, const QString& filter,
                                const std::function<QString()>& show)
 {

@@ -60,6 +60,9 @@ public:
     // Noted in the list and the log as "amended", and passed to the box shown.
     void amendMessageBox(QWidget* parent, const QString& text, const QString& newText, int style,
                          const QString& caption) override;
+    // The same, the box shown offering the buttons of style from then on.
+    void amendMessageBoxButtons(QWidget* parent, const QString& text, const QString& newText, int style,
+                                const QString& caption) override;
 
     // The message boxes shown since the last call, "caption: text" each
     // (line breaks as blanks), " || " between; the list starts again.

@@ -19,6 +19,7 @@
 //   clone-save N PATH        -> Clone Save: section N (0 calibration, 1 customisation, 2 memories) to
 //                               PATH, then close; progress=<last text>
 //   modal-reject             -> the active modal window's reject (a dialog's Cancel, Escape): ok, or none
+//   modal-key return|escape  -> the key pressed in the active modal window: ok, or none
 //   io-log N                 -> the last N rows of the I/O log, each "send|recv|comment", ";" between
 //   chart N                  -> the last N points of the S-meter chart, oldest first, each its S value
 //                               or "gap" (nothing received), " " between; "none" without a chart
@@ -736,6 +737,13 @@ QString Handle(const QString& line)
         if (!dialog)
             return QStringLiteral("none");
         dialog->reject();
+        return QStringLiteral("ok");
+    }
+    if (command == QLatin1String("modal-key")) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return QStringLiteral("none");
+        QTest::keyClick(modal, argument == QLatin1String("escape") ? Qt::Key_Escape : Qt::Key_Return);
         return QStringLiteral("ok");
     }
     if (command == QLatin1String("front-panel"))
