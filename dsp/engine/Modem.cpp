@@ -146,6 +146,7 @@ int Modem::startSoundCard(const PskMessageSink* sink, int card, int channels, in
     m_stop = false;
     m_outputSamples = 0;
     m_cutEnd = 0;
+    m_cutPlaced = false;
     m_abortPending = false;
     m_thread = std::thread(&Modem::run, this);
     return ok();
@@ -309,6 +310,7 @@ void Modem::run()
         for (const TxReport& r : m_txReports)
             ended = ended || r.kind == TxEvents::Receiving;
         m_txReports.clear();
+        m_cutPlaced = false;
         if (ended) {
             m_tx.reset();
             messages.push_back({PSK_MSG_STATUS, uintptr_t(kStatusReceive), 0});
@@ -350,47 +352,79 @@ void Modem::processBlock(const float* in, float* out, std::vector<Message>& mess
         case TxEvents::Echo: m = {PSK_MSG_CHARACTER, uintptr_t(e.value & 0xFF), -1}; break;
         case TxEvents::Completed: m.wParam = uintptr_t(kStatusTxComplete); break;
         case TxEvents::Receiving: m.wParam = uintptr_t(kStatusReceive); break;
+        case TxEvents::Sending: break; // not posted
         }
         const bool cut = e.kind == TxEvents::Receiving && std::exchange(m_abortPending, false);
         m_txReports.push_back({m_outputSamples + e.sample, e.kind, m, cut});
     }
 }
 
+void Modem::placeCut(std::deque<TxReport>::iterator cutAt, long long gone)
+{
+    // The character on air as the abort came goes out whole, its gap with
+    // it, when the card holds all of it: cut short, a receiver would print
+    // a wrong one. What follows it never goes on air.
+    long long at = gone;
+    bool begun = true; // its bits began before what is still reported
+    for (auto it = m_txReports.begin(); it != cutAt; ++it) {
+        if (it->kind == TxEvents::Sending)
+            begun = it->sample <= gone;
+        else if (it->kind == TxEvents::Echo && it->sample > gone) {
+            if (begun)
+                at = it->sample;
+            break;
+        }
+    }
+    for (auto it = m_txReports.begin(); it != cutAt; ++it) {
+        if (it->sample <= at)
+            continue;
+        if (it->kind == TxEvents::Echo || it->kind == TxEvents::Sending)
+            it->dropped = true;
+        else
+            it->sample = at;
+    }
+    m_cutFadeEnd = cutAt->sample;
+    cutAt->sample = at;
+    m_cutPlaced = true;
+}
+
 void Modem::releaseTxReports(long long gone, std::vector<Message>& messages)
 {
-    // An aborted transmission unkeys once its fade is made: the operator
-    // wants the transmitter off now, and what the card still holds of it
-    // then plays into a radio already on receive.
-    const auto cutAt = std::find_if(m_txReports.begin(), m_txReports.end(), [](const TxReport& r) { return r.cut; });
-    size_t cutLeft = cutAt == m_txReports.end() ? 0 : size_t(cutAt - m_txReports.begin()) + 1;
+    // An aborted transmission unkeys once the character on air has gone out,
+    // not once the card has played everything it holds: the operator wants
+    // the transmitter off now, and the rest then plays into a radio already
+    // on receive.
+    if (!m_cutPlaced) {
+        const auto cutAt = std::find_if(m_txReports.begin(), m_txReports.end(), [](const TxReport& r) { return r.cut; });
+        if (cutAt != m_txReports.end())
+            placeCut(cutAt, gone);
+    }
     while (!m_txReports.empty()) {
         const TxReport& r = m_txReports.front();
-        const bool cut = cutLeft > 0;
-        if (cut)
-            --cutLeft;
+        if (r.dropped) {
+            m_txReports.pop_front();
+            continue;
+        }
         if (r.kind == TxEvents::Transmitting) {
             // The radio is keyed as the audio starts on its way, not once it
             // has come out; but not while a cut transmission still plays.
             if (gone < m_cutEnd)
                 break;
-        } else if (r.sample > gone && !cut) {
+        } else if (r.sample > gone) {
             // After everything reported before.
             break;
-        }
-        if (cut && r.kind == TxEvents::Echo && r.sample > gone) {
-            // Never went on air.
-            m_txReports.pop_front();
-            continue;
         }
         if (r.kind == TxEvents::Transmitting)
             key(true);
         else if (r.kind == TxEvents::Receiving)
             key(false);
         if (r.cut) {
-            m_cutEnd = r.sample;
-            m_cutUnplayed = std::max(0LL, m_outputSamples - gone);
+            m_cutEnd = m_cutFadeEnd;
+            m_cutUnplayed = std::max(0LL, m_outputSamples - r.sample);
+            m_cutPlaced = false;
         }
-        messages.push_back(r.message);
+        if (r.kind != TxEvents::Sending)
+            messages.push_back(r.message);
         m_txReports.pop_front();
     }
 }

@@ -100,6 +100,7 @@ private:
         TxEvents::Kind kind;
         Message message;
         bool cut = false; // a receive after an abort: not held for the card
+        bool dropped = false; // an echo of a character cut off by an abort
     };
 
     int ok();
@@ -109,6 +110,8 @@ private:
     void processBlock(const float* in, float* out, std::vector<Message>& messages);
     // Moves the reports whose audio has left (samples before gone) to messages.
     void releaseTxReports(long long gone, std::vector<Message>& messages);
+    // Chooses where the abort reported at cutAt unkeys, gone having left.
+    void placeCut(std::deque<TxReport>::iterator cutAt, long long gone);
     void key(bool on);
     double effectiveRate() const { return kRate * (1.0 + m_clockPpm * 1e-6); }
 
@@ -151,6 +154,8 @@ private:
     bool m_abortPending = false;      // the fade's receive is cut short
     long long m_cutEnd = 0;           // where the last cut transmission's audio ends
     long long m_cutUnplayed = 0;      // made for the card but never played, at a cut
+    bool m_cutPlaced = false;         // the pending abort's unkey point is chosen
+    long long m_cutFadeEnd = 0;       // where the pending abort's fade ends
     double m_fileSpeed = 1.0;
 
     std::mutex m_errorMutex;

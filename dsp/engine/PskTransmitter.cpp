@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <map>
+#include <utility>
 
 namespace pskdsp {
 
@@ -60,6 +61,7 @@ void PskTransmitter::reset()
     m_stopRequested = false;
     m_started = false;
     m_charInFlight = false;
+    m_abortAfterChar = false;
     m_bits.clear();
     m_bitIndex = 0;
     m_encoder.reset();
@@ -81,6 +83,7 @@ bool PskTransmitter::start(int modeCode)
     }
     m_mode = mode;
     m_stopRequested = false;
+    m_abortAfterChar = false;
     m_started = false;
     m_charInFlight = false;
     m_bits.clear();
@@ -109,6 +112,12 @@ void PskTransmitter::abort()
 {
     if (m_state == State::Off || m_state == State::Aborting)
         return;
+    // A character on its way goes out whole: cut short, a receiver prints
+    // a wrong one.
+    if (m_state == State::Data && m_charInFlight) {
+        m_abortAfterChar = true;
+        return;
+    }
     m_state = State::Aborting;
     m_fadeStep = 1.0 / (kAbortFadeSeconds * m_rate);
 }
@@ -159,6 +168,11 @@ int PskTransmitter::nextBit(std::deque<uint8_t>& queue, TxEvents& events)
             // Its last symbol has been generated: it has gone out.
             event(events, TxEvents::Echo, m_char);
             m_charInFlight = false;
+            if (std::exchange(m_abortAfterChar, false)) {
+                m_state = State::Aborting;
+                m_fadeStep = 1.0 / (kAbortFadeSeconds * m_rate);
+                return 1; // the carrier steady while it fades
+            }
         }
         if (!queue.empty()) {
             m_char = queue.front();
@@ -166,6 +180,7 @@ int PskTransmitter::nextBit(std::deque<uint8_t>& queue, TxEvents& events)
             m_bits = Varicode::encode(m_char) + "00";
             m_bitIndex = 0;
             m_charInFlight = true;
+            event(events, TxEvents::Sending, m_char);
             return m_bits[m_bitIndex++] == '1' ? 1 : 0;
         }
         if (!m_stopRequested)

@@ -11,10 +11,10 @@ namespace pskdsp {
 
 // What one block of transmitted samples brought about, in order.
 struct TxEvents {
-    enum Kind { Transmitting, Completed, Receiving, Echo };
+    enum Kind { Transmitting, Completed, Receiving, Echo, Sending };
     struct Event {
         Kind kind;
-        int value;  // the echoed byte
+        int value;  // the echoed byte, or the one whose bits begin (Sending)
         int sample; // where in the block it happened: its audio ends before this sample
     };
     std::vector<Event> events;
@@ -83,6 +83,7 @@ private:
     std::string m_bits;
     size_t m_bitIndex = 0;
     bool m_charInFlight = false;
+    bool m_abortAfterChar = false; // an abort waits for the character's end
     uint8_t m_char = 0;
     ConvolutionalEncoder m_encoder;
 

@@ -43,6 +43,7 @@ class EchoRecorder {
 public:
     explicit EchoRecorder(std::string path) : m_path(std::move(path))
     {
+        m_echoes.reserve(256); // read while echoes still come
         m_sink.context = this;
         m_sink.post = [](void* ctx, unsigned int msg, uintptr_t w, intptr_t l) {
             auto* self = static_cast<EchoRecorder*>(ctx);
@@ -263,8 +264,11 @@ TEST_P(CardOverEnd, AnAbortUnkeysBeforeTheCardPlaysTheFadeAnOverEndAfterItsTail)
     const long long recorded = endOfSound(readWave(recording));
     if (ending.abort) {
         EXPECT_LE(recorded, unkeyedAt) << "the recording holds what the card played after the unkey";
-        EXPECT_LT(recorder.receiveAt(), sound) << "receive reported once the card had played the fade";
-        EXPECT_LT(unkeyedAt, sound) << "PTT line released once the card had played the fade";
+        // At once, or as the character on air has gone out whole (a pass later at most).
+        const long long lastOut = recorder.echoes().empty() ? 0 : recorder.echoes().back().second;
+        EXPECT_LE(recorder.receiveAt(), std::max(lastOut, sound - pskdsp::SoundDevice::kStandInDelay) + 2 * pskdsp::Modem::kBlock)
+            << "receive reported once the card had played the fade";
+        EXPECT_LE(unkeyedAt, recorder.receiveAt()) << "PTT line released after receive";
     } else {
         EXPECT_EQ(recorded, sound) << "the recording and the card differ";
         EXPECT_GE(recorder.receiveAt(), sound) << "receive reported before the tail had played";
@@ -286,6 +290,87 @@ TEST_P(CardOverEnd, AnAbortUnkeysBeforeTheCardPlaysTheFadeAnOverEndAfterItsTail)
     else
         EXPECT_EQ(echoed, ending.text);
 }
+
+// Where inside the text an abort comes, in symbols of audio played after
+// the echo of the character before the last (or of the last one).
+struct AbortPoint {
+    const char* name;
+    size_t after;   // echoes before it
+    int symbols;    // played after the echo
+};
+
+const AbortPoint kAbortPoints[] = {
+    {"JustAfterAnEcho", 8, 0},
+    {"InTheBitsOfTheNext", 8, 4},
+    {"InTheGapOfTheNext", 8, 9},
+    {"InTheIdleAfterTheText", 9, 5},
+};
+
+void PrintTo(const AbortPoint& point, std::ostream* os)
+{
+    *os << point.name;
+}
+
+class AbortInACharacter : public ::testing::TestWithParam<AbortPoint> {
+protected:
+    void TearDown() override
+    {
+        unsetenv("PSKMODEM117_SOUNDCARD_FILE");
+        unsetenv("PSKMODEM117_SOUNDCARD_OUTPUT");
+    }
+};
+
+TEST_P(AbortInACharacter, WhatWentOnAirIsTheEchoedCharactersWholeAndReceiveComesBeforeTheCardHasPlayed)
+{
+    const AbortPoint& point = GetParam();
+    const std::string text = "de qt9xvk";
+    const std::string silence = scratchPath("abort-point-in.wav");
+    const std::string out = scratchPath(std::string("abort-point-") + point.name + ".wav");
+    const std::string recording = scratchPath(std::string("abort-point-recording-") + point.name + ".wav");
+    writeSilence(silence, 1.0);
+    setenv("PSKMODEM117_SOUNDCARD_FILE", silence.c_str(), 1);
+    setenv("PSKMODEM117_SOUNDCARD_OUTPUT", out.c_str(), 1);
+
+    EchoRecorder recorder(out);
+    pskdsp::Modem modem;
+    ASSERT_EQ(modem.setOutputWavePath(recording.c_str(), 0, 0), 0) << modem.errorString();
+    ASSERT_EQ(modem.sendTxString(text.c_str()), 0);
+    ASSERT_EQ(modem.startSoundCard(recorder.sink(), -1, 50, PSK_START_OUTPUT_FILE), 0) << modem.errorString();
+    ASSERT_EQ(modem.startTx(0), 0) << modem.errorString();
+    // The over stays open: after its text come idle reversals.
+    ASSERT_TRUE(recorder.log().waitFor([&](const std::vector<Posted>& v) {
+        return size_t(std::count_if(v.begin(), v.end(), [](const Posted& p) { return p.message == PSK_MSG_CHARACTER && p.lParam < 0; })) >= point.after;
+    })) << "fewer echoes than the abort waits for";
+    // Posted before the log had it; room for every echo, so it stays put.
+    const long long echoAt = recorder.echoes()[point.after - 1].second;
+    const long long abortAt = echoAt + point.symbols * 256;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (framesOf(out) < abortAt && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_GE(framesOf(out), abortAt) << "the card did not play on to the abort point";
+    modem.abortTx();
+    ASSERT_TRUE(recorder.log().waitStatus(0)) << "no return to receive";
+    const long long heard = recorder.receiveAt() + pskdsp::SoundDevice::kStandInDelay + 2 * pskdsp::Modem::kBlock;
+    while (framesOf(out) < heard && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    modem.stopSoundCard();
+    ASSERT_GE(framesOf(out), heard) << "the card did not play what it held";
+
+    std::string echoed;
+    for (const auto& echo : recorder.echoes())
+        echoed.push_back(echo.first);
+    EXPECT_EQ(text.substr(0, echoed.size()), echoed);
+    // Receive as soon as the last character went out (a pass later at most),
+    // not once the card has played all it held.
+    const long long lastOut = std::max(abortAt, recorder.echoes().empty() ? 0LL : recorder.echoes().back().second);
+    EXPECT_LE(recorder.receiveAt(), lastOut + 2 * pskdsp::Modem::kBlock) << "receive reported long after the last character went out";
+    MessageLog rx;
+    receiveFile(recording, {RxChannel{0, 0, 1000, 25, 50}}, rx);
+    EXPECT_EQ(rx.text(0), echoed) << "on air against echoed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, AbortInACharacter, ::testing::ValuesIn(kAbortPoints),
+                         [](const ::testing::TestParamInfo<AbortPoint>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Endings, CardOverEnd, ::testing::ValuesIn(kEndings),
                          [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
