@@ -372,6 +372,141 @@ TEST_P(AbortInACharacter, WhatWentOnAirIsTheEchoedCharactersWholeAndReceiveComes
 INSTANTIATE_TEST_SUITE_P(Points, AbortInACharacter, ::testing::ValuesIn(kAbortPoints),
                          [](const ::testing::TestParamInfo<AbortPoint>& info) { return std::string(info.param.name); });
 
+// Every change of the COM-port PTT line, with the frames the card had
+// played as it came.
+class PttRecorder final : public pskdsp::PttLine {
+public:
+    struct Record {
+        std::mutex mutex;
+        std::vector<std::pair<bool, long long>> changes;
+    };
+    PttRecorder(std::shared_ptr<Record> record, std::string path) : m_record(std::move(record)), m_path(std::move(path)) {}
+    bool open(const std::string&, std::string*) override { return true; }
+    bool setLines(bool rts, bool dtr, std::string*) override
+    {
+        std::lock_guard<std::mutex> lock(m_record->mutex);
+        const bool on = rts || dtr;
+        if (m_record->changes.empty() ? on : m_record->changes.back().first != on)
+            m_record->changes.push_back({on, framesOf(m_path)});
+        return true;
+    }
+    void close() override {}
+
+private:
+    std::shared_ptr<Record> m_record;
+    std::string m_path;
+};
+
+// Where the first stretch of silence at or after from begins: a carrier
+// passes through zero now and then, silence stays there.
+long long silenceFrom(const std::vector<float>& samples, long long from)
+{
+    constexpr long long kRun = 64;
+    long long run = 0;
+    for (long long i = from; i < static_cast<long long>(samples.size()); ++i) {
+        run = samples[size_t(i)] == 0.0f ? run + 1 : 0;
+        if (run == kRun)
+            return i + 1 - kRun;
+    }
+    return static_cast<long long>(samples.size());
+}
+
+struct AbortedOver {
+    const char* name;
+    const char* text;
+    size_t echoes; // before the abort
+};
+
+const AbortedOver kAbortedOvers[] = {
+    {"InItsText", "an over long enough to be cut off", 3},
+    {"InItsIdle", "cq cq", 5},
+};
+
+void PrintTo(const AbortedOver& over, std::ostream* os)
+{
+    *os << over.name;
+}
+
+class OverAfterAbort : public ::testing::TestWithParam<AbortedOver> {
+protected:
+    void TearDown() override
+    {
+        unsetenv("PSKMODEM117_SOUNDCARD_FILE");
+        unsetenv("PSKMODEM117_SOUNDCARD_OUTPUT");
+    }
+};
+
+TEST_P(OverAfterAbort, AnOverStartedAsTheAbortedOneEndsKeysAfterItsRestAndBeforeItsOwnAudioAndGoesOnAirWhole)
+{
+    const AbortedOver& aborted = GetParam();
+    const std::string first = aborted.text;
+    const std::string second = "de qt9xvk";
+    const std::string silence = scratchPath("over-after-abort-in.wav");
+    const std::string out = scratchPath(std::string("over-after-abort-") + aborted.name + ".wav");
+    const std::string recording = scratchPath(std::string("over-after-abort-recording-") + aborted.name + ".wav");
+    writeSilence(silence, 1.0);
+    setenv("PSKMODEM117_SOUNDCARD_FILE", silence.c_str(), 1);
+    setenv("PSKMODEM117_SOUNDCARD_OUTPUT", out.c_str(), 1);
+
+    EchoRecorder recorder(out);
+    auto line = std::make_shared<PttRecorder::Record>();
+    pskdsp::Modem modem;
+    modem.setPttLineFactory([line, out] { return std::make_unique<PttRecorder>(line, out); });
+    ASSERT_EQ(modem.setComPort(1, 3), 0) << modem.errorString();
+    ASSERT_EQ(modem.setOutputWavePath(recording.c_str(), 0, 0), 0) << modem.errorString();
+    ASSERT_EQ(modem.sendTxString(first.c_str()), 0);
+    ASSERT_EQ(modem.startSoundCard(recorder.sink(), -1, 50, PSK_START_OUTPUT_FILE), 0) << modem.errorString();
+    ASSERT_EQ(modem.startTx(0), 0) << modem.errorString();
+    auto echoes = [](const std::vector<Posted>& v) {
+        return size_t(std::count_if(v.begin(), v.end(), [](const Posted& p) { return p.message == PSK_MSG_CHARACTER && p.lParam < 0; }));
+    };
+    ASSERT_TRUE(recorder.log().waitFor([&](const std::vector<Posted>& v) { return echoes(v) >= aborted.echoes; }))
+        << "fewer echoes than the abort waits for";
+    modem.abortTx();
+    modem.clearTxBuffer();
+    // The next over as soon as the engine says receive, the card still
+    // playing the rest of the aborted one.
+    ASSERT_TRUE(recorder.log().waitStatus(0)) << "no return to receive";
+    const size_t echoedFirst = echoes(recorder.log().all());
+    ASSERT_EQ(modem.sendTxString(second.c_str()), 0);
+    ASSERT_EQ(modem.startTx(0), 0) << modem.errorString();
+    modem.stopTx();
+    ASSERT_TRUE(recorder.log().waitFor([&](const std::vector<Posted>& v) {
+        return std::count_if(v.begin(), v.end(), [](const Posted& p) { return p.message == PSK_MSG_STATUS && p.wParam == 0; }) >= 2;
+    })) << "the second over did not end";
+    modem.stopSoundCard();
+
+    std::vector<std::pair<bool, long long>> changes;
+    {
+        std::lock_guard<std::mutex> lock(line->mutex);
+        changes = line->changes;
+    }
+    ASSERT_EQ(changes.size(), 4u) << "keyed and released once per over";
+    EXPECT_TRUE(changes[0].first && !changes[1].first && changes[2].first && !changes[3].first);
+
+    // The card's output: the first over up to its fade, silence, the second.
+    const std::vector<float> samples = readWave(out);
+    const long long firstEnd = silenceFrom(samples, changes[1].second);
+    long long secondStart = firstEnd;
+    while (secondStart < static_cast<long long>(samples.size()) && samples[size_t(secondStart)] == 0.0f)
+        ++secondStart;
+    ASSERT_LT(secondStart, static_cast<long long>(samples.size())) << "the second over never played";
+    EXPECT_GE(changes[2].second, firstEnd) << "keyed again while the aborted over's rest still played";
+    EXPECT_LE(changes[2].second, secondStart) << "keyed after the second over's audio had begun";
+
+    std::string echoed;
+    for (const auto& echo : recorder.echoes())
+        echoed.push_back(echo.first);
+    ASSERT_EQ(echoed.size(), echoedFirst + second.size());
+    EXPECT_EQ(echoed.substr(echoedFirst), second);
+    MessageLog rx;
+    receiveFile(recording, {RxChannel{0, 0, 1000, 25, 50}}, rx);
+    EXPECT_EQ(rx.text(0), echoed) << "on air against echoed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Aborted, OverAfterAbort, ::testing::ValuesIn(kAbortedOvers),
+                         [](const ::testing::TestParamInfo<AbortedOver>& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Endings, CardOverEnd, ::testing::ValuesIn(kEndings),
                          [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
 
