@@ -7,7 +7,8 @@
 // button sends the over, and what the output wave file holds on air is the
 // text as typed, no tab in it. (Tab put tab characters into the over.)
 // During an over the round reaches Stop and Mark Unsent, and Space on Stop
-// ends it; a tab that came with pasted text goes on air as pasted. In
+// ends it, what went on air being what the pane marks sent; a tab that came
+// with pasted text goes on air as pasted. In
 // the Super Browser with its transmit panel hidden, F1 opens the panel and
 // says how to go on, and what is typed opens it and goes into it, also
 // after Tab or Shift+Tab and at a start that brings it back in front
@@ -201,7 +202,12 @@ TEST_P(BrevioChannelKeys, DuringAnOverTheRoundReachesStopAndMarkUnsentAndATabGoe
     ASSERT_TRUE(Input().Key(QStringLiteral("space")));
     ASSERT_TRUE(WaitFor([&] { return !Transmitting(); })) << Ask(QStringLiteral("state")).toStdString();
     EXPECT_EQ(Text(kTx), over) << "a Tab went into the over";
-    EXPECT_EQ(OnAir(onAir), over);
+    // "All text sent" says the engine has it, not that it has played: Stop
+    // may leave the end unsent. What went on air is what the pane marks
+    // sent, in whole characters, the pasted tab among them.
+    const QString sent = Struck(kTx);
+    EXPECT_TRUE(sent.startsWith(pasted) && over.startsWith(sent)) << "marked sent \"" << sent.toStdString() << "\"";
+    EXPECT_EQ(OnAir(onAir), sent);
 }
 
 TEST_P(BrevioChannelKeys, TheSuperBrowserWithItsPanelHiddenTakesF1AndTyping)
