@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 namespace pskdsp {
@@ -148,6 +149,10 @@ int Modem::startSoundCard(const PskMessageSink* sink, int card, int channels, in
     m_cutEnd = 0;
     m_cutPlaced = false;
     m_abortPending = false;
+    m_abortRequested = false;
+    m_gone = m_lastSending = 0;
+    m_abortGone = std::numeric_limits<long long>::max();
+    m_making = false;
     m_thread = std::thread(&Modem::run, this);
     return ok();
 }
@@ -311,6 +316,8 @@ void Modem::run()
             ended = ended || r.kind == TxEvents::Receiving;
         m_txReports.clear();
         m_cutPlaced = false;
+        m_abortRequested = false;
+        m_abortGone = std::numeric_limits<long long>::max();
         if (ended) {
             m_tx.reset();
             messages.push_back({PSK_MSG_STATUS, uintptr_t(kStatusReceive), 0});
@@ -343,6 +350,16 @@ void Modem::processBlock(const float* in, float* out, std::vector<Message>& mess
         if (events.clock)
             messages.push_back({PSK_MSG_CLOCK_ERROR, uintptr_t(intptr_t(events.clockPpm)), ch});
     }
+    if (std::exchange(m_abortRequested, false)) {
+        m_abortGone = m_gone;
+        // The character the card plays goes out whole, with its gap: cut
+        // short, a receiver prints a wrong one. Made already, the
+        // transmitter fades now; still being made, once it is done.
+        if (m_making && m_lastSending <= m_gone)
+            m_tx.abortAfterCharacter();
+        else
+            m_tx.abort();
+    }
     TxEvents tx;
     m_tx.execute(out, kBlock, m_txQueue, tx);
     for (const auto& e : tx.events) {
@@ -354,6 +371,10 @@ void Modem::processBlock(const float* in, float* out, std::vector<Message>& mess
         case TxEvents::Receiving: m.wParam = uintptr_t(kStatusReceive); break;
         case TxEvents::Sending: break; // not posted
         }
+        if (e.kind == TxEvents::Sending)
+            m_lastSending = m_outputSamples + e.sample;
+        if (e.kind == TxEvents::Sending || e.kind == TxEvents::Echo || e.kind == TxEvents::Receiving)
+            m_making = e.kind == TxEvents::Sending;
         const bool cut = e.kind == TxEvents::Receiving && std::exchange(m_abortPending, false);
         m_txReports.push_back({m_outputSamples + e.sample, e.kind, m, cut});
     }
@@ -364,6 +385,7 @@ void Modem::placeCut(std::deque<TxReport>::iterator cutAt, long long gone)
     // The character on air as the abort came goes out whole, its gap with
     // it, when the card holds all of it: cut short, a receiver would print
     // a wrong one. What follows it never goes on air.
+    gone = std::min(gone, m_abortGone);
     long long at = gone;
     bool begun = true; // its bits began before what is still reported
     for (auto it = m_txReports.begin(); it != cutAt; ++it) {
@@ -394,6 +416,7 @@ void Modem::releaseTxReports(long long gone, std::vector<Message>& messages)
     // not once the card has played everything it holds: the operator wants
     // the transmitter off now, and the rest then plays into a radio already
     // on receive.
+    m_gone = gone;
     if (!m_cutPlaced) {
         const auto cutAt = std::find_if(m_txReports.begin(), m_txReports.end(), [](const TxReport& r) { return r.cut; });
         if (cutAt != m_txReports.end())
@@ -420,6 +443,7 @@ void Modem::releaseTxReports(long long gone, std::vector<Message>& messages)
             key(false);
         if (r.cut) {
             m_cutEnd = m_cutFadeEnd;
+            m_abortGone = std::numeric_limits<long long>::max();
             m_cutUnplayed = std::max(0LL, m_outputSamples - r.sample);
             m_cutPlaced = false;
         }
@@ -637,7 +661,11 @@ int Modem::abortTx()
         ended->cut = true;
     if (m_tx.active())
         m_abortPending = true;
-    m_tx.abort();
+    // Where the card has got to is known to the processing pass.
+    if (running())
+        m_abortRequested = m_tx.active();
+    else
+        m_tx.abort();
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -152,6 +153,11 @@ private:
     long long m_outputSamples = 0; // made since the start
     std::deque<TxReport> m_txReports; // under m_mutex
     bool m_abortPending = false;      // the fade's receive is cut short
+    bool m_abortRequested = false;    // for the next pass, which knows what the card played
+    long long m_gone = 0;             // output that had left at the last pass
+    long long m_abortGone = std::numeric_limits<long long>::max(); // what had left as the abort was taken up
+    long long m_lastSending = 0;      // where the last character's bits began
+    bool m_making = false;            // the transmitter is making a character's audio
     long long m_cutEnd = 0;           // where the last cut transmission's audio ends
     long long m_cutUnplayed = 0;      // made for the card but never played, at a cut
     bool m_cutPlaced = false;         // the pending abort's unkey point is chosen

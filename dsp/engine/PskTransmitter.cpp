@@ -112,14 +112,16 @@ void PskTransmitter::abort()
 {
     if (m_state == State::Off || m_state == State::Aborting)
         return;
-    // A character on its way goes out whole: cut short, a receiver prints
-    // a wrong one.
-    if (m_state == State::Data && m_charInFlight) {
-        m_abortAfterChar = true;
-        return;
-    }
     m_state = State::Aborting;
     m_fadeStep = 1.0 / (kAbortFadeSeconds * m_rate);
+}
+
+void PskTransmitter::abortAfterCharacter()
+{
+    if (m_state == State::Data && m_charInFlight)
+        m_abortAfterChar = true;
+    else
+        abort();
 }
 
 void PskTransmitter::buildCw()

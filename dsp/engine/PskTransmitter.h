@@ -55,6 +55,8 @@ public:
     void stop();
     // Ends it at once with a short fade.
     void abort();
+    // The same once the character being made has gone out whole, with its gap.
+    void abortAfterCharacter();
     void reset();
     bool active() const { return m_state != State::Off; }
     bool cw() const { return m_mode.cw; }

@@ -303,6 +303,7 @@ const AbortPoint kAbortPoints[] = {
     {"JustAfterAnEcho", 8, 0},
     {"InTheBitsOfTheNext", 8, 4},
     {"InTheGapOfTheNext", 8, 9},
+    {"LateInTheBitsTheCharacterAfterMade", 6, 6},
     {"InTheIdleAfterTheText", 9, 5},
 };
 
@@ -360,6 +361,9 @@ TEST_P(AbortInACharacter, WhatWentOnAirIsTheEchoedCharactersWholeAndReceiveComes
     for (const auto& echo : recorder.echoes())
         echoed.push_back(echo.first);
     EXPECT_EQ(text.substr(0, echoed.size()), echoed);
+    // The one on air as the abort came at most: what the card had not begun
+    // to play never goes on air.
+    EXPECT_LE(echoed.size(), point.after + 1) << "echoed \"" << echoed << "\"";
     // Receive as soon as the last character went out (a pass later at most),
     // not once the card has played all it held.
     const long long lastOut = std::max(abortAt, recorder.echoes().empty() ? 0LL : recorder.echoes().back().second);
