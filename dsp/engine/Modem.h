@@ -101,7 +101,7 @@ private:
         TxEvents::Kind kind;
         Message message;
         bool cut = false; // a receive after an abort: not held for the card
-        bool dropped = false; // an echo of a character cut off by an abort
+        bool dropped = false; // of a character an abort kept off the air
     };
 
     int ok();
