@@ -39,6 +39,12 @@ TEST_P(FocusAfterDialog, MemoryManagerLeftWithoutSavingGivesTheKeysBackToTheMain
     ExpectBox(CorvaneProbe(), QStringLiteral("Changes"));
     for (int round = 1; round <= kRounds + 1; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
+        // The keyboard comes back to the main window by itself. Until the
+        // window manager has handed it over, the X server sends keys to no
+        // window, whatever the program does.
+        ASSERT_TRUE(WaitUntilActive(CorvaneProbe()))
+            << "the keyboard did not come back to the main window after the Memory Manager closed: focus "
+            << Ask(QStringLiteral("focus")).toStdString();
         // The keys reach the main window: its key opens the Memory Manager.
         ASSERT_TRUE(Input().Key(QStringLiteral("alt+g")));
         ASSERT_TRUE(WaitFor([&] { return ActiveTitle().startsWith(QLatin1String("Memory Manager")); }))
