@@ -156,6 +156,9 @@ TEST_P(CorvaneTextsWhole, OptionsAndListsShowTheirTextsWhole)
 
     // Tools > Transverter Display, Offsets, an offset added.
     ASSERT_TRUE(ChooseFromMenu(CorvaneProbe(), QStringLiteral("alt+t"), QStringLiteral("Transverter Display")));
+    // Shown to the program is not yet on the screen: a click before the
+    // window manager has put the window there lands on the main window.
+    ASSERT_TRUE(WaitUntilWindowActive(CorvaneProbe(), QStringLiteral("CTransverterDisplay")));
     ASSERT_TRUE(WaitFor([&] { return Control(1404).isValid(); }));
     ASSERT_TRUE(Input().Click(Control(1404).center()));
     ASSERT_TRUE(WaitForActive(QStringLiteral("Transverter Offsets")));
