@@ -61,6 +61,20 @@ protected:
         ADD_FAILURE() << "the page " << item.toStdString() << " does not show " << widget.toStdString();
         return false;
     }
+    // Until the window of that class has the keyboard in the program and
+    // the X server sends keys to the program: until the window manager has
+    // handed the keyboard over, a key goes nowhere and a click may land on
+    // the window behind.
+    bool WaitForKeyboard(const QString& className)
+    {
+        if (!WaitUntilWindowActive(CorvaneProbe(), className))
+            return false;
+        if (WaitFor([&] { return Input().FocusPid() == Corvane().Pid(); }))
+            return true;
+        ADD_FAILURE() << className.toStdString() << " has the keyboard, but the X server sends keys to process "
+                      << Input().FocusPid();
+        return false;
+    }
     // What the probe finds cut or overlapping in the active window.
     QString LayoutProblems() { return Ask(QStringLiteral("layout")); }
 
@@ -158,7 +172,7 @@ TEST_P(CorvaneTextsWhole, OptionsAndListsShowTheirTextsWhole)
     ASSERT_TRUE(ChooseFromMenu(CorvaneProbe(), QStringLiteral("alt+t"), QStringLiteral("Transverter Display")));
     // Shown to the program is not yet on the screen: a click before the
     // window manager has put the window there lands on the main window.
-    ASSERT_TRUE(WaitUntilWindowActive(CorvaneProbe(), QStringLiteral("CTransverterDisplay")));
+    ASSERT_TRUE(WaitForKeyboard(QStringLiteral("CTransverterDisplay")));
     ASSERT_TRUE(WaitFor([&] { return Control(1404).isValid(); }));
     ASSERT_TRUE(Input().Click(Control(1404).center()));
     ASSERT_TRUE(WaitForActive(QStringLiteral("Transverter Offsets")));
@@ -166,7 +180,8 @@ TEST_P(CorvaneTextsWhole, OptionsAndListsShowTheirTextsWhole)
     ASSERT_TRUE(WaitForActive(QStringLiteral("Add Offset")));
     ASSERT_TRUE(TypeInto(QStringLiteral("CAddOffsetDialog>CFrequencyEdit"), QStringLiteral("116")));
     ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
-    ASSERT_TRUE(WaitForActive(QStringLiteral("Transverter Offsets")));
+    // The Escape below is for the list, once the keyboard is back there.
+    ASSERT_TRUE(WaitForKeyboard(QStringLiteral("CTransverterOffsetsDialog")));
     EXPECT_TRUE(WaitFor([&] {
         return Ask(QStringLiteral("text CTransverterOffsetsDialog>COwnListCtrl")).contains(QLatin1String("116"));
     })) << Ask(QStringLiteral("text CTransverterOffsetsDialog>COwnListCtrl")).toStdString();
