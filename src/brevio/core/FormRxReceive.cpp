@@ -232,8 +232,10 @@ void CFormRx::SetTxState(bool bTransmit, bool bForce)
     CMainFrame* main = GetMainFrame();
     const bool cwId = bTransmit && main && main->GetTxMode() == 4;
     // The identification goes out alone: the text after a "[stop]" waits
-    // for the operator's next start.
-    if (!cwId)
+    // for the operator's next start. A window told to stop before the engine
+    // said it transmits (F1 again) stays stopped.
+    const bool ending = bTransmit && main && main->IsOverEnding();
+    if (!cwId && !ending)
         m_pTxWindow->StartStop(bTransmit ? 1 : 0);
     if (CFrameRx* frame = GetFrame())
         frame->SetTxState(bTransmit ? 1 : 0);

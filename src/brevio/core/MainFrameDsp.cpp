@@ -121,7 +121,9 @@ void CMainFrame::OnFftReady()
 
 void CMainFrame::PumpEcho(CTxTextWindow* pTx, bool bAutoStop)
 {
-    if (!pTx)
+    // A window told to stop (F1 again) hands over nothing more: the engine
+    // ends the over with what it holds, and a "[stop]" ahead stays off the air.
+    if (!pTx || !pTx->IsSending())
         return;
     if (!pTx->SendNext()) {
         if (!pTx->HasUnsent() && bAutoStop)

@@ -15,6 +15,7 @@
 
 #include <QMdiSubWindow>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #ifdef DSP_LIBRARY_REAL
@@ -26,9 +27,14 @@ constexpr int kTransmitAutostop = 32799;  // "Transmit with &Autostop", F2
 
 class StopInTransmitText : public ::testing::Test {
 protected:
+    enum SecondF1 { None, BeforeEngineTransmits, BeforeStop, AtStop };
+
+    // How fast the engine runs its wave files (0 flat out, 1 real time).
+    virtual const char* FileSpeed() const { return "0"; }
+
     void SetUp() override
     {
-        testsupport::BecomeBrevio(m_sleeper, "0");
+        testsupport::BecomeBrevio(m_sleeper, FileSpeed());
         ASSERT_TRUE(testsupport::StartBrevioProgram(DSP_LIBRARY_REAL));
         frame = TheApp().GetMainFrame();
         channel = frame->GetChannelWindow(0);
@@ -41,6 +47,17 @@ protected:
             statuses.append(text);
             if (frameRx)
                 frameRx->SetStatusText(text);
+            // Before "[stop]": once the engine echoed the over's first
+            // character, as the next is pulled; at it: as it says so.
+            const bool press =
+                (pressWhen == AtStop && text == QLatin1String("Stopping")) ||
+                (pressWhen == BeforeStop && text == QLatin1String("Sending, press Escape to stop") &&
+                 tx->Sender().GetOnAirCount() > onAirAtStart);
+            if (press) {
+                // As a key press: between the engine's messages, not inside one.
+                pressWhen = None;
+                QTimer::singleShot(0, channel, [this] { PressF1Again(); });
+            }
         });
     }
 
@@ -99,12 +116,44 @@ protected:
         return echoed;
     }
 
+    // F1 during the over; it must find the over still going to stop it.
+    void PressF1Again()
+    {
+        pressedDuringOver = frame->IsOverUnderWay() && !frame->IsOverEnding();
+        channel->OnCommand(kTransmit);
+    }
+
+    // One over started with F1, until the engine is back in receive.
+    QString Over(SecondF1 second)
+    {
+        TheApp().GetLogView()->Erase();
+        statuses.clear();
+        pressedDuringOver = false;
+        onAirAtStart = tx->Sender().GetOnAirCount();
+        pressWhen = second;
+        testsupport::MessageRecorder echoes(channel);
+        channel->OnCommand(kTransmit);
+        if (second == BeforeEngineTransmits)
+            PressF1Again();
+        EXPECT_TRUE(testsupport::WaitForLog(QStringLiteral("Status: [0] In Receive mode")))
+            << TheApp().GetLogView()->toPlainText().toStdString();
+        QCoreApplication::processEvents();
+        if (second != None)
+            EXPECT_TRUE(pressedDuringOver) << "the second F1 came after the over";
+        EXPECT_FALSE(frame->IsOverUnderWay()) << "an over was keyed with nothing to send";
+        EXPECT_FALSE(frame->IsStartPending());
+        return Echoed(echoes);
+    }
+
     platform::FakeSleeper m_sleeper;
     CMainFrame* frame = nullptr;
     CFormRx* channel = nullptr;
     CTxTextWindow* tx = nullptr;
     QString dir;
     QStringList statuses;
+    SecondF1 pressWhen = None;
+    int onAirAtStart = 0;
+    bool pressedDuringOver = false;
 };
 
 TEST_F(StopInTransmitText, WordsBeforeStopGoOutAndTheRestWaitsForTheNextStart)
@@ -196,6 +245,68 @@ TEST_F(StopInTransmitText, IdentificationAfterTheStopTakesNoTextAlong)
     EXPECT_FALSE(frame->IsTransmitting());
     EXPECT_EQ(tx->GetUnsentCount(), int(QStringLiteral(" bbbb").size()));
     EXPECT_EQ(fnGetTXCharsRemaining(), 0) << "text was handed to the engine during the identification";
+}
+
+// The engine at four times real time: as on air, each echo comes while the
+// character before it still goes out, and what it pulls keeps the over going.
+class StopInTransmitTextPaced : public StopInTransmitText {
+protected:
+    const char* FileSpeed() const override { return "4"; }
+};
+
+// F1 during the over ends it with what the engine already holds. A
+// "[stop]" ahead stays off the air, and so does all that follows it.
+TEST_F(StopInTransmitTextPaced, SecondF1EndsTheOverAndNothingGoesPastTheStop)
+{
+    struct Case {
+        const char* name;
+        SecondF1 second;
+    };
+    const Case cases[] = {{"F1 again before the engine says it transmits", BeforeEngineTransmits},
+                          {"F1 again before [stop]", BeforeStop},
+                          {"F1 again at [stop]", AtStop}};
+    const QString before = QStringLiteral("cq cq cq de qt9xvk qt9xvk ");
+    const QString text = before + QStringLiteral("[stop] after the stop");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = dir + QStringLiteral("/f1-%1.wav").arg(int(c.second));
+        TransmitInto(file);
+        tx->setPlainText(text);
+        fnSetRXFrequency(1200, 0, 0);  // the channel transmits where it listens
+        const QString echoed = Over(c.second);
+        EXPECT_TRUE(before.startsWith(echoed)) << echoed.toStdString();
+        if (c.second != AtStop) {
+            EXPECT_LT(echoed.size(), before.size()) << "the over went on to the stop";
+            EXPECT_EQ(tx->GetSentCount(), int(echoed.size()));
+        } else {
+            EXPECT_EQ(echoed, before);
+            EXPECT_EQ(tx->GetSentCount(), int(before.size()) + 6);
+        }
+        // What did not go waits for the next start.
+        EXPECT_TRUE(tx->toPlainText().mid(tx->GetSentCount()).endsWith(QLatin1String(" after the stop")));
+        const QString onAir = Decode(file);
+        EXPECT_FALSE(onAir.contains(QLatin1String("stop"))) << onAir.toStdString();
+        EXPECT_FALSE(onAir.contains(QLatin1String("after"))) << onAir.toStdString();
+        tx->Clear();
+    }
+}
+
+// Two "[stop]"s: F1 again before the first ends the over; each later start
+// goes on to the next "[stop]" and no further, F1 at it or not.
+TEST_F(StopInTransmitTextPaced, EveryStopEndsItsOverAfterASecondF1)
+{
+    const QString file = dir + QStringLiteral("/two.wav");
+    TransmitInto(file);
+    const QString before = QStringLiteral("aa bb cc dd ee ff ");
+    tx->setPlainText(before + QStringLiteral("[stop] gg hh [stop] ii kk"));
+    fnSetRXFrequency(1200, 0, 0);  // the channel transmits where it listens
+
+    const QString first = Over(BeforeStop);
+    EXPECT_TRUE(before.startsWith(first)) << first.toStdString();
+    EXPECT_LT(first.size(), before.size()) << first.toStdString();
+    EXPECT_EQ(first + Over(None), before);
+    EXPECT_EQ(Over(AtStop), QStringLiteral(" gg hh "));
+    EXPECT_EQ(tx->GetUnsentCount(), int(QStringLiteral(" ii kk").size()));
 }
 
 } // namespace
