@@ -709,10 +709,10 @@ TEST_F(SaveChanges, ASaveWaitingForTheLinkIsGivenUpWithTheWindow)
 
 // Cancel while the radio, slow to answer, is switched out of memory mode
 // before the channels are written: told as the operator's Cancel, not as a
-// radio that gave no sure answer or stopped answering. Its replies come
-// after a read has given up (900 ms) and while the next one waits (until
-// about 1800 ms): a busy machine only makes them later, so they come soon
-// after the first read gives up, with most of the room to spare.
+// radio that gave no sure answer or stopped answering. Each reply comes
+// after its read has given up (900 ms) and while the next read of the same
+// byte waits (until about 1800 ms), which takes it: in the middle, so that
+// a busy machine may make it late or the next read late by some 400 ms.
 TEST_F(SaveChanges, ACancelWhileTheRadioLeavesMemoryModeIsToldAsACancel)
 {
     const struct {
@@ -729,7 +729,7 @@ TEST_F(SaveChanges, ACancelWhileTheRadioLeavesMemoryModeIsToldAsACancel)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        start({QStringLiteral("late-answer:delay=1100")}, {QStringLiteral("0055=C0")}, true);
+        start({QStringLiteral("late-answer:delay=1350")}, {QStringLiteral("0055=C0")}, true);
         readLive();
         relabel(live);
         panel.memoryMode = true;
