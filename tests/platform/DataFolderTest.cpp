@@ -1,9 +1,13 @@
 #include "platform/DataFolder.h"
+#include "support/BlockedFolder.h"
 #include "support/TestEnvironment.h"
 
+#include <QByteArray>
 #include <QFile>
+#include <atomic>
 #include <csignal>
 #include <sys/resource.h>
+#include <thread>
 #include <gtest/gtest.h>
 
 TEST(DataFolder, FollowsEnvironmentOverride)
@@ -47,4 +51,32 @@ TEST(DataFolder, AtomicWriteThatRunsOutOfRoomKeepsTheOldFile)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray(100, 'a'));
+}
+
+// The program remakes its data folder whenever it uses it; a test that
+// blocks and restores the folder meanwhile must still get it back each time.
+TEST(DataFolder, ABlockedFolderComesBackWhileTheProgramKeepsRemakingIt)
+{
+    const QString folder = platform::dataFolder();
+    ASSERT_TRUE(platform::writeFileAtomically(folder + QStringLiteral("/kept.txt"), "kept"));
+    std::atomic<bool> done{false};
+    std::thread program([&] {
+        while (!done)
+            platform::dataFolder();
+    });
+    int blocked = 0;
+    int restored = 0;
+    for (int i = 0; i < 300; ++i) {
+        testsupport::BlockedFolder block(folder);
+        blocked += block.IsBlocked();
+        restored += block.Restore();
+    }
+    done = true;
+    program.join();
+    EXPECT_EQ(blocked, 300);
+    EXPECT_EQ(restored, 300);
+    QFile kept(folder + QStringLiteral("/kept.txt"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << "the folder back is not the one blocked";
+    EXPECT_EQ(kept.readAll(), QByteArray("kept"));
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral(".blocked")));
 }

@@ -169,7 +169,9 @@ void CMainFrame::OnDspChar(uintptr_t wParam, intptr_t lParam)
         CFormRx* form = m_pFormRx[m_nTxChannel];
         if (!form)
             return;
-        PostRegisteredMessage(form, RegisteredMessage::nMsgCharRdy, uintptr_t(character), 1);
+        // Shown now, not posted: the end of the over may already wait behind
+        // it, and once the window is back on receive an echo is not shown.
+        SendRegisteredMessage(form, RegisteredMessage::nMsgCharRdy, uintptr_t(character), 1);
         if (CTxTextWindow* tx = form->GetTxWindow())
             tx->OnEcho();
         // The transmit window sends CR and LF together, so an LF echo pulls nothing.

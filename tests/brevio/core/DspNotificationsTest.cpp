@@ -1,6 +1,7 @@
 #include "FrameFixture.h"
 #include "brevio/core/DspMessageSink.h"
 #include "brevio/core/RegisteredMessages.h"
+#include "brevio/core/RxTextWindow.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -189,6 +190,27 @@ TEST(DspNotifications, TransmitStateFollowsStatusOneAndZero)
     const QStringList lines = f.LogLines();
     EXPECT_TRUE(lines.contains(QStringLiteral("Status: [1] In Transmit mode")));
     EXPECT_TRUE(lines.contains(QStringLiteral("Status: [0] In Receive mode")));
+}
+
+// On a busy machine the engine's last echo and its end of the over wait
+// together for the window's thread: the echo still shows, before "RX>".
+TEST(DspNotifications, TheLastEchoShowsWhenTheEndOfTheOverCameRightBehindIt)
+{
+    FrameFixture f;
+    f.frame->SetTxChannel(0);
+    f.Engine(kStatus, 1, 0);
+    f.Engine(kChar, 'p', -1);
+    f.Engine(kChar, 's', -1);
+    f.Engine(kChar, 'e', -1);
+    f.dsp.Post(kChar, ' ', -1);
+    f.dsp.Post(kChar, 'k', -1);
+    f.dsp.Post(kStatus, 0, 0);
+    f.Process();
+    ASSERT_FALSE(f.forms[0]->IsTxState());
+    const QString text = f.forms[0]->GetRxWindow()->toPlainText();
+    const qsizetype receive = text.lastIndexOf(QStringLiteral("RX>"));
+    ASSERT_GE(receive, 0) << text.toStdString();
+    EXPECT_TRUE(text.left(receive).contains(QStringLiteral("pse k"))) << text.toStdString();
 }
 
 TEST(DspNotifications, ImdAndClockReadingsReachTheirChannel)

@@ -23,6 +23,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
+#include <string>
 #include <utility>
 
 using namespace memtest;
@@ -705,26 +707,29 @@ TEST_F(SaveChanges, ASaveWaitingForTheLinkIsGivenUpWithTheWindow)
     EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty());
 }
 
-// Cancel while the radio, slow to answer (1.5 s), is switched out of memory
-// mode before the channels are written: told as the operator's Cancel, not
-// as a radio that gave no sure answer or stopped answering.
+// Cancel while the radio, slow to answer, is switched out of memory mode
+// before the channels are written: told as the operator's Cancel, not as a
+// radio that gave no sure answer or stopped answering. Each reply comes
+// after its read has given up (900 ms) and while the next read of the same
+// byte waits (until about 1800 ms), which takes it: in the middle, so that
+// a busy machine may make it late or the next read late by some 400 ms.
 TEST_F(SaveChanges, ACancelWhileTheRadioLeavesMemoryModeIsToldAsACancel)
 {
     const struct {
         const char* name;
-        int frames;  // sent when Cancel comes
+        uint8_t sent;  // gone out for 0055 when Cancel comes: its read (BB) or its write (BC)
         const char* told;
     } cases[] = {
-        {"while the byte is read", 1,
+        {"while the byte is read", 0xBB,
          "Cancelled before the FT-817 was switched back to VFO operation: nothing was written.\n \n"
          "The memory channels were not saved."},
-        {"once the change was sent", 8,
+        {"once the change was sent", 0xBC,
          "Cancel came once the FT-817 was told to switch back to VFO operation (V / M), so it is not known whether "
          "it did.\n \nThe memory channels were not saved."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        start({QStringLiteral("late-answer:delay=1500")}, {QStringLiteral("0055=C0")}, true);
+        start({QStringLiteral("late-answer:delay=1350")}, {QStringLiteral("0055=C0")}, true);
         readLive();
         relabel(live);
         panel.memoryMode = true;
@@ -737,14 +742,23 @@ TEST_F(SaveChanges, ACancelWhileTheRadioLeavesMemoryModeIsToldAsACancel)
         int clicks = 0;
         QTimer giveUp;
         QObject::connect(&giveUp, &QTimer::timeout, &dialog, [&] {
-            if (sim->frames().size() >= begun + c.frames && !clicks++)
+            const QList<QByteArray> frames = sim->frames().mid(begun);
+            const bool due = std::any_of(frames.begin(), frames.end(), [&](const QByteArray& f) {
+                return f.size() == 5 && f.startsWith(QByteArray("\x00\x55", 2)) && uint8_t(f[4]) == c.sent;
+            });
+            if (due && !clicks++)
                 dialog.GetCancelButton()->click();
         });
         giveUp.start(20);
         dialog.OnSave();
         giveUp.stop();
-        ASSERT_EQ(clicks, 1);
         const auto& boxes = testsupport::prompter().m_boxes;
+        ASSERT_EQ(clicks, 1) << "frames sent: " << [&] {
+            QByteArrayList sent;
+            for (const QByteArray& f : sim->frames().mid(begun))
+                sent << f.toHex(' ');
+            return sent.join(" | ").toStdString();
+        }() << "; last box: " << (boxes.isEmpty() ? std::string() : boxes.last().text.toStdString());
         ASSERT_EQ(boxes.size(), 2);
         EXPECT_EQ(boxes[1].text.toStdString(), c.told);
         EXPECT_EQ(boxes[1].style, platform::MB_ICONWARNING);
