@@ -147,6 +147,7 @@ int Modem::startSoundCard(const PskMessageSink* sink, int card, int channels, in
     m_stop = false;
     m_outputSamples = 0;
     m_cutEnd = 0;
+    m_cutSilence = {0, 0};
     m_cutPlaced = false;
     m_abortPending = false;
     m_abortRequested = false;
@@ -283,11 +284,18 @@ void Modem::run()
             std::lock_guard<CallerFirstMutex> lock(m_mutex);
             releaseTxReports(gone, messages);
         }
-        // The recording holds what went on air: not what the card still
-        // held when the radio was unkeyed.
-        if (const long long unplayed = std::exchange(m_cutUnplayed, 0); unplayed > 0 && m_output.isOpen())
-            if (m_output.silenceLast(unplayed) != 0)
+        // What the card still held at the cut never goes on air: the radio
+        // is unkeyed a moment later (through another program, a tenth of a
+        // second), and it must not carry the characters after the cut
+        // meanwhile. The recording holds what went on air.
+        // A new over made after the fade keeps its start.
+        if (const auto [from, to] = std::exchange(m_cutSilence, {0, 0}); to > from) {
+            if (m_deviceOut && playTx)
+                if (const int r = m_device.silence(from, to); r != 0)
+                    status(r);
+            if (m_output.isOpen() && m_output.silenceLast(m_outputSamples - from, std::max(0LL, m_outputSamples - to)) != 0)
                 status(kErrWriteFile);
+        }
 
         if (m_sink && m_sink->post)
             for (const Message& m : messages)
@@ -414,8 +422,8 @@ void Modem::releaseTxReports(long long gone, std::vector<Message>& messages)
 {
     // An aborted transmission unkeys once the character on air has gone out,
     // not once the card has played everything it holds: the operator wants
-    // the transmitter off now, and the rest then plays into a radio already
-    // on receive.
+    // the transmitter off now, and the card plays silence in place of the
+    // rest.
     m_gone = gone;
     if (!m_cutPlaced) {
         const auto cutAt = std::find_if(m_txReports.begin(), m_txReports.end(), [](const TxReport& r) { return r.cut; });
@@ -444,7 +452,7 @@ void Modem::releaseTxReports(long long gone, std::vector<Message>& messages)
         if (r.cut) {
             m_cutEnd = m_cutFadeEnd;
             m_abortGone = std::numeric_limits<long long>::max();
-            m_cutUnplayed = std::max(0LL, m_outputSamples - r.sample);
+            m_cutSilence = {r.sample, std::min(m_outputSamples, m_cutEnd)};
             m_cutPlaced = false;
         }
         if (r.kind != TxEvents::Sending)

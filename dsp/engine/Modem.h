@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/CallerFirstMutex.h"
@@ -159,7 +160,7 @@ private:
     long long m_lastSending = 0;      // where the last character's bits began
     bool m_making = false;            // the transmitter is making a character's audio
     long long m_cutEnd = 0;           // where the last cut transmission's audio ends
-    long long m_cutUnplayed = 0;      // made for the card but never played, at a cut
+    std::pair<long long, long long> m_cutSilence{0, 0}; // made for the card but never played, at a cut
     bool m_cutPlaced = false;         // the pending abort's unkey point is chosen
     long long m_cutFadeEnd = 0;       // where the pending abort's fade ends
     double m_fileSpeed = 1.0;
