@@ -261,7 +261,6 @@ int SoundDevice::silence(long long from, long long to)
     if (!m_output || to <= from)
         return 0;
     if (m_fromRecording) {
-        played(); // what is due has played as it was
         const long long first = std::max(from, m_standInPlayed) - m_standInPlayed;
         const long long last = std::min(to, m_written) - m_standInPlayed;
         if (m_standInOutput.isOpen() && first < last)
