@@ -240,6 +240,19 @@ void Modem::run()
             std::lock_guard<CallerFirstMutex> lock(m_mutex, std::adopt_lock);
             processBlock(in.data(), out.data(), messages);
         }
+        const bool playTx = !(m_mode & (PSK_START_OUTPUT_FILE | PSK_START_OUTPUT_FILE2)) || !(m_mode & PSK_START_NO_OUTPUT_ECHO);
+        // What the card still holds after a cut is silenced before it
+        // plays on: the radio is unkeyed a moment after receive (through
+        // another program, a tenth of a second), and must not carry the
+        // characters after the cut meanwhile. The recording holds what went
+        // on air.
+        if (const auto [from, to] = std::exchange(m_cutSilence, {0, 0}); to > from) {
+            if (m_deviceOut && playTx)
+                if (const int r = m_device.silence(from, to); r != 0)
+                    status(r);
+            if (m_output.isOpen() && m_output.silenceLast(m_outputSamples - from, std::max(0LL, m_outputSamples - to)) != 0)
+                status(kErrWriteFile);
+        }
         if (endPending && flushLeft <= 0) {
             endPending = false;
             status(kStatusInputEnded);
@@ -265,7 +278,6 @@ void Modem::run()
             }
         }
 
-        const bool playTx = !(m_mode & (PSK_START_OUTPUT_FILE | PSK_START_OUTPUT_FILE2)) || !(m_mode & PSK_START_NO_OUTPUT_ECHO);
         if (m_deviceOut) {
             for (int i = 0; i < kBlock; ++i)
                 dev[i] = (playTx ? out[i] : 0.0f) + (inFile && (m_mode & PSK_START_ECHO_INPUT) ? in[i] : 0.0f);
@@ -285,18 +297,6 @@ void Modem::run()
             std::lock_guard<CallerFirstMutex> lock(m_mutex);
             releaseTxReports(gone, messages);
         }
-        // What the card still held at the cut never goes on air: the radio
-        // is unkeyed a moment later (through another program, a tenth of a
-        // second), and it must not carry the characters after the cut
-        // meanwhile. The recording holds what went on air.
-        if (const auto [from, to] = std::exchange(m_cutSilence, {0, 0}); to > from) {
-            if (m_deviceOut && playTx)
-                if (const int r = m_device.silence(from, to); r != 0)
-                    status(r);
-            if (m_output.isOpen() && m_output.silenceLast(m_outputSamples - from, std::max(0LL, m_outputSamples - to)) != 0)
-                status(kErrWriteFile);
-        }
-
         if (m_sink && m_sink->post)
             for (const Message& m : messages)
                 m_sink->post(m_sink->context, m.message, m.wParam, m.lParam);
