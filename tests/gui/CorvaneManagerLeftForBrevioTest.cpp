@@ -86,6 +86,23 @@ protected:
     QString m_taken;
     // The Manager open, a change, Apply, and over to Brevio for an over.
     void ApplyAndGoOverToBrevio();
+    // The Manager open in Corvane, semi break-in changed on its CW page.
+    void ChangeSemiBreakInInTheManager()
+    {
+        QString why;
+        ASSERT_TRUE(ActivateCorvane(&why)) << why.toStdString();
+        ASSERT_TRUE(Input().Key(QStringLiteral("F7")));
+        ASSERT_TRUE(WaitFor([&] { return AskCorvane(QStringLiteral("modal")) == kManager; }))
+            << "the Manager did not open: " << AskCorvane(QStringLiteral("modal")).toStdString();
+        ASSERT_TRUE(WaitUntilWindowActive(CorvaneProbe(), QStringLiteral("CMenuManager")));
+        ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("item:CW")));
+        QRect semiBreakIn;
+        ASSERT_TRUE(WaitFor([&] {
+            semiBreakIn = ParseRect(AskCorvane(QStringLiteral("locate button:Semi break-in")));
+            return semiBreakIn.isValid();
+        }));
+        ASSERT_TRUE(Input().Click(QPoint(semiBreakIn.left() + semiBreakIn.height() / 2, semiBreakIn.center().y())));
+    }
     // Writes (opcode 0xBC) to the EEPROM byte at the address since frame from.
     int WritesAt(uint8_t low, qsizetype from)
     {
@@ -114,21 +131,8 @@ void CorvaneManagerLeftForBrevio::ApplyAndGoOverToBrevio()
     const qulonglong brevio = WindowOf(Brevio(), QStringLiteral("^PSK31 Brevio"));
     ASSERT_NE(brevio, 0u);
 
-    // The Manager open in Corvane, semi break-in changed on its CW page.
-    QString why;
-    ASSERT_TRUE(ActivateCorvane(&why)) << why.toStdString();
-    ASSERT_TRUE(Input().Key(QStringLiteral("F7")));
-    ASSERT_TRUE(WaitFor([&] { return AskCorvane(QStringLiteral("modal")) == kManager; }))
-        << "the Manager did not open: " << AskCorvane(QStringLiteral("modal")).toStdString();
-    ASSERT_TRUE(WaitUntilWindowActive(CorvaneProbe(), QStringLiteral("CMenuManager")));
-    ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("item:CW")));
-    QRect semiBreakIn;
-    ASSERT_TRUE(WaitFor([&] {
-        semiBreakIn = ParseRect(AskCorvane(QStringLiteral("locate button:Semi break-in")));
-        return semiBreakIn.isValid();
-    }));
     const bool before = (Radio().eepromByte(0x58) & 0x20) != 0;
-    ASSERT_TRUE(Input().Click(QPoint(semiBreakIn.left() + semiBreakIn.height() / 2, semiBreakIn.center().y())));
+    ASSERT_NO_FATAL_FAILURE(ChangeSemiBreakInInTheManager());
 
     // Apply, and over to Brevio before Corvane has taken the click up (as
     // on a busy machine): Apply runs and says that it waits for the radio
@@ -228,19 +232,7 @@ TEST_F(CorvaneManagerLeftForBrevio, TheWaitWindowClosingJustAfterTheOperatorLeft
     ASSERT_TRUE(WaitFor([&] { return Transmitting() && RadioKeyed(); })) << Ask(QStringLiteral("state")).toStdString();
 
     // Semi break-in changed in the Manager, and Apply.
-    QString why;
-    ASSERT_TRUE(ActivateCorvane(&why)) << why.toStdString();
-    ASSERT_TRUE(Input().Key(QStringLiteral("F7")));
-    ASSERT_TRUE(WaitFor([&] { return AskCorvane(QStringLiteral("modal")) == kManager; }))
-        << "the Manager did not open: " << AskCorvane(QStringLiteral("modal")).toStdString();
-    ASSERT_TRUE(WaitUntilWindowActive(CorvaneProbe(), QStringLiteral("CMenuManager")));
-    ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("item:CW")));
-    QRect semiBreakIn;
-    ASSERT_TRUE(WaitFor([&] {
-        semiBreakIn = ParseRect(AskCorvane(QStringLiteral("locate button:Semi break-in")));
-        return semiBreakIn.isValid();
-    }));
-    ASSERT_TRUE(Input().Click(QPoint(semiBreakIn.left() + semiBreakIn.height() / 2, semiBreakIn.center().y())));
+    ASSERT_NO_FATAL_FAILURE(ChangeSemiBreakInInTheManager());
     const qsizetype from = Radio().frames().size();
     ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("button:Apply")));
     // The change goes in, and the radio is given a second to settle before
