@@ -147,11 +147,13 @@ int Modem::startSoundCard(const PskMessageSink* sink, int card, int channels, in
     m_stop = false;
     m_outputSamples = 0;
     m_cutEnd = 0;
+    m_cutSilence = {0, 0};
+    m_cutAt = kNever;
+    m_muting = false;
     m_cutPlaced = false;
     m_abortPending = false;
     m_abortRequested = false;
     m_gone = m_lastSending = 0;
-    m_abortGone = std::numeric_limits<long long>::max();
     m_making = false;
     m_thread = std::thread(&Modem::run, this);
     return ok();
@@ -238,6 +240,19 @@ void Modem::run()
             std::lock_guard<CallerFirstMutex> lock(m_mutex, std::adopt_lock);
             processBlock(in.data(), out.data(), messages);
         }
+        const bool playTx = !(m_mode & (PSK_START_OUTPUT_FILE | PSK_START_OUTPUT_FILE2)) || !(m_mode & PSK_START_NO_OUTPUT_ECHO);
+        // What the card still holds after a cut is silenced before it
+        // plays on: the radio is unkeyed a moment after receive (through
+        // another program, a tenth of a second), and must not carry the
+        // characters after the cut meanwhile. The recording holds what went
+        // on air.
+        if (const auto [from, to] = std::exchange(m_cutSilence, {0, 0}); to > from) {
+            if (m_deviceOut && playTx)
+                if (const int r = m_device.silence(from, to); r != 0)
+                    status(r);
+            if (m_output.isOpen() && m_output.silenceLast(m_outputSamples - from, std::max(0LL, m_outputSamples - to)) != 0)
+                status(kErrWriteFile);
+        }
         if (endPending && flushLeft <= 0) {
             endPending = false;
             status(kStatusInputEnded);
@@ -263,7 +278,6 @@ void Modem::run()
             }
         }
 
-        const bool playTx = !(m_mode & (PSK_START_OUTPUT_FILE | PSK_START_OUTPUT_FILE2)) || !(m_mode & PSK_START_NO_OUTPUT_ECHO);
         if (m_deviceOut) {
             for (int i = 0; i < kBlock; ++i)
                 dev[i] = (playTx ? out[i] : 0.0f) + (inFile && (m_mode & PSK_START_ECHO_INPUT) ? in[i] : 0.0f);
@@ -283,12 +297,6 @@ void Modem::run()
             std::lock_guard<CallerFirstMutex> lock(m_mutex);
             releaseTxReports(gone, messages);
         }
-        // The recording holds what went on air: not what the card still
-        // held when the radio was unkeyed.
-        if (const long long unplayed = std::exchange(m_cutUnplayed, 0); unplayed > 0 && m_output.isOpen())
-            if (m_output.silenceLast(unplayed) != 0)
-                status(kErrWriteFile);
-
         if (m_sink && m_sink->post)
             for (const Message& m : messages)
                 m_sink->post(m_sink->context, m.message, m.wParam, m.lParam);
@@ -317,7 +325,8 @@ void Modem::run()
         m_txReports.clear();
         m_cutPlaced = false;
         m_abortRequested = false;
-        m_abortGone = std::numeric_limits<long long>::max();
+        m_cutAt = kNever;
+        m_muting = false;
         if (ended) {
             m_tx.reset();
             messages.push_back({PSK_MSG_STATUS, uintptr_t(kStatusReceive), 0});
@@ -350,18 +359,26 @@ void Modem::processBlock(const float* in, float* out, std::vector<Message>& mess
         if (events.clock)
             messages.push_back({PSK_MSG_CLOCK_ERROR, uintptr_t(intptr_t(events.clockPpm)), ch});
     }
-    if (std::exchange(m_abortRequested, false)) {
-        m_abortGone = m_gone;
+    if (std::exchange(m_abortRequested, false) && !m_muting) {
         // The character the card plays goes out whole, with its gap: cut
         // short, a receiver prints a wrong one. Made already, the
-        // transmitter fades now; still being made, once it is done.
-        if (m_making && m_lastSending <= m_gone)
+        // transmitter fades now and the cut is known; still being made,
+        // the cut comes with its echo.
+        m_muting = true;
+        if (m_making && m_lastSending <= m_gone) {
             m_tx.abortAfterCharacter();
-        else
+            m_cutAt = kNever;
+        } else {
             m_tx.abort();
+            m_cutAt = cutPoint(m_gone, m_txReports.end());
+            // The card still holds what was made after it: silent now,
+            // before it plays.
+            m_cutSilence = {m_cutAt, m_outputSamples};
+        }
     }
     TxEvents tx;
     m_tx.execute(out, kBlock, m_txQueue, tx);
+    long long fadeEnd = kNever;
     for (const auto& e : tx.events) {
         Message m{PSK_MSG_STATUS, 0, 0};
         switch (e.kind) {
@@ -377,25 +394,49 @@ void Modem::processBlock(const float* in, float* out, std::vector<Message>& mess
             m_making = e.kind == TxEvents::Sending;
         const bool cut = e.kind == TxEvents::Receiving && std::exchange(m_abortPending, false);
         m_txReports.push_back({m_outputSamples + e.sample, e.kind, m, cut});
+        if (m_muting && m_cutAt == kNever && e.kind == TxEvents::Echo)
+            m_cutAt = m_outputSamples + e.sample;
+        if (m_muting && e.kind == TxEvents::Receiving)
+            fadeEnd = m_outputSamples + e.sample;
     }
+    // Nothing after the cut goes on air: the radio may be unkeyed a moment
+    // after receive (through another program, a tenth of a second), and
+    // the card would play on into it. What follows the fade is a new over.
+    if (m_muting) {
+        for (int i = 0; i < kBlock; ++i) {
+            const long long at = m_outputSamples + i;
+            if (at >= m_cutAt && at < fadeEnd)
+                out[i] = 0.0f;
+        }
+        if (fadeEnd != kNever)
+            m_muting = false;
+    }
+}
+
+long long Modem::cutPoint(long long gone, std::deque<TxReport>::iterator end) const
+{
+    // The end of the character on air, its gap with it, when its bits have
+    // begun to play; else where the card has got to.
+    bool begun = true; // its bits began before what is still reported
+    for (auto it = m_txReports.begin(); it != end; ++it) {
+        if (it->kind == TxEvents::Sending)
+            begun = it->sample <= gone;
+        else if (it->kind == TxEvents::Echo && it->sample > gone)
+            return begun ? it->sample : gone;
+    }
+    return gone;
 }
 
 void Modem::placeCut(std::deque<TxReport>::iterator cutAt, long long gone)
 {
     // The character on air as the abort came goes out whole, its gap with
-    // it, when the card holds all of it: cut short, a receiver would print
-    // a wrong one. What follows it never goes on air.
-    gone = std::min(gone, m_abortGone);
-    long long at = gone;
-    bool begun = true; // its bits began before what is still reported
-    for (auto it = m_txReports.begin(); it != cutAt; ++it) {
-        if (it->kind == TxEvents::Sending)
-            begun = it->sample <= gone;
-        else if (it->kind == TxEvents::Echo && it->sample > gone) {
-            if (begun)
-                at = it->sample;
-            break;
-        }
+    // it: cut short, a receiver would print a wrong one. What follows it
+    // never goes on air. An over already ended is cut here, what the card
+    // holds of its tail silenced; a running one was as the abort came.
+    long long at = std::exchange(m_cutAt, kNever);
+    if (at == kNever) {
+        at = cutPoint(gone, cutAt);
+        m_cutSilence = {at, cutAt->sample};
     }
     for (auto it = m_txReports.begin(); it != cutAt; ++it) {
         if (it->sample <= at)
@@ -414,8 +455,8 @@ void Modem::releaseTxReports(long long gone, std::vector<Message>& messages)
 {
     // An aborted transmission unkeys once the character on air has gone out,
     // not once the card has played everything it holds: the operator wants
-    // the transmitter off now, and the rest then plays into a radio already
-    // on receive.
+    // the transmitter off now, and the card plays silence in place of the
+    // rest.
     m_gone = gone;
     if (!m_cutPlaced) {
         const auto cutAt = std::find_if(m_txReports.begin(), m_txReports.end(), [](const TxReport& r) { return r.cut; });
@@ -443,8 +484,6 @@ void Modem::releaseTxReports(long long gone, std::vector<Message>& messages)
             key(false);
         if (r.cut) {
             m_cutEnd = m_cutFadeEnd;
-            m_abortGone = std::numeric_limits<long long>::max();
-            m_cutUnplayed = std::max(0LL, m_outputSamples - r.sample);
             m_cutPlaced = false;
         }
         if (r.kind != TxEvents::Sending)

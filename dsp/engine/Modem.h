@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/CallerFirstMutex.h"
@@ -113,6 +114,7 @@ private:
     void releaseTxReports(long long gone, std::vector<Message>& messages);
     // Chooses where the abort reported at cutAt unkeys, gone having left.
     void placeCut(std::deque<TxReport>::iterator cutAt, long long gone);
+    long long cutPoint(long long gone, std::deque<TxReport>::iterator end) const;
     void key(bool on);
     double effectiveRate() const { return kRate * (1.0 + m_clockPpm * 1e-6); }
 
@@ -155,11 +157,13 @@ private:
     bool m_abortPending = false;      // the fade's receive is cut short
     bool m_abortRequested = false;    // for the next pass, which knows what the card played
     long long m_gone = 0;             // output that had left at the last pass
-    long long m_abortGone = std::numeric_limits<long long>::max(); // what had left as the abort was taken up
     long long m_lastSending = 0;      // where the last character's bits began
     bool m_making = false;            // the transmitter is making a character's audio
     long long m_cutEnd = 0;           // where the last cut transmission's audio ends
-    long long m_cutUnplayed = 0;      // made for the card but never played, at a cut
+    static constexpr long long kNever = std::numeric_limits<long long>::max();
+    long long m_cutAt = kNever;       // where the abort taken up cuts the audio, once known
+    bool m_muting = false;            // what is made after m_cutAt is silence, until the fade ends
+    std::pair<long long, long long> m_cutSilence{0, 0}; // written after a cut but not to be played
     bool m_cutPlaced = false;         // the pending abort's unkey point is chosen
     long long m_cutFadeEnd = 0;       // where the pending abort's fade ends
     double m_fileSpeed = 1.0;

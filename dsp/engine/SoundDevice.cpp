@@ -146,6 +146,8 @@ void SoundDevice::close()
     m_standInPlayed = 0;
     m_written = 0;
     m_capacity = 0;
+    m_sent.clear();
+    m_sentFrames = 0;
     m_fromRecording = false;
     if (m_stream) {
         Pa_AbortStream(static_cast<PaStream*>(m_stream));
@@ -219,6 +221,10 @@ int SoundDevice::write(const float* in, int n)
     if (frames == 0)
         return 0;
     const PaError err = Pa_WriteStream(static_cast<PaStream*>(m_stream), m_outPending.data(), frames);
+    m_sent.insert(m_sent.end(), m_outPending.begin(), m_outPending.end());
+    m_sentFrames += static_cast<long long>(frames);
+    if (const long keep = std::max(m_capacity, long(frames)); long(m_sent.size()) > 2 * keep)
+        m_sent.erase(m_sent.begin(), m_sent.end() - keep);
     m_outPending.clear();
     if (err == paOutputUnderflowed)
         return kStatusCpuTooSlow;
@@ -248,6 +254,42 @@ long long SoundDevice::played()
     m_capacity = std::max(m_capacity, available);
     const long long queued = std::llround(double(m_capacity - available) * 8000.0 / m_rate);
     return std::max(0LL, m_written - queued);
+}
+
+int SoundDevice::silence(long long from, long long to)
+{
+    if (!m_output || to <= from)
+        return 0;
+    if (m_fromRecording) {
+        const long long first = std::max(from, m_standInPlayed) - m_standInPlayed;
+        const long long last = std::min(to, m_written) - m_standInPlayed;
+        if (m_standInOutput.isOpen() && first < last)
+            std::fill(m_standInQueued.begin() + long(first), m_standInQueued.begin() + long(last), 0.0f);
+        return 0;
+    }
+    if (!m_stream)
+        return 0;
+    // A blocking stream cannot rewrite what it holds: drop it and write it
+    // again with the span silent, so the card keeps its place on the clock.
+    auto* stream = static_cast<PaStream*>(m_stream);
+    const long available = Pa_GetStreamWriteAvailable(stream);
+    if (available < 0)
+        return 0;
+    const long long held = std::min<long long>(std::max(0L, m_capacity - available), static_cast<long long>(m_sent.size()));
+    const double scale = m_rate / 8000.0;
+    const long long heldFrom = m_sentFrames - held;
+    const long long first = std::max(heldFrom, std::llround(double(from) * scale));
+    const long long last = std::min(m_sentFrames, std::llround(double(to) * scale));
+    if (first >= last)
+        return 0;
+    std::vector<float> again(m_sent.end() - long(held), m_sent.end());
+    std::fill(again.begin() + long(first - heldFrom), again.begin() + long(last - heldFrom), 0.0f);
+    std::fill(m_sent.end() - long(m_sentFrames - first), m_sent.end() - long(m_sentFrames - last), 0.0f);
+    if (Pa_AbortStream(stream) != paNoError || Pa_StartStream(stream) != paNoError)
+        return kErrDriver;
+    if (!again.empty() && Pa_WriteStream(stream, again.data(), (unsigned long)again.size()) != paNoError)
+        return kErrDriver;
+    return 0;
 }
 
 } // namespace pskdsp

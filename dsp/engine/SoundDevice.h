@@ -30,6 +30,12 @@ public:
     // Of the samples written so far, how many have left for the speaker:
     // those no longer waiting in the device's buffer.
     long long played();
+    // The samples written from..to (counted from the first written) that
+    // the card still holds play as silence: the radio may stay keyed a
+    // moment after an abort, and what followed the cut must not go on air
+    // meanwhile. What the card holds after them still plays, and played()
+    // counts as before. 0, or a status code when the card failed.
+    int silence(long long from, long long to);
     // Whether it hears a recording in place of a card; one can start it
     // again from its beginning (on the thread that reads).
     bool hearsRecording() const { return m_fromRecording && m_input; }
@@ -56,6 +62,9 @@ private:
     double m_rate = 8000;
     Resampler m_down, m_up;
     std::vector<float> m_inPending, m_outPending, m_scratch;
+    // The latest frames given to the card, at its rate: it may hold them still.
+    std::deque<float> m_sent;
+    long long m_sentFrames = 0;
 };
 
 } // namespace pskdsp

@@ -207,7 +207,7 @@ int WaveOutput::write(const float* in, int n)
     return sf_writef_float(m_file, in, n) == n ? 0 : 42;
 }
 
-int WaveOutput::silenceLast(long long n)
+int WaveOutput::silenceLast(long long n, long long keep)
 {
     if (!m_file)
         return 43;
@@ -215,12 +215,13 @@ int WaveOutput::silenceLast(long long n)
     if (end < 0)
         return 42;
     const sf_count_t from = std::max<sf_count_t>(0, end - sf_count_t(std::max(0LL, n)));
-    if (from == end)
+    const sf_count_t to = std::max<sf_count_t>(from, end - sf_count_t(std::max(0LL, keep)));
+    if (from == to)
         return 0;
     if (sf_seek(m_file, from, SEEK_SET | SFM_WRITE) < 0)
         return 42;
-    const std::vector<float> zeros(size_t(end - from), 0.0f);
-    const bool written = sf_writef_float(m_file, zeros.data(), end - from) == end - from;
+    const std::vector<float> zeros(size_t(to - from), 0.0f);
+    const bool written = sf_writef_float(m_file, zeros.data(), to - from) == to - from;
     return sf_seek(m_file, end, SEEK_SET | SFM_WRITE) == end && written ? 0 : 42;
 }
 

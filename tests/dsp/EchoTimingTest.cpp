@@ -3,7 +3,8 @@
 // buffer. Whatever had left when an echo came (as another program reads
 // the file) decodes to every character echoed so far. The return to
 // receive waits for the card to play the over's tail, but not after an
-// abort: then the transmitter goes off as soon as the fade is made.
+// abort: then the transmitter goes off as soon as the character on air has
+// gone out, and the card plays silence in place of what it held after it.
 #include "EngineHarness.h"
 #include "engine/PttLine.h"
 #include "engine/SoundDevice.h"
@@ -87,6 +88,18 @@ std::string decodePrefix(const std::vector<float>& samples, long long n, int mod
     return rx.text(0);
 }
 
+// A recording stands in for the card, through the environment: gone after
+// each case, whichever way it ends.
+template <typename Param>
+class WithStandInCard : public ::testing::TestWithParam<Param> {
+protected:
+    void TearDown() override
+    {
+        unsetenv("PSKMODEM117_SOUNDCARD_FILE");
+        unsetenv("PSKMODEM117_SOUNDCARD_OUTPUT");
+    }
+};
+
 struct Sink {
     const char* name;
     bool card;  // the sound card (a recording stands in for it), else the output file
@@ -100,14 +113,7 @@ void PrintTo(const Sink& sink, std::ostream* os)
     *os << sink.name;
 }
 
-class EchoTiming : public ::testing::TestWithParam<Sink> {
-protected:
-    void TearDown() override
-    {
-        unsetenv("PSKMODEM117_SOUNDCARD_FILE");
-        unsetenv("PSKMODEM117_SOUNDCARD_OUTPUT");
-    }
-};
+class EchoTiming : public WithStandInCard<Sink> {};
 
 TEST_P(EchoTiming, EachEchoFollowsTheAudioOfItsCharacter)
 {
@@ -204,14 +210,7 @@ void PrintTo(const Ending& ending, std::ostream* os)
     *os << ending.name;
 }
 
-class CardOverEnd : public ::testing::TestWithParam<Ending> {
-protected:
-    void TearDown() override
-    {
-        unsetenv("PSKMODEM117_SOUNDCARD_FILE");
-        unsetenv("PSKMODEM117_SOUNDCARD_OUTPUT");
-    }
-};
+class CardOverEnd : public WithStandInCard<Ending> {};
 
 TEST_P(CardOverEnd, AnAbortUnkeysBeforeTheCardPlaysTheFadeAnOverEndAfterItsTail)
 {
@@ -264,6 +263,7 @@ TEST_P(CardOverEnd, AnAbortUnkeysBeforeTheCardPlaysTheFadeAnOverEndAfterItsTail)
     const long long recorded = endOfSound(readWave(recording));
     if (ending.abort) {
         EXPECT_LE(recorded, unkeyedAt) << "the recording holds what the card played after the unkey";
+        EXPECT_LE(sound, unkeyedAt) << "the card played what it held after the unkey";
         // At once, or as the character on air has gone out whole (a pass later at most).
         const long long lastOut = recorder.echoes().empty() ? 0 : recorder.echoes().back().second;
         EXPECT_LE(recorder.receiveAt(), std::max(lastOut, sound - pskdsp::SoundDevice::kStandInDelay) + 2 * pskdsp::Modem::kBlock)
@@ -312,14 +312,7 @@ void PrintTo(const AbortPoint& point, std::ostream* os)
     *os << point.name;
 }
 
-class AbortInACharacter : public ::testing::TestWithParam<AbortPoint> {
-protected:
-    void TearDown() override
-    {
-        unsetenv("PSKMODEM117_SOUNDCARD_FILE");
-        unsetenv("PSKMODEM117_SOUNDCARD_OUTPUT");
-    }
-};
+class AbortInACharacter : public WithStandInCard<AbortPoint> {};
 
 TEST_P(AbortInACharacter, WhatWentOnAirIsTheEchoedCharactersWholeAndReceiveComesBeforeTheCardHasPlayed)
 {
@@ -371,6 +364,11 @@ TEST_P(AbortInACharacter, WhatWentOnAirIsTheEchoedCharactersWholeAndReceiveComes
     MessageLog rx;
     receiveFile(recording, {RxChannel{0, 0, 1000, 25, 50}}, rx);
     EXPECT_EQ(rx.text(0), echoed) << "on air against echoed";
+    // The card too: the radio is unkeyed a moment after receive, and what
+    // it held after the cut must not be on air meanwhile.
+    MessageLog card;
+    receiveFile(out, {RxChannel{0, 0, 1000, 25, 50}}, card);
+    EXPECT_EQ(card.text(0), echoed) << "the card played on after the cut";
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, AbortInACharacter, ::testing::ValuesIn(kAbortPoints),
@@ -431,14 +429,7 @@ void PrintTo(const AbortedOver& over, std::ostream* os)
     *os << over.name;
 }
 
-class OverAfterAbort : public ::testing::TestWithParam<AbortedOver> {
-protected:
-    void TearDown() override
-    {
-        unsetenv("PSKMODEM117_SOUNDCARD_FILE");
-        unsetenv("PSKMODEM117_SOUNDCARD_OUTPUT");
-    }
-};
+class OverAfterAbort : public WithStandInCard<AbortedOver> {};
 
 TEST_P(OverAfterAbort, AnOverStartedAsTheAbortedOneEndsKeysAfterItsRestAndBeforeItsOwnAudioAndGoesOnAirWhole)
 {
@@ -506,6 +497,11 @@ TEST_P(OverAfterAbort, AnOverStartedAsTheAbortedOneEndsKeysAfterItsRestAndBefore
     MessageLog rx;
     receiveFile(recording, {RxChannel{0, 0, 1000, 25, 50}}, rx);
     EXPECT_EQ(rx.text(0), echoed) << "on air against echoed";
+    // The card too: the radio is unkeyed a moment after receive, and what
+    // it held after the cut must not be on air meanwhile.
+    MessageLog card;
+    receiveFile(out, {RxChannel{0, 0, 1000, 25, 50}}, card);
+    EXPECT_EQ(card.text(0), echoed) << "the card played on after the cut";
 }
 
 INSTANTIATE_TEST_SUITE_P(Aborted, OverAfterAbort, ::testing::ValuesIn(kAbortedOvers),

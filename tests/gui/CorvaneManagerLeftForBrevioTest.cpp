@@ -12,6 +12,7 @@
 #include "support/Simulator.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QMap>
 #include <QPoint>
@@ -32,6 +33,8 @@ using testsupport::kTxDelay;
 
 const QString kText = QStringLiteral("cq cq cq de qt9xvk qt9xvk qt9xvk pse k cq cq cq de qt9xvk pse k");
 const QString kManager = QStringLiteral("CMenuManager|FT-817 Manager");
+// How long Apply lets the radio settle before it reads the changes back.
+constexpr int kSettleMs = 1000;
 
 class CorvaneManagerLeftForBrevio : public testsupport::BrevioPanes<GuiTest> {
 protected:
@@ -83,6 +86,23 @@ protected:
     QString m_taken;
     // The Manager open, a change, Apply, and over to Brevio for an over.
     void ApplyAndGoOverToBrevio();
+    // The Manager open in Corvane, semi break-in changed on its CW page.
+    void ChangeSemiBreakInInTheManager()
+    {
+        QString why;
+        ASSERT_TRUE(ActivateCorvane(&why)) << why.toStdString();
+        ASSERT_TRUE(Input().Key(QStringLiteral("F7")));
+        ASSERT_TRUE(WaitFor([&] { return AskCorvane(QStringLiteral("modal")) == kManager; }))
+            << "the Manager did not open: " << AskCorvane(QStringLiteral("modal")).toStdString();
+        ASSERT_TRUE(WaitUntilWindowActive(CorvaneProbe(), QStringLiteral("CMenuManager")));
+        ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("item:CW")));
+        QRect semiBreakIn;
+        ASSERT_TRUE(WaitFor([&] {
+            semiBreakIn = ParseRect(AskCorvane(QStringLiteral("locate button:Semi break-in")));
+            return semiBreakIn.isValid();
+        }));
+        ASSERT_TRUE(Input().Click(QPoint(semiBreakIn.left() + semiBreakIn.height() / 2, semiBreakIn.center().y())));
+    }
     // Writes (opcode 0xBC) to the EEPROM byte at the address since frame from.
     int WritesAt(uint8_t low, qsizetype from)
     {
@@ -111,21 +131,8 @@ void CorvaneManagerLeftForBrevio::ApplyAndGoOverToBrevio()
     const qulonglong brevio = WindowOf(Brevio(), QStringLiteral("^PSK31 Brevio"));
     ASSERT_NE(brevio, 0u);
 
-    // The Manager open in Corvane, semi break-in changed on its CW page.
-    QString why;
-    ASSERT_TRUE(ActivateCorvane(&why)) << why.toStdString();
-    ASSERT_TRUE(Input().Key(QStringLiteral("F7")));
-    ASSERT_TRUE(WaitFor([&] { return AskCorvane(QStringLiteral("modal")) == kManager; }))
-        << "the Manager did not open: " << AskCorvane(QStringLiteral("modal")).toStdString();
-    ASSERT_TRUE(WaitUntilWindowActive(CorvaneProbe(), QStringLiteral("CMenuManager")));
-    ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("item:CW")));
-    QRect semiBreakIn;
-    ASSERT_TRUE(WaitFor([&] {
-        semiBreakIn = ParseRect(AskCorvane(QStringLiteral("locate button:Semi break-in")));
-        return semiBreakIn.isValid();
-    }));
     const bool before = (Radio().eepromByte(0x58) & 0x20) != 0;
-    ASSERT_TRUE(Input().Click(QPoint(semiBreakIn.left() + semiBreakIn.height() / 2, semiBreakIn.center().y())));
+    ASSERT_NO_FATAL_FAILURE(ChangeSemiBreakInInTheManager());
 
     // Apply, and over to Brevio before Corvane has taken the click up (as
     // on a busy machine): Apply runs and says that it waits for the radio
@@ -199,6 +206,65 @@ TEST_F(CorvaneManagerLeftForBrevio, TheBoxAtApplysEndWaitsUntilTheOperatorIsBack
     const auto box = AnswerBox(CorvaneProbe(), QStringLiteral("FT-817 Manager"), QStringLiteral("did not confirm"));
     EXPECT_TRUE(box);
     EXPECT_TRUE(WaitFor([&] { return AskCorvane(QStringLiteral("modal")) == kManager; }));
+}
+
+// The operator stays in Corvane until its wait window shows (it has the
+// keyboard, as a modal window does) and goes over to Brevio just before the
+// run ends. Corvane learns of it from the X server only a moment later, so
+// for a moment its wait window still seems to it the active one; closing,
+// the window gives the keyboard back to the Manager only if it still has
+// it, and the operator's Escape ends the over in Brevio.
+TEST_F(CorvaneManagerLeftForBrevio, TheWaitWindowClosingJustAfterTheOperatorLeftTakesNoKeyboard)
+{
+    Brevio().SetStoredValue(kPttThroughCorvane, 1);
+    Brevio().SetStoredValue(kTxDelay, 0);
+    ASSERT_TRUE(StartCorvaneAndBrevio());
+    ASSERT_TRUE(WaitFor([&] { return ProbeClient::Field(Ask(QStringLiteral("state")), QStringLiteral("radio")) ==
+                                     QLatin1String("14.070.000"); }))
+        << "Brevio did not find FT-817 Corvane: " << Ask(QStringLiteral("state")).toStdString();
+    const qulonglong brevio = WindowOf(Brevio(), QStringLiteral("^PSK31 Brevio"));
+    ASSERT_NE(brevio, 0u);
+    // An over under way.
+    ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
+    ASSERT_TRUE(Input().Type(kText)) << Input().ErrorText().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return Text(kTx) == kText; })) << Text(kTx).toStdString();
+    ASSERT_TRUE(Input().Key(QStringLiteral("F1")));
+    ASSERT_TRUE(WaitFor([&] { return Transmitting() && RadioKeyed(); })) << Ask(QStringLiteral("state")).toStdString();
+
+    // Semi break-in changed in the Manager, and Apply.
+    ASSERT_NO_FATAL_FAILURE(ChangeSemiBreakInInTheManager());
+    const qsizetype from = Radio().frames().size();
+    ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("button:Apply")));
+    // The change goes in, and the radio is given a second to settle before
+    // it is read back.
+    QElapsedTimer settling;
+    ASSERT_TRUE(WaitFor([&] { return WritesAt(0x58, from) > 0; })) << "Apply wrote nothing";
+    settling.start();
+
+    // Meanwhile the wait window shows with the operator still here, and
+    // takes the keyboard.
+    ASSERT_TRUE(WaitFor([&] { return WaitWindowUp() && Input().FocusPid() == Corvane().Pid(); }))
+        << "the wait window did not take the keyboard: " << AskCorvane(QStringLiteral("focus")).toStdString();
+    // Over to Brevio as the run comes to its end: Corvane held while the
+    // keyboard goes and the radio settles, so that it sees the keyboard go
+    // right before its run ends, as on a busy machine.
+    ASSERT_EQ(::kill(pid_t(Corvane().Pid()), SIGSTOP), 0);
+    const bool over = Input().Activate(brevio) && WaitFor([&] { return Input().FocusPid() == Brevio().Pid(); });
+    WaitFor([&] { return settling.elapsed() > kSettleMs + 100; });
+    ASSERT_EQ(::kill(pid_t(Corvane().Pid()), SIGCONT), 0);
+    ASSERT_TRUE(over) << Input().ErrorText().toStdString();
+
+    EXPECT_TRUE(WaitWatching([&] { return !WaitWindowUp(); }))
+        << "the active window became " << m_taken.toStdString();
+    EXPECT_FALSE(WaitFor([&] { return !KeyboardWithBrevio(); }, 3000))
+        << "the active window became " << m_taken.toStdString();
+    ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+    EXPECT_TRUE(WaitFor([&] { return !Transmitting() && !RadioKeyed(); }))
+        << "Escape did not end the over: " << Ask(QStringLiteral("state")).toStdString();
+    // The Manager stays open for the operator, the change in the radio.
+    EXPECT_EQ(AskCorvane(QStringLiteral("modal")), kManager);
+    EXPECT_GT(WritesAt(0x58, from), 0) << "Apply wrote nothing";
+    ExpectNoUnexpectedBoxes();
 }
 
 // A window the operator opened reads the radio before it shows, and he went

@@ -2,6 +2,8 @@
 
 #include "shared/MainWindow.h"
 
+#include "platform/KeyboardOwner.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -86,11 +88,16 @@ bool CFocusReturn::eventFilter(QObject* watched, QEvent* event)
             window->isVisible())
             break;
         m_lastActive.clear();
+        // Our idea of the active window follows the X server's a moment
+        // later: the operator may already be in another program, and the
+        // keyboard is his there.
+        if (platform::anotherProgramHasKeyboard())
+            break;
         // Once the closing is over: the owner may be closing in the same go
         // (a dialog ended by the answer to its message box).
         QPointer<QWidget> owner(window->parentWidget() ? window->parentWidget()->window() : nullptr);
         QTimer::singleShot(0, this, [this, owner] {
-            if (m_lastActive && Usable(m_lastActive))
+            if ((m_lastActive && Usable(m_lastActive)) || platform::anotherProgramHasKeyboard())
                 return;
             if (QWidget* target = ReturnTarget(owner))
                 target->activateWindow();
