@@ -42,7 +42,12 @@ protected:
     // seconds an operator needs to go over to Brevio.
     void RadioOptions(testsupport::Simulator::Options& o) const override
     {
-        o.faults << QStringLiteral("late-answer:op=BB,delay=60");
+        // The write answers late instead: the read back that ends the run
+        // stays quick.
+        if (m_slowWrite)
+            o.faults << QStringLiteral("late-answer:op=BC,delay=%1").arg(kSlowWriteMs);
+        else
+            o.faults << QStringLiteral("late-answer:op=BB,delay=60");
         if (m_notKept)
             o.faults << QStringLiteral("write-not-stick:addr=0058");
         o.faultsDisarmed = true;
@@ -62,6 +67,10 @@ protected:
     // The radio acknowledges the change but does not keep it: Apply ends
     // with a box.
     bool m_notKept = false;
+    // The write answers late: the wait window stays up long enough for a
+    // loaded machine to show it and see it shown.
+    bool m_slowWrite = false;
+    static constexpr int kSlowWriteMs = 500;
     bool RadioKeyed() { return testsupport::LastPttKeyed(Radio().frames()); }
     bool WaitWindowUp() { return AskCorvane(QStringLiteral("locate RadioWait")) != QLatin1String("none"); }
     // Notes any moment FT-817 Corvane has the keyboard; true while it has
@@ -216,6 +225,7 @@ TEST_F(CorvaneManagerLeftForBrevio, TheBoxAtApplysEndWaitsUntilTheOperatorIsBack
 // it, and the operator's Escape ends the over in Brevio.
 TEST_F(CorvaneManagerLeftForBrevio, TheWaitWindowClosingJustAfterTheOperatorLeftTakesNoKeyboard)
 {
+    m_slowWrite = true;
     Brevio().SetStoredValue(kPttThroughCorvane, 1);
     Brevio().SetStoredValue(kTxDelay, 0);
     ASSERT_TRUE(StartCorvaneAndBrevio());
@@ -234,9 +244,10 @@ TEST_F(CorvaneManagerLeftForBrevio, TheWaitWindowClosingJustAfterTheOperatorLeft
     // Semi break-in changed in the Manager, and Apply.
     ASSERT_NO_FATAL_FAILURE(ChangeSemiBreakInInTheManager());
     const qsizetype from = Radio().frames().size();
+    ASSERT_TRUE(Radio().setFaultsArmed(true));
     ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("button:Apply")));
-    // The change goes in, and the radio is given a second to settle before
-    // it is read back.
+    // The change goes in, late, and the radio is given a second to settle
+    // before it is read back.
     QElapsedTimer settling;
     ASSERT_TRUE(WaitFor([&] { return WritesAt(0x58, from) > 0; })) << "Apply wrote nothing";
     settling.start();
@@ -250,7 +261,7 @@ TEST_F(CorvaneManagerLeftForBrevio, TheWaitWindowClosingJustAfterTheOperatorLeft
     // right before its run ends, as on a busy machine.
     ASSERT_EQ(::kill(pid_t(Corvane().Pid()), SIGSTOP), 0);
     const bool over = Input().Activate(brevio) && WaitFor([&] { return Input().FocusPid() == Brevio().Pid(); });
-    WaitFor([&] { return settling.elapsed() > kSettleMs + 100; });
+    WaitFor([&] { return settling.elapsed() > kSlowWriteMs + kSettleMs + 100; });
     ASSERT_EQ(::kill(pid_t(Corvane().Pid()), SIGCONT), 0);
     ASSERT_TRUE(over) << Input().ErrorText().toStdString();
 
