@@ -13,8 +13,8 @@ namespace platform {
 // The frame the window manager gives `window` (created, not yet shown:
 // its type and size limits already set, as they decide the frame), asked of
 // the window manager and waited for at most timeoutMs. nullopt where that
-// cannot be asked (a window manager without the request, a window system
-// other than X11).
+// cannot be asked (no window manager running, one without the request, a
+// window system other than X11).
 std::optional<QMargins> frameBeforeShowing(QWindow* window, int timeoutMs);
 
 } // namespace platform

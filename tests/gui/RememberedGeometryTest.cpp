@@ -363,8 +363,9 @@ TEST_P(CentredWindow, OpensCentredAtItsLayoutSizeAndStaysThere)
     }
 }
 
-// A busy machine's window manager answers late: the window still opens
-// centred, at the place it keeps, its frame asked for before it shows.
+// A busy machine's window manager answers late, by more than a second on a
+// machine loaded several times over: the window still opens centred, at the
+// place it keeps, its frame asked for before it shows.
 TEST_P(CentredWindow, OpensCentredWhenTheWindowManagerAnswersLate)
 {
     const QRect main = StartedMain();
@@ -377,10 +378,10 @@ TEST_P(CentredWindow, OpensCentredWhenTheWindowManagerAnswersLate)
             const std::unique_ptr<XServer, void (*)(XServer*)> resume(&X(),
                                                                       [](XServer* x) { x->HoldWindowManager(false); });
             ASSERT_TRUE(Open(w));
-            // Half a second without an answer once the window is asked for.
+            // A second and a half without an answer once the window is asked for.
             QElapsedTimer held;
             held.start();
-            while (held.elapsed() < 500)
+            while (held.elapsed() < 1500)
                 QThread::msleep(10);
         }
         QMargins frame;

@@ -25,9 +25,13 @@ QMargins MarginsOf(const QWidget* w)
 // How long the window manager may take to tell the frame before a window
 // first shows. It answers at once as a rule; a busy one answers late, but
 // before it puts the window on the screen (it takes the question before the
-// window's mapping), so waiting for it shows nothing later. Without the
-// answer a centred window is off-centre by half its frame for good.
-constexpr int kFrameAskMs = 1000;
+// window's mapping), so waiting for it shows nothing later: the wait ends
+// with the answer, and only a window manager that has stopped answering
+// takes all of it. Without the answer a centred window is off-centre by half
+// its frame for good (by the whole title bar's half under a maximised
+// owner, which lends no frame to guess by), and a machine loaded several
+// times over its cores has been seen to answer more than a second late.
+constexpr int kFrameAskMs = 5000;
 // Where it does not, how often and how long a window just shown is looked
 // at for its frame.
 constexpr int kFrameCheckMs = 25;
