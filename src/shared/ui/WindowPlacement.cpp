@@ -31,7 +31,8 @@ QMargins MarginsOf(const QWidget* w)
 // its frame for good (by the whole title bar's half under a maximised
 // owner, which lends no frame to guess by), and a machine loaded several
 // times over its cores has been seen to answer more than a second late.
-constexpr int kFrameAskMs = 5000;
+// The program is held meanwhile, so not much longer than that.
+constexpr int kFrameAskMs = 3000;
 // Where it does not, how often and how long a window just shown is looked
 // at for its frame.
 constexpr int kFrameCheckMs = 25;
