@@ -135,4 +135,30 @@ std::optional<QMargins> frameBeforeShowing(QWindow* window, int timeoutMs)
 #endif
 }
 
+std::optional<QPoint> placeOnScreen(const QWindow* window)
+{
+#if defined(PLATFORM_HAVE_XCB) && !defined(Q_OS_WIN)
+    if (!window || !window->handle() || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return std::nullopt;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return std::nullopt;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    if (!screen)
+        return std::nullopt;
+    xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, xcb_window_t(window->winId()), screen->root, 0, 0),
+        nullptr);
+    if (!reply)
+        return std::nullopt;
+    const QPoint at(reply->dst_x, reply->dst_y);
+    std::free(reply);
+    return at;
+#else
+    (void)window;
+    return std::nullopt;
+#endif
+}
+
 } // namespace platform

@@ -4,6 +4,7 @@
 // rectangle a program remembered lands there at once, instead of moving by
 // the frame once the window manager has framed it.
 #include <QMargins>
+#include <QPoint>
 #include <optional>
 
 class QWindow;
@@ -16,5 +17,11 @@ namespace platform {
 // cannot be asked (no window manager running, one without the request, a
 // window system other than X11).
 std::optional<QMargins> frameBeforeShowing(QWindow* window, int timeoutMs);
+
+// Where the window's client area is on the screen now, asked of the X
+// server: Qt's own idea can be stale (a configure it read while the window
+// manager was still framing the window, and the frame's later move is not
+// told to the window). nullopt where that cannot be asked.
+std::optional<QPoint> placeOnScreen(const QWindow* window);
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "shared/ui/FloatingBarPlace.h"
 
 #include "shared/Registry.h"
+#include "platform/WindowFrame.h"
 #include "shared/ui/FitInside.h"
 
 #include <QCoreApplication>
@@ -12,8 +13,10 @@
 #include <QString>
 #include <QVariant>
 #include <QWidget>
+#include <QWindow>
 
 #include <cstdint>
+#include <optional>
 
 namespace {
 // The same property as a window of the window area keeps its place in.
@@ -29,6 +32,27 @@ QString StoredName(const QWidget* pBar)
     return pBar->objectName() + QStringLiteral(" Floating Place");
 }
 
+constexpr const char* kBar = "floatingBar";
+// Whether the bar's last move was told by the window system, not asked by
+// the program (which the window manager may not have carried out yet).
+constexpr const char* kToldMove = "toldMove";
+
+// Qt can hold a floating bar at a place it is not: a configure from the
+// drag, read only once the window manager had put the bar in a frame not
+// yet placed, has it at 0,0; the frame's move to where the bar was dropped
+// is not told to the bar. Stored, that place would bring the bar back at
+// 0,0. Once the bar shows, the frame is placed: its place is asked of the
+// X server, and Qt is told when it differs.
+void TakeTruePlace(QWidget* bar)
+{
+    if (!bar || !bar->isWindow() || !bar->isVisible() || !bar->windowHandle() || !bar->windowHandle()->isExposed() ||
+        !bar->property(kToldMove).toBool())
+        return;
+    const std::optional<QPoint> at = platform::placeOnScreen(bar->windowHandle());
+    if (at && *at != bar->geometry().topLeft())
+        bar->move(*at);
+}
+
 class MoveFollower : public QObject {
 public:
     using QObject::QObject;
@@ -36,9 +60,27 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::Expose) {
+            if (auto* window = qobject_cast<QWindow*>(watched))
+                TakeTruePlace(qvariant_cast<QWidget*>(window->property(kBar)));
+            return false;
+        }
+        if (event->type() == QEvent::Show || event->type() == QEvent::WinIdChange) {
+            // Its window comes with floating, and again with each change of
+            // its flags.
+            auto* bar = qobject_cast<QWidget*>(watched);
+            if (bar && bar->isWindow() && bar->windowHandle()) {
+                bar->windowHandle()->setProperty(kBar, QVariant::fromValue(bar));
+                bar->windowHandle()->removeEventFilter(this);
+                bar->windowHandle()->installEventFilter(this);
+            }
+            return false;
+        }
         if (event->type() != QEvent::Move)
             return false;
         auto* bar = qobject_cast<QWidget*>(watched);
+        if (bar)
+            bar->setProperty(kToldMove, event->spontaneous());
         if (!bar || !bar->isWindow() || !bar->isVisible() || bar->property(kFitting).toBool())
             return false;
         const QPoint at = bar->geometry().topLeft();
