@@ -95,6 +95,16 @@ protected:
     QString m_taken;
     // The Manager open, a change, Apply, and over to Brevio for an over.
     void ApplyAndGoOverToBrevio();
+    // Both programs, Brevio keying the radio through Corvane and linked.
+    void StartBothKeyingThroughCorvane()
+    {
+        Brevio().SetStoredValue(kPttThroughCorvane, 1);
+        Brevio().SetStoredValue(kTxDelay, 0);
+        ASSERT_TRUE(StartCorvaneAndBrevio());
+        ASSERT_TRUE(WaitFor([&] { return ProbeClient::Field(Ask(QStringLiteral("state")), QStringLiteral("radio")) ==
+                                         QLatin1String("14.070.000"); }))
+            << "Brevio did not find FT-817 Corvane: " << Ask(QStringLiteral("state")).toStdString();
+    }
     // The Manager open in Corvane, semi break-in changed on its CW page.
     void ChangeSemiBreakInInTheManager()
     {
@@ -128,12 +138,7 @@ protected:
 
 void CorvaneManagerLeftForBrevio::ApplyAndGoOverToBrevio()
 {
-    Brevio().SetStoredValue(kPttThroughCorvane, 1);
-    Brevio().SetStoredValue(kTxDelay, 0);
-    ASSERT_TRUE(StartCorvaneAndBrevio());
-    ASSERT_TRUE(WaitFor([&] { return ProbeClient::Field(Ask(QStringLiteral("state")), QStringLiteral("radio")) ==
-                                     QLatin1String("14.070.000"); }))
-        << "Brevio did not find FT-817 Corvane: " << Ask(QStringLiteral("state")).toStdString();
+    ASSERT_NO_FATAL_FAILURE(StartBothKeyingThroughCorvane());
     ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
     ASSERT_TRUE(Input().Type(kText)) << Input().ErrorText().toStdString();
     ASSERT_TRUE(WaitFor([&] { return Text(kTx) == kText; })) << Text(kTx).toStdString();
@@ -226,12 +231,7 @@ TEST_F(CorvaneManagerLeftForBrevio, TheBoxAtApplysEndWaitsUntilTheOperatorIsBack
 TEST_F(CorvaneManagerLeftForBrevio, TheWaitWindowClosingJustAfterTheOperatorLeftTakesNoKeyboard)
 {
     m_slowWrite = true;
-    Brevio().SetStoredValue(kPttThroughCorvane, 1);
-    Brevio().SetStoredValue(kTxDelay, 0);
-    ASSERT_TRUE(StartCorvaneAndBrevio());
-    ASSERT_TRUE(WaitFor([&] { return ProbeClient::Field(Ask(QStringLiteral("state")), QStringLiteral("radio")) ==
-                                     QLatin1String("14.070.000"); }))
-        << "Brevio did not find FT-817 Corvane: " << Ask(QStringLiteral("state")).toStdString();
+    ASSERT_NO_FATAL_FAILURE(StartBothKeyingThroughCorvane());
     const qulonglong brevio = WindowOf(Brevio(), QStringLiteral("^PSK31 Brevio"));
     ASSERT_NE(brevio, 0u);
     // An over under way.
