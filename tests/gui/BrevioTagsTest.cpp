@@ -15,6 +15,8 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 const QString kBrowserTags = QStringLiteral("CSuperView>CEditableListCtrl");
@@ -52,10 +54,23 @@ protected:
     QString Values(const QString& title) { return BarValue(title) + QStringLiteral(" | ") + BrowserValue(title); }
     // A value typed into a cell clicked once; the edit ends as the operator
     // goes on in the Super Browser's transmit pane.
-    bool TypeInto(const QPoint& cell, const QString& value)
+    // Says which step failed, and where the keyboard was.
+    ::testing::AssertionResult TypeInto(const QPoint& cell, const QString& value)
     {
-        return Input().Click(cell) && Focused("CInPlaceEdit") && Input().Type(value) && ClickOn(BrevioProbe(), kBrowserTx) &&
-               Focused("CTxTextWindow");
+        const auto failed = [&](const char* step) {
+            return ::testing::AssertionFailure() << step << "; focus " << Ask(QStringLiteral("focus")).toStdString();
+        };
+        if (!Input().Click(cell))
+            return failed("the click on the cell");
+        if (!Focused("CInPlaceEdit"))
+            return failed("no editor in the cell");
+        if (!Input().Type(value))
+            return failed("typing the value");
+        if (!ClickOn(BrevioProbe(), kBrowserTx))
+            return failed("the click back into the transmit pane");
+        if (!Focused("CTxTextWindow"))
+            return failed("the transmit pane did not take the keyboard");
+        return ::testing::AssertionSuccess();
     }
     // The status bar's message.
     QString Message() { return Unescape(Ask(QStringLiteral("status"))).section(QLatin1Char('|'), 0, 0); }
