@@ -1,4 +1,5 @@
 #include "platform/KeyboardOwner.h"
+#include "platform/WindowManagerCheck.h"
 
 #include <QGuiApplication>
 #include <QWindow>
@@ -32,28 +33,6 @@ bool Ours(xcb_connection_t* connection, xcb_window_t window)
     }
     return false;
 }
-// The window the window manager names as its own (_NET_SUPPORTING_WM_CHECK).
-xcb_window_t WindowManagerOf(xcb_connection_t* connection, xcb_window_t root)
-{
-    static const char kName[] = "_NET_SUPPORTING_WM_CHECK";
-    xcb_intern_atom_reply_t* atom =
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof kName - 1, kName), nullptr);
-    if (!atom)
-        return XCB_WINDOW_NONE;
-    const xcb_atom_t check = atom->atom;
-    std::free(atom);
-    if (check == XCB_ATOM_NONE)
-        return XCB_WINDOW_NONE;
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, root, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
-    if (!reply)
-        return XCB_WINDOW_NONE;
-    xcb_window_t window = XCB_WINDOW_NONE;
-    if (reply->type == XCB_ATOM_WINDOW && reply->format == 32 && xcb_get_property_value_length(reply) >= 4)
-        window = *static_cast<xcb_window_t*>(xcb_get_property_value(reply));
-    std::free(reply);
-    return window;
-}
 #endif
 } // namespace
 
@@ -81,7 +60,7 @@ bool anotherProgramHasKeyboard()
         // The window manager's own window holds the keyboard while no program
         // has it (a window of ours closing): nobody's.
         for (xcb_screen_iterator_t it = xcb_setup_roots_iterator(setup); it.rem; xcb_screen_next(&it))
-            if (WindowManagerOf(connection, it.data->root) == window)
+            if (windowManagerWindow(connection, it.data->root) == window)
                 return false;
         return !Ours(connection, window);
     }

@@ -1,4 +1,5 @@
 #include "platform/WindowFrame.h"
+#include "platform/WindowManagerCheck.h"
 
 #include <QGuiApplication>
 #include <QWindow>
@@ -65,27 +66,6 @@ std::optional<QMargins> Extents(xcb_connection_t* connection, xcb_window_t windo
     return margins;
 }
 
-// Whether a window manager runs: its check window, named on the root window,
-// names itself. One that has gone can leave its list of supported hints on
-// the root window, and no answer would ever come.
-bool ManagerRuns(xcb_connection_t* connection, xcb_window_t root)
-{
-    const xcb_atom_t check = Atom(connection, "_NET_SUPPORTING_WM_CHECK");
-    const auto named = [&](xcb_window_t on) -> std::optional<xcb_window_t> {
-        xcb_get_property_reply_t* reply = xcb_get_property_reply(
-            connection, xcb_get_property(connection, 0, on, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
-        if (!reply)
-            return std::nullopt;
-        std::optional<xcb_window_t> window;
-        if (reply->format == 32 && xcb_get_property_value_length(reply) == 4)
-            window = *static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
-        std::free(reply);
-        return window;
-    };
-    const std::optional<xcb_window_t> window = named(root);
-    return window && named(*window) == window;
-}
-
 } // namespace
 #endif
 
@@ -109,7 +89,7 @@ std::optional<QMargins> frameBeforeShowing(QWindow* window, int timeoutMs)
     if (const std::optional<QMargins> known = Extents(connection, id, extents))
         return known;
     if (extents == XCB_ATOM_NONE || request == XCB_ATOM_NONE || !Supported(connection, screen->root, request) ||
-        !ManagerRuns(connection, screen->root))
+        windowManagerWindow(connection, screen->root) == XCB_WINDOW_NONE)
         return std::nullopt;
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
