@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <gtest/gtest.h>
@@ -133,7 +134,100 @@ protected:
         return false;
     }
 
+    struct Pasted {
+        const char* way;    // keys, "menu" or "middle"
+        const char* pasted;
+        const char* frame;  // what Return sends then
+    };
+    // Each text copied, and selected, in another program once the field's
+    // own selection was made, as the operator does, then pasted its way
+    // into a newly opened Enter Frequency, and Return pressed.
+    void PasteEach(std::initializer_list<Pasted> cases)
+    {
+        ClipboardOwner board(X());
+        for (const Pasted& c : cases) {
+            const QString way = QString::fromLatin1(c.way);
+            const QString pasted = QString::fromUtf8(c.pasted);
+            SCOPED_TRACE(way.toStdString() + " " + c.pasted);
+            ASSERT_TRUE(OpenFrequency());
+            if (way != QLatin1String("middle"))
+                ASSERT_TRUE(Input().Key(QStringLiteral("ctrl+a")));
+            ASSERT_TRUE(board.Hold(pasted, pasted)) << board.ErrorText().toStdString();
+            if (way == QLatin1String("middle")) {
+                ASSERT_TRUE(ClickOn(CorvaneProbe(), kFrequencyField, XInput::kMiddle));
+            } else if (way == QLatin1String("menu")) {
+                ASSERT_TRUE(ClickOn(CorvaneProbe(), kFrequencyField, XInput::kRight));
+                ASSERT_TRUE(WaitFor([&] { return ActiveMenu(); })) << Ask(QStringLiteral("geometry")).toStdString();
+                ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("action:Paste")));
+                ASSERT_TRUE(WaitFor([&] { return !ActiveMenu(); }));
+            } else {
+                ASSERT_TRUE(Input().Key(way));
+            }
+            ReturnSends(c.frame);
+            ASSERT_TRUE(WaitForPanelShowing(c.frame));
+            ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+        }
+    }
+
+    struct Dropped {
+        const char* dragged;
+        bool refused;
+        const char* frame; // what Return sends then
+    };
+    // Each text dragged from another program's window in the screen's
+    // corner and let go over the field of a newly opened Enter Frequency;
+    // then the keyboard back in the field and Return pressed.
+    void DropEach(std::initializer_list<Dropped> cases)
+    {
+        ClipboardOwner board(X());
+        for (const Dropped& c : cases) {
+            SCOPED_TRACE(c.dragged);
+            ASSERT_TRUE(OpenFrequency());
+            const QString shown = Text(kFrequencyField);
+            const qsizetype before = Radio().frames().size();
+            ASSERT_TRUE(board.OfferDrag(QString::fromLatin1(c.dragged))) << board.ErrorText().toStdString();
+            const qulonglong window = Input().WaitForWindow(board.Pid(), QStringLiteral("^xclipserve$"));
+            ASSERT_NE(window, 0u);
+            // Out of the way of the Frequency window.
+            const QPoint corner(ScreenSize().width() - 220, ScreenSize().height() - 120);
+            ASSERT_TRUE(Input().Move(window, corner));
+            ASSERT_TRUE(WaitFor([&] { return Input().Geometry(window).contains(corner + QPoint(30, 30)); }))
+                << "the window stays at " << Input().Geometry(window).x() << "," << Input().Geometry(window).y();
+            const QPoint from = Input().Geometry(window).center();
+            const QPoint to = CentreOf(CorvaneProbe(), kFrequencyField);
+            ASSERT_FALSE(to.isNull());
+            ASSERT_TRUE(Input().Press(from));
+            for (int step = 1; step <= 12; ++step)
+                ASSERT_TRUE(Input().MoveMouse(from + (to - from) * step / 12));
+            // Held over the field, moved a pixel at a time, until the field
+            // has said it takes text: let go before, the drop is no drop.
+            for (int nudge = 0; board.DragOutcome() != QLatin1String("accepted") && nudge < 40; ++nudge) {
+                ASSERT_TRUE(Input().MoveMouse(to + QPoint(nudge % 2, 0)));
+                WaitFor([&] { return board.DragOutcome() == QLatin1String("accepted"); }, 250);
+            }
+            ASSERT_EQ(board.DragOutcome(), QLatin1String("accepted")) << "the field takes no dropped text";
+            ASSERT_TRUE(Input().Release());
+            ASSERT_TRUE(WaitFor([&] {
+                const QString outcome = board.DragOutcome();
+                return outcome == QLatin1String("dropped") || outcome == QLatin1String("refused");
+            })) << "the drag never ended";
+            if (c.refused)
+                EXPECT_EQ(Text(kFrequencyField), shown) << "the field took part of a text it refused";
+            // The keyboard back in the field, to send what it shows: that
+            // alone since the drag began.
+            ASSERT_TRUE(ClickOn(CorvaneProbe(), kFrequencyField));
+            ASSERT_TRUE(WaitForActive(QStringLiteral("Frequency")));
+            ReturnSends(c.frame);
+            EXPECT_EQ(FrequencyFrames(before), QList<QByteArray>{c.frame}) << "sent before Return";
+            ASSERT_TRUE(WaitForPanelShowing(c.frame));
+            ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+            board.Release();
+        }
+    }
+
     static inline const QString kFrequencyField = QStringLiteral("CFrequencyEntryDialog>#1082");
+    // The simulator's radio starts on 14.070 MHz: what a refused text leaves.
+    static constexpr const char* kStartFrame = "01 40 70 00 01";
 };
 
 } // namespace
@@ -573,117 +667,52 @@ TEST_P(CorvaneTypedFrequency, ScanBandTakesWhatIsTypedAfterAClickOnTheUnitOrEnd)
 // Text pasted into the field from another program's clipboard or selection
 // is read as typing is, by every way it comes in: Ctrl+V, Shift+Insert, the
 // field's context menu over the selection, a middle click. The radio is
-// sent what the field shows; text that is no frequency is refused and the
-// field keeps the frequency it showed.
+// sent what the field shows.
 TEST_P(CorvaneTypedFrequency, PastedTextIsSentAsTyped)
 {
     ASSERT_TRUE(StartCorvane());
-    ClipboardOwner board(X());
-    const struct {
-        const char* way;    // keys, "menu" or "middle"
-        const char* pasted; // "" for nothing the field can take
-        const char* frame;  // what Return sends then
-    } cases[] = {
+    PasteEach({
         {"ctrl+v", "14.074", "01 40 74 00 01"},
         {"shift+Insert", "3.5", "00 35 00 00 01"},
         {"menu", "7,074 MHz", "00 70 74 00 01"},
         {"middle", "18.1", "01 81 00 00 01"},
-        // Refused: Return sends the frequency shown before.
-        {"ctrl+v", "abc", "01 81 00 00 01"},
-        {"menu", "Grüße", "01 81 00 00 01"},
-        {"shift+Insert", "14074000", "01 81 00 00 01"},
-        {"middle", "717.074.314.0745", "01 81 00 00 01"},
-    };
-    for (const auto& c : cases) {
-        const QString way = QString::fromLatin1(c.way);
-        const QString pasted = QString::fromUtf8(c.pasted);
-        SCOPED_TRACE(way.toStdString() + " " + c.pasted);
-        ASSERT_TRUE(OpenFrequency());
-        if (way != QLatin1String("middle"))
-            ASSERT_TRUE(Input().Key(QStringLiteral("ctrl+a")));
-        // Copied, and selected, in another program once the field's own
-        // selection was made, as the operator does before pasting.
-        ASSERT_TRUE(board.Hold(pasted, pasted)) << board.ErrorText().toStdString();
-        if (way == QLatin1String("middle")) {
-            ASSERT_TRUE(ClickOn(CorvaneProbe(), kFrequencyField, XInput::kMiddle));
-        } else {
-            if (way == QLatin1String("menu")) {
-                ASSERT_TRUE(ClickOn(CorvaneProbe(), kFrequencyField, XInput::kRight));
-                ASSERT_TRUE(WaitFor([&] { return ActiveMenu(); })) << Ask(QStringLiteral("geometry")).toStdString();
-                ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("action:Paste")));
-                ASSERT_TRUE(WaitFor([&] { return !ActiveMenu(); }));
-            } else {
-                ASSERT_TRUE(Input().Key(way));
-            }
-        }
-        ReturnSends(c.frame);
-        ASSERT_TRUE(WaitForPanelShowing(c.frame));
-        ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
-    }
+    });
+}
+
+// Pasted text that is no frequency is refused, by every way it comes in,
+// and the field keeps the frequency it showed: Return sends that one.
+TEST_P(CorvaneTypedFrequency, PastedTextThatIsNoFrequencyLeavesTheFieldAsItWas)
+{
+    ASSERT_TRUE(StartCorvane());
+    PasteEach({
+        {"ctrl+v", "abc", kStartFrame},
+        {"menu", "Grüße", kStartFrame},
+        {"shift+Insert", "14074000", kStartFrame},
+        {"middle", "717.074.314.0745", kStartFrame},
+    });
 }
 
 // Text dragged from another program and let go over the frequency field is
-// read as typing is, or refused with the field as it was, even when the
-// text goes in for a few characters before one is refused, and nothing is
-// sent before Return.
+// read as typing is, and nothing is sent before Return.
 TEST_P(CorvaneTypedFrequency, TextDroppedOnTheFieldIsSentAsTyped)
 {
     ASSERT_TRUE(StartCorvane());
-    ClipboardOwner board(X());
-    const struct {
-        const char* dragged;
-        bool refused;
-        const char* frame; // what Return sends then
-    } cases[] = {
+    DropEach({
         {"14.074", false, "01 40 74 00 01"},
-        {"abc", true, "01 40 74 00 01"},
-        // "7.0" goes in, the "a" is refused.
-        {"7.0a", true, "01 40 74 00 01"},
         {"3,5 MHz", false, "00 35 00 00 01"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.dragged);
-        ASSERT_TRUE(OpenFrequency());
-        const QString shown = Text(kFrequencyField);
-        const qsizetype before = Radio().frames().size();
-        ASSERT_TRUE(board.OfferDrag(QString::fromLatin1(c.dragged))) << board.ErrorText().toStdString();
-        const qulonglong window = Input().WaitForWindow(board.Pid(), QStringLiteral("^xclipserve$"));
-        ASSERT_NE(window, 0u);
-        // Out of the way of the Frequency window, in the screen's corner.
-        const QPoint corner(ScreenSize().width() - 220, ScreenSize().height() - 120);
-        ASSERT_TRUE(Input().Move(window, corner));
-        ASSERT_TRUE(WaitFor([&] { return Input().Geometry(window).contains(corner + QPoint(30, 30)); }))
-            << "the window stays at " << Input().Geometry(window).x() << "," << Input().Geometry(window).y();
-        const QPoint from = Input().Geometry(window).center();
-        const QPoint to = CentreOf(CorvaneProbe(), kFrequencyField);
-        ASSERT_FALSE(to.isNull());
-        ASSERT_TRUE(Input().Press(from));
-        for (int step = 1; step <= 12; ++step)
-            ASSERT_TRUE(Input().MoveMouse(from + (to - from) * step / 12));
-        // Held over the field, moved a pixel at a time, until the field has
-        // said it takes text: let go before, the drop is no drop.
-        for (int nudge = 0; board.DragOutcome() != QLatin1String("accepted") && nudge < 40; ++nudge) {
-            ASSERT_TRUE(Input().MoveMouse(to + QPoint(nudge % 2, 0)));
-            WaitFor([&] { return board.DragOutcome() == QLatin1String("accepted"); }, 250);
-        }
-        ASSERT_EQ(board.DragOutcome(), QLatin1String("accepted")) << "the field takes no dropped text";
-        ASSERT_TRUE(Input().Release());
-        ASSERT_TRUE(WaitFor([&] {
-            const QString outcome = board.DragOutcome();
-            return outcome == QLatin1String("dropped") || outcome == QLatin1String("refused");
-        })) << "the drag never ended";
-        if (c.refused)
-            EXPECT_EQ(Text(kFrequencyField), shown) << "the field took part of a text it refused";
-        // The keyboard back in the field, to send what it shows: that alone
-        // since the drag began.
-        ASSERT_TRUE(ClickOn(CorvaneProbe(), kFrequencyField));
-        ASSERT_TRUE(WaitForActive(QStringLiteral("Frequency")));
-        ReturnSends(c.frame);
-        EXPECT_EQ(FrequencyFrames(before), QList<QByteArray>{c.frame}) << "sent before Return";
-        ASSERT_TRUE(WaitForPanelShowing(c.frame));
-        ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
-        board.Release();
-    }
+    });
+}
+
+// Dropped text that is no frequency is refused with the field as it was,
+// even when the text goes in for a few characters before one is refused.
+TEST_P(CorvaneTypedFrequency, TextDroppedThatIsNoFrequencyLeavesTheFieldAsItWas)
+{
+    ASSERT_TRUE(StartCorvane());
+    DropEach({
+        {"abc", true, kStartFrame},
+        // "7.0" goes in, the "a" is refused.
+        {"7.0a", true, kStartFrame},
+    });
 }
 
 // Bytes pasted into Command Entry keep their leading zero ("0a" is 0A, not
