@@ -180,30 +180,36 @@ bool CRemoteCommand::MayHandleNow(uint32_t wParam) const
     return TurnOf(wParam, 0) == Turn::Now;
 }
 
-QString CRemoteCommand::ScanningText()
+namespace {
+// What the other program asked, as its refusals name it.
+QString AskedText(uint32_t wParam)
 {
-    return QStringLiteral("The other program's request to key the transmitter was refused: the FT-817 is scanning. "
-                          "Stop the scan first.");
+    switch (wParam) {
+    case CRemoteCommand::REMOTE_TUNE_UP:
+    case CRemoteCommand::REMOTE_TUNE_DOWN: return QStringLiteral("tune the radio");
+    case CRemoteCommand::REMOTE_PTT_ON: return QStringLiteral("key the transmitter");
+    case CRemoteCommand::REMOTE_SET_ATT: return QStringLiteral("switch the attenuator");
+    case CRemoteCommand::REMOTE_SET_IPO: return QStringLiteral("switch IPO");
+    case CRemoteCommand::REMOTE_SET_FILTER: return QStringLiteral("switch the optional filter");
+    case CRemoteCommand::REMOTE_SET_FREQUENCY: return QStringLiteral("set the frequency");
+    case CRemoteCommand::REMOTE_SET_NB: return QStringLiteral("switch the noise blanker");
+    case CRemoteCommand::REMOTE_SET_AGC: return QStringLiteral("set the AGC");
+    case CRemoteCommand::REMOTE_SET_DIG: return QStringLiteral("switch to DIG mode");
+    default: return QStringLiteral("use the radio");
+    }
+}
+} // namespace
+
+QString CRemoteCommand::ScanningText(uint32_t wParam)
+{
+    return QStringLiteral("The other program's request to %1 was refused: the FT-817 is scanning. Stop the scan first.")
+        .arg(AskedText(wParam));
 }
 
 QString CRemoteCommand::BusyText(uint32_t wParam)
 {
-    QString what;
-    switch (wParam) {
-    case REMOTE_TUNE_UP:
-    case REMOTE_TUNE_DOWN: what = QStringLiteral("tune the radio"); break;
-    case REMOTE_PTT_ON: what = QStringLiteral("key the transmitter"); break;
-    case REMOTE_SET_ATT: what = QStringLiteral("switch the attenuator"); break;
-    case REMOTE_SET_IPO: what = QStringLiteral("switch IPO"); break;
-    case REMOTE_SET_FILTER: what = QStringLiteral("switch the optional filter"); break;
-    case REMOTE_SET_FREQUENCY: what = QStringLiteral("set the frequency"); break;
-    case REMOTE_SET_NB: what = QStringLiteral("switch the noise blanker"); break;
-    case REMOTE_SET_AGC: what = QStringLiteral("set the AGC"); break;
-    case REMOTE_SET_DIG: what = QStringLiteral("switch to DIG mode"); break;
-    default: what = QStringLiteral("use the radio"); break;
-    }
     return QStringLiteral("The other program's request to %1 was refused: FT-817 Corvane was busy with the radio.")
-        .arg(what);
+        .arg(AskedText(wParam));
 }
 
 uint32_t CRemoteCommand::Refuse(uint32_t wParam, ClientId nClient)
@@ -575,6 +581,14 @@ uint32_t CRemoteCommand::Handle(uint32_t wParam, int32_t lParam, ClientId nClien
     switch (wParam) {
     case REMOTE_TUNE_UP:
     case REMOTE_TUNE_DOWN:
+        // A step from where the panel last saw a scanning radio lands
+        // wherever the scan has gone since, below as often as above: the
+        // radio is left to its scan and the sender is answered where it is.
+        if (m_link.IsKnownScanning()) {
+            if (m_hooks.notice)
+                m_hooks.notice(ScanningText(wParam));
+            break;
+        }
         if (panel) {
             // A frequency the radio cannot take sends nothing and leaves Undo alone.
             const int64_t f = TunedFrequency(panel->GetFrequency(), lParam);
@@ -590,7 +604,7 @@ uint32_t CRemoteCommand::Handle(uint32_t wParam, int32_t lParam, ClientId nClien
         // its over and says so.
         if (m_link.IsKnownScanning()) {
             if (m_hooks.notice)
-                m_hooks.notice(ScanningText());
+                m_hooks.notice(ScanningText(wParam));
             return 0;
         }
         const bool keyedForIt = m_bKeyedForRemote && m_nKeyedClient == nClient;

@@ -219,7 +219,7 @@ public:
     static QString FoundInReceiveText(bool bReleasedHere = false);
     static QString AlreadyKeyedText(bool bOwnOver);
     static QString BusyText(uint32_t wParam);
-    static QString ScanningText();
+    static QString ScanningText(uint32_t wParam);
 
 private:
     enum class Release { None, Gone, Silent };

@@ -33,7 +33,9 @@ TEST_F(RemoteCommandDeafRadio, PttOnTheRadioDidNotTakeIsAnsweredZero)
     EXPECT_EQ(newFrames(), hexList({"00 00 00 00 08", "00 00 00 00 F7", "00 00 00 00 08"}));
 }
 
-TEST_F(RemoteCommandTest, PttOnWhileTheRadioScansIsRefusedWithNothingSent)
+// Keyed, a scanning radio transmits wherever the scan took it; a step from
+// the frequency the panel last read lands wherever the scan went since.
+TEST_F(RemoteCommandTest, PttOnAndTuningWhileTheRadioScansAreRefusedWithNothingSent)
 {
     panel->frequency = 7040000;
     {
@@ -43,16 +45,31 @@ TEST_F(RemoteCommandTest, PttOnWhileTheRadioScansIsRefusedWithNothingSent)
     }
     ASSERT_EQ(sim->eepromByte(0x79) & 0x60, 0x40);
     newFrames();
-    // The refusal the other program stops its over on.
-    EXPECT_EQ(handler->Handle(CRemoteCommand::REMOTE_PTT_ON, 0, 7), 0u);
+    const struct {
+        CRemoteCommand::Command command;
+        int32_t argument;
+        uint32_t answer; // the refusal the other program tells its operator by
+    } requests[] = {
+        {CRemoteCommand::REMOTE_PTT_ON, 0, 0},
+        {CRemoteCommand::REMOTE_TUNE_UP, 200, 7040000},
+        {CRemoteCommand::REMOTE_TUNE_DOWN, -200, 7040000},
+    };
+    for (const auto& r : requests) {
+        SCOPED_TRACE(int(r.command));
+        notices.clear();
+        EXPECT_EQ(handler->Handle(r.command, r.argument, 7), r.answer);
+        EXPECT_EQ(notices, QStringList({CRemoteCommand::ScanningText(r.command)}));
+        EXPECT_TRUE(newFrames().isEmpty());
+    }
     EXPECT_FALSE(handler->IsKeyedForRemote());
-    EXPECT_EQ(notices, QStringList({CRemoteCommand::ScanningText()}));
-    EXPECT_TRUE(newFrames().isEmpty());
+    EXPECT_TRUE(panel->undo.isEmpty());
 
-    // The scan stopped, its next over is keyed.
+    // The scan stopped, the next step is taken and the next over keyed.
     link->StopScanning();
     newFrames();
-    EXPECT_EQ(handler->Handle(CRemoteCommand::REMOTE_PTT_ON, 0, 7), 7040000u);
+    EXPECT_EQ(handler->Handle(CRemoteCommand::REMOTE_TUNE_UP, 200, 7), 7040200u);
+    EXPECT_EQ(newFrames(), hexList({"00 70 40 20 01", "00 00 00 00 03"}));
+    EXPECT_EQ(handler->Handle(CRemoteCommand::REMOTE_PTT_ON, 0, 7), 7040200u);
     EXPECT_TRUE(handler->IsKeyedForRemote());
     EXPECT_EQ(newFrames(), hexList({"00 00 00 00 08"}));
     EXPECT_NE(handler->Handle(CRemoteCommand::REMOTE_PTT_OFF, 0, 7), 0u);
