@@ -331,7 +331,13 @@ TEST_F(CorvaneManagerLeftForBrevio, AWindowThatShowsAfterTheOperatorLeftLeavesHi
 // over to Brevio at that moment, before Corvane has taken up that its window
 // is on the screen (as on a busy machine): Corvane held meanwhile. The
 // keyboard stays where his click put it, and his Escape ends the over.
-TEST_F(CorvaneManagerLeftForBrevio, TheWaitWindowMappedAsTheOperatorClickedOverToBrevioTakesNoKeyboard)
+class CorvaneManagerLeftForBrevioOnScreen : public CorvaneManagerLeftForBrevio,
+                                           public ::testing::WithParamInterface<QSize> {
+protected:
+    QSize ScreenSize() const override { return GetParam(); }
+};
+
+TEST_P(CorvaneManagerLeftForBrevioOnScreen, TheWaitWindowMappedAsTheOperatorClickedOverToBrevioTakesNoKeyboard)
 {
     m_slowWrite = true;
     ASSERT_NO_FATAL_FAILURE(StartBothKeyingThroughCorvane());
@@ -391,3 +397,5 @@ TEST_F(CorvaneManagerLeftForBrevio, TheWaitWindowMappedAsTheOperatorClickedOverT
     EXPECT_EQ(AskCorvane(QStringLiteral("modal")), kManager);
     ExpectNoUnexpectedBoxes();
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, CorvaneManagerLeftForBrevioOnScreen, kScreenSizes, ScreenSizeName);
