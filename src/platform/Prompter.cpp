@@ -35,7 +35,7 @@ public:
             return Prompter::instance().messageBox(owner.data(), text, caption, style);
         QMessageBox box(owner.data());
         Fill(box, text, caption, style);
-        box.exec();
+        execRunWindow(&box);
         return AnswerOf(box);
     }
 

@@ -11,9 +11,11 @@ namespace platform {
 
 // Shows a window that stands for a run under way (its Cancel gives the run
 // up) and blocks input to the program's other windows while it is shown.
-// Application-modal while the operator is here; while he is away it shows
-// without being made active and the program's other windows are blocked by
-// swallowing their input, so he finds it there when he comes back.
+// Application-modal while the operator is here, and made active once it is on
+// the screen if he still is (he may click over to another program while it
+// maps); while he is away it shows without being made active and the
+// program's other windows are blocked by swallowing their input, so he finds
+// it there when he comes back.
 void showRunWindow(QWidget* pWindow);
 
 // Runs a dialog that stands for a run as QDialog::exec() does (its result),

@@ -326,3 +326,76 @@ TEST_F(CorvaneManagerLeftForBrevio, AWindowThatShowsAfterTheOperatorLeftLeavesHi
         writes += frames[i].size() == 5 && uint8_t(frames[i][4]) == 0xBC;
     EXPECT_EQ(writes, 0) << "the typing reached FT-817 Corvane";
 }
+
+// The wait window maps with the operator still in Corvane, and he clicks
+// over to Brevio at that moment, before Corvane has taken up that its window
+// is on the screen (as on a busy machine): Corvane held meanwhile. The
+// keyboard stays where his click put it, and his Escape ends the over.
+class CorvaneManagerLeftForBrevioOnScreen : public CorvaneManagerLeftForBrevio,
+                                           public ::testing::WithParamInterface<QSize> {
+protected:
+    QSize ScreenSize() const override { return GetParam(); }
+};
+
+TEST_P(CorvaneManagerLeftForBrevioOnScreen, TheWaitWindowMappedAsTheOperatorClickedOverToBrevioTakesNoKeyboard)
+{
+    m_slowWrite = true;
+    ASSERT_NO_FATAL_FAILURE(StartBothKeyingThroughCorvane());
+    const qulonglong brevio = WindowOf(Brevio(), QStringLiteral("^PSK31 Brevio"));
+    ASSERT_NE(brevio, 0u);
+    // Corvane on the left part of the screen, Brevio's title bar showing on
+    // the right: he clicks there to go over.
+    const qulonglong corvaneMain = WindowOf(Corvane(), QStringLiteral("^FT-817 Corvane"));
+    ASSERT_TRUE(Input().Maximise(corvaneMain, false));
+    ASSERT_TRUE(Input().Move(corvaneMain, QPoint(0, 0)));
+    ASSERT_TRUE(Input().Resize(corvaneMain, QSize(X().ScreenSize().width() * 6 / 10, X().ScreenSize().height() - 80)));
+    const QRect brevioArea = Input().Geometry(brevio);
+    const QPoint brevioTitle(brevioArea.right() - 200, brevioArea.top() - Input().FrameExtents(brevio).top() / 2);
+    ASSERT_TRUE(Input().Activate(brevio));
+    ASSERT_TRUE(WaitUntilActive(BrevioProbe()));
+    // An over under way.
+    ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
+    ASSERT_TRUE(Input().Type(kText)) << Input().ErrorText().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return Text(kTx) == kText; })) << Text(kTx).toStdString();
+    ASSERT_TRUE(Input().Key(QStringLiteral("F1")));
+    ASSERT_TRUE(WaitFor([&] { return Transmitting() && RadioKeyed(); })) << Ask(QStringLiteral("state")).toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(ChangeSemiBreakInInTheManager());
+    ASSERT_TRUE(Radio().setFaultsArmed(true));
+    const qsizetype from = Radio().frames().size();
+    ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("button:Apply")));
+    // Once Apply writes (the radio answers late), the window manager held
+    // until Corvane has shown its wait window, and Corvane from then on: the
+    // window maps, and the operator's click comes, before Corvane hears of
+    // either.
+    ASSERT_TRUE(WaitFor([&] { return WritesAt(0x58, from) > 0; })) << "Apply wrote nothing";
+    ASSERT_FALSE(WaitWindowUp()) << "the wait window showed before the window manager could be held";
+    ASSERT_TRUE(X().HoldWindowManager(true));
+    // (not yet on the screen, it is modal already)
+    QString modal;
+    const bool shown = WaitFor([&] {
+        modal = AskCorvane(QStringLiteral("modal"));
+        return modal.startsWith(QLatin1String("QProgressDialog|"));
+    });
+    ASSERT_EQ(::kill(pid_t(Corvane().Pid()), SIGSTOP), 0);
+    ASSERT_TRUE(X().HoldWindowManager(false));
+    ASSERT_TRUE(shown) << "the wait window did not show: " << modal.toStdString();
+    const bool mapped = WaitFor([&] { return Input().Windows(Corvane().Pid(), QStringLiteral("^FT-817 Manager$")).size() == 2; });
+    const bool over = Input().Click(brevioTitle) && WaitFor([&] { return Input().FocusPid() == Brevio().Pid(); });
+    ASSERT_EQ(::kill(pid_t(Corvane().Pid()), SIGCONT), 0);
+    ASSERT_TRUE(mapped) << "the wait window did not map";
+    ASSERT_TRUE(over) << "the click did not take the keyboard to Brevio: " << Input().ErrorText().toStdString();
+
+    // Corvane runs on with the window on the screen: it takes nothing.
+    EXPECT_FALSE(WaitFor([&] { return !KeyboardWithBrevio(); }, 3000))
+        << "the active window became " << m_taken.toStdString();
+    ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+    EXPECT_TRUE(WaitFor([&] { return !Transmitting() && !RadioKeyed(); }))
+        << "Escape did not end the over: " << Ask(QStringLiteral("state")).toStdString();
+    // Apply goes on to its end, the change in the radio.
+    EXPECT_TRUE(WaitFor([&] { return !WaitWindowUp(); }));
+    EXPECT_EQ(AskCorvane(QStringLiteral("modal")), kManager);
+    ExpectNoUnexpectedBoxes();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CorvaneManagerLeftForBrevioOnScreen, kScreenSizes, ScreenSizeName);
