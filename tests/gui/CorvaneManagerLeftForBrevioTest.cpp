@@ -105,6 +105,16 @@ protected:
                                          QLatin1String("14.070.000"); }))
             << "Brevio did not find FT-817 Corvane: " << Ask(QStringLiteral("state")).toStdString();
     }
+    // An over under way in Brevio, its text typed into the transmit pane.
+    void StartAnOverInBrevio()
+    {
+        ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
+        ASSERT_TRUE(Input().Type(kText)) << Input().ErrorText().toStdString();
+        ASSERT_TRUE(WaitFor([&] { return Text(kTx) == kText; })) << Text(kTx).toStdString();
+        ASSERT_TRUE(Input().Key(QStringLiteral("F1")));
+        ASSERT_TRUE(WaitFor([&] { return Transmitting() && RadioKeyed(); }))
+            << Ask(QStringLiteral("state")).toStdString();
+    }
     // The Manager open in Corvane, semi break-in changed on its CW page.
     void ChangeSemiBreakInInTheManager()
     {
@@ -234,12 +244,7 @@ TEST_F(CorvaneManagerLeftForBrevio, TheWaitWindowClosingJustAfterTheOperatorLeft
     ASSERT_NO_FATAL_FAILURE(StartBothKeyingThroughCorvane());
     const qulonglong brevio = WindowOf(Brevio(), QStringLiteral("^PSK31 Brevio"));
     ASSERT_NE(brevio, 0u);
-    // An over under way.
-    ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
-    ASSERT_TRUE(Input().Type(kText)) << Input().ErrorText().toStdString();
-    ASSERT_TRUE(WaitFor([&] { return Text(kTx) == kText; })) << Text(kTx).toStdString();
-    ASSERT_TRUE(Input().Key(QStringLiteral("F1")));
-    ASSERT_TRUE(WaitFor([&] { return Transmitting() && RadioKeyed(); })) << Ask(QStringLiteral("state")).toStdString();
+    ASSERT_NO_FATAL_FAILURE(StartAnOverInBrevio());
 
     // Semi break-in changed in the Manager, and Apply.
     ASSERT_NO_FATAL_FAILURE(ChangeSemiBreakInInTheManager());
@@ -353,12 +358,7 @@ TEST_P(CorvaneManagerLeftForBrevioOnScreen, TheWaitWindowMappedAsTheOperatorClic
     const QPoint brevioTitle(brevioArea.right() - 200, brevioArea.top() - Input().FrameExtents(brevio).top() / 2);
     ASSERT_TRUE(Input().Activate(brevio));
     ASSERT_TRUE(WaitUntilActive(BrevioProbe()));
-    // An over under way.
-    ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
-    ASSERT_TRUE(Input().Type(kText)) << Input().ErrorText().toStdString();
-    ASSERT_TRUE(WaitFor([&] { return Text(kTx) == kText; })) << Text(kTx).toStdString();
-    ASSERT_TRUE(Input().Key(QStringLiteral("F1")));
-    ASSERT_TRUE(WaitFor([&] { return Transmitting() && RadioKeyed(); })) << Ask(QStringLiteral("state")).toStdString();
+    ASSERT_NO_FATAL_FAILURE(StartAnOverInBrevio());
 
     ASSERT_NO_FATAL_FAILURE(ChangeSemiBreakInInTheManager());
     ASSERT_TRUE(Radio().setFaultsArmed(true));
