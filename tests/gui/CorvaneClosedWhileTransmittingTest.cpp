@@ -156,6 +156,15 @@ protected:
         return WaitUntilActive(probe);
     }
     bool BrevioForward() { return BringForward(Brevio(), QStringLiteral("^PSK31 Brevio"), BrevioProbe()); }
+    // Back in Brevio, the box that waited for him takes the keys: a key
+    // pressed in the moment before goes to the window it blocks, and is lost.
+    bool BoxHasTheKeys()
+    {
+        if (WaitFor([&] { return ActiveTitle(BrevioProbe()) == QLatin1String("Error"); }))
+            return true;
+        ADD_FAILURE() << "the box did not take the keys back: " << ActiveTitle(BrevioProbe()).toStdString();
+        return false;
+    }
 
     QString m_output;
 };
@@ -881,6 +890,7 @@ TEST_F(ThroughCorvane, ABoxShownWhileTheOperatorWasAwayHasTheKeysOnceHeIsBack)
     ASSERT_TRUE(Input().AskToActivate(brevioWindows.first()) &&
                 WaitFor([&] { return Input().FocusPid() == Brevio().Pid(); }))
         << Input().ErrorText().toStdString();
+    ASSERT_TRUE(BoxHasTheKeys());
     ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
     EXPECT_TRUE(WaitFor([&] { return UnansweredBoxes().isEmpty(); }, 3000))
         << "Return did not close the box: " << UnansweredBoxes().join(QStringLiteral(" | ")).toStdString();
@@ -931,6 +941,7 @@ TEST_F(ThroughCorvane, ABoxShownWhileTheOperatorWasAwayAnswersOverTheOpenBeacon)
 
     ASSERT_TRUE(Input().AskToActivate(beacon) && WaitFor([&] { return Input().FocusPid() == Brevio().Pid(); }))
         << Input().ErrorText().toStdString();
+    ASSERT_TRUE(BoxHasTheKeys());
     ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
     EXPECT_TRUE(WaitFor([&] { return shown().isEmpty(); }, 3000))
         << "Return did not close the box: " << shown().join(QStringLiteral(" | ")).toStdString();
