@@ -289,11 +289,24 @@ TEST_F(ProgramDisplay, RealEngineShowsBothSignalsOfAWaveFileAsTraces)
             best = std::max(best, ColumnBrightness(*picture, x, rows));
         return best;
     };
-    const double quiet = std::max({ColumnBrightness(*picture, columnOf(600), rows),
-                                   ColumnBrightness(*picture, columnOf(1600), rows),
-                                   ColumnBrightness(*picture, columnOf(2700), rows)});
-    const double first = peakNear(1000);
-    const double second = peakNear(2200);
+    double quiet = 0;
+    double first = 0;
+    double second = 0;
+    auto look = [&] {
+        picture = canvas->GetFrame();
+        if (!picture)
+            return false;
+        quiet = std::max({ColumnBrightness(*picture, columnOf(600), rows),
+                          ColumnBrightness(*picture, columnOf(1600), rows),
+                          ColumnBrightness(*picture, columnOf(2700), rows)});
+        first = peakNear(1000);
+        second = peakNear(2200);
+        return first > quiet + 150 && second > quiet + 150;
+    };
+    // The engine's last blocks may still wait to be drawn on a busy machine.
+    timer.restart();
+    while (!look() && timer.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_GT(first, quiet + 150) << "1000 Hz " << first << " against " << quiet;
     EXPECT_GT(second, quiet + 150) << "2200 Hz " << second << " against " << quiet;
 
