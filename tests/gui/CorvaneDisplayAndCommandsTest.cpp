@@ -271,6 +271,10 @@ TEST_F(CorvaneDisplayAndCommands, F1OpensTheGuideFromTheMainWindowAndItsDialogs)
     ASSERT_TRUE(Input().Key(QStringLiteral("F8")));
     ASSERT_TRUE(WaitFor([&] { return Ask(QStringLiteral("modal")).startsWith(QLatin1String("COptionsSheet|")); }))
         << Ask(QStringLiteral("modal")).toStdString();
+    // Modal before the window manager has given it the keyboard: a key
+    // pressed then goes nowhere.
+    ASSERT_TRUE(WaitFor([&] { return ActiveTitle() == QLatin1String("Program Options"); }))
+        << Ask(QStringLiteral("focus")).toStdString();
     pressF1("Program Options");
     ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
     ASSERT_TRUE(WaitFor([&] { return Ask(QStringLiteral("modal")) == QLatin1String("none"); }));
