@@ -578,17 +578,21 @@ uint32_t CRemoteCommand::Handle(uint32_t wParam, int32_t lParam, ClientId nClien
     if (NeedsRadio(wParam) && !LinkFreeFor(wParam))
         return 0;
     CRemotePanel* panel = m_hooks.panel ? m_hooks.panel() : nullptr;
+    // A scanning radio is left to its scan, only a PTT-off goes to it: keyed,
+    // it would transmit wherever the scan took it; a step lands wherever the
+    // scan went since the panel last saw it; a switch is written into the
+    // band record or channel the panel last saw, with its neighbours' bits
+    // as they were then; a frequency set is undone by the scan's next turn.
+    if (wParam != REMOTE_PTT_OFF && NeedsRadio(wParam) && m_link.IsKnownScanning()) {
+        if (m_hooks.notice)
+            m_hooks.notice(ScanningText(wParam));
+        // The PTT-on's 0 stops the sender's over; the rest are answered
+        // with the readings as they stand, which show them not done.
+        return wParam == REMOTE_PTT_ON ? 0 : Reply(wParam, panel);
+    }
     switch (wParam) {
     case REMOTE_TUNE_UP:
     case REMOTE_TUNE_DOWN:
-        // A step from where the panel last saw a scanning radio lands
-        // wherever the scan has gone since, below as often as above: the
-        // radio is left to its scan and the sender is answered where it is.
-        if (m_link.IsKnownScanning()) {
-            if (m_hooks.notice)
-                m_hooks.notice(ScanningText(wParam));
-            break;
-        }
         if (panel) {
             // A frequency the radio cannot take sends nothing and leaves Undo alone.
             const int64_t f = TunedFrequency(panel->GetFrequency(), lParam);
@@ -599,14 +603,6 @@ uint32_t CRemoteCommand::Handle(uint32_t wParam, int32_t lParam, ClientId nClien
         }
         break;
     case REMOTE_PTT_ON: {
-        // Keyed, a scanning radio would transmit wherever the scan took it:
-        // refused as busy, nothing sent, so that the other program stops
-        // its over and says so.
-        if (m_link.IsKnownScanning()) {
-            if (m_hooks.notice)
-                m_hooks.notice(ScanningText(wParam));
-            return 0;
-        }
         const bool keyedForIt = m_bKeyedForRemote && m_nKeyedClient == nClient;
         // Also when the radio did not confirm: it may have keyed all the same.
         m_bKeyedForRemote = true;

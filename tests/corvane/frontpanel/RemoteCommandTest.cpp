@@ -34,8 +34,10 @@ TEST_F(RemoteCommandDeafRadio, PttOnTheRadioDidNotTakeIsAnsweredZero)
 }
 
 // Keyed, a scanning radio transmits wherever the scan took it; a step from
-// the frequency the panel last read lands wherever the scan went since.
-TEST_F(RemoteCommandTest, PttOnAndTuningWhileTheRadioScansAreRefusedWithNothingSent)
+// the frequency the panel last read lands wherever the scan went since; a
+// switch goes into the record the panel last saw; a frequency set is undone
+// by the scan's next turn. Only the PTT-off goes to the radio.
+TEST_F(RemoteCommandTest, RequestsWhileTheRadioScansAreRefusedWithNothingSent)
 {
     panel->frequency = 7040000;
     {
@@ -53,6 +55,7 @@ TEST_F(RemoteCommandTest, PttOnAndTuningWhileTheRadioScansAreRefusedWithNothingS
         {CRemoteCommand::REMOTE_PTT_ON, 0, 0},
         {CRemoteCommand::REMOTE_TUNE_UP, 200, 7040000},
         {CRemoteCommand::REMOTE_TUNE_DOWN, -200, 7040000},
+        {CRemoteCommand::REMOTE_SET_FREQUENCY, 1407400, 7040000},
     };
     for (const auto& r : requests) {
         SCOPED_TRACE(int(r.command));
@@ -61,6 +64,27 @@ TEST_F(RemoteCommandTest, PttOnAndTuningWhileTheRadioScansAreRefusedWithNothingS
         EXPECT_EQ(notices, QStringList({CRemoteCommand::ScanningText(r.command)}));
         EXPECT_TRUE(newFrames().isEmpty());
     }
+    // The switches: answered as they are when carried out (the status word,
+    // or for the AGC the frequency) as things stand, nothing written.
+    const QByteArray eeprom = sim->eeprom();
+    const uint32_t status = handler->Handle(CRemoteCommand::REMOTE_GET_STATUS, 0, 7);
+    const struct {
+        CRemoteCommand::Command command;
+        int32_t argument;
+        uint32_t answer;
+    } switches[] = {
+        {CRemoteCommand::REMOTE_SET_ATT, 0x02, status},  {CRemoteCommand::REMOTE_SET_IPO, 0x04, status},
+        {CRemoteCommand::REMOTE_SET_FILTER, 0x08, status}, {CRemoteCommand::REMOTE_SET_NB, 0x10, status},
+        {CRemoteCommand::REMOTE_SET_AGC, 1, 7040000},      {CRemoteCommand::REMOTE_SET_DIG, 0x20, status},
+    };
+    for (const auto& r : switches) {
+        SCOPED_TRACE(int(r.command));
+        notices.clear();
+        EXPECT_EQ(handler->Handle(r.command, r.argument, 7), r.answer);
+        EXPECT_EQ(notices, QStringList({CRemoteCommand::ScanningText(r.command)}));
+        EXPECT_TRUE(newFrames().isEmpty());
+    }
+    EXPECT_EQ(sim->eeprom(), eeprom);
     EXPECT_FALSE(handler->IsKeyedForRemote());
     EXPECT_TRUE(panel->undo.isEmpty());
 
