@@ -47,6 +47,10 @@ TEST_F(RemoteCommandTest, RequestsWhileTheRadioScansAreRefusedWithNothingSent)
     }
     ASSERT_EQ(sim->eepromByte(0x79) & 0x60, 0x40);
     newFrames();
+    // Each answered as it is when carried out (0 for the PTT-on, else the
+    // frequency or the status word) as things stand, nothing written.
+    const QByteArray eeprom = sim->eeprom();
+    const uint32_t status = handler->Handle(CRemoteCommand::REMOTE_GET_STATUS, 0, 7);
     const struct {
         CRemoteCommand::Command command;
         int32_t argument;
@@ -56,28 +60,14 @@ TEST_F(RemoteCommandTest, RequestsWhileTheRadioScansAreRefusedWithNothingSent)
         {CRemoteCommand::REMOTE_TUNE_UP, 200, 7040000},
         {CRemoteCommand::REMOTE_TUNE_DOWN, -200, 7040000},
         {CRemoteCommand::REMOTE_SET_FREQUENCY, 1407400, 7040000},
+        {CRemoteCommand::REMOTE_SET_ATT, 0x02, status},
+        {CRemoteCommand::REMOTE_SET_IPO, 0x04, status},
+        {CRemoteCommand::REMOTE_SET_FILTER, 0x08, status},
+        {CRemoteCommand::REMOTE_SET_NB, 0x10, status},
+        {CRemoteCommand::REMOTE_SET_AGC, 1, 7040000},
+        {CRemoteCommand::REMOTE_SET_DIG, 0x20, status},
     };
     for (const auto& r : requests) {
-        SCOPED_TRACE(int(r.command));
-        notices.clear();
-        EXPECT_EQ(handler->Handle(r.command, r.argument, 7), r.answer);
-        EXPECT_EQ(notices, QStringList({CRemoteCommand::ScanningText(r.command)}));
-        EXPECT_TRUE(newFrames().isEmpty());
-    }
-    // The switches: answered as they are when carried out (the status word,
-    // or for the AGC the frequency) as things stand, nothing written.
-    const QByteArray eeprom = sim->eeprom();
-    const uint32_t status = handler->Handle(CRemoteCommand::REMOTE_GET_STATUS, 0, 7);
-    const struct {
-        CRemoteCommand::Command command;
-        int32_t argument;
-        uint32_t answer;
-    } switches[] = {
-        {CRemoteCommand::REMOTE_SET_ATT, 0x02, status},  {CRemoteCommand::REMOTE_SET_IPO, 0x04, status},
-        {CRemoteCommand::REMOTE_SET_FILTER, 0x08, status}, {CRemoteCommand::REMOTE_SET_NB, 0x10, status},
-        {CRemoteCommand::REMOTE_SET_AGC, 1, 7040000},      {CRemoteCommand::REMOTE_SET_DIG, 0x20, status},
-    };
-    for (const auto& r : switches) {
         SCOPED_TRACE(int(r.command));
         notices.clear();
         EXPECT_EQ(handler->Handle(r.command, r.argument, 7), r.answer);
