@@ -369,11 +369,12 @@ TEST_F(ThroughCorvaneLateKeyAnswer, F1KeysTheRadioAndTheOverGoesOn)
 // reads, and PSK31 Brevio has no word to say.
 class ThroughCorvaneSlowRadio : public ThroughCorvane {
 protected:
-    // The Manager's reads then take some 9 s: well beyond PSK31 Brevio's
-    // wait for an answer, and short of the test's time.
+    // The Manager's reads then take some 40 s: well beyond PSK31 Brevio's
+    // wait for an answer even when a busy machine is slow to reach its
+    // keys; each case ends the reading itself, or leaves it to the close.
     void RadioOptions(testsupport::Simulator::Options& o) const override
     {
-        o.faults << QStringLiteral("late-answer:op=BB,delay=70");
+        o.faults << QStringLiteral("late-answer:op=BB,delay=300");
         o.faultsDisarmed = true;
     }
     // Tools > FT-817 Manager in FT-817 Corvane on the slow radio: the Manager
@@ -570,13 +571,13 @@ TEST_F(ThroughCorvaneSlowRadio, ABeaconOverRefusedWhileCorvaneIsBusyIsTriedAgain
     EXPECT_TRUE(Corvane().IsRunning());
 }
 
-// The Manager's reads on a slower radio, some 19 s: long enough for the
-// beacon to be refused twice while it reads.
+// The Manager's reads on a slower radio, some 55 s: long enough for the
+// beacon to be refused twice while it reads, however slow the machine.
 class ThroughCorvaneSlowerRadio : public ThroughCorvaneSlowRadio {
 protected:
     void RadioOptions(testsupport::Simulator::Options& o) const override
     {
-        o.faults << QStringLiteral("late-answer:op=BB,delay=150");
+        o.faults << QStringLiteral("late-answer:op=BB,delay=420");
         o.faultsDisarmed = true;
     }
 };
