@@ -43,8 +43,11 @@ using testsupport::kPttOn;
 using testsupport::kPttThroughCorvane;
 using testsupport::kTxDelay;
 
-// Long enough to be still on its way when Corvane is closed.
+// Some twenty seconds on the air.
 const QString kText = QStringLiteral("cq cq cq de qt9xvk qt9xvk qt9xvk pse k cq cq cq de qt9xvk qt9xvk qt9xvk pse k");
+// Some forty seconds on the air: still on its way when Corvane has been
+// closed, however slow a busy machine is to reach its closing box.
+const QString kLongText = kText + QLatin1Char(' ') + kText;
 const QString kNote = QStringLiteral("Transmission stopped: the link to FT-817 Corvane was lost");
 const QString kBeaconTitle = QStringLiteral("^Beacon: ");
 
@@ -199,8 +202,8 @@ TEST_P(CorvaneClosedWhileTransmitting, BrevioStopsSaysWhyAndKeysTheRadioAgainOnl
     FocusTxPane();
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(Input().Type(kText)) << Input().ErrorText().toStdString();
-    ASSERT_TRUE(WaitFor([&] { return TxText() == kText; })) << TxText().toStdString();
+    ASSERT_TRUE(Input().Type(kLongText)) << Input().ErrorText().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return TxText() == kLongText; })) << TxText().toStdString();
     ASSERT_TRUE(Input().Key(QStringLiteral("F1")));
     ASSERT_TRUE(WaitFor([&] { return Transmitting() && RadioKeyed(); })) << State().toStdString();
     ASSERT_TRUE(WaitFor([&] { return !Struck().isEmpty(); })) << "nothing went on air";
@@ -230,19 +233,19 @@ TEST_P(CorvaneClosedWhileTransmitting, BrevioStopsSaysWhyAndKeysTheRadioAgainOnl
     // Brevio ends the transmission and says why; the unsent text stays.
     EXPECT_TRUE(WaitFor([&] { return !Transmitting(); })) << "still transmitting, unkeyed: " << State().toStdString();
     EXPECT_EQ(StatusMessage(), kNote);
-    EXPECT_EQ(TxText(), kText);
+    EXPECT_EQ(TxText(), kLongText);
     // What it marks sent went on air, give or take the character on air as
     // it stopped; the rest goes with the next transmission.
     const QString sent = Struck();
     const QString onAir = OnAir(m_output);
-    EXPECT_TRUE(kText.startsWith(sent)) << sent.toStdString();
+    EXPECT_TRUE(kLongText.startsWith(sent)) << sent.toStdString();
     EXPECT_TRUE(testsupport::SameButTheLastCharacter(sent, onAir))
         << "marked sent \"" << sent.toStdString() << "\", on air \"" << onAir.toStdString() << "\"";
     if (!row.browser) {
         const QString state = State();
         const int sent = ProbeClient::Field(state, QStringLiteral("sent")).toInt();
         EXPECT_GT(sent, 0) << state.toStdString();
-        EXPECT_LT(sent, int(kText.size())) << state.toStdString();
+        EXPECT_LT(sent, int(kLongText.size())) << state.toStdString();
         EXPECT_FALSE(state.contains(QLatin1String("press Escape to stop"))) << state.toStdString();
     }
 

@@ -38,8 +38,10 @@ constexpr int kSettleMs = 1000;
 
 class CorvaneManagerLeftForBrevio : public testsupport::BrevioPanes<GuiTest> {
 protected:
-    // Once armed, the radio is slow with every EEPROM read: Apply takes the
-    // seconds an operator needs to go over to Brevio.
+    // Once armed, the radio is slow with every EEPROM read: Apply outlasts
+    // the operator's way over to Brevio and his keys there, however slow a
+    // busy machine makes them. Each answer still comes before a read would
+    // be cut short for Brevio's PTT-off.
     void RadioOptions(testsupport::Simulator::Options& o) const override
     {
         // The write answers late instead: the read back that ends the run
@@ -47,7 +49,7 @@ protected:
         if (m_slowWrite)
             o.faults << QStringLiteral("late-answer:op=BC,delay=%1").arg(kSlowWriteMs);
         else
-            o.faults << QStringLiteral("late-answer:op=BB,delay=60");
+            o.faults << QStringLiteral("late-answer:op=BB,delay=200");
         if (m_notKept)
             o.faults << QStringLiteral("write-not-stick:addr=0058");
         o.faultsDisarmed = true;
@@ -68,9 +70,10 @@ protected:
     // with a box.
     bool m_notKept = false;
     // The write answers late: the wait window stays up long enough for a
-    // loaded machine to show it and see it shown.
+    // loaded machine to show it and see it shown (its reply still well
+    // within the link's patience with a late radio).
     bool m_slowWrite = false;
-    static constexpr int kSlowWriteMs = 500;
+    static constexpr int kSlowWriteMs = 2000;
     bool RadioKeyed() { return testsupport::LastPttKeyed(Radio().frames()); }
     bool WaitWindowUp() { return AskCorvane(QStringLiteral("locate RadioWait")) != QLatin1String("none"); }
     // Notes any moment FT-817 Corvane has the keyboard; true while it has
@@ -190,7 +193,11 @@ void CorvaneManagerLeftForBrevio::ApplyAndGoOverToBrevio()
         << "Escape did not end the over: " << Ask(QStringLiteral("state")).toStdString();
 
     // Apply ends, written and read back (or not kept, as the radio chose).
-    EXPECT_TRUE(WaitWatching([&] { return !WaitWindowUp(); }))
+    // A radio that keeps the change answers at its pace again; one that does
+    // not stays slow to the end, or a later try of the write would stick.
+    if (!m_notKept)
+        ASSERT_TRUE(Radio().setFaultsArmed(false));
+    EXPECT_TRUE(WaitWatching([&] { return !WaitWindowUp(); }, StartMs()))
         << "the active window became " << m_taken.toStdString();
     EXPECT_GT(WritesAt(0x58, from), 0) << "Apply wrote nothing";
     EXPECT_EQ((Radio().eepromByte(0x58) & 0x20) != 0, m_notKept ? before : !before);
