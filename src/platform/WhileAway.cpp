@@ -15,6 +15,12 @@
 #include <QWidget>
 #include <QWindow>
 
+#if defined(PLATFORM_HAVE_XCB) && !defined(Q_OS_WIN)
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
+#include <xcb/xcb.h>
+#endif
+
 namespace platform {
 
 namespace {
@@ -109,8 +115,10 @@ private:
     {
         if (!m_pWindow || !m_pWindow->isVisible() || QApplication::activePopupWidget())
             return;
+        // Our idea of the focus window follows the X server's late: he may
+        // have left again.
         QWindow* focus = QGuiApplication::focusWindow();
-        if (!focus)
+        if (!focus || anotherProgramHasKeyboard())
             return;
         // Its own windows (a list's drop-down) keep the keyboard.
         for (QWindow* w = focus; w; w = w->transientParent())
@@ -200,6 +208,93 @@ private:
     QPointer<QWindow> m_pHandle;
 };
 
+#if defined(PLATFORM_HAVE_XCB) && !defined(Q_OS_WIN)
+// Qt hears of the keyboard's moves when it gets round to it, on a busy
+// machine a good while after the X server made them, and then asks for the
+// modal window of ours that blocks the window the news is about to be made
+// active (a dialog losing the keyboard to the run window shown over it: the
+// run window is activated again). By then the operator may be in another
+// program: the news is stale, and all it may tell our program is that the
+// keyboard left it.
+class StaleFocusGuard final : public QObject, public QAbstractNativeEventFilter {
+public:
+    explicit StaleFocusGuard(QWidget* pWindow) : QObject(pWindow)
+    {
+        pWindow->installEventFilter(this);
+        if (pWindow->isVisible())
+            Watch(true);
+    }
+    ~StaleFocusGuard() override { Watch(false); }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const uint8_t kind = static_cast<xcb_generic_event_t*>(message)->response_type & 0x7f;
+        if (kind != XCB_FOCUS_IN && kind != XCB_FOCUS_OUT)
+            return false;
+        auto* focus = static_cast<xcb_focus_in_event_t*>(message);
+        // (Qt ignores those that only follow the pointer.)
+        if (focus->detail == XCB_NOTIFY_DETAIL_POINTER)
+            return false;
+        QWindow* modal = QGuiApplication::modalWindow();
+        if (!modal || !modal->handle() || xcb_window_t(modal->winId()) == focus->event)
+            return false;
+        // Lost: told of the modal window itself, which hands it to nobody.
+        // Wherever it went, it is not Qt's to move: another program, or a
+        // window of ours that says so in turn. (Asking the X server first
+        // would not do: our program may be held up between the answer and
+        // Qt's request.)
+        if (kind == XCB_FOCUS_OUT) {
+            focus->event = xcb_window_t(modal->winId());
+            return false;
+        }
+        // Gained, and lost again since: nothing to hand on.
+        return anotherProgramHasKeyboard();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::Show)
+            Watch(true);
+        else if (pEvent->type() == QEvent::Hide)
+            Watch(false);
+        return false;
+    }
+
+private:
+    void Watch(bool on)
+    {
+        if (on == m_watching || !QCoreApplication::instance())
+            return;
+        m_watching = on;
+        if (on)
+            QCoreApplication::instance()->installNativeEventFilter(this);
+        else
+            QCoreApplication::instance()->removeNativeEventFilter(this);
+    }
+
+    bool m_watching = false;
+};
+#endif
+
+// While it is shown, what Qt hears late of the keyboard hands it to none of
+// our windows.
+void GuardAgainstStaleFocus(QWidget* pWindow)
+{
+#if defined(PLATFORM_HAVE_XCB) && !defined(Q_OS_WIN)
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    for (QObject* child : pWindow->children())
+        if (dynamic_cast<StaleFocusGuard*>(child))
+            return;
+    new StaleFocusGuard(pWindow);
+#else
+    Q_UNUSED(pWindow);
+#endif
+}
+
 bool AnyWindowShown(const QWidget* pExcept)
 {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -213,6 +308,7 @@ bool AnyWindowShown(const QWidget* pExcept)
 
 void showRunWindow(QWidget* pWindow)
 {
+    GuardAgainstStaleFocus(pWindow);
     if (!anotherProgramHasKeyboard()) {
         pWindow->setWindowModality(Qt::ApplicationModal);
         new ActivateOnceOnScreen(pWindow);
@@ -233,6 +329,7 @@ void showRunWindow(QWidget* pWindow)
 int execRunWindow(QDialog* pDialog)
 {
     if (!anotherProgramHasKeyboard()) {
+        GuardAgainstStaleFocus(pDialog);
         new ActivateOnceOnScreen(pDialog);
         return pDialog->exec();
     }

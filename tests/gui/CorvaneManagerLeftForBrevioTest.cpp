@@ -96,6 +96,8 @@ protected:
     }
     // What had the keyboard when Brevio did not; empty while Brevio kept it.
     QString m_taken;
+    // The operator goes over to Brevio only once the wait window is up.
+    bool m_leaveOnceShown = false;
     // The Manager open, a change, Apply, and over to Brevio for an over.
     void ApplyAndGoOverToBrevio();
     // Both programs, Brevio keying the radio through Corvane and linked.
@@ -167,11 +169,14 @@ void CorvaneManagerLeftForBrevio::ApplyAndGoOverToBrevio()
     ASSERT_TRUE(Radio().setFaultsArmed(true));
     const qsizetype from = Radio().frames().size();
     ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("button:Apply")));
+    if (m_leaveOnceShown)
+        ASSERT_TRUE(WaitFor([&] { return AskCorvane(QStringLiteral("modal")).startsWith(QLatin1String("QProgressDialog|")); }))
+            << "the wait window did not show: " << AskCorvane(QStringLiteral("modal")).toStdString();
     ASSERT_EQ(::kill(pid_t(Corvane().Pid()), SIGSTOP), 0);
     const bool over = Input().Activate(brevio) && WaitFor([&] { return Input().FocusPid() == Brevio().Pid(); });
     ASSERT_EQ(::kill(pid_t(Corvane().Pid()), SIGCONT), 0);
     ASSERT_TRUE(over) << Input().ErrorText().toStdString();
-    ASSERT_TRUE(WaitUntilActive(BrevioProbe()));
+    ASSERT_TRUE(WaitUntilActive(BrevioProbe())) << "the active window became " << Input().Title(Input().ActiveWindow()).toStdString();
 
     // Corvane may answer the over's PTT-on busy while Apply runs; Brevio
     // then says so in a box of its own.
@@ -216,6 +221,21 @@ TEST_F(CorvaneManagerLeftForBrevio, TheRunLeavesTheKeyboardWithBrevioAndEscapeTh
         return;
     // Written and read back: no word of giving up (an undeclared box fails
     // the test).
+    EXPECT_TRUE(WaitFor([&] { return AskCorvane(QStringLiteral("modal")) == kManager; }))
+        << AskCorvane(QStringLiteral("modal")).toStdString();
+    ExpectNoUnexpectedBoxes();
+}
+
+// The wait window comes up with the operator still in Corvane, and takes the
+// keyboard; he goes over to Brevio as it does, Corvane held meanwhile (a busy
+// machine). Corvane hears late that its window has the keyboard, and that
+// the Manager lost it: by then it is Brevio's, and it stays there.
+TEST_F(CorvaneManagerLeftForBrevio, TheWaitWindowThatShowedAsTheOperatorLeftTakesNoKeyboardBack)
+{
+    m_leaveOnceShown = true;
+    ApplyAndGoOverToBrevio();
+    if (HasFatalFailure())
+        return;
     EXPECT_TRUE(WaitFor([&] { return AskCorvane(QStringLiteral("modal")) == kManager; }))
         << AskCorvane(QStringLiteral("modal")).toStdString();
     ExpectNoUnexpectedBoxes();
