@@ -100,6 +100,14 @@ protected:
     bool m_leaveOnceShown = false;
     // The Manager open, a change, Apply, and over to Brevio for an over.
     void ApplyAndGoOverToBrevio();
+    // Written and read back: no word of giving up (an undeclared box fails
+    // the test).
+    void ExpectAppliedWithoutAWord()
+    {
+        EXPECT_TRUE(WaitFor([&] { return AskCorvane(QStringLiteral("modal")) == kManager; }))
+            << AskCorvane(QStringLiteral("modal")).toStdString();
+        ExpectNoUnexpectedBoxes();
+    }
     // Both programs, Brevio keying the radio through Corvane and linked.
     void StartBothKeyingThroughCorvane()
     {
@@ -219,11 +227,7 @@ TEST_F(CorvaneManagerLeftForBrevio, TheRunLeavesTheKeyboardWithBrevioAndEscapeTh
     ApplyAndGoOverToBrevio();
     if (HasFatalFailure())
         return;
-    // Written and read back: no word of giving up (an undeclared box fails
-    // the test).
-    EXPECT_TRUE(WaitFor([&] { return AskCorvane(QStringLiteral("modal")) == kManager; }))
-        << AskCorvane(QStringLiteral("modal")).toStdString();
-    ExpectNoUnexpectedBoxes();
+    ExpectAppliedWithoutAWord();
 }
 
 // The wait window comes up with the operator still in Corvane, and takes the
@@ -236,9 +240,7 @@ TEST_F(CorvaneManagerLeftForBrevio, TheWaitWindowThatShowedAsTheOperatorLeftTake
     ApplyAndGoOverToBrevio();
     if (HasFatalFailure())
         return;
-    EXPECT_TRUE(WaitFor([&] { return AskCorvane(QStringLiteral("modal")) == kManager; }))
-        << AskCorvane(QStringLiteral("modal")).toStdString();
-    ExpectNoUnexpectedBoxes();
+    ExpectAppliedWithoutAWord();
 }
 
 TEST_F(CorvaneManagerLeftForBrevio, TheBoxAtApplysEndWaitsUntilTheOperatorIsBackInCorvane)
