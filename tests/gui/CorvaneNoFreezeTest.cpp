@@ -159,7 +159,7 @@ TEST_F(CorvaneDxPages, A50MbPageIsRefusedWhileThePollAndTheOtherProgramGoOn)
     const int asked = server.requests();
     ASSERT_TRUE(Refresh());
     int unanswered = 0;
-    const QString refused = QStringLiteral("The page was not read: it is larger than 2 MB, and no DX-spot page is");
+    const QString refused = QStringLiteral("DX Cluster - the page was not read: it is larger than 2 MB, and no DX-spot page is that large");
     EXPECT_TRUE(WaitAnswering([&] { return Title(QStringLiteral("CDxClusterDialog")) == refused; }, &unanswered))
         << Title(QStringLiteral("CDxClusterDialog")).toStdString();
     EXPECT_EQ(server.requests(), asked + 1);

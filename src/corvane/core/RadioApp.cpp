@@ -22,6 +22,7 @@
 #include "shared/SupportMail.h"
 #include "shared/ui/BaseDialog.h"
 #include "shared/ui/AltLetterKeys.h"
+#include "shared/ui/ModalKeyGuard.h"
 #include "shared/ui/FocusMark.h"
 #include "shared/ui/FocusReturn.h"
 #include "shared/ui/HelpKey.h"
@@ -147,6 +148,7 @@ bool CRadioApp::InitInstance()
     CFocusReturn::Install();
     CFocusMark::Install();
     CAltLetterKeys::Install();
+    CModalKeyGuard::Install();
 
     ResetSettingsIfShift(QStringLiteral("Software/%1/%2").arg(QLatin1String(platform::kOrganisation),
                                                               platform::program().name),

@@ -65,14 +65,14 @@ int CWebPage::GetTotalTimeout()
 QString CWebPage::TooSlowText()
 {
     const int seconds = (GetTotalTimeout() + 999) / 1000;
-    return QStringLiteral("The page was not read: it did not arrive within %1 second%2")
+    return QStringLiteral("It did not arrive within %1 second%2")
         .arg(seconds)
         .arg(seconds == 1 ? QString() : QStringLiteral("s"));
 }
 
 QString CWebPage::TooLargeText()
 {
-    return QStringLiteral("The page was not read: it is larger than %1 MB, and no DX-spot page is")
+    return QStringLiteral("It is larger than %1 MB, and no DX-spot page is that large")
         .arg(kMaxPageBytes / (1024 * 1024));
 }
 

@@ -2,6 +2,7 @@
 
 #include "corvane/core/MainFrame.h"
 #include "corvane/core/RadioApp.h"
+#include "corvane/core/ReceiverCoverage.h"
 #include "corvane/core/RegisteredMessages.h"
 #include "corvane/core/RequestWorker.h"
 #include "corvane/frontpanel/DisplayView.h"
@@ -46,6 +47,27 @@ QString CDxClusterDialog::NoSpotsCaption(const QString& strHeading)
 {
     return (strHeading.isEmpty() ? QStringLiteral("DX Cluster") : strHeading) +
            QStringLiteral(" - the page held no spots");
+}
+
+QString CDxClusterDialog::NotReadCaption(const QString& strError)
+{
+    // The reason reads on as part of the title: "connection closed", not
+    // "Connection closed" (a word in capitals, "SSL", stays as it is).
+    QString reason = strError.trimmed();
+    if (reason.size() > 1 && reason[0].isUpper() && reason[1].isLower())
+        reason[0] = reason[0].toLower();
+    return reason.isEmpty() ? QStringLiteral("DX Cluster - the page was not read")
+                            : QStringLiteral("DX Cluster - the page was not read: ") + reason;
+}
+
+QString CDxClusterDialog::PageCaption(const CDxSpotPage::Parsed& parsed)
+{
+    if (parsed.bTooMany)
+        return TooManySpotsCaption();
+    // An empty list under another page's title would pass for that page.
+    if (parsed.spots.isEmpty())
+        return NoSpotsCaption(parsed.strCaption);
+    return parsed.strCaption.isEmpty() ? QStringLiteral("DX Cluster") : parsed.strCaption;
 }
 
 QString CDxClusterDialog::TooManySpotsCaption()
@@ -256,10 +278,11 @@ void CDxClusterDialog::ParsePage(const CWebPageResult& record)
         m_pParser->Drop();
         RestartCountdown();
         m_pSpots->DeleteAllItems();
-        setWindowTitle(record.m_strError);
-        // The list is empty now: the next good page must fill it again,
-        // even when it is the page last shown.
+        setWindowTitle(NotReadCaption(record.m_strError));
+        // No page is shown now: the next page read is shown whole, title
+        // and list, even when it is the page last shown (or as empty).
         m_strLastPage.clear();
+        m_bPageShown = false;
         m_bLastFetchFailed = true;
         return;
     }
@@ -270,25 +293,22 @@ void CDxClusterDialog::ParsePage(const CWebPageResult& record)
 void CDxClusterDialog::ShowPage(const CDxSpotPage::Digest& digest)
 {
     RestartCountdown();
-    if (digest.strText == m_strLastPage)
+    if (m_bPageShown && digest.strText == m_strLastPage)
         return;
     m_strLastPage = digest.strText;
+    m_bPageShown = true;
 
     const int selected = m_pSpots->GetFirstSelectedItem();
     const bool remembered = selected >= 0;
     const CDxSpotPage::Spot kept = remembered ? SpotAt(selected) : CDxSpotPage::Spot();
 
     const CDxSpotPage::Parsed& parsed = digest.parsed;
+    // The title tells this page, whatever the one before (or a failure) said.
+    setWindowTitle(PageCaption(parsed));
     if (parsed.bTooMany) {
         m_pSpots->DeleteAllItems();
-        setWindowTitle(TooManySpotsCaption());
         return;
     }
-    // An empty list under the last page's caption would pass for that page.
-    if (parsed.spots.isEmpty())
-        setWindowTitle(NoSpotsCaption(parsed.strCaption));
-    else if (!parsed.strCaption.isEmpty())
-        setWindowTitle(parsed.strCaption);
 
     m_pSpots->setUpdatesEnabled(false);
     const int count = int(parsed.spots.size());
@@ -429,11 +449,26 @@ void CDxClusterDialog::OnSpotClick()
     const int row = m_pSpots->GetFirstSelectedItem();
     if (row < 0)
         return;
+    const QString frequency = m_pSpots->GetItemText(row, COL_FREQUENCY);
     uint32_t hz = 0;
-    if (!CDxSpotPage::FrequencyToHz(m_pSpots->GetItemText(row, COL_FREQUENCY), hz))
+    if (!CDxSpotPage::FrequencyToHz(frequency, hz)) {
+        // Nothing goes to the radio, and the operator is told why, as for
+        // every frequency it is not sent.
+        CMainFrame::ShowNotice(NotTunedText(frequency));
         return;
+    }
+    // One the radio cannot receive is refused, and told, by the tuning.
     if (CDisplayView* view = GetDisplayView())
         view->TuneFromDial(hz);
+}
+
+QString CDxClusterDialog::NotTunedText(const QString& strFrequency)
+{
+    const QString cell = strFrequency.trimmed();
+    if (cell.isEmpty() || !cell[0].isDigit())
+        return QStringLiteral("The spot's frequency \"%1\" is not a number of kHz: nothing was sent to the radio.")
+            .arg(cell);
+    return QStringLiteral("The FT-817 cannot receive %1 kHz: it receives %2.").arg(cell, CReceiverCoverage::LimitsText());
 }
 
 void CDxClusterDialog::showEvent(QShowEvent* event)

@@ -38,6 +38,13 @@ public:
     static QString NoSpotsCaption(const QString& strHeading);
     // The caption over a page with more spots than any DX-spot page.
     static QString TooManySpotsCaption();
+    // The caption of a fetch that failed with the worker's error text.
+    static QString NotReadCaption(const QString& strError);
+    // Why a spot's frequency was not sent to the radio: above any the radio
+    // receives, or no number.
+    static QString NotTunedText(const QString& strFrequency);
+    // The caption of a page read: its heading, or what it lacks.
+    static QString PageCaption(const CDxSpotPage::Parsed& parsed);
 
     explicit CDxClusterDialog(QWidget* pParent);
     ~CDxClusterDialog() override;
@@ -103,6 +110,8 @@ private:
     int m_nInterval = kDefaultInterval;
     int m_nCountdown = -1;
     QString m_strLastPage;
+    // The list and title show a page read (m_strLastPage), not a failure.
+    bool m_bPageShown = false;
     // The last fetch failed: the server's name may be mistyped, so the next
     // refresh offers it for correcting.
     bool m_bLastFetchFailed = false;

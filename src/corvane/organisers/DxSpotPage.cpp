@@ -79,23 +79,29 @@ QString CDxSpotPage::GetCell(const QString& strLine, int nFirst, int nCount)
     return strLine.mid(nFirst, nCount).trimmed();
 }
 
-QString CDxSpotPage::DecodeEntities(const QString& strLine)
+QString CDxSpotPage::DecodedCell(const QString& strLine, int nFirst, int nCount)
+{
+    // A "&nbsp;" at either end is a blank as well.
+    return DecodeEntities(GetCell(strLine, nFirst, nCount)).trimmed();
+}
+
+QString CDxSpotPage::DecodeEntities(const QString& strText)
 {
     // Longest reference between '&' and ';': a name of HTML, or "#x10FFFF".
     constexpr qsizetype kLongest = CHtmlCharacterNames::kLongestName + 1;
     QString text;
-    text.reserve(strLine.size());
-    for (qsizetype i = 0; i < strLine.size(); ++i) {
+    text.reserve(strText.size());
+    for (qsizetype i = 0; i < strText.size(); ++i) {
         // A reference is short: a ';' is looked for only as far as the
         // longest one reaches, so a line of lone '&'s is read in one pass.
         const qsizetype semicolon =
-            strLine[i] == QLatin1Char('&') ? QStringView(strLine).mid(i + 1, kLongest).indexOf(QLatin1Char(';')) : -1;
+            strText[i] == QLatin1Char('&') ? QStringView(strText).mid(i + 1, kLongest).indexOf(QLatin1Char(';')) : -1;
         const qsizetype end = semicolon < 0 ? -1 : i + 1 + semicolon;
         if (end < 0) {
-            text += strLine[i];
+            text += strText[i];
             continue;
         }
-        const QStringView name = QStringView(strLine).mid(i + 1, end - i - 1);
+        const QStringView name = QStringView(strText).mid(i + 1, end - i - 1);
         QString decoded;
         if (name.startsWith(QLatin1Char('#'))) {
             bool ok = false;
@@ -104,13 +110,13 @@ QString CDxSpotPage::DecodeEntities(const QString& strLine)
             if (ok && value > 0 && value < 0xD800)
                 decoded = QChar(char16_t(value));
         } else if (name == QLatin1String("nbsp")) {
-            // A blank the columns are cut and trimmed at, as the page shows it.
+            // A blank, as the page shows it: a cell is trimmed of it too.
             decoded = QStringLiteral(" ");
         } else {
             decoded = CHtmlCharacterNames::Text(name);
         }
         if (decoded.isEmpty()) {
-            text += strLine[i];
+            text += strText[i];
             continue;
         }
         text += decoded;
@@ -119,30 +125,30 @@ QString CDxSpotPage::DecodeEntities(const QString& strLine)
     return text;
 }
 
-CDxSpotPage::Spot CDxSpotPage::ParseSpotLine(const QString& strRawLine)
+CDxSpotPage::Spot CDxSpotPage::ParseSpotLine(const QString& strLine)
 {
     Spot spot;
-    // The columns are where the page shows its characters, not where its
-    // source holds them.
-    const QString strLine = DecodeEntities(strRawLine);
+    // The server lays the columns out by the characters of its page, a
+    // reference ("&amp;") taking its full width: the fields are cut there
+    // first, and only then is each shown as the page shows it.
     const QString head = strLine.left(kHeadLength);
     int split = int(head.lastIndexOf(QLatin1Char(' ')));
     if (split < 0)
         split = kSplitWithoutBlank;
-    QString spotter = head.left(split);
+    QString spotter = DecodeEntities(head.left(split));
     while (!spotter.isEmpty() && spotter.back() == QLatin1Char(' '))
         spotter.chop(1);
     spot.strSpotter = spotter;
     // The frequency keeps the blank it was cut at, so it lines up on the right.
-    QString frequency = head.mid(split);
+    QString frequency = DecodeEntities(head.mid(split));
     if (!frequency.contains(QLatin1Char('.')))
         frequency += QStringLiteral(".0");
     else if (frequency.endsWith(QLatin1Char('.')))
         frequency += QLatin1Char('0');
     spot.strFrequency = frequency;
-    spot.strDx = GetCell(strLine, kDxFirst, kDxCount);
-    spot.strTime = GetCell(strLine, kTimeFirst, kTimeCount);
-    spot.strComment = GetCell(strLine, kCommentFirst, kCommentCount);
+    spot.strDx = DecodedCell(strLine, kDxFirst, kDxCount);
+    spot.strTime = DecodedCell(strLine, kTimeFirst, kTimeCount);
+    spot.strComment = DecodedCell(strLine, kCommentFirst, kCommentCount);
     return spot;
 }
 

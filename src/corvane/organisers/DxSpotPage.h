@@ -43,11 +43,14 @@ public:
     // Up to nCount characters from position nFirst (empty when the line is
     // shorter), blanks trimmed on both sides.
     static QString GetCell(const QString& strLine, int nFirst, int nCount);
-    // The text a line of the page shows: its character references ("&lt;",
+    // The text a piece of the page shows: its character references ("&lt;",
     // "&eacute;", "&#38;"; every name of HTML) made the characters they stand
     // for; one it does not know stays.
-    static QString DecodeEntities(const QString& strLine);
-    // The spot of one line of the preformatted block, as the page shows it.
+    static QString DecodeEntities(const QString& strText);
+    // GetCell's cell as the page shows it.
+    static QString DecodedCell(const QString& strLine, int nFirst, int nCount);
+    // The spot of one line of the preformatted block: cut by the columns of
+    // the page's own characters, each field then shown as the page shows it.
     static Spot ParseSpotLine(const QString& strLine);
     // The heading and the spots of a page (none past kMaxSpots).
     static Parsed ParseLines(const QStringList& lines);

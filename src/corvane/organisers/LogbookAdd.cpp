@@ -302,7 +302,15 @@ void CLogbookAdd::OnOK()
         request.utc = utcNow();
         request.strDateTime = CLogbookDatabase::DateText(fromTm(request.utc));
     }
-    Deliver(request);
+    {
+        // What the logbook says of this entry is said over this window, and
+        // the keyboard comes back here, to the next contact.
+        CLogbookDatabase& store = GetLogbookDatabase();
+        QWidget* const owner = store.GetOwner();
+        store.SetOwner(this);
+        Deliver(request);
+        store.SetOwner(owner);
+    }
     // A kept entry is listed too: the program has it, and adding it again
     // would log the contact twice.
     if (!request.nDone && !request.nKept)

@@ -20,6 +20,7 @@
 #include <QSqlRecord>
 #include <QTemporaryFile>
 #include <QTimeZone>
+#include <QUrl>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -51,6 +52,16 @@ bool isFullError(const QSqlError& error)
     return ok && code == 13;
 }
 
+// The engine could not write the file: read-only to it, not to be opened
+// for writing, or refused as it wrote. Reading may need a write too: a
+// change left half made (by a write refused midway) is undone first.
+bool isUnwritableError(const QSqlError& error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok) & 0xFF;
+    return ok && (code == 3 || code == 8 || code == 10 || code == 14);
+}
+
 // The file the connection writes was deleted or moved away under it.
 bool isMovedError(const QSqlError& error)
 {
@@ -63,18 +74,32 @@ QString nextConnectionName()
     return QStringLiteral("FT-817 Logbook %1").arg(++serial);
 }
 
-// Opens a second, read-only connection for a look at a file, and removes it
-// again on every way out.
+// A change left half made in the file (a write refused midway): the engine
+// undoes it before anything is read, which a read-only connection cannot.
+bool isLeftUnfinished(const QSqlError& error)
+{
+    return error.nativeErrorCode() == QLatin1String("776");
+}
+
+// Opens a second connection for a look at a file, and removes it again on
+// every way out: read-only, or (bMayWrite) one that may undo a change left
+// half made in the file, as any program that opens it for writing does,
+// but never creates a file.
 class ReadOnlyLook {
 public:
-    explicit ReadOnlyLook(const QString& strPath) : m_strName(nextConnectionName())
+    explicit ReadOnlyLook(const QString& strPath, bool bMayWrite = false) : m_strName(nextConnectionName())
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_strName);
-        db.setDatabaseName(strPath);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;") + kBusyTimeout);
+        if (bMayWrite) {
+            db.setDatabaseName(QUrl::fromLocalFile(strPath).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw"));
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;") + kBusyTimeout);
+        } else {
+            db.setDatabaseName(strPath);
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;") + kBusyTimeout);
+        }
         m_bOpen = db.open();
         if (!m_bOpen)
-            m_strError = db.lastError().text();
+            m_error = db.lastError();
     }
     ~ReadOnlyLook()
     {
@@ -85,12 +110,12 @@ public:
         QSqlDatabase::removeDatabase(m_strName);
     }
     bool IsOpen() const { return m_bOpen; }
-    QString Error() const { return m_strError; }
+    QSqlError Error() const { return m_error; }
     QSqlDatabase Db() const { return QSqlDatabase::database(m_strName, false); }
 
 private:
     QString m_strName;
-    QString m_strError;
+    QSqlError m_error;
     bool m_bOpen = false;
 };
 
@@ -198,7 +223,7 @@ void CLogbookDatabase::Report(const QString& strText) const
                          platform::MB_OK | platform::MB_ICONWARNING);
 }
 
-CLogbookDatabase::Existing CLogbookDatabase::CheckExisting(QString& strWhy) const
+CLogbookDatabase::Existing CLogbookDatabase::CheckExisting(QString& strWhy, QSqlError& error) const
 {
     QFile file(m_strPath);
     if (!platform::openRegularFile(file, &strWhy))
@@ -209,30 +234,45 @@ CLogbookDatabase::Existing CLogbookDatabase::CheckExisting(QString& strWhy) cons
         strWhy = QStringLiteral("it is not an SQLite database");
         return ExistingForeign;
     }
-    ReadOnlyLook look(m_strPath);
-    if (!look.IsOpen()) {
-        strWhy = look.Error();
-        return ExistingForeign;
-    }
     // Asked directly, so that a lock held by another program shows as what
-    // it is rather than as a file without tables.
-    QSqlQuery tables(look.Db());
-    if (!tables.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
-        strWhy = tables.lastError().text();
-        return isLockedError(tables.lastError()) ? ExistingLocked : ExistingForeign;
+    // it is rather than as a file without tables, and a logbook that cannot
+    // be read before it is written (a change left half made in it) as one
+    // that cannot be written.
+    std::unique_ptr<ReadOnlyLook> look;
+    std::unique_ptr<QSqlQuery> tables;
+    for (const bool bMayWrite : {false, true}) {
+        look = std::make_unique<ReadOnlyLook>(m_strPath, bMayWrite);
+        if (!look->IsOpen()) {
+            error = look->Error();
+            strWhy = error.text();
+            return isUnwritableError(error) ? ExistingUnwritable : ExistingForeign;
+        }
+        tables = std::make_unique<QSqlQuery>(look->Db());
+        if (tables->exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
+            break;
+        error = tables->lastError();
+        strWhy = error.text();
+        tables.reset();
+        if (isLockedError(error))
+            return ExistingLocked;
+        // The half-made change is undone, when the file can be written, by
+        // a look that may write.
+        if (!bMayWrite && isLeftUnfinished(error))
+            continue;
+        return isUnwritableError(error) ? ExistingUnwritable : ExistingForeign;
     }
     QString table;
-    while (tables.next()) {
-        const QString name = tables.value(0).toString();
+    while (tables->next()) {
+        const QString name = tables->value(0).toString();
         if (name.compare(kTable, Qt::CaseInsensitive) == 0)
             table = name;
     }
-    tables.finish();
+    tables.reset();
     if (table.isEmpty()) {
         strWhy = QStringLiteral("it holds no table %1").arg(kTable);
         return ExistingForeign;
     }
-    const QSqlRecord record = look.Db().record(table);
+    const QSqlRecord record = look->Db().record(table);
     for (const QString& field : FieldNames()) {
         if (record.indexOf(field) < 0) {
             strWhy = QStringLiteral("its table %1 has no field %2").arg(kTable, field);
@@ -275,11 +315,20 @@ CLogbookDatabase::OpenResult CLogbookDatabase::TryOpen(QString* pstrWhy)
     const bool bNew = !info.exists() || (info.isFile() && info.size() == 0);
     if (!bNew) {
         QString why;
-        switch (CheckExisting(why)) {
+        QSqlError error;
+        switch (CheckExisting(why, error)) {
         case ExistingOk:
             break;
         case ExistingLocked:
             return OpenLocked;
+        case ExistingUnwritable:
+            why = WhyNotWritten(error);
+            if (pstrWhy)
+                *pstrWhy = why;
+            else
+                Report(QStringLiteral("Couldn't open Logbook database: \"%1\" could not be written (%2).")
+                           .arg(QDir::toNativeSeparators(m_strPath), why));
+            return OpenFailed;
         case ExistingForeign:
             Report(QStringLiteral("Couldn't open Logbook database: \"%1\" is not an FT-817 Corvane logbook (%2). "
                                   "The file is left as it is and the logbook stays closed.")
@@ -437,9 +486,15 @@ bool CLogbookDatabase::Reload(int nMaximum, const CLogbookQuery& query, QList<Ro
 
 void CLogbookDatabase::ReportReadError(const QSqlError& error) const
 {
-    Report(QStringLiteral("Error reading Logbook table: ") +
-           (isLockedError(error) ? LockedText() + QStringLiteral(". Reload again once that program has let it go.")
-                                 : error.text()));
+    QString why;
+    if (isLockedError(error))
+        why = LockedText() + QStringLiteral(". Reload again once that program has let it go.");
+    else if (isUnwritableError(error))
+        why = QStringLiteral("\"%1\" could not be written (%2). Reload reads it once the file can be written.")
+                  .arg(QDir::toNativeSeparators(m_strPath), WhyNotWritten(error));
+    else
+        why = error.text();
+    Report(QStringLiteral("Error reading Logbook table: ") + why);
 }
 
 void CLogbookDatabase::ReportAddLocked() const
@@ -499,10 +554,7 @@ bool CLogbookDatabase::StoreKept(const QString& strPath, QString* pstrWhy)
 void CLogbookDatabase::KeepEntry(const KeptEntry& entry, const QString& strWhy)
 {
     const QString path = m_strPath;
-    QList<KeptEntry>& kept = KeptEntries()[path];
-    // Told once for the entries waiting together.
-    const bool bTell = kept.isEmpty();
-    kept.append(entry);
+    KeptEntries()[path].append(entry);
     CPendingWrites::Keep(
         path, [path](QString* pstrWhy) { return StoreKept(path, pstrWhy); }, strWhy, false, QString(),
         [path](const QString& strWhy) {
@@ -513,10 +565,16 @@ void CLogbookDatabase::KeepEntry(const KeptEntry& entry, const QString& strWhy)
                                   "What was not written is lost when the program ends.")
                 .arg(QDir::toNativeSeparators(path), strWhy, lines.join(QLatin1Char('\n')));
         });
-    if (bTell)
-        Report(QStringLiteral("Error adding Logbook entry: \"%1\" could not be written (%2). The entry is kept and "
-                              "added to the logbook as soon as the file can be written, and when the program closes.")
-                   .arg(QDir::toNativeSeparators(path), strWhy));
+    ReportKept(strWhy);
+}
+
+void CLogbookDatabase::ReportKept(const QString& strWhy) const
+{
+    // Said at every Add the file does not take, with the file's reason: the
+    // operator logs a contact each time, and each is not in the file yet.
+    Report(QStringLiteral("Error adding Logbook entry: \"%1\" could not be written (%2). The entry is kept and "
+                          "added to the logbook as soon as the file can be written, and when the program closes.")
+               .arg(QDir::toNativeSeparators(m_strPath), strWhy));
 }
 
 bool CLogbookDatabase::Add(CLogbookRequest& request)
@@ -551,11 +609,15 @@ bool CLogbookDatabase::Add(CLogbookRequest& request)
     // Entries kept before go in first, in the order they were made.
     if (KeptCount(m_strPath) > 0) {
         KeptEntries()[m_strPath].append(entry);
-        if (CPendingWrites::Write(
-                m_strPath, [path = m_strPath](QString* pstrWhy) { return StoreKept(path, pstrWhy); }, false)) {
+        QString why;
+        if (StoreKept(m_strPath, &why)) {
+            CPendingWrites::Written(m_strPath);
             request.nDone = 1;
             return true;
         }
+        CPendingWrites::Keep(
+            m_strPath, [path = m_strPath](QString* pstrWhy) { return StoreKept(path, pstrWhy); }, why, false);
+        ReportKept(why);
         request.nKept = 1;
         return false;
     }

@@ -54,6 +54,7 @@ public:
 
     // Where the messages of failures are shown (null: the main window).
     void SetOwner(QWidget* pOwner) { m_pOwner = pOwner; }
+    QWidget* GetOwner() const { return m_pOwner; }
     // The clock of UniqueIDs and of entries without a time (tests set it).
     void SetClock(std::function<QDateTime()> now) { m_now = std::move(now); }
 
@@ -83,10 +84,10 @@ public:
     // ..." otherwise (saying so when another program holds the logbook
     // locked). An entry without a valid time gets the current time. When the
     // file cannot be written (a folder or file not writable, a full disk) the
-    // entry is kept with the program's other unwritten files: the operator is
-    // told once which file and why, it is stored as soon as it can be (entries
-    // kept before it go first) and closing tells it as lost when it still
-    // cannot; its kept flag is set.
+    // entry is kept with the program's other unwritten files: each such Add
+    // tells which file and why, the entry is stored as soon as it can be
+    // (entries kept before it go first) and closing tells it as lost when it
+    // still cannot; its kept flag is set.
     bool Add(CLogbookRequest& request);
     // Deletes one record per identity (the first that has it); a record that
     // cannot be deleted is skipped, and when the file could not be written
@@ -125,10 +126,11 @@ public:
     static QDateTime ParseStoredDate(const QString& strStored);
 
 private:
-    enum Existing { ExistingOk, ExistingForeign, ExistingLocked };
+    // Unwritable: a logbook that cannot be read before the file is written.
+    enum Existing { ExistingOk, ExistingForeign, ExistingLocked, ExistingUnwritable };
     enum OpenResult { OpenDone, OpenLocked, OpenFailed, OpenForeign };
     struct KeptEntry;
-    Existing CheckExisting(QString& strWhy) const;
+    Existing CheckExisting(QString& strWhy, QSqlError& error) const;
     // Open without a word about a lock (each caller says it its own way);
     // a foreign file is always reported; a file that cannot be opened or
     // created is reported too, unless pstrWhy takes why.
@@ -137,8 +139,10 @@ private:
     // where the engine has none of its own ("unable to open database file").
     QString WhyNotWritten(const QSqlError& error) const;
     bool Insert(const KeptEntry& entry, QSqlError& error);
-    // Keeps the entry for its later store, telling why once.
+    // Keeps the entry for its later store, telling why.
     void KeepEntry(const KeptEntry& entry, const QString& strWhy);
+    // An Add whose entry is kept says so, with the file's reason.
+    void ReportKept(const QString& strWhy) const;
     // Stores what is kept for the file at strPath, oldest first; FALSE with
     // why when the file still cannot take it.
     static bool StoreKept(const QString& strPath, QString* pstrWhy);

@@ -1,7 +1,9 @@
 #include "corvane/organisers/LogbookView.h"
 
+#include "corvane/core/CommandPrompts.h"
 #include "corvane/core/MainFrame.h"
 #include "corvane/core/RadioApp.h"
+#include "corvane/frontpanel/RadioMainFrame.h"
 #include "corvane/core/RegisteredMessages.h"
 #include "corvane/organisers/LogbookRequests.h"
 #include "corvane/organisers/LogbookSortFilterDialogs.h"
@@ -9,10 +11,14 @@
 #include "platform/Prompter.h"
 #include "shared/RegisteredEvent.h"
 #include "shared/ui/BaseDialog.h"
+#include "shared/ui/ListKeys.h"
 #include "shared/ui/OwnListCtrl.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QHeaderView>
+#include <QMenu>
 #include <QPointer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -20,6 +26,14 @@
 namespace {
 QPointer<CLogbookView> g_view;
 QPointer<CLogbookFrame> g_frame;
+
+// The commands as the main window runs them from the logbook's toolbar,
+// so each does exactly what its button does.
+void runCommand(unsigned nId)
+{
+    if (CMainFrame* frame = GetMainFrame())
+        frame->OnCommand(nId);
+}
 } // namespace
 
 CLogbookView* GetLogbookView()
@@ -62,6 +76,16 @@ bool CLogbookFrame::OnCreateClient(CView* pView)
     return true;
 }
 
+void CLogbookFrame::focusInEvent(QFocusEvent* event)
+{
+    CMDIChildWnd::focusInEvent(event);
+    // An icon keeps it, to be restored by its keys.
+    if (isMinimized())
+        return;
+    if (auto* view = qobject_cast<CLogbookView*>(widget()))
+        view->GetList()->setFocus(event->reason());
+}
+
 void CLogbookFrame::closeEvent(QCloseEvent* event)
 {
     // The logbook stays open for the whole run; closing puts it aside.
@@ -71,13 +95,77 @@ void CLogbookFrame::closeEvent(QCloseEvent* event)
 
 // ---------------------------------------------------------------- view
 
-CLogbookView::CLogbookView(QWidget* parent) : CView(parent), m_pList(new COwnListCtrl(this))
+CLogbookView::CLogbookView(QWidget* parent)
+    : CView(parent), m_pList(new COwnListCtrl(this)), m_pMenu(new QMenu(m_pList))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pList);
     m_pList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_pList->setSortingEnabled(false);
+
+    // The toolbar is out of the keyboard's reach, and at a small screen's
+    // width its buttons lie behind its overflow: the list offers the same
+    // commands in its menu. The keys after a tab are those the list takes.
+    const struct {
+        unsigned nId;
+        const char* pText;
+    } items[] = {
+        {ID_LOGBOOK_ADD, "Toggle &Add\tIns"}, {ID_LOGBOOK_RELOAD, "&Reload"}, {0, nullptr},
+        {ID_LOGBOOK_SORT, "&Sort..."},        {ID_LOGBOOK_FILTER, "Apply &Filter..."},
+        {ID_LOGBOOK_REMOVE_FILTER, "Re&move Filter"}, {0, nullptr},
+        {ID_LOGBOOK_DELETE, "&Delete\tDel"},
+    };
+    for (const auto& item : items) {
+        if (item.nId == 0) {
+            m_pMenu->addSeparator();
+            continue;
+        }
+        QAction* action = m_pMenu->addAction(QString::fromLatin1(item.pText));
+        const unsigned id = item.nId;
+        action->setProperty("commandId", id);
+        action->setStatusTip(CommandPrompt(id, action->text()));
+        connect(action, &QAction::triggered, this, [id] { runCommand(id); });
+    }
+    connect(m_pMenu, &QMenu::aboutToShow, this, &CLogbookView::UpdateMenu);
+    m_pList->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_pList, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { m_pMenu->popup(m_pList->viewport()->mapToGlobal(pos)); });
+    const auto command = [this](unsigned nId) {
+        CListKeys::Command c;
+        c.enabled = [this, nId] {
+            CCmdUI ui;
+            ui.m_nID = nId;
+            if (auto* frame = qobject_cast<CRadioMainFrame*>(GetMainFrame()))
+                frame->OnUpdateCommand(ui);
+            else
+                OnUpdateCommand(ui);
+            return !ui.m_bEnableSet || ui.m_bEnabled;
+        };
+        c.run = [nId] { runCommand(nId); };
+        return c;
+    };
+    new CListKeys(m_pList, command(ID_LOGBOOK_ADD), command(ID_LOGBOOK_DELETE));
+}
+
+void CLogbookView::UpdateMenu()
+{
+    auto* frame = qobject_cast<CRadioMainFrame*>(GetMainFrame());
+    for (QAction* action : m_pMenu->actions()) {
+        const unsigned id = action->property("commandId").toUInt();
+        if (id == 0)
+            continue;
+        CCmdUI ui;
+        ui.m_nID = id;
+        if (frame)
+            frame->OnUpdateCommand(ui);
+        else
+            OnUpdateCommand(ui);
+        action->setEnabled(!ui.m_bEnableSet || ui.m_bEnabled);
+        action->setCheckable(ui.m_bCheckSet);
+        if (ui.m_bCheckSet)
+            action->setChecked(ui.m_nCheck != 0);
+    }
 }
 
 CLogbookView::~CLogbookView() = default;

@@ -12,6 +12,7 @@
 
 class CCmdUI;
 class COwnListCtrl;
+class QMenu;
 
 class CLogbookDoc : public CDocument {
     Q_OBJECT
@@ -32,12 +33,17 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The keyboard goes on to the list: a window restored from its icon
+    // and brought forward by a command keeps it on its frame otherwise,
+    // where no key of the list works.
+    void focusInEvent(QFocusEvent* event) override;
 };
 
 class CLogbookView : public CView {
     Q_OBJECT
 public:
     enum Command : unsigned {
+        ID_LOGBOOK_ADD = 33026,  // the main window's Toggle Add
         ID_LOGBOOK_RELOAD = 33028,
         ID_LOGBOOK_SORT = 33033,
         ID_LOGBOOK_FILTER = 33034,
@@ -64,6 +70,10 @@ public:
     void OnUpdateCommand(CCmdUI& cmdUI) const;
 
     COwnListCtrl* GetList() const { return m_pList; }
+    // The list's context menu: the logbook's commands, as its toolbar
+    // carries them, for the keyboard (the Menu key or Shift+F10) and the
+    // right button; Insert and Delete in the list run Toggle Add and Delete.
+    QMenu* GetMenu() const { return m_pMenu; }
     const CLogbookQuery& GetQuery() const { return m_query; }
     // The UniqueID of each list row.
     const QStringList& GetRowIds() const { return m_rowIds; }
@@ -72,7 +82,11 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // The menu's items take the states the toolbar's buttons show.
+    void UpdateMenu();
+
     COwnListCtrl* m_pList;
+    QMenu* m_pMenu;
     CLogbookQuery m_query;
     QStringList m_rowIds;
     QList<qint64> m_rowPlaces;  // each list row's place in the file

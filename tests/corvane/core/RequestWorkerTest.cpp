@@ -339,9 +339,9 @@ TEST(WebPage, AServerThatNeverFallsSilentIsGivenUpAtTheOverallLimit)
     ASSERT_TRUE(ended) << "the read still went on after 10 s, its limit being 1.5 s";
     EXPECT_FALSE(ok);
     EXPECT_EQ(page.GetError(), tooSlow);
-    EXPECT_EQ(tooSlow, "The page was not read: it did not arrive within 2 seconds");
+    EXPECT_EQ(tooSlow, "It did not arrive within 2 seconds");
     EXPECT_EQ(page.GetLines().value(0), "first line") << "what arrived is kept, as for a broken transfer";
-    EXPECT_EQ(CWebPage::TooSlowText(), "The page was not read: it did not arrive within 60 seconds");
+    EXPECT_EQ(CWebPage::TooSlowText(), "It did not arrive within 60 seconds");
 }
 
 TEST(WebPage, HttpErrorIsAFailureWithThePageKept)
@@ -370,7 +370,7 @@ TEST(WebPage, APageLargerThanAnyDxPageIsRefusedWithoutBeingKept)
         EXPECT_EQ(page.GetError(), CWebPage::TooLargeText());
         EXPECT_TRUE(page.GetLines().isEmpty());
     }
-    EXPECT_EQ(CWebPage::TooLargeText(), "The page was not read: it is larger than 2 MB, and no DX-spot page is");
+    EXPECT_EQ(CWebPage::TooLargeText(), "It is larger than 2 MB, and no DX-spot page is that large");
 
     // A page of just the largest size is read whole, either way.
     server.body.truncate(CWebPage::kMaxPageBytes);

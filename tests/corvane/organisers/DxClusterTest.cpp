@@ -96,34 +96,43 @@ TEST(DxSpotPage, CutsSpotLinesByColumns)
     EXPECT_EQ(CDxSpotPage::GetCell("ab  cd  ef", 2, 5), "cd");
 }
 
-TEST(DxSpotPage, ShowsTheCharactersOfReferencesWithTheColumnsWhereThePageShowsThem)
+TEST(DxSpotPage, CutsTheColumnsFromThePagesCharactersAndThenShowsEachFieldsReferences)
 {
-    // The page's source writes "<" as "&lt;": its columns count what the
-    // page shows.
+    // The server lays its columns out by the characters of its page: a
+    // "&amp;" takes five places, and the fields after it stay where they are.
     const struct {
         const char* shown;   // the comment as the page shows it
-        const char* source;  // ... and as its source writes it
+        const char* source;  // ... and as its source writes it, in the column
     } cases[] = {
         {"<loud> & clear", "&lt;loud&gt; &amp; clear"},
-        {"\"up 2\" 'qrz'", "&quot;up 2&quot; &apos;qrz&apos;"},
+        {"\"up\" 'qrz'", "&quot;up&quot; &apos;qrz&apos;"},
         {"A&B 599", "A&#38;B&nbsp;599"},
         {"x<y", "x&#x3C;y"},
         {"R&R no; &bogus; stays", "R&R no; &bogus; stays"},
+        {"599", "&nbsp;599&nbsp;"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source);
-        QString line = spotLine("G4ABC", "14025.3", "VP8LP", QString::fromLatin1(c.shown), "1203 12 Mar");
-        line.replace(QString::fromLatin1(c.shown), QString::fromLatin1(c.source));
+        const QString line = spotLine("G4ABC", "14025.3", "VP8LP", QString::fromLatin1(c.source), "1203 12 Mar");
         const CDxSpotPage::Spot spot = CDxSpotPage::ParseSpotLine(line);
         EXPECT_EQ(spot.strComment, QString::fromLatin1(c.shown));
         EXPECT_EQ(spot.strTime, "1203 12 Mar");
         EXPECT_EQ(spot.strDx, "VP8LP");
+        EXPECT_EQ(spot.strFrequency, " 14025.3");
+        EXPECT_EQ(spot.strSpotter, "G4ABC");
     }
-    // A DX call the source writes with a reference.
-    EXPECT_EQ(CDxSpotPage::ParseSpotLine(spotLine("G4ABC", "14025.3", "K1&AB", "", "1203 12 Mar")
-                                             .replace(QStringLiteral("K1&AB"), QStringLiteral("K1&amp;AB")))
-                  .strDx,
-              "K1&AB");
+    // A spotter and a DX call the source writes with a reference: every
+    // column after them where the server put it.
+    const CDxSpotPage::Spot spot =
+        CDxSpotPage::ParseSpotLine(spotLine("DL1&amp;B", "7012.5", "K1&amp;AB", "a &lt;b", "1203 12 Mar"));
+    EXPECT_EQ(spot.strSpotter, "DL1&B");
+    EXPECT_EQ(spot.strFrequency, " 7012.5");
+    EXPECT_EQ(spot.strDx, "K1&AB");
+    EXPECT_EQ(spot.strComment, "a <b");
+    EXPECT_EQ(spot.strTime, "1203 12 Mar");
+    uint32_t hz = 0;
+    EXPECT_TRUE(CDxSpotPage::FrequencyToHz(spot.strFrequency, hz));
+    EXPECT_EQ(hz, 7012500u);
 }
 
 TEST(DxSpotPage, EveryNamedCharacterOfHtmlIsShown)
@@ -159,8 +168,8 @@ TEST(DxSpotPage, EveryNamedCharacterOfHtmlIsShown)
         EXPECT_EQ(CHtmlCharacterNames::Text(QString::fromLatin1(o.name)), o.text) << o.name;
     EXPECT_EQ(CHtmlCharacterNames::Count(), 2125) << "every name of HTML that ends in ';'";
 
-    // In a spot line the columns after such a character stay where the page
-    // shows them: the time is not lost.
+    // In a spot line such a character is shown in its field, and the
+    // columns after it stay where the server put them: the time is not lost.
     const struct {
         const char* source;
         QString shown;
@@ -172,8 +181,7 @@ TEST(DxSpotPage, EveryNamedCharacterOfHtmlIsShown)
     };
     for (const auto& c : comments) {
         SCOPED_TRACE(c.source);
-        QString line = spotLine("F5XYZ", "7012.5", "TU2X", c.shown, "1203 12 Mar");
-        line.replace(c.shown, QString::fromLatin1(c.source));
+        const QString line = spotLine("F5XYZ", "7012.5", "TU2X", QString::fromLatin1(c.source), "1203 12 Mar");
         const CDxSpotPage::Spot spot = CDxSpotPage::ParseSpotLine(line);
         EXPECT_EQ(spot.strComment, c.shown);
         EXPECT_EQ(spot.strTime, "1203 12 Mar");
@@ -455,6 +463,92 @@ TEST_F(DxWindow, AFailedFetchEmptiesTheListAndTheNextGoodPageShowsAgain)
     EXPECT_EQ(asked, 1);
 }
 
+// Whatever failed before, the page read next is the one the title tells:
+// its heading, "DX Cluster" without one, or that it held no spots; never
+// the failure's words, which named another page. A page read first tells
+// itself as well.
+TEST_F(DxWindow, APageReadAfterAFailureIsTheOneItsTitleTells)
+{
+    const QByteArray headless = QStringLiteral("<HTML>\n<PRE>%1\n%2\n</PRE>\n</HTML>\n").arg(kSpots[0], kSpots[1]).toLatin1();
+    const struct {
+        const char* what;
+        QByteArray body;
+        QString title;
+        int rows;
+    } pages[] = {
+        {"an empty page", QByteArray(), "DX Cluster - the page held no spots", 0},
+        {"spots without a heading", headless, "DX Cluster", 2},
+        {"the page read before the failure", page("DX spots on all bands", kSpots), "DX spots on all bands", 3},
+        {"a heading and no spots", page("Spots on 70 MHz", {}), "Spots on 70 MHz - the page held no spots", 0},
+    };
+    const struct {
+        const char* what;
+        webtest::LocalHttpServer::Behaviour behaviour;
+    } failures[] = {
+        {"404", webtest::LocalHttpServer::NotFound},
+        {"a page cut off", webtest::LocalHttpServer::BreakAfterBody},
+    };
+    GetRegistry().WriteDialogString(345, 1413, "25 DX");
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.what);
+        // Read first, with nothing before it.
+        dialog.reset();
+        open();
+        server.behaviour = webtest::LocalHttpServer::Serve;
+        server.body = p.body;
+        ASSERT_TRUE(fetchAndWait());
+        EXPECT_EQ(dialog->windowTitle(), p.title);
+        EXPECT_EQ(dialog->Spots()->GetItemCount(), p.rows);
+        for (const auto& f : failures) {
+            SCOPED_TRACE(f.what);
+            server.behaviour = webtest::LocalHttpServer::Serve;
+            server.body = page("Spots before", {kSpots[2]});
+            ASSERT_TRUE(fetchAndWait());
+            ASSERT_EQ(dialog->windowTitle(), "Spots before");
+            server.behaviour = f.behaviour;
+            ASSERT_TRUE(fetchAndWait());
+            const QString failed = dialog->windowTitle();
+            EXPECT_TRUE(failed.startsWith("DX Cluster - the page was not read: ")) << failed.toStdString();
+            EXPECT_TRUE(failed.mid(36, 1) == failed.mid(36, 1).toLower()) << failed.toStdString();
+            if (f.behaviour == webtest::LocalHttpServer::NotFound)
+                EXPECT_EQ(failed, "DX Cluster - the page was not read: error transferring " +
+                                      server.url("/dxs/dx25.html?") + " - server replied: Not Found");
+            EXPECT_EQ(dialog->Spots()->GetItemCount(), 0);
+
+            server.behaviour = webtest::LocalHttpServer::Serve;
+            server.body = p.body;
+            orgtest::whenModal<CDxServerDialog>([](CDxServerDialog* d) { d->GetOkButton()->click(); });
+            ASSERT_TRUE(fetchAndWait());
+            EXPECT_EQ(dialog->windowTitle(), p.title) << "after " << failed.toStdString();
+            EXPECT_EQ(dialog->Spots()->GetItemCount(), p.rows);
+        }
+    }
+}
+
+// A failure's caption is one of the window's own: its name, what became of
+// the page, and the reader's reason reading on in the sentence.
+TEST(DxClusterDialog, AFailureIsCaptionedAsThePagesOtherOutcomes)
+{
+    const struct {
+        QString error;
+        QString caption;
+    } cases[] = {
+        {"Connection closed", "DX Cluster - the page was not read: connection closed"},
+        {"Host dxspots.invalid not found", "DX Cluster - the page was not read: host dxspots.invalid not found"},
+        {"SSL handshake failed", "DX Cluster - the page was not read: SSL handshake failed"},
+        {CWebPage::TooLargeText(),
+         "DX Cluster - the page was not read: it is larger than 2 MB, and no DX-spot page is that large"},
+        {"Unknown error starting Internet session",
+         "DX Cluster - the page was not read: unknown error starting Internet session"},
+        {"", "DX Cluster - the page was not read"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CDxClusterDialog::NotReadCaption(c.error), c.caption) << c.error.toStdString();
+    for (const QString& caption : {CDxClusterDialog::NoSpotsCaption({}), CDxClusterDialog::TooManySpotsCaption(),
+                                   CDxClusterDialog::NoHostCaption()})
+        EXPECT_TRUE(caption.startsWith("DX Cluster - ")) << caption.toStdString();
+}
+
 TEST_F(DxWindow, APageOfLoneAmpersandsIsListed)
 {
     // Nearly the largest page read, in one spot line: no '&' starts a
@@ -538,7 +632,7 @@ TEST_F(DxWindow, APageBeyondAnyDxPageIsRefusedWithAMessageAndTheNextGoodPageShow
         QString caption;
         int rows;
     } cases[] = {
-        {"50 MB", huge, CWebPage::TooLargeText(), 0},
+        {"50 MB", huge, "DX Cluster - the page was not read: it is larger than 2 MB, and no DX-spot page is that large", 0},
         {"one spot too many", tooMany, CDxClusterDialog::TooManySpotsCaption(), 0},
         {"as many spots as may be", page("Many", many), "Many", CDxSpotPage::kMaxSpots},
     };
@@ -556,7 +650,7 @@ TEST_F(DxWindow, APageBeyondAnyDxPageIsRefusedWithAMessageAndTheNextGoodPageShow
         EXPECT_EQ(dialog->Spots()->GetItemCount(), c.rows);
         // A page that was not read offers the server for correcting at the
         // next refresh; it is kept.
-        if (c.caption == CWebPage::TooLargeText())
+        if (c.caption == CDxClusterDialog::NotReadCaption(CWebPage::TooLargeText()))
             orgtest::whenModal<CDxServerDialog>([](CDxServerDialog* d) { d->GetOkButton()->click(); });
     }
 }

@@ -577,10 +577,11 @@ TEST_F(LogbookStore, ALogbookDeletedWhileOpenIsStartedAnewAtItsPath)
     QFile::remove(moved);
 }
 
-// A logbook whose folder cannot be written, or whose disk is full: the
-// contact is kept, told once with the file and why, stored once the file
-// can take it (the first kept first), and told as lost at closing if not.
-TEST_F(LogbookStore, AnEntryTheFileCannotTakeIsKeptToldOnceAndStoredLater)
+// A logbook whose folder or file cannot be written, or whose disk is full:
+// the contact is kept, told at each Add with the file and the same true
+// reason (never as a file that is no logbook), stored once the file can
+// take it (the first kept first), and told as lost at closing if not.
+TEST_F(LogbookStore, AnEntryTheFileCannotTakeIsKeptToldAtEachAddAndStoredLater)
 {
     testsupport::SmallDisk small(testsupport::dataFolder() + QStringLiteral("/small"));
     if (small.RanInItsOwnProcess())
@@ -594,13 +595,20 @@ TEST_F(LogbookStore, AnEntryTheFileCannotTakeIsKeptToldOnceAndStoredLater)
         // Makes the file unwritable; returns the undoing.
         std::function<std::function<void()>()> block;
         const char* reason;
+        // Whether the logbook can still be read: a write refused midway
+        // leaves a change the engine must undo, by writing, before it reads.
+        bool readable = true;
     };
     // The folder made immutable (as root passes every permission): the file
     // in it can be written, the engine's journal beside it cannot be made.
     const QString immutable = testsupport::dataFolder() + QStringLiteral("/immutable");
-    auto chattr = [&](const char* flag) {
-        return QProcess::execute(QStringLiteral("chattr"), {QString::fromLatin1(flag), immutable}) == 0;
+    // The logbook file itself made immutable, its folder left writable.
+    const QString fixedFolder = testsupport::dataFolder() + QStringLiteral("/immutable file");
+    const QString fixedFile = fixedFolder + QStringLiteral("/FT-817 Logbook.mdb");
+    auto chattrOn = [](const char* flag, const QString& path) {
+        return QProcess::execute(QStringLiteral("chattr"), {QString::fromLatin1(flag), path}) == 0;
     };
+    auto chattr = [&](const char* flag) { return chattrOn(flag, immutable); };
     // Whatever fails on the way, the test's folder can be removed after it.
     struct Unfreeze {
         std::function<void()> undo;
@@ -608,6 +616,8 @@ TEST_F(LogbookStore, AnEntryTheFileCannotTakeIsKeptToldOnceAndStoredLater)
     } unfreeze{[&] {
         if (QFileInfo::exists(immutable))
             chattr("-i");
+        if (QFileInfo::exists(fixedFile))
+            chattrOn("-i", fixedFile);
     }};
     std::unique_ptr<testsupport::BlockedFolder> blocked;
     const QString folder = testsupport::dataFolder() + QStringLiteral("/logbook folder");
@@ -631,6 +641,12 @@ TEST_F(LogbookStore, AnEntryTheFileCannotTakeIsKeptToldOnceAndStoredLater)
              return std::function<void()>([&] { chattr("-i"); });
          },
          "Operation not permitted"},
+        {"an immutable logbook file under an open logbook", fixedFile, true,
+         [&] {
+             EXPECT_TRUE(chattrOn("+i", fixedFile));
+             return std::function<void()>([&] { chattrOn("-i", fixedFile); });
+         },
+         "Operation not permitted", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -641,33 +657,48 @@ TEST_F(LogbookStore, AnEntryTheFileCannotTakeIsKeptToldOnceAndStoredLater)
             if (!chattr("+i") || !chattr("-i"))
                 continue;  // a file system without the flag
         }
+        if (c.logbook == fixedFile) {
+            QDir().mkpath(fixedFolder);
+            QFile probe(fixedFolder + QStringLiteral("/flag"));
+            ASSERT_TRUE(probe.open(QIODevice::WriteOnly));
+            probe.close();
+            const bool flagged = chattrOn("+i", probe.fileName()) && chattrOn("-i", probe.fileName());
+            probe.remove();
+            if (!flagged)
+                continue;  // a file system without the flag
+        }
         store = std::make_unique<CLogbookDatabase>(c.logbook);
         store->SetClock([this] { return clock; });
         const bool bOpenBefore = c.openBefore;
-        if (bOpenBefore)
+        QString oldId;
+        if (bOpenBefore) {
             add(entry("OLD1", tmAt(2024, 4, 1, 9, 0)));
+            oldId = reload().value(0).strUniqueId;
+        }
         const std::function<void()> unblock = c.block();
 
+        const QString told = QStringLiteral("Error adding Logbook entry: \"%1\" could not be written (%2). The entry "
+                                            "is kept and added to the logbook as soon as the file can be written, and "
+                                            "when the program closes.")
+                                 .arg(QDir::toNativeSeparators(c.logbook), QLatin1String(c.reason));
         CLogbookRequest first = entry("DL1ABC", tmAt(2024, 4, 1, 10, 0));
         EXPECT_FALSE(store->Add(first));
         EXPECT_EQ(first.nDone, 0);
         EXPECT_EQ(first.nKept, 1);
         ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
-        const QString told = testsupport::prompter().m_boxes[0].text;
-        EXPECT_EQ(told, QStringLiteral("Error adding Logbook entry: \"%1\" could not be written (%2). The entry is "
-                                       "kept and added to the logbook as soon as the file can be written, and when "
-                                       "the program closes.")
-                            .arg(QDir::toNativeSeparators(c.logbook), QLatin1String(c.reason)));
+        EXPECT_EQ(testsupport::prompter().m_boxes[0].text, told);
         CLogbookRequest second = entry("DL2XYZ", tmAt(2024, 4, 1, 10, 5));
         EXPECT_FALSE(store->Add(second));
         EXPECT_EQ(second.nKept, 1);
-        EXPECT_EQ(testsupport::prompter().m_boxes.size(), 1) << "told once";
+        ASSERT_EQ(testsupport::prompter().m_boxes.size(), 2) << "told at each Add";
+        EXPECT_EQ(testsupport::prompter().m_boxes[1].text, told) << "the same reason";
         EXPECT_EQ(CLogbookDatabase::KeptCount(c.logbook), 2);
+        // Tried again meanwhile without a word.
         EXPECT_EQ(CPendingWrites::RetryKept(), 1);
+        EXPECT_EQ(testsupport::prompter().m_boxes.size(), 2);
 
         if (bOpenBefore) {
             // A deletion the file cannot take is said too, and the entry stays.
-            const QString oldId = reload().value(0).strUniqueId;
             testsupport::prompter().clear();
             EXPECT_EQ(store->Delete({oldId}), 0);
             ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
@@ -675,7 +706,28 @@ TEST_F(LogbookStore, AnEntryTheFileCannotTakeIsKeptToldOnceAndStoredLater)
                 QStringLiteral("Error deleting Logbook entries: \"%1\" could not be written (%2).")
                     .arg(QDir::toNativeSeparators(c.logbook), QLatin1String(c.reason))))
                 << testsupport::prompter().m_boxes[0].text.toStdString();
-            EXPECT_EQ(column(reload(), 1), QStringList({"OLD1"}));
+            if (c.readable) {
+                EXPECT_EQ(column(reload(), 1), QStringList({"OLD1"}));
+            } else {
+                // Read again, it says the same: no other program's lock, no
+                // file that is not a logbook.
+                testsupport::prompter().clear();
+                QList<CLogbookDatabase::Row> rows;
+                EXPECT_FALSE(store->Reload(100, {}, rows));
+                ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+                EXPECT_EQ(testsupport::prompter().m_boxes[0].text,
+                          QStringLiteral("Error reading Logbook table: \"%1\" could not be written (%2). Reload reads "
+                                         "it once the file can be written.")
+                              .arg(QDir::toNativeSeparators(c.logbook), QLatin1String(c.reason)));
+                // A second store, as the program's next start opens it.
+                testsupport::prompter().clear();
+                CLogbookDatabase other(c.logbook);
+                EXPECT_FALSE(other.Open());
+                ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+                EXPECT_EQ(testsupport::prompter().m_boxes[0].text,
+                          QStringLiteral("Couldn't open Logbook database: \"%1\" could not be written (%2).")
+                              .arg(QDir::toNativeSeparators(c.logbook), QLatin1String(c.reason)));
+            }
         }
 
         // Closing while it still cannot be written names each entry as lost.

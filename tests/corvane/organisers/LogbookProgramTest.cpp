@@ -10,6 +10,8 @@
 //   build/tests/corvane_organisers_tests --gtest_filter='LogbookProgram.Screenshots'
 // (one command line).
 #include "ProgramFixture.h"
+#include "corvane/core/MainFrame.h"
+#include "corvane/core/ReceiverCoverage.h"
 #include "corvane/frontpanel/FrequencyDisplay.h"
 #include "corvane/organisers/LogbookAdd.h"
 #include "corvane/organisers/LogbookDatabase.h"
@@ -31,6 +33,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 
@@ -319,6 +322,59 @@ TEST_F(LogbookProgram, ASpotClickedInTheDxWindowTunesTheRadio)
     frame->OnCommand(CRadioMainFrame::ID_DX_CLUSTER);
     EXPECT_TRUE(dx->isVisible());
     EXPECT_EQ(frame->GetToolWindow(CRadioMainFrame::ID_DX_CLUSTER), dx) << "one window for the whole run";
+}
+
+// A spot the FT-817 cannot receive, in the radio's range of numbers or
+// above it, or one whose frequency is no number: nothing reaches the radio,
+// and the status bar says why. A spot it receives is tuned after them.
+TEST_F(LogbookProgram, ASpotTheRadioCannotTakeSendsNothingAndSaysWhy)
+{
+    server.body = QStringLiteral("<HTML>\n<H4>Spots</H4>\n<PRE>%1\n%2\n%3\n%4\n</PRE>\n</HTML>\n")
+                      .arg(orgtest::spotLine("JA1ABC", "475000.0", "JA1XYZ", "UHF", "1203 12 Mar"),
+                           orgtest::spotLine("G4ABC", "1296200.0", "G3XYZ", "23cm EME", "1202 12 Mar"),
+                           "ABCDEFGHIJKLMNOPQRSTUVW",
+                           orgtest::spotLine("DL1XYZ", "7012.5", "3Y0J", "Bouvet", "1201 12 Mar"))
+                      .toLatin1();
+    frame->OnCommand(CRadioMainFrame::ID_DX_CLUSTER);
+    auto* dx = qobject_cast<CDxClusterDialog*>(frame->GetToolWindow(CRadioMainFrame::ID_DX_CLUSTER));
+    ASSERT_NE(dx, nullptr);
+    dx->UpdatesButton()->Click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dx->Spots()->GetItemCount() == 4; }, 5000));
+    const struct {
+        int row;
+        const char* cell;
+        QString told;
+    } spots[] = {
+        {0, " 475000.0", CReceiverCoverage::RefusedText(475000000)},
+        {1, " 1296200.0", "The FT-817 cannot receive 1296200.0 kHz: it receives " + CReceiverCoverage::LimitsText() + "."},
+        {2, "JKLMNOPQ.0", "The spot's frequency \"JKLMNOPQ.0\" is not a number of kHz: nothing was sent to the radio."},
+    };
+    auto click = [&](int row) {
+        QTreeWidgetItem* item = dx->Spots()->topLevelItem(row);
+        dx->Spots()->setCurrentItem(item);
+        emit dx->Spots()->itemClicked(item, 0);
+    };
+    for (const auto& spot : spots) {
+        SCOPED_TRACE(spot.cell);
+        ASSERT_EQ(dx->Spots()->GetItemText(spot.row, 1), QString::fromLatin1(spot.cell));
+        const int seen = int(sim->frames().size());
+        frame->statusBar()->showMessage(CMainFrame::IdleMessage());
+        click(spot.row);
+        EXPECT_EQ(frame->statusBar()->currentMessage(), spot.told);
+        // The front panel has polled since: anything the click sent is in.
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            const QList<QByteArray> frames = sim->frames();
+            for (int i = seen; i < frames.size(); ++i)
+                if (frames[i].size() == 5 && uint8_t(frames[i][4]) == 0x03)
+                    return true;
+            return false;
+        }, 5000));
+        for (const QByteArray& f : sim->frames().mid(seen))
+            EXPECT_NE(uint8_t(f[4]), 0x01) << "a frequency was sent: " << f.toHex().toStdString();
+    }
+    const int seen = int(sim->frames().size());
+    click(3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sim->frames().mid(seen).contains(QByteArray::fromHex("0070125001")); }, 5000));
 }
 
 TEST_F(LogbookProgram, Screenshots)
