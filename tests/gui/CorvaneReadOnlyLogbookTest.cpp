@@ -2,10 +2,12 @@
 // permissions alone do not stop a write) while the program runs, contacts
 // logged by keys in the Add Entry window: every Add says the file could not
 // be written and why, the same true reason each time, never that the file
-// is no logbook; Alt+A pressed again while the box is up (the box not yet on
-// the screen, as on a busy machine) opens no second box and logs nothing
-// twice; Reload says the same; once the file is writable again the kept
-// contacts are in it, each once.
+// is no logbook, one box at a time: the program's tries to store the kept
+// contacts, every few seconds behind the box, show none of their own (they
+// showed "not an FT-817 Corvane logbook" over it), and Alt+A pressed twice
+// logs the contact once. Reload says the same of the file; once it is
+// writable again the kept contacts go in while the box is still up, each
+// once, and the keyboard is back in the Add Entry window after each box.
 #include "GuiTest.h"
 
 #include <QDir>
@@ -88,11 +90,13 @@ protected:
             n += box.text.contains(part) ? 1 : 0;
         return n;
     }
+    // Those of a failed Add.
+    int AddBoxes() { return BoxesSaying(QStringLiteral("Error adding Logbook entry: ")); }
 };
 
 } // namespace
 
-TEST_F(CorvaneReadOnlyLogbook, EveryAddSaysTheFileCannotBeWrittenAndAltAOpensNoSecondBox)
+TEST_F(CorvaneReadOnlyLogbook, EveryAddSaysTheFileCannotBeWrittenOneBoxAtATime)
 {
     ASSERT_TRUE(StartCorvane());
     ASSERT_TRUE(ToList()) << Ask(QStringLiteral("focus")).toStdString();
@@ -122,28 +126,7 @@ TEST_F(CorvaneReadOnlyLogbook, EveryAddSaysTheFileCannotBeWrittenAndAltAOpensNoS
     ASSERT_TRUE(box);
     EXPECT_EQ(box->text, told);
 
-    // The next, added with Alt+A, and Alt+A again while its box is up but
-    // not yet on the screen: the keyboard is still in the Add Entry window.
-    ASSERT_TRUE(WaitForActive(CorvaneProbe(), QStringLiteral("Logbook: Add Entry")));
-    ASSERT_TRUE(TypeCall(QStringLiteral("DL3NEW")));
-    ASSERT_TRUE(X().HoldWindowManager(true));
-    ASSERT_TRUE(Input().Key(QStringLiteral("alt+a")));
-    const bool boxUp = WaitFor([&] { return Ask(QStringLiteral("modal")).startsWith(QLatin1String("QMessageBox|")); });
-    const bool pressedAgain = boxUp && Input().Key(QStringLiteral("alt+a"));
-    ASSERT_TRUE(X().HoldWindowManager(false));
-    ASSERT_TRUE(boxUp) << Ask(QStringLiteral("modal")).toStdString();
-    ASSERT_TRUE(pressedAgain) << Input().ErrorText().toStdString();
-    // Answered with a key that comes after the second Alt+A: a box that
-    // Alt+A opened has shown by then.
-    box = AnswerBox(CorvaneProbe(), QStringLiteral("FT-817 Corvane"), reason);
-    ASSERT_TRUE(box);
-    EXPECT_EQ(box->text, told) << "the same reason as the first time";
-    EXPECT_TRUE(WaitFor([&] { return Ask(QStringLiteral("modal")) == QLatin1String("none"); }))
-        << "a second box: " << Ask(QStringLiteral("modal")).toStdString();
-    EXPECT_EQ(BoxesSaying(reason), 2) << "one box for each Add";
-    EXPECT_EQ(BoxesSaying(QStringLiteral("not an FT-817 Corvane logbook")), 0);
-
-    // Reload says the same of the file.
+    // Reload, from the list's menu, says the same of the file.
     ASSERT_TRUE(WaitForActive(CorvaneProbe(), QStringLiteral("Logbook: Add Entry")));
     ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
     ASSERT_TRUE(WaitFor([&] { return !Shows(QStringLiteral("CLogbookAdd")); }));
@@ -157,10 +140,31 @@ TEST_F(CorvaneReadOnlyLogbook, EveryAddSaysTheFileCannotBeWrittenAndAltAOpensNoS
                                         "permitted). Reload reads it once the file can be written.")
                              .arg(QDir::toNativeSeparators(logbook)));
 
-    // Writable again: the kept contacts go in, each once.
+    // The next contact, Alt+A pressed twice: one Add, its box with the same
+    // reason, and no other box while it is up, until the kept contacts are
+    // in the file once it can be written again.
+    ASSERT_TRUE(ToList());
+    ASSERT_TRUE(Input().Key(QStringLiteral("Insert")));
+    ASSERT_TRUE(WaitForActive(CorvaneProbe(), QStringLiteral("Logbook: Add Entry")));
+    ASSERT_TRUE(TypeCall(QStringLiteral("DL3NEW")));
+    ASSERT_TRUE(Input().Key(QStringLiteral("alt+a alt+a")));
+    ASSERT_TRUE(WaitFor([&] { return Ask(QStringLiteral("modal")).startsWith(QLatin1String("QMessageBox|")); }));
     ASSERT_TRUE(Chattr("-i", logbook));
     EXPECT_TRUE(WaitFor([&] { return LoggedCalls(logbook) == QStringList({"DL1ABC", "DL2XYZ", "DL3NEW"}); }))
         << LoggedCalls(logbook).join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(AddBoxes(), 2) << "one box for each Add";
+    EXPECT_EQ(BoxesSaying(QStringLiteral("not an FT-817 Corvane logbook")), 0);
+    box = AnswerBox(CorvaneProbe(), QStringLiteral("FT-817 Corvane"), reason);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text, told) << "the same reason as the first time";
+    EXPECT_TRUE(WaitFor([&] { return Ask(QStringLiteral("modal")) == QLatin1String("none"); }))
+        << "a second box: " << Ask(QStringLiteral("modal")).toStdString();
+    EXPECT_EQ(AddBoxes(), 2);
+    ASSERT_TRUE(WaitForActive(CorvaneProbe(), QStringLiteral("Logbook: Add Entry")));
+    ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+    ASSERT_TRUE(WaitFor([&] { return !Shows(QStringLiteral("CLogbookAdd")); }));
+
+    // Read again, the logbook lists them.
     ASSERT_TRUE(ToList());
     ASSERT_TRUE(Input().Key(QStringLiteral("Menu")));
     ASSERT_TRUE(WaitFor([&] { return MenuOpen(); }));

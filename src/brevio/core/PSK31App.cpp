@@ -17,7 +17,6 @@
 #include "shared/Registry.h"
 #include "shared/ui/MdiCaption.h"
 #include "shared/ui/AltLetterKeys.h"
-#include "shared/ui/ModalKeyGuard.h"
 #include "shared/ui/FocusMark.h"
 #include "shared/ui/MdiAreaFitter.h"
 #include "shared/TextToSpeech.h"
@@ -213,7 +212,6 @@ bool CPSK31App::InitInstance(const QStringList& arguments)
     CFocusReturn::Install();
     CFocusMark::Install();
     CAltLetterKeys::Install();
-    CModalKeyGuard::Install();
     if (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) {
         if (platform::messageBox(nullptr, QStringLiteral("Really reset this program's settings?"),
                                  platform::program().name,

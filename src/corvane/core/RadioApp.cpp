@@ -22,7 +22,6 @@
 #include "shared/SupportMail.h"
 #include "shared/ui/BaseDialog.h"
 #include "shared/ui/AltLetterKeys.h"
-#include "shared/ui/ModalKeyGuard.h"
 #include "shared/ui/FocusMark.h"
 #include "shared/ui/FocusReturn.h"
 #include "shared/ui/HelpKey.h"
@@ -148,7 +147,6 @@ bool CRadioApp::InitInstance()
     CFocusReturn::Install();
     CFocusMark::Install();
     CAltLetterKeys::Install();
-    CModalKeyGuard::Install();
 
     ResetSettingsIfShift(QStringLiteral("Software/%1/%2").arg(QLatin1String(platform::kOrganisation),
                                                               platform::program().name),

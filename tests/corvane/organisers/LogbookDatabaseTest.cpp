@@ -9,6 +9,7 @@
 #include "support/BlockedFolder.h"
 #include "support/ScriptedPrompter.h"
 #include "support/SmallDisk.h"
+#include "support/TagFiles.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -22,6 +23,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <gtest/gtest.h>
+#include <functional>
 #include <iterator>
 #include <memory>
 
@@ -761,6 +763,57 @@ TEST_F(LogbookStore, AnEntryTheFileCannotTakeIsKeptToldAtEachAddAndStoredLater)
         store.reset();
         blocked.reset();
     }
+}
+
+// Kept entries are tried again every few seconds behind whatever the
+// operator does: that never shows a box, even when the file has become one
+// that is no logbook; the operator's next Add says so, once.
+TEST_F(LogbookStore, KeptEntriesAreTriedAgainWithoutABoxEvenWhenTheFileIsNoLogbookNow)
+{
+    const QString folder = testsupport::dataFolder() + QStringLiteral("/replaced");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString logbook = folder + QStringLiteral("/FT-817 Logbook.mdb");
+    auto chattr = [&](const char* flag) {
+        return QProcess::execute(QStringLiteral("chattr"), {QString::fromLatin1(flag), logbook}) == 0;
+    };
+    struct Unfreeze {
+        std::function<void()> undo;
+        ~Unfreeze() { undo(); }
+    } unfreeze{[&] { chattr("-i"); }};
+    CPendingWrites::Reset();
+    store = std::make_unique<CLogbookDatabase>(logbook);
+    store->SetClock([this] { return clock; });
+    add(entry("OLD1", tmAt(2024, 4, 1, 9, 0)));
+    if (!chattr("+i"))
+        GTEST_SKIP() << "a file system without the immutable flag";
+    CLogbookRequest first = entry("DL1ABC", tmAt(2024, 4, 1, 10, 0));
+    EXPECT_FALSE(store->Add(first));
+    ASSERT_EQ(first.nKept, 1);
+    ASSERT_TRUE(chattr("-i"));
+
+    // Another program puts a file of its own in its place.
+    const QByteArray foreign("not a logbook\n");
+    {
+        QFile file(logbook);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(foreign);
+    }
+    testsupport::prompter().clear();
+    EXPECT_EQ(CPendingWrites::RetryKept(), 1);
+    EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty()) << testsupport::prompter().m_boxes.value(0).text.toStdString();
+    EXPECT_EQ(CLogbookDatabase::KeptCount(logbook), 1);
+
+    CLogbookRequest second = entry("DL2XYZ", tmAt(2024, 4, 1, 10, 5));
+    EXPECT_FALSE(store->Add(second));
+    EXPECT_EQ(second.nKept, 1);
+    ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+    EXPECT_EQ(testsupport::prompter().m_boxes[0].text,
+              QStringLiteral("Error adding Logbook entry: \"%1\" could not be written (it is not an FT-817 Corvane "
+                             "logbook: it is not an SQLite database). The entry is kept and added to the logbook as "
+                             "soon as the file can be written, and when the program closes.")
+                  .arg(QDir::toNativeSeparators(logbook)));
+    EXPECT_EQ(testsupport::FileBytes(logbook), foreign) << "the file is left as it is";
+    CPendingWrites::Reset();
 }
 
 // The logbook window opening where no logbook can be made says which file
