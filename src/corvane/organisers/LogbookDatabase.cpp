@@ -305,7 +305,7 @@ void CLogbookDatabase::ForgetIfGone()
         Close();
 }
 
-CLogbookDatabase::OpenResult CLogbookDatabase::TryOpen(QString* pstrWhy)
+CLogbookDatabase::OpenResult CLogbookDatabase::TryOpen(QString* pstrWhy, bool bQuiet)
 {
     ForgetIfGone();
     if (m_bOpen)
@@ -330,9 +330,12 @@ CLogbookDatabase::OpenResult CLogbookDatabase::TryOpen(QString* pstrWhy)
                            .arg(QDir::toNativeSeparators(m_strPath), why));
             return OpenFailed;
         case ExistingForeign:
-            Report(QStringLiteral("Couldn't open Logbook database: \"%1\" is not an FT-817 Corvane logbook (%2). "
-                                  "The file is left as it is and the logbook stays closed.")
-                       .arg(QDir::toNativeSeparators(m_strPath), why));
+            if (bQuiet && pstrWhy)
+                *pstrWhy = QStringLiteral("it is not an FT-817 Corvane logbook: %1").arg(why);
+            else
+                Report(QStringLiteral("Couldn't open Logbook database: \"%1\" is not an FT-817 Corvane logbook (%2). "
+                                      "The file is left as it is and the logbook stays closed.")
+                           .arg(QDir::toNativeSeparators(m_strPath), why));
             return OpenForeign;
         }
     } else {
@@ -528,15 +531,15 @@ bool CLogbookDatabase::StoreKept(const QString& strPath, QString* pstrWhy)
     if (kept.isEmpty())
         return true;
     // A connection of its own: the program's store may be gone by the time
-    // the program closes.
+    // the program closes. It says nothing itself: it is tried again every
+    // few seconds, behind whatever the operator does, and its callers say
+    // why it failed where the operator asked for it.
     CLogbookDatabase store(strPath);
     QString why;
-    const OpenResult opened = store.TryOpen(&why);
+    const OpenResult opened = store.TryOpen(&why, true);
     if (opened != OpenDone) {
         if (pstrWhy)
-            *pstrWhy = opened == OpenLocked    ? store.LockedText()
-                       : opened == OpenForeign ? QStringLiteral("it is not an FT-817 Corvane logbook")
-                                               : why;
+            *pstrWhy = opened == OpenLocked ? store.LockedText() : why;
         return false;
     }
     while (!kept.isEmpty()) {

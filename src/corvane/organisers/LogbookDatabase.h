@@ -132,9 +132,10 @@ private:
     struct KeptEntry;
     Existing CheckExisting(QString& strWhy, QSqlError& error) const;
     // Open without a word about a lock (each caller says it its own way);
-    // a foreign file is always reported; a file that cannot be opened or
-    // created is reported too, unless pstrWhy takes why.
-    OpenResult TryOpen(QString* pstrWhy = nullptr);
+    // a foreign file is reported unless bQuiet, when pstrWhy takes why; a
+    // file that cannot be opened or created is reported too, unless pstrWhy
+    // takes why.
+    OpenResult TryOpen(QString* pstrWhy = nullptr, bool bQuiet = false);
     // Why the engine could not write the file, in the file system's words
     // where the engine has none of its own ("unable to open database file").
     QString WhyNotWritten(const QSqlError& error) const;
