@@ -85,9 +85,9 @@ bool isLeftUnfinished(const QSqlError& error)
 // every way out: read-only, or (bMayWrite) one that may undo a change left
 // half made in the file, as any program that opens it for writing does,
 // but never creates a file.
-class ReadOnlyLook {
+class SecondLook {
 public:
-    explicit ReadOnlyLook(const QString& strPath, bool bMayWrite = false) : m_strName(nextConnectionName())
+    explicit SecondLook(const QString& strPath, bool bMayWrite = false) : m_strName(nextConnectionName())
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_strName);
         if (bMayWrite) {
@@ -101,7 +101,7 @@ public:
         if (!m_bOpen)
             m_error = db.lastError();
     }
-    ~ReadOnlyLook()
+    ~SecondLook()
     {
         {
             QSqlDatabase db = QSqlDatabase::database(m_strName, false);
@@ -238,10 +238,10 @@ CLogbookDatabase::Existing CLogbookDatabase::CheckExisting(QString& strWhy, QSql
     // it is rather than as a file without tables, and a logbook that cannot
     // be read before it is written (a change left half made in it) as one
     // that cannot be written.
-    std::unique_ptr<ReadOnlyLook> look;
+    std::unique_ptr<SecondLook> look;
     std::unique_ptr<QSqlQuery> tables;
     for (const bool bMayWrite : {false, true}) {
-        look = std::make_unique<ReadOnlyLook>(m_strPath, bMayWrite);
+        look = std::make_unique<SecondLook>(m_strPath, bMayWrite);
         if (!look->IsOpen()) {
             error = look->Error();
             strWhy = error.text();

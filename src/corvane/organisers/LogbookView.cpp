@@ -3,8 +3,8 @@
 #include "corvane/core/CommandPrompts.h"
 #include "corvane/core/MainFrame.h"
 #include "corvane/core/RadioApp.h"
-#include "corvane/frontpanel/RadioMainFrame.h"
 #include "corvane/core/RegisteredMessages.h"
+#include "corvane/frontpanel/RadioMainFrame.h"
 #include "corvane/organisers/LogbookRequests.h"
 #include "corvane/organisers/LogbookSortFilterDialogs.h"
 #include "corvane/organisers/OrganiserCursor.h"
@@ -136,10 +136,7 @@ CLogbookView::CLogbookView(QWidget* parent)
         c.enabled = [this, nId] {
             CCmdUI ui;
             ui.m_nID = nId;
-            if (auto* frame = qobject_cast<CRadioMainFrame*>(GetMainFrame()))
-                frame->OnUpdateCommand(ui);
-            else
-                OnUpdateCommand(ui);
+            CommandState(ui);
             return !ui.m_bEnableSet || ui.m_bEnabled;
         };
         c.run = [nId] { runCommand(nId); };
@@ -148,19 +145,24 @@ CLogbookView::CLogbookView(QWidget* parent)
     new CListKeys(m_pList, command(ID_LOGBOOK_ADD), command(ID_LOGBOOK_DELETE));
 }
 
+void CLogbookView::CommandState(CCmdUI& ui) const
+{
+    // As the main window gives them to the toolbar's buttons.
+    if (auto* frame = qobject_cast<CRadioMainFrame*>(GetMainFrame()))
+        frame->OnUpdateCommand(ui);
+    else
+        OnUpdateCommand(ui);
+}
+
 void CLogbookView::UpdateMenu()
 {
-    auto* frame = qobject_cast<CRadioMainFrame*>(GetMainFrame());
     for (QAction* action : m_pMenu->actions()) {
         const unsigned id = action->property("commandId").toUInt();
         if (id == 0)
             continue;
         CCmdUI ui;
         ui.m_nID = id;
-        if (frame)
-            frame->OnUpdateCommand(ui);
-        else
-            OnUpdateCommand(ui);
+        CommandState(ui);
         action->setEnabled(!ui.m_bEnableSet || ui.m_bEnabled);
         action->setCheckable(ui.m_bCheckSet);
         if (ui.m_bCheckSet)

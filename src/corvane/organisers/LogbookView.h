@@ -82,6 +82,9 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // A command's state (enabled, ticked; ui.m_nID names it) as its
+    // toolbar button shows it.
+    void CommandState(CCmdUI& ui) const;
     // The menu's items take the states the toolbar's buttons show.
     void UpdateMenu();
 
