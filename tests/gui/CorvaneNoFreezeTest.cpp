@@ -237,12 +237,14 @@ TEST_F(CorvaneDxPages, GarbageAndUtf16PagesSayTheyHeldNoSpotsAndNamedCharactersK
         ASSERT_TRUE(ShowsGoodPage()) << Title(QStringLiteral("CDxClusterDialog")).toStdString();
     }
 
-    // Names of characters in the page's source: each is one character on
-    // the page, so the time after them is where it belongs.
-    const QString shown = QString::fromUtf8("Jos\u00e9 \u00e0 Qu\u00e9bec\u2026 \u00b0");
-    QString named = pageText(QStringLiteral("DX spots on 20m"),
-                             {spotLine("VE2ABC", "14025.0", "VP2E", shown, "1210 12 Mar"), kSpots[1]});
-    named.replace(shown, QStringLiteral("Jos&eacute; &agrave; Qu&eacute;bec&hellip; &deg;"));
+    // Names of characters in the page's source take their width there, as
+    // the server lays its columns out: each is shown as its character, and
+    // the columns after them are where the server put them.
+    const QString shown = QString::fromUtf8("Qu\u00e9bec\u2026 \u00b0");
+    const QString named = pageText(QStringLiteral("DX spots on 20m"),
+                                   {spotLine("VE2&amp;C", "14025.0", "VP2E", QStringLiteral("Qu&eacute;bec&hellip; &deg;"),
+                                             "1210 12 Mar"),
+                                    kSpots[1]});
     server.serve(named.toLatin1());
     ASSERT_TRUE(Refresh());
     EXPECT_TRUE(WaitFor([&] { return Title(QStringLiteral("CDxClusterDialog")) == QLatin1String("DX spots on 20m"); }));
@@ -250,7 +252,7 @@ TEST_F(CorvaneDxPages, GarbageAndUtf16PagesSayTheyHeldNoSpotsAndNamedCharactersK
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].split(QLatin1Char('\t')),
               QStringList({QStringLiteral("VP2E"), QStringLiteral(" 14025.0"), QStringLiteral("1210 12 Mar"),
-                           QStringLiteral("VE2ABC"), shown}))
+                           QStringLiteral("VE2&C"), shown}))
         << rows[0].toStdString();
 }
 
