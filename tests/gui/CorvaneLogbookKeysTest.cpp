@@ -114,16 +114,17 @@ protected:
         return ToList() && Input().Key(menuKey) && WaitFor([&] { return MenuOpen(); }) &&
                Input().Key(letter) && WaitFor([&] { return !MenuOpen(); });
     }
-    // The row of the callsign made the current and only selected one by keys.
+    // The row of the callsign made the current and only selected one by
+    // keys: the first row (Home alone leaves a current row unselected, an
+    // arrow key selects the row it goes to), then Down until it is.
     bool SelectCall(const QString& call)
     {
-        if (!ToList() || !Input().Key(QStringLiteral("Home")))
+        if (!ToList() || !Input().Key(QStringLiteral("Home Down Up")) || !WaitFor([&] { return CurrentRow() == 0; }))
             return false;
-        for (int i = 0; i < 10; ++i) {
-            if (WaitFor([&] { return Ask(QStringLiteral("selected ") + kList).startsWith(QStringLiteral("current=")); }, 2000) &&
-                ListedCalls().value(CurrentRow()) == call)
+        for (int row = 0; row < 10; ++row) {
+            if (ListedCalls().value(row) == call)
                 return true;
-            if (!Input().Key(QStringLiteral("Down")))
+            if (!Input().Key(QStringLiteral("Down")) || !WaitFor([&] { return CurrentRow() == row + 1; }))
                 return false;
         }
         return false;

@@ -22,6 +22,7 @@
 #include "shared/ui/OwnListCtrl.h"
 #include "support/LayoutCheck.h"
 #include "support/ShortcutCheck.h"
+#include "support/TestEnvironment.h"
 #include "support/MnemonicGuard.h"
 #include "support/ScriptedPrompter.h"
 
@@ -339,7 +340,7 @@ TEST_F(LogbookProgram, ASpotTheRadioCannotTakeSendsNothingAndSaysWhy)
     auto* dx = qobject_cast<CDxClusterDialog*>(frame->GetToolWindow(CRadioMainFrame::ID_DX_CLUSTER));
     ASSERT_NE(dx, nullptr);
     dx->UpdatesButton()->Click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dx->Spots()->GetItemCount() == 4; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dx->Spots()->GetItemCount() == 4; }, testsupport::longestWaitMs()));
     const struct {
         int row;
         const char* cell;
@@ -368,13 +369,14 @@ TEST_F(LogbookProgram, ASpotTheRadioCannotTakeSendsNothingAndSaysWhy)
                 if (frames[i].size() == 5 && uint8_t(frames[i][4]) == 0x03)
                     return true;
             return false;
-        }, 5000));
+        }, testsupport::longestWaitMs()));
         for (const QByteArray& f : sim->frames().mid(seen))
             EXPECT_NE(uint8_t(f[4]), 0x01) << "a frequency was sent: " << f.toHex().toStdString();
     }
     const int seen = int(sim->frames().size());
     click(3);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sim->frames().mid(seen).contains(QByteArray::fromHex("0070125001")); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sim->frames().mid(seen).contains(QByteArray::fromHex("0070125001")); },
+                                testsupport::longestWaitMs()));
 }
 
 TEST_F(LogbookProgram, Screenshots)
