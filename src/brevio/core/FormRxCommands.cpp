@@ -481,9 +481,16 @@ void CFormRx::ClearAutosaveNote()
 void CFormRx::OnSaveRtf()
 {
     WaitCursor wait;
-    if (m_strRtfFile.isEmpty())
-        m_strRtfFile = QStringLiteral("%1 channel %2.rtf").arg(CVersionInfo().GetProductName()).arg(m_nChannel + 1);
     QString path = m_strRtfFile;
+    // The first save of the channel is offered where the operator last
+    // saved, or among the program's data: never the folder the program was
+    // started in or a folder a file was only read from, where an installed
+    // program cannot write.
+    if (path.isEmpty()) {
+        path = QStringLiteral("%1 channel %2.rtf").arg(CVersionInfo().GetProductName()).arg(m_nChannel + 1);
+        if (COwnFileDialog::GetLastSaveFolder().isEmpty())
+            path = QDir(platform::dataFolder()).filePath(path);
+    }
     if (!ChooseRtfFileToSave(this, path))
         return;
     m_strRtfFile = path;
