@@ -23,12 +23,16 @@
 #include "brevio/display/DisplayComponents.h"
 #include "brevio/core/CustomiseDialog.h"
 #include "brevio/core/FullScreenDialog.h"
+#include "brevio/display/AlarmDlg.h"
 #include "brevio/display/AlarmTestDlg.h"
+#include "brevio/display/AlarmsDlg.h"
 #include "brevio/display/BrowserQuick.h"
 #include "brevio/display/BrowserToChannel.h"
 #include "brevio/tools/AddToLogfileDialog.h"
 #include "brevio/tools/BeaconDlg.h"
 #include "brevio/tools/FavouriteDialog.h"
+#include "brevio/tools/MacroBulkEdit.h"
+#include "brevio/tools/MacroEditorDialog.h"
 #include "brevio/tools/MacroInputDialog.h"
 #include "brevio/tools/SpeechOptionsDialog.h"
 #include "brevio/tools/TagEditorDialog.h"
@@ -329,8 +333,13 @@ TEST_F(OperatorToolsInTheProgram, EveryDialogOfTheMenusShowsItsTextsWhole)
                          .arg(QString::fromLatin1(w->metaObject()->className()), command, text);
         for (const QString& clash : testsupport::menuClashes(w))
             found << QStringLiteral("%1 (%2): %3").arg(QString::fromLatin1(w->metaObject()->className()), command, clash);
+        for (const QString& problem : testsupport::accessKeyProblemsOfEveryPage(w))
+            found << QStringLiteral("%1 (%2): %3").arg(QString::fromLatin1(w->metaObject()->className()), command, problem);
     };
     auto walk = [&] {
+        // The main window itself, as the program starts: its bars and the
+        // channel window in front.
+        inspect(frame, QStringLiteral("main window"));
         QList<QPair<QString, QAction*>> actions;
         for (QAction* a : frame->menuBar()->actions())
             if (a->menu() && a->text() != QStringLiteral("&Tx"))
@@ -406,12 +415,20 @@ TEST_F(OperatorToolsInTheProgram, EveryDialogOutsideTheMenusShowsItsTextsWhole)
             found << QStringLiteral("%1: %2").arg(name, problem);
         for (const QString& text : testsupport::literalMnemonics(dialog))
             found << QStringLiteral("%1: shows '&' in %2").arg(name, text);
+        for (const QString& problem : testsupport::accessKeyProblemsOfEveryPage(dialog))
+            found << QStringLiteral("%1: %2").arg(name, problem);
+        for (const QString& clash : testsupport::menuClashes(dialog))
+            found << QStringLiteral("%1: %2").arg(name, clash);
         dialog->hide();
     };
     auto walk = [&] {
         { CCustomiseDialog d(frame); inspect(&d); }
         { CBeaconDlg d(frame, QString::fromLatin1(kBeaconText), form); inspect(&d); }
         { CTagEditorDialog d(frame, {QStringLiteral("Callsign")}); inspect(&d); }
+        { CMacroEditorDialog d(frame, {QStringLiteral("CQ")}); inspect(&d); }
+        { CMacroBulkEdit d(frame, true); inspect(&d); }
+        { CAlarmsDlg d(frame); inspect(&d); }
+        { CAlarmDlg d(frame, true, {QStringLiteral("DX")}); inspect(&d); }
         { CFavouriteDialog d(frame, QStringLiteral("20 m PSK31 calling frequency"), 14070150); inspect(&d); }
         { CBrowserQuick d(frame); inspect(&d); }
         { CBrowserToChannel d(frame); inspect(&d); }
@@ -428,7 +445,7 @@ TEST_F(OperatorToolsInTheProgram, EveryDialogOutsideTheMenusShowsItsTextsWhole)
     };
     walk();
     testsupport::withLargerFont(walk);
-    EXPECT_EQ(looked, 22);
+    EXPECT_EQ(looked, 30);
     EXPECT_TRUE(found.isEmpty()) << found.join("\n").toStdString();
 }
 

@@ -390,8 +390,11 @@ TEST_F(LogbookProgram, EveryDialogOfTheMenusShowsItsTextsWhole)
             found << QStringLiteral("%1 (%2): %3").arg(QString::fromLatin1(w->metaObject()->className()), command, text);
         for (const QString& clash : testsupport::menuClashes(w))
             found << QStringLiteral("%1 (%2): %3").arg(QString::fromLatin1(w->metaObject()->className()), command, clash);
+        for (const QString& problem : testsupport::accessKeyProblemsOfEveryPage(w))
+            found << QStringLiteral("%1 (%2): %3").arg(QString::fromLatin1(w->metaObject()->className()), command, problem);
     };
     auto walk = [&] {
+        inspect(frame, QStringLiteral("main window"));
         const QMap<unsigned, MenuItem> items = menuItems();
         for (auto it = items.begin(); it != items.end(); ++it) {
             if (it.key() == 0 || leftOut.contains(it.key()) || !it->action->isEnabled())
