@@ -135,7 +135,7 @@ TEST_F(OpenFile, AFileThatIsNoTextIsRefusedWithAWord)
     if (HasFatalFailure())
         return;
     const auto box = AnswerBox(BrevioProbe(), QStringLiteral("Open Text File"),
-                               QStringLiteral("This is not a text file: nothing was added to the transmit pane."));
+                               QStringLiteral("This is not a text file: nothing was taken from it."));
     ASSERT_TRUE(box);
     EXPECT_TRUE(box->text.startsWith(path)) << box->text.toStdString();
     EXPECT_EQ(Text(kTx), QStringLiteral("cq de"));
@@ -161,7 +161,7 @@ TEST_F(OpenFile, OfALongFileTheStartGoesIntoThePaneShownAndItIsSaid)
     if (HasFatalFailure())
         return;
     const auto box = AnswerBox(BrevioProbe(), QStringLiteral("Open Text File"),
-                               QStringLiteral("Only its first 64,707 characters were added to the transmit pane"));
+                               QStringLiteral("Only its first 64,707 characters were taken"));
     ASSERT_TRUE(box);
     EXPECT_TRUE(box->text.contains(
         QStringLiteral("The file holds %1 bytes.").arg(QLocale(QLocale::English).toString(bytes.size()))))

@@ -178,13 +178,13 @@ QString CTxFileText::TakenMessage(const QString& strPath, const Result& result)
 
 QString CTxFileText::NotTextMessage(const QString& strPath)
 {
-    return QStringLiteral("%1\nThis is not a text file: nothing was added to the transmit pane.")
+    return QStringLiteral("%1\nThis is not a text file: nothing was taken from it.")
         .arg(QDir::toNativeSeparators(strPath));
 }
 
 QString CTxFileText::CutMessage(const QString& strPath, const Result& result)
 {
-    return QStringLiteral("%1\nThe file holds %2 bytes. Only its first %3 characters were added to the transmit "
-                          "pane: that much takes hours to send.")
+    return QStringLiteral("%1\nThe file holds %2 bytes. Only its first %3 characters were taken: that much takes "
+                          "hours to send.")
         .arg(QDir::toNativeSeparators(strPath), Count(result.nFileBytes), Count(PaneCharacters(result.strText)));
 }

@@ -116,8 +116,8 @@ TEST(TxFileText, OfALongFileTheStartIsTakenAndSaid)
     // each line end one character in the pane.
     EXPECT_EQ(CTxFileText::TakenMessage(path, r), QStringLiteral("Open File: 64,707 characters of long.txt (the start of it)"));
     EXPECT_EQ(CTxFileText::CutMessage(path, r),
-              path + QStringLiteral("\nThe file holds %1 bytes. Only its first 64,707 characters were added to the "
-                                    "transmit pane: that much takes hours to send.")
+              path + QStringLiteral("\nThe file holds %1 bytes. Only its first 64,707 characters were taken: that "
+                                    "much takes hours to send.")
                          .arg(QLocale(QLocale::English).toString(bytes.size())));
 }
 
@@ -145,7 +145,7 @@ TEST(TxFileText, WhatCannotBeReadSaysWhy)
     EXPECT_EQ(int(r.outcome), int(CTxFileText::Outcome::Unreadable));
     EXPECT_TRUE(r.strError.contains(QStringLiteral("pipe"))) << r.strError.toStdString();
     EXPECT_EQ(CTxFileText::NotTextMessage(QStringLiteral("/tmp/a.bin")),
-              QStringLiteral("/tmp/a.bin\nThis is not a text file: nothing was added to the transmit pane."));
+              QStringLiteral("/tmp/a.bin\nThis is not a text file: nothing was taken from it."));
 }
 
 } // namespace
