@@ -126,7 +126,7 @@ class SaveToFile : public testsupport::BrevioPanes<GuiTest> {};
 // folder the file was opened from.
 TEST_F(SaveToFile, TheChooserOffersTheDataFolderNotWhereAFileWasOpened)
 {
-    const QString opened = Brevio().Folder() + QStringLiteral("/program folder");
+    const QString opened = Brevio().Folder() + QStringLiteral("/bin");
     ASSERT_TRUE(QDir().mkpath(opened));
     const QString words = opened + QStringLiteral("/words.txt");
     {
