@@ -171,9 +171,9 @@ QString CTxFileText::ReadingMessage(const QString& strPath)
 
 QString CTxFileText::TakenMessage(const QString& strPath, const Result& result)
 {
-    return QStringLiteral("Open File: %1 characters of %2%3")
-        .arg(Count(PaneCharacters(result.strText)), QFileInfo(strPath).fileName(),
-             result.bCut ? QStringLiteral(" (the start of it)") : QString());
+    // A cut is told in a box of its own; the pane's bar is narrow.
+    return QStringLiteral("Open File: %1 characters of %2")
+        .arg(Count(PaneCharacters(result.strText)), QFileInfo(strPath).fileName());
 }
 
 QString CTxFileText::NotTextMessage(const QString& strPath)

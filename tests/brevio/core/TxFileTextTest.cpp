@@ -114,7 +114,7 @@ TEST(TxFileText, OfALongFileTheStartIsTakenAndSaid)
     EXPECT_FALSE(r.strText.endsWith(QLatin1Char('\r')) || r.strText.endsWith(QLatin1Char('\n')));
     // 65536 characters of 79-character lines: 829 lines and 45 of the next,
     // each line end one character in the pane.
-    EXPECT_EQ(CTxFileText::TakenMessage(path, r), QStringLiteral("Open File: 64,707 characters of long.txt (the start of it)"));
+    EXPECT_EQ(CTxFileText::TakenMessage(path, r), QStringLiteral("Open File: 64,707 characters of long.txt"));
     EXPECT_EQ(CTxFileText::CutMessage(path, r),
               path + QStringLiteral("\nThe file holds %1 bytes. Only its first 64,707 characters were taken: that "
                                     "much takes hours to send.")
