@@ -176,16 +176,16 @@ QStringList accessKeyProblemsOfEveryPage(QWidget* window)
     for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
         if (tabs->window() != window || !tabs->isVisibleTo(window))
             continue;
+        // Pages come up at once: no events run here, where a test's own
+        // timers (one that closes the window) could come in between.
         const int shown = tabs->currentIndex();
         for (int i = 0; i < tabs->count(); ++i) {
             tabs->setCurrentIndex(i);
-            QCoreApplication::processEvents();
             const QString title = tabs->widget(i)->windowTitle().isEmpty() ? tabs->tabText(i)
                                                                             : tabs->widget(i)->windowTitle();
             add(title + QStringLiteral(": "));
         }
         tabs->setCurrentIndex(shown);
-        QCoreApplication::processEvents();
     }
     return problems;
 }
