@@ -3,9 +3,12 @@
 #include <QByteArray>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -46,6 +49,40 @@ bool fail(QString* why, const QString& reason)
     if (why)
         *why = reason;
     return false;
+}
+
+// Both kinds of lock another program may hold on a whole file: flock (the
+// flock command, most logbook programs) and a POSIX record lock (lockf).
+// Either held elsewhere: false, with the fd holding neither.
+bool tryLockWhole(int fd)
+{
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        return false;
+    struct flock record {};
+    record.l_type = F_WRLCK;
+    record.l_whence = SEEK_SET;
+    record.l_start = 0;
+    record.l_len = 0;
+    if (::fcntl(fd, F_SETLK, &record) != 0) {
+        ::flock(fd, LOCK_UN);
+        return false;
+    }
+    return true;
+}
+
+// Waits up to nWaitMs for the locks, a few milliseconds at a time.
+bool lockWhole(int fd, int nWaitMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(nWaitMs);
+    for (;;) {
+        if (tryLockWhole(fd))
+            return true;
+        if (errno != EWOULDBLOCK && errno != EAGAIN && errno != EACCES && errno != EINTR)
+            return true;  // a file system without locks: no one can hold one
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 } // namespace
 
@@ -97,7 +134,7 @@ bool readRegularFile(const QString& path, QByteArray* bytes, QString* why)
     return true;
 }
 
-bool appendToRegularFile(const QString& path, const QByteArray& bytes, QString* why, bool* pbOpened)
+bool appendToRegularFile(const QString& path, const QByteArray& bytes, QString* why, bool* pbOpened, int nLockWaitMs)
 {
     if (pbOpened)
         *pbOpened = false;
@@ -112,6 +149,16 @@ bool appendToRegularFile(const QString& path, const QByteArray& bytes, QString* 
     if (!reason.isEmpty()) {
         ::close(fd);
         return fail(why, reason);
+    }
+    // Another program writing to the file holds its lock meanwhile: what is
+    // added here would land inside what it writes, or be written over.
+    if (!lockWhole(fd, nLockWaitMs)) {
+        ::close(fd);
+        return fail(why, QStringLiteral("another program holds it locked"));
+    }
+    if (const QString changed = openedKindReason(fd, st); !changed.isEmpty()) {
+        ::close(fd);
+        return fail(why, changed);
     }
     const off_t before = st.st_size;
     const char* p = bytes.constData();

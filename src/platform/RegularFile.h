@@ -26,10 +26,13 @@ bool readRegularFile(const QString& path, QByteArray* bytes, QString* why = null
 
 // Adds bytes at the end of an ordinary file that is there already and waits
 // until they are on the disk: what it held before is never touched, and a
-// write that fails is taken back, leaving the file as it was. False, with
-// why, when it is no ordinary file or the bytes could not all be written;
+// write that fails is taken back, leaving the file as it was. While another
+// program holds the file locked (flock or a POSIX lock) it waits up to
+// nLockWaitMs for it to let go, then gives up. False, with why, when it is
+// no ordinary file, stays locked, or the bytes could not all be written;
 // pbOpened tells whether it got as far as opening the file.
+constexpr int kLockWaitMs = 1000;
 bool appendToRegularFile(const QString& path, const QByteArray& bytes, QString* why = nullptr,
-                         bool* pbOpened = nullptr);
+                         bool* pbOpened = nullptr, int nLockWaitMs = kLockWaitMs);
 
 } // namespace platform

@@ -117,7 +117,7 @@ CCustomiseDialog::CCustomiseDialog(QWidget* pParent) : QDialog(pParent)
     auto* pttBox = new QGroupBox(this);
     auto* pttLayout = new QVBoxLayout(pttBox);
     m_pPtt = new QButtonGroup(this);
-    const char* const pttTexts[] = {"COM &Port", "&FT-817 Corvane", "&Ravelin"};
+    const char* const pttTexts[] = {"COM &Port", "&FT-817 Corvane", "Ra&velin"};
     for (int i = 0; i < 3; ++i) {
         auto* b = new QRadioButton(QString::fromLatin1(pttTexts[i]), pttBox);
         b->setObjectName(QString::number(1084 + i));

@@ -8,6 +8,7 @@
 #include "brevio/core/ResizableFormView.h"
 #include "brevio/core/RxAutosave.h"
 #include "brevio/core/RxTextPath.h"
+#include "brevio/core/TxFileText.h"
 #include "platform/KeyboardKeys.h"
 
 #include <QList>
@@ -129,6 +130,8 @@ public:
     void OnAutoscroll();
     void OnAddCWIdent();
     void OnOpenFile();
+    // What Open File read, taken into the transmit pane (or refused).
+    void TakeOpenedFile(const QString& strPath, const CTxFileText::Result& result);
     void OnTag(int nRow);
     void OnBeacon();
     // The beacon's start (the text) or stop; answers why nothing started.
@@ -251,6 +254,7 @@ private:
     bool m_bAutoStop = false;
     bool m_bAutoStopShown = false;  // the autostop button latched so
     bool m_bBeaconOver = false;  // the over sends the beacon's text
+    bool m_bReadingFile = false;  // Open File's reader is at work
     bool m_bVisible = false;
     bool m_bHeard = false;    // received text since the channel was last shown
     bool m_bGapOwed = false;  // hidden after that: the text is marked when shown

@@ -15,6 +15,7 @@
 #include "brevio/core/RxTextWindow.h"
 #include "brevio/core/SettingToolbars.h"
 #include "brevio/core/TagStore.h"
+#include "brevio/core/TxFileText.h"
 #include "brevio/core/TxTextWindow.h"
 #include "platform/DataFolder.h"
 #include "platform/Prompter.h"
@@ -39,7 +40,10 @@
 #include <QPointer>
 #include <QStatusBar>
 #include <QStringList>
+#include <QThread>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 constexpr int kSelectMacroFirst = 33575;
@@ -330,16 +334,50 @@ void CFormRx::OnAddCWIdent()
 
 void CFormRx::OnOpenFile()
 {
+    if (m_bReadingFile)
+        return;
     QString path;
     if (!ChooseTextFileToOpen(this, path, QStringLiteral("Open Text File")))
         return;
-    CTextFile file(path, false);
-    QStringList lines;
-    file.ReadLines(lines);
-    if (!file.IsOk())
+    // The text goes where the operator sees it arrive.
+    ShowTxPane();
+    // Read on a thread of its own: a file on a slow disk, or a long one,
+    // does not hold the window.
+    m_bReadingFile = true;
+    SetFrameMessage(CTxFileText::ReadingMessage(path));
+    auto result = std::make_shared<CTxFileText::Result>();
+    QThread* reader = QThread::create([result, path] { *result = CTxFileText::Read(path); });
+    connect(reader, &QThread::finished, this, [this, result, path] {
+        m_bReadingFile = false;
+        TakeOpenedFile(path, *result);
+    });
+    connect(reader, &QThread::finished, reader, &QObject::deleteLater);
+    reader->start();
+}
+
+void CFormRx::TakeOpenedFile(const QString& strPath, const CTxFileText::Result& result)
+{
+    switch (result.outcome) {
+    case CTxFileText::Outcome::Unreadable:
+        SetFrameMessage(QString());
+        platform::errorBox(this, QStringLiteral("Error opening %1 -").arg(QDir::toNativeSeparators(strPath)),
+                           result.strError);
         return;
-    for (int i = 0; i < lines.size(); ++i)
-        m_pTxWindow->AddText(lines[i], i + 1 < lines.size(), true);
+    case CTxFileText::Outcome::NotText:
+        SetFrameMessage(QString());
+        platform::messageBox(this, CTxFileText::NotTextMessage(strPath), QStringLiteral("Open Text File"),
+                             platform::MB_OK | int(platform::MB_ICONWARNING));
+        return;
+    case CTxFileText::Outcome::Text:
+        break;
+    }
+    ShowTxPane();
+    if (!result.strText.isEmpty())
+        m_pTxWindow->AddText(result.strText, false, true);
+    SetFrameMessage(CTxFileText::TakenMessage(strPath, result));
+    if (result.bCut)
+        platform::messageBox(this, CTxFileText::CutMessage(strPath, result), QStringLiteral("Open Text File"),
+                             platform::MB_OK | int(platform::MB_ICONWARNING));
 }
 
 void CFormRx::OnTag(int nRow)
@@ -443,9 +481,16 @@ void CFormRx::ClearAutosaveNote()
 void CFormRx::OnSaveRtf()
 {
     WaitCursor wait;
-    if (m_strRtfFile.isEmpty())
-        m_strRtfFile = QStringLiteral("%1 channel %2.rtf").arg(CVersionInfo().GetProductName()).arg(m_nChannel + 1);
     QString path = m_strRtfFile;
+    // The first save of the channel is offered where the operator last
+    // saved, or among the program's data: never the folder the program was
+    // started in or a folder a file was only read from, where an installed
+    // program cannot write.
+    if (path.isEmpty()) {
+        path = QStringLiteral("%1 channel %2.rtf").arg(CVersionInfo().GetProductName()).arg(m_nChannel + 1);
+        if (COwnFileDialog::GetLastSaveFolder().isEmpty())
+            path = QDir(platform::dataFolder()).filePath(path);
+    }
     if (!ChooseRtfFileToSave(this, path))
         return;
     m_strRtfFile = path;
@@ -763,7 +808,8 @@ bool CFormRx::UpdateCommand(int nCommand, bool& bEnabled, bool& bChecked)
     case 32797:
         return true;
     case 32803:
-        bEnabled = visible;
+        // One file at a time: the next once the last has gone in.
+        bEnabled = visible && !m_bReadingFile;
         return true;
     case 33485:
         bEnabled = visible && PskComponents().runBeacon;

@@ -8,7 +8,7 @@
 #include "shared/PendingWrites.h"
 #include "shared/StringEx.h"
 
-#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QStringList>
 
@@ -54,13 +54,18 @@ QHash<QString, QByteArray>& keptEntries()
     return kept;
 }
 
-bool appendNow(const QString& strPath, const QByteArray& entry, QString* pstrError)
+// Added at the end of the file in place, under its lock: a logbook program
+// that keeps the file open and locked while it writes finds the entry
+// after its own, never a new file put in place of the one it writes (its
+// lines would go to the old one, lost). A lock held longer than a moment
+// leaves the entry unwritten, kept and said. The entry goes in whole or
+// not at all.
+bool appendNow(const QString& strPath, const QByteArray& entry, QString* pstrError, int nLockWaitMs)
 {
-    QByteArray content;
-    if (QFile::exists(strPath) && !platform::readRegularFile(strPath, &content, pstrError))
-        return false;
-    content += entry;
-    return platform::writeFileAtomically(strPath, content, pstrError);
+    if (!QFileInfo::exists(strPath) && platform::notAFileReason(strPath).isEmpty() &&
+        !QFileInfo(strPath).isSymLink())
+        return platform::writeFileAtomically(strPath, entry, pstrError);
+    return platform::appendToRegularFile(strPath, entry, pstrError, nullptr, nLockWaitMs);
 }
 
 void keep(const QString& strPath, const QByteArray& entry, const QString& strWhy)
@@ -70,8 +75,10 @@ void keep(const QString& strPath, const QByteArray& entry, const QString& strWhy
     CPendingWrites::Keep(
         strPath,
         [strPath](QString* why) {
+            // Tried again every few seconds: a lock still held is not
+            // waited for, the window goes on.
             const QByteArray kept = keptEntries().value(strPath);
-            if (kept.isEmpty() || appendNow(strPath, kept, why)) {
+            if (kept.isEmpty() || appendNow(strPath, kept, why, 0)) {
                 keptEntries().remove(strPath);
                 return true;
             }
@@ -84,7 +91,7 @@ void keep(const QString& strPath, const QByteArray& entry, const QString& strWhy
 bool CLogbookFile::Append(const QString& strPath, const QByteArray& entry, QString* pstrError)
 {
     const QByteArray kept = CPendingWrites::IsKept(strPath) ? keptEntries().value(strPath) : QByteArray();
-    if (!appendNow(strPath, kept + entry, pstrError))
+    if (!appendNow(strPath, kept + entry, pstrError, platform::kLockWaitMs))
         return false;
     if (!kept.isEmpty()) {
         keptEntries().remove(strPath);

@@ -19,8 +19,9 @@ public:
     static QList<CLogbookFile> ConfiguredFiles();
     // The bytes appended for one entry; strReceived has '\n' line ends.
     static QByteArray EntryBytes(const QString& strRecord, bool bInclude, const QString& strReceived);
-    // Appends the whole entry or nothing: the file is replaced in one step
-    // by its old content plus the entry.
+    // Appends the whole entry or nothing, at the end of the file in place
+    // once another program's lock on it is let go (it waits a moment for
+    // that); a missing file is made.
     static bool Append(const QString& strPath, const QByteArray& entry, QString* pstrError);
     // Adds the entry to each file in turn, telling every step through
     // setMessage ("Logbook: " and the path, "Logbook: updated"); a file that

@@ -279,6 +279,7 @@ void CRxTextPath::AddGapMark()
         m_pHost->BeforeChange();
     Append(mark, Separator);
     m_unsaved.append(mark.toLatin1());
+    m_nReceivedTail = 0;
     // No smiley runs across it.
     m_recent.clear();
     if (m_pHost && !m_bRun)
@@ -347,6 +348,7 @@ void CRxTextPath::AddChar(int nChar, int nKind)
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         Append(text, nKind);
         m_unsaved.append(buffer);
+        m_nReceivedTail = nKind == Received ? m_nReceivedTail + int(buffer.size()) : 0;
         if (m_pHost && !m_bRun)
             m_pHost->AfterAppend();
     }
@@ -376,6 +378,10 @@ QString CRxTextPath::SpotLocator()
     if (n < 7 || s.m_strLocator.isEmpty() || !(s.m_bLocChannelDistance || s.m_bLocChannelHeading))
         return QString();
     if (IsAlnumByte(uint8_t(m_unsaved[n - 7])))
+        return QString();
+    // Only what was heard: the echo of an over shows what went on air, and
+    // a spot put after a locator the operator sent would read as sent too.
+    if (std::min(m_nReceivedTail, n) < 6)
         return QString();
     QByteArray bytes = m_unsaved.right(6);
     for (char& b : bytes)

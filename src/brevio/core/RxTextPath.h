@@ -135,6 +135,8 @@ private:
     std::vector<uint8_t> m_kinds;
     std::vector<uint32_t> m_pending;
     QByteArray m_unsaved;
+    // Bytes at the end of m_unsaved that were received, not sent or added.
+    int m_nReceivedTail = 0;
     QByteArray m_recent;
     // While a run is added: the text still to go into the window (line
     // breaks as '\n'), all of one kind.

@@ -111,8 +111,8 @@ void CAlarmDlg::Build()
     place(new QCheckBox(QStringLiteral("&Add matched text"), this), IDC_ADD_MATCH, 210, 240, 200, 20);
     auto* group = new QGroupBox(QStringLiteral("Alphanumeric Strings (Callsigns, Locators, etc.)"), this);
     place(group, IDC_GROUP, 10, 264, 400, 52);
-    place(new QRadioButton(QStringLiteral("&Speak"), this), IDC_SPEAK, 20, 286, 90, 22);
-    place(new QRadioButton(QStringLiteral("S&pell"), this), IDC_SPELL, 116, 286, 90, 22);
+    place(new QRadioButton(QStringLiteral("Spea&k"), this), IDC_SPEAK, 20, 286, 90, 22);
+    place(new QRadioButton(QStringLiteral("Spe&ll"), this), IDC_SPELL, 116, 286, 90, 22);
     place(new QRadioButton(QStringLiteral("&Use phonetic alphabet"), this), IDC_PHONETIC, 212, 286, 192, 22);
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);

@@ -23,6 +23,7 @@
 class QFrame;
 class QKeyEvent;
 class QShowEvent;
+class QTextEdit;
 class QTreeWidgetItem;
 class COXBitmapButton;
 class COwnListCtrl;
@@ -162,6 +163,9 @@ public:
     int GetSelectedChannel() const { return m_nSelected; }
     void SelectChannel(int nIndex);
     void AddRxChar(int nChar);
+    // The receive window, about to change size, keeps its last line in
+    // view when it shows it now.
+    void KeepRxEndInView();
     bool IsTxLocked() const { return m_bTxLocked; }
     int GetLockedFrequency() const { return m_nLockedFrequency; }
     int GetTxFrequency() const;
@@ -186,6 +190,11 @@ public:
     void AddToLogbook();
     void UpdatePanelButtons();
     void LayoutLowerPanel(bool bRedraw);
+    // The least a text window of the panel is given: three lines high, a
+    // column twenty characters wide; a list a few characters.
+    static int MinTextHeight(const QTextEdit* pWindow);
+    int MinTextWidth() const;
+    int MinListWidth() const;
     void DragSplitter(const QPoint& point);
     int HoverMode(const QPoint& point) const;
     int GetDragMode() const { return m_nDragMode; }
@@ -280,6 +289,7 @@ private:
     int m_nColumnGap = 0;
     int m_nHoverMode = 0;
     int m_nDragMode = 0;
+    bool m_bRxKeepEnd = false;  // the receive window goes back to its end after a resize
     QPoint m_dragStart;
     QRect m_dragMacros;
     QRect m_dragTags;

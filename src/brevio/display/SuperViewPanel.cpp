@@ -48,6 +48,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -190,6 +191,27 @@ void CSuperView::SelectChannel(int nIndex)
     if (CMainFrame* frame = GetMainFrame())
         if (auto* tags = dynamic_cast<ITagsBar*>(frame->GetTagsBar()))
             tags->SelectChannel(nIndex + CSuperBrowserEngine::kFirstDspId);
+}
+
+void CSuperView::KeepRxEndInView()
+{
+    // Seen before the window takes its new size: a receive window that
+    // showed its last line and is made smaller (a splitter, the view) goes
+    // on showing it, and so goes on following new text. Left where it
+    // stood, its last line fell out of sight and new text no longer
+    // scrolled it.
+    QScrollBar* bar = m_pRxWindow->verticalScrollBar();
+    if (m_bRxKeepEnd || bar->value() < bar->maximum())
+        return;
+    m_bRxKeepEnd = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_bRxKeepEnd = false;
+            if (m_pRxWindow)
+                m_pRxWindow->verticalScrollBar()->setValue(m_pRxWindow->verticalScrollBar()->maximum());
+        },
+        Qt::QueuedConnection);
 }
 
 void CSuperView::AddRxChar(int nChar)
@@ -665,16 +687,29 @@ void CSuperView::LayoutLowerPanel(bool bRedraw)
     QRect tx = m_pTxWindow->geometry();
     const int h = macros.height();
     const int w = (area.right() + 1) - rx.left() - 2 * m_nColumnGap;
-    const int r = std::max(20, std::min(m_nHeightRx, h - 2 * m_nRowGap - 20));
-    int widthMacros = std::max(10, m_nWidthMacros);
-    int widthTags = std::max(10, m_nWidthTags);
-    int text = std::max(50, w - widthMacros - widthTags);
-    for (bool tagsTurn = true; text + widthMacros + widthTags > w && (widthTags > 1 || widthMacros > 1);
-         tagsTurn = !tagsTurn) {
-        if (tagsTurn && widthTags > 1)
-            --widthTags;
-        else if (widthMacros > 1)
-            --widthMacros;
+    // Neither text window smaller than it is of use (a few lines, a column
+    // of some words); where the panel has not room for both, they share it.
+    const int minRx = MinTextHeight(m_pRxWindow);
+    const int minTx = MinTextHeight(m_pTxWindow);
+    const int both = h - m_nRowGap;
+    const int r = both >= minRx + minTx ? std::clamp(m_nHeightRx, minRx, both - minTx)
+                                        : std::max(1, both * minRx / std::max(1, minRx + minTx));
+    const int minList = MinListWidth();
+    int widthMacros = std::max(minList, m_nWidthMacros);
+    int widthTags = std::max(minList, m_nWidthTags);
+    int text = std::max(MinTextWidth(), w - widthMacros - widthTags);
+    // The lists give way first, tags first, down to their least; then the
+    // text column, down to the least it ever had.
+    for (const int least : {minList, 10}) {
+        for (bool tagsTurn = true; text + widthMacros + widthTags > w && (widthTags > least || widthMacros > least);
+             tagsTurn = !tagsTurn) {
+            if (tagsTurn && widthTags > least)
+                --widthTags;
+            else if (widthMacros > least)
+                --widthMacros;
+        }
+        if (text + widthMacros + widthTags > w)
+            text = std::max(50, w - widthMacros - widthTags);
     }
     rx.setHeight(r);
     rx.setWidth(text);
@@ -694,6 +729,23 @@ void CSuperView::LayoutLowerPanel(bool bRedraw)
         for (QWidget* child : findChildren<QWidget*>())
             child->update();
     }
+}
+
+int CSuperView::MinTextHeight(const QTextEdit* pWindow)
+{
+    return 3 * pWindow->fontMetrics().lineSpacing() + 2 * pWindow->frameWidth() +
+           2 * int(pWindow->document()->documentMargin());
+}
+
+int CSuperView::MinTextWidth() const
+{
+    return 20 * m_pRxWindow->fontMetrics().averageCharWidth() + m_pRxWindow->verticalScrollBar()->sizeHint().width() +
+           2 * m_pRxWindow->frameWidth() + 2 * int(m_pRxWindow->document()->documentMargin());
+}
+
+int CSuperView::MinListWidth() const
+{
+    return 6 * fontMetrics().averageCharWidth() + m_pTags->verticalScrollBar()->sizeHint().width();
 }
 
 int CSuperView::HoverMode(const QPoint& point) const
@@ -741,11 +793,16 @@ void CSuperView::DragSplitter(const QPoint& point)
     m_nHeightRx = rx.height();
     m_nWidthMacros = macros.width();
     m_nWidthTags = tags.width();
+    LayoutLowerPanel(false);
+    // What the panel shows is what comes back: a drag past the least a pane
+    // takes stops there.
+    m_nHeightRx = m_pRxWindow->height();
+    m_nWidthMacros = m_pMacros->width();
+    m_nWidthTags = m_pTags->width();
     const CRegistry reg;
     reg.WriteInt(QStringLiteral("CSuperView::m_nHeightRx"), m_nHeightRx);
     reg.WriteInt(QStringLiteral("CSuperView::m_nWidthMacros"), m_nWidthMacros);
     reg.WriteInt(QStringLiteral("CSuperView::m_nWidthTags"), m_nWidthTags);
-    LayoutLowerPanel(false);
 }
 
 // ---------------------------------------------------------------- mouse and keys
@@ -849,6 +906,8 @@ bool CSuperView::eventFilter(QObject* watched, QEvent* event)
             SizeTagValueColumn();
         else if (watched == m_pMacros->viewport())
             SizeMacroColumn();
+        else if (watched == m_pRxWindow)
+            KeepRxEndInView();
         break;
     case QEvent::ContextMenu: {
         auto* e = static_cast<QContextMenuEvent*>(event);

@@ -1,10 +1,13 @@
 #include "brevio/tools/EditText.h"
 
+#include "brevio/core/TxFileText.h"
+#include "platform/Prompter.h"
 #include "shared/TextFile.h"
 #include "shared/ui/OneLineField.h"
 #include "shared/ui/OwnFileDialog.h"
 #include "shared/ui/WaitCursor.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -68,8 +71,24 @@ int LoadEditTextFromFile(QWidget* pParent, QPlainTextEdit* pEdit, const QString&
     if (!ChooseTextFileToOpen(pParent, path))
         return 0;
     const CWaitCursor wait;
-    QStringList lines;
-    CTextFile(path, false).ReadLines(lines);
-    SetEditLines(pEdit, lines);
+    // The text goes on air: read as Tx > Open File reads, in the encoding
+    // the file was written in, a file that is no text refused, a long one cut.
+    const CTxFileText::Result file = CTxFileText::Read(path);
+    switch (file.outcome) {
+    case CTxFileText::Outcome::Unreadable:
+        platform::errorBox(pParent, QStringLiteral("Error opening %1 -").arg(QDir::toNativeSeparators(path)),
+                           file.strError);
+        return 0;
+    case CTxFileText::Outcome::NotText:
+        platform::messageBox(pParent, CTxFileText::NotTextMessage(path), QStringLiteral("Open"),
+                             platform::MB_OK | int(platform::MB_ICONWARNING));
+        return 0;
+    case CTxFileText::Outcome::Text:
+        break;
+    }
+    SetEditLines(pEdit, file.strText.isEmpty() ? QStringList() : file.strText.split(QStringLiteral("\r\n")));
+    if (file.bCut)
+        platform::messageBox(pParent, CTxFileText::CutMessage(path, file), QStringLiteral("Open"),
+                             platform::MB_OK | int(platform::MB_ICONWARNING));
     return 1;
 }

@@ -120,7 +120,7 @@ void CMacrosManagerDialog::BuildMenus()
         action->setProperty(kCommandId, id);
         connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
     };
-    QMenu* file = m_pMenuBar->addMenu(QStringLiteral("File"));
+    QMenu* file = m_pMenuBar->addMenu(QStringLiteral("&File"));
     add(file, ID_NEW, QStringLiteral("&New"));
     add(file, ID_LOAD, QStringLiteral("&Load From File"));
     add(file, ID_SAVE_AS, QStringLiteral("&Save To File"));
@@ -131,7 +131,7 @@ void CMacrosManagerDialog::BuildMenus()
     add(edit, ID_EDIT, QStringLiteral("&Edit"));
     add(edit, ID_BULK_EDIT, QStringLiteral("&Bulk Edit"));
     add(edit, ID_DELETE, QStringLiteral("&Delete"));
-    QMenu* layout = m_pMenuBar->addMenu(QStringLiteral("Layout"));
+    QMenu* layout = m_pMenuBar->addMenu(QStringLiteral("&Layout"));
     add(layout, ID_SORT, QStringLiteral("Sort Alphabetically"));
     add(layout, ID_MOVE_UP, QStringLiteral("Move &Up"));
     add(layout, ID_MOVE_DOWN, QStringLiteral("Move &Down"));

@@ -55,7 +55,7 @@ COptionsVarious::COptionsVarious(QWidget* parent) : COptionsPage(IDD, parent)
 {
     setWindowTitle(QStringLiteral("Various"));
     m_pTreeSingle = CheckBox(this, QStringLiteral("&Close unused folders in Favourites tree"), IDC_TREE_SINGLE);
-    m_pLogWrites = CheckBox(this, QStringLiteral("Log all memor&y writes"), IDC_LOG_WRITES);
+    m_pLogWrites = CheckBox(this, QStringLiteral("&Log all memory writes"), IDC_LOG_WRITES);
     m_pNotifyComms =
         CheckBox(this, QStringLiteral("&Display popup if connection problem with FT-817"), IDC_NOTIFY_COMMS);
     m_pClarifierOff =

@@ -561,7 +561,7 @@ void CMenuTuning::WriteToRadio() { WriteBindings(); }
 CMenuVarious::CMenuVarious(CCatLink* pLink) : CMenuPage(281, pLink)
 {
     setWindowTitle(QStringLiteral("Various"));
-    m_pArtsBeep = group(this, "ARTS Beep", {choice("&Off", 1277), choice("&Range", 1279), choice("&All", 1280)});
+    m_pArtsBeep = group(this, "ARTS Beep", {choice("&Off", 1277), choice("Ra&nge", 1279), choice("&All", 1280)});
     m_pLockMode = group(this, "Lock Mode", {choice("&Dial", 1278), choice("&Freq", 1082), choice("&Panel", 1083)});
     m_pBeepFrequency = group(this, "Beep Frequency", {choice("440 Hz", 1281), choice("880 Hz", 1147)});
     m_pScope = group(this, "Spectrum Scope Mode", {choice("Continuous", 1148), choice("Cycle every 10s", 1149)});

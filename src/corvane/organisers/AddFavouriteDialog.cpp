@@ -68,7 +68,7 @@ CAddFavouriteDialog::CAddFavouriteDialog(QWidget* pParent, const QString& strFol
     m_pFrequency = new CFrequencyEdit(this);
     SetDlgCtrlID(m_pFrequency, IDC_FREQUENCY);
     m_pFrequency->setGeometry(70, 42, 160, 24);
-    label(this, QStringLiteral("&Freq:"), m_pFrequency, QRect(10, 44, 56, 20));
+    label(this, QStringLiteral("F&req:"), m_pFrequency, QRect(10, 44, 56, 20));
 
     m_pMode = new COwnComboBox(this);
     SetDlgCtrlID(m_pMode, IDC_MODE);
@@ -83,7 +83,7 @@ CAddFavouriteDialog::CAddFavouriteDialog(QWidget* pParent, const QString& strFol
     SetDlgCtrlID(m_pEnable, IDC_ENABLE);
     m_pEnable->setGeometry(8, 20, 88, 22);
     m_pEnable->setChecked(m_bEnable);
-    auto* edit = new QPushButton(QStringLiteral("&Edit"), repeater);
+    auto* edit = new QPushButton(QStringLiteral("E&dit"), repeater);
     SetDlgCtrlID(edit, IDC_EDIT);
     edit->setGeometry(8, 46, 84, 26);
 

@@ -26,7 +26,7 @@ CLoadFavouritesDialog::CLoadFavouritesDialog(QWidget* pParent, CFavouritesCollec
     auto* hint = new QLabel(QStringLiteral("Select the entries to merge, then press 'Add'."), this);
     SetDlgCtrlID(hint, IDC_HINT);
     hint->setGeometry(10, 278, 460, 20);
-    m_pOverwrite = new QCheckBox(QStringLiteral("&Overwrite existing entries with the same title"), this);
+    m_pOverwrite = new QCheckBox(QStringLiteral("O&verwrite existing entries with the same title"), this);
     SetDlgCtrlID(m_pOverwrite, IDC_OVERWRITE);
     m_pOverwrite->setGeometry(10, 304, 300, 20);
     m_pOpen = new COXBitmapButton(this);

@@ -111,7 +111,7 @@ CLogbookAdd::CLogbookAdd(QWidget* pParent) : CBaseDialog(IDD, pParent)
     m_pList = new COwnListCtrl(this);
     auto* frame = new QFrame(this);
     m_pAdd = new QPushButton(QStringLiteral("&Add"), this);
-    m_pSync = new QPushButton(QStringLiteral("&Sync"), this);
+    m_pSync = new QPushButton(QStringLiteral("Sy&nc"), this);
     m_pCancel = new QPushButton(QStringLiteral("Cancel"), this);
     m_pSyncCheck = new QCheckBox(QStringLiteral("S&ynchronise with FT-817"), this);
     m_pSignalButton = new COXBitmapButton(this);

@@ -15,13 +15,23 @@ QString& LastFolder()
     return folder;
 }
 
+// Where the last file was saved in this run.
+QString& LastSaveFolder()
+{
+    static QString folder;
+    return folder;
+}
+
 // A name without a folder starts where the operator last chose a file, else
 // in the documents folder, never in whatever folder the program was started in.
-QString StartPath(const QString& strFileName)
+// A save starts where the operator last saved: a folder a file was only
+// read from (the program's own, where its alarm sounds lie) may be one
+// nothing can be written to.
+QString StartPath(const QString& strFileName, bool bOpen)
 {
     if (!strFileName.isEmpty() && !QFileInfo(strFileName).isRelative())
         return strFileName;
-    QString folder = LastFolder();
+    QString folder = bOpen ? LastFolder() : LastSaveFolder();
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = CProgramFolders().GetDocumentsFolder();
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
@@ -35,6 +45,11 @@ COwnFileDialog::COwnFileDialog(bool bOpenFileDialog, const QString& strDefExt, c
     : m_bOpen(bOpenFileDialog), m_strDefExt(strDefExt), m_strFileName(strFileName), m_dwFlags(dwFlags),
       m_strFilter(strFilter), m_pParent(pParentWnd)
 {
+}
+
+QString COwnFileDialog::GetLastSaveFolder()
+{
+    return LastSaveFolder();
 }
 
 QString COwnFileDialog::QtFilter(const QString& strFilter)
@@ -120,7 +135,7 @@ int COwnFileDialog::DoModal()
 {
     platform::Prompter& prompter = platform::Prompter::instance();
     const QString filter = QtFilter(m_strFilter);
-    QString start = StartPath(m_strFileName);
+    QString start = StartPath(m_strFileName, m_bOpen);
     for (;;) {
         QString selected;
         const QString chosen = m_bOpen ? prompter.openFileName(m_pParent, m_strTitle, start, filter, &selected)
@@ -161,6 +176,8 @@ int COwnFileDialog::DoModal()
         }
         m_strPath = path;
         LastFolder() = QFileInfo(path).absolutePath();
+        if (!m_bOpen)
+            LastSaveFolder() = LastFolder();
         return platform::IDOK;
     }
 }

@@ -26,6 +26,10 @@ public:
     int DoModal();
     QString GetPathName() const { return m_strPath; }
 
+    // The folder a save chooser last saved in during this run; empty
+    // before the first save.
+    static QString GetLastSaveFolder();
+
     // The stored filter as the platform chooser takes it. On a file system
     // whose names are case-sensitive each pattern lists both cases; "*.*"
     // means every file.

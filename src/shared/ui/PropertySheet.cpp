@@ -70,7 +70,7 @@ CPropertySheet::CPropertySheet(const QString& strCaption, QWidget* pParent, unsi
     m_pOk = makeButton(QStringLiteral("OK"), platform::IDOK);
     m_pOk->setDefault(true);
     m_pCancel = makeButton(QStringLiteral("Cancel"), platform::IDCANCEL);
-    m_pApply = makeButton(QStringLiteral("&Apply"), ID_APPLY_NOW);
+    m_pApply = makeButton(QStringLiteral("Appl&y"), ID_APPLY_NOW);
     m_pApply->setEnabled(false);
     connect(m_pOk, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(m_pCancel, &QPushButton::clicked, this, [this] { OnCancel(); });

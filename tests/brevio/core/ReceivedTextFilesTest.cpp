@@ -8,6 +8,7 @@
 #include "shared/PendingWrites.h"
 #include "shared/WriteQueue.h"
 #include "support/Poll.h"
+#include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 #include "AutosavePiece.h"
 
@@ -303,6 +304,64 @@ TEST(LogbookFile, EntryBytesAndWholeAppends)
     EXPECT_EQ(ReadAll(path), QByteArray("<call:5>G0ABC<EOR>\r\n\r\n<call:5>G0ABC<EOR>\r\n\r\n"));
     EXPECT_FALSE(CLogbookFile::Append(testsupport::dataFolder() + QStringLiteral("/no/such/log.adi"), "x", &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+// A logbook program holding its file locked (flock -x) while it writes: a
+// contact logged meanwhile waits for it a moment and goes after its line;
+// one that stays locked leaves the entry out, says so and keeps it, and the
+// entry goes in once the lock is let go. Never written under the lock.
+TEST(LogbookFile, ALockedLogbookIsWaitedForOrTheEntryKeptAndSaid)
+{
+    const QString path = testsupport::dataFolder() + QStringLiteral("/locked.adi");
+    const QString held = testsupport::dataFolder() + QStringLiteral("/held");
+    WriteAll(path, "<call:5>G3XYZ<EOR>\r\n\r\n");
+    const QString record = QStringLiteral("<call:5>G0ABC<EOR>");
+    const QByteArray entry = CLogbookFile::EntryBytes(record, false, QString());
+    auto lock = [&](QProcess& other, const char* script) {
+        QFile::remove(held);
+        other.setWorkingDirectory(testsupport::dataFolder());
+        other.start(QStringLiteral("flock"),
+                    {QStringLiteral("-x"), path, QStringLiteral("-c"),
+                     QStringLiteral("touch '%1'; %2").arg(held, QString::fromLatin1(script))});
+        ASSERT_TRUE(other.waitForStarted());
+        ASSERT_TRUE(testsupport::Poll([&] { return QFile::exists(held); }, testsupport::longestWaitMs()));
+    };
+
+    // Let go after a moment, its own line written first.
+    {
+        QProcess other;
+        lock(other, "sleep 0.1; printf '<call:5>G4DEF<EOR>\\r\\n\\r\\n' >> locked.adi");
+        QString error;
+        EXPECT_TRUE(CLogbookFile::Append(path, entry, &error)) << error.toStdString();
+        ASSERT_TRUE(other.waitForFinished());
+        EXPECT_EQ(ReadAll(path), QByteArray("<call:5>G3XYZ<EOR>\r\n\r\n<call:5>G4DEF<EOR>\r\n\r\n") + entry);
+    }
+
+    // Held on: not written, said, kept; written once the lock goes.
+    WriteAll(path, "<call:5>G3XYZ<EOR>\r\n\r\n");
+    CPendingWrites::Reset();
+    testsupport::prompter().clear();
+    QProcess other;
+    // Until the test lets it go: its input closed.
+    lock(other, "read line");
+    QStringList messages;
+    bool written = false;
+    const QList<CLogbookFile> failed = CLogbookFile::AppendToAll(
+        nullptr, {{path, false}}, record, QString(), [&](const QString& m) { messages << m; }, true, &written);
+    EXPECT_FALSE(written);
+    ASSERT_EQ(failed.size(), 1);
+    EXPECT_EQ(messages.last(), QStringLiteral("Logbook error: ") + path);
+    ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+    EXPECT_TRUE(testsupport::prompter().m_boxes[0].text.contains(QStringLiteral("another program holds it locked")))
+        << testsupport::prompter().m_boxes[0].text.toStdString();
+    EXPECT_TRUE(CPendingWrites::IsKept(path));
+    EXPECT_EQ(ReadAll(path), QByteArray("<call:5>G3XYZ<EOR>\r\n\r\n"));
+    EXPECT_EQ(CPendingWrites::RetryKept(), 1);
+    other.closeWriteChannel();
+    ASSERT_TRUE(other.waitForFinished());
+    EXPECT_EQ(CPendingWrites::RetryKept(), 0);
+    EXPECT_EQ(ReadAll(path), QByteArray("<call:5>G3XYZ<EOR>\r\n\r\n") + entry);
+    CPendingWrites::Reset();
 }
 
 TEST(LogbookFile, ConfiguredFilesInOrder)

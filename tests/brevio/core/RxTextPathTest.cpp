@@ -181,6 +181,32 @@ TEST_F(RxTextPathTest, LocatorNeedsSevenSavedBytesAndASeparatorBefore)
     EXPECT_TRUE(host.spots.isEmpty());
 }
 
+// The echo of an over shows what went on air: a locator the operator sent
+// gets no bearing and distance after it (they never went out), neither
+// within the over nor when the receive separator ends it, and is not
+// logged as heard. A locator heard right after is spotted as always.
+TEST_F(RxTextPathTest, TheEchoOfAnOverShowsOnlyWhatWasSent)
+{
+    CPSK31Settings& s = CurrentSettings();
+    s.m_strLocator = QStringLiteral("JO01AA");
+    s.m_bLocChannelDistance = 1;
+    s.m_bLocChannelHeading = 1;
+    s.m_bLocOrbisk = 1;
+    Receive("rst 599 ", 0);
+    host.txHere = true;
+    Receive("ur loc JN47PE ok\rmy loc IO91WM", 1);
+    host.txHere = false;
+    Receive("\r", 2);
+    EXPECT_EQ(Text(), QStringLiteral("rst 599 ur loc JN47PE ok\nmy loc IO91WM\n"));
+    EXPECT_EQ(Kinds(), QStringLiteral("00000000") + QString(30, QLatin1Char('1')) + QStringLiteral("2"));
+    EXPECT_TRUE(host.spots.isEmpty()) << host.spots.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(host.orbisk.isEmpty());
+    Receive(" qth JN58TD k");
+    ASSERT_EQ(host.spots.size(), 1);
+    EXPECT_TRUE(host.spots[0].startsWith(QStringLiteral("JN58TD|")));
+    EXPECT_TRUE(Text().contains(QStringLiteral("JN58TD ["))) << Text().toStdString();
+}
+
 TEST_F(RxTextPathTest, DistanceTextsGroupThousands)
 {
     EXPECT_EQ(CRxTextPath::DistanceText(999.94, true), QStringLiteral("999.9km"));

@@ -95,7 +95,9 @@ TEST(EditText, OpenedTextReadsAsItWasWritten)
         const char* name;
         QByteArray bytes;
     };
-    const Case cases[] = {{"UTF-8", "QRV 73 de J\xc3\xbcrgen\n"}, {"Latin-1", "QRV 73 de J\xfcrgen\r\n"}};
+    const Case cases[] = {{"UTF-8", "QRV 73 de J\xc3\xbcrgen\n"},
+                          {"Latin-1", "QRV 73 de J\xfcrgen\r\n"},
+                          {"UTF-16", QByteArray("\xFF\xFEQ\0R\0V\0 \0""7\0""3\0 \0d\0e\0 \0J\0\xFC\0r\0g\0e\0n\0\n\0", 36)}};
     QTemporaryDir dir;
     for (const Case& c : cases) {
         const QString path = dir.filePath(QStringLiteral("beacon.txt"));
@@ -108,6 +110,27 @@ TEST(EditText, OpenedTextReadsAsItWasWritten)
         EXPECT_EQ(LoadEditTextFromFile(nullptr, &edit), 1);
         EXPECT_EQ(Lines(edit), QStringList{QStringLiteral("QRV 73 de J\u00fcrgen")}) << c.name;
     }
+    prompter().clear();
+}
+
+// The beacon's text goes on air: a file that is no text is refused with a
+// box and leaves the text as it was.
+TEST(EditText, AFileThatIsNoTextIsRefused)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("beacon.txt"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("CQ\0\x01\x02 de\0", 9));
+    file.close();
+    QPlainTextEdit edit;
+    edit.setPlainText(QStringLiteral("untouched"));
+    prompter().clear();
+    prompter().m_files.push_back(path);
+    EXPECT_EQ(LoadEditTextFromFile(nullptr, &edit), 0);
+    EXPECT_EQ(edit.toPlainText(), QStringLiteral("untouched"));
+    ASSERT_EQ(prompter().m_boxes.size(), 1);
+    EXPECT_EQ(prompter().m_boxes[0].text, path + QStringLiteral("\nThis is not a text file: nothing was taken from it."));
     prompter().clear();
 }
 

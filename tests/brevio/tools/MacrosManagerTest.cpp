@@ -80,7 +80,8 @@ TEST_F(MacrosManagerTest, RowsShowTheWorkingCopy)
     QStringList menus;
     for (QAction* a : m->MenuBar()->actions())
         menus << a->text();
-    EXPECT_EQ(menus, QStringList({QStringLiteral("File"), QStringLiteral("&Edit"), QStringLiteral("Layout")}));
+    // Each opened by Alt and its letter.
+    EXPECT_EQ(menus, QStringList({QStringLiteral("&File"), QStringLiteral("&Edit"), QStringLiteral("&Layout")}));
 }
 
 TEST_F(MacrosManagerTest, NewMacroIsEnabledWithoutTheLeaveHisInfoBitAndReachesTheStoreOnOk)

@@ -23,12 +23,16 @@
 #include "brevio/display/DisplayComponents.h"
 #include "brevio/core/CustomiseDialog.h"
 #include "brevio/core/FullScreenDialog.h"
+#include "brevio/display/AlarmDlg.h"
 #include "brevio/display/AlarmTestDlg.h"
+#include "brevio/display/AlarmsDlg.h"
 #include "brevio/display/BrowserQuick.h"
 #include "brevio/display/BrowserToChannel.h"
 #include "brevio/tools/AddToLogfileDialog.h"
 #include "brevio/tools/BeaconDlg.h"
 #include "brevio/tools/FavouriteDialog.h"
+#include "brevio/tools/MacroBulkEdit.h"
+#include "brevio/tools/MacroEditorDialog.h"
 #include "brevio/tools/MacroInputDialog.h"
 #include "brevio/tools/SpeechOptionsDialog.h"
 #include "brevio/tools/TagEditorDialog.h"
@@ -62,6 +66,8 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTextDocument>
+
+#include <functional>
 
 #ifdef DSP_LIBRARY_REAL
 
@@ -308,16 +314,70 @@ void collectActions(QMenu* menu, const QString& path, QList<QPair<QString, QActi
 }
 } // namespace
 
+namespace {
+// Every dialog the menus open, each given to inspect with the command that
+// opened it: modal dialogs as they come up, and then cancelled; windows
+// that stay open, and then closed. Transmitting, leaving, resetting and
+// reaching outside this machine are left out.
+void ForEachDialogOfTheMenus(CMainFrame* frame, const std::function<void(QWidget*, const QString&)>& inspect)
+{
+    const QSet<int> leftOut{57606 /* Print Setup */, 32789 /* Add Desktop Icon */, 33517 /* Reset */};
+    QList<QPair<QString, QAction*>> actions;
+    for (QAction* a : frame->menuBar()->actions())
+        if (a->menu() && a->text() != QStringLiteral("&Tx"))
+            collectActions(a->menu(), a->text(), actions);
+    for (const auto& entry : actions) {
+        // Plain names: clang 14 cannot capture a structured binding in a lambda.
+        const auto& command = entry.first;
+        const auto& action = entry.second;
+        const int id = action->data().toInt();
+        if (id == 0 || leftOut.contains(id) || !action->isEnabled())
+            continue;
+        QSet<QWidget*> before;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                before << w;
+        int cancelled = 0;
+        QTimer watchdog;
+        QObject::connect(&watchdog, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || cancelled > 20)
+                return;
+            ++cancelled;
+            // One look at a time: the watchdog waits for it.
+            watchdog.stop();
+            inspect(modal, command);
+            watchdog.start(30);
+            // Straight out, past any question a dialog asks on Cancel.
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->QDialog::done(QDialog::Rejected);
+            else
+                modal->close();
+        });
+        watchdog.start(30);
+        action->trigger();
+        QApplication::processEvents();
+        watchdog.stop();
+        EXPECT_LE(cancelled, 20) << command.toStdString() << " keeps opening dialogs";
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && !before.contains(w) && w != frame) {
+                inspect(w, command);
+                w->close();
+            }
+        }
+        QApplication::processEvents();
+        testsupport::prompter().clear();
+    }
+}
+} // namespace
+
 // Every dialog the menus open, at the default font and one point larger:
 // no label shows its mnemonic '&', no text is cut off, no control sticks out
-// of its box or lies over another. Modal dialogs are looked at and cancelled
-// as they come up; windows that stay open are closed again. Transmitting,
-// leaving, resetting and reaching outside this machine are left out.
+// of its box or lies over another, no menu has two items of one letter.
 TEST_F(OperatorToolsInTheProgram, EveryDialogOfTheMenusShowsItsTextsWhole)
 {
     CMainFrame* frame = Start();
     ASSERT_NE(frame, nullptr);
-    const QSet<int> leftOut{57606 /* Print Setup */, 32789 /* Add Desktop Icon */, 33517 /* Reset */};
     int looked = 0;
     QStringList found;
     auto inspect = [&](QWidget* w, const QString& command) {
@@ -330,54 +390,29 @@ TEST_F(OperatorToolsInTheProgram, EveryDialogOfTheMenusShowsItsTextsWhole)
         for (const QString& clash : testsupport::menuClashes(w))
             found << QStringLiteral("%1 (%2): %3").arg(QString::fromLatin1(w->metaObject()->className()), command, clash);
     };
-    auto walk = [&] {
-        QList<QPair<QString, QAction*>> actions;
-        for (QAction* a : frame->menuBar()->actions())
-            if (a->menu() && a->text() != QStringLiteral("&Tx"))
-                collectActions(a->menu(), a->text(), actions);
-        for (const auto& entry : actions) {
-            // Plain names: clang 14 cannot capture a structured binding in a lambda.
-            const auto& command = entry.first;
-            const auto& action = entry.second;
-            const int id = action->data().toInt();
-            if (id == 0 || leftOut.contains(id) || !action->isEnabled())
-                continue;
-            QSet<QWidget*> before;
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->isVisible())
-                    before << w;
-            int cancelled = 0;
-            QTimer watchdog;
-            QObject::connect(&watchdog, &QTimer::timeout, [&] {
-                QWidget* modal = QApplication::activeModalWidget();
-                if (!modal || cancelled > 20)
-                    return;
-                ++cancelled;
-                inspect(modal, command);
-                // Straight out, past any question a dialog asks on Cancel.
-                if (auto* dialog = qobject_cast<QDialog*>(modal))
-                    dialog->QDialog::done(QDialog::Rejected);
-                else
-                    modal->close();
-            });
-            watchdog.start(30);
-            action->trigger();
-            QApplication::processEvents();
-            watchdog.stop();
-            EXPECT_LE(cancelled, 20) << command.toStdString() << " keeps opening dialogs";
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                if (w->isVisible() && !before.contains(w) && w != frame) {
-                    inspect(w, command);
-                    w->close();
-                }
-            }
-            QApplication::processEvents();
-            testsupport::prompter().clear();
-        }
-    };
+    auto walk = [&] { ForEachDialogOfTheMenus(frame, inspect); };
     walk();
     testsupport::withLargerFont(walk);
     EXPECT_GT(looked, 20) << "the menus open the program's dialogs";
+    EXPECT_TRUE(found.isEmpty()) << found.join("\n").toStdString();
+}
+
+// The main window and every window the menus open, on every page of each:
+// no two controls underline one letter, every menu title has one.
+TEST_F(OperatorToolsInTheProgram, EveryWindowOfTheMenusHasALetterForEachControl)
+{
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    int looked = 0;
+    QStringList found;
+    auto inspect = [&](QWidget* w, const QString& command) {
+        ++looked;
+        for (const QString& problem : testsupport::accessKeyProblemsOfEveryPage(w))
+            found << QStringLiteral("%1 (%2): %3").arg(QString::fromLatin1(w->metaObject()->className()), command, problem);
+    };
+    inspect(frame, QStringLiteral("main window"));
+    ForEachDialogOfTheMenus(frame, inspect);
+    EXPECT_GT(looked, 12) << "the menus open the program's dialogs";
     EXPECT_TRUE(found.isEmpty()) << found.join("\n").toStdString();
 }
 
@@ -406,12 +441,20 @@ TEST_F(OperatorToolsInTheProgram, EveryDialogOutsideTheMenusShowsItsTextsWhole)
             found << QStringLiteral("%1: %2").arg(name, problem);
         for (const QString& text : testsupport::literalMnemonics(dialog))
             found << QStringLiteral("%1: shows '&' in %2").arg(name, text);
+        for (const QString& problem : testsupport::accessKeyProblemsOfEveryPage(dialog))
+            found << QStringLiteral("%1: %2").arg(name, problem);
+        for (const QString& clash : testsupport::menuClashes(dialog))
+            found << QStringLiteral("%1: %2").arg(name, clash);
         dialog->hide();
     };
     auto walk = [&] {
         { CCustomiseDialog d(frame); inspect(&d); }
         { CBeaconDlg d(frame, QString::fromLatin1(kBeaconText), form); inspect(&d); }
         { CTagEditorDialog d(frame, {QStringLiteral("Callsign")}); inspect(&d); }
+        { CMacroEditorDialog d(frame, {QStringLiteral("CQ")}); inspect(&d); }
+        { CMacroBulkEdit d(frame, true); inspect(&d); }
+        { CAlarmsDlg d(frame); inspect(&d); }
+        { CAlarmDlg d(frame, true, {QStringLiteral("DX")}); inspect(&d); }
         { CFavouriteDialog d(frame, QStringLiteral("20 m PSK31 calling frequency"), 14070150); inspect(&d); }
         { CBrowserQuick d(frame); inspect(&d); }
         { CBrowserToChannel d(frame); inspect(&d); }
@@ -428,7 +471,7 @@ TEST_F(OperatorToolsInTheProgram, EveryDialogOutsideTheMenusShowsItsTextsWhole)
     };
     walk();
     testsupport::withLargerFont(walk);
-    EXPECT_EQ(looked, 22);
+    EXPECT_EQ(looked, 30);
     EXPECT_TRUE(found.isEmpty()) << found.join("\n").toStdString();
 }
 

@@ -304,27 +304,16 @@ TEST_F(OptionsSheet, PhotographOfThePages)
 
 // On every page no two controls underline the same letter (with the
 // sheet's own buttons and tabs): Alt and the letter reaches the control
-// that shows it. The pages' own captions have always shared a few letters;
-// those stay as they are, and no other is added.
+// that shows it.
 TEST_F(OptionsSheet, NoTwoControlsOfAPageUnderlineOneLetter)
 {
-    const QStringList kept = {
-        "Autosave: Alt+D: Add &date to filename (new file every day) (QCheckBox), &Directory: (QLabel)",
-        "Waterfall Display: Alt+S: &Spectrum (QRadioButton), Colour: &Scale (QPushButton)",
-        "Tx: Alt+I: &Immediately (QRadioButton), &If followed by a space (QRadioButton)",
-        "PTT Control: Alt+R: &Ravelin (QRadioButton), &RTS only (QRadioButton)",
-        "Super Browser 2: Alt+S: &Searching animation (QCheckBox), &Show signal quality (QCheckBox)",
-    };
     CPSK31Options* sheet = Open();
     QStringList found;
     for (int i = 0; i < sheet->GetPageCount(); ++i) {
         sheet->SetActivePage(i);
         Process();
-        for (const QString& clash : testsupport::mnemonicClashes(sheet)) {
-            const QString line = sheet->GetPage(i)->windowTitle() + QStringLiteral(": ") + clash;
-            if (!kept.contains(line))
-                found << line;
-        }
+        for (const QString& clash : testsupport::mnemonicClashes(sheet))
+            found << sheet->GetPage(i)->windowTitle() + QStringLiteral(": ") + clash;
     }
     EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
 }

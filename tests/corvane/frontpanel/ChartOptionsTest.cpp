@@ -12,6 +12,7 @@
 #include "shared/Registry.h"
 #include "shared/ui/OwnComboBox.h"
 #include "support/LayoutCheck.h"
+#include "support/MnemonicGuard.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QCheckBox>
@@ -61,6 +62,13 @@ protected:
     std::unique_ptr<CSMeterChartSheet> sheet;
 };
 } // namespace
+
+// No two controls underline one letter: "&Axis..." met the sheet's Apply.
+TEST_F(ChartOptions, NoTwoControlsUnderlineOneLetter)
+{
+    const QStringList found = testsupport::accessKeyProblemsOfEveryPage(&open());
+    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+}
 
 TEST_F(ChartOptions, SettingsGoToTheRegistryUnderTheirLabels)
 {

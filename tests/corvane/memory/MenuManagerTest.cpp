@@ -13,7 +13,9 @@
 #include "shared/ui/OwnSpinButtonCtrl.h"
 #include "shared/ui/BaseDialog.h"
 #include "shared/ui/PageSelectorList.h"
+#include "support/MnemonicGuard.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -178,6 +180,18 @@ TEST_F(MenuManagerSheet, OpeningReadsEveryPageAndListsTheirSettings)
     const QList<QByteArray> frames = newFrames();
     EXPECT_GT(frames.size(), 40);
     EXPECT_EQ(writes(frames), 0);
+}
+
+// On every page no two controls underline one letter, with the sheet's
+// own buttons: "Enable identifier during &ARTS operation" (CW) and "&All"
+// (Various) met the sheet's Apply, "&Range" its Refresh, so Alt and the
+// letter only moved the keyboard between them.
+TEST_F(MenuManagerSheet, NoTwoControlsOfAPageUnderlineOneLetter)
+{
+    start();
+    auto sheet = open();
+    const QStringList found = testsupport::accessKeyProblemsOfEveryPage(sheet.get());
+    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(MenuManagerSheet, StoredPageOutOfRangeOpensTheFirst)

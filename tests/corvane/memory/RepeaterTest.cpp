@@ -11,6 +11,7 @@
 #include "corvane/memory/RepeaterSheet.h"
 #include "shared/edit/FrequencyEdit.h"
 #include "shared/ui/OwnComboBox.h"
+#include "support/MnemonicGuard.h"
 #include "support/WaitWindow.h"
 
 #include <QApplication>
@@ -155,6 +156,16 @@ TEST_F(Repeater, SheetShowsTheRadiosChannel)
 
 // A zero offset read from the radio shows its digits: an empty field is a
 // shift not given at all, which Apply refuses.
+// No two controls of a page underline one letter, with the sheet's own
+// buttons: the shift's "&Apply" met the sheet's Apply.
+TEST_F(Repeater, NoTwoControlsOfAPageUnderlineOneLetter)
+{
+    startOn2m();
+    auto sheet = openSheet();
+    const QStringList found = testsupport::accessKeyProblemsOfEveryPage(sheet.get());
+    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(Repeater, AZeroOffsetShowsItsDigits)
 {
     startOn2m({}, {QString::asprintf("%04X=00000000", kRecord + 14)});

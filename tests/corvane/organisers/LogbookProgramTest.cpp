@@ -38,11 +38,16 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <functional>
+
 using orgtest::MenuItem;
 using orgtest::whenModal;
 
 namespace {
-class LogbookProgram : public orgtest::ProgramFixture {};
+class LogbookProgram : public orgtest::ProgramFixture {
+protected:
+    void forEachDialogOfTheMenus(const std::function<void(QWidget*, const QString&)>& inspect);
+};
 } // namespace
 
 // The whole menu bar, menu by menu and item by item in order: each item's
@@ -424,6 +429,61 @@ TEST_F(LogbookProgram, Screenshots)
     save(dx, "corvane-dx-cluster.png");
 }
 
+// Every dialog the menus open, each given to inspect with the command that
+// opened it: modal dialogs as they come up, and then cancelled (straight
+// out, past any question a dialog asks on Cancel); windows that stay open,
+// and then closed. Commands that leave the program, start another program,
+// transmit or reach outside this machine are left out.
+void LogbookProgram::forEachDialogOfTheMenus(const std::function<void(QWidget*, const QString&)>& inspect)
+{
+    const QSet<unsigned> leftOut{57665u /* Exit */,          CRadioMainFrame::ID_PSK31,
+                                 CRadioMainFrame::ID_DESKTOP_ICON, CRadioApp::ID_MAKER_WEB,
+                                 CRadioApp::ID_USERGROUP,     CRadioApp::ID_SUPPORT_EMAIL,
+                                 CRadioApp::ID_PRINT_SETUP,   57607u /* Print */,
+                                 CRadioMainFrame::ID_TRANSMIT, CRadioApp::ID_STRESS_TEST};
+    const QMap<unsigned, MenuItem> items = menuItems();
+    for (auto it = items.begin(); it != items.end(); ++it) {
+        if (it.key() == 0 || leftOut.contains(it.key()) || !it->action->isEnabled())
+            continue;
+        const QString command = it->path + " > " + it->text;
+        QSet<QWidget*> before;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                before << w;
+        int cancelled = 0;
+        QTimer watchdog;
+        QObject::connect(&watchdog, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || cancelled > 20)
+                return;
+            ++cancelled;
+            // One look at a time: the watchdog waits for it.
+            watchdog.stop();
+            inspect(modal, command);
+            watchdog.start(30);
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->QDialog::done(QDialog::Rejected);
+            else
+                modal->close();
+        });
+        watchdog.start(30);
+        if (qEnvironmentVariableIsSet("WALK_TRACE"))
+            fprintf(stderr, "walk: %s\n", qPrintable(command));
+        it->action->trigger();
+        QApplication::processEvents();
+        watchdog.stop();
+        EXPECT_LE(cancelled, 20) << command.toStdString() << " keeps opening dialogs";
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && !before.contains(w) && w != frame) {
+                inspect(w, command);
+                w->close();
+            }
+        }
+        QApplication::processEvents();
+        testsupport::prompter().clear();
+    }
+}
+
 // Every dialog the menus open, at the default font and one point larger:
 // no label shows its mnemonic '&' (the test environment's guard fails any
 // window that does as soon as it shows), no text is cut off, no control
@@ -433,11 +493,6 @@ TEST_F(LogbookProgram, Screenshots)
 // reach outside this machine are left out.
 TEST_F(LogbookProgram, EveryDialogOfTheMenusShowsItsTextsWhole)
 {
-    const QSet<unsigned> leftOut{57665u /* Exit */,          CRadioMainFrame::ID_PSK31,
-                                 CRadioMainFrame::ID_DESKTOP_ICON, CRadioApp::ID_MAKER_WEB,
-                                 CRadioApp::ID_USERGROUP,     CRadioApp::ID_SUPPORT_EMAIL,
-                                 CRadioApp::ID_PRINT_SETUP,   57607u /* Print */,
-                                 CRadioMainFrame::ID_TRANSMIT, CRadioApp::ID_STRESS_TEST};
     int looked = 0;
     QStringList found;
     auto inspect = [&](QWidget* w, const QString& command) {
@@ -449,49 +504,27 @@ TEST_F(LogbookProgram, EveryDialogOfTheMenusShowsItsTextsWhole)
         for (const QString& clash : testsupport::menuClashes(w))
             found << QStringLiteral("%1 (%2): %3").arg(QString::fromLatin1(w->metaObject()->className()), command, clash);
     };
-    auto walk = [&] {
-        const QMap<unsigned, MenuItem> items = menuItems();
-        for (auto it = items.begin(); it != items.end(); ++it) {
-            if (it.key() == 0 || leftOut.contains(it.key()) || !it->action->isEnabled())
-                continue;
-            const QString command = it->path + " > " + it->text;
-            QSet<QWidget*> before;
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->isVisible())
-                    before << w;
-            int cancelled = 0;
-            QTimer watchdog;
-            QObject::connect(&watchdog, &QTimer::timeout, [&] {
-                QWidget* modal = QApplication::activeModalWidget();
-                if (!modal || cancelled > 20)
-                    return;
-                ++cancelled;
-                inspect(modal, command);
-                // Straight out, past any question a dialog asks on Cancel.
-                if (auto* dialog = qobject_cast<QDialog*>(modal))
-                    dialog->QDialog::done(QDialog::Rejected);
-                else
-                    modal->close();
-            });
-            watchdog.start(30);
-            if (qEnvironmentVariableIsSet("WALK_TRACE"))
-                fprintf(stderr, "walk: %s\n", qPrintable(command));
-            it->action->trigger();
-            QApplication::processEvents();
-            watchdog.stop();
-            EXPECT_LE(cancelled, 20) << command.toStdString() << " keeps opening dialogs";
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                if (w->isVisible() && !before.contains(w) && w != frame) {
-                    inspect(w, command);
-                    w->close();
-                }
-            }
-            QApplication::processEvents();
-            testsupport::prompter().clear();
-        }
-    };
+    auto walk = [&] { forEachDialogOfTheMenus(inspect); };
     walk();
     testsupport::withLargerFont(walk);
+    EXPECT_GT(looked, 20) << "the menus open the program's dialogs";
+    EXPECT_TRUE(found.isEmpty()) << found.join("\n").toStdString();
+}
+
+// The main window and every window the menus open, on every page of each
+// (the FT-817 Manager's ten, the options' and the chart's): no two controls
+// underline one letter, every menu title has one.
+TEST_F(LogbookProgram, EveryWindowOfTheMenusHasALetterForEachControl)
+{
+    int looked = 0;
+    QStringList found;
+    auto inspect = [&](QWidget* w, const QString& command) {
+        ++looked;
+        for (const QString& problem : testsupport::accessKeyProblemsOfEveryPage(w))
+            found << QStringLiteral("%1 (%2): %3").arg(QString::fromLatin1(w->metaObject()->className()), command, problem);
+    };
+    inspect(frame, QStringLiteral("main window"));
+    forEachDialogOfTheMenus(inspect);
     EXPECT_GT(looked, 20) << "the menus open the program's dialogs";
     EXPECT_TRUE(found.isEmpty()) << found.join("\n").toStdString();
 }

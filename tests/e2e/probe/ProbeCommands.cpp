@@ -10,6 +10,7 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QFontMetrics>
@@ -724,6 +725,14 @@ QString AnswerCommon(const QString& command, const QString& argument)
     if (command == QLatin1String("modal")) {
         const QWidget* modal = QApplication::activeModalWidget();
         return modal ? ClassOf(modal) + QLatin1Char('|') + Field(modal->windowTitle()) : QStringLiteral("none");
+    }
+    if (command == QLatin1String("chooser")) {
+        // The file chooser up: the folder it shows and the name it offers.
+        const auto* chooser = qobject_cast<const QFileDialog*>(QApplication::activeModalWidget());
+        if (!chooser)
+            return QStringLiteral("none");
+        const auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        return Field(chooser->directory().absolutePath()) + QLatin1Char('|') + Field(name ? name->text() : QString());
     }
     return {};
 }

@@ -24,7 +24,7 @@ CPSK31PageAutosave::CPSK31PageAutosave(QWidget* parent)
     browse->setFixedWidth(30);
     connect(browse, &QPushButton::clicked, this, [this] { OnBrowse(); });
     m_pEnable = MakeCheck(this, QStringLiteral("&Enable"), IDC_ENABLE);
-    m_pAddDate = MakeCheck(this, QStringLiteral("Add &date to filename (new file every day)"), IDC_ADD_DATE);
+    m_pAddDate = MakeCheck(this, QStringLiteral("Add da&te to filename (new file every day)"), IDC_ADD_DATE);
     m_pAppend =
         MakeCheck(this, QStringLiteral("&Append (if not checked then existing files are overwritten)"), IDC_APPEND);
     QLabel* note = MakeLabel(this, QStringLiteral("Note: A text (.txt) file is created for each channel in the "

@@ -65,7 +65,7 @@ CPSK31PageBrowserMore::CPSK31PageBrowserMore(QWidget* parent)
 
     QGroupBox* appearance = MakeGroup(this, QStringLiteral("Appearance"));
     const char* const labels[6] = {"&Always optimise layout", "Save &own toolbar layout", "&Searching animation",
-                                   "Show &channel number",    "Show signal le&vel",       "&Show signal quality"};
+                                   "Show &channel number",    "Show signal le&vel",       "Show signal &quality"};
     auto* appearanceLayout = new QVBoxLayout(appearance);
     for (int i = 0; i < 6; ++i) {
         m_pChecks[i] = MakeCheck(appearance, QString::fromLatin1(labels[i]), IDC_ALWAYS_OPTIMISE + i);

@@ -99,7 +99,7 @@ CPSK31PageDisplay::CPSK31PageDisplay(QWidget* parent)
     QGroupBox* appearance = MakeGroup(this, QStringLiteral("Appearance"));
     QPushButton* back = MakeButton(appearance, QStringLiteral("Colour: &Back"), IDC_COLOUR_BACK);
     connect(back, &QPushButton::clicked, this, [this] { OnColourBack(); });
-    QPushButton* scale = MakeButton(appearance, QStringLiteral("Colour: &Scale"), IDC_COLOUR_SCALE);
+    QPushButton* scale = MakeButton(appearance, QStringLiteral("Colour: S&cale"), IDC_COLOUR_SCALE);
     connect(scale, &QPushButton::clicked, this, [this] { OnColourScale(); });
     QPushButton* fontButton = MakeButton(appearance, QStringLiteral("&Font"), IDC_FONT);
     connect(fontButton, &QPushButton::clicked, this, [this] { OnFont(); });

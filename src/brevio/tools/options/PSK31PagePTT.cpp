@@ -25,7 +25,7 @@ CPSK31PagePTT::CPSK31PagePTT(QWidget* parent) : CPSK31OptionsPage(IDD, QStringLi
         UpdateEnables();
     });
     auto* optionLayout = new QVBoxLayout(option);
-    const char* const options[] = {"&COM Port", "&FT-817 Corvane", "&Ravelin"};
+    const char* const options[] = {"&COM Port", "&FT-817 Corvane", "Ra&velin"};
     for (int i = 0; i < 3; ++i)
         optionLayout->addWidget(MakeRadio(option, m_pOption, QString::fromLatin1(options[i]), IDC_OPTION_COM + i, i));
 

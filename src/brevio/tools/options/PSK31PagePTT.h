@@ -9,7 +9,7 @@ class CPSK31PagePTT : public CPSK31OptionsPage {
     Q_OBJECT
 public:
     static constexpr unsigned IDD = 392;
-    // "&COM Port", "&FT-817 Corvane", "&Ravelin"
+    // "&COM Port", "&FT-817 Corvane", "Ra&velin"
     static constexpr unsigned IDC_OPTION_COM = 1021;
     // "&None (port disabled)", "&RTS only", "&DTR only ", "RTS &and DTR (recommended)"
     static constexpr unsigned IDC_MODE_NONE = 1024;

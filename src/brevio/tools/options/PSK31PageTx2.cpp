@@ -18,7 +18,7 @@ CPSK31PageTx2::CPSK31PageTx2(QWidget* parent) : CPSK31OptionsPage(IDD, QStringLi
     QGroupBox* send = MakeGroup(this, QStringLiteral("Send Characters"));
     m_pSend = MakeRadioGroup();
     auto* sendLayout = new QVBoxLayout(send);
-    const char* const modes[] = {"&Immediately", "&If followed by a space", "If followed by a &linefeed"};
+    const char* const modes[] = {"&Immediately", "I&f followed by a space", "If followed by a &linefeed"};
     for (int i = 0; i < 3; ++i)
         sendLayout->addWidget(MakeRadio(send, m_pSend, QString::fromLatin1(modes[i]), IDC_SEND_IMMEDIATELY + i, i));
 

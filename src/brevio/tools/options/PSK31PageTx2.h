@@ -7,7 +7,7 @@ class CPSK31PageTx2 : public CPSK31OptionsPage {
     Q_OBJECT
 public:
     static constexpr unsigned IDD = 376;
-    // "&Immediately", "&If followed by a space", "If followed by a &linefeed"
+    // "&Immediately", "I&f followed by a space", "If followed by a &linefeed"
     static constexpr unsigned IDC_SEND_IMMEDIATELY = 1321;
     static constexpr unsigned IDC_CLEAR_TEXT = 1324;
     static constexpr unsigned IDC_BACKSPACE = 1325;

@@ -58,7 +58,7 @@ CPSK31PageWavefiles::CPSK31PageWavefiles(QWidget* parent)
                                  QStringLiteral("&Repeat"), QStringLiteral("O&ffset (secs):"), m_pInputFile,
                                  m_pInputEnable, m_pInputRepeat, m_pInputOffset, &CPSK31PageWavefiles::OnInputFile);
     QGroupBox* output = makeGroup(QStringLiteral("&Output"), IDC_OUTPUT_FILE, QStringLiteral("E&nable"),
-                                  QStringLiteral("&Append"), QStringLiteral("Limit (secs):"), m_pOutputFile,
+                                  QStringLiteral("A&ppend"), QStringLiteral("Limit (secs):"), m_pOutputFile,
                                   m_pOutputEnable, m_pOutputAppend, m_pOutputLimit, &CPSK31PageWavefiles::OnOutputFile);
     m_pApply = MakeButton(this, QStringLiteral("&Apply"), IDC_APPLY);
     connect(m_pApply, &QPushButton::clicked, this, [this] { OnApply(); });
