@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMdiSubWindow>
 
 CKeyboardFallback::CKeyboardFallback(QWidget* pWindow, Home home)
     : QObject(pWindow), m_pWindow(pWindow), m_home(std::move(home))
@@ -10,6 +11,16 @@ CKeyboardFallback::CKeyboardFallback(QWidget* pWindow, Home home)
     // Every hide in the window: the control holding the keyboard may be
     // inside any of them.
     QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool CKeyboardFallback::InChildWindow(const QWidget* pWidget)
+{
+    // An MDI child minimised or closed hands the keyboard on by the area's
+    // own rules (the child stays active as an icon, or the next comes).
+    for (const QWidget* w = pWidget; w; w = w->parentWidget())
+        if (qobject_cast<const QMdiSubWindow*>(w))
+            return true;
+    return false;
 }
 
 void CKeyboardFallback::GiveHome(const QWidget* pLeaving)
@@ -32,7 +43,7 @@ bool CKeyboardFallback::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Hide: {
         // Qt moves the keyboard on only after the hide event: taken home here,
         // it is no longer in the widget then.
-        if (widget->isWindow() || widget->window() != m_pWindow)
+        if (widget->isWindow() || widget->window() != m_pWindow || InChildWindow(widget))
             break;
         QWidget* focus = m_pWindow->focusWidget();
         if (focus && (focus == widget || widget->isAncestorOf(focus)))
