@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 
 CKeyboardFallback::CKeyboardFallback(QWidget* pWindow, Home home)
     : QObject(pWindow), m_pWindow(pWindow), m_home(std::move(home))
@@ -55,8 +56,11 @@ bool CKeyboardFallback::eventFilter(QObject* watched, QEvent* event)
         // hidden meanwhile (while a dialog was in front) would have it go on
         // along the Tab order.
         if (widget == m_pWindow) {
+            // The menu bar is left the window's control by a menu opened by
+            // its keys from another window of the program (a floating bar):
+            // it holds the keyboard only while its menus are walked.
             QWidget* focus = m_pWindow->focusWidget();
-            if (!focus || !focus->isVisible())
+            if (!focus || !focus->isVisible() || qobject_cast<QMenuBar*>(focus))
                 GiveHome(nullptr);
         }
         break;
