@@ -4,8 +4,8 @@
 // label their ticks without one label running into another, Chart Options
 // shows its choices whole, the Transverter Offsets list its rows, the Scan
 // Manager its help text, and the Frequency Display page's preview a whole
-// frequency; the FT-817 Manager's number fields take typed numbers and the
-// Up and Down keys; a DX-spot server that cannot be reached is offered for
+// frequency; the FT-817 Manager's number fields are their arrows' alone
+// (typing changes nothing, Up steps them); a DX-spot server that cannot be reached is offered for
 // correcting where the program asks for it.
 #include "GuiTest.h"
 #include "support/CorvaneWindows.h"
@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <ostream>
 #include <string>
 
@@ -196,7 +197,7 @@ TEST_P(CorvaneTextsWhole, OptionsAndListsShowTheirTextsWhole)
     ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
 }
 
-TEST_P(CorvaneTextsWhole, ManagerNumberFieldsTakeTheKeyboard)
+TEST_P(CorvaneTextsWhole, ManagerNumberFieldsChangeOnlyByTheirArrows)
 {
     ASSERT_TRUE(StartCorvane());
     ASSERT_TRUE(ChooseFromMenu(CorvaneProbe(), QStringLiteral("alt+t"), QStringLiteral("FT-817 Manager")));
@@ -204,46 +205,43 @@ TEST_P(CorvaneTextsWhole, ManagerNumberFieldsTakeTheKeyboard)
     ASSERT_TRUE(Page(QStringLiteral("CW"), QStringLiteral("CMenuCW>#1092")));
 
     // Speed (EEPROM 0x62, wpm - 4), pitch (0x5E, Hz / 50 - 6), weight (0x5F,
-    // ratio x 10 - 25), delay (0x60, ms / 10) and volume (0x61).
+    // ratio x 10 - 25), delay (0x60, ms / 10) and volume (0x61): the text
+    // each field shows for a raw value.
     const struct {
         unsigned edit;
-        const char* typed;
-        const char* shown;   // as the field writes it back
         uint16_t address;
         uint8_t mask;
-        uint8_t value;       // in the radio once applied
+        QString (*shown)(int raw);
     } fields[] = {
-        {1092, "25", "25", 0x62, 0x3F, 21},
-        {1254, "610", "600", 0x5E, 0x0F, 6},
-        {1088, "3.1", "1:3.1", 0x5F, 0x1F, 6},
-        {1253, "450", "450", 0x60, 0xFF, 45},
-        {1255, "73", "73", 0x61, 0x7F, 73},
+        {1092, 0x62, 0x3F, [](int raw) { return QString::number(raw + 4); }},
+        {1254, 0x5E, 0x0F, [](int raw) { return QString::number((raw + 6) * 50); }},
+        {1088, 0x5F, 0x1F, [](int raw) { return QStringLiteral("1:%1").arg((raw + 25) / 10.0, 0, 'f', 1); }},
+        {1253, 0x60, 0xFF, [](int raw) { return QString::number(raw * 10); }},
+        {1255, 0x61, 0x7F, [](int raw) { return QString::number(raw); }},
     };
+    QList<int> raws;
     for (const auto& f : fields) {
-        SCOPED_TRACE(f.typed);
+        const int raw = Radio().eepromByte(f.address) & f.mask;
+        raws << raw;
+        SCOPED_TRACE(f.edit);
         const QString edit = QStringLiteral("#%1").arg(f.edit);
         const QString text = QStringLiteral("text ") + edit;
-        ASSERT_TRUE(TypeInto(edit, QString::fromLatin1(f.typed)));
-        // Tab takes it, as Return would.
-        ASSERT_TRUE(Input().Key(QStringLiteral("Tab")));
-        // Where the field shows what was typed, only the keyboard leaving it
-        // tells that the Tab was taken; before that the arrows below would
-        // reach the next field.
-        ASSERT_TRUE(WaitFor([&] { return !HasFocus(CorvaneProbe(), edit); }))
-            << "Tab left the keyboard in the field: " << Ask(QStringLiteral("focus")).toStdString();
-        EXPECT_TRUE(WaitFor([&] { return Ask(text) == QLatin1String(f.shown); })) << Ask(text).toStdString();
-        // Up and Down step it as the arrows beside it do.
-        ASSERT_TRUE(FocusOn(CorvaneProbe(), edit));
-        const QString before = Ask(text);
+        ASSERT_TRUE(WaitFor([&] { return Ask(text) == f.shown(raw); })) << Ask(text).toStdString();
+        // Typed digits change nothing: the field is the spin's, read-only.
+        ASSERT_TRUE(TypeInto(edit, QStringLiteral("15")));
+        // Up steps it as the arrow beside it does, from the value it holds.
         ASSERT_TRUE(Input().Key(QStringLiteral("Up")));
-        EXPECT_TRUE(WaitFor([&] { return Ask(text) != before; })) << "Up left " << before.toStdString();
-        ASSERT_TRUE(Input().Key(QStringLiteral("Down")));
-        EXPECT_TRUE(WaitFor([&] { return Ask(text) == before; })) << Ask(text).toStdString();
+        EXPECT_TRUE(WaitFor([&] { return Ask(text) == f.shown(raw + 1); }))
+            << Ask(text).toStdString() << " after 15 typed and Up, from " << f.shown(raw).toStdString();
+        ASSERT_TRUE(Input().Key(QStringLiteral("Tab")));
+        ASSERT_TRUE(WaitFor([&] { return !HasFocus(CorvaneProbe(), edit); })) << Ask(QStringLiteral("focus")).toStdString();
+        EXPECT_EQ(Ask(text), f.shown(raw + 1)) << "the keyboard leaving it takes nothing typed";
     }
     ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("button:Apply")));
-    for (const auto& f : fields)
-        EXPECT_TRUE(WaitFor([&] { return (Radio().eepromByte(f.address) & f.mask) == f.value; }))
-            << f.typed << ": the radio holds " << int(Radio().eepromByte(f.address) & f.mask);
+    for (int i = 0; i < int(std::size(fields)); ++i)
+        EXPECT_TRUE(WaitFor([&] { return (Radio().eepromByte(fields[i].address) & fields[i].mask) == raws[i] + 1; }))
+            << fields[i].edit << ": the radio holds " << int(Radio().eepromByte(fields[i].address) & fields[i].mask)
+            << ", not " << raws[i] + 1;
     // Apply runs under the wait window (its settle alone takes a second);
     // Escape before that window is gone would give the run up.
     EXPECT_TRUE(WaitFor([&] { return Ask(QStringLiteral("locate RadioWait")) != QLatin1String("none"); }));

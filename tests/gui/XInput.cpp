@@ -181,6 +181,13 @@ qint64 XInput::FocusPid()
                : 0;
 }
 
+QString XInput::FocusTitle()
+{
+    QString output;
+    return Xdotool({QStringLiteral("getwindowfocus"), QStringLiteral("getwindowname")}, &output) ? output.trimmed()
+                                                                                               : QString();
+}
+
 QString XInput::Title(qulonglong window)
 {
     QString output;

@@ -73,6 +73,8 @@ public:
     // the window manager makes a window active, the program then takes the
     // keyboard, a moment apart.
     qint64 FocusPid();
+    // The title of the window the X server sends keys to ("" for none).
+    QString FocusTitle();
     QString Title(qulonglong window);
     qint64 PidOf(qulonglong window);
     bool Activate(qulonglong window);

@@ -35,8 +35,8 @@ TEST(FrequencyEdit, ReadsBackWhatWasSet)
         {470000000, "470.000.00", 470000000},
         {100000, "___.100.00", 100000},
         {1234567, "__1.234.56", 1234560}, // below 10 Hz is dropped
-        {9, "___.___.__", 0},
-        {0, "___.___.__", 0},
+        {9, "__0.000.00", 0},  // a zero shows as one, not as an empty field
+        {0, "__0.000.00", 0},
     };
     for (const Case& c : cases) {
         CFrequencyEdit e;

@@ -7,6 +7,7 @@
 #include "corvane/frontpanel/FrequencyEntryDialog.h"
 #include "corvane/frontpanel/SMeterChartSettings.h"
 #include "shared/ui/BaseDialog.h"
+#include "shared/ui/KeyboardHandover.h"
 #include "shared/ui/OwnComboBox.h"
 
 #include <QPointer>
@@ -45,6 +46,7 @@ void defaultEnterFrequency(int nDigit, int nTarget)
     g_entry->Refill();
     g_entry->raise();
     g_entry->activateWindow();
+    CKeyboardHandover::Expect(g_entry);
     if (nDigit >= 0)
         g_entry->TypeDigit(nDigit);
 }

@@ -20,9 +20,13 @@
 #include "shared/artwork/ToolbarIcons.h"
 #include "shared/mixer/SoundMixer.h"
 #include "shared/ui/AmateurBands.h"
+#include "shared/ui/KeyboardFallback.h"
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QList>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
@@ -154,6 +158,7 @@ CRadioMainFrame::CRadioMainFrame()
     };
     m_remoteTick.start(CRemoteCommand::kTickMs, this);
     m_screenSaverTimer.start(kScreenSaverTimerMs, this);
+    new CKeyboardFallback(this, [this](const QWidget* pLeaving) { return KeyboardHome(pLeaving); });
     // A mixer that answers enables the volume window; it is closed again at once.
     m_bMixerFound = CSoundMixer::Open() != nullptr;
 }
@@ -240,6 +245,24 @@ void CRadioMainFrame::FoundTransmittingWithdrawn(bool bReleasedHere)
     CRadioApp::Log(text);
     platform::amendMessageBoxButtons(this, std::exchange(m_strFoundAsked, text), text,
                                      platform::MB_OK | platform::MB_ICONINFORMATION);
+}
+
+QWidget* CRadioMainFrame::KeyboardHome(const QWidget* pLeaving) const
+{
+    // The child window in front, the front panel when no other is.
+    QMdiArea* area = GetMdiClient();
+    if (!area)
+        return nullptr;
+    QList<QMdiSubWindow*> candidates{area->activeSubWindow(), GetDisplayFrame()};
+    candidates << area->subWindowList(QMdiArea::StackingOrder);
+    for (QMdiSubWindow* child : std::as_const(candidates)) {
+        if (!child || !child->isVisible() || child->isMinimized())
+            continue;
+        QWidget* home = child == GetDisplayFrame() && GetDisplayView() ? GetDisplayView() : child->widget();
+        if (home && home->isVisible() && !(pLeaving && (home == pLeaving || pLeaving->isAncestorOf(home))))
+            return home;
+    }
+    return nullptr;
 }
 
 void CRadioMainFrame::ActivateWindow()

@@ -170,6 +170,9 @@ private:
     void SetButtonSize(int nSize);
     void ActivateChild(CMDIChildWnd* pFrame);
     void OnSwitchPane();
+    // The control that takes the keyboard when the one holding it goes:
+    // the child window in front (nullptr when none is shown).
+    QWidget* KeyboardHome(const QWidget* pLeaving) const;
     void StartDigitalModeProgram();
     void ActivateWindow();
     // What became of the transmitter, in the status bar (in a box while

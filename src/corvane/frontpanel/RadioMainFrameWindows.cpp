@@ -18,6 +18,7 @@
 #include "platform/Prompter.h"
 #include "shared/VersionInfo.h"
 #include "shared/artwork/ToolbarIcons.h"
+#include "shared/ui/KeyboardHandover.h"
 #include "shared/ui/MdiCaption.h"
 
 #include <QAbstractButton>
@@ -64,6 +65,11 @@ void CRadioMainFrame::OnSwitchPane()
         if (CDisplayView* view = GetDisplayView()) {
             ActivateChild(GetDisplayFrame());
             view->setFocus(Qt::OtherFocusReason);
+            // From a floating bar: the keyboard comes back to this window.
+            if (!isActiveWindow()) {
+                raise();
+                activateWindow();
+            }
         }
         return;
     }
@@ -135,6 +141,7 @@ void CRadioMainFrame::ToggleToolWindow(unsigned nId)
     }
     w->raise();
     w->activateWindow();
+    CKeyboardHandover::Expect(w);
 }
 
 void CRadioMainFrame::GiveToggleKeys(QWidget* pWindow, unsigned nId)

@@ -6,6 +6,7 @@
 #include "corvane/core/RadioWait.h"
 #include "corvane/core/SettingWrites.h"
 #include "corvane/frontpanel/DisplayView.h"
+#include "corvane/frontpanel/RadioMainFrame.h"
 #include "corvane/frontpanel/RadioPanel.h"
 
 #include <QPointer>
@@ -65,6 +66,7 @@ QString CScanStop::StoppedText()
 
 bool CScanStop::Stop(bool bPmsOff)
 {
+    m_bStartSent = false;
     m_bPmsOff = m_bPmsOff || bPmsOff;
     if (Try()) {
         SetPending(false);
@@ -77,6 +79,21 @@ bool CScanStop::Stop(bool bPmsOff)
 bool CScanStop::PanelOlderThanStop() const
 {
     return m_bTaken && m_panel.renderedPolls && m_panel.renderedPolls() == m_nPollsAtTaken;
+}
+
+void CScanStop::OnStartSent()
+{
+    m_bStartSent = true;
+    m_nPollsAtStart = m_panel.renderedPolls ? m_panel.renderedPolls() : 0;
+    // The toolbar's Stop comes up now, not at its next look a moment later:
+    // a click held while the start was sent is taken as soon as it ends.
+    if (auto* frame = qobject_cast<CRadioMainFrame*>(GetMainFrame()); frame && parent() == frame)
+        frame->UpdateFrameCommands();
+}
+
+bool CScanStop::IsStartUnread() const
+{
+    return m_bStartSent && m_panel.renderedPolls && m_panel.renderedPolls() == m_nPollsAtStart;
 }
 
 void CScanStop::Forget()

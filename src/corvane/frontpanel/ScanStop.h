@@ -40,6 +40,11 @@ public:
     bool Stop(bool bPmsOff = false);
     // A scan starts: a stop still to be carried out is dropped.
     void Forget();
+    // The start of a scan was sent to the radio: until the front panel has
+    // read the radio since, its poll does not show the scan, and a Stop must
+    // still be there to take (the toolbar's, the menu's).
+    void OnStartSent();
+    bool IsStartUnread() const;
     // The radio did not take the last stop yet: it still scans.
     bool IsPending() const { return m_bPending; }
     // The radio took a stop since the front panel's last poll: what that
@@ -75,4 +80,6 @@ private:
     int m_nPollsAtTry = 0;
     bool m_bTaken = false;
     int m_nPollsAtTaken = 0;
+    bool m_bStartSent = false;
+    int m_nPollsAtStart = 0;
 };

@@ -478,7 +478,8 @@ void CTransverterOffsetsDialog::OnOK()
 // --- one offset ---
 
 CAddOffsetDialog::CAddOffsetDialog(QWidget* pParent, int nMode, const QString& strOffset)
-    : CBaseDialog(IDD, pParent), m_nMode(nMode), m_nOffset(Transverter::OffsetKHzFromText(strOffset))
+    : CBaseDialog(IDD, pParent), m_nMode(nMode), m_nOffset(Transverter::OffsetKHzFromText(strOffset)),
+      m_bOffsetGiven(!strOffset.trimmed().isEmpty())
 {
     setWindowTitle(QStringLiteral("Add Offset"));
     resize(300, 110);
@@ -507,7 +508,8 @@ bool CAddOffsetDialog::OnInitDialog()
     m_pOffset->SetAutoAdvance(false);
     m_pOffset->UseDisplayFont();
     m_pOffset->SetMultiplier(1);
-    m_pOffset->SetInputText(QString::asprintf("%08u", m_nOffset % 100000000u), 0, true);
+    // A new entry starts empty: the operator types its offset.
+    m_pOffset->SetInputText(m_bOffsetGiven ? QString::asprintf("%08u", m_nOffset % 100000000u) : QString(), 0, true);
     // As the field leaves it once passed through.
     m_pOffset->Validate();
     for (int mode = 0; mode < 3; ++mode)
@@ -518,6 +520,16 @@ bool CAddOffsetDialog::OnInitDialog()
 
 void CAddOffsetDialog::OnOK()
 {
+    // Without an offset the entry would convert nothing ("+0.000"): the
+    // dialog stays open for one.
+    m_pOffset->Validate();
+    if (m_pOffset->GetFrequency() == 0) {
+        platform::messageBox(this, QStringLiteral("Please enter the transverter's offset."), windowTitle(),
+                             platform::MB_OK | platform::MB_ICONERROR);
+        m_pOffset->setFocus();
+        m_pOffset->BeginNewEntry();
+        return;
+    }
     m_nMode = std::max(0, m_pMode->GetCurSel());
     m_nOffset = m_pOffset->GetFrequency();
     CBaseDialog::OnOK();

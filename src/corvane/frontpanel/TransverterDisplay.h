@@ -156,4 +156,6 @@ private:
     CFrequencyEdit* m_pOffset = nullptr;
     int m_nMode = 0;
     uint32_t m_nOffset = 0;
+    // An entry edited, not a new one: its field starts with its offset.
+    bool m_bOffsetGiven = false;
 };

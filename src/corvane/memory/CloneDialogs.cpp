@@ -32,6 +32,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -469,6 +470,8 @@ void CCloneLoadDialog::ParseFile()
     QString path = m_strPath.isEmpty() ? platform::dataFolder() : m_strPath;
     if (!ChooseTextFileToOpen(owner(this), path, kChooserTitle))
         return;
+    // What the bar said of the last restore is not this file's.
+    m_pProgress->hide();
     CTextFile file(path, false);
     file.ReadLines(m_lines);
     CloneFile::Contents contents;
@@ -478,11 +481,13 @@ void CCloneLoadDialog::ParseFile()
         contents.bValid = false;
     for (bool& found : m_bFound)
         found = false;
-    if (!contents.bValid) {
+    // A file with nothing to restore is told as one, not taken silently.
+    const bool nothing = contents.bValid && !contents.Any();
+    if (!contents.bValid || nothing) {
         // Nothing of a file that fails the checks is kept.
         if (file.IsOk())
-            platform::messageBox(this, CloneFile::InvalidFileText(contents), QStringLiteral("Error"),
-                                 int(platform::MB_OK) | platform::MB_ICONERROR);
+            platform::messageBox(this, nothing ? CloneFile::NoDataText(m_lines) : CloneFile::InvalidFileText(contents),
+                                 QStringLiteral("Error"), int(platform::MB_OK) | platform::MB_ICONERROR);
         m_lines.clear();
         m_contents = CloneFile::Contents();
         m_strPath.clear();
@@ -530,6 +535,7 @@ void CCloneLoadDialog::OnOK()
     enum { GOING, CANCELLED, SILENT } stop = GOING;
     int silent = 0;
     int stored = 0;
+    QList<uint16_t> storedAddresses;
     int cutShort = -1;  // the value under way when Cancel came
     // The memory lines go as one, in the order that keeps every channel whole
     // or out of use; they count in channels, the other lines in values.
@@ -616,8 +622,10 @@ void CCloneLoadDialog::OnOK()
             valuesFailed << address;
             if (run->Cancelled())
                 cutShort = address;
-        } else
+        } else {
             ++stored;
+            storedAddresses << address;
+        }
     }
     off.reset();
     running.reset();
@@ -637,10 +645,26 @@ void CCloneLoadDialog::OnOK()
     else if (stop == SILENT)
         parts << QStringLiteral("The FT-817 did not answer for %1 values in a row, so the rest were not tried.")
                      .arg(kSilentValues);
-    if (stop != GOING)
-        parts << QStringLiteral("%1 values of this file were written to the FT-817; %2 were not tried.")
+    if (stop != GOING) {
+        // Which values went in, by address; the channels are told as channels.
+        QList<uint16_t> written = storedAddresses;
+        if (memoryRestore)
+            written << memoryRestore->GetStoredAddresses();
+        std::sort(written.begin(), written.end());
+        QStringList addresses;
+        for (int i = 0; i < written.size() && i < 8; ++i)
+            addresses << QString::asprintf("%04X", written[i]);
+        if (written.size() > 8)
+            addresses << QStringLiteral("...");
+        parts << QStringLiteral("%1 values of this file%2 were written to the FT-817%3; %4 were not tried.")
                      .arg(stored)
+                     .arg(m_contents.found[CloneFile::MEMORY] ? QStringLiteral(" outside the memory channels")
+                                                              : QString())
+                     .arg(addresses.isEmpty() ? QString()
+                                              : QStringLiteral(" (address ") + addresses.join(QStringLiteral(", ")) +
+                                                    QLatin1Char(')'))
                      .arg(m_nUntried);
+    }
     // The value the Cancel cut short failed because of it, not of the line.
     QList<uint16_t> failed = valuesFailed;
     const bool cut = stop == CANCELLED && cutShort >= 0 && !failed.isEmpty() && failed.last() == cutShort;
@@ -677,6 +701,10 @@ void CCloneLoadDialog::OnOK()
     if (!untriedChannels.isEmpty())
         parts << QStringLiteral("These memory channels were not tried, and were left as they were: %1.")
                      .arg(CRadioMemoryList::ChannelRanges(untriedChannels));
+    // Told beside what was not: the channels that hold what the file gives.
+    if (!parts.isEmpty() && memoryRestore && !memoryRestore->GetRestored().isEmpty())
+        parts.insert(stop != GOING ? 1 : 0, QStringLiteral("These memory channels were restored: %1.")
+                                                .arg(CRadioMemoryList::ChannelRanges(memoryRestore->GetRestored())));
     if (!parts.isEmpty())
         platform::messageBox(this, parts.join(QStringLiteral("\n\n")), QStringLiteral("Restore"),
                              int(platform::MB_OK) |

@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+
 namespace CloneFile {
 
 namespace {
@@ -142,6 +144,8 @@ Contents Parse(const QStringList& lines)
     QSet<uint32_t> addresses;
     // Where each section's lines are, to name one when the section is cut short.
     QHash<uint32_t, int> lineOf;
+    // The line that gives each byte.
+    QHash<uint32_t, int> byteLine;
     int firstLine[kSectionCount] = {0, 0, 0};
     for (int i = 0; i < lines.size(); ++i) {
         const QString& text = lines[i];
@@ -179,6 +183,29 @@ Contents Parse(const QStringList& lines)
             invalid.strErrorLine = text;
             return invalid;
         }
+        // Each byte of the radio once: a value given twice leaves which one
+        // the radio gets to the order of the lines, and a pair that starts
+        // inside another overlaps its neighbours.
+        const Section& section = kSections[line.nSection];
+        QString twice;
+        if ((line.nAddress - section.nFirst) % 2 != 0)
+            twice = QString::asprintf("Address %04X lies inside the pair at %04X: the pairs of this section start at "
+                                      "%04X and every second address after it.",
+                                      line.nAddress, line.nAddress - 1, section.nFirst);
+        for (uint32_t a = line.nAddress; twice.isEmpty() && a < line.nAddress + (line.bSecond ? 2u : 1u); ++a)
+            if (const int earlier = byteLine.value(a); earlier > 0)
+                twice = QString::asprintf("Address %04X is given twice, here and on line %d.", a, earlier);
+        if (!twice.isEmpty()) {
+            Contents invalid;
+            invalid.bValid = false;
+            invalid.nErrorLine = i + 1;
+            invalid.strErrorLine = text;
+            invalid.strErrorReason = twice;
+            return invalid;
+        }
+        byteLine.insert(line.nAddress, i + 1);
+        if (line.bSecond)
+            byteLine.insert(line.nAddress + 1, i + 1);
         contents.lines << line;
         addresses.insert(line.nAddress);
         lineOf.insert(line.nAddress, i + 1);
@@ -233,6 +260,15 @@ QString InvalidFileText(const Contents& contents)
         reason = contents.strErrorReason + QStringLiteral("\n");
     return QString::asprintf("Invalid file contents, error on line %d:\n", contents.nErrorLine) + QStringLiteral("\n") +
            contents.strErrorLine + QStringLiteral("\n") + reason + QStringLiteral("File cannot be loaded");
+}
+
+QString NoDataText(const QStringList& lines)
+{
+    const bool empty = std::all_of(lines.cbegin(), lines.cend(), [](const QString& line) { return line.isEmpty(); });
+    return (empty ? QStringLiteral("The file is empty: it holds no cloned data.")
+                  : QStringLiteral("The file holds no cloned data: it has no \"CLONE_CAL>\", \"CLONE_CUS>\" or "
+                                   "\"CLONE_MEM>\" line.")) +
+           QStringLiteral("\n\nFile cannot be loaded");
 }
 
 } // namespace CloneFile

@@ -46,9 +46,10 @@ struct Line {
 // What a file holds: every data line taken apart, or the first line that
 // is not a valid data line (numbered from 1). Empty and "#" lines are
 // skipped. A data line has the prefix, an address inside the prefix's
-// section and two byte fields (one at the section's last address), each
-// field hexadecimal and each byte at most FF; fields are separated by
-// single blanks.
+// section that starts one of its pairs (the first address, and every
+// second one after it) and two byte fields (one at the section's last
+// address), each field hexadecimal and each byte at most FF; fields are
+// separated by single blanks. No byte of the radio is given twice.
 struct Contents {
     bool bValid = true;
     int nErrorLine = 0;
@@ -74,5 +75,8 @@ Contents Parse(const QStringList& lines);
 
 // The message for a file that failed the checks.
 QString InvalidFileText(const Contents& contents);
+// The message for a file that passed them with nothing to restore: empty, or
+// only comment lines.
+QString NoDataText(const QStringList& lines);
 
 } // namespace CloneFile

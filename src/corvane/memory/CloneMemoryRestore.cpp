@@ -98,8 +98,10 @@ CCloneMemoryRestore::Stop CCloneMemoryRestore::Run(const std::function<bool()>& 
         m_nWritten += writer.GetWritesSent();
         for (const CChannelWrite::Channel& channel : std::as_const(group)) {
             CChannelWrite::ShowOnProgramList(channel);
-            if (channel.result == CChannelWrite::DONE)
+            if (channel.result == CChannelWrite::DONE) {
+                m_restored << channel.nChannel;
                 continue;
+            }
             m_left << qMakePair(channel.nChannel, channel.result);
         }
         if (!went)
@@ -146,9 +148,10 @@ CCloneMemoryRestore::Stop CCloneMemoryRestore::Run(const std::function<bool()>& 
         ++m_nWritten;
         const bool held = v.mask ? m_link.WriteEepromBits(uint16_t(v.address), v.mask, first, QString())
                                  : CChannelWrite::WritePair(m_link, uint16_t(v.address), first, second);
-        if (held)
+        if (held) {
             ++m_nStored;
-        else
+            m_stored << uint16_t(v.address);
+        } else
             m_failed << uint16_t(v.address);
     }
     return m_stop;

@@ -23,7 +23,7 @@ public:
     // rest is given up.
     static constexpr int kSilentSteps = 3;
 
-    // The memory lines among the lines are taken, later lines over earlier ones.
+    // The memory lines among the lines are taken (a checked file gives each byte once).
     CCloneMemoryRestore(CCatLink& link, const QList<CloneFile::Line>& lines);
 
     // goOn is asked before every step (the operator's Cancel); FALSE ends
@@ -39,8 +39,12 @@ public:
     // written, those that did not hold or could not be read (addresses), and
     // those not tried.
     int GetStored() const { return m_nStored; }
+    const QList<uint16_t>& GetStoredAddresses() const { return m_stored; }
     const QList<uint16_t>& GetFailed() const { return m_failed; }
     int GetUntried() const { return m_nUntried; }
+    // The channels restored: each holds the file's record, in use or not as
+    // the file has it.
+    const QList<int>& GetRestored() const { return m_restored; }
     // The channels not restored whole, and how each was left.
     const QList<QPair<int, CChannelWrite::Result>>& GetLeft() const { return m_left; }
     // The channels the restore did not come to (left as they were).
@@ -65,6 +69,8 @@ private:
     int m_nStored = 0;
     int m_nUntried = 0;
     QList<uint16_t> m_failed;
+    QList<uint16_t> m_stored;
+    QList<int> m_restored;
     QList<QPair<int, CChannelWrite::Result>> m_left;
     QList<int> m_untriedChannels;
 };

@@ -12,8 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace MenuControls {
@@ -81,12 +79,12 @@ CSpinEdit::CSpinEdit(QWidget* pParent, unsigned nEditId, unsigned nSpinId)
     SetDlgCtrlID(m_pEdit, nEditId);
     SetDlgCtrlID(m_pSpin, nSpinId);
     m_pEdit->setMaximumWidth(70);
-    // Numbers only: a value, its sign and decimal point, and a prefix such
-    // as the weight's "1:".
-    m_pEdit->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.:+-]{0,10}")), m_pEdit));
+    // The value changes only through the spin, which writes the text: a
+    // number typed in would show a value the radio never gets. Up and Down
+    // in the field step it as the arrows do.
+    m_pEdit->setReadOnly(true);
     m_pSpin->SetBuddy(m_pEdit);
-    m_pSpin->TakeKeysFromBuddy();
+    m_pSpin->TakeStepKeysFromBuddy();
 }
 
 void CSpinEdit::SetUp(int nLower, int nUpper, int nScale, int nOffset, const QString& strPrefix)

@@ -49,9 +49,10 @@ private:
     QList<QRadioButton*> m_buttons;
 };
 
-// An edit with a spin beside it; the spin writes the edit's text (an own
-// spin: prefix + (position + offset) x scale, or / -scale with one decimal),
-// and takes a number typed into it or Up and Down pressed in it.
+// A read-only edit with a spin beside it; the spin writes the edit's text
+// (an own spin: prefix + (position + offset) x scale, or / -scale with one
+// decimal), and Up and Down (Page Up and Page Down by ten) pressed in the
+// edit step it.
 class CSpinEdit {
 public:
     CSpinEdit(QWidget* pParent, unsigned nEditId, unsigned nSpinId);

@@ -102,6 +102,8 @@ bool CBandScanner::PrepareAndStartRadio(uint8_t nMode)
         }
         return false;
     }
+    if (startSent)
+        m_stop.OnStartSent();
     writes.Report();
     m_bPlotting = true;
     m_nRadioScanning = kStarted;

@@ -23,10 +23,12 @@
 #include "shared/Registry.h"
 #include "shared/WinDraw.h"
 #include "shared/shortcutbar/OXShortcutBar.h"
+#include "shared/ui/KeyboardHandover.h"
 
 #include <QFontMetrics>
 #include <QMainWindow>
 #include <QMenu>
+#include <QWidget>
 
 namespace {
 // Registry values of the bar.
@@ -437,15 +439,29 @@ void CNavigatorBar::FillScanning()
 
 // ---------------------------------------------------------------- groups
 
+namespace {
 // The keys go to the list shown: the arrows then move in it instead of
-// retuning the panel the focus was left on.
+// retuning the panel the focus was left on. Floating, the bar is a window of
+// its own, which must have the keyboard for its list to get the keys.
+void giveKeysTo(QWidget* pList)
+{
+    pList->setFocus(Qt::OtherFocusReason);
+    QWidget* window = pList->window();
+    if (window->isActiveWindow())
+        return;
+    window->raise();
+    window->activateWindow();
+    CKeyboardHandover::Expect(window);
+}
+} // namespace
+
 void CNavigatorBar::ShowGroupForKeys(SHBGROUPID hGroup)
 {
     if (!m_pBar || !hGroup)
         return;
     m_pBar->ExpandGroup(hGroup);
     if (QWidget* list = m_pBar->GetGroupWindow(hGroup))
-        list->setFocus(Qt::OtherFocusReason);
+        giveKeysTo(list);
 }
 
 void CNavigatorBar::SelectFavouritesGroup()
@@ -473,7 +489,7 @@ bool CNavigatorBar::FocusOpenGroup()
     QWidget* list = m_pBar ? m_pBar->GetGroupWindow(m_pBar->GetExpandedGroup()) : nullptr;
     if (!list || !list->isVisible())
         return false;
-    list->setFocus(Qt::OtherFocusReason);
+    giveKeysTo(list);
     return true;
 }
 

@@ -325,6 +325,8 @@ void CScanMemoryDialog::StartScan()
         return;
     }
     if (!cancelled) {
+        if (startSent)
+            m_stop.OnStartSent();
         writes.Report();
         return;
     }
@@ -416,9 +418,10 @@ void CScanMemoryDialog::LoadDefinition(const CScanDefinition& definition)
                              QStringLiteral("Load Definition"), platform::MB_OK | platform::MB_ICONWARNING);
     if (!stopped)
         return;
-    if (const CCatLink::ScanStart scanStart(m_link); scanStart.Allowed())
+    if (const CCatLink::ScanStart scanStart(m_link); scanStart.Allowed()) {
         CSettingWrites::WriteOne(&m_link, CRadioPanel::ScanSetting(), [this] { m_link.StartScanningUp(); });
-    else
+        m_stop.OnStartSent();
+    } else
         platform::messageBox(this, CCatLink::ScanRefusedText(), m_strCaption, platform::MB_OK | platform::MB_ICONERROR);
 }
 

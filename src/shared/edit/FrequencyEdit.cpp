@@ -123,9 +123,13 @@ QString CFrequencyEdit::TidiedInput(const QString& original) const
     }
 
     input.replace(prompt, QLatin1Char('0'));
-    if (m_bShowsZero && input.count(QLatin1Char('0')) == input.size())
+    const bool zero = input.count(QLatin1Char('0')) == input.size();
+    if (m_bShowsZero && zero)
         return input;
-    for (int i = 0; i < input.size() && input.at(i) == QLatin1Char('0'); ++i)
+    // A zero shows as one, "0.000.00": hidden whole, it would look like a
+    // field nobody filled in.
+    const int keep = zero ? (n > 0 && n <= input.size() ? n - 1 : int(input.size()) - 1) : int(input.size());
+    for (int i = 0; i < keep && input.at(i) == QLatin1Char('0'); ++i)
         input[i] = prompt;
     return input;
 }

@@ -3,7 +3,8 @@
 // and literal dots ("###\.###\.##" is MHz, kHz and tens of Hz). Typing
 // overwrites; a number typed into the leading group is right-aligned, "."
 // (or ",") jumps to the next group, empty places become zeros and leading
-// zeros are hidden behind the prompt character.
+// zeros are hidden behind the prompt character (a zero keeps the one before
+// the first point: "__0.000.00", not a field that looks empty).
 //
 // A frequency typed from the field's first place, where the program, the
 // Tab key, Home, a click there or a box over the window left the caret, is a

@@ -146,13 +146,16 @@ void COXMaskedEdit::UpdateWindowText(int caret)
 {
     ++m_nUpdateDepth;
     const int oldCaret = cursorPosition();
+    const QString before = text();
     QLineEdit::setText(m_model.GetFormattedText());
     setCursorPosition(qMin(oldCaret, text().size()));
     --m_nUpdateDepth;
-    // Pasted text is told once, when all of it is in.
+    // Pasted text is told once, when all of it is in. A key refused, or one
+    // that typed the character already there, changed no value: an owner
+    // that enables its Apply on a change must not hear of one.
     if (m_nPasting == 0) {
         emit editUpdate();
-        if (m_bNotifyChange)
+        if (m_bNotifyChange && text() != before)
             emit editChange();
     }
     if (caret >= 0)

@@ -1180,10 +1180,20 @@ SHBGROUPID COXShortcutBar::ExpandGroup(SHBGROUPID hGroup)
     }
 
     LayoutGroups();
-    if (QWidget* pOldWnd = GetGroupWindow(hOld))
+    // The keyboard in the group closing goes to the group opening. Hidden
+    // with the keyboard, a window would have Qt pass it to whatever comes
+    // next in its window (another MDI child, brought forward by it).
+    QWidget* pOldWnd = GetGroupWindow(hOld);
+    QWidget* pFocus = QApplication::focusWidget();
+    const bool bHadKeys = pOldWnd && pFocus && (pFocus == pOldWnd || pOldWnd->isAncestorOf(pFocus));
+    if (bHadKeys)
+        pFocus->clearFocus();
+    if (pOldWnd)
         pOldWnd->hide();
     RedrawBar();
     ShowChildWnd(hGroup, true);
+    if (QWidget* pNewWnd = GetGroupWindow(hGroup); bHadKeys && pNewWnd && pNewWnd->isVisible())
+        pNewWnd->setFocus(Qt::OtherFocusReason);
     SendSHBNotification(SHBNC_GROUPEXPANDED, hGroup);
     return hOld;
 }

@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QPoint>
+#include <QSplitter>
 #include <QTextEdit>
 #include <algorithm>
 
@@ -96,6 +98,10 @@ void CFocusMark::Follow(QWidget* pNow)
 {
     if (m_target)
         m_target->removeEventFilter(this);
+    for (QWidget* between : std::as_const(m_between))
+        if (between)
+            between->removeEventFilter(this);
+    m_between.clear();
     m_target = Marks(pNow) && pNow->parentWidget() ? pNow : nullptr;
     for (QWidget* strip : std::as_const(m_strips))
         if (strip)
@@ -104,8 +110,14 @@ void CFocusMark::Follow(QWidget* pNow)
         return;
     m_target->installEventFilter(this);
     // Beside the control rather than inside it, so that none of its own
-    // children (a scroll area's view and bars) covers the mark.
+    // children (a scroll area's view and bars) covers the mark. A splitter
+    // takes every child for a pane of its own: the mark goes beside it.
     QWidget* holder = m_target->parentWidget();
+    while (qobject_cast<QSplitter*>(holder) && holder->parentWidget()) {
+        holder->installEventFilter(this);
+        m_between << holder;
+        holder = holder->parentWidget();
+    }
     if (m_strips.size() != 4 || std::any_of(m_strips.cbegin(), m_strips.cend(), [](const auto& p) { return !p; })) {
         for (QWidget* strip : std::as_const(m_strips))
             delete strip;
@@ -121,12 +133,15 @@ void CFocusMark::Follow(QWidget* pNow)
 
 void CFocusMark::Place()
 {
-    if (!m_target || !m_target->parentWidget())
+    if (!m_target || !m_target->parentWidget() || m_strips.isEmpty() || !m_strips.first())
         return;
-    const QRect r = m_target->geometry();
+    QWidget* holder = m_strips.first()->parentWidget();
+    if (!holder || !(holder == m_target->parentWidget() || holder->isAncestorOf(m_target)))
+        return;
+    const QRect r(m_target->mapTo(holder, QPoint(0, 0)), m_target->size());
     constexpr int d = FocusStrip::kDepth;
     for (QWidget* strip : std::as_const(m_strips)) {
-        if (!strip || strip->parentWidget() != m_target->parentWidget())
+        if (!strip || strip->parentWidget() != holder)
             continue;
         switch (static_cast<FocusStrip*>(strip)->Edge()) {
         case Qt::TopEdge: strip->setGeometry(r.left(), r.top(), r.width(), d); break;
@@ -146,7 +161,8 @@ bool CFocusMark::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Resize:
     case QEvent::Show:
     case QEvent::Hide:
-        if (watched == m_target)
+        if (watched == m_target ||
+            std::any_of(m_between.cbegin(), m_between.cend(), [watched](const auto& w) { return w == watched; }))
             // Laid out again, or shown or hidden with its window.
             QMetaObject::invokeMethod(this, &CFocusMark::Place, Qt::QueuedConnection);
         break;

@@ -26,5 +26,7 @@ private:
     void Place();
 
     QPointer<QWidget> m_target;
+    // Splitters between the control and the widget holding the mark.
+    QList<QPointer<QWidget>> m_between;
     QList<QPointer<QWidget>> m_strips;
 };

@@ -225,12 +225,12 @@ TEST(RangeCheck, MessagesQuoteTheValueNotTheMask)
     edit.SetInputText(QStringLiteral("_14000"), 0, true);
     ASSERT_EQ(edit.text(), "_14.000 MHz");
     EXPECT_EQ(CFrequencyRangeCheck::ValueText(edit), "14.000 MHz");
-    // Zeros are hidden behind the prompt: the value is still 0, and a
-    // leading point reads as "0.".
+    // Leading zeros are hidden behind the prompt, and a leading point reads
+    // as "0."; a zero is quoted as the field shows it; an empty field is 0.
     const struct {
         const char* input;
         const char* value;
-    } zeros[] = {{"______", "0"}, {"000000", "0"}, {"__0500", "0.500 MHz"}};
+    } zeros[] = {{"______", "0"}, {"000000", "0.000 MHz"}, {"__0500", "0.500 MHz"}};
     CFrequencyEdit zero;
     zero.SetPromptChar(QLatin1Char('_'));
     zero.SetMask(QStringLiteral("###\\.### MHz"));

@@ -218,6 +218,31 @@ TEST_F(OptionsSheet, AnInvertedReceiveRangeIsRefusedWhereItIsEntered)
     EXPECT_EQ(GetSettings().m_nFreqRanges[0], 1800000);
 }
 
+// "0." typed as the HF low edge: once the keyboard leaves the field it shows
+// the zero it holds, and OK's refusal quotes it as the field shows it.
+TEST_F(OptionsSheet, AZeroLowEdgeShowsAndIsQuotedAsZero)
+{
+    open();
+    sheet->SetActivePage(COptionsSheet::kRxRanges);
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.get()));
+    CFrequencyEdit* low = sheet->GetRangesPage()->GetEdit(0);
+    low->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return low->hasFocus(); }));
+    QTest::keyClicks(low, QStringLiteral("0."));
+    QTest::keyClick(low, Qt::Key_Tab);
+    ASSERT_FALSE(low->hasFocus());
+    EXPECT_EQ(low->text(), "__0.000.00 MHz");
+    EXPECT_EQ(low->GetFrequency(), 0u);
+    testsupport::prompter().m_boxes.clear();
+    button(platform::IDOK)->click();
+    ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+    EXPECT_EQ(testsupport::prompter().m_boxes[0].text,
+              "The HF range (0.000.00 MHz to 33.000.00 MHz) holds frequencies the FT-817 cannot receive.\n \n"
+              "It receives 0.1-56, 76-154 and 420-470 MHz.");
+    EXPECT_EQ(low->text(), "__0.000.00 MHz") << "the refusal leaves what it quotes";
+}
+
 // A receive range that reaches past what the radio receives is refused with
 // the radio's limits: 999 MHz as the 70 cm high edge, a 6 m range into the
 // gap above 56 MHz.

@@ -295,3 +295,26 @@ TEST(AddOffsetDialog, OkWithoutChangeKeepsTheOffset)
     EXPECT_EQ(empty.GetOffset(), 50000u);
     EXPECT_EQ(OffsetMHzText(empty.GetOffset()), "50.000");
 }
+
+// A new entry's offset left empty, or typed as zero, is asked for: the
+// entry would convert nothing ("+0.000"). The dialog stays open.
+TEST(AddOffsetDialog, AnOffsetOfNothingIsAskedFor)
+{
+    for (const char* typed : {"", "0"}) {
+        SCOPED_TRACE(typed);
+        CAddOffsetDialog dialog(nullptr, 0, QString());
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        EXPECT_EQ(dialog.GetOffsetEdit()->text(), "_____.___ MHz") << "a new entry starts empty";
+        dialog.GetOffsetEdit()->setFocus();
+        QTest::keyClicks(dialog.GetOffsetEdit(), QString::fromLatin1(typed));
+        testsupport::prompter().m_boxes.clear();
+        dialog.OnOK();
+        ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+        EXPECT_EQ(testsupport::prompter().m_boxes[0].text, "Please enter the transverter's offset.");
+        EXPECT_EQ(testsupport::prompter().m_boxes[0].caption, "Add Offset");
+        EXPECT_TRUE(dialog.isVisible()) << "no entry is made";
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+    }
+}

@@ -106,7 +106,7 @@ TEST(CloneFile, ChecksEveryLineBeforeAnythingIsKept)
         {"CLONE_CAL> 0053 12", true},
         {"CLONE_CAL> 0053 12 34", false},   // two bytes at the last address
         {"CLONE_CAL> 0051 12", false},      // one byte before it
-        {"CLONE_MEM> 1907 AB", true},       // never saved, but sound
+        {"CLONE_MEM> 1907 AB", false},      // inside the pair at 1906, which gives 1907 too
         {"CLONE_CUS> 0054 00 00", false},   // below the section
         {"CLONE_CUS> 0450 00 00", false},   // above it
         {"CLONE_XXX> 0100 00 00", false},
@@ -122,7 +122,9 @@ TEST(CloneFile, ChecksEveryLineBeforeAnythingIsKept)
         // A sound line stands in a whole section: a file must cover its range.
         if (const int section = CloneFile::FindSection(line.section(' ', 0, 0)); c.valid && section >= 0) {
             file = QStringList{"#"} + wholeSection(section);
-            const int at = int(file.indexOf(QRegularExpression("^" + QRegularExpression::escape(line.left(15)))));
+            // In place of the section's own line for that address: a second
+            // line for it would be refused.
+            const int at = int(file.indexOf(QRegularExpression(QRegularExpression::escape(line.left(15)) + ".*")));
             if (at > 0)
                 file[at] = line;
             else
@@ -141,6 +143,50 @@ TEST(CloneFile, ChecksEveryLineBeforeAnythingIsKept)
     const CloneFile::Contents bad = Parse({"CLONE_CAL> 0007 12 34", "CLONE_CUS> 0055 01 02", "junk"});
     EXPECT_EQ(CloneFile::InvalidFileText(bad),
               "Invalid file contents, error on line 3:\n\njunk\nFile cannot be loaded");
+}
+
+// A byte of the radio given twice, by a line repeated or one that starts
+// inside another's pair, is refused with the later line's number: which of
+// the two values the radio would get depends on the order of the lines.
+TEST(CloneFile, AByteGivenTwiceIsRefusedWithItsLine)
+{
+    const struct {
+        const char* what;
+        int section;
+        const char* line;
+        bool first;  // put before the section's lines, not after
+        const char* reason;
+    } cases[] = {
+        {"a pair repeated", CloneFile::CUSTOMISATION, "CLONE_CUS> 0061 00 00", false,
+         "Address 0061 is given twice, here and on line 7."},
+        {"a pair repeated ahead of its section", CloneFile::CALIBRATION, "CLONE_CAL> 0009 00 00", true,
+         "Address 0009 is given twice, here and on line 1."},
+        {"the last byte repeated", CloneFile::CALIBRATION, "CLONE_CAL> 0053 00", false,
+         "Address 0053 is given twice, here and on line 39."},
+        {"a pair inside two others", CloneFile::CUSTOMISATION, "CLONE_CUS> 0062 00 00", false,
+         "Address 0062 lies inside the pair at 0061: the pairs of this section start at 0055 and every second "
+         "address after it."},
+        {"the memory's last byte, inside the pair at 1906", CloneFile::MEMORY, "CLONE_MEM> 1907 AB", false,
+         "Address 1907 lies inside the pair at 1906: the pairs of this section start at 0450 and every second "
+         "address after it."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList whole = wholeSection(c.section);
+        const QString line = QString::fromLatin1(c.line);
+        const QStringList file = c.first ? QStringList{line} + whole : whole + QStringList{line};
+        ASSERT_TRUE(CloneFile::Parse(whole).bValid);
+        const CloneFile::Contents contents = CloneFile::Parse(file);
+        EXPECT_FALSE(contents.bValid);
+        EXPECT_FALSE(contents.Any());
+        EXPECT_TRUE(contents.lines.isEmpty());
+        const int named = c.first ? int(whole.indexOf(line.left(15) + QStringLiteral(" 00 00"))) + 2 : int(file.size());
+        EXPECT_EQ(contents.nErrorLine, named);
+        EXPECT_EQ(CloneFile::InvalidFileText(contents),
+                  QStringLiteral("Invalid file contents, error on line %1:\n\n%2\n%3\nFile cannot be loaded")
+                      .arg(named)
+                      .arg(file[named - 1], QString::fromLatin1(c.reason)));
+    }
 }
 
 TEST_F(Clone, SavedCalibrationHasItsExactBytes)
@@ -236,6 +282,40 @@ TEST_F(Clone, RestoreWritesOnlyDifferingPairs)
     EXPECT_EQ(dialog.GetFailedCount(), 0);
 }
 
+// The operator's own customisation file with a line added for 0061 (CW
+// volume and keyer speed 0): refused as it is chosen, the radio unwritten
+// when Load is pressed all the same.
+TEST_F(Clone, AFileGivingAPairTwiceWritesNothing)
+{
+    start();
+    const QString file = path("cus.txt");
+    save(CloneFile::CUSTOMISATION, file);
+    QByteArray bytes = fileBytes(file);
+    ASSERT_TRUE(bytes.endsWith("\r\n"));
+    bytes += "CLONE_CUS> 0061 00 00";
+    writeFile(file, bytes);
+    const int lines = int(bytes.count('\n')) + 1;
+    const QByteArray eeprom = sim->eeprom();
+    ASSERT_NE(uint8_t(eeprom[0x61]), 0);
+
+    CCloneLoadDialog dialog;
+    testsupport::prompter().m_boxes.clear();
+    choose(dialog, file);
+    ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+    EXPECT_EQ(testsupport::prompter().m_boxes[0].caption, "Error");
+    EXPECT_EQ(testsupport::prompter().m_boxes[0].text,
+              QStringLiteral("Invalid file contents, error on line %1:\n\nCLONE_CUS> 0061 00 00\nAddress 0061 is given "
+                             "twice, here and on line 14.\nFile cannot be loaded")
+                  .arg(lines));
+    EXPECT_FALSE(dialog.GetLoadButton()->isEnabled());
+    EXPECT_TRUE(dialog.GetPath().isEmpty());
+    newFrames();
+    testsupport::prompter().m_answers = {platform::IDYES, platform::IDYES};
+    dialog.OnOK();
+    EXPECT_EQ(writes(newFrames()), 0);
+    EXPECT_EQ(sim->eeprom(), eeprom);
+}
+
 // A customisation file saved while the radio scanned: restored, it brings
 // back the settings of 0x79 (the power level) but starts no scan, neither
 // the scan nor the priority scan; a radio that scans keeps scanning.
@@ -291,7 +371,7 @@ TEST_F(Clone, InvalidFileIsRejectedWholeAndForgetsTheLastOne)
     start();
     const QString good = path("good.txt");
     writeFile(good, ("#\r\n" + wholeSection(CloneFile::CALIBRATION).join("\r\n") + "\r\n\r\n" +
-                     wholeSection(CloneFile::MEMORY).join("\r\n") + "\r\nCLONE_MEM> 1907 AB\r\n")
+                     wholeSection(CloneFile::MEMORY).join("\r\n") + "\r\n")
                         .toLatin1());
     const QString bad = path("bad.txt");
     writeFile(bad, "#\r\nCLONE_CAL> 0007 11 22\r\nCLONE_CAL> 0053 11 22\r\n");
@@ -318,6 +398,46 @@ TEST_F(Clone, InvalidFileIsRejectedWholeAndForgetsTheLastOne)
 
     choose(dialog, empty);
     EXPECT_FALSE(dialog.GetLoadButton()->isEnabled());
+}
+
+// A file with nothing to restore, empty or of comments only, is told as
+// such when it is chosen; and the bar's word on the last restore goes once
+// another file is chosen.
+TEST_F(Clone, AFileWithNothingToRestoreIsToldAndTheLastRestoreForgotten)
+{
+    start();
+    const QString cal = path("cal.txt");
+    save(CloneFile::CALIBRATION, cal);
+    const QString empty = path("empty.txt");
+    writeFile(empty, QByteArray());
+    const QString comments = path("comments.txt");
+    writeFile(comments, "#\r\n# nothing\r\n");
+    const struct {
+        const QString& file;
+        const char* text;
+    } cases[] = {
+        {empty, "The file is empty: it holds no cloned data.\n\nFile cannot be loaded"},
+        {comments, "The file holds no cloned data: it has no \"CLONE_CAL>\", \"CLONE_CUS>\" or \"CLONE_MEM>\" "
+                   "line.\n\nFile cannot be loaded"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        CCloneLoadDialog dialog;
+        choose(dialog, cal);
+        testsupport::prompter().m_answers = {platform::IDYES, platform::IDYES};
+        dialog.OnOK();
+        ASSERT_EQ(dialog.GetProgressHistory().last(), "Finished");
+        EXPECT_FALSE(dialog.GetProgress()->isHidden());
+
+        testsupport::prompter().m_boxes.clear();
+        choose(dialog, c.file);
+        ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+        EXPECT_EQ(testsupport::prompter().m_boxes[0].caption, "Error");
+        EXPECT_EQ(testsupport::prompter().m_boxes[0].text, QString::fromLatin1(c.text));
+        EXPECT_FALSE(dialog.GetLoadButton()->isEnabled());
+        EXPECT_TRUE(dialog.GetPath().isEmpty());
+        EXPECT_TRUE(dialog.GetProgress()->isHidden()) << "\"Finished\" was the last file's";
+    }
 }
 
 TEST_F(Clone, MemoryRestoreReadsTheChannelsAgain)

@@ -466,6 +466,45 @@ TEST_F(CutShortRestore, EachChannelIsLeftWholeOrOutOfUseAndTheBoxSaysHow)
     }
 }
 
+// The line pulled once channels are restored, as the next
+// eight begin: the box names those eight as restored (the radio holds them
+// as the file has them), beside what was not tried.
+TEST_F(CutShortRestore, TheBoxNamesTheChannelsRestored)
+{
+    start();
+    const QByteArray source = sim->eeprom();
+    const QString path = writeFile(source);
+    sim.reset();
+    start({}, otherRadio());
+    EXPECT_TRUE(restore(path, std::numeric_limits<int>::max()).isEmpty());
+    // The first frame of the second eight: its map byte, or a record of it.
+    const QList<QByteArray> frames = sim->frames();
+    int second = -1;
+    for (int i = 0; i < frames.size() && second < 0; ++i) {
+        const uint32_t address = uint32_t(uint8_t(frames[i][0])) << 8 | uint8_t(frames[i][1]);
+        if (address == MemoryGeometry::UsedByteAddress(8) ||
+            (address >= MemoryGeometry::ChannelAddress(8) && address < MemoryGeometry::ChannelAddress(16)))
+            second = i;
+    }
+    ASSERT_GT(second, 0);
+
+    sim.reset();
+    start({}, otherRadio());
+    const QString told = restore(path, second);
+    ASSERT_TRUE(sim->plugBack());
+    const QByteArray after = sim->eeprom();
+    for (int c = 0; c < 8; ++c) {
+        EXPECT_EQ(recordIn(after, c), recordIn(source, c)) << c;
+        EXPECT_EQ(usedIn(after, c), usedIn(source, c)) << c;
+    }
+    EXPECT_TRUE(told.contains(QStringLiteral("These memory channels were restored: A-001 - A-008.")))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("values of this file outside the memory channels were written to the "
+                                             "FT-817")))
+        << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("A-001 - A-008:"))) << "not among those not restored";
+}
+
 TEST_F(MemoryRadio, AGroupGivenUpWhileChannelOneIsOutOfUsePutsItBackWholeFirst)
 {
     // A clone restore writes channels 1 to 8 together (one byte of the

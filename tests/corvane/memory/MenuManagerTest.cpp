@@ -6,6 +6,7 @@
 
 #include "corvane/memory/CWSettingsForm.h"
 #include "corvane/memory/EepromFields.h"
+#include "corvane/memory/MenuControls.h"
 #include "corvane/memory/MenuManager.h"
 #include "corvane/memory/MenuPages.h"
 #include "shared/Registry.h"
@@ -316,6 +317,43 @@ TEST_F(MenuPages, CwSpinsShowTheirUnits)
     EXPECT_TRUE(form->Check(CCWSettingsForm::PADDLE)->isChecked());
     EXPECT_TRUE(form->Check(CCWSettingsForm::KEYER)->isChecked());
     EXPECT_FALSE(cw.IsModified());
+}
+
+// The fields beside the spins are the spins' alone: a number typed into
+// one changes nothing (it would stay shown while another value is written),
+// Up and Down step it as the arrows do.
+TEST_F(MenuPages, FieldsBesideTheSpinsChangeOnlyByTheirArrows)
+{
+    start();
+    CMenuCW cw;
+    CMenuMicrophone mic;
+    cw.ReadFromRadio();
+    mic.ReadFromRadio();
+    cw.SetModifiedFlag(false);
+    mic.SetModifiedFlag(false);
+    const struct {
+        const char* name;
+        MenuControls::CSpinEdit* spin;
+        CMenuPage* page;
+    } fields[] = {{"CW volume", cw.Form()->Spin(CCWSettingsForm::VOLUME), &cw}, {"SSB gain", &mic.Gain(0), &mic}};
+    for (const auto& f : fields) {
+        SCOPED_TRACE(f.name);
+        QLineEdit* edit = f.spin->Edit();
+        const QString shown = edit->text();
+        const int position = f.spin->Position();
+        EXPECT_TRUE(edit->isReadOnly());
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_End);
+        QTest::keyClicks(edit, "150");
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(edit->text(), shown);
+        EXPECT_EQ(f.spin->Position(), position);
+        EXPECT_FALSE(f.page->IsModified());
+        QTest::keyClick(edit, Qt::Key_Up);
+        EXPECT_EQ(f.spin->Position(), position + 1);
+        EXPECT_EQ(edit->text(), QString::number(position + 1));
+        EXPECT_TRUE(f.page->IsModified());
+    }
 }
 
 TEST_F(MenuPages, DigOffsetsAreSignedWords)

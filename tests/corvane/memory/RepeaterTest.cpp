@@ -223,6 +223,27 @@ TEST_F(Repeater, StandardOffsetThenApplySendsTheOffset)
     EXPECT_FALSE(general->GetApplyButton()->isEnabled());
 }
 
+// Letters are refused by the shift's digit places: the value stays, and so
+// does Apply's state. A digit that changes the shift enables it.
+TEST_F(Repeater, KeysThatChangeNoShiftLeaveApplyOff)
+{
+    startOn2m({}, {QString::asprintf("%04X=000F4240", kRecord + 14)});
+    auto sheet = openSheet();
+    CRepeaterPageGeneral* general = sheet->GetGeneralPage();
+    CFrequencyEdit* offset = general->GetOffsetEdit();
+    ASSERT_FALSE(general->GetApplyButton()->isEnabled());
+    const QString shown = offset->text();
+    offset->setFocus();
+    QTest::keyClick(offset, Qt::Key_Home);
+    QTest::keyClicks(offset, "abcxyz");
+    EXPECT_EQ(offset->text(), shown);
+    EXPECT_FALSE(general->GetApplyButton()->isEnabled()) << "nothing changed: " << offset->text().toStdString();
+    QTest::keyClicks(offset, "5");
+    EXPECT_NE(offset->text(), shown);
+    EXPECT_TRUE(general->GetApplyButton()->isEnabled());
+    EXPECT_TRUE(newFrames().isEmpty()) << "nothing is sent before Apply";
+}
+
 // A shift field rubbed out is no shift at all: Apply says so and sends
 // nothing, where it used to write a zero shift with no word.
 TEST_F(Repeater, ApplyRefusesABlankShift)

@@ -238,6 +238,43 @@ TEST_F(BandsAndScansProgram, ABandScanFollowsTheFrontPanelsPolls)
     EXPECT_FALSE(band->Scanner().IsPlotting());
 }
 
+// The toolbar's Stop clicked while Scan Band still says "Starting scan...",
+// its start sent but the radio not read since: the Stop is there to take
+// and the radio stops. It was greyed until the front panel's next poll, and
+// the click went nowhere while the radio scanned on.
+TEST_F(BandsAndScansProgram, TheToolbarsStopIsTakenAsSoonAsAScanIsStarted)
+{
+    frame->OnCommand(CRadioMainFrame::ID_SCAN_BAND);
+    auto* band = qobject_cast<CScanBandDialog*>(frame->GetToolWindow(CRadioMainFrame::ID_SCAN_BAND));
+    ASSERT_NE(band, nullptr);
+    band->FromEdit()->SetFrequency(14000000);
+    band->ToEdit()->SetFrequency(14060000);
+    QWidget* stop = frame->GetMainToolBar()->widgetForAction(frame->GetCommandAction(CRadioMainFrame::ID_SCAN_STOP));
+    ASSERT_NE(stop, nullptr);
+    frame->UpdateFrameCommands();
+    ASSERT_FALSE(stop->isEnabled()) << "the radio does not scan yet";
+
+    const qsizetype before = sim->exchanges().size();
+    band->OnOK();
+    const auto written = [&](const char* frameText) {
+        qsizetype at = -1;
+        const QList<testsupport::Simulator::Exchange> all = sim->exchanges();
+        for (qsizetype i = before; i < all.size() && at < 0; ++i)
+            if (all[i].frame.toHex(' ') == frameText)
+                at = i;
+        return at;
+    };
+    const qsizetype start = written("00 79 40 00 bc");
+    ASSERT_GE(start, 0) << "no start was sent";
+    ASSERT_EQ(band->windowTitle(), QStringLiteral("Starting scan..."));
+    ASSERT_FALSE(view->IsScanning()) << "the front panel has read the radio since";
+    QTest::mouseClick(stop, Qt::LeftButton);
+    EXPECT_GT(written("00 79 00 00 bc"), start) << "no stop followed the start";
+    EXPECT_EQ(byteAt(0x79) & 0x60, 0) << "the radio scans on";
+    QTRY_COMPARE_WITH_TIMEOUT(band->windowTitle(), QStringLiteral("Scan Band"), 3000);
+    EXPECT_FALSE(band->Scanner().IsPlotting());
+}
+
 // A stored band scan started while the radio scans elsewhere, just as the
 // front panel's message of a poll made before the start reaches the window
 // (the message carries where the radio was then, above the new range): the

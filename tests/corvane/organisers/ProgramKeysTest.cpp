@@ -252,15 +252,15 @@ TEST_F(ProgramKeys, UndoAndRedoStepThroughTypedFrequencies)
     ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
     EXPECT_EQ(testsupport::prompter().m_boxes[0].caption, "Rx Frequency Out of Range");
     EXPECT_TRUE(testsupport::prompter().m_boxes[0].text.startsWith("The value 999.999.99 is out of range."));
-    // Zero is quoted as what was typed, an empty field asks for a value:
+    // Zero is quoted as the field shows it, an empty field asks for a value:
     // neither shows the bare points of the mask.
     const struct {
         const char* typed;
         const char* caption;
         const char* text;
     } refused[] = {
-        {"000.000.00", "Rx Frequency Out of Range", "The value 0 is out of range."},
-        {"0", "Rx Frequency Out of Range", "The value 0 is out of range."},
+        {"000.000.00", "Rx Frequency Out of Range", "The value 0.000.00 is out of range."},
+        {"0", "Rx Frequency Out of Range", "The value 0.000.00 is out of range."},
         {"___.___.__", "Frequency", "Please enter a frequency."},
         {"", "Frequency", "Please enter a frequency."},
     };

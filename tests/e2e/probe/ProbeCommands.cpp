@@ -665,6 +665,59 @@ QString ActionState(const QString& text)
     return QStringLiteral("enabled=%1 checked=%2").arg(int(a->isEnabled())).arg(int(a->isChecked()));
 }
 
+// The keys that choose the menu item PATH ("Tools > FT-817 Manager") of the
+// main window: Alt and the menu title's underlined letter, then each item's.
+QString MenuKeys(const QString& path)
+{
+    auto* main = qobject_cast<QMainWindow*>(GetMainWindow());
+    QMenuBar* bar = main ? main->findChild<QMenuBar*>() : nullptr;
+    if (!bar)
+        return QStringLiteral("none");
+    // "&&" is an ampersand of the text, not a mark.
+    const auto letterOf = [](const QString& text) {
+        for (int i = 0; i + 1 < text.size(); ++i) {
+            if (text.at(i) != QLatin1Char('&'))
+                continue;
+            if (text.at(i + 1) != QLatin1Char('&'))
+                return text.at(i + 1).toLower();
+            ++i;
+        }
+        return QChar();
+    };
+    const auto plain = [](QString text) {
+        text.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&'));
+        return text.replace(QLatin1Char('\x01'), QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0);
+    };
+    QList<QAction*> actions = bar->actions();
+    QStringList keys;
+    for (const QString& step : path.split(QStringLiteral(" > "))) {
+        QAction* found = nullptr;
+        for (QAction* a : std::as_const(actions))
+            if (!a->isSeparator() && plain(a->text()) == step)
+                found = a;
+        const QChar letter = found ? letterOf(found->text()) : QChar();
+        if (letter.isNull())
+            return QStringLiteral("none");
+        keys << (keys.isEmpty() ? QStringLiteral("alt+") : QString()) + letter;
+        actions = found->menu() ? found->menu()->actions() : QList<QAction*>();
+    }
+    return keys.join(QLatin1Char(' '));
+}
+
+// The ring that marks the control with the keyboard: the screen rectangle
+// its four strips enclose, when all four show; "none" otherwise.
+QString Mark()
+{
+    QRect ring;
+    int shown = 0;
+    for (QWidget* strip : QApplication::allWidgets())
+        if (strip->objectName() == QLatin1String("focusMark") && strip->isVisible()) {
+            ring |= ScreenRect(strip);
+            ++shown;
+        }
+    return shown == 4 ? RectText(ring, QLatin1Char(',')) : QStringLiteral("none");
+}
+
 // The texts of the open items of the tree PATH, in display order.
 void OpenItems(const QTreeView* tree, const QModelIndex& parent, QStringList& open)
 {
@@ -722,6 +775,10 @@ QString AnswerCommon(const QString& command, const QString& argument)
         return Status();
     if (command == QLatin1String("action"))
         return ActionState(argument);
+    if (command == QLatin1String("keys"))
+        return MenuKeys(argument);
+    if (command == QLatin1String("mark"))
+        return Mark();
     if (command == QLatin1String("modal")) {
         const QWidget* modal = QApplication::activeModalWidget();
         return modal ? ClassOf(modal) + QLatin1Char('|') + Field(modal->windowTitle()) : QStringLiteral("none");

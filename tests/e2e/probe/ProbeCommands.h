@@ -72,6 +72,11 @@
 //                ("" for a hidden or disabled pane), "|" between
 //   modal        class|title of the active modal window (a message box, a
 //                dialog), or none
+//   keys PATH    the keys that choose the main window's menu item PATH
+//                ("Tools > FT-817 Manager"): "alt+t m", its underlined letters;
+//                "none" without such an item
+//   mark         the screen rectangle x,y,w,h the ring marking the control
+//                with the keyboard encloses, or "none" while it does not show
 //   action TEXT  the state of the main window's menu item whose text (without
 //                '&' and the key after a tab) is TEXT, in any of its menus:
 //                enabled=0|1 checked=0|1, or "none"
