@@ -109,6 +109,9 @@ protected:
                 QThread::msleep(2600);  // longer than a sender waits
                 return m_frequency.load();
             }
+            // A frequency set is answered, as FT-817 Corvane answers it,
+            // with the frequency from before it: the next poll shows it.
+            const uint32_t before = m_frequency.load();
             if (port && (wParam == 3 || wParam == 4 || wParam == 10)) {
                 uint8_t frame[5] = {0, 0, 0, 0, uint8_t(wParam == 3 ? 0x08 : 0x88)};
                 if (wParam == 10) {
@@ -133,6 +136,8 @@ protected:
                 m_frequency = uint32_t(lParam);
             if (wParam == 4 && m_pttOffReply.load() >= 0)
                 return uint32_t(m_pttOffReply.load());
+            if (wParam == 10)
+                return before;
             switch (wParam) {
             case 6:
             case 7:
