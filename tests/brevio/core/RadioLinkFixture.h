@@ -82,6 +82,9 @@ public:
     // not only answered with the frequency as it stands (as a program busy
     // with a run of its own).
     std::atomic<bool> m_carryOutTuning{false};
+    // Offers of a request the gate held back, and connections closed.
+    std::atomic<int> m_heldOffers{0};
+    std::atomic<int> m_disconnects{0};
 
 protected:
     void run() override
@@ -151,8 +154,12 @@ protected:
             }
         });
         endpoint.setGate([&](uint32_t, uint32_t wParam) {
-            return (wParam != 4 || !m_holdPttOff.load()) && (wParam != 3 || !m_holdPttOn.load());
+            const bool handle = (wParam != 4 || !m_holdPttOff.load()) && (wParam != 3 || !m_holdPttOn.load());
+            if (!handle)
+                ++m_heldOffers;
+            return handle;
         });
+        endpoint.setDisconnectHandler([&](platform::LocalEndpoint::ClientId) { ++m_disconnects; });
         endpoint.setUrgent([&](uint32_t, uint32_t wParam) { return wParam == 4 && m_pttOffOvertakes.load(); });
         endpoint.setRefusal([&](uint32_t message, uint32_t wParam, int32_t lParam) -> uint32_t {
             QMutexLocker lock(&m_mutex);

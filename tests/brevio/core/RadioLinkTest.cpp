@@ -120,6 +120,10 @@ TEST(RadioLink, ATuningRequestNotCarriedOutIsSaidWhereItWasAsked)
             SCOPED_TRACE(std::string(c.name) + (refused ? ", refused" : ", carried out"));
             FrameFixture f;
             RadioProgram radio(CMainFrame::RadioProgramClass());
+            QList<uint32_t> favourites;
+            QStringList titles;
+            CMainFrame::BuiltInFavourites(favourites, titles);
+            f.frame->SetFavourites(favourites, titles);
             radiolink::Probe(f);
             f.frame->RadioCommand(2, 0);
             radiolink::Settled(f);
