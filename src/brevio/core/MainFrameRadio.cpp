@@ -1016,8 +1016,8 @@ void CMainFrame::PostActivation(const QString& strClass, std::function<void(bool
     // which goes on the one connection to it, in order with the rest.
     const int program = strClass == RadioProgramClass() ? 1 : 2;
     if (m_radioLink && m_radioLink->IsOpen() && m_radioLink->Program() == program) {
-        m_radioLink->Message(0x0006, 1, 0, [this, then = std::move(then)](std::optional<uint32_t> answer) {
-            TidyRadioLink();
+        // Unlinked, the connection stays for the next probe (every 5 s).
+        m_radioLink->Message(0x0006, 1, 0, [then = std::move(then)](std::optional<uint32_t> answer) {
             if (then)
                 then(answer.has_value());
         });

@@ -334,7 +334,7 @@ bool CCatLink::TransactOnce(const uint8_t* command, int nCommandLength, uint8_t*
     } else {
         // A PTT-off and the reads that confirm it, with replies owed: theirs
         // are let come first (ReadBehindOwed).
-        const bool read = false && OwedBytes() > 0
+        const bool read = OnTheWayToReceive() && OwedBytes() > 0
                               ? ReadBehindOwed(command, nReplyLength, reply, got, strDescription)
                               : m_hPort->read(reply, nReplyLength, &got, &reason);
         if (!read) {
@@ -659,7 +659,7 @@ bool CCatLink::ReadReply(uint8_t* buffer, int nCount, const QString& strDescript
     // The acknowledgement of a PTT-off, with replies owed: theirs are let
     // come first (ReadBehindOwed). An acknowledgement is one byte, whatever
     // the caller makes room for.
-    const bool behindOwed = m_bAckAwaited && false && OwedBytes() > 0;
+    const bool behindOwed = m_bAckAwaited && OnTheWayToReceive() && OwedBytes() > 0;
     const bool ok = behindOwed ? ReadBehindOwed(m_ackFrame.data(), 1, buffer, nRead, strDescription)
                                : m_hPort->read(buffer, nCount, &nRead, nullptr);
     // Cut short for what cannot wait: an acknowledgement that did not come

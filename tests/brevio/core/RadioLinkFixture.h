@@ -24,6 +24,8 @@ struct Request {
     uint32_t message;
     uint32_t command;
     int32_t argument;
+    // The connection it came by (a new number for every connection made).
+    platform::LocalEndpoint::ClientId client = 0;
 };
 
 // A program that serves message 1090 under a window identifier.
@@ -100,7 +102,7 @@ protected:
         endpoint.setHandler([&](uint32_t message, uint32_t wParam, int32_t lParam) -> uint32_t {
             {
                 QMutexLocker lock(&m_mutex);
-                m_requests.append({message, wParam, lParam});
+                m_requests.append({message, wParam, lParam, endpoint.currentClient()});
             }
             if (const int zero = m_zeroReplies.load(); zero > 0) {
                 m_zeroReplies = zero - 1;
