@@ -164,6 +164,7 @@ struct ProgramRun {
     QString end;         // after start returned: "" or a probe command
     bool posted = false; // start returns at once: the run is over once "memory-ready" says so
     bool needsClone = false;  // a clone file made first
+    int cloneSection = 0;     // ... of this section (2: the memories)
 };
 
 const ProgramRun kProgramRuns[] = {
@@ -173,6 +174,9 @@ const ProgramRun kProgramRuns[] = {
     {"Calibration", QStringLiteral("command 32790"), QStringLiteral("modal-reject")},
     {"CloneSave", QStringLiteral("clone-save 0 %1"), QString()},
     {"CloneRestore", QStringLiteral("clone-restore %1"), QString(), false, true},
+    // The memories: the channels go group by group, each taken out of use,
+    // written, read back and put back in use.
+    {"CloneRestoreMemories", QStringLiteral("clone-restore %1"), QString(), false, true, 2},
 };
 
 class RunsAndTheLink : public ::testing::TestWithParam<ProgramRun> {
@@ -216,7 +220,8 @@ TEST_P(RunsAndTheLink, APttOffGoesOutBetweenTwoStepsOfTheRun)
     const ProgramRun& run = GetParam();
     const QString clone = corvane->Folder() + QStringLiteral("/clone-calibration.txt");
     if (run.needsClone)
-        ASSERT_TRUE(probe.Ask(QStringLiteral("clone-save 0 ") + clone).startsWith(QLatin1String("progress=")));
+        ASSERT_TRUE(probe.Ask(QStringLiteral("clone-save %1 %2").arg(run.cloneSection).arg(clone), 120000)
+                        .startsWith(QLatin1String("progress=")));
     const QString start = run.start.contains(QLatin1String("%1")) ? run.start.arg(clone) : run.start;
     other->Request(kPttOnCommand, 0);
     ASSERT_NE(other->AnswerTo(asked++).value_or(0), 0u);

@@ -112,6 +112,29 @@ const Case kCases[] = {
 
 } // namespace
 
+// Every third read of the scan byte goes unanswered: a stop must not be
+// given up because one of its reads was lost.
+TEST_P(ScanStop, TakesWithTheRadioDroppingOneReadInThree)
+{
+    open({QStringLiteral("no-answer:op=BB,addr=0079,every=3")});
+    ASSERT_TRUE(sim->setFaultsArmed(true));
+    const qsizetype from = sim->frames().size();
+    pressStop();
+    // Taken: the window says so at once, and the panel's poll made before
+    // the stop, which still shows the radio scanning, does not undo it.
+    EXPECT_EQ(byteAt(0x79) & 0x60, 0);
+    EXPECT_EQ(window->windowTitle(), caption);
+    staleObservation();
+    EXPECT_EQ(window->windowTitle(), caption);
+    EXPECT_TRUE(stopsWithPolls(10000)) << "the radio still scans";
+    bool stopWritten = false;
+    for (const QByteArray& f : sim->framesWithOpcode(0xBC, from))
+        stopWritten = stopWritten || f.startsWith("00 79");
+    EXPECT_TRUE(stopWritten) << "no stop went to the radio";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->windowTitle() == caption; }, 3000))
+        << window->windowTitle().toStdString();
+}
+
 // The radio drops replies to the reads of the scan byte: the first two,
 // then every third. The first stop finds it silent twice running and is not
 // sent; the window says the radio still scans, and the stop is sent again
@@ -124,15 +147,11 @@ TEST_P(ScanStop, TakesWithTheRadioDroppingReadsOfTheScanByte)
     pressStop();
     EXPECT_EQ(byteAt(0x79) & 0x60, 0x40) << "taken at once: the retry is not tried";
     EXPECT_EQ(window->windowTitle(), caption + CScanStop::PendingCaptionSuffix());
-    // Sent again after the next poll, and taken: the window says so, and
-    // the panel's poll made before the stop, which still shows the radio
-    // scanning, does not undo it.
+    // Sent again after the next poll, and taken: the window says so.
     EXPECT_TRUE(stopsWithPolls(10000)) << "the radio still scans";
     EXPECT_EQ(byteAt(0x79) & 0x60, 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return window->windowTitle() == caption; }, 3000))
         << window->windowTitle().toStdString();
-    staleObservation();
-    EXPECT_EQ(window->windowTitle(), caption);
     bool stopWritten = false;
     for (const QByteArray& f : sim->framesWithOpcode(0xBC, from))
         stopWritten = stopWritten || f.startsWith("00 79");
