@@ -256,14 +256,15 @@ TEST(ScanDefinitions, AScanWrittenLaterAndThenDeletedStaysDeleted)
         EXPECT_FALSE(store.Save());
     }
     ASSERT_EQ(CPendingWrites::RetryKept(), 0) << "the retry wrote it";
+    // Read as any file (Load would give the store's guard the file afresh).
     CScanDefinitions written;
-    written.Load();
+    written.Read(CScanDefinitions::GetPath());
     ASSERT_EQ(titles(written), (QStringList{"SCAN_ONE", "SCAN_X"}));
 
     store.DeleteAt(int(titles(store).indexOf(QStringLiteral("SCAN_X"))));
     ASSERT_TRUE(store.Save());
     CScanDefinitions onDisk;
-    onDisk.Load();
+    onDisk.Read(CScanDefinitions::GetPath());
     EXPECT_EQ(titles(onDisk), QStringList{"SCAN_ONE"});
     EXPECT_EQ(titles(store), QStringList{"SCAN_ONE"});
     for (const auto& box : testsupport::prompter().m_boxes)
