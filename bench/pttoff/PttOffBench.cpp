@@ -286,7 +286,16 @@ std::vector<Over> Run(const char* fault, int overs)
 struct StepRun {
     const char* name;
     std::function<void(CCatLink&)> run;
+    // Made ready before the run, the radio quick (empty: nothing).
+    std::function<void(CCatLink&)> prepare;
 };
+
+// The clone file the next restore writes back.
+QList<CloneFile::Line>& CloneLines()
+{
+    static QList<CloneFile::Line> lines;
+    return lines;
+}
 
 // A repeater record (26 bytes), its last byte told apart.
 QByteArray Record(int nTag)
@@ -302,11 +311,17 @@ QList<CloneFile::Line> MemoryLines(CCatLink& link, int nTag)
 {
     QList<CloneFile::Line> lines;
     const CloneFile::Section& section = CloneFile::GetSection(CloneFile::MEMORY);
-    QByteArray area;
-    for (uint32_t address = section.nFirst; address <= section.nLast; address += 2) {
-        uint8_t first = 0, second = 0;
-        link.ReadEepromConfirmed(uint16_t(address), first, second);
-        area.append(char(first)).append(char(second));
+    // Read once a radio: only the changed channels differ from run to run.
+    static const CCatLink* readFrom = nullptr;
+    static QByteArray area;
+    if (readFrom != &link) {
+        readFrom = &link;
+        area.clear();
+        for (uint32_t address = section.nFirst; address <= section.nLast; address += 2) {
+            uint8_t first = 0, second = 0;
+            link.ReadEepromConfirmed(uint16_t(address), first, second);
+            area.append(char(first)).append(char(second));
+        }
     }
     for (int channel = 20; channel < 28; ++channel) {
         const QByteArray record = Record(nTag + channel);
@@ -351,14 +366,16 @@ const StepRun kStepRuns[] = {
      }},
     {"clone restore (the memories, 8 channels changed)",
      [](CCatLink& link) {
-         static int tag = 0;
-         const QList<CloneFile::Line> lines = MemoryLines(link, ++tag);
          const CRadioWait wait(&link, nullptr, QStringLiteral("Clone"), QStringLiteral("Restoring"));
-         CCloneMemoryRestore restore(link, lines);
+         CCloneMemoryRestore restore(link, CloneLines());
          restore.Run([] {
              CRadioWait::BetweenSteps();
              return true;
          }, [](uint32_t) {});
+     },
+     [](CCatLink& link) {
+         static int tag = 0;
+         CloneLines() = MemoryLines(link, ++tag);
      }},
     {"FT-817 Manager's Apply (verified writes of settings)",
      [](CCatLink& link) {
@@ -391,7 +408,7 @@ std::vector<std::vector<RunOver>> RunSteps(const char* fault, int overs)
     QStringList args{QStringLiteral("--print-path"), QStringLiteral("--exit-with-parent"), QStringLiteral("--realtime"),
                      QStringLiteral("--baud"), QStringLiteral("38400"), QStringLiteral("--journal"), journalPath};
     if (fault && *fault)
-        args << QStringLiteral("--fault") << QString::fromLatin1(fault);
+        args << QStringLiteral("--faults-disarmed") << QStringLiteral("--fault") << QString::fromLatin1(fault);
     sim.start(simPath, args);
     if (!sim.waitForStarted(5000) || !sim.waitForReadyRead(5000)) {
         std::fprintf(stderr, "pttoff_bench: cannot start %s\n", qPrintable(simPath));
@@ -433,8 +450,15 @@ std::vector<std::vector<RunOver>> RunSteps(const char* fault, int overs)
             Request(client, CRemoteCommand::REMOTE_PTT_ON);
             if (!Answered(client))
                 break;
+            if (kStepRuns[kind].prepare)
+                kStepRuns[kind].prepare(link);
             std::atomic<bool> ran{false};
             QTime asked;
+            const bool slow = fault && *fault;
+            // Slow for the run until a second after the PTT-off: then quick,
+            // so that the rest of the run ends soon.
+            if (slow)
+                ::kill(pid_t(sim.processId()), SIGUSR2);
             // The other program's PTT-off, 300 ms into the run, written as
             // it writes it: past this side's events, which the run holds.
             std::thread other([&] {
@@ -442,6 +466,10 @@ std::vector<std::vector<RunOver>> RunSteps(const char* fault, int overs)
                     QThread::msleep(10);
                 asked = QTime::currentTime();
                 Request(client, CRemoteCommand::REMOTE_PTT_OFF);
+                if (slow) {
+                    QThread::msleep(1000);
+                    ::kill(pid_t(sim.processId()), SIGUSR2);
+                }
             });
             kStepRuns[kind].run(link);
             ran = true;
