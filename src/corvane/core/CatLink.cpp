@@ -47,6 +47,11 @@ constexpr int64_t kCutAfterMs = 250;
 // The longest gap between the owed replies read before a reply and the reply
 // itself: the radio answers the frames in turn.
 constexpr int kOwedGapMs = 50;
+// An acknowledgement read (up to five bytes, the gap between bytes ending
+// it) is cut short for what cannot wait this soon: a quick radio's byte has
+// come by then, and the rest of the wait is only for bytes that never come;
+// one that has not come is owed, and the PTT-off's reads take it first.
+constexpr int64_t kAckCutAfterMs = 30;
 
 // What an exchange on a link that was never opened reports.
 QString NotOpenText()
@@ -145,7 +150,7 @@ void CCatLink::WhileReplyAwaited()
     if (m_waitHook)
         m_waitHook();
     // What it serves never cuts itself short.
-    if (!m_bServingUrgent && SteadyMs() - m_nReadBeganMs >= kCutAfterMs && UrgentWaiting())
+    if (!m_bServingUrgent && SteadyMs() - m_nReadBeganMs >= m_nCutAfterMs && UrgentWaiting())
         m_bCutRead = true;
 }
 
@@ -329,6 +334,7 @@ bool CCatLink::TransactOnce(const uint8_t* command, int nCommandLength, uint8_t*
     m_bCutRead = false;
     const int64_t sentAt = SteadyMs();
     m_nReadBeganMs = sentAt;
+    m_nCutAfterMs = kCutAfterMs;
     if (!m_hPort || !m_hPort->write(command, nCommandLength, &written, &reason)) {
         error = QStringLiteral("Send error: %1").arg(reason);
     } else {
@@ -656,6 +662,7 @@ bool CCatLink::ReadReply(uint8_t* buffer, int nCount, const QString& strDescript
     const BusyScope busy(m_bBusy);
     m_bCutRead = false;
     m_nReadBeganMs = SteadyMs();
+    m_nCutAfterMs = m_bAckAwaited ? kAckCutAfterMs : kCutAfterMs;
     // The acknowledgement of a PTT-off, with replies owed: theirs are let
     // come first (ReadBehindOwed). An acknowledgement is one byte, whatever
     // the caller makes room for.

@@ -493,6 +493,7 @@ private:
     // Raised while a read is awaited, when something waits that cannot.
     std::atomic<bool> m_bCutRead{false};
     int64_t m_nReadBeganMs = 0;  // steady clock
+    int64_t m_nCutAfterMs = 0;   // ... and how soon it may be cut short
     // Exchanges that failed one after another, across calls: a radio that has
     // stopped answering is asked each pair once, not twice.
     int m_nFailedInARow = 0;
