@@ -49,7 +49,11 @@ protected:
         if (m_slowWrite)
             o.faults << QStringLiteral("late-answer:op=BC,delay=%1").arg(kSlowWriteMs);
         else
-            o.faults << QStringLiteral("late-answer:op=BB,delay=300");
+            // A radio that does not keep the change stays slow to Apply's
+            // end: at the pace that reaches the cut read's late answer that
+            // run outlasts a case's time limit on a loaded machine, and the
+            // keyed over has ended long before.
+            o.faults << QStringLiteral("late-answer:op=BB,delay=%1").arg(m_notKept ? 200 : 300);
         if (m_notKept)
             o.faults << QStringLiteral("write-not-stick:addr=0058");
         o.faultsDisarmed = true;
