@@ -43,6 +43,7 @@ struct Ft817 {
     int lateMs = 0;
     int turnaroundMs = 0;
     bool dropNext = false;  // the next frame of the run's kind goes unanswered
+    bool pairsLikeAcknowledgements = false;  // pairs whose first byte is 00
 
     ScriptedRadioLine::Answer Answer(const QByteArray& frame)
     {
@@ -67,8 +68,9 @@ struct Ft817 {
         case 0x03:
             return {hex("01 40 70 00 0A"), delay};
         case 0xBB:
-            // Each pair its own bytes, none an acknowledgement's.
-            return {Pair(uint8_t(0x10 + frame[1]), uint8_t(0xC4 - frame[1])), delay};
+            // Each pair its own bytes, an acknowledgement's only where asked.
+            return {Pair(pairsLikeAcknowledgements ? 0x00 : uint8_t(0x10 + frame[1]), uint8_t(0xC4 - frame[1])),
+                    delay};
         default:
             return {hex("00"), delay};
         }
@@ -119,6 +121,7 @@ struct ReleaseCase {
     bool own = false;           // the Transmit window's PTT-off (else the other program's)
     bool dropped = false;       // the radio never answers the read cut short
     bool readsTimeOut = false;  // later than the link waits for a reply: the run's reads fail
+    bool pairsLikeAcknowledgements = false;
 };
 
 void PrintTo(const ReleaseCase& c, std::ostream* os)
@@ -202,6 +205,7 @@ TEST_P(ReleaseAmidLateReply, TheReleaseIsConfirmedAtTheFirstTryAndNoReadTakesAno
     };
     radio.lateOpcode = c.read->opcode;
     radio.allReadsLate = c.allReadsLate;
+    radio.pairsLikeAcknowledgements = c.pairsLikeAcknowledgements;
     radio.lateMs = c.lateMs;
     runStep(0x10);
     radio.dropNext = c.dropped;
@@ -226,7 +230,8 @@ TEST_P(ReleaseAmidLateReply, TheReleaseIsConfirmedAtTheFirstTryAndNoReadTakesAno
 // Reads 300-420 ms late at the radio's line speeds, the PTT-off from the
 // other program or the Transmit window, asked for as the read begins or late
 // in its wait; the runs' other kinds of read and write; the release's own
-// status reads late too; a late reply that comes only after the PTT-off's
+// status reads late too; a late pair whose first byte reads as an
+// acknowledgement; a late reply that comes only after the PTT-off's
 // acknowledgement was given up, and one that never comes.
 const ReleaseCase kCases[] = {
     {.name = "PairLate300", .read = &kEepromPair},
@@ -237,6 +242,7 @@ const ReleaseCase kCases[] = {
      .own = true},
     {.name = "PairLate420AskedLate", .read = &kEepromPair, .lateMs = 420, .askedAfterMs = 400},
     {.name = "PairLate300EveryReadLate", .read = &kEepromPair, .allReadsLate = true},
+    {.name = "PairLate300FirstByteLikeAnAcknowledgement", .read = &kEepromPair, .pairsLikeAcknowledgements = true},
     {.name = "FrequencyLate300", .read = &kFrequency},
     {.name = "TxStatusLate300", .read = &kTransmitter},
     {.name = "WriteAcknowledgementLate300", .read = &kWrite},
