@@ -70,7 +70,7 @@ class LinkOrder : public memtest::MemoryRadio {
 protected:
     void SetUp() override
     {
-        start(Faults(), {}, true);
+        start(Radio());
         panel.link = &Link();
         CRemoteCommand::Hooks hooks;
         hooks.panel = [this]() -> CRemotePanel* { return &panel; };
@@ -95,6 +95,11 @@ protected:
 
     // The radio's faults, armed while RunSlow runs.
     virtual QStringList Faults() const { return {kSlowRadio}; }
+    // The radio with them.
+    virtual testsupport::Simulator::Options Radio() const
+    {
+        return testsupport::Simulator::Options::FaultsArmedLater(Faults());
+    }
     CCatLink& Link() { return app->GetCatLink(); }
 
     bool Connect(QLocalSocket& socket)
@@ -811,6 +816,9 @@ INSTANTIATE_TEST_SUITE_P(Faults, LinkOrderSlowRead,
 // nothing: the radio, in receive, is confirmed so, the other program is
 // answered with the frequency (not the 0 of a radio that may still be
 // transmitting), and nobody is told otherwise; the run goes on after it.
+// The reply's bytes come a character time apart, so the release's reads may
+// take it a byte at a time; whether they do rests on when each process runs
+// (CatLinkReleaseAmidLateReplyTest.cpp takes them so every time).
 struct LateReplyCase {
     const char* name;
     int delayMs;
@@ -827,6 +835,15 @@ protected:
     QStringList Faults() const override
     {
         return {QStringLiteral("late-answer:op=BB,delay=%1").arg(GetParam().delayMs)};
+    }
+    // Its bytes a character time apart at 9600 Bd, as the radio sends them:
+    // the first can be taken alone, the rest still on their way.
+    testsupport::Simulator::Options Radio() const override
+    {
+        testsupport::Simulator::Options o = LinkOrder::Radio();
+        o.baud = 9600;
+        o.realtime = true;
+        return o;
     }
 };
 
