@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <thread>
 #include <utility>
 
@@ -115,9 +114,10 @@ bool ScriptedRadioLine::WaitUntil(int64_t nUntilUs)
     while (m_nowUs < nUntilUs) {
         if (isReadCut())
             return false;
-        const int64_t step = std::min(nUntilUs - m_nowUs, kStepUs);
-        std::this_thread::sleep_for(std::chrono::microseconds(step));
-        m_nowUs += step;
+        m_nowUs += std::min(nUntilUs - m_nowUs, kStepUs);
+        // Never ahead of the real clock; behind it no more than the machine
+        // was late to wake this thread.
+        std::this_thread::sleep_until(m_realAnchor + std::chrono::microseconds(m_nowUs - m_nAnchorUs));
         if (m_output.empty() || m_output.front().dueUs > m_nowUs)
             waiting();
     }
@@ -135,6 +135,8 @@ bool ScriptedRadioLine::read(uint8_t* data, int count, int* got, QString* error)
     // As the system port reads: whatever has come, then a wait bounded by the
     // total time, and once a byte came by the gap between two.
     const int64_t startUs = m_nowUs;
+    m_realAnchor = std::chrono::steady_clock::now();
+    m_nAnchorUs = m_nowUs;
     const int64_t totalUs = (int64_t(m_timeouts.readTotalMultiplier) * count + m_timeouts.readTotalConstant) * 1000;
     while (*got < count) {
         const int n = TakeDue(data + *got, count - *got);

@@ -25,6 +25,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -100,6 +101,9 @@ private:
     platform::SerialTimeouts m_timeouts;
     int64_t m_nowUs = 0;
     int64_t m_sentUntilUs = 0;  // the last byte written has crossed the line
+    // The read under way began at these moments of the real clock and the line's.
+    std::chrono::steady_clock::time_point m_realAnchor;
+    int64_t m_nAnchorUs = 0;
     QByteArray m_partial;  // bytes of a frame still to come
     std::deque<Pending> m_output;
     QList<Event> m_events;

@@ -232,7 +232,11 @@ TEST_P(ReleaseAmidLateReply, TheReleaseIsConfirmedAtTheFirstTryAndNoReadTakesAno
 // in its wait; the runs' other kinds of read and write; the release's own
 // status reads late too; a late pair whose first byte reads as an
 // acknowledgement; a late reply that comes only after the PTT-off's
-// acknowledgement was given up, and one that never comes.
+// acknowledgement was given up, and one that never comes. Taken a byte at a
+// time, all but two leave the release unconfirmed or a read with another
+// frame's bytes; a TX status late as the release's own reads are, and a
+// reply that never comes, are the paths the count of owed bytes must not
+// spoil.
 const ReleaseCase kCases[] = {
     {.name = "PairLate300", .read = &kEepromPair},
     {.name = "PairLate420", .read = &kEepromPair, .lateMs = 420},
