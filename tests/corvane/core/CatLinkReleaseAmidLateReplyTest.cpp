@@ -129,7 +129,7 @@ void PrintTo(const ReleaseCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class ReleaseAmidLateReply : public ::testing::TestWithParam<ReleaseCase> {
+class CatLinkReleaseAmidLateReply : public ::testing::TestWithParam<ReleaseCase> {
 protected:
     void TearDown() override { CRadioApp::SetIoLogSink(nullptr); }
 
@@ -139,7 +139,7 @@ protected:
 
 } // namespace
 
-TEST_P(ReleaseAmidLateReply, TheReleaseIsConfirmedAtTheFirstTryAndNoReadTakesAnotherFramesBytes)
+TEST_P(CatLinkReleaseAmidLateReply, TheReleaseIsConfirmedAtTheFirstTryAndNoReadTakesAnotherFramesBytes)
 {
     const ReleaseCase& c = GetParam();
     platform::Sleeper::setInstance(&sleeper);
@@ -254,5 +254,5 @@ const ReleaseCase kCases[] = {
     {.name = "PairUnanswered", .read = &kEepromPair, .dropped = true},
 };
 
-INSTANTIATE_TEST_SUITE_P(Timings, ReleaseAmidLateReply, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Timings, CatLinkReleaseAmidLateReply, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<ReleaseCase>& info) { return std::string(info.param.name); });
