@@ -26,25 +26,48 @@ LocalLink::~LocalLink()
     }
 }
 
-bool LocalLink::open(const QString& identifier, int timeoutMs)
+bool LocalLink::open(const QString& identifier)
 {
     close();
     m_identifier = identifier;
     auto socket = std::make_unique<QLocalSocket>();
     socket->connectToServer(LocalEndpoint::socketPath(identifier));
-    if (!socket->waitForConnected(timeoutMs))
+    if (socket->state() == QLocalSocket::UnconnectedState)
         return false;
     m_socket = std::move(socket);
     m_open = true;
+    m_connected = false;
     m_bLostPending = false;
     connect(m_socket.get(), &QLocalSocket::readyRead, this, &LocalLink::onReadyRead);
     connect(m_socket.get(), &QLocalSocket::disconnected, this, &LocalLink::loseLink);
+    connect(m_socket.get(), &QLocalSocket::errorOccurred, this, [this] {
+        // Refused, or gone: either way nothing will answer.
+        if (!m_connected || !m_socket || m_socket->state() != QLocalSocket::ConnectedState)
+            loseLink();
+    });
+    if (m_socket->state() == QLocalSocket::ConnectedState) {
+        m_connected = true;
+    } else {
+        connect(m_socket.get(), &QLocalSocket::connected, this, &LocalLink::onConnected);
+        // The time to connect counts as the first answer's.
+        m_answerTimer.start(m_nAnswerTimeoutMs);
+    }
     return true;
+}
+
+void LocalLink::onConnected()
+{
+    if (!m_open || m_connected)
+        return;
+    m_connected = true;
+    m_answerTimer.stop();
+    sendNext();
 }
 
 void LocalLink::close()
 {
     m_open = false;
+    m_connected = false;
     m_answerTimer.stop();
     m_queue.clear();
     m_sent.clear();
@@ -90,6 +113,11 @@ void LocalLink::requestAtOnce(uint32_t message, uint32_t wParam, int32_t lParam,
         return;
     }
     Entry e{message, wParam, lParam, std::move(reply), kind, true};
+    if (!m_connected) {
+        // First once the connection is made.
+        m_queue.push_front(std::move(e));
+        return;
+    }
     const bool written = write(e);
     const bool first = m_sent.empty();
     m_sent.push_back(std::move(e));
@@ -130,7 +158,7 @@ bool LocalLink::write(const Entry& e)
 
 void LocalLink::sendNext()
 {
-    if (!m_open || !m_sent.empty() || m_queue.empty())
+    if (!m_open || !m_connected || !m_sent.empty() || m_queue.empty())
         return;
     Entry e = std::move(m_queue.front());
     m_queue.pop_front();
@@ -181,6 +209,7 @@ void LocalLink::loseLink()
     // Answers that came with the close are still answers.
     readAnswers();
     m_open = false;
+    m_connected = false;
     m_answerTimer.stop();
     for (Entry& e : m_sent)
         m_done.emplace_back(std::move(e.reply), std::nullopt);
@@ -224,6 +253,14 @@ bool LocalLink::finish(int timeoutMs)
 {
     QElapsedTimer timer;
     timer.start();
+    // The program ends: here, and only here, a connection still to be made
+    // is waited for.
+    if (m_open && !m_connected && m_socket) {
+        if (m_socket->waitForConnected(std::max(1, timeoutMs)))
+            m_connected = true;
+        else
+            loseLink();
+    }
     bool all = m_open;
     // A reply may ask more (what became of the radio): that is carried too,
     // within the same time.

@@ -31,9 +31,11 @@ public:
     // No reply is called any more once the link is destroyed.
     ~LocalLink() override;
 
-    // A bounded wait for the connection (a local socket connects at once
-    // when the program serves); false when nothing serves the name.
-    bool open(const QString& identifier, int timeoutMs = 2000);
+    // Connects without waiting: false when nothing serves the name (a local
+    // socket is refused at once). A connection the system has yet to take
+    // is made later; what is requested meanwhile waits for it, and one not
+    // made within the answer time-out is the loss of the link.
+    bool open(const QString& identifier);
     bool isOpen() const { return m_open; }
     QString identifier() const { return m_identifier; }
     // Ends the connection quietly: what is queued or awaited is dropped, and
@@ -92,6 +94,7 @@ private:
     };
     void sendNext();
     bool write(const Entry& e);
+    void onConnected();
     void onReadyRead();
     void readAnswers();
     void loseLink();
@@ -101,6 +104,7 @@ private:
     std::unique_ptr<QLocalSocket> m_socket;
     QString m_identifier;
     bool m_open = false;
+    bool m_connected = false;  // open, and the connection made
     std::deque<Entry> m_queue;  // not written yet
     std::deque<Entry> m_sent;   // written, answer awaited
     // Answered (or lost) and not yet handed to their replies.

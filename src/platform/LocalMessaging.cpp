@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
@@ -394,36 +393,15 @@ bool LocalClient::writeRequest(uint32_t message, uint32_t wParam, int32_t lParam
     return true;
 }
 
-std::optional<uint32_t> LocalClient::send(uint32_t message, uint32_t wParam, int32_t lParam, int timeoutMs,
-                                          Wait eWait)
+std::optional<uint32_t> LocalClient::send(uint32_t message, uint32_t wParam, int32_t lParam, int timeoutMs)
 {
     QElapsedTimer timer;
     timer.start();
     if (!writeRequest(message, wParam, lParam, timeoutMs))
         return std::nullopt;
     const qint64 needed = 4 * qint64(m_pendingAnswers + 1);
-    if (eWait == Wait::EventsRun && m_socket->bytesAvailable() < needed) {
-        // Timers, painting and posted events go on meanwhile; the user's
-        // input waits for the answer, so nothing the user does starts
-        // another request in the middle of this one.
-        QEventLoop loop;
-        QTimer deadline;
-        deadline.setSingleShot(true);
-        QLocalSocket* socket = m_socket.get();
-        QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
-        QObject::connect(socket, &QLocalSocket::readyRead, &loop, [&] {
-            if (socket->bytesAvailable() >= needed)
-                loop.quit();
-        });
-        QObject::connect(socket, &QLocalSocket::disconnected, &loop, &QEventLoop::quit);
-        deadline.start(std::max(1, timeoutMs - int(timer.elapsed())));
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-        QObject::disconnect(socket, nullptr, &loop, nullptr);
-    }
     while (m_socket->bytesAvailable() < needed) {
         const int left = timeoutMs - int(timer.elapsed());
-        // (Blocking for what is left of the time also when the loop could
-        // not run: the application is quitting.)
         if (left <= 0 || !m_socket->waitForReadyRead(left)) {
             // A late answer would shift every later one: start afresh next time.
             disconnect();

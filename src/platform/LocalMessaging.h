@@ -122,13 +122,9 @@ public:
     bool connectTo(const QString& identifier, int timeoutMs = 2000);
     bool isConnected() const;
     void disconnect();
-    // How a send waits for its answer: the thread blocked, or running its
-    // events other than the user's input (a window's clock and displays go
-    // on; the client must stay alive meanwhile).
-    enum class Wait { Blocking, EventsRun };
-    // Send: waits for the answer; nullopt when it did not come in time.
-    std::optional<uint32_t> send(uint32_t message, uint32_t wParam, int32_t lParam, int timeoutMs = 2000,
-                                 Wait eWait = Wait::Blocking);
+    // Send: waits for the answer, the thread blocked (a window's thread
+    // uses LocalLink instead); nullopt when it did not come in time.
+    std::optional<uint32_t> send(uint32_t message, uint32_t wParam, int32_t lParam, int timeoutMs = 2000);
     // Post: the answer is not awaited.
     bool post(uint32_t message, uint32_t wParam, int32_t lParam, int timeoutMs = 2000);
 

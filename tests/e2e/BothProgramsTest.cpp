@@ -27,11 +27,13 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QStatusBar>
+#include <QStringList>
 #include <QThread>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -281,6 +283,42 @@ TEST_F(BothPrograms, BrevioReadsTheRadioStatusAndTunesItThroughCorvane)
     EXPECT_TRUE(m_frame->IsRadioLinked());
 }
 
+// Favourite Up and Down with both programs idle and the radio quick: FT-817
+// Corvane answers a frequency set with the frequency of its last poll, from
+// before the change; the radio is tuned (the journal), the polls show it,
+// and nothing says that it was not.
+TEST_F(BothPrograms, AFavouriteCarriedOutIsNeverToldAsNotTuned)
+{
+    ASSERT_TRUE(Linked());
+    ASSERT_TRUE(WaitFor([&] { return m_bar->GetFrequency() == kRadioFrequency; })) << m_bar->GetFrequency();
+    QStringList said;
+    QObject::connect(m_frame->statusBar(), &QStatusBar::messageChanged,
+                     [&said](const QString& text) { said << text; });
+    const struct {
+        int command;
+        const char* frame;
+        int hz;
+    } steps[] = {
+        {32817, "0140701501", 14070150},  // Up from 14.070.000
+        {32817, "0181001501", 18100150},  // Up again
+        {32818, "0140701501", 14070150},  // Down
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.hz);
+        const int before = CountFrames(*m_sim, Frame(step.frame));
+        m_frame->OnCommand(step.command);
+        EXPECT_TRUE(WaitFor([&] { return CountFrames(*m_sim, Frame(step.frame)) == before + 1; }))
+            << m_corvane->Diagnostics().toStdString();
+        // Settled by the poll that shows it: only a set not shown by then
+        // is told as not tuned.
+        EXPECT_TRUE(WaitFor([&] { return m_bar->GetFrequency() == step.hz && !m_frame->IsTuningUnconfirmed(); }))
+            << m_bar->GetFrequency();
+        for (const QString& text : std::as_const(said))
+            EXPECT_FALSE(text.startsWith(QStringLiteral("The radio was not tuned"))) << text.toStdString();
+    }
+    EXPECT_TRUE(m_frame->IsRadioLinked());
+}
+
 TEST_F(BothPrograms, CorvaneAnswersZeroWhileItCloses)
 {
     ASSERT_TRUE(Linked());
@@ -424,6 +462,31 @@ TEST_F(BothProgramsRadioScanning, F1IsRefusedAndTheBoxNamesTheScan)
     ProbeClient corvane(CorvaneProbe());
     EXPECT_TRUE(corvane.Ask(QStringLiteral("status")).contains(QLatin1String("the FT-817 is scanning")))
         << corvane.Ask(QStringLiteral("status")).toStdString();
+}
+
+// A favourite asked of a scanning radio: FT-817 Corvane refuses it (the scan
+// would undo it) and answers with the frequency as it stands. No frequency
+// goes to the radio, and PSK31 Brevio says that the radio was not tuned.
+TEST_F(BothProgramsRadioScanning, AFavouriteRefusedIsToldAsNotTuned)
+{
+    ASSERT_TRUE(Linked());
+    ASSERT_TRUE(WaitFor([&] { return m_bar->GetFrequency() > kRadioFrequency; }))
+        << m_corvane->Diagnostics().toStdString();
+    const auto setFrames = [&] {
+        int n = 0;
+        for (const QByteArray& f : m_sim->frames())
+            n += f.size() == 5 && f[4] == '\x01';
+        return n;
+    };
+    const int setsBefore = setFrames();
+    m_frame->OnCommand(32817);
+    ASSERT_TRUE(WaitFor([&] { return m_frame->IsTuningUnconfirmed(); }));
+    ASSERT_TRUE(WaitFor([&] { return !m_frame->IsTuningUnconfirmed(); }));
+    EXPECT_TRUE(m_frame->statusBar()->currentMessage().startsWith(
+        QStringLiteral("The radio was not tuned: FT-817 Corvane left it on ")))
+        << m_frame->statusBar()->currentMessage().toStdString();
+    EXPECT_EQ(setFrames(), setsBefore);
+    EXPECT_TRUE(m_frame->IsRadioLinked());
 }
 
 TEST_F(BothPrograms, ARadioLostToCorvaneShowsAsALostLinkAndIsNotKeyed)

@@ -2,7 +2,12 @@
 // Corvane, and the operator keys again at once: F1, Escape, F1 a moment
 // apart. The second over must go on air with the radio keyed, as the
 // simulator's journal shows it five seconds into it: its last PTT frame a
-// PTT-on, and the transmitter status polls reading transmitting.
+// PTT-on, and the transmitter status polls reading transmitting. And no
+// PTT frame goes that the keys did not need: with FT-817 Corvane held up
+// (stopped) while they are pressed, PSK31 Brevio's first PTT-on still waits
+// in its queue when Escape comes, and is taken back there, so that the
+// radio gets the PTT-off and the second PTT-on only, not a PTT-on and a
+// PTT-off more.
 #include "support/BrevioPtt.h"
 #include "support/CorvaneProcess.h"
 #include "support/Poll.h"
@@ -13,8 +18,12 @@
 #include "support/WaveFiles.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <csignal>
+#include <sys/types.h>
+#include <tuple>
 #include <memory>
 #include <string>
 
@@ -86,19 +95,45 @@ protected:
         return false;
     }
 
+    // The PTT frames the radio got from the frame at index from on.
+    QList<QByteArray> PttFrames(qsizetype from) const
+    {
+        QList<QByteArray> ptt;
+        for (const QByteArray& f : sim->frames().mid(from))
+            if (f == kPttOn || f == kPttOff)
+                ptt << f.toHex();
+        return ptt;
+    }
+
     // F1, Escape, F1 gapMs apart; then five seconds into the second over.
-    void RekeyAfter(int gapMs)
+    // bHeld: FT-817 Corvane is stopped from before the first F1, with a
+    // request of PSK31 Brevio's waiting for its answer, until after the
+    // second.
+    void RekeyAfter(int gapMs, bool bHeld)
     {
         SCOPED_TRACE(gapMs);
         ASSERT_EQ(probe.Ask(QStringLiteral("focus tx")).toStdString(), "CTxTextWindow");
         ASSERT_EQ(probe.Ask(QStringLiteral("type cq cq cq de test test test pse k cq cq cq de test test test pse k")),
                   QStringLiteral("ok"));
         const qsizetype ons = sim->frames().count(kPttOn);
+        const qsizetype from = sim->frames().size();
+        if (bHeld) {
+            ASSERT_EQ(::kill(pid_t(corvane->Pid()), SIGSTOP), 0);
+            ASSERT_TRUE(Poll([&] {
+                return ProbeClient::Field(probe.Ask(QStringLiteral("state")), QStringLiteral("awaiting")) ==
+                       QLatin1String("1");
+            }, 5000)) << probe.Ask(QStringLiteral("state")).toStdString();
+        }
         ASSERT_EQ(probe.Ask(QStringLiteral("key F1")), QStringLiteral("ok"));
         QThread::msleep(gapMs);
         ASSERT_EQ(probe.Ask(QStringLiteral("key Escape")), QStringLiteral("ok"));
         QThread::msleep(gapMs);
         ASSERT_EQ(probe.Ask(QStringLiteral("key F1")), QStringLiteral("ok"));
+        if (bHeld) {
+            // Nothing reached the radio meanwhile.
+            EXPECT_TRUE(PttFrames(from).isEmpty());
+            ASSERT_EQ(::kill(pid_t(corvane->Pid()), SIGCONT), 0);
+        }
         // The second over is under way...
         ASSERT_TRUE(Poll([&] { return sim->frames().count(kPttOn) > ons &&
                                       probe.Ask(QStringLiteral("state")).startsWith(QLatin1String("tx=1 ")); },
@@ -109,6 +144,17 @@ protected:
             << probe.Ask(QStringLiteral("state")).toStdString();
         EXPECT_EQ(LastPttFrame().toHex().toStdString(), kPttOn.toHex().toStdString());
         EXPECT_TRUE(Poll([&] { return RadioTransmitting(); }, 1000)) << "the status polls read receive";
+        // Held up, the first PTT-on never left PSK31 Brevio: the PTT-off
+        // (FT-817 Corvane sends it whatever it knows of the radio), then the
+        // second over's PTT-on. Serving, the first PTT-on may have gone
+        // before Escape, or been taken back.
+        const QList<QByteArray> taken = {kPttOff.toHex(), kPttOn.toHex()};
+        const QList<QByteArray> sent = {kPttOn.toHex(), kPttOff.toHex(), kPttOn.toHex()};
+        const QList<QByteArray> ptt = PttFrames(from);
+        if (bHeld)
+            EXPECT_EQ(ptt, taken) << ptt.join(' ').toStdString();
+        else
+            EXPECT_TRUE(ptt == taken || ptt == sent) << ptt.join(' ').toStdString();
         // Escape ends it in receive.
         const qsizetype offs = sim->frames().count(kPttOff);
         ASSERT_EQ(probe.Ask(QStringLiteral("key Escape")), QStringLiteral("ok"));
@@ -128,12 +174,15 @@ protected:
 
 // One gap per case: each starts both programs anew, and stays within the
 // time a case may take.
-class QuickRekeyAt : public QuickRekey, public ::testing::WithParamInterface<int> {};
+class QuickRekeyAt : public QuickRekey, public ::testing::WithParamInterface<std::tuple<int, bool>> {};
 
 TEST_P(QuickRekeyAt, F1EscapeF1EndsKeyed)
 {
-    RekeyAfter(GetParam());
+    RekeyAfter(std::get<0>(GetParam()), std::get<1>(GetParam()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Gaps, QuickRekeyAt, ::testing::Values(50, 100, 200, 500),
-                         [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "Ms"; });
+INSTANTIATE_TEST_SUITE_P(Gaps, QuickRekeyAt, ::testing::Combine(::testing::Values(50, 100, 200, 500), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<int, bool>>& info) {
+                             return std::to_string(std::get<0>(info.param)) + "Ms" +
+                                    (std::get<1>(info.param) ? "CorvaneHeld" : "");
+                         });

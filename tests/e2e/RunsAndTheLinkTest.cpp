@@ -21,6 +21,7 @@
 #include <QtEndian>
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <mutex>
@@ -60,10 +61,12 @@ public:
         m_thread.join();
     }
     bool Connected() const { return m_connected && !m_failed; }
-    void Request(uint32_t command, int32_t argument)
+    // written: called on the program's thread right after the request
+    // went out.
+    void Request(uint32_t command, int32_t argument, std::function<void()> written = {})
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
-        m_requests.push_back({command, argument});
+        m_requests.push_back({command, argument, std::move(written)});
     }
     // The answers to the test's requests (not the polls) so far.
     std::vector<Answer> Answers()
@@ -106,7 +109,9 @@ private:
             {
                 const std::lock_guard<std::mutex> lock(m_mutex);
                 while (!m_requests.empty()) {
-                    write(m_requests.front().first, m_requests.front().second);
+                    write(m_requests.front().command, m_requests.front().argument);
+                    if (m_requests.front().written)
+                        m_requests.front().written();
                     m_requests.pop_front();
                     m_pending.push_back(true);
                 }
@@ -142,7 +147,12 @@ private:
     std::atomic<bool> m_stop{false}, m_connected{false}, m_failed{false};
     std::atomic<int> m_polls{0};
     std::mutex m_mutex;
-    std::deque<std::pair<uint32_t, int32_t>> m_requests;
+    struct Asked {
+        uint32_t command;
+        int32_t argument;
+        std::function<void()> written;
+    };
+    std::deque<Asked> m_requests;
     std::vector<Answer> m_answers;
     std::deque<bool> m_pending;  // thread only: the test asked it (else a poll)
     bool m_pollOut = false;      // thread only
@@ -164,6 +174,7 @@ struct ProgramRun {
     QString end;         // after start returned: "" or a probe command
     bool posted = false; // start returns at once: the run is over once "memory-ready" says so
     bool needsClone = false;  // a clone file made first
+    int cloneSection = 0;     // ... of this section (2: the memories)
 };
 
 const ProgramRun kProgramRuns[] = {
@@ -173,6 +184,9 @@ const ProgramRun kProgramRuns[] = {
     {"Calibration", QStringLiteral("command 32790"), QStringLiteral("modal-reject")},
     {"CloneSave", QStringLiteral("clone-save 0 %1"), QString()},
     {"CloneRestore", QStringLiteral("clone-restore %1"), QString(), false, true},
+    // The memories: the channels go group by group, each taken out of use,
+    // written, read back and put back in use.
+    {"CloneRestoreMemories", QStringLiteral("clone-restore %1"), QString(), false, true, 2},
 };
 
 class RunsAndTheLink : public ::testing::TestWithParam<ProgramRun> {
@@ -216,7 +230,8 @@ TEST_P(RunsAndTheLink, APttOffGoesOutBetweenTwoStepsOfTheRun)
     const ProgramRun& run = GetParam();
     const QString clone = corvane->Folder() + QStringLiteral("/clone-calibration.txt");
     if (run.needsClone)
-        ASSERT_TRUE(probe.Ask(QStringLiteral("clone-save 0 ") + clone).startsWith(QLatin1String("progress=")));
+        ASSERT_TRUE(probe.Ask(QStringLiteral("clone-save %1 %2").arg(run.cloneSection).arg(clone), 120000)
+                        .startsWith(QLatin1String("progress=")));
     const QString start = run.start.contains(QLatin1String("%1")) ? run.start.arg(clone) : run.start;
     other->Request(kPttOnCommand, 0);
     ASSERT_NE(other->AnswerTo(asked++).value_or(0), 0u);
@@ -238,8 +253,12 @@ TEST_P(RunsAndTheLink, APttOffGoesOutBetweenTwoStepsOfTheRun)
         return EepromReads(sim->frames().mid(armed)) >= 4 && probe.Ask(QStringLiteral("modal"), 3000) != "none";
     }, 20000)) << JournalText(sim->exchanges(), armed).toStdString();
 
-    const qsizetype before = sim->frames().size();
-    other->Request(kPttOffCommand, 0);
+    // The frames the radio had when the request went out (not when the
+    // test asked for it: the other program's thread may be slow to write).
+    std::atomic<qsizetype> written{-1};
+    other->Request(kPttOffCommand, 0, [&] { written = sim->frames().size(); });
+    ASSERT_TRUE(Poll([&] { return written.load() >= 0; }, 5000));
+    const qsizetype before = written.load();
     qsizetype off = -1;
     EXPECT_TRUE(Poll([&] {
         off = sim->frames().indexOf(kPttOff, before);

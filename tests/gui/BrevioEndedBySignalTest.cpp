@@ -9,7 +9,6 @@
 #include "support/BrevioPtt.h"
 
 #include <QFile>
-#include <QThread>
 #include <QVariant>
 #include <QString>
 #include <QStringList>
@@ -162,7 +161,11 @@ TEST_F(EndedBySignalRadioDeaf, EndedWhileFT817CorvaneIsStoppedItClosesCleanly)
     Brevio().SetStoredValue(placement, QVariant());
 
     ASSERT_EQ(::kill(pid_t(Corvane().Pid()), SIGSTOP), 0);
-    QThread::msleep(400);  // the poll of the next tick is left waiting
+    // A request of PSK31 Brevio's (the poll of a tick) is left waiting for
+    // its answer.
+    ASSERT_TRUE(WaitFor([&] {
+        return ProbeClient::Field(Ask(QStringLiteral("state")), QStringLiteral("awaiting")) == QLatin1String("1");
+    })) << Ask(QStringLiteral("state")).toStdString();
     ASSERT_EQ(::kill(pid_t(Brevio().Pid()), SIGTERM), 0);
     const bool ended = Brevio().WaitForExit(WaitMs());
     ::kill(pid_t(Corvane().Pid()), SIGCONT);

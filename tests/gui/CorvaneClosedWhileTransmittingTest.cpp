@@ -375,14 +375,14 @@ TEST_F(ThroughCorvaneLateKeyAnswer, F1KeysTheRadioAndTheOverGoesOn)
 // reads, and PSK31 Brevio has no word to say.
 class ThroughCorvaneSlowRadio : public ThroughCorvane {
 protected:
-    // The Manager's reads then take some 25 s: well beyond PSK31 Brevio's
+    // The Manager's reads then take some 40 s: well beyond PSK31 Brevio's
     // wait for an answer even when a busy machine is slow to reach its
     // keys; each case ends the reading itself, or leaves it to the close.
-    // Each answer still comes before a read would be cut short for a
-    // PTT-off.
+    // A read under way when PSK31 Brevio's PTT-off comes is cut short for
+    // it, and its answer comes amid the PTT-off's own.
     void RadioOptions(testsupport::Simulator::Options& o) const override
     {
-        o.faults << QStringLiteral("late-answer:op=BB,delay=200");
+        o.faults << QStringLiteral("late-answer:op=BB,delay=300");
         o.faultsDisarmed = true;
     }
     // Tools > FT-817 Manager in FT-817 Corvane on the slow radio: the Manager
@@ -579,13 +579,13 @@ TEST_F(ThroughCorvaneSlowRadio, ABeaconOverRefusedWhileCorvaneIsBusyIsTriedAgain
     EXPECT_TRUE(Corvane().IsRunning());
 }
 
-// The Manager's reads on a slower radio, some 28 s: long enough for the
+// The Manager's reads on a slower radio, some 55 s: long enough for the
 // beacon to be refused twice while it reads, however slow the machine.
 class ThroughCorvaneSlowerRadio : public ThroughCorvaneSlowRadio {
 protected:
     void RadioOptions(testsupport::Simulator::Options& o) const override
     {
-        o.faults << QStringLiteral("late-answer:op=BB,delay=230");
+        o.faults << QStringLiteral("late-answer:op=BB,delay=420");
         o.faultsDisarmed = true;
     }
 };

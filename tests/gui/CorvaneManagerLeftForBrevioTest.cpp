@@ -40,8 +40,8 @@ class CorvaneManagerLeftForBrevio : public testsupport::BrevioPanes<GuiTest> {
 protected:
     // Once armed, the radio is slow with every EEPROM read: Apply outlasts
     // the operator's way over to Brevio and his keys there, however slow a
-    // busy machine makes them. Each answer still comes before a read would
-    // be cut short for Brevio's PTT-off.
+    // busy machine makes them. A read under way when Brevio's PTT-off comes
+    // is cut short for it, and its answer comes amid the PTT-off's own.
     void RadioOptions(testsupport::Simulator::Options& o) const override
     {
         // The write answers late instead: the read back that ends the run
@@ -49,7 +49,11 @@ protected:
         if (m_slowWrite)
             o.faults << QStringLiteral("late-answer:op=BC,delay=%1").arg(kSlowWriteMs);
         else
-            o.faults << QStringLiteral("late-answer:op=BB,delay=200");
+            // A radio that does not keep the change stays slow to Apply's
+            // end: at the pace that reaches the cut read's late answer that
+            // run outlasts a case's time limit on a loaded machine, and the
+            // keyed over has ended long before.
+            o.faults << QStringLiteral("late-answer:op=BB,delay=%1").arg(m_notKept ? 200 : 300);
         if (m_notKept)
             o.faults << QStringLiteral("write-not-stick:addr=0058");
         o.faultsDisarmed = true;

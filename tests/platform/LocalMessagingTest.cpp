@@ -5,7 +5,6 @@
 #include <QEventLoop>
 #include <QList>
 #include <QThread>
-#include <QTimer>
 #include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
@@ -90,37 +89,6 @@ TEST(LocalMessaging, HungPeerTimesOut)
     ASSERT_TRUE(client.connectTo(QStringLiteral("Test-Window-Identifier")));
     EXPECT_EQ(client.send(1090, 2, 0, 200), std::nullopt);
     EXPECT_FALSE(client.isConnected());
-}
-
-// A send that lets the thread's events run while it awaits its answer: a
-// timer of the sender fires meanwhile, the answer is still its own (a post
-// before it skipped), and a peer that answers too late is still a time-out.
-TEST(LocalMessaging, ASendRunsTheSendersEventsWhileItWaits)
-{
-    std::atomic<int> delayMs{300};
-    ServerThread server([&](uint32_t, uint32_t w, int32_t) -> uint32_t {
-        if (w == 2)
-            QThread::msleep(unsigned(delayMs.load()));
-        return 100 + w;
-    });
-    ASSERT_TRUE(server.listening());
-    LocalClient client;
-    ASSERT_TRUE(client.connectTo(QStringLiteral("Test-Window-Identifier")));
-    const auto send = [&](int timeoutMs) {
-        return client.send(1090, 2, 0, timeoutMs, LocalClient::Wait::EventsRun);
-    };
-    for (const bool late : {false, true}) {
-        SCOPED_TRACE(late ? "answered late" : "answered in time");
-        if (late)
-            delayMs = 600;
-        ASSERT_TRUE(client.isConnected() || client.connectTo(QStringLiteral("Test-Window-Identifier")));
-        EXPECT_TRUE(client.post(1090, 3, 0));
-        bool fired = false;
-        QTimer::singleShot(50, [&] { fired = true; });
-        EXPECT_EQ(send(late ? 200 : 2000), late ? std::nullopt : std::optional<uint32_t>(102));
-        EXPECT_TRUE(fired) << "the sender's events stood still";
-    }
-    EXPECT_FALSE(client.isConnected()) << "a late answer would shift the later ones";
 }
 
 TEST(LocalMessaging, SecondEndpointOnALiveNameIsRefused)

@@ -193,13 +193,16 @@ public:
     void RadioCommand(int nCommand, int nArgument, std::function<void()> then = {});
     // The 200 ms poll: frequency, then status word.
     void PollRadio();
-    // The activation request to a radio program; false when it is not there.
-    bool PostActivation(const QString& strClass);
+    // The activation request to a radio program, on the connection to it;
+    // then is told later whether it was there (answered).
+    void PostActivation(const QString& strClass, std::function<void(bool bServed)> then = {});
     // Tests: a shorter silence than kRadioSilenceMs loses the link (0: that).
     static void SetRadioAnswerTimeout(int ms) { s_nRadioAnswerTimeoutMs = ms; }
     void ActivateRadioProgram();
     uint32_t OnRadioLink(uint32_t wParam, int32_t lParam);
     void SendLocatorToOrbisk(const QString& strLocator);
+    // A message to another program, posted: nothing waits for it.
+    void PostToProgram(const QString& strClass, uint32_t nMessage, uint32_t wParam, int32_t lParam);
     void NotifyExternalLogbook();
     bool IsRadioLinked() const { return m_bRadioLinked; }
     bool IsProbingRadioProgram() const { return m_bProbing; }
@@ -270,6 +273,13 @@ public:
 
     // A tuning request the radio program answered without tuning the radio.
     static QString NotTunedText(int nProgram, uint32_t nHz);
+    // A frequency set (command 10) is answered with the frequency of the
+    // program's last poll, from before the change: whether it tuned the
+    // radio shows in the polls that follow. None showing the frequency
+    // asked within this long, it did not.
+    static constexpr int kTuneShowsMs = 5000;
+    // A frequency set waits for a poll to show it.
+    bool IsTuningUnconfirmed() const { return m_tuneWatch.isActive(); }
 
 protected:
     bool event(QEvent* event) override;
@@ -312,6 +322,14 @@ private:
     // bAnswered: the program answered the command nCommand, with 0;
     // nOwnStallMs: this program itself had stood still that long before.
     void LoseRadioLink(bool bAnswered, int nCommand, qint64 nOwnStallMs = 0);
+    // A frequency set answered: watched until a poll shows it (TuningSeen)
+    // or kTuneShowsMs has gone (TuningNotSeen).
+    void WatchTuning(uint32_t nAskedHz);
+    // A frequency the program answered with: the one a set asked for
+    // shows the set done, and the word that it was not goes.
+    void TuningSeen(uint32_t nHz);
+    void TuningNotSeen();
+    void ClearNotTunedNote();
     static QString RadioProgramName(int nProgram);
     // A transmission keyed through a radio program whose link was lost;
     // bRadioSilent: the program still serves, but the radio no longer
@@ -353,6 +371,13 @@ private:
     // Every place that still tells of a refusal starting so.
     void ClearRefusals(const QString& refusal);
     void ProbeProgram(int nProgram);
+    // The one connection, to that program (kept when it is open already);
+    // false when nothing serves it.
+    bool OpenRadioLink(int nProgram);
+    // A step of ActivateRadioProgram: that program brought forward, else
+    // started, else the next one tried.
+    void ActivateStep(int nProgram);
+    void ActivationDone(bool bNotFound);
     void ProbeDone();
     void OnRadioLinkLost(CRadioProgramLink* pLink);
     // Closes the connection (once nothing more is due on it: TidyRadioLink).
@@ -437,6 +462,8 @@ private:
     int m_nPttProgram = 0;        // the program that keyed the radio and has not unkeyed it
     QString m_strTxStopNote;      // why the last transmission was stopped, while the status bar shows it
     QString m_strNotTunedNote;    // a tuning request not carried out, while the status bar shows it
+    QTimer m_tuneWatch;           // a frequency set not yet shown by a poll ...
+    uint32_t m_nTuneAskedHz = 0;  // ... and the frequency it asked for
     QString m_strOutOfSightNote;  // that word for a window hidden on air, until its over has ended
     bool m_bRadioMayTransmit = false;  // the last PTT-off was not confirmed
     bool m_bRadioBackInReceive = false;  // ... and has been since
@@ -472,9 +499,12 @@ private:
     bool m_bClosingOnSignal = false;
     std::unique_ptr<CRadioProgramLink> m_radioLink;  // the one connection to the radio program
     bool m_bProbing = false;             // a probe awaits its answer
+    bool m_bActivating = false;          // ActivateRadioProgram awaits an answer
     // The program (1 or 2) gave a frequency since it last began serving: a
     // 0 from it now is a radio lost, not one it has yet to read.
     bool m_bRadioReadBy[3] = {};
+    // The program (1 or 2) answered the last probe or the link, 0 or not.
+    bool m_bRadioServing[3] = {};
     std::vector<std::function<void()>> m_afterProbe;
     bool m_bAwaitingPttOn = false;       // the over's PTT-on not answered yet
     bool m_bBeginWhenKeyed = false;      // ... and its sound waits for that

@@ -826,8 +826,8 @@ void CMainFrame::OnCommand(int nCommand)
         RadioCommand(15, 32);
         break;
     case 112:
-        if (!PostActivation(RadioProgramClass()))
-            ActivateRadioProgram();
+        // Brought forward when it runs, else started (or the other one).
+        ActivateRadioProgram();
         break;
     case 32817:
     case 32818: {

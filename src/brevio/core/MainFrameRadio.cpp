@@ -7,7 +7,7 @@
 #include "brevio/core/PSK31Settings.h"
 #include "brevio/core/RadioToolBar.h"
 #include "brevio/core/TxTextWindow.h"
-#include "platform/LocalMessaging.h"
+#include "platform/LocalLink.h"
 #include "platform/Program.h"
 #include "platform/ProgramStarter.h"
 #include "platform/Prompter.h"
@@ -22,6 +22,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QtGlobal>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -57,6 +58,7 @@ void CMainFrame::OnRadioLinkLost(CRadioProgramLink* pLink)
 {
     if (pLink != m_radioLink.get())
         return;
+    m_bRadioServing[pLink->Program()] = false;
     const bool linked = m_bRadioLinked;
     DropRadioLink();
     // A probe learns it from its own reply.
@@ -83,30 +85,18 @@ void CMainFrame::ProbeProgram(int nProgram)
         ProbeDone();
         return;
     }
-    if (!m_radioLink || m_radioLink->Program() != nProgram || !m_radioLink->IsOpen()) {
-        DropRadioLink();
-        auto link = std::make_unique<CRadioProgramLink>(nProgram);
-        if (!link->Open(nProgram == 1 ? RadioProgramClass() : RavelinClass())) {
-            // Not serving: once it serves again it starts afresh.
-            m_bRadioReadBy[nProgram] = false;
-            ProbeProgram(nProgram + 1);  // window not found
-            return;
-        }
-        link->SetAnswerTimeout(s_nRadioAnswerTimeoutMs > 0 ? s_nRadioAnswerTimeoutMs : kRadioSilenceMs);
-        CRadioProgramLink* raw = link.get();
-        connect(raw, &CRadioProgramLink::Lost, this, [this, raw] { OnRadioLinkLost(raw); });
-        // The program's time for a PTT-on counts from when it gets it: the
-        // last over's PTT-off may have kept it queued for a second or more
-        // with the radio slow, which is no delay of the program's.
-        connect(raw, &CRadioProgramLink::PttOnWritten, this, [this] {
-            if (m_pttOnPatience.isActive())
-                m_pttOnPatience.start(kRemoteTimeoutMs);
-        });
-        m_radioLink = std::move(link);
+    if (!OpenRadioLink(nProgram)) {
+        ProbeProgram(nProgram + 1);  // window not found
+        return;
     }
     m_bProbing = true;
     m_lastRemoteRequest.start();
     m_radioLink->Command(2, 0, [this, nProgram](std::optional<uint32_t> reply) {
+        // A 0 comes from a program that serves but has no radio to read
+        // (yet); no answer at all, from none.
+        m_bRadioServing[nProgram] = reply.has_value();
+        if (!reply)
+            m_bRadioReadBy[nProgram] = false;
         if (reply.value_or(0) == 0) {
             ProbeProgram(nProgram + 1);
             return;
@@ -123,6 +113,32 @@ void CMainFrame::ProbeProgram(int nProgram)
             m_radioLink->Command(99, 0);
         ProbeDone();
     });
+}
+
+bool CMainFrame::OpenRadioLink(int nProgram)
+{
+    if (m_radioLink && m_radioLink->Program() == nProgram && m_radioLink->IsOpen())
+        return true;
+    DropRadioLink();
+    auto link = std::make_unique<CRadioProgramLink>(nProgram);
+    if (!link->Open(nProgram == 1 ? RadioProgramClass() : RavelinClass())) {
+        // Not serving: once it serves again it starts afresh.
+        m_bRadioReadBy[nProgram] = false;
+        m_bRadioServing[nProgram] = false;
+        return false;
+    }
+    link->SetAnswerTimeout(s_nRadioAnswerTimeoutMs > 0 ? s_nRadioAnswerTimeoutMs : kRadioSilenceMs);
+    CRadioProgramLink* raw = link.get();
+    connect(raw, &CRadioProgramLink::Lost, this, [this, raw] { OnRadioLinkLost(raw); });
+    // The program's time for a PTT-on counts from when it gets it: the
+    // last over's PTT-off may have kept it queued for a second or more
+    // with the radio slow, which is no delay of the program's.
+    connect(raw, &CRadioProgramLink::PttOnWritten, this, [this] {
+        if (m_pttOnPatience.isActive())
+            m_pttOnPatience.start(kRemoteTimeoutMs);
+    });
+    m_radioLink = std::move(link);
+    return true;
 }
 
 void CMainFrame::ProbeDone()
@@ -193,13 +209,12 @@ bool IsTuningCommand(int nCommand)
     return nCommand == 0 || nCommand == 1 || nCommand == 10;
 }
 
-// A tuning request answered with a frequency it did not bring the radio to:
-// the radio program was busy with the radio, or could not take it. Its
-// answer is the frequency as it stands either way.
+// A step up or down answered with the frequency it did not bring the radio
+// to: the radio program was busy with the radio, or could not take it. Its
+// answer is the frequency freshly read either way. (A frequency set is
+// answered with the reading from before it: WatchTuning.)
 bool NotTuned(int nCommand, int nArgument, int nBefore, uint32_t nAnswer)
 {
-    if (nCommand == 10)
-        return std::llabs(int64_t(nAnswer) - nArgument) >= kTuneStepHz;
     if ((nCommand == 0 || nCommand == 1) && nArgument != 0 && nBefore > 0)
         return std::llabs(int64_t(nAnswer) - nBefore) < kTuneStepHz;
     return false;
@@ -213,10 +228,49 @@ QString CMainFrame::NotTunedText(int nProgram, uint32_t nHz)
         .arg(RadioProgramName(nProgram), CRadioToolBar::FormatFrequency(nHz));
 }
 
+void CMainFrame::ClearNotTunedNote()
+{
+    if (m_strNotTunedNote.isEmpty())
+        return;
+    if (statusBar()->currentMessage() == m_strNotTunedNote)
+        statusBar()->clearMessage();
+    m_strNotTunedNote.clear();
+}
+
+void CMainFrame::WatchTuning(uint32_t nAskedHz)
+{
+    m_nTuneAskedHz = nAskedHz;
+    if (!m_tuneWatch.isSingleShot()) {
+        m_tuneWatch.setSingleShot(true);
+        connect(&m_tuneWatch, &QTimer::timeout, this, &CMainFrame::TuningNotSeen);
+    }
+    m_tuneWatch.start(kTuneShowsMs);
+}
+
+void CMainFrame::TuningSeen(uint32_t nHz)
+{
+    // The radio keeps 10 Hz steps: a set of 7 035 005 Hz reads 7 035 000.
+    if (!m_tuneWatch.isActive() || std::llabs(int64_t(nHz) - int64_t(m_nTuneAskedHz)) >= kTuneStepHz)
+        return;
+    m_tuneWatch.stop();
+    ClearNotTunedNote();
+}
+
+void CMainFrame::TuningNotSeen()
+{
+    if (!m_bRadioLinked)
+        return;
+    // Said where the operator asked: the radio program says why in its own window.
+    m_strNotTunedNote =
+        NotTunedText(m_nRadioProgram, m_pRadioBar ? uint32_t(std::max(0, m_pRadioBar->GetFrequency())) : 0);
+    statusBar()->showMessage(m_strNotTunedNote);
+}
+
 void CMainFrame::LoseRadioLink(bool bAnswered, int nCommand, qint64 nOwnStallMs)
 {
     // Nothing more is asked of it from now on.
     m_bRadioLinked = false;
+    m_tuneWatch.stop();
     m_bPttOnBusyTold = false;
     // The stop may come only with the answers to what is asked below: the
     // stall it is told with travels along.
@@ -382,16 +436,19 @@ void CMainFrame::RadioCommand(int nCommand, int nArgument, std::function<void()>
         } else {
             if (m_pRadioBar)
                 m_pRadioBar->SetFrequency(int(reply));
-            // Said where the operator asked: the radio program says why in its own window.
-            if (NotTuned(nCommand, nArgument, before, reply)) {
+            if (nCommand == 10) {
+                WatchTuning(uint32_t(nArgument));
+            } else if (NotTuned(nCommand, nArgument, before, reply)) {
+                // Said where the operator asked: the radio program says why in its own window.
+                m_tuneWatch.stop();
                 m_strNotTunedNote = NotTunedText(m_nRadioProgram, reply);
                 statusBar()->showMessage(m_strNotTunedNote);
-            } else if (IsTuningCommand(nCommand) && !m_strNotTunedNote.isEmpty()) {
+            } else if (IsTuningCommand(nCommand)) {
                 // Tuned since: the word no longer holds.
-                if (statusBar()->currentMessage() == m_strNotTunedNote)
-                    statusBar()->clearMessage();
-                m_strNotTunedNote.clear();
+                m_tuneWatch.stop();
+                ClearNotTunedNote();
             }
+            TuningSeen(reply);
         }
         if (then)
             then();
@@ -467,9 +524,10 @@ void CMainFrame::TellPttOnRefused(int nProgram, QString* pWhy)
     const QString name = RadioProgramName(nProgram);
     // A program that serves but has given no frequency since it began is
     // still starting (its search for the radio can take a while on a slow
-    // one); it is not gone.
+    // one); it is not gone. Whether it serves is what the link or the last
+    // probe (every 5 s while unlinked) found: nothing waits here for it.
     const bool serving = (m_radioLink && m_radioLink->IsOpen() && m_radioLink->Program() == nProgram) ||
-                         platform::LocalClient::isServed(nProgram == 1 ? RadioProgramClass() : RavelinClass());
+                         m_bRadioServing[nProgram];
     const bool starting = serving && !m_bRadioReadBy[nProgram];
     const QString why = starting ? QStringLiteral("Not transmitting: %1 has not read the radio yet").arg(name)
                                  : QStringLiteral("Not transmitting: %1 could not key the radio").arg(name);
@@ -907,46 +965,103 @@ void CMainFrame::RadioBackInReceive()
 
 void CMainFrame::ActivateRadioProgram()
 {
+    // One at a time; each step is told its outcome later, the window running on.
+    if (m_bActivating)
+        return;
+    m_bActivating = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QString folder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
-    auto bringForward = [this](const QString& cls) { return PostActivation(cls); };
-    // A program found next to this one is started as a program (handed to
-    // the desktop it was opened as a document, which nothing could show).
-    QString failed;
-    QString reason;
-    auto start = [&](const QString& path) {
-        if (!platform::startProgram(path, &reason))
-            failed = path;
-    };
-    bool done = bringForward(RadioProgramClass());
-    if (!done && QFileInfo::exists(folder + QStringLiteral("FT-817 Corvane"))) {
-        start(folder + QStringLiteral("FT-817 Corvane"));
-        done = true;
+    ActivateStep(1);
+}
+
+void CMainFrame::ActivateStep(int nProgram)
+{
+    if (nProgram > 2) {
+        ActivationDone(true);
+        return;
     }
-    if (!done)
-        done = bringForward(RavelinClass());
-    if (!done && QFileInfo::exists(folder + QStringLiteral("Ravelin"))) {
-        start(folder + QStringLiteral("Ravelin"));
-        done = true;
-    }
+    PostActivation(nProgram == 1 ? RadioProgramClass() : RavelinClass(), [this, nProgram](bool bServed) {
+        if (bServed) {
+            ActivationDone(false);
+            return;
+        }
+        // A program found next to this one is started as a program (handed
+        // to the desktop it was opened as a document, which nothing could
+        // show).
+        const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') +
+                             (nProgram == 1 ? QStringLiteral("FT-817 Corvane") : QStringLiteral("Ravelin"));
+        if (!QFileInfo::exists(path)) {
+            ActivateStep(nProgram + 1);
+            return;
+        }
+        QString reason;
+        const bool started = platform::startProgram(path, &reason);
+        ActivationDone(false);
+        if (!started)
+            CShellOpen::ReportFailure(path, reason, this);
+    });
+}
+
+void CMainFrame::ActivationDone(bool bNotFound)
+{
+    m_bActivating = false;
     QApplication::restoreOverrideCursor();
-    if (!failed.isEmpty())
-        CShellOpen::ReportFailure(failed, reason, this);
-    if (!done)
+    if (bNotFound)
         platform::messageBox(this, QStringLiteral("Radio control program not found"), QStringLiteral("Error"),
                              platform::MB_OK | int(platform::MB_ICONERROR));
 }
 
-bool CMainFrame::PostActivation(const QString& strClass)
+void CMainFrame::PostActivation(const QString& strClass, std::function<void(bool bServed)> then)
 {
-    // The running program comes to the front on the activation request; to
-    // the linked one it goes in order with the rest.
-    const int program = strClass == RadioProgramClass() ? 1 : strClass == RavelinClass() ? 2 : 0;
-    if (m_bRadioLinked && m_radioLink && m_radioLink->IsOpen() && m_radioLink->Program() == program) {
-        m_radioLink->Message(0x0006, 1, 0);
-        return true;
+    // The running program comes to the front on the activation request,
+    // which goes on the one connection to it, in order with the rest.
+    const int program = strClass == RadioProgramClass() ? 1 : 2;
+    if (m_radioLink && m_radioLink->IsOpen() && m_radioLink->Program() == program) {
+        // Unlinked, the connection stays for the next probe (every 5 s).
+        m_radioLink->Message(0x0006, 1, 0, [then = std::move(then)](std::optional<uint32_t> answer) {
+            if (then)
+                then(answer.has_value());
+        });
+        return;
     }
-    return platform::LocalClient::postTo(strClass, 0x0006, 1, 0, 500);
+    // A probe under way has the connection: asked once it is over.
+    if (m_bProbing) {
+        m_afterProbe.push_back([this, strClass, then = std::move(then)]() mutable {
+            PostActivation(strClass, std::move(then));
+        });
+        return;
+    }
+    if (!m_bRadioLinked) {
+        // Unlinked, the connection is free: made for this (the next probe
+        // takes it over), without waiting for it.
+        if (!OpenRadioLink(program)) {
+            // Told later, as an answer would be.
+            QTimer::singleShot(0, this, [then = std::move(then)] {
+                if (then)
+                    then(false);
+            });
+            return;
+        }
+        PostActivation(strClass, std::move(then));
+        return;
+    }
+    // Linked to the other program, whose connection stays: this one is asked
+    // on a connection of its own, for as long as its answer takes.
+    auto* other = new platform::LocalLink(this);
+    if (!other->open(strClass)) {
+        delete other;
+        QTimer::singleShot(0, this, [then = std::move(then)] {
+            if (then)
+                then(false);
+        });
+        return;
+    }
+    other->setAnswerTimeout(kRemoteTimeoutMs);
+    other->request(0x0006, 1, 0, [other, then = std::move(then)](std::optional<uint32_t> answer) {
+        // Not from within its own reply.
+        other->deleteLater();
+        if (then)
+            then(answer.has_value());
+    });
 }
 
 uint32_t CMainFrame::OnRadioLink(uint32_t wParam, int32_t lParam)
@@ -979,7 +1094,20 @@ void CMainFrame::SendLocatorToOrbisk(const QString& strLocator)
     uint32_t wParam = 0;
     int32_t lParam = 0;
     LocatorParams(strLocator, wParam, lParam);
-    platform::LocalClient::postTo(OrbiskClass(), WM_REMOTE_LOCATOR, wParam, lParam, 500);
+    PostToProgram(OrbiskClass(), WM_REMOTE_LOCATOR, wParam, lParam);
+}
+
+void CMainFrame::PostToProgram(const QString& strClass, uint32_t nMessage, uint32_t wParam, int32_t lParam)
+{
+    // Not awaited: the connection goes once the message is answered, or
+    // its answer is given up.
+    auto* link = new platform::LocalLink(this);
+    if (!link->open(strClass)) {
+        delete link;
+        return;
+    }
+    link->setAnswerTimeout(kRemoteTimeoutMs);
+    link->request(nMessage, wParam, lParam, [link](std::optional<uint32_t>) { link->deleteLater(); });
 }
 
 void CMainFrame::NotifyExternalLogbook()
@@ -987,6 +1115,6 @@ void CMainFrame::NotifyExternalLogbook()
     const CPSK31Settings& s = CurrentSettings();
     if (!s.m_bExtLogbookEnable || s.m_strExtLogbookClass.isEmpty())
         return;
-    platform::LocalClient::postTo(s.m_strExtLogbookClass, WM_USER + uint32_t(s.m_nExtLogbookMsgId),
-                                  uint32_t(s.m_nExtLogbookWPARAM), s.m_nExtLogbookLPARAM, 500);
+    PostToProgram(s.m_strExtLogbookClass, WM_USER + uint32_t(s.m_nExtLogbookMsgId), uint32_t(s.m_nExtLogbookWPARAM),
+                  s.m_nExtLogbookLPARAM);
 }

@@ -20,7 +20,7 @@ public:
 
     explicit CRadioProgramLink(int nProgram, QObject* parent = nullptr);
 
-    // Connects to the program's window identifier (a bounded wait).
+    // Connects to the program's window identifier, without waiting (LocalLink::open).
     bool Open(const QString& strClass);
     bool IsOpen() const { return m_link.isOpen(); }
     int Program() const { return m_nProgram; }

@@ -44,6 +44,14 @@ constexpr int kCutRetries = 2;
 // A reply that is only slow has mostly come by then; cut short sooner, its
 // late bytes would cost the PTT-off's own reads more than the wait.
 constexpr int64_t kCutAfterMs = 250;
+// The longest gap between the owed replies read before a reply and the reply
+// itself: the radio answers the frames in turn.
+constexpr int kOwedGapMs = 50;
+// An acknowledgement read (up to five bytes, the gap between bytes ending
+// it) is cut short for what cannot wait this soon: a quick radio's byte has
+// come by then, and the rest of the wait is only for bytes that never come;
+// one that has not come is owed, and the PTT-off's reads take it first.
+constexpr int64_t kAckCutAfterMs = 30;
 
 // What an exchange on a link that was never opened reports.
 QString NotOpenText()
@@ -142,7 +150,7 @@ void CCatLink::WhileReplyAwaited()
     if (m_waitHook)
         m_waitHook();
     // What it serves never cuts itself short.
-    if (!m_bServingUrgent && SteadyMs() - m_nReadBeganMs >= kCutAfterMs && UrgentWaiting())
+    if (!m_bServingUrgent && SteadyMs() - m_nReadBeganMs >= m_nCutAfterMs && UrgentWaiting())
         m_bCutRead = true;
 }
 
@@ -326,10 +334,16 @@ bool CCatLink::TransactOnce(const uint8_t* command, int nCommandLength, uint8_t*
     m_bCutRead = false;
     const int64_t sentAt = SteadyMs();
     m_nReadBeganMs = sentAt;
+    m_nCutAfterMs = kCutAfterMs;
     if (!m_hPort || !m_hPort->write(command, nCommandLength, &written, &reason)) {
         error = QStringLiteral("Send error: %1").arg(reason);
     } else {
-        if (!m_hPort->read(reply, nReplyLength, &got, &reason)) {
+        // A PTT-off and the reads that confirm it, with replies owed: theirs
+        // are let come first (ReadBehindOwed).
+        const bool read = OnTheWayToReceive() && OwedBytes() > 0
+                              ? ReadBehindOwed(command, nReplyLength, reply, got, strDescription)
+                              : m_hPort->read(reply, nReplyLength, &got, &reason);
+        if (!read) {
             m_bCutRead = false;
             error = QStringLiteral("Read error: %1 (%2)").arg(reason, strDescription);
         } else if (TakeCut(command, nReplyLength, got)) {
@@ -648,12 +662,17 @@ bool CCatLink::ReadReply(uint8_t* buffer, int nCount, const QString& strDescript
     const BusyScope busy(m_bBusy);
     m_bCutRead = false;
     m_nReadBeganMs = SteadyMs();
-    const bool ok = m_hPort->read(buffer, nCount, &nRead, nullptr);
+    m_nCutAfterMs = m_bAckAwaited ? kAckCutAfterMs : kCutAfterMs;
+    // The acknowledgement of a PTT-off, with replies owed: theirs are let
+    // come first (ReadBehindOwed). An acknowledgement is one byte, whatever
+    // the caller makes room for.
+    const bool behindOwed = m_bAckAwaited && OnTheWayToReceive() && OwedBytes() > 0;
+    const bool ok = behindOwed ? ReadBehindOwed(m_ackFrame.data(), 1, buffer, nRead, strDescription)
+                               : m_hPort->read(buffer, nCount, &nRead, nullptr);
     // Cut short for what cannot wait: an acknowledgement that did not come
     // is owed as any other (below); the command is not sent again.
     if (m_bCutRead.exchange(false) && nRead == 0)
         CRadioApp::Log(QStringLiteral("Read cut short: a PTT-off goes first (%1)").arg(strDescription));
-    // An acknowledgement is one byte, whatever the caller makes room for.
     if (ok && m_bAckAwaited) {
         m_bAckAwaited = false;
         bOwn = TakeReply(m_ackFrame.data(), 1, buffer, nRead, m_nAckSentAtMs, false);
@@ -661,4 +680,67 @@ bool CCatLink::ReadReply(uint8_t* buffer, int nCount, const QString& strDescript
             CRadioApp::Log(QStringLiteral("Reply not taken: it may be an earlier frame's (%1)").arg(strDescription));
     }
     return ok;
+}
+
+int CCatLink::OwedBytes() const
+{
+    int bytes = 0;
+    for (const OwedReply& owed : m_owed)
+        bytes += owed.nLeft;
+    return bytes;
+}
+
+bool CCatLink::ReadBehindOwed(const uint8_t* command, int nReplyLength, uint8_t* reply, int& nGot,
+                              const QString& strDescription)
+{
+    // Replies come in the order of their frames: what earlier reads still
+    // owe (one cut short for a PTT-off, whose own exchanges these are) comes
+    // before this frame's reply. Read together, within the time this reply
+    // may take, they are told apart by their count: the owed reply is let
+    // come, and this frame takes its own.
+    nGot = 0;
+    const int owedBytes = OwedBytes();
+    uint8_t bytes[64] = {};
+    const int want = std::min(int(sizeof bytes), owedBytes + nReplyLength);
+    // Once bytes come, the rest come within a few characters' time (the
+    // owed replies, then this one), not the usual gap: an owed reply that
+    // never comes must not hold this one up.
+    const platform::SerialTimeouts replyTime{
+        kOwedGapMs, 0, kUsualTimeouts.readTotalMultiplier * nReplyLength + kUsualTimeouts.readTotalConstant,
+        kUsualTimeouts.writeTotalMultiplier, kUsualTimeouts.writeTotalConstant};
+    m_hPort->setTimeouts(replyTime, nullptr);
+    int got = 0;
+    bool ok = m_hPort->read(bytes, want, &got, nullptr);
+    m_hPort->setTimeouts(kUsualTimeouts, nullptr);
+    // Cut short for what cannot wait: what did not come is owed as any other.
+    const bool cut = m_bCutRead.exchange(false);
+    if (cut)
+        CRadioApp::Log(QStringLiteral("Read cut short: a PTT-off goes first (%1)").arg(strDescription));
+    if (!ok)
+        return false;
+    int late = 0;
+    if (got > owedBytes)
+        late = owedBytes;
+    else if (got > 0 && (got != nReplyLength || !CouldAnswer(command, 0, bytes, got)))
+        late = got;  // of the replies owed; this one may follow
+    if (late > 0) {
+        CRadioApp::Log(QStringLiteral("Late reply read before this one: %1 bytes (%2)").arg(late).arg(strDescription));
+        LateBytesCame(late);
+    }
+    int own = got - late;
+    const uint8_t* from = bytes + late;
+    if (own == 0 && late > 0 && !cut) {
+        // Its own reply, read on its own.
+        ok = m_hPort->read(bytes, nReplyLength, &own, nullptr);
+        from = bytes;
+        if (m_bCutRead.exchange(false) && own < nReplyLength)
+            CRadioApp::Log(QStringLiteral("Read cut short: a PTT-off goes first (%1)").arg(strDescription));
+        if (!ok)
+            return false;
+    }
+    // What is left is judged as any reply: taken as this frame's with
+    // nothing owed any more, or while it may still be one owed.
+    nGot = std::min(own, nReplyLength);
+    std::memcpy(reply, from, size_t(nGot));
+    return true;
 }

@@ -407,6 +407,7 @@ private:
     bool SetCommand(uint8_t p1, uint8_t p2, uint8_t p3, uint8_t p4, uint8_t opcode, const QString& strDescription,
                     uint8_t* pAnswer = nullptr);
     void MarkKeyed(bool bKeyed);
+    bool TryReturnToReceive();
 
     // Replies carry no tag and come in the order of their frames: one that
     // did not come within its read may still come during a later one, and
@@ -439,6 +440,15 @@ private:
     // The reply read after Send, kept to the account; bOwn FALSE when it may
     // be an earlier frame's.
     bool ReadReply(uint8_t* buffer, int nCount, const QString& strDescription, int& nRead, bool& bOwn);
+    // A reply read while replies are owed: theirs first, then this frame's
+    // own (nGot bytes of it in reply). FALSE when the port failed.
+    bool ReadBehindOwed(const uint8_t* command, int nReplyLength, uint8_t* reply, int& nGot,
+                        const QString& strDescription);
+    // The bytes of the replies still owed.
+    int OwedBytes() const;
+    // A PTT-off and the reads that confirm it are under way (served between
+    // two exchanges of something else, or ReturnToReceive).
+    bool OnTheWayToReceive() const { return m_bServingUrgent || m_nReturning > 0; }
     bool TransactOnce(const uint8_t* command, int nCommandLength, uint8_t* reply, int nReplyLength,
                       const QString& strDescription, int& nGot, bool& bEarlier, bool& bCut);
     // The port's wait hook: the link's own, then a look for what cannot wait.
@@ -468,6 +478,7 @@ private:
     int m_nUnplacedWrites = 0;
     bool m_bBusy = false;
     bool m_bServingUrgent = false;
+    int m_nReturning = 0;  // ReturnToReceive under way
     std::function<void()> m_waitHook;
     std::function<void()> m_urgentHook;
     std::vector<std::function<void()>> m_urgentQueue;
@@ -482,6 +493,7 @@ private:
     // Raised while a read is awaited, when something waits that cannot.
     std::atomic<bool> m_bCutRead{false};
     int64_t m_nReadBeganMs = 0;  // steady clock
+    int64_t m_nCutAfterMs = 0;   // ... and how soon it may be cut short
     // Exchanges that failed one after another, across calls: a radio that has
     // stopped answering is asked each pair once, not twice.
     int m_nFailedInARow = 0;

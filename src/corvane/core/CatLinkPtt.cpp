@@ -97,6 +97,14 @@ void CCatLink::MarkKeyed(bool bKeyed)
 
 bool CCatLink::ReturnToReceive()
 {
+    ++m_nReturning;
+    const bool confirmed = TryReturnToReceive();
+    --m_nReturning;
+    return confirmed;
+}
+
+bool CCatLink::TryReturnToReceive()
+{
     auto& clock = platform::Sleeper::instance();
     const int64_t start = clock.nowMs();
     for (int attempt = 0; attempt < kReturnToReceiveTries; ++attempt) {

@@ -65,6 +65,8 @@ public:
     int GetSecondsLeft() const { return m_nSecondsLeft; }
     QString GetCaption() const { return m_strCaption; }
     QRadioButton* GetTimerChoice() const { return m_pTimer; }
+    // The window's tick runs (a transmission, or the last tick of one).
+    bool IsTicking() const { return m_timer.isActive(); }
     QRadioButton* GetContinuousChoice() const { return m_pContinuous; }
     QLineEdit* GetSecondsEdit() const { return m_pSeconds; }
     COwnComboBox* GetModeCombo() const { return m_pMode; }

@@ -24,6 +24,8 @@ struct Request {
     uint32_t message;
     uint32_t command;
     int32_t argument;
+    // The connection it came by (a new number for every connection made).
+    platform::LocalEndpoint::ClientId client = 0;
 };
 
 // A program that serves message 1090 under a window identifier.
@@ -82,6 +84,9 @@ public:
     // not only answered with the frequency as it stands (as a program busy
     // with a run of its own).
     std::atomic<bool> m_carryOutTuning{false};
+    // Offers of a request the gate held back, and connections closed.
+    std::atomic<int> m_heldOffers{0};
+    std::atomic<int> m_disconnects{0};
 
 protected:
     void run() override
@@ -97,7 +102,7 @@ protected:
         endpoint.setHandler([&](uint32_t message, uint32_t wParam, int32_t lParam) -> uint32_t {
             {
                 QMutexLocker lock(&m_mutex);
-                m_requests.append({message, wParam, lParam});
+                m_requests.append({message, wParam, lParam, endpoint.currentClient()});
             }
             if (const int zero = m_zeroReplies.load(); zero > 0) {
                 m_zeroReplies = zero - 1;
@@ -109,6 +114,9 @@ protected:
                 QThread::msleep(2600);  // longer than a sender waits
                 return m_frequency.load();
             }
+            // A frequency set is answered, as FT-817 Corvane answers it,
+            // with the frequency from before it: the next poll shows it.
+            const uint32_t before = m_frequency.load();
             if (port && (wParam == 3 || wParam == 4 || wParam == 10)) {
                 uint8_t frame[5] = {0, 0, 0, 0, uint8_t(wParam == 3 ? 0x08 : 0x88)};
                 if (wParam == 10) {
@@ -133,6 +141,8 @@ protected:
                 m_frequency = uint32_t(lParam);
             if (wParam == 4 && m_pttOffReply.load() >= 0)
                 return uint32_t(m_pttOffReply.load());
+            if (wParam == 10)
+                return before;
             switch (wParam) {
             case 6:
             case 7:
@@ -146,8 +156,12 @@ protected:
             }
         });
         endpoint.setGate([&](uint32_t, uint32_t wParam) {
-            return (wParam != 4 || !m_holdPttOff.load()) && (wParam != 3 || !m_holdPttOn.load());
+            const bool handle = (wParam != 4 || !m_holdPttOff.load()) && (wParam != 3 || !m_holdPttOn.load());
+            if (!handle)
+                ++m_heldOffers;
+            return handle;
         });
+        endpoint.setDisconnectHandler([&](platform::LocalEndpoint::ClientId) { ++m_disconnects; });
         endpoint.setUrgent([&](uint32_t, uint32_t wParam) { return wParam == 4 && m_pttOffOvertakes.load(); });
         endpoint.setRefusal([&](uint32_t message, uint32_t wParam, int32_t lParam) -> uint32_t {
             QMutexLocker lock(&m_mutex);

@@ -152,6 +152,46 @@ TEST(RadioLink, APttOnWhileTheRadioProgramHasNotReadTheRadioYetSaysItIsStarting)
     EXPECT_EQ(boxes[0].caption, QStringLiteral("Error"));
 }
 
+// PSK31 Brevio unlinked from a radio program that serves but has not read
+// its radio yet: a PTT-on refused then says so from what the probe found,
+// and "Start Radio Display" asks it to come forward on the one connection
+// the next probe goes on, not on short extra connections of their own, and
+// nothing waits on the window for them. Every connection gets a new number
+// from the program, so the numbers tell how many were made.
+TEST(RadioLink, UnlinkedNothingOpensAConnectionOfItsOwn)
+{
+    FrameFixture f;
+    CurrentSettings().m_bPTTFT817 = 1;
+    CurrentSettings().m_nTxDelay = 0;
+    f.forms[0]->GetTxWindow()->setPlainText(QStringLiteral("CQ CQ"));
+    RadioProgram radio(CMainFrame::RadioProgramClass());
+    radio.m_frequency = 0;
+    radiolink::Probe(f);
+    ASSERT_FALSE(f.frame->IsRadioLinked());
+    ASSERT_EQ(radio.Requests().size(), 1);
+    const auto first = radio.Requests().last().client;
+
+    testsupport::prompter().clear();
+    EXPECT_FALSE(f.frame->StartTransmit(true));
+    ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+    EXPECT_TRUE(testsupport::prompter().m_boxes[0].text.contains(QStringLiteral("it has not read the radio yet")))
+        << testsupport::prompter().m_boxes[0].text.toStdString();
+    // The next probe's connection is the next one made.
+    radiolink::Probe(f);
+    ASSERT_EQ(radio.Requests().size(), 2);
+    EXPECT_EQ(radio.Requests().last().client, first + 1) << "a connection was made to ask whether it serves";
+
+    f.frame->OnCommand(112);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return radio.Requests().size() == 3; }, 5000));
+    const radiolink::Request activation = radio.Requests().last();
+    EXPECT_EQ(activation.message, 0x0006u);
+    EXPECT_EQ(activation.client, first + 2);
+    radiolink::Probe(f);
+    ASSERT_EQ(radio.Requests().size(), 4);
+    EXPECT_EQ(radio.Requests().last().command, 2u);
+    EXPECT_EQ(radio.Requests().last().client, activation.client) << "the probe did not go on the same connection";
+}
+
 // FT-817 Corvane busy with a run of its own answers a PTT-on 0 but goes on
 // serving: the over is not sent, the link stays, and the words say that it
 // could not key the radio now, not that it is gone.

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QStatusBar>
+#include <QStringList>
 #include <QTest>
 #include <QThread>
 #include <functional>
@@ -98,7 +99,9 @@ TEST(RadioLink, ProbeLinksAndThePollDecodesTheStatusWord)
 
 // Tuning asked of a radio program busy with the radio is answered with the
 // frequency as it stands: said here, where the operator asked, and only
-// then.
+// then. A step is answered with the frequency read after it; a frequency
+// set (a favourite) with the one read before it, as FT-817 Corvane answers
+// it: whether the radio was tuned shows in the polls that follow.
 TEST(RadioLink, ATuningRequestNotCarriedOutIsSaidWhereItWasAsked)
 {
     const struct {
@@ -109,26 +112,46 @@ TEST(RadioLink, ATuningRequestNotCarriedOutIsSaidWhereItWasAsked)
         {"Frequency Up", [](CMainFrame& frame) { frame.OnCommand(32813); }, 14070350},
         {"Frequency Down", [](CMainFrame& frame) { frame.OnCommand(32814); }, 14069950},
         {"a frequency set", [](CMainFrame& frame) { frame.RadioCommand(10, 7035000); }, 7035000},
+        {"Favourite Up", [](CMainFrame& frame) { frame.OnCommand(32817); }, 18100150},
+        {"Favourite Down", [](CMainFrame& frame) { frame.OnCommand(32818); }, 10142150},
     };
     for (const auto& c : cases) {
         for (const bool refused : {true, false}) {
             SCOPED_TRACE(std::string(c.name) + (refused ? ", refused" : ", carried out"));
             FrameFixture f;
             RadioProgram radio(CMainFrame::RadioProgramClass());
+            QList<uint32_t> favourites;
+            QStringList titles;
+            CMainFrame::BuiltInFavourites(favourites, titles);
+            f.frame->SetFavourites(favourites, titles);
             radiolink::Probe(f);
             f.frame->RadioCommand(2, 0);
             radiolink::Settled(f);
             ASSERT_EQ(f.frame->GetRadioBar()->GetFrequencyText(), QStringLiteral("14.070.150"));
             f.frame->statusBar()->clearMessage();
+            QStringList said;
+            QObject::connect(f.frame->statusBar(), &QStatusBar::messageChanged,
+                             [&said](const QString& text) { said << text; });
             radio.m_carryOutTuning = !refused;
             c.ask(*f.frame);
             radiolink::Settled(f);
-            const QString said = f.frame->statusBar()->currentMessage();
+            // The polls go on until what they show settles it.
+            QElapsedTimer clock;
+            clock.start();
+            while (f.frame->IsTuningUnconfirmed() && clock.elapsed() < CMainFrame::kTuneShowsMs + 5000) {
+                f.frame->OnTimer(104);
+                radiolink::Settled(f);
+                QTest::qWait(50);
+            }
+            ASSERT_FALSE(f.frame->IsTuningUnconfirmed());
+            const QString notTuned = CMainFrame::NotTunedText(1, 14070150);
             if (refused) {
-                EXPECT_EQ(said, CMainFrame::NotTunedText(1, 14070150));
+                EXPECT_EQ(f.frame->statusBar()->currentMessage(), notTuned);
                 EXPECT_EQ(f.frame->GetRadioBar()->GetFrequencyText(), QStringLiteral("14.070.150"));
             } else {
-                EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+                EXPECT_FALSE(said.contains(notTuned)) << said.join(QLatin1Char('|')).toStdString();
+                EXPECT_TRUE(f.frame->statusBar()->currentMessage().isEmpty())
+                    << f.frame->statusBar()->currentMessage().toStdString();
                 EXPECT_EQ(f.frame->GetRadioBar()->GetFrequency(), int(c.tunedTo));
             }
             EXPECT_TRUE(f.frame->IsRadioLinked());
@@ -138,6 +161,9 @@ TEST(RadioLink, ATuningRequestNotCarriedOutIsSaidWhereItWasAsked)
                 radio.m_carryOutTuning = true;
                 c.ask(*f.frame);
                 radiolink::Settled(f);
+                f.frame->OnTimer(104);
+                radiolink::Settled(f);
+                EXPECT_FALSE(f.frame->IsTuningUnconfirmed());
                 EXPECT_TRUE(f.frame->statusBar()->currentMessage().isEmpty())
                     << f.frame->statusBar()->currentMessage().toStdString();
             }
@@ -306,10 +332,8 @@ TEST(RadioLink, LocatorGoesToTheMapProgramAsTwoWords)
     RadioProgram orbisk(CMainFrame::OrbiskClass());
     f.frame->SendLocatorToOrbisk(QStringLiteral("AB12"));
     f.frame->SendLocatorToOrbisk(QStringLiteral("AB12CD"));
-    QElapsedTimer clock;
-    clock.start();
-    while (orbisk.Requests().isEmpty() && clock.elapsed() < 3000)
-        QThread::msleep(10);
+    // Posted: written as the connection is made, the window running on.
+    QTest::qWaitFor([&] { return !orbisk.Requests().isEmpty(); }, 3000);
     const QList<Request> r = orbisk.Requests();
     ASSERT_EQ(r.size(), 1);
     EXPECT_EQ(r[0].message, CMainFrame::WM_REMOTE_LOCATOR);
@@ -328,10 +352,8 @@ TEST(RadioLink, ExternalLogbookGetsItsConfiguredMessage)
     CurrentSettings().m_nExtLogbookWPARAM = 7;
     CurrentSettings().m_nExtLogbookLPARAM = -3;
     f.frame->NotifyExternalLogbook();
-    QElapsedTimer clock;
-    clock.start();
-    while (logbook.Requests().isEmpty() && clock.elapsed() < 3000)
-        QThread::msleep(10);
+    // Posted: written as the connection is made, the window running on.
+    QTest::qWaitFor([&] { return !logbook.Requests().isEmpty(); }, 3000);
     const QList<Request> r = logbook.Requests();
     ASSERT_EQ(r.size(), 1);
     EXPECT_EQ(r[0].message, CMainFrame::WM_USER + 5);

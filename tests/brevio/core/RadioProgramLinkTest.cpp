@@ -4,6 +4,7 @@
 #include "RadioLinkFixture.h"
 #include "brevio/core/RadioProgramLink.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -30,11 +31,6 @@ struct Replies {
         return QTest::qWaitFor([&] { return got.size() >= n; }, ms);
     }
 };
-
-bool ServerSaw(RadioProgram& radio, int n)
-{
-    return QTest::qWaitFor([&] { return radio.Requests().size() >= n; }, 5000);
-}
 
 TEST(RadioProgramLink, RequestsGoInOrderAndEachAnswerComesToItsOwnRequestLater)
 {
@@ -100,8 +96,9 @@ TEST(RadioProgramLink, TheLatestPttWishWinsAndAPttOffGoesAheadOfTheQueue)
             link.WishPtt(keyed, r.For(keyed ? 3 : 4));
         EXPECT_EQ(link.WishesKeyed(), c.wishes.back()) << c.name;
         radio.m_holdPttOff = false;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return link.Pending() == 0; }, 5000)) << c.name;
-        QTest::qWait(50);
+        // Everything answered and handed over: a PTT-on not taken back would
+        // be among them.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return link.Idle(); }, 5000)) << c.name;
         EXPECT_EQ(Commands(radio.Requests()), QList<uint32_t>{4} + c.reaching) << c.name;
         // A PTT-on taken back is never answered; every other request is.
         EXPECT_EQ(int(r.got.size()), 1 + c.reaching.size()) << c.name;
@@ -125,7 +122,8 @@ TEST(RadioProgramLink, APttOffGoesOutWhileAHeldRequestAwaitsItsAnswer)
     Replies r;
     link.WishPtt(true, r.For(3));
     link.Command(2, 0, r.For(2));
-    QTest::qWait(300);
+    // Held by the program, offered again and held again: unanswered.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return radio.m_heldOffers.load() >= 2; }, 5000));
     ASSERT_TRUE(r.got.empty());
     link.WishPtt(false, r.For(4));
     ASSERT_TRUE(r.WaitFor(3, 2000)) << "the PTT-off waited for the held PTT-on";
@@ -148,8 +146,7 @@ TEST(RadioProgramLink, AClosedConnectionLosesTheLinkOnceAndAnswersWhatWasOutstan
     Replies r;
     link.WishPtt(true, r.For(3));
     link.Command(2, 0, r.For(2));
-    ASSERT_TRUE(ServerSaw(*radio, 0));
-    QTest::qWait(100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return radio->m_heldOffers.load() >= 1; }, 5000));
     radio.reset();  // the program goes with the PTT-on unanswered
     ASSERT_TRUE(QTest::qWaitFor([&] { return lost.count() > 0; }, 5000));
     ASSERT_EQ(r.got.size(), 2u);
@@ -162,7 +159,8 @@ TEST(RadioProgramLink, AClosedConnectionLosesTheLinkOnceAndAnswersWhatWasOutstan
     EXPECT_EQ(r.got.size(), 2u);
     ASSERT_TRUE(r.WaitFor(3));
     EXPECT_EQ(r.got[2], std::make_pair(9, std::optional<uint32_t>()));
-    QTest::qWait(50);
+    // Handed over whole: a second loss would have been told with it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return link.Idle(); }, 5000));
     EXPECT_EQ(lost.count(), 1);
 }
 
@@ -198,6 +196,7 @@ TEST(RadioProgramLink, ALinkClosedOrFreedWithRequestsOutstandingCallsNothingMore
 {
     RadioProgram radio(kClass);
     for (int way = 0; way < 3; ++way) {
+        const int disconnects = radio.m_disconnects.load();
         auto link = std::make_unique<CRadioProgramLink>(1);
         ASSERT_TRUE(link->Open(kClass));
         Replies r;
@@ -218,7 +217,10 @@ TEST(RadioProgramLink, ALinkClosedOrFreedWithRequestsOutstandingCallsNothingMore
             ASSERT_TRUE(QTest::qWaitFor([&] { return !link; }, 5000));
         }
         radio.m_holdPttOn = false;
-        QTest::qWait(300);
+        // The program has seen the connection go: nothing more can come by
+        // it. What had come is handed over by the events now waiting.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return radio.m_disconnects.load() > disconnects; }, 5000)) << way;
+        QCoreApplication::processEvents();
         // Freed by the PTT-off's reply: the PTT-on's came before, the
         // poll's never.
         EXPECT_EQ(r.got.size(), way == 2 ? 2u : 0u) << way;

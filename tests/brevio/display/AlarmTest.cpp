@@ -6,11 +6,14 @@
 
 #include "platform/Program.h"
 #include "brevio/core/PSK31Settings.h"
+#include "shared/PendingWrites.h"
+#include "support/BlockedFolder.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -414,4 +417,44 @@ TEST_F(AlarmFixture, AFileSavedInUtf8ByAnEditorReadsAsWritten)
     EXPECT_TRUE(bytes.contains("\r\n100 \r\n101 DL1J\xdc\r\n106 5\r\n102 J\xfcrgen\r\n")) << bytes.toStdString();
     ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
     EXPECT_TRUE(testsupport::prompter().m_boxes[0].text.contains(QStringLiteral("Left out: \u20ac (")));
+}
+
+// An alarm added while the data folder is out of reach (a regular file takes
+// its name), written by the retry once the folder is back, then deleted: it
+// stays deleted, on disk and in the list, and nothing is said of another
+// copy of the program, for none ran: the retried write is what the next
+// save compares against.
+TEST_F(AlarmFixture, AnAlarmWrittenLaterAndThenDeletedStaysDeleted)
+{
+    const QString path = CAlarmList::DefaultPath();
+    CAlarmList list;
+    list.LoadDefault();
+    list.Add(1, QStringLiteral("AlarmOne"), QStringLiteral("DL1ABC"), QString(), 0, QString(), QString());
+    ASSERT_TRUE(list.SaveDefault());
+    testsupport::prompter().clear();
+    {
+        testsupport::BlockedFolder blocked(QFileInfo(path).absolutePath());
+        ASSERT_TRUE(blocked.IsBlocked());
+        list.Add(1, QStringLiteral("AlarmX"), QStringLiteral("DL2XYZ"), QString(), 0, QString(), QString());
+        EXPECT_FALSE(list.SaveDefault());
+    }
+    ASSERT_EQ(CPendingWrites::RetryKept(), 0) << "the retry wrote it";
+    {
+        CAlarmList written;
+        written.Load(path);
+        ASSERT_NE(written.FindByTitle(QStringLiteral("AlarmX")), nullptr);
+    }
+
+    list.DeleteByTitle(QStringLiteral("AlarmX"));
+    ASSERT_TRUE(list.SaveDefault());
+    CAlarmList file;
+    file.Load(path);
+    QStringList titles;
+    file.GetTitles(titles);
+    EXPECT_EQ(titles, QStringList{"AlarmOne"});
+    QStringList shown;
+    list.GetTitles(shown);
+    EXPECT_EQ(shown, QStringList{"AlarmOne"});
+    for (const auto& box : testsupport::prompter().m_boxes)
+        EXPECT_FALSE(box.text.contains(QStringLiteral("another copy"))) << box.text.toStdString();
 }

@@ -2,6 +2,8 @@
 // that cannot be read is told and never replaced by a save.
 #include "brevio/core/TagStore.h"
 
+#include "shared/PendingWrites.h"
+#include "support/BlockedFolder.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TagFiles.h"
 #include "support/TestEnvironment.h"
@@ -199,3 +201,39 @@ TEST(TagStoreFile, AnEditorsUtf8AndLatin1BothReadAsWritten)
     }
 }
 
+
+// A tag added while the data folder is out of reach (a regular file takes
+// its name), written by the retry once the folder is back, then deleted: it
+// stays deleted, on disk and in the store, and nothing is said of another
+// copy of the program, for none ran: the retried write is what the next
+// save compares against.
+TEST(TagStoreFile, ATagWrittenLaterAndThenDeletedStaysDeleted)
+{
+    CTagStore store;
+    store.LoadDefault();
+    store.Add(QStringLiteral("TAG_ONE"), QString(), 1, 1, 0);
+    ASSERT_TRUE(store.SaveDefault());
+    testsupport::prompter().clear();
+    {
+        testsupport::BlockedFolder blocked(testsupport::dataFolder());
+        ASSERT_TRUE(blocked.IsBlocked());
+        store.Add(QStringLiteral("TAG_X"), QString(), 1, 1, 0);
+        EXPECT_FALSE(store.SaveDefault());
+    }
+    ASSERT_EQ(CPendingWrites::RetryKept(), 0) << "the retry wrote it";
+    {
+        CTagStore written;
+        ASSERT_TRUE(written.Load(CTagStore::DefaultPath()));
+        ASSERT_NE(written.FindByTitle(QStringLiteral("TAG_X")), nullptr);
+    }
+
+    store.DeleteByTitle(QStringLiteral("TAG_X"));
+    ASSERT_TRUE(store.SaveDefault());
+    CTagStore back;
+    ASSERT_TRUE(back.Load(CTagStore::DefaultPath()));
+    EXPECT_EQ(back.FindByTitle(QStringLiteral("TAG_X")), nullptr);
+    EXPECT_NE(back.FindByTitle(QStringLiteral("TAG_ONE")), nullptr);
+    EXPECT_EQ(store.FindByTitle(QStringLiteral("TAG_X")), nullptr);
+    for (const auto& box : testsupport::prompter().m_boxes)
+        EXPECT_FALSE(box.text.contains(QStringLiteral("another copy"))) << box.text.toStdString();
+}

@@ -3,12 +3,15 @@
 #include "corvane/core/MemoryChannelList.h"
 
 #include "platform/DataFolder.h"
+#include "shared/PendingWrites.h"
 #include "shared/TaggedLines.h"
 #include "shared/TextFile.h"
+#include "support/BlockedFolder.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -355,4 +358,45 @@ TEST(MemoryListFile, TheArchiveIsNeverWrittenOverBlindly)
     EXPECT_TRUE(testsupport::prompter().m_boxes[1].text.contains("could not be read when the program started"))
         << testsupport::prompter().m_boxes[1].text.toStdString();
     EXPECT_EQ(fileBytes(path), utf16);
+}
+
+// A channel added to the archive while the data folder is out of reach (a
+// regular file takes its name), written by the retry once the folder is
+// back, then deleted: it stays deleted, on disk and in the list, and nothing
+// is said of another copy of the program, for none ran: the retried write is
+// what the next save compares against.
+TEST(MemoryListFile, AnArchiveChannelWrittenLaterAndThenDeletedStaysDeleted)
+{
+    const QString path = CMemoryChannelList::KindPath(5);
+    {
+        CRadioMemoryList first;
+        fillArchive(first, {'1'});
+        ASSERT_TRUE(first.SaveRawKind(5));
+    }
+    CRadioMemoryList archive;
+    ASSERT_TRUE(archive.LoadKind(5));
+    testsupport::prompter().clear();
+    {
+        testsupport::BlockedFolder blocked(QFileInfo(path).absolutePath());
+        ASSERT_TRUE(blocked.IsBlocked());
+        QByteArray two = archive.GetAt(0)->GetRawBytes();
+        two[25] = '2';
+        archive.AddChannel()->SetRawFromText(rawText(two));
+        EXPECT_FALSE(archive.SaveRawKind(5));
+    }
+    ASSERT_EQ(CPendingWrites::RetryKept(), 0) << "the retry wrote it";
+    {
+        CRadioMemoryList written;
+        ASSERT_TRUE(written.Load(5, path));
+        ASSERT_EQ(archiveHolds(written), QList<char>({'1', '2'}));
+    }
+
+    archive.RemoveAt(1);
+    ASSERT_TRUE(archive.SaveRawKind(5));
+    CRadioMemoryList onDisk;
+    ASSERT_TRUE(onDisk.Load(5, path));
+    EXPECT_EQ(archiveHolds(onDisk), QList<char>({'1'}));
+    EXPECT_EQ(archiveHolds(archive), QList<char>({'1'}));
+    for (const auto& box : testsupport::prompter().m_boxes)
+        EXPECT_FALSE(box.text.contains(QStringLiteral("another copy"))) << box.text.toStdString();
 }

@@ -70,7 +70,7 @@ class LinkOrder : public memtest::MemoryRadio {
 protected:
     void SetUp() override
     {
-        start(Faults(), {}, true);
+        start(Radio());
         panel.link = &Link();
         CRemoteCommand::Hooks hooks;
         hooks.panel = [this]() -> CRemotePanel* { return &panel; };
@@ -95,6 +95,11 @@ protected:
 
     // The radio's faults, armed while RunSlow runs.
     virtual QStringList Faults() const { return {kSlowRadio}; }
+    // The radio with them.
+    virtual testsupport::Simulator::Options Radio() const
+    {
+        return testsupport::Simulator::Options::FaultsArmedLater(Faults());
+    }
     CCatLink& Link() { return app->GetCatLink(); }
 
     bool Connect(QLocalSocket& socket)
@@ -803,3 +808,107 @@ INSTANTIATE_TEST_SUITE_P(Faults, LinkOrderSlowRead,
                                            SlowReadCase{"OtherProgramLate", "late-answer:delay=1200,every=3", false},
                                            SlowReadCase{"TransmitWindowUnanswered", "no-answer:every=3", true}),
                          [](const ::testing::TestParamInfo<SlowReadCase>& info) { return std::string(info.param.name); });
+
+// Reads 300-420 ms late, a PTT-off asked for as one begins: the read is cut
+// short at 250 ms and the PTT-off goes next; the read's late reply then
+// comes amid the release's own exchanges (its acknowledgement and the status
+// read that confirms it). Told apart from theirs, it costs the release
+// nothing: the radio, in receive, is confirmed so, the other program is
+// answered with the frequency (not the 0 of a radio that may still be
+// transmitting), and nobody is told otherwise; the run goes on after it.
+// The reply's bytes come a character time apart, so the release's reads may
+// take it a byte at a time; whether they do rests on when each process runs
+// (CatLinkReleaseAmidLateReplyTest.cpp takes them so every time).
+struct LateReplyCase {
+    const char* name;
+    int delayMs;
+    bool own;  // the Transmit window's PTT-off (else the other program's)
+};
+
+void PrintTo(const LateReplyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LinkOrderLateReply : public LinkOrder, public ::testing::WithParamInterface<LateReplyCase> {
+protected:
+    QStringList Faults() const override
+    {
+        return {QStringLiteral("late-answer:op=BB,delay=%1").arg(GetParam().delayMs)};
+    }
+    // Its bytes a character time apart at 9600 Bd, as the radio sends them:
+    // the first can be taken alone, the rest still on their way.
+    testsupport::Simulator::Options Radio() const override
+    {
+        testsupport::Simulator::Options o = LinkOrder::Radio();
+        o.baud = 9600;
+        o.realtime = true;
+        return o;
+    }
+};
+
+TEST_P(LinkOrderLateReply, TheReplyOfTheReadCutShortDoesNotUnconfirmTheRelease)
+{
+    const LateReplyCase& c = GetParam();
+    constexpr int kOvers = 4;
+    int amid = 0;  // overs whose PTT-off went before the cut read's reply was due
+    QStringList wrong;
+    for (int over = 0; over < kOvers; ++over) {
+        SCOPED_TRACE(over);
+        if (c.own)
+            ASSERT_TRUE(Link().SetPtt(true));
+        else
+            Key();
+        notices.clear();
+        const qsizetype from = sim->exchanges().size();
+        qsizetype held = -1;
+        std::optional<bool> confirmed;
+        RunSlow([&] { kRuns[0].run(Link(), app->GetMemoryList()); }, [&](int) {
+            const QList<testsupport::Simulator::Exchange> all = sim->exchanges();
+            if (held < 0) {
+                // A read the radio holds back has just gone out.
+                if (all.size() <= from || !all.last().note.startsWith(QLatin1String("fault")))
+                    return false;
+                if (c.own)
+                    Link().QueueUrgent([this, &confirmed] { confirmed = Link().ReturnToReceive(); });
+                else
+                    Write(client, CRemoteCommand::REMOTE_PTT_OFF, 0);
+                held = all.size() - 1;
+                return false;
+            }
+            // Seen to go on after it.
+            const qsizetype off = IndexOf(kPttOff, held);
+            return off >= 0 && all.size() > off + 4;
+        });
+        ASSERT_GE(held, 0) << "no read was held back\n" << Journal(from).toStdString();
+        const qsizetype off = IndexOf(kPttOff, held);
+        ASSERT_GE(off, 0) << "no PTT-off\n" << Journal(held).toStdString();
+        const QList<testsupport::Simulator::Exchange> all = sim->exchanges();
+        EXPECT_EQ(off, held + 1) << "frames between the read and the PTT-off\n" << Journal(held).toStdString();
+        if (all[off].elapsedMs - all[held].elapsedMs < c.delayMs)
+            ++amid;
+        if (c.own) {
+            if (confirmed != std::optional<bool>(true))
+                wrong << QStringLiteral("over %1: not confirmed\n%2").arg(over).arg(Journal(held));
+        } else if (Answer(client).value_or(0) == 0) {
+            wrong << QStringLiteral("over %1: answered as not back in receive\n%2").arg(over).arg(Journal(held));
+        }
+        if (!notices.isEmpty())
+            wrong << QStringLiteral("over %1: told %2").arg(over).arg(notices.join(QLatin1Char('|')));
+        EXPECT_FALSE(remote->IsReleaseOwed());
+        EXPECT_FALSE(Link().IsKnownTransmitting());
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QLatin1Char('\n')).toStdString();
+    // Without this the case tells nothing: the PTT-off went out while the
+    // cut read's reply was still to come.
+    EXPECT_GE(amid, 1) << "every reply came before its read was cut short";
+}
+
+INSTANTIATE_TEST_SUITE_P(Delays, LinkOrderLateReply,
+                         ::testing::Values(LateReplyCase{"OtherProgram300", 300, false},
+                                           LateReplyCase{"OtherProgram420", 420, false},
+                                           LateReplyCase{"TransmitWindow300", 300, true},
+                                           LateReplyCase{"TransmitWindow420", 420, true}),
+                         [](const ::testing::TestParamInfo<LateReplyCase>& info) {
+                             return std::string(info.param.name);
+                         });

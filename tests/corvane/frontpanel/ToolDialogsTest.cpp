@@ -180,9 +180,9 @@ TEST_F(TransmitTest, AnEndDuringAnotherExchangeGoesNextAfterIt)
         QCoreApplication::processEvents();
         EXPECT_EQ(newFrames(), hexList({"01 00 00 00 07", "00 00 00 00 03"}));
         EXPECT_TRUE(dialog.GetStartButton()->isEnabled());
-        // Over for good: a few of the window's ticks later nothing keys the
-        // radio again.
-        QTest::qWait(300);
+        // Over for good: once the window's tick has run out nothing keys
+        // the radio again (a tick left running would key it at its next one).
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.IsTicking(); }, 5000));
         EXPECT_FALSE(dialog.IsTransmitting());
         EXPECT_TRUE(newFrames().isEmpty()) << "keyed again after its end";
         uint8_t status = 0;

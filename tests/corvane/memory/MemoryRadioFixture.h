@@ -55,17 +55,22 @@ protected:
     // bDisarmed: the faults wait for sim->setFaultsArmed(true).
     void start(const QStringList& faults = {}, const QStringList& pokes = {}, bool bDisarmed = false)
     {
-        platform::Sleeper::setInstance(&sleeper);
-        testsupport::prompter().clear();
         testsupport::Simulator::Options o;
         o.faults = faults;
         o.pokes = pokes;
         o.faultsDisarmed = bDisarmed;
+        start(o);
+    }
+    // The link opened at the radio's speed.
+    void start(const testsupport::Simulator::Options& o)
+    {
+        platform::Sleeper::setInstance(&sleeper);
+        testsupport::prompter().clear();
         sim = std::make_unique<testsupport::Simulator>(o);
         ASSERT_TRUE(sim->isRunning()) << sim->errorText().toStdString();
         app = std::make_unique<CRadioApp>();
         QString error;
-        ASSERT_TRUE(app->GetCatLink().Open(sim->portPath(), QStringLiteral("38400"), error)) << error.toStdString();
+        ASSERT_TRUE(app->GetCatLink().Open(sim->portPath(), QString::number(o.baud), error)) << error.toStdString();
         newFrames();
     }
     void TearDown() override

@@ -3,11 +3,13 @@
 #include "shared/PendingWrites.h"
 #include "shared/TaggedLines.h"
 #include "shared/TextFile.h"
+#include "support/BlockedFolder.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -386,4 +388,38 @@ TEST(BandSetList, ASetAnotherCopyRemovedGoesAlsoFromAFileLaidOutByHand)
     EXPECT_EQ(titles(first), titles(onDisk));
     ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
     EXPECT_TRUE(testsupport::prompter().m_boxes[0].text.contains(QStringLiteral("changed by another copy")));
+}
+
+// A set added while the data folder is out of reach (a regular file takes
+// its name), written by the retry once the folder is back, then removed: it
+// stays removed, on disk and in the list, and nothing is said of another
+// copy of the program, for none ran: the retried write is what the next
+// save compares against.
+TEST(BandSetList, ASetWrittenLaterAndThenRemovedStaysRemoved)
+{
+    CBandSetList seed;
+    seed.AddCopy(makeSet(QStringLiteral("SET_ONE")));
+    ASSERT_TRUE(seed.SaveFile(CBandSetList::kDefinitionsKind));
+    CBandSetList list;
+    list.LoadDefinitions();
+    testsupport::prompter().clear();
+    {
+        testsupport::BlockedFolder blocked(QFileInfo(definitionsPath()).absolutePath());
+        ASSERT_TRUE(blocked.IsBlocked());
+        list.AddCopy(makeSet(QStringLiteral("SET_X")));
+        EXPECT_FALSE(list.SaveDefinitions());
+    }
+    ASSERT_EQ(CPendingWrites::RetryKept(), 0) << "the retry wrote it";
+    CBandSetList written;
+    written.Load(definitionsPath());
+    ASSERT_EQ(titles(written), (QStringList{"SET_ONE", "SET_X"}));
+
+    list.RemoveAt(int(titles(list).indexOf(QStringLiteral("SET_X"))));
+    ASSERT_TRUE(list.SaveDefinitions());
+    CBandSetList onDisk;
+    onDisk.Load(definitionsPath());
+    EXPECT_EQ(titles(onDisk), QStringList{"SET_ONE"});
+    EXPECT_EQ(titles(list), QStringList{"SET_ONE"});
+    for (const auto& box : testsupport::prompter().m_boxes)
+        EXPECT_FALSE(box.text.contains(QStringLiteral("another copy"))) << box.text.toStdString();
 }

@@ -1,11 +1,13 @@
 #include "corvane/organisers/ScanDefinitions.h"
 #include "shared/PendingWrites.h"
 #include "shared/TaggedLines.h"
+#include "support/BlockedFolder.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -233,4 +235,38 @@ TEST(ScanDefinitions, AScanAnotherCopyRemovedGoesAlsoFromAFileLaidOutByHand)
     EXPECT_EQ(titles(first), titles(onDisk));
     ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
     EXPECT_TRUE(testsupport::prompter().m_boxes[0].text.contains(QStringLiteral("changed by another copy")));
+}
+
+// A scan added while the data folder is out of reach (a regular file takes
+// its name), written by the retry once the folder is back, then deleted: it
+// stays deleted, on disk and in the store, and nothing is said of another
+// copy of the program, for none ran: the retried write is what the next
+// save compares against.
+TEST(ScanDefinitions, AScanWrittenLaterAndThenDeletedStaysDeleted)
+{
+    CScanDefinitions store;
+    store.AddBandScan(QStringLiteral("SCAN_ONE"), 14000000, 14100000, 1, 0);
+    ASSERT_TRUE(store.Save());
+    store.Load();
+    testsupport::prompter().clear();
+    {
+        testsupport::BlockedFolder blocked(QFileInfo(CScanDefinitions::GetPath()).absolutePath());
+        ASSERT_TRUE(blocked.IsBlocked());
+        store.AddBandScan(QStringLiteral("SCAN_X"), 7000000, 7100000, 1, 0);
+        EXPECT_FALSE(store.Save());
+    }
+    ASSERT_EQ(CPendingWrites::RetryKept(), 0) << "the retry wrote it";
+    // Read as any file (Load would give the store's guard the file afresh).
+    CScanDefinitions written;
+    written.Read(CScanDefinitions::GetPath());
+    ASSERT_EQ(titles(written), (QStringList{"SCAN_ONE", "SCAN_X"}));
+
+    store.DeleteAt(int(titles(store).indexOf(QStringLiteral("SCAN_X"))));
+    ASSERT_TRUE(store.Save());
+    CScanDefinitions onDisk;
+    onDisk.Read(CScanDefinitions::GetPath());
+    EXPECT_EQ(titles(onDisk), QStringList{"SCAN_ONE"});
+    EXPECT_EQ(titles(store), QStringList{"SCAN_ONE"});
+    for (const auto& box : testsupport::prompter().m_boxes)
+        EXPECT_FALSE(box.text.contains(QStringLiteral("another copy"))) << box.text.toStdString();
 }

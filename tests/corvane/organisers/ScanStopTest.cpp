@@ -135,6 +135,29 @@ TEST_P(ScanStop, TakesWithTheRadioDroppingOneReadInThree)
         << window->windowTitle().toStdString();
 }
 
+// The radio drops replies to the reads of the scan byte: the first two,
+// then every third. The first stop finds it silent twice running and is not
+// sent; the window says the radio still scans, and the stop is sent again
+// after the next poll, where one read lost in three does not make it give up.
+TEST_P(ScanStop, TakesWithTheRadioDroppingReadsOfTheScanByte)
+{
+    open({QStringLiteral("no-answer:op=BB,addr=0079,count=2"), QStringLiteral("no-answer:op=BB,addr=0079,every=3")});
+    ASSERT_TRUE(sim->setFaultsArmed(true));
+    const qsizetype from = sim->frames().size();
+    pressStop();
+    EXPECT_EQ(byteAt(0x79) & 0x60, 0x40) << "taken at once: the retry is not tried";
+    EXPECT_EQ(window->windowTitle(), caption + CScanStop::PendingCaptionSuffix());
+    // Sent again after the next poll, and taken: the window says so.
+    EXPECT_TRUE(stopsWithPolls(10000)) << "the radio still scans";
+    EXPECT_EQ(byteAt(0x79) & 0x60, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->windowTitle() == caption; }, 3000))
+        << window->windowTitle().toStdString();
+    bool stopWritten = false;
+    for (const QByteArray& f : sim->framesWithOpcode(0xBC, from))
+        stopWritten = stopWritten || f.startsWith("00 79");
+    EXPECT_TRUE(stopWritten) << "no stop went to the radio";
+}
+
 // Stop with the line unplugged: the window says the radio still scans and
 // keeps its Stop; once the radio answers again the stop is carried out.
 TEST_P(ScanStop, GivenUnpluggedIsCarriedOutOnceTheRadioIsBack)

@@ -235,7 +235,7 @@ QString State()
     auto* channel = dynamic_cast<CFrameRx*>(TheApp().GetChannelFrame(0));
     CFormRx* form = frame ? frame->GetChannelWindow(0) : nullptr;
     CRadioToolBar* radio = frame ? frame->GetRadioBar() : nullptr;
-    return QStringLiteral("tx=%1 over=%6 ending=%7 delay=%8 active=%2 radio=%3 sent=%4 status=%5")
+    return QStringLiteral("tx=%1 over=%6 ending=%7 delay=%8 active=%2 radio=%3 sent=%4 awaiting=%9 status=%5")
         .arg(int(frame && frame->IsTransmitting()))
         .arg(ClassOf(QApplication::activeWindow()))
         .arg(radio ? radio->GetFrequencyText() : QString())
@@ -243,7 +243,8 @@ QString State()
         .arg(channel ? channel->GetStatusText() : QString())
         .arg(int(frame && frame->IsOverUnderWay()))
         .arg(int(frame && frame->IsOverEnding()))
-        .arg(int(frame && frame->IsTxDelayTimerRunning()));
+        .arg(int(frame && frame->IsTxDelayTimerRunning()))
+        .arg(int(frame && frame->IsAwaitingRadioProgram()));
 }
 
 // Set once the probe listens.
