@@ -154,6 +154,19 @@ bool CFormRx::KeyRadio(QString* pWhy)
     return true;
 }
 
+bool CFormRx::RefusedDuringCWId()
+{
+    // The identification ends the over by itself: there is nothing to stop
+    // but it (Escape), and a start now would key the radio again for
+    // nothing once it ends.
+    CMainFrame* frame = GetMainFrame();
+    if (!frame || !frame->IsSendingCWId())
+        return false;
+    ShowTxPane();
+    SetFrameMessage(CMainFrame::CWIdUnderWayText());
+    return true;
+}
+
 bool CFormRx::StartWhenOverEnds(bool bAutostop)
 {
     CMainFrame* frame = GetMainFrame();
@@ -188,6 +201,8 @@ void CFormRx::BeginSending(bool bAutostop)
 void CFormRx::ToggleTransmit()
 {
     CMainFrame* frame = GetMainFrame();
+    if (RefusedDuringCWId())
+        return;
     // F1 soon after Escape finds the over still ending: it is a start.
     if (StartWhenOverEnds(false))
         return;
@@ -204,6 +219,8 @@ void CFormRx::ToggleTransmit()
 
 void CFormRx::OnTransmitAutostop()
 {
+    if (RefusedDuringCWId())
+        return;
     if (StartWhenOverEnds(true))
         return;
     if (!m_bAutoStop && !IsOverUnderWay()) {

@@ -158,6 +158,12 @@ public:
     // Escape or a stop was given and the engine has yet to report the end:
     // a start now is a start, made once the over has ended.
     bool IsOverEnding() const { return m_bOverEnding && IsOverUnderWay(); }
+    // The over's CW identification goes out (or is about to): the over's
+    // own transmission, which ends with it.
+    bool IsSendingCWId() const { return m_nTxMode == 4 && IsOverUnderWay(); }
+    // What a start or stop given during the identification is told, and
+    // what the transmitting window says meanwhile.
+    static QString CWIdUnderWayText();
     // What starts the next over once this one has ended (a later Escape
     // cancels it).
     void StartWhenOverEnds(std::function<void()> start) { m_startWhenOverEnds = std::move(start); }
@@ -310,8 +316,20 @@ private:
     void ToggleToolWindow(QWidget* pWindow);
     void ApplyDecodedStatus(uint32_t nWord);
     // bAnswered: the program answered the command nCommand, with 0;
-    // nOwnStallMs: this program itself had stood still that long before.
-    void LoseRadioLink(bool bAnswered, int nCommand, qint64 nOwnStallMs = 0);
+    // nOwnStallMs: this program itself had stood still that long before,
+    // with the radio keyed for it by nStallKeyed (that program's number).
+    void LoseRadioLink(bool bAnswered, int nCommand, qint64 nOwnStallMs = 0, int nStallKeyed = 0);
+    // A request to the radio program goes now: how long nothing was asked
+    // before it. *pKeyed: whether the radio was keyed for us (by which
+    // program) as that silence began; the program's lease may have ended
+    // the key meanwhile.
+    qint64 QuietBeforeRequest(int* pKeyed);
+    // This program stood still nStallMs with the radio keyed for it by
+    // nProgram, which released it meanwhile: said as the stop of the over,
+    // also of one that has ended since.
+    void TellOwnStall(int nProgram, qint64 nStallMs);
+    // The PTT-off that ended such an over answered 0: that release.
+    void OnPttOffAnswerAfterStall(int nKeyed, qint64 nStallMs);
     static QString RadioProgramName(int nProgram);
     // A transmission keyed through a radio program whose link was lost;
     // bRadioSilent: the program still serves, but the radio no longer
@@ -505,6 +523,7 @@ private:
     QStringList m_openBoxes;            // the texts of the boxes up now
     QElapsedTimer m_lastRemoteRequest;  // since the last request to a radio program
     qint64 m_nOwnStallMs = 0;           // the link was lost after this program itself stood still that long
+    int m_nKeyedAtLastRequest = 0;      // the program that had the radio keyed for us as the last request went
     static inline int s_nRadioAnswerTimeoutMs = 0;
 };
 
