@@ -213,14 +213,14 @@ QString CMainFrame::NotTunedText(int nProgram, uint32_t nHz)
         .arg(RadioProgramName(nProgram), CRadioToolBar::FormatFrequency(nHz));
 }
 
-void CMainFrame::LoseRadioLink(bool bAnswered, int nCommand, qint64 nOwnStallMs)
+void CMainFrame::LoseRadioLink(bool bAnswered, int nCommand, qint64 nOwnStallMs, int nStallKeyed)
 {
     // Nothing more is asked of it from now on.
     m_bRadioLinked = false;
     m_bPttOnBusyTold = false;
     // The stop may come only with the answers to what is asked below: the
     // stall it is told with travels along.
-    auto unlink = [this, nOwnStallMs](bool bRadioSilent) {
+    auto unlink = [this, nOwnStallMs, nStallKeyed](bool bRadioSilent) {
         m_bRadioAtt = false;
         m_bRadioPreamp = false;
         if (m_pRadioBar) {
@@ -232,6 +232,10 @@ void CMainFrame::LoseRadioLink(bool bAnswered, int nCommand, qint64 nOwnStallMs)
             m_nOwnStallMs = nOwnStallMs;
             StopTransmissionWithoutRadio(bRadioSilent);
             m_nOwnStallMs = 0;
+        } else if (nOwnStallMs > 0 && nStallKeyed) {
+            // The over ended by itself as this program ran again (its CW
+            // identification done): its end still came from the program.
+            TellOwnStall(nStallKeyed, nOwnStallMs);
         }
         TidyRadioLink();
     };
@@ -265,6 +269,35 @@ QString BackInReceiveNote(const QString& strProgram)
 }
 } // namespace
 
+namespace {
+QString OwnStallNote(int nStallMs, const QString& strProgram)
+{
+    return QStringLiteral("Transmission stopped: PSK31 Brevio itself did not run for %1 s, and %2 ended the "
+                          "transmission it keyed meanwhile")
+        .arg((nStallMs + 500) / 1000)
+        .arg(strProgram);
+}
+} // namespace
+
+qint64 CMainFrame::QuietBeforeRequest(int* pKeyed)
+{
+    // A monotonic clock: it runs on while this program is stopped.
+    const qint64 quiet = m_lastRemoteRequest.isValid() ? m_lastRemoteRequest.restart() : 0;
+    if (!m_lastRemoteRequest.isValid())
+        m_lastRemoteRequest.start();
+    const int keyed = std::exchange(m_nKeyedAtLastRequest, m_nPttProgram);
+    if (pKeyed)
+        *pKeyed = keyed;
+    return quiet;
+}
+
+void CMainFrame::TellOwnStall(int nProgram, qint64 nStallMs)
+{
+    m_strTxStopNote = OwnStallNote(int(nStallMs), RadioProgramName(nProgram));
+    CPSK31App::LogPrintf("%s", m_strTxStopNote.toLocal8Bit().constData());
+    statusBar()->showMessage(m_strTxStopNote);
+}
+
 QString CMainFrame::RadioProgramName(int nProgram)
 {
     return nProgram == 1 ? QStringLiteral("FT-817 Corvane") : QStringLiteral("Ravelin");
@@ -286,10 +319,7 @@ void CMainFrame::StopTransmissionWithoutRadio(bool bRadioSilent)
     if (m_nPttProgram)
         PttOff();
     if (m_nOwnStallMs > 0)
-        m_strTxStopNote = QStringLiteral("Transmission stopped: PSK31 Brevio itself did not run for %1 s, and %2 "
-                                         "ended the transmission it keyed meanwhile")
-                              .arg((m_nOwnStallMs + 500) / 1000)
-                              .arg(RadioProgramName(program));
+        m_strTxStopNote = OwnStallNote(int(m_nOwnStallMs), RadioProgramName(program));
     else
         m_strTxStopNote =
             bRadioSilent
@@ -351,15 +381,13 @@ void CMainFrame::RadioCommand(int nCommand, int nArgument, std::function<void()>
 {
     if (!m_bRadioLinked || !m_radioLink)
         return;
-    // A monotonic clock: it runs on while this program is stopped.
-    const qint64 quiet = m_lastRemoteRequest.isValid() ? m_lastRemoteRequest.restart() : 0;
-    if (!m_lastRemoteRequest.isValid())
-        m_lastRemoteRequest.start();
+    int keyed = 0;
+    const qint64 quiet = QuietBeforeRequest(&keyed);
     // The radio is read after this: what the answer says holds from here.
     const int onAir = OnAirCount();
     const int before = m_pRadioBar ? m_pRadioBar->GetFrequency() : -1;
     m_radioLink->Command(nCommand, nArgument,
-                         [this, nCommand, nArgument, before, quiet, onAir,
+                         [this, nCommand, nArgument, before, quiet, keyed, onAir,
                           then = std::move(then)](std::optional<uint32_t> answer) {
         // Lost: told once, by the link itself.
         if (!answer || !m_bRadioLinked) {
@@ -371,7 +399,8 @@ void CMainFrame::RadioCommand(int nCommand, int nArgument, std::function<void()>
             // Asking nothing that long, this program was itself held up
             // (stopped, or its machine asleep): the radio program took that
             // as the keying program's end.
-            LoseRadioLink(true, nCommand, quiet >= kKeyerPatienceMs ? quiet : 0);
+            const bool stalled = quiet >= kKeyerPatienceMs;
+            LoseRadioLink(true, nCommand, stalled ? quiet : 0, stalled ? keyed : 0);
             return;
         }
         if (IsStatusCommand(nCommand)) {
@@ -637,7 +666,20 @@ void CMainFrame::PttOff()
             TellRadioMayTransmit(RadioNotReleased::LinkLost, keyed);
         return;
     }
-    m_radioLink->WishPtt(false, [this, keyed](std::optional<uint32_t> answer) { OnPttOffAnswer(keyed, answer); });
+    int keyedBefore = 0;
+    const qint64 quiet = QuietBeforeRequest(&keyedBefore);
+    // First after a stall of this program's with the radio keyed for it:
+    // a 0 tells that the program released it meanwhile, not that it could
+    // not (FT-817 Corvane answers the next request of a program it gave up
+    // on with 0).
+    const qint64 stall = quiet >= kKeyerPatienceMs && keyedBefore ? quiet : 0;
+    m_radioLink->WishPtt(false, [this, keyed, stall](std::optional<uint32_t> answer) {
+        if (stall > 0 && answer == std::optional<uint32_t>(0)) {
+            OnPttOffAnswerAfterStall(keyed, stall);
+            return;
+        }
+        OnPttOffAnswer(keyed, answer);
+    });
     // Behind a PTT-on still held, nothing was keyed yet to be overdue.
     if (keyed && !m_bPttOnHeld) {
         m_nPttOffAwaited = keyed;
@@ -709,6 +751,20 @@ void CMainFrame::OnPttOffAnswer(int nKeyed, std::optional<uint32_t> answer)
         else if (nKeyed == 1)
             TellRadioMayTransmit(RadioNotReleased::Closed, nKeyed);
     });
+}
+
+void CMainFrame::OnPttOffAnswerAfterStall(int nKeyed, qint64 nStallMs)
+{
+    if (nKeyed && nKeyed == m_nPttOffAwaited) {
+        m_pttOffPatience.stop();
+        m_nPttOffAwaited = 0;
+        m_bPttOffToldBusy = false;
+    }
+    if (m_bRadioLinked)
+        LoseRadioLink(true, 4, nStallMs, nKeyed);
+    else if (nKeyed)
+        TellOwnStall(nKeyed, nStallMs);
+    TidyRadioLink();
 }
 
 QString CMainFrame::RadioMayTransmitText(RadioNotReleased eWhy, int nProgram)
