@@ -303,11 +303,18 @@ void TransmitterRelease::StoppedDuringAnOver(bool bCwId)
         ASSERT_TRUE(ReadsTransmitting(sim->exchanges()));
     }
     const qsizetype at = sim->exchanges().size();
+    QElapsedTimer stopped;
+    stopped.start();
     ASSERT_EQ(::kill(pid_t(brevio->Pid()), SIGSTOP), 0);
     EXPECT_TRUE(Poll([&] { return UnkeyedAndPolledInReceive(sim->exchanges(), at); }, 20000))
         << "the radio stays transmitting for a program that stopped\n"
         << Describe(sim->exchanges(), at).toStdString() << corvane->Diagnostics().toStdString();
     EXPECT_TRUE(Poll([&] { return Status() == kSilent; }, 5000)) << Status().toStdString();
+    // Stopped past FT-817 Corvane's patience of 10 s with some to spare:
+    // as PSK31 Brevio runs again, the identification's end may reach FT-817
+    // Corvane before any other request, and so tell it nothing.
+    if (bCwId)
+        EXPECT_TRUE(Poll([&] { return stopped.elapsed() >= 12000; }, 15000));
     ASSERT_EQ(::kill(pid_t(brevio->Pid()), SIGCONT), 0);
     EXPECT_TRUE(Poll([&] { return brevio->State(QStringLiteral("over")) == QLatin1String("0"); }, 20000))
         << "PSK31 Brevio believes it still transmits";

@@ -324,6 +324,22 @@ private:
     // program) as that silence began; the program's lease may have ended
     // the key meanwhile.
     qint64 QuietBeforeRequest(int* pKeyed);
+    // This program itself stood still nMs (stopped, its machine asleep)
+    // with the radio keyed for it by program nKeyed.
+    struct OwnStall {
+        qint64 ms = 0;
+        int keyed = 0;
+    };
+    // The 200 ms tick: a tick that comes this late finds such a stall.
+    void WatchOwnRun();
+    // The stall a 0 answered now tells of: one the tick found a moment ago,
+    // else the silence before the request (quiet, keyed as it began); once.
+    OwnStall TakeOwnStall(qint64 nQuietMs, int nKeyed);
+    // How long after it a stall the tick found still explains a 0.
+    static constexpr int kOwnStallFreshMs = 5000;
+    // A stall this much longer than the program's lease (kKeyerPatienceMs)
+    // has certainly outlasted it, with the program's own ticks.
+    static constexpr int kOwnStallMarginMs = 1000;
     // This program stood still nStallMs with the radio keyed for it by
     // nProgram, which released it meanwhile: said as the stop of the over,
     // also of one that has ended since.
@@ -524,6 +540,10 @@ private:
     QElapsedTimer m_lastRemoteRequest;  // since the last request to a radio program
     qint64 m_nOwnStallMs = 0;           // the link was lost after this program itself stood still that long
     int m_nKeyedAtLastRequest = 0;      // the program that had the radio keyed for us as the last request went
+    QElapsedTimer m_runClock;           // since the last 200 ms tick
+    int m_nKeyedSinceTick = 0;          // the program that had the radio keyed for us at that tick or since
+    OwnStall m_ownStall;                // the last stall the tick found, not yet told
+    QElapsedTimer m_ownStallFound;      // since the tick found it
     static inline int s_nRadioAnswerTimeoutMs = 0;
 };
 

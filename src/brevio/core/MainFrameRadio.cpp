@@ -60,8 +60,14 @@ void CMainFrame::OnRadioLinkLost(CRadioProgramLink* pLink)
     const bool linked = m_bRadioLinked;
     DropRadioLink();
     // A probe learns it from its own reply.
-    if (linked)
-        LoseRadioLink(false, -1);
+    if (!linked)
+        return;
+    // This program itself stood still (its tick is that late, or found it
+    // a moment ago): the answers it waited for may still lie unread, and the
+    // program took the silence for the keying program's end.
+    const qint64 sinceTick = m_runClock.isValid() ? m_runClock.elapsed() : 0;
+    const OwnStall stall = TakeOwnStall(sinceTick, m_nKeyedSinceTick);
+    LoseRadioLink(false, -1, stall.ms, stall.keyed);
 }
 
 void CMainFrame::ProbeRadioProgram(std::function<void()> then)
@@ -291,6 +297,46 @@ qint64 CMainFrame::QuietBeforeRequest(int* pKeyed)
     return quiet;
 }
 
+void CMainFrame::WatchOwnRun()
+{
+    // A monotonic clock: it runs on while this program is stopped.
+    const qint64 gap = m_runClock.isValid() ? m_runClock.restart() : 0;
+    if (!m_runClock.isValid())
+        m_runClock.start();
+    const int keyed = std::exchange(m_nKeyedSinceTick, m_nPttProgram);
+    if (gap < kKeyerPatienceMs || !keyed)
+        return;
+    if (gap < kKeyerPatienceMs + kOwnStallMarginMs) {
+        // The program may have given up on it, or not quite: its next
+        // answer says (a 0 the first request after its release gets).
+        m_ownStall = {gap, keyed};
+        m_ownStallFound.start();
+        return;
+    }
+    // Past the program's lease: it has ended the transmission, whatever
+    // answer comes first (the release is told with a 0, but a PTT-off
+    // sent first, at the end of the identification, gets its own answer).
+    if (m_nPttProgram == keyed) {
+        m_nOwnStallMs = gap;
+        StopTransmissionWithoutRadio(false);
+        m_nOwnStallMs = 0;
+    } else {
+        TellOwnStall(keyed, gap);
+    }
+}
+
+CMainFrame::OwnStall CMainFrame::TakeOwnStall(qint64 nQuietMs, int nKeyed)
+{
+    // The stall may have come between a request and its writing: the tick
+    // finds it whichever request it delayed.
+    OwnStall stall = std::exchange(m_ownStall, {});
+    if (stall.ms > 0 && m_ownStallFound.elapsed() > kOwnStallFreshMs)
+        stall = {};
+    if (stall.ms == 0 && nQuietMs >= kKeyerPatienceMs && nKeyed)
+        stall = {nQuietMs, nKeyed};
+    return stall;
+}
+
 void CMainFrame::TellOwnStall(int nProgram, qint64 nStallMs)
 {
     m_strTxStopNote = OwnStallNote(int(nStallMs), RadioProgramName(nProgram));
@@ -399,8 +445,8 @@ void CMainFrame::RadioCommand(int nCommand, int nArgument, std::function<void()>
             // Asking nothing that long, this program was itself held up
             // (stopped, or its machine asleep): the radio program took that
             // as the keying program's end.
-            const bool stalled = quiet >= kKeyerPatienceMs;
-            LoseRadioLink(true, nCommand, stalled ? quiet : 0, stalled ? keyed : 0);
+            const OwnStall stall = TakeOwnStall(quiet, keyed);
+            LoseRadioLink(true, nCommand, stall.ms, stall.keyed);
             return;
         }
         if (IsStatusCommand(nCommand)) {
@@ -478,6 +524,9 @@ bool CMainFrame::KeyRadioForTransmit(QString* pWhy)
             OnPttOnAnswer(serial, program, answer);
         });
         m_nPttProgram = program;
+        // A stall from now on is one with the radio keyed for us.
+        m_nKeyedSinceTick = program;
+        QuietBeforeRequest(nullptr);
         m_bAwaitingPttOn = true;
         m_bBeginWhenKeyed = false;
         // Keyed on purpose now: this over's own PTT-off tells the rest.
@@ -668,16 +717,16 @@ void CMainFrame::PttOff()
     }
     int keyedBefore = 0;
     const qint64 quiet = QuietBeforeRequest(&keyedBefore);
-    // First after a stall of this program's with the radio keyed for it:
-    // a 0 tells that the program released it meanwhile, not that it could
-    // not (FT-817 Corvane answers the next request of a program it gave up
-    // on with 0).
-    const qint64 stall = quiet >= kKeyerPatienceMs && keyedBefore ? quiet : 0;
-    m_radioLink->WishPtt(false, [this, keyed, stall](std::optional<uint32_t> answer) {
-        if (stall > 0 && answer == std::optional<uint32_t>(0)) {
-            OnPttOffAnswerAfterStall(keyed, stall);
-            return;
-        }
+    m_radioLink->WishPtt(false, [this, keyed, quiet, keyedBefore](std::optional<uint32_t> answer) {
+        // After a stall of this program's with the radio keyed for it, a 0
+        // tells that the program released it meanwhile, not that it could
+        // not (FT-817 Corvane answers the next request of a program it gave
+        // up on with 0).
+        if (answer == std::optional<uint32_t>(0))
+            if (const OwnStall stall = TakeOwnStall(quiet, keyedBefore); stall.ms > 0) {
+                OnPttOffAnswerAfterStall(keyed ? keyed : stall.keyed, stall.ms);
+                return;
+            }
         OnPttOffAnswer(keyed, answer);
     });
     // Behind a PTT-on still held, nothing was keyed yet to be overdue.
