@@ -400,6 +400,10 @@ QString CFormRx::BeaconSend(bool bStart, const QString& strText)
         OnAbort();
         return QString();
     }
+    // An over's CW identification ends it: the text would join it only to
+    // be dropped unsent as it ends. The beacon rests and says so.
+    if (CMainFrame* frame = GetMainFrame(); frame && frame->IsSendingCWId())
+        return CMainFrame::CWIdUnderWayText();
     // Already on the air (the operator's own transmission): the text joins
     // it. Otherwise the radio first: when it cannot be keyed the pane keeps
     // what it holds, sent or not.
