@@ -327,7 +327,7 @@ void PskTransmitter::execute(float* out, int n, std::deque<uint8_t>& queue, TxEv
             // Where an abort right after the character about to be echoed
             // would take up the over (Modem, for audio made but not played).
             if (m_u + symbolStep >= 1.0 && echoDue()) {
-                m_atEcho = nullptr;
+                m_atEcho = nullptr; // the copy carries no earlier one
                 m_atEcho = std::make_shared<const PskTransmitter>(*this);
             }
             m_u += symbolStep;

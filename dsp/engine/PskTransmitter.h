@@ -84,7 +84,6 @@ public:
     void reset();
     bool active() const { return m_state != State::Off; }
     bool cw() const { return m_mode.cw; }
-    bool qpsk() const { return m_mode.qpsk; }
     // Started and not yet run: silence of n samples may go first.
     bool starting() const { return m_state != State::Off && !m_started; }
     void setLeadIn(long long n) { m_leadIn = std::max(0LL, n); }
