@@ -147,13 +147,16 @@ int Modem::startSoundCard(const PskMessageSink* sink, int card, int channels, in
     m_stop = false;
     m_outputSamples = 0;
     m_cutEnd = 0;
-    m_cutSilence = {0, 0};
+    m_cutRewrite = {};
     m_cutAt = kNever;
     m_muting = false;
     m_cutPlaced = false;
     m_abortPending = false;
     m_abortRequested = false;
     m_gone = m_lastSending = 0;
+    m_lastLeft = {};
+    m_postambleLeft = false;
+    m_txOff = -(1LL << 40);
     m_making = false;
     m_thread = std::thread(&Modem::run, this);
     return ok();
@@ -241,16 +244,17 @@ void Modem::run()
             processBlock(in.data(), out.data(), messages);
         }
         const bool playTx = !(m_mode & (PSK_START_OUTPUT_FILE | PSK_START_OUTPUT_FILE2)) || !(m_mode & PSK_START_NO_OUTPUT_ECHO);
-        // What the card still holds after a cut is silenced before it
-        // plays on: the radio is unkeyed a moment after receive (through
-        // another program, a tenth of a second), and must not carry the
-        // characters after the cut meanwhile. The recording holds what went
-        // on air.
-        if (const auto [from, to] = std::exchange(m_cutSilence, {0, 0}); to > from) {
+        // What the card still holds after a cut is made anew before it
+        // plays on: the over's end, then silence. The radio is unkeyed a
+        // moment after receive (through another program, a tenth of a
+        // second), and must not carry the characters after the cut
+        // meanwhile. The recording holds what went on air.
+        if (const Rewrite cut = std::exchange(m_cutRewrite, {}); cut.to > cut.from) {
             if (m_deviceOut && playTx)
-                if (const int r = m_device.silence(from, to); r != 0)
+                if (const int r = m_device.rewrite(cut.from, cut.to, cut.samples); r != 0)
                     status(r);
-            if (m_output.isOpen() && m_output.silenceLast(m_outputSamples - from, std::max(0LL, m_outputSamples - to)) != 0)
+            if (m_output.isOpen() &&
+                m_output.rewriteLast(m_outputSamples - cut.from, std::max(0LL, m_outputSamples - cut.to), cut.samples) != 0)
                 status(kErrWriteFile);
         }
         if (endPending && flushLeft <= 0) {
@@ -359,23 +363,10 @@ void Modem::processBlock(const float* in, float* out, std::vector<Message>& mess
         if (events.clock)
             messages.push_back({PSK_MSG_CLOCK_ERROR, uintptr_t(intptr_t(events.clockPpm)), ch});
     }
-    if (std::exchange(m_abortRequested, false) && !m_muting) {
-        // The character the card plays goes out whole, with its gap: cut
-        // short, a receiver prints a wrong one. Made already, the
-        // transmitter fades now and the cut is known; still being made,
-        // the cut comes with its echo.
-        m_muting = true;
-        if (m_making && m_lastSending <= m_gone) {
-            m_tx.abortAfterCharacter();
-            m_cutAt = kNever;
-        } else {
-            m_tx.abort();
-            m_cutAt = cutPoint(m_gone, m_txReports.end());
-            // The card still holds what was made after it: silent now,
-            // before it plays.
-            m_cutSilence = {m_cutAt, m_outputSamples};
-        }
-    }
+    if (std::exchange(m_abortRequested, false) && !m_muting)
+        abortLiveOver(m_outputSamples);
+    if (m_tx.starting() && !m_tx.cw())
+        m_tx.setLeadIn(m_txOff + PskTransmitter::kOverGapSymbols * m_tx.symbolSamples() - m_outputSamples);
     TxEvents tx;
     m_tx.execute(out, kBlock, m_txQueue, tx);
     long long fadeEnd = kNever;
@@ -393,11 +384,14 @@ void Modem::processBlock(const float* in, float* out, std::vector<Message>& mess
         if (e.kind == TxEvents::Sending || e.kind == TxEvents::Echo || e.kind == TxEvents::Receiving)
             m_making = e.kind == TxEvents::Sending;
         const bool cut = e.kind == TxEvents::Receiving && std::exchange(m_abortPending, false);
-        m_txReports.push_back({m_outputSamples + e.sample, e.kind, m, cut});
-        if (m_muting && m_cutAt == kNever && e.kind == TxEvents::Echo)
+        m_txReports.push_back({m_outputSamples + e.sample, e.kind, m, cut, false, e.resume});
+        // Finished by the transmitter itself: everything up to its fade goes.
+        if (m_muting && m_cutAt == kNever && e.kind == TxEvents::Receiving)
             m_cutAt = m_outputSamples + e.sample;
         if (m_muting && e.kind == TxEvents::Receiving)
             fadeEnd = m_outputSamples + e.sample;
+        if (e.kind == TxEvents::Receiving)
+            m_txOff = m_outputSamples + e.sample;
     }
     // Nothing after the cut goes on air: the radio may be unkeyed a moment
     // after receive (through another program, a tenth of a second), and
@@ -413,35 +407,117 @@ void Modem::processBlock(const float* in, float* out, std::vector<Message>& mess
     }
 }
 
-long long Modem::cutPoint(long long gone, std::deque<TxReport>::iterator end) const
+void Modem::abortLiveOver(long long made)
 {
-    // The end of the character on air, its gap with it, when its bits have
-    // begun to play; else where the card has got to.
+    // The character the card plays goes out whole, with its gap and the
+    // carrier a receiver decides its last bit by: cut short, a receiver
+    // prints a wrong one or none. Still being made, it is finished and the
+    // tail follows it; made already, the over is taken up again right after
+    // it and what the card holds from there on is made anew. The
+    // identification stops where the card has got to.
+    m_muting = true;
+    m_cutAt = kNever;
+    if (!m_tx.cw() && m_making && m_lastSending <= m_gone) {
+        m_tx.abortAfterCharacter();
+        return;
+    }
+    const OnAir last = m_tx.cw() ? OnAir{} : onAir(m_gone, m_txReports.end());
+    // The postamble plays already: cut, a receiver would print what its
+    // first steady symbols and the silence after them make.
+    if (last.steadyAfter)
+        return;
+    if (last.echo < 0 || !last.resume || m_gone >= last.echo + last.resume->abortTailSamples()) {
+        // Nothing on air yet, or reversals after the last character as long
+        // as its tail: the cut comes where the card has got to.
+        m_tx.abort();
+        m_cutAt = m_gone;
+        m_cutRewrite = {m_cutAt, made, {}};
+        return;
+    }
+    std::vector<float> again;
+    long long fadeEnd = kNever;
+    m_tx = resumeAfter(last, made, again, fadeEnd);
+    m_making = false;
+    // What was reported of the audio made anew never goes out.
+    while (!m_txReports.empty() && (m_txReports.back().sample > last.echo ||
+                                    (m_txReports.back().sample == last.echo && m_txReports.back().kind != TxEvents::Echo)))
+        m_txReports.pop_back();
+    if (fadeEnd != kNever) {
+        m_txOff = fadeEnd;
+        m_txReports.push_back({fadeEnd, TxEvents::Receiving, {PSK_MSG_STATUS, uintptr_t(kStatusReceive), 0},
+                               std::exchange(m_abortPending, false)});
+        m_cutAt = fadeEnd;
+        m_muting = false;
+    }
+    m_cutRewrite = {last.echo, made, std::move(again)};
+}
+
+Modem::OnAir Modem::onAir(long long gone, std::deque<TxReport>::iterator end) const
+{
+    OnAir last = m_lastLeft;
+    last.steadyAfter = m_postambleLeft;
     bool begun = true; // its bits began before what is still reported
     for (auto it = m_txReports.begin(); it != end; ++it) {
-        if (it->kind == TxEvents::Sending)
+        if (it->kind == TxEvents::Sending) {
             begun = it->sample <= gone;
-        else if (it->kind == TxEvents::Echo && it->sample > gone)
-            return begun ? it->sample : gone;
+        } else if (it->kind == TxEvents::Echo) {
+            // Begun, a character goes out whole: its echo may lie ahead.
+            if (it->sample > gone && !begun)
+                break;
+            last = {it->sample, it->resume, false};
+            if (it->sample > gone)
+                break;
+        } else if (it->kind == TxEvents::Completed) {
+            if (it->sample > gone)
+                break;
+            last.steadyAfter = true;
+        }
     }
-    return gone;
+    return last;
+}
+
+PskTransmitter Modem::resumeAfter(const OnAir& last, long long until, std::vector<float>& samples,
+                                  long long& fadeEnd) const
+{
+    PskTransmitter tx = *last.resume;
+    tx.abortAfterCharacter();
+    samples.assign(size_t(std::max(0LL, until - last.echo)), 0.0f);
+    TxEvents events;
+    std::deque<uint8_t> none;
+    tx.execute(samples.data(), int(samples.size()), none, events);
+    fadeEnd = kNever;
+    for (const auto& e : events.events)
+        if (e.kind == TxEvents::Receiving)
+            fadeEnd = last.echo + e.sample;
+    return tx;
 }
 
 void Modem::placeCut(std::deque<TxReport>::iterator cutAt, long long gone)
 {
-    // The character on air as the abort came goes out whole, its gap with
-    // it: cut short, a receiver would print a wrong one. What follows it
-    // never goes on air. An over already ended is cut here, what the card
-    // holds of its tail silenced; a running one was as the abort came.
+    // The character on air as the abort came goes out whole, with its gap
+    // and tail: cut short, a receiver would print a wrong one. What follows
+    // it never goes on air. An over already ended is cut here, what the card
+    // holds of its end made anew; a running one was as the abort came.
     long long at = std::exchange(m_cutAt, kNever);
     if (at == kNever) {
-        at = cutPoint(gone, cutAt);
-        m_cutSilence = {at, cutAt->sample};
+        const OnAir last = onAir(gone, cutAt);
+        if (last.steadyAfter) {
+            at = cutAt->sample;
+        } else if (last.echo < 0 || !last.resume || gone >= last.echo + last.resume->abortTailSamples()) {
+            at = gone;
+            m_cutRewrite = {at, cutAt->sample, {}};
+        } else {
+            std::vector<float> again;
+            long long fadeEnd = kNever;
+            resumeAfter(last, cutAt->sample, again, fadeEnd);
+            at = std::min(fadeEnd, cutAt->sample);
+            m_cutRewrite = {last.echo, cutAt->sample, std::move(again)};
+        }
     }
     for (auto it = m_txReports.begin(); it != cutAt; ++it) {
         if (it->sample <= at)
             continue;
-        if (it->kind == TxEvents::Echo || it->kind == TxEvents::Sending)
+        if (it->kind == TxEvents::Echo || it->kind == TxEvents::Sending || it->kind == TxEvents::Completed)
             it->dropped = true;
         else
             it->sample = at;
@@ -478,10 +554,17 @@ void Modem::releaseTxReports(long long gone, std::vector<Message>& messages)
             // After everything reported before.
             break;
         }
-        if (r.kind == TxEvents::Transmitting)
+        if (r.kind == TxEvents::Transmitting) {
             key(true);
-        else if (r.kind == TxEvents::Receiving)
+            m_lastLeft = {};
+            m_postambleLeft = false;
+        } else if (r.kind == TxEvents::Receiving) {
             key(false);
+        } else if (r.kind == TxEvents::Echo) {
+            m_lastLeft = {r.sample, r.resume, false};
+        } else if (r.kind == TxEvents::Completed) {
+            m_postambleLeft = true;
+        }
         if (r.cut) {
             m_cutEnd = m_cutFadeEnd;
             m_cutPlaced = false;

@@ -103,6 +103,21 @@ private:
         Message message;
         bool cut = false; // a receive after an abort: not held for the card
         bool dropped = false; // of a character an abort kept off the air
+        // Echo: the transmitter as it stood there, to end the over right after it.
+        std::shared_ptr<const PskTransmitter> resume = {};
+    };
+    // The last character of an over cut as the card plays `gone`: the one
+    // whose bits have begun to play, else the last that has left.
+    struct OnAir {
+        long long echo = -1; // where its gap ends; -1 none yet
+        std::shared_ptr<const PskTransmitter> resume;
+        bool steadyAfter = false; // the postamble after it has begun to play
+    };
+    // What the card and the recording hold from `from` to `to` is made anew:
+    // the samples, then silence.
+    struct Rewrite {
+        long long from = 0, to = 0;
+        std::vector<float> samples;
     };
 
     int ok();
@@ -114,7 +129,12 @@ private:
     void releaseTxReports(long long gone, std::vector<Message>& messages);
     // Chooses where the abort reported at cutAt unkeys, gone having left.
     void placeCut(std::deque<TxReport>::iterator cutAt, long long gone);
-    long long cutPoint(long long gone, std::deque<TxReport>::iterator end) const;
+    OnAir onAir(long long gone, std::deque<TxReport>::iterator end) const;
+    // The over taken up again right after the character on air, as if
+    // aborted there: what it makes up to `until`, and where its fade ends
+    // (kNever: later).
+    PskTransmitter resumeAfter(const OnAir& last, long long until, std::vector<float>& samples, long long& fadeEnd) const;
+    void abortLiveOver(long long made);
     void key(bool on);
     double effectiveRate() const { return kRate * (1.0 + m_clockPpm * 1e-6); }
 
@@ -158,12 +178,15 @@ private:
     bool m_abortRequested = false;    // for the next pass, which knows what the card played
     long long m_gone = 0;             // output that had left at the last pass
     long long m_lastSending = 0;      // where the last character's bits began
+    OnAir m_lastLeft;                 // the over's last character that has left
+    bool m_postambleLeft = false;     // the over's postamble has begun to play
+    long long m_txOff = -(1LL << 40); // where the transmitter last fell silent
     bool m_making = false;            // the transmitter is making a character's audio
     long long m_cutEnd = 0;           // where the last cut transmission's audio ends
     static constexpr long long kNever = std::numeric_limits<long long>::max();
     long long m_cutAt = kNever;       // where the abort taken up cuts the audio, once known
     bool m_muting = false;            // what is made after m_cutAt is silence, until the fade ends
-    std::pair<long long, long long> m_cutSilence{0, 0}; // written after a cut but not to be played
+    Rewrite m_cutRewrite;             // written after a cut but not to be played so
     bool m_cutPlaced = false;         // the pending abort's unkey point is chosen
     long long m_cutFadeEnd = 0;       // where the pending abort's fade ends
     double m_fileSpeed = 1.0;

@@ -91,8 +91,22 @@ void PskReceiver::reset()
 {
     m_filter.reset();
     m_matched.reset();
-    m_timing.reset();
     m_oscillator.reset();
+    std::fill(m_history.begin(), m_history.end(), cfloat{});
+    m_historyCount = 0;
+    m_sinceCoarse = 0;
+    m_lastCoarse = 1e9;
+    m_clock.reset();
+    m_clockCount = 0;
+    m_vectors.fill({});
+    m_vectorLength.fill(0);
+    m_symbolCount = 0;
+    startAfresh();
+}
+
+void PskReceiver::startAfresh()
+{
+    m_timing.reset();
     m_eqLine.fill({});
     m_eqFill = 0;
     m_prevSymbol = {};
@@ -111,21 +125,13 @@ void PskReceiver::reset()
     m_inCharacter = false;
     m_lastBitZero = false;
     m_characterLevel = 0;
-    std::fill(m_history.begin(), m_history.end(), cfloat{});
-    m_historyCount = 0;
-    m_sinceCoarse = 0;
-    m_lastCoarse = 1e9;
     m_afcSum = 0;
     m_afcWeight = 0;
     m_afcCount = 0;
     m_reversals = 0;
     m_sinceImd = 0;
-    m_clock.reset();
-    m_clockCount = 0;
-    m_vectors.fill({});
-    m_vectorLength.fill(0);
     m_levels.fill(0);
-    m_symbolCount = 0;
+    m_silentSymbols = 0;
 }
 
 void PskReceiver::setFrequency(double hz)
@@ -213,8 +219,12 @@ void PskReceiver::symbol(cfloat s, RxEvents& events)
     m_prevSymbol = y;
     m_recentPower += (p - m_recentPower) / 2;
     const float mag = std::abs(z);
+    if (mag > 0)
+        m_silentSymbols = 0;
     if (mag <= 0 || m_power <= 0) {
         m_clock.gap();
+        if (++m_silentSymbols == kSilenceEnds)
+            startAfresh();
         m_quality -= m_quality * m_squelchAlpha; // silence
         if (m_quality < 0.2)
             m_timing.setLocked(false);

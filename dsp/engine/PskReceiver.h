@@ -55,6 +55,9 @@ public:
 
 private:
     void rebuild();
+    // What pulled in on a signal, as a receiver just started has it: after
+    // a stretch of silence the next signal is another.
+    void startAfresh();
     void decimated(cfloat x, RxEvents& events);
     void symbol(cfloat y, RxEvents& events);
     void deliver(int bit, long symbol, int now, RxEvents& events);
@@ -120,6 +123,10 @@ private:
 
     // Symbols the squelch must have been open for before a character starts.
     static constexpr int kSquelchSettle = 4;
+    // Symbols of nothing at all (digital silence, as between two overs in a
+    // wave file) after which what comes is heard afresh.
+    static constexpr int kSilenceEnds = 4;
+    int m_silentSymbols = 0;
     // Level per symbol, so a bit that leaves the Viterbi decoder late is
     // judged by the level of its own time.
     std::array<int, 64> m_levels{};

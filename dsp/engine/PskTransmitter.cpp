@@ -90,6 +90,7 @@ bool PskTransmitter::start(int modeCode)
     m_bitIndex = 0;
     m_encoder.reset();
     m_fade = 1.0;
+    m_leadIn = 0;
     if (mode.cw) {
         buildCw();
         m_state = State::Cw;
@@ -120,8 +121,24 @@ void PskTransmitter::abortAfterCharacter()
 {
     if (m_state == State::Data && m_charInFlight)
         m_abortAfterChar = true;
-    else
+    else if (m_state == State::Preamble || m_state == State::Data || m_state == State::Postamble)
+        beginTail();
+    else if (m_state != State::Tail)
         abort();
+}
+
+void PskTransmitter::beginTail()
+{
+    m_abortAfterChar = false;
+    m_state = State::Tail;
+    m_count = tailSymbols();
+}
+
+long long PskTransmitter::abortTailSamples() const
+{
+    if (m_mode.cw || !m_mode.valid)
+        return 0;
+    return (long long)std::ceil(tailSymbols() * m_rate / m_mode.symbolRate);
 }
 
 void PskTransmitter::buildCw()
@@ -170,12 +187,11 @@ int PskTransmitter::nextBit(std::deque<uint8_t>& queue, TxEvents& events)
             // Its last symbol has been generated: it has gone out.
             event(events, TxEvents::Echo, m_char);
             m_charInFlight = false;
-            if (std::exchange(m_abortAfterChar, false)) {
-                m_state = State::Aborting;
-                m_fadeStep = 1.0 / (kAbortFadeSeconds * m_rate);
-                return 1; // the carrier steady while it fades
-            }
+            if (m_abortAfterChar)
+                beginTail();
         }
+    }
+    if (m_state == State::Data) {
         if (!queue.empty()) {
             m_char = queue.front();
             queue.pop_front();
@@ -196,6 +212,17 @@ int PskTransmitter::nextBit(std::deque<uint8_t>& queue, TxEvents& events)
         if (m_count-- > 0)
             return m_mode.qpsk ? 0 : 1;
         m_state = State::Ending;
+    }
+    if (m_state == State::Tail) {
+        // Reversals (QPSK: the flush), as many as a receiver needs; then
+        // the carrier stops at the last one's peak. A fade would be another
+        // symbol to a receiver, and with what it makes of the silence after
+        // it, a character; what it makes of the silence after a peak is one
+        // bit at most.
+        if (m_count-- > 0)
+            return 0;
+        finish(events);
+        return -1;
     }
     return -1;
 }
@@ -286,6 +313,10 @@ void PskTransmitter::execute(float* out, int n, std::deque<uint8_t>& queue, TxEv
     const double symbolStep = m_mode.symbolRate / m_rate;
     for (int i = 0; i < n && m_state != State::Off; ++i) {
         m_sample = i;
+        if (m_leadIn > 0 && m_state != State::Aborting) {
+            --m_leadIn;
+            continue;
+        }
         if (m_state == State::Aborting) {
             m_fade -= m_fadeStep;
             if (m_fade <= 0) {
@@ -293,6 +324,12 @@ void PskTransmitter::execute(float* out, int n, std::deque<uint8_t>& queue, TxEv
                 break;
             }
         } else {
+            // Where an abort right after the character about to be echoed
+            // would take up the over (Modem, for audio made but not played).
+            if (m_u + symbolStep >= 1.0 && echoDue()) {
+                m_atEcho = nullptr; // the copy carries no earlier one
+                m_atEcho = std::make_shared<const PskTransmitter>(*this);
+            }
             m_u += symbolStep;
             if (m_u >= 1.0) {
                 m_u -= 1.0;

@@ -1,13 +1,18 @@
 #pragma once
+#include <algorithm>
+#include <cmath>
 #include <complex>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/ConvolutionalCode.h"
 
 namespace pskdsp {
+
+class PskTransmitter;
 
 // What one block of transmitted samples brought about, in order.
 struct TxEvents {
@@ -16,6 +21,9 @@ struct TxEvents {
         Kind kind;
         int value;  // the echoed byte, or the one whose bits begin (Sending)
         int sample; // where in the block it happened: its audio ends before this sample
+        // Echo: the transmitter as it stood at this sample, from which an
+        // abort right after the character goes on (abortAfterCharacter).
+        std::shared_ptr<const PskTransmitter> resume = {};
     };
     std::vector<Event> events;
     void clear() { events.clear(); }
@@ -42,6 +50,17 @@ public:
     static constexpr double kAbortFadeSeconds = 0.010;
     static constexpr double kCwEdgeSeconds = 0.004;
     static constexpr double kCwDotSeconds = 0.032; // per step of the speed code
+    // Symbols of carrier after the gap of the last character of an over cut
+    // short: a receiver decides a bit only once its filters have the symbols
+    // after it. Reversals, as between characters: a receiver reads the
+    // silence that follows as reversals too, and after a steady carrier
+    // shorter than the longest code it would print what that makes.
+    static constexpr int kAbortTailSymbols = 4;
+    // Symbols of silence at least between the end of one over and the
+    // sound of the next: a receiver's filters must have emptied, or what it
+    // makes of the first symbol against the last one's remains begins a
+    // character that the preamble's reversals end.
+    static constexpr int kOverGapSymbols = 8;
 
     void create(double sampleRate);
     void setSampleRate(double sampleRate) { m_rate = sampleRate; }
@@ -55,22 +74,38 @@ public:
     void stop();
     // Ends it at once with a short fade.
     void abort();
-    // The same once the character being made has gone out whole, with its gap.
+    // The same once the character being made has gone out whole, with its
+    // gap and the tail a receiver needs after it (QPSK: its decoder flushed);
+    // with no character under way, the tail from the next symbol on.
     void abortAfterCharacter();
+    // Samples of carrier an aborted over keeps after its last character's
+    // gap (none for the identification).
+    long long abortTailSamples() const;
     void reset();
     bool active() const { return m_state != State::Off; }
     bool cw() const { return m_mode.cw; }
+    // Started and not yet run: silence of n samples may go first.
+    bool starting() const { return m_state != State::Off && !m_started; }
+    void setLeadIn(long long n) { m_leadIn = std::max(0LL, n); }
+    long long symbolSamples() const { return (long long)std::ceil(m_rate / m_mode.symbolRate); }
 
     // Fills out[0..n) (adding nothing when idle: out is overwritten with zeros).
     void execute(float* out, int n, std::deque<uint8_t>& queue, TxEvents& events);
 
 private:
-    enum class State { Off, Preamble, Data, Postamble, Ending, Aborting, Cw };
+    enum class State { Off, Preamble, Data, Postamble, Ending, Tail, Aborting, Cw };
     int nextBit(std::deque<uint8_t>& queue, TxEvents& events);
     void nextSymbol(std::deque<uint8_t>& queue, TxEvents& events);
     void buildCw();
+    void beginTail();
+    // The character under way has all its bits out: the next symbol echoes it.
+    bool echoDue() const { return m_state == State::Data && m_charInFlight && m_bitIndex >= m_bits.size(); }
+    int tailSymbols() const { return m_mode.qpsk ? kPostambleSymbols : kAbortTailSymbols; }
     void finish(TxEvents& events);
-    void event(TxEvents& events, TxEvents::Kind kind, int value = 0) { events.events.push_back({kind, value, m_sample}); }
+    void event(TxEvents& events, TxEvents::Kind kind, int value = 0)
+    {
+        events.events.push_back({kind, value, m_sample, kind == TxEvents::Echo ? std::move(m_atEcho) : nullptr});
+    }
 
     double m_rate = 8000.0;
     double m_frequency = 1000.0;
@@ -95,6 +130,8 @@ private:
     double m_fade = 1.0;
     double m_fadeStep = 0;
     int m_sample = 0;         // inside the block being filled
+    long long m_leadIn = 0;   // silence before the first symbol
+    std::shared_ptr<const PskTransmitter> m_atEcho; // this, as the sample that echoes began
 
     // Identification: key-down flags per dot unit, and where we are.
     std::vector<uint8_t> m_cwUnits;

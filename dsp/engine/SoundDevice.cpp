@@ -256,21 +256,31 @@ long long SoundDevice::played()
     return std::max(0LL, m_written - queued);
 }
 
-int SoundDevice::silence(long long from, long long to)
+int SoundDevice::rewrite(long long from, long long to, const std::vector<float>& samples)
 {
     if (!m_output || to <= from)
         return 0;
+    // The sample of the rewrite at `at` (8000 Hz, may be fractional).
+    const auto sampleAt = [&](double at) {
+        const double k = at - double(from);
+        if (k < 0 || k >= double(samples.size()))
+            return 0.0f;
+        const size_t i = size_t(k);
+        const double f = k - double(i);
+        const float next = i + 1 < samples.size() ? samples[i + 1] : 0.0f;
+        return float(samples[i] * (1.0 - f) + next * f);
+    };
     if (m_fromRecording) {
-        const long long first = std::max(from, m_standInPlayed) - m_standInPlayed;
-        const long long last = std::min(to, m_written) - m_standInPlayed;
-        if (m_standInOutput.isOpen() && first < last)
-            std::fill(m_standInQueued.begin() + long(first), m_standInQueued.begin() + long(last), 0.0f);
+        const long long first = std::max(from, m_standInPlayed);
+        const long long last = std::min(to, m_written);
+        for (long long at = first; at < last && m_standInOutput.isOpen(); ++at)
+            m_standInQueued[size_t(at - m_standInPlayed)] = sampleAt(double(at));
         return 0;
     }
     if (!m_stream)
         return 0;
     // A blocking stream cannot rewrite what it holds: drop it and write it
-    // again with the span silent, so the card keeps its place on the clock.
+    // again with the span rewritten, so the card keeps its place on the clock.
     auto* stream = static_cast<PaStream*>(m_stream);
     const long available = Pa_GetStreamWriteAvailable(stream);
     if (available < 0)
@@ -282,9 +292,11 @@ int SoundDevice::silence(long long from, long long to)
     const long long last = std::min(m_sentFrames, std::llround(double(to) * scale));
     if (first >= last)
         return 0;
+    // At the card's own rate, between the samples given (a few symbols of
+    // carrier well below half that rate).
+    for (long long frame = first; frame < last; ++frame)
+        m_sent[size_t(static_cast<long long>(m_sent.size()) - (m_sentFrames - frame))] = sampleAt(double(frame) / scale);
     std::vector<float> again(m_sent.end() - long(held), m_sent.end());
-    std::fill(again.begin() + long(first - heldFrom), again.begin() + long(last - heldFrom), 0.0f);
-    std::fill(m_sent.end() - long(m_sentFrames - first), m_sent.end() - long(m_sentFrames - last), 0.0f);
     if (Pa_AbortStream(stream) != paNoError || Pa_StartStream(stream) != paNoError)
         return kErrDriver;
     if (!again.empty() && Pa_WriteStream(stream, again.data(), (unsigned long)again.size()) != paNoError)

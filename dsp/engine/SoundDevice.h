@@ -31,11 +31,12 @@ public:
     // those no longer waiting in the device's buffer.
     long long played();
     // The samples written from..to (counted from the first written) that
-    // the card still holds play as silence: the radio may stay keyed a
-    // moment after an abort, and what followed the cut must not go on air
-    // meanwhile. What the card holds after them still plays, and played()
-    // counts as before. 0, or a status code when the card failed.
-    int silence(long long from, long long to);
+    // the card still holds play as the samples given (from `from` on), then
+    // as silence: after an abort the over's end is made anew, and the radio
+    // may stay keyed a moment after it, so what followed the cut must not go
+    // on air meanwhile. What the card holds after them still plays, and
+    // played() counts as before. 0, or a status code when the card failed.
+    int rewrite(long long from, long long to, const std::vector<float>& samples = {});
     // Whether it hears a recording in place of a card; one can start it
     // again from its beginning (on the thread that reads).
     bool hearsRecording() const { return m_fromRecording && m_input; }

@@ -207,7 +207,7 @@ int WaveOutput::write(const float* in, int n)
     return sf_writef_float(m_file, in, n) == n ? 0 : 42;
 }
 
-int WaveOutput::silenceLast(long long n, long long keep)
+int WaveOutput::rewriteLast(long long n, long long keep, const std::vector<float>& samples)
 {
     if (!m_file)
         return 43;
@@ -220,8 +220,14 @@ int WaveOutput::silenceLast(long long n, long long keep)
         return 0;
     if (sf_seek(m_file, from, SEEK_SET | SFM_WRITE) < 0)
         return 42;
-    const std::vector<float> zeros(size_t(to - from), 0.0f);
-    const bool written = sf_writef_float(m_file, zeros.data(), to - from) == to - from;
+    // Counted from where the rewrite was meant to start: a file begun
+    // later holds only its end.
+    std::vector<float> again(size_t(to - from), 0.0f);
+    const long long skipped = std::max(0LL, n) - (end - from);
+    for (size_t i = 0; i < again.size(); ++i)
+        if (const long long k = skipped + static_cast<long long>(i); k >= 0 && k < static_cast<long long>(samples.size()))
+            again[i] = samples[size_t(k)];
+    const bool written = sf_writef_float(m_file, again.data(), to - from) == to - from;
     return sf_seek(m_file, end, SEEK_SET | SFM_WRITE) == end && written ? 0 : 42;
 }
 

@@ -44,9 +44,9 @@ public:
     bool isOpen() const { return m_file != nullptr; }
     // 0, or the status code of a write failure.
     int write(const float* in, int n);
-    // Turns the last n samples written to silence, but for the final keep
-    // of them; 0 or a status code.
-    int silenceLast(long long n, long long keep = 0);
+    // Writes over the last n samples written, but for the final keep of
+    // them: with the samples given, then silence; 0 or a status code.
+    int rewriteLast(long long n, long long keep, const std::vector<float>& samples = {});
 
 private:
     static void keepHeaderTrue(SNDFILE* file);

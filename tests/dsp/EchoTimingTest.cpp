@@ -4,10 +4,13 @@
 // the file) decodes to every character echoed so far. The return to
 // receive waits for the card to play the over's tail, but not after an
 // abort: then the transmitter goes off as soon as the character on air has
-// gone out, and the card plays silence in place of what it held after it.
+// gone out with the carrier a receiver needs after it, and the card plays
+// that in place of what it held after it, then silence.
 #include "EngineHarness.h"
+#include "engine/PskTransmitter.h"
 #include "engine/PttLine.h"
 #include "engine/SoundDevice.h"
+#include "engine/Varicode.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -18,6 +21,7 @@
 #include <memory>
 #include <mutex>
 #include <ostream>
+#include <random>
 #include <string>
 #include <thread>
 #include <utility>
@@ -185,6 +189,9 @@ private:
     std::string m_path;
 };
 
+// Samples of carrier after the last character of a PSK31 over cut short.
+constexpr long long kTailPsk31 = pskdsp::PskTransmitter::kAbortTailSymbols * 256;
+
 // Where the audio sent ends: past its last sound.
 long long endOfSound(const std::vector<float>& samples)
 {
@@ -264,10 +271,11 @@ TEST_P(CardOverEnd, AnAbortUnkeysBeforeTheCardPlaysTheFadeAnOverEndAfterItsTail)
     if (ending.abort) {
         EXPECT_LE(recorded, unkeyedAt) << "the recording holds what the card played after the unkey";
         EXPECT_LE(sound, unkeyedAt) << "the card played what it held after the unkey";
-        // At once, or as the character on air has gone out whole (a pass later at most).
-        const long long lastOut = recorder.echoes().empty() ? 0 : recorder.echoes().back().second;
+        // At once, or as the character on air has gone out whole with the
+        // tail a receiver needs after it (a pass later at most).
+        const long long lastOut = recorder.echoes().empty() ? 0 : recorder.echoes().back().second + kTailPsk31;
         EXPECT_LE(recorder.receiveAt(), std::max(lastOut, sound - pskdsp::SoundDevice::kStandInDelay) + 2 * pskdsp::Modem::kBlock)
-            << "receive reported once the card had played the fade";
+            << "receive reported once the card had played what followed the tail";
         EXPECT_LE(unkeyedAt, recorder.receiveAt()) << "PTT line released after receive";
     } else {
         EXPECT_EQ(recorded, sound) << "the recording and the card differ";
@@ -357,9 +365,10 @@ TEST_P(AbortInACharacter, WhatWentOnAirIsTheEchoedCharactersWholeAndReceiveComes
     // The one on air as the abort came at most: what the card had not begun
     // to play never goes on air.
     EXPECT_LE(echoed.size(), point.after + 1) << "echoed \"" << echoed << "\"";
-    // Receive as soon as the last character went out (a pass later at most),
-    // not once the card has played all it held.
-    const long long lastOut = std::max(abortAt, recorder.echoes().empty() ? 0LL : recorder.echoes().back().second);
+    // Receive as soon as the last character and its tail went out (a pass
+    // later at most), not once the card has played all it held.
+    const long long lastOut =
+        std::max(abortAt, recorder.echoes().empty() ? 0LL : recorder.echoes().back().second + kTailPsk31);
     EXPECT_LE(recorder.receiveAt(), lastOut + 2 * pskdsp::Modem::kBlock) << "receive reported long after the last character went out";
     MessageLog rx;
     receiveFile(recording, {RxChannel{0, 0, 1000, 25, 50}}, rx);
@@ -399,16 +408,15 @@ private:
     std::string m_path;
 };
 
-// Where the first stretch of silence at or after from begins: a carrier
-// passes through zero now and then, silence stays there.
-long long silenceFrom(const std::vector<float>& samples, long long from)
+// Where the first stretch of silence (length samples) at or after from
+// begins: a carrier passes through zero now and then, silence stays there.
+long long silenceFrom(const std::vector<float>& samples, long long from, long long length = 64)
 {
-    constexpr long long kRun = 64;
     long long run = 0;
     for (long long i = from; i < static_cast<long long>(samples.size()); ++i) {
         run = samples[size_t(i)] == 0.0f ? run + 1 : 0;
-        if (run == kRun)
-            return i + 1 - kRun;
+        if (run == length)
+            return i + 1 - length;
     }
     return static_cast<long long>(samples.size());
 }
@@ -506,6 +514,149 @@ TEST_P(OverAfterAbort, AnOverStartedAsTheAbortedOneEndsKeysAfterItsRestAndBefore
 
 INSTANTIATE_TEST_SUITE_P(Aborted, OverAfterAbort, ::testing::ValuesIn(kAbortedOvers),
                          [](const ::testing::TestParamInfo<AbortedOver>& info) { return std::string(info.param.name); });
+
+// Escape at moments no one chooses, over after over, each taking up the
+// text after what the one before had echoed (as the transmit pane gives the
+// rest back): what was echoed is exactly what a receiver prints, and after
+// the gap of each over's last echoed character the carrier goes on as long
+// as a receiver needs to decide that gap's last bit.
+struct RandomEscapes {
+    const char* name;
+    bool card;     // the sound card (a recording stands in for it), else only the output file
+    int mode;      // PSK31, PSK63 or QPSK
+    int overs;
+    int fromMs;    // Escape this long after the start of an over, up to toMs
+    int toMs;
+};
+
+const RandomEscapes kRandomEscapes[] = {
+    {"CardPsk31", true, 0, 6, 1100, 2800},
+    {"CardPsk63", true, 8, 10, 550, 1400},
+    {"FilePsk31", false, 0, 20, 250, 700},
+    {"CardQpsk31", true, 1, 3, 1100, 2800},
+};
+
+void PrintTo(const RandomEscapes& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class EscapeAtRandom : public WithStandInCard<RandomEscapes> {};
+
+TEST_P(EscapeAtRandom, WhatWasEchoedIsWhatAReceiverPrintsAndTheCarrierOutlastsItsLastBit)
+{
+    const RandomEscapes& row = GetParam();
+    const std::string text =
+        "the quick brown fox jumps over the lazy dog 0123456789 pse k. cq cq cq de qt9xvk qt9xvk pse k. "
+        "ur rst 599 599 name is anna anna qth near the sea, how copy? 73 es gd dx. tnx fer the qso, hope "
+        "to cu agn sn. the quick brown fox jumps over the lazy dog again and again";
+    const std::string name = std::string("escape-at-random-") + row.name;
+    const std::string silence = scratchPath(name + "-in.wav");
+    const std::string out = scratchPath(name + "-card.wav");
+    const std::string recording = scratchPath(name + "-recording.wav");
+    writeSilence(silence, row.card ? 1.0 : 300.0);
+
+    EchoRecorder recorder(row.card ? out : recording);
+    pskdsp::Modem modem;
+    int mode = PSK_START_OUTPUT_FILE;
+    if (row.card) {
+        setenv("PSKMODEM117_SOUNDCARD_FILE", silence.c_str(), 1);
+        setenv("PSKMODEM117_SOUNDCARD_OUTPUT", out.c_str(), 1);
+    } else {
+        modem.setFileSpeed(4);
+        int length = 0;
+        ASSERT_EQ(modem.setInputWavePath(silence.c_str(), &length, 0), 0) << modem.errorString();
+        mode = PSK_START_INPUT_FILE | PSK_START_OUTPUT_FILE | PSK_START_OUTPUT_FILE2 | PSK_START_NO_OUTPUT_ECHO;
+    }
+    ASSERT_EQ(modem.setOutputWavePath(recording.c_str(), 0, 0), 0) << modem.errorString();
+    ASSERT_EQ(modem.startSoundCard(recorder.sink(), -1, 50, mode), 0) << modem.errorString();
+
+    auto count = [](const std::vector<Posted>& v, auto pred) { return size_t(std::count_if(v.begin(), v.end(), pred)); };
+    auto echoes = [&](const std::vector<Posted>& v) {
+        return count(v, [](const Posted& p) { return p.message == PSK_MSG_CHARACTER && p.lParam < 0; });
+    };
+    auto receives = [&](const std::vector<Posted>& v) {
+        return count(v, [](const Posted& p) { return p.message == PSK_MSG_STATUS && p.wParam == 0; });
+    };
+    struct Over {
+        long long before; // samples recorded before it started
+        std::string echoed;
+    };
+    std::vector<Over> overs;
+    std::mt19937 random(68);
+    std::uniform_int_distribution<int> moment(row.fromMs, row.toMs);
+    std::string echoed;
+    for (int n = 0; n < row.overs && echoed.size() < text.size(); ++n) {
+        const size_t echoedBefore = echoes(recorder.log().all());
+        overs.push_back({framesOf(recording), {}});
+        const std::string rest = text.substr(echoed.size());
+        ASSERT_EQ(modem.sendTxString(rest.c_str()), 0) << modem.errorString();
+        ASSERT_EQ(modem.startTx(row.mode), 0) << modem.errorString();
+        // The moment of the Escape is what this waits for.
+        std::this_thread::sleep_for(std::chrono::milliseconds(moment(random)));
+        modem.abortTx();
+        modem.clearTxBuffer();
+        ASSERT_TRUE(recorder.log().waitFor([&](const std::vector<Posted>& v) { return receives(v) >= size_t(n + 1); }))
+            << "over " << n << " did not end";
+        std::string got;
+        for (const auto& p : recorder.log().all())
+            if (p.message == PSK_MSG_CHARACTER && p.lParam < 0)
+                got.push_back(char(p.wParam & 0xFF));
+        overs.back().echoed = got.substr(echoedBefore);
+        echoed += overs.back().echoed;
+        ASSERT_EQ(text.substr(0, echoed.size()), echoed) << "over " << n;
+    }
+    // What the card holds of the last over plays before the stop.
+    if (row.card) {
+        const long long heard = recorder.receiveAt() + pskdsp::SoundDevice::kStandInDelay + 2 * pskdsp::Modem::kBlock;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (framesOf(out) < heard && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    modem.stopSoundCard();
+    ASSERT_GT(echoed.size(), size_t(row.overs)) << "the Escapes came too early to leave anything on air";
+    ASSERT_LT(echoed.size(), text.size()) << "the Escapes came too late to cut anything short";
+
+    // Each over's last echoed character: its bits end its gap where the
+    // preamble and every echoed character's bits have gone, and carrier
+    // follows for the tail's symbols.
+    const std::vector<float> samples = readWave(recording);
+    const double symbolRate = (row.mode & 8) ? 62.5 : 31.25;
+    const long long perSymbol = std::llround(8000 / symbolRate);
+    const int tailSymbols = (row.mode & 3) ? pskdsp::PskTransmitter::kPostambleSymbols : pskdsp::PskTransmitter::kAbortTailSymbols;
+    for (size_t n = 0; n < overs.size(); ++n) {
+        const Over& over = overs[n];
+        if (over.echoed.empty())
+            continue;
+        long long start = over.before;
+        while (start < static_cast<long long>(samples.size()) && samples[size_t(start)] == 0.0f)
+            ++start;
+        long long bits = pskdsp::PskTransmitter::kPreambleSymbols;
+        for (char c : over.echoed)
+            bits += static_cast<long long>(pskdsp::Varicode::encode(static_cast<uint8_t>(c)).size()) + 2;
+        const long long gapEnd = start + bits * perSymbol;
+        // A reversal passes through nothing for a sample or two; silence stays.
+        const long long quiet = silenceFrom(samples, gapEnd, 16);
+        EXPECT_GE(quiet, gapEnd + tailSymbols * perSymbol - 16)
+            << "over " << n << " ending \"" << over.echoed << "\": the carrier stops "
+            << double(quiet - gapEnd) / double(perSymbol) << " symbols after the last gap";
+    }
+
+    // Every echoed character a receiver prints, and nothing else: on the
+    // recording, and on what the card played.
+    const RxChannel channel{0, row.mode, 1000, 25, 50};
+    MessageLog rx;
+    receiveFile(recording, {channel}, rx);
+    EXPECT_EQ(rx.text(0), echoed) << "on air against echoed";
+    if (row.card) {
+        MessageLog card;
+        receiveFile(out, {channel}, card);
+        EXPECT_EQ(card.text(0), echoed) << "the card played other than was echoed";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, EscapeAtRandom, ::testing::ValuesIn(kRandomEscapes),
+                         [](const ::testing::TestParamInfo<RandomEscapes>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Endings, CardOverEnd, ::testing::ValuesIn(kEndings),
                          [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });

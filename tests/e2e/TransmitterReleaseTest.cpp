@@ -74,9 +74,9 @@ protected:
     }
 
     // PSK31 Brevio up and transmitting through FT-817 Corvane, the radio keyed.
-    std::unique_ptr<BrevioProcess> StartBrevioOver(const QString& probeName)
+    std::unique_ptr<BrevioProcess> StartBrevioOver(const QString& probeName, const QMap<QString, QVariant>& settings = {})
     {
-        auto brevio = std::make_unique<BrevioProcess>(QString::fromUtf8(BREVIO_PROBED_PROGRAM), probeName);
+        auto brevio = std::make_unique<BrevioProcess>(QString::fromUtf8(BREVIO_PROBED_PROGRAM), probeName, settings);
         EXPECT_TRUE(brevio->WaitUntilUp()) << brevio->Diagnostics().toStdString();
         // F1 keys the radio once PSK31 Brevio shows the radio's frequency:
         // before, it has not found FT-817 Corvane or has no reading from it.
@@ -93,6 +93,7 @@ protected:
     }
 
     QString Status() { return corvaneProbe.Ask(QStringLiteral("status")).section(QLatin1Char('|'), 0, 0); }
+    void StoppedDuringAnOver(bool bCwId);
 
     static inline const QString kCorvaneProbe = QStringLiteral("corvane-tx-probe");
     std::unique_ptr<testsupport::Simulator> sim;
@@ -283,21 +284,42 @@ TEST_F(ReleasedElsewhere, ByAnotherProgramTheOverStops)
 
 // PSK31 Brevio stops during its over (it hangs, here it is stopped): it
 // asks nothing any more, so FT-817 Corvane returns the radio to receive and
-// says so; once it runs again it is told, and its over ends.
-TEST_F(TransmitterRelease, TheProgramThatKeyedTheRadioStoppingLeavesItInReceive)
+// says so; once it runs again it is told, and its over ends. Stopped during
+// the CW identification at the end of its over, it finds the over ended by
+// itself as it runs again, and is told the same.
+void TransmitterRelease::StoppedDuringAnOver(bool bCwId)
 {
-    std::unique_ptr<BrevioProcess> brevio = StartBrevioOver(QStringLiteral("brevio-stop-probe"));
+    // The identification takes about five seconds (64 ms a dot): less than
+    // the stop, so that it has ended as PSK31 Brevio runs again.
+    const QMap<QString, QVariant> cwId = {{QStringLiteral("PSK31Options 2.2 PSK31 m_strCWString ...........:"), QStringLiteral("QT9XVK")},
+                                          {QStringLiteral("PSK31Options 2.2 PSK31 m_nCWSpeed ..............:"), 2}};
+    std::unique_ptr<BrevioProcess> brevio = StartBrevioOver(QStringLiteral("brevio-stop-probe"), bCwId ? cwId : QMap<QString, QVariant>{});
     ASSERT_FALSE(HasFailure());
+    if (bCwId) {
+        // F1 again ends the text; the identification follows, the radio keyed.
+        ASSERT_EQ(brevio->Probe().Ask(QStringLiteral("key F1")), QLatin1String("ok"));
+        ASSERT_TRUE(Poll([&] { return brevio->Probe().Ask(QStringLiteral("logged In Transmit mode")) == QLatin1String("2"); }, 20000))
+            << "no identification after the text";
+        ASSERT_TRUE(ReadsTransmitting(sim->exchanges()));
+    }
     const qsizetype at = sim->exchanges().size();
+    QElapsedTimer stopped;
+    stopped.start();
     ASSERT_EQ(::kill(pid_t(brevio->Pid()), SIGSTOP), 0);
     EXPECT_TRUE(Poll([&] { return UnkeyedAndPolledInReceive(sim->exchanges(), at); }, 20000))
         << "the radio stays transmitting for a program that stopped\n"
         << Describe(sim->exchanges(), at).toStdString() << corvane->Diagnostics().toStdString();
     EXPECT_TRUE(Poll([&] { return Status() == kSilent; }, 5000)) << Status().toStdString();
+    // Stopped past FT-817 Corvane's patience of 10 s with some to spare:
+    // as PSK31 Brevio runs again, the identification's end may reach FT-817
+    // Corvane before any other request, and so tell it nothing.
+    if (bCwId)
+        EXPECT_TRUE(Poll([&] { return stopped.elapsed() >= 12000; }, 15000));
     ASSERT_EQ(::kill(pid_t(brevio->Pid()), SIGCONT), 0);
-    EXPECT_TRUE(Poll([&] { return brevio->State(QStringLiteral("tx")) == QLatin1String("0"); }, 20000))
+    EXPECT_TRUE(Poll([&] { return brevio->State(QStringLiteral("over")) == QLatin1String("0"); }, 20000))
         << "PSK31 Brevio believes it still transmits";
-    // It says that it was itself held up, not that the link failed.
+    // It says that it was itself held up, not that the link failed, nor
+    // that the radio could not be returned to receive.
     QString note;
     EXPECT_TRUE(Poll([&] {
         note = brevio->Probe().Ask(QStringLiteral("status")).section(QLatin1Char('|'), 0, 0);
@@ -306,8 +328,19 @@ TEST_F(TransmitterRelease, TheProgramThatKeyedTheRadioStoppingLeavesItInReceive)
     EXPECT_TRUE(note.startsWith(QLatin1String("Transmission stopped: PSK31 Brevio itself did not run for ")) &&
                 note.endsWith(QLatin1String(" s, and FT-817 Corvane ended the transmission it keyed meanwhile")))
         << note.toStdString();
+    EXPECT_EQ(brevio->Probe().Ask(QStringLiteral("boxes")), QString());
     EXPECT_FALSE(ReadsTransmitting(sim->exchanges()));
     EXPECT_TRUE(corvane->IsRunning());
+}
+
+TEST_F(TransmitterRelease, TheProgramThatKeyedTheRadioStoppingLeavesItInReceive)
+{
+    StoppedDuringAnOver(false);
+}
+
+TEST_F(TransmitterRelease, TheProgramThatKeyedTheRadioStoppingDuringItsCwIdLeavesItInReceive)
+{
+    StoppedDuringAnOver(true);
 }
 
 // Requests of the other program that arrive while a wait window runs (the

@@ -18,6 +18,7 @@
 #include "support/BrevioPtt.h"
 #include "support/Simulator.h"
 #include "support/WaveDecoder.h"
+#include "engine/PskTransmitter.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -237,13 +238,15 @@ TEST_P(CorvaneClosedWhileTransmitting, BrevioStopsSaysWhyAndKeysTheRadioAgainOnl
     EXPECT_TRUE(WaitFor([&] { return !Transmitting(); })) << "still transmitting, unkeyed: " << State().toStdString();
     EXPECT_EQ(StatusMessage(), kNote);
     EXPECT_EQ(TxText(), kLongText);
-    // What it marks sent went on air, give or take the character on air as
-    // it stopped; the rest goes with the next transmission.
+    // What it marks sent is what went on air, the last of it whole with the
+    // carrier after it; the rest goes with the next transmission.
     const QString sent = Struck();
+    int reversals = -1;
+    ASSERT_TRUE(WaitFor([&] { return (reversals = testsupport::ReversalsAtTheEnd(m_output)) >= 0; }));
+    EXPECT_GE(reversals, 2 + pskdsp::PskTransmitter::kAbortTailSymbols);
     const QString onAir = OnAir(m_output);
     EXPECT_TRUE(kLongText.startsWith(sent)) << sent.toStdString();
-    EXPECT_TRUE(testsupport::SameButTheLastCharacter(sent, onAir))
-        << "marked sent \"" << sent.toStdString() << "\", on air \"" << onAir.toStdString() << "\"";
+    EXPECT_EQ(onAir, sent);
     if (!row.browser) {
         const QString state = State();
         const int sent = ProbeClient::Field(state, QStringLiteral("sent")).toInt();

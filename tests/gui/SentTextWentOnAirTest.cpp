@@ -1,39 +1,52 @@
 // PSK31 Brevio with its output recorded into a wave file, as the operator
-// sets it on the Wave Files page, and transmitting with real keys: F1, and
-// Escape half way through the text, from channel 1 and from the Super
-// Browser's transmit panel. What the pane marks sent (struck through) is
-// what the file holds on air, give or take the character on air as Escape
-// came; the rest stays unsent and goes with the next F1, so the file holds
-// the whole text once. The file reads right while the program runs and
-// after the program was killed.
+// sets it on the Wave Files page, and transmitting with real keys and
+// clicks, cut short at moments no one chooses: Escape in channel 1's
+// transmit pane and in the Super Browser's transmit panel, the Abort entry
+// of the macros bar, and the beacon's Stop. What a pane marks sent (struck
+// through) is exactly what a receiver prints of the file, over after over:
+// a character struck has gone out whole, closed by its gap and with the
+// carrier after it that a receiver needs to decide its last bit; one that
+// has not is given back unsent and goes with the next start. The file reads
+// right while the program runs and after the program was killed.
 #include "GuiTest.h"
 #include "support/BrevioPanes.h"
 #include "support/BrevioPtt.h"
 #include "support/WaveDecoder.h"
+#include "engine/PskTransmitter.h"
 
 #include <QString>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
-#include <functional>
 #include <ostream>
+#include <random>
 #include <string>
 #include <sys/types.h>
+#include <thread>
 
 namespace {
 
-const QString kText = QStringLiteral("escape test one two three four five six");
-// Escape once this much is on air: the rest is still to go.
-constexpr int kEscapeAfter = 16;
+const QString kText = QStringLiteral("escape test one two three four five six seven eight nine ten eleven twelve "
+                                     "thirteen fourteen fifteen sixteen seventeen eighteen nineteen twenty");
 // The Super Browser's panel channel on the demonstration's station there.
 constexpr int kStation = 1500;
 
+enum class Path { Channel, SuperBrowser, Macro, Beacon };
+
 struct Row {
     const char* name;
-    bool browser;  // the Super Browser's transmit panel, else channel 1
+    Path path;
+    int overs;  // each cut short at a moment of its own
 };
 
-const Row kRows[] = {{"Channel", false}, {"SuperBrowser", true}};
+// Twenty in all.
+const Row kRows[] = {
+    {"ChannelEscape", Path::Channel, 6},
+    {"SuperBrowserEscape", Path::SuperBrowser, 5},
+    {"MacrosBarAbort", Path::Macro, 5},
+    {"BeaconStop", Path::Beacon, 4},
+};
 
 void PrintTo(const Row& row, std::ostream* os)
 {
@@ -42,20 +55,50 @@ void PrintTo(const Row& row, std::ostream* os)
 
 class SentTextWentOnAir : public testsupport::BrevioPanes<GuiTest>, public ::testing::WithParamInterface<Row> {
 protected:
-    QString Pane() const { return GetParam().browser ? kBrowserTx : kTx; }
+    QString Pane() const { return GetParam().path == Path::SuperBrowser ? kBrowserTx : kTx; }
     QString Struck() { return BrevioPanes::Struck(Pane()); }
     QString PaneText() { return Text(Pane()); }
+    bool OverUnderWay() { return Ask(QStringLiteral("state")).contains(QLatin1String(" over=1 ")); }
 
-    // A transmission of what the pane holds unsent, with F1, until Escape
-    // once the pane marks sent what `until` says.
-    void Transmit(const std::function<bool()>& until)
+    // The over started as the row's path starts it, until it transmits.
+    void Start()
     {
-        ASSERT_TRUE(FocusOn(BrevioProbe(), Pane()));
-        ASSERT_TRUE(Input().Key(QStringLiteral("F1")));
+        if (GetParam().path == Path::Beacon) {
+            ASSERT_TRUE(ClickOn(BrevioProbe(), QStringLiteral("button:Start")));
+        } else {
+            ASSERT_TRUE(FocusOn(BrevioProbe(), Pane()));
+            ASSERT_TRUE(Input().Key(QStringLiteral("F1")));
+        }
         ASSERT_TRUE(WaitFor([&] { return Transmitting(); })) << Ask(QStringLiteral("state")).toStdString();
-        ASSERT_TRUE(WaitFor(until)) << "marked sent: " << Struck().toStdString();
-        ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
-        ASSERT_TRUE(WaitFor([&] { return !Transmitting(); })) << Ask(QStringLiteral("state")).toStdString();
+    }
+    // Cut short as the row's path cuts it, until the over has ended.
+    void Stop()
+    {
+        switch (GetParam().path) {
+        case Path::Channel:
+        case Path::SuperBrowser:
+            ASSERT_TRUE(FocusOn(BrevioProbe(), Pane()));
+            ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+            break;
+        case Path::Macro:
+            ASSERT_TRUE(ClickOn(BrevioProbe(), QStringLiteral("CMacrosBar>item:Abort")));
+            break;
+        case Path::Beacon:
+            ASSERT_TRUE(ClickOn(BrevioProbe(), QStringLiteral("button:Stop")));
+            break;
+        }
+        ASSERT_TRUE(WaitFor([&] { return !Transmitting() && !OverUnderWay(); })) << Ask(QStringLiteral("state")).toStdString();
+    }
+    // The beacon opened on the pane's text (sending it once, as it does at
+    // first), not started.
+    void OpenBeacon()
+    {
+        ASSERT_TRUE(ChooseMenu(BrevioProbe(), QStringLiteral("Tx > Beacon")));
+        ASSERT_TRUE(WaitFor([&] { return Ask(QStringLiteral("modal")).startsWith(QLatin1String("CBeaconDlg|")); }));
+        // Clicked once the window manager has given the dialog the keyboard.
+        ASSERT_TRUE(WaitFor([&] {
+            return Ask(QStringLiteral("focus")).section(QLatin1Char('|'), 2, 2).startsWith(QLatin1String("Beacon"));
+        })) << Ask(QStringLiteral("focus")).toStdString();
     }
 
     QString m_output;
@@ -63,45 +106,67 @@ protected:
 
 } // namespace
 
-TEST_P(SentTextWentOnAir, WhatThePaneMarksSentIsWhatTheFileHolds)
+TEST_P(SentTextWentOnAir, WhatThePaneMarksSentIsExactlyWhatTheFileHolds)
 {
+    const Row& row = GetParam();
     m_output = Brevio().Folder() + QStringLiteral("/on-air.wav");
     testsupport::RecordOutput(Brevio(), m_output);
     Brevio().SetStoredValue(testsupport::kTxDelay, 0);
+    // The built-in Abort entry of the macros bar listed.
+    Brevio().SetStoredValue(QStringLiteral("CMacrosBar::m_bIncludeAbort"), 1);
     ASSERT_TRUE(StartBrevio());
-    if (GetParam().browser) {
+    if (row.path == Path::SuperBrowser) {
         ASSERT_TRUE(OpenSuperBrowser());
         ASSERT_TRUE(TuneSuperBrowser(kStation));
     }
     ASSERT_TRUE(FocusOn(BrevioProbe(), Pane()));
     ASSERT_TRUE(Input().Type(kText)) << Input().ErrorText().toStdString();
     ASSERT_TRUE(WaitFor([&] { return PaneText() == kText; })) << PaneText().toStdString();
-
-    // Escape half way: the part marked sent went on air, the rest did not.
-    Transmit([&] { return Struck().size() >= kEscapeAfter; });
+    if (row.path == Path::Beacon)
+        OpenBeacon();
     if (HasFatalFailure())
         return;
-    const QString sent = Struck();
-    const QString first = OnAir(m_output);
-    EXPECT_TRUE(kText.startsWith(sent)) << sent.toStdString();
-    EXPECT_LT(sent.size(), kText.size()) << "Escape came too late to leave anything unsent";
-    EXPECT_TRUE(testsupport::SameButTheLastCharacter(sent, first))
-        << "marked sent \"" << sent.toStdString() << "\", on air \"" << first.toStdString() << "\"";
-    EXPECT_EQ(PaneText(), kText) << "the text stays, sent or not";
 
-    // The rest goes with the next F1, after what went before.
-    Transmit([&] { return Struck() == kText; });
-    if (HasFatalFailure())
-        return;
-    const QString whole = OnAir(m_output);
-    EXPECT_TRUE(whole.startsWith(first) && whole.endsWith(kText.mid(sent.size())))
-        << "first \"" << first.toStdString() << "\", then \"" << whole.toStdString() << "\"";
+    // Escape anywhere from the preamble on to a few characters in; the
+    // same moments each run, what lies there as the machine's pace has it.
+    std::mt19937 random(68);
+    std::uniform_int_distribution<int> moment(100, 2600);
+    QString onAir;
+    for (int over = 0; over < row.overs; ++over) {
+        SCOPED_TRACE("over " + std::to_string(over + 1));
+        // The beacon sends its text afresh each time, and leaves of it only
+        // what went out; the panes go on after what they marked sent.
+        const QString before = row.path == Path::Beacon ? QString() : Struck();
+        Start();
+        if (HasFatalFailure())
+            return;
+        // The moment is what this waits for.
+        std::this_thread::sleep_for(std::chrono::milliseconds(moment(random)));
+        Stop();
+        if (HasFatalFailure())
+            return;
+        const QString sent = Struck();
+        ASSERT_TRUE(kText.startsWith(sent)) << "marked sent: " << sent.toStdString();
+        ASSERT_TRUE(sent.startsWith(before)) << "marked sent before: " << before.toStdString() << ", now " << sent.toStdString();
+        onAir += sent.mid(before.size());
+        // An over that got a character out ends with that character's gap
+        // and the carrier a receiver decides it by (reversals throughout
+        // when cut between characters); read once the file holds its end.
+        int reversals = -1;
+        ASSERT_TRUE(WaitFor([&] { return (reversals = testsupport::ReversalsAtTheEnd(m_output)) >= 0; }));
+        if (sent.size() > before.size())
+            EXPECT_GE(reversals, 2 + pskdsp::PskTransmitter::kAbortTailSymbols);
+        EXPECT_EQ(OnAir(m_output), onAir) << "struck through \"" << sent.toStdString() << "\"";
+        if (row.path != Path::Beacon)
+            EXPECT_EQ(PaneText(), kText) << "the text stays, sent or not";
+    }
+    EXPECT_LT(Struck().size(), kText.size()) << "the Escapes came too late to leave anything unsent";
 
     // A program killed leaves the file as it was.
     ASSERT_EQ(::kill(pid_t(Brevio().Pid()), SIGKILL), 0);
     ASSERT_TRUE(Brevio().WaitForExit(WaitMs()));
-    EXPECT_EQ(OnAir(m_output), whole);
+    EXPECT_EQ(OnAir(m_output), onAir);
 }
 
-INSTANTIATE_TEST_SUITE_P(Panes, SentTextWentOnAir, ::testing::ValuesIn(kRows),
+INSTANTIATE_TEST_SUITE_P(Paths, SentTextWentOnAir, ::testing::ValuesIn(kRows),
                          [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });

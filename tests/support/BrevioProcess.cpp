@@ -12,7 +12,7 @@ namespace {
 const QString kTxPaneShown = QStringLiteral("00000089 00000420 00000000");
 } // namespace
 
-BrevioProcess::BrevioProcess(const QString& program, const QString& probeName)
+BrevioProcess::BrevioProcess(const QString& program, const QString& probeName, const QMap<QString, QVariant>& settings)
     : ProgramProcess(program, QStringLiteral("PSK31 Brevio"), QStringLiteral("BREVIO_DATA_DIR")), m_probe(probeName)
 {
     const QString recording = Folder() + QStringLiteral("/silence.wav");
@@ -20,6 +20,8 @@ BrevioProcess::BrevioProcess(const QString& program, const QString& probeName)
     SetStoredValue(testsupport::kPttThroughCorvane, 1);
     SetStoredValue(testsupport::kTxDelay, 0);
     SetStoredValue(kTxPaneShown, 1);
+    for (auto it = settings.begin(); it != settings.end(); ++it)
+        SetStoredValue(it.key(), it.value());
     Start({{QStringLiteral("BREVIO_AUTOSTART"), QStringLiteral("1")},
            {QStringLiteral("PSKMODEM117_SOUNDCARD_FILE"), recording},
            {QStringLiteral("BREVIO_PROBE"), probeName}},

@@ -9,11 +9,14 @@
 #include "support/ProbeClient.h"
 #include "support/ProgramProcess.h"
 
+#include <QMap>
 #include <QString>
+#include <QVariant>
 
 class BrevioProcess : public ProgramProcess {
 public:
-    BrevioProcess(const QString& program, const QString& probeName);
+    // settings: stored values of its own besides those above.
+    BrevioProcess(const QString& program, const QString& probeName, const QMap<QString, QVariant>& settings = {});
 
     // Up, past its start-up dialog, with channel 1 the active window.
     bool WaitUntilUp(int timeoutMs = 30000);

@@ -86,10 +86,40 @@ qint64 WaveLength(const QString& path)
     return qint64(info.frames);
 }
 
-bool SameButTheLastCharacter(const QString& a, const QString& b)
+int ReversalsAtTheEnd(const QString& path, double symbolRate)
 {
-    const auto allButLast = [](const QString& s) { return s.left(std::max<qsizetype>(0, s.size() - 1)); };
-    return a.startsWith(allButLast(b)) && b.startsWith(allButLast(a));
+    const std::vector<float> x = WaveSamples(path);
+    const long long perSymbol = std::llround(8000.0 / symbolRate);
+    long long end = static_cast<long long>(x.size());
+    while (end > 0 && x[size_t(end - 1)] == 0.0f)
+        --end;
+    if (static_cast<long long>(x.size()) - end < perSymbol)
+        return -1;
+    // The sound's envelope: the carrier's peaks, a cycle or so at a time.
+    constexpr long long kCycle = 12;
+    const auto envelope = [&](long long at) {
+        float peak = 0;
+        for (long long i = std::max(0LL, at - kCycle / 2); i < std::min(end, at + kCycle / 2); ++i)
+            peak = std::max(peak, std::abs(x[size_t(i)]));
+        return peak;
+    };
+    float full = 0;
+    for (long long i = 0; i < end; ++i)
+        full = std::max(full, std::abs(x[size_t(i)]));
+    // A reversal takes the carrier through nothing halfway between two
+    // symbols; a steady symbol keeps it whole for a symbol or more. Counted
+    // a symbol's length at a time back from the end, as long as each such
+    // stretch holds the dip of a reversal.
+    int reversals = 0;
+    for (long long to = end; to - perSymbol >= 0; to -= perSymbol) {
+        bool dips = false;
+        for (long long at = to - perSymbol; at < to && !dips; ++at)
+            dips = x[size_t(at)] == 0.0f ? false : envelope(at) < 0.1f * full;
+        if (!dips)
+            break;
+        ++reversals;
+    }
+    return reversals;
 }
 
 QStringList DecodeWaveFile(const QString& path, const QList<int>& frequencies, QString* error)

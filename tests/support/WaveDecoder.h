@@ -33,9 +33,14 @@ std::vector<float> WaveSamples(const QString& path);
 // enough to follow a file as it grows.
 qint64 WaveLength(const QString& path);
 
-// The same text but for the last character of one of them: what a pane
-// marks sent against what went on air, the character on air as the
-// transmission broke off decoded or not.
-bool SameButTheLastCharacter(const QString& a, const QString& b);
+// Of the last over in the file (its sound up to the silence at the end):
+// how many symbols of reversals it ends with, counted back from its end,
+// BPSK at symbolRate (31.25 PSK31); -1 while the file does not end in a
+// symbol's silence yet (the rest of the over may still be on its way into
+// it). An over cut short ends with the gap of its last character (two) and
+// the carrier a receiver needs after it to decide the gap's last bit; one
+// cut inside a character or its gap ends with the steady carrier of the
+// character's last bit before them.
+int ReversalsAtTheEnd(const QString& path, double symbolRate = 31.25);
 
 } // namespace testsupport

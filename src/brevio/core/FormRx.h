@@ -229,6 +229,8 @@ private:
     void BeginSending(bool bAutostop);
     // A start given while the over ends starts the next one once it has.
     bool StartWhenOverEnds(bool bAutostop);
+    // F1 or F2 during the over's CW identification: said why nothing happens.
+    bool RefusedDuringCWId();
     void RememberFrequency(int nHz);
     bool IsTransmittingOnThis() const;
     bool IsMainTransmitting() const;

@@ -158,6 +158,19 @@ bool CFormRx::KeyRadio(QString* pWhy)
     return true;
 }
 
+bool CFormRx::RefusedDuringCWId()
+{
+    // The identification ends the over by itself: there is nothing to stop
+    // but it (Escape), and a start now would key the radio again for
+    // nothing once it ends.
+    CMainFrame* frame = GetMainFrame();
+    if (!frame || !frame->IsSendingCWId())
+        return false;
+    ShowTxPane();
+    SetFrameMessage(CMainFrame::CWIdUnderWayText());
+    return true;
+}
+
 bool CFormRx::StartWhenOverEnds(bool bAutostop)
 {
     CMainFrame* frame = GetMainFrame();
@@ -192,6 +205,8 @@ void CFormRx::BeginSending(bool bAutostop)
 void CFormRx::ToggleTransmit()
 {
     CMainFrame* frame = GetMainFrame();
+    if (RefusedDuringCWId())
+        return;
     // F1 soon after Escape finds the over still ending: it is a start.
     if (StartWhenOverEnds(false))
         return;
@@ -208,6 +223,8 @@ void CFormRx::ToggleTransmit()
 
 void CFormRx::OnTransmitAutostop()
 {
+    if (RefusedDuringCWId())
+        return;
     if (StartWhenOverEnds(true))
         return;
     if (!m_bAutoStop && !IsOverUnderWay()) {
@@ -421,6 +438,10 @@ QString CFormRx::BeaconSend(bool bStart, const QString& strText)
         OnAbort();
         return QString();
     }
+    // An over's CW identification ends it: the text would join it only to
+    // be dropped unsent as it ends. The beacon rests and says so.
+    if (CMainFrame* frame = GetMainFrame(); frame && frame->IsSendingCWId())
+        return CMainFrame::CWIdUnderWayText();
     // Already on the air (the operator's own transmission): the text joins
     // it. Otherwise the radio first: when it cannot be keyed the pane keeps
     // what it holds, sent or not.

@@ -237,8 +237,12 @@ void CFormRx::SetTxState(bool bTransmit, bool bForce)
     const bool ending = bTransmit && main && main->IsOverEnding();
     if (!cwId && !ending)
         m_pTxWindow->StartStop(bTransmit ? 1 : 0);
-    if (CFrameRx* frame = GetFrame())
+    if (CFrameRx* frame = GetFrame()) {
         frame->SetTxState(bTransmit ? 1 : 0);
+        // On the air as any over is, with Escape to stop it.
+        if (cwId)
+            frame->SetStatusText(CMainFrame::CWIdUnderWayText());
+    }
     FlushPending();
     const CPSK31Settings& s = CurrentSettings();
     QString separator;

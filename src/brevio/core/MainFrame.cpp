@@ -423,6 +423,7 @@ void CMainFrame::OnTimer(int nId)
             ProbeRadioProgram();
         break;
     case 104:
+        WatchOwnRun();
         PollRadio();
         break;
     case 105:

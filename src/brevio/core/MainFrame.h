@@ -158,6 +158,12 @@ public:
     // Escape or a stop was given and the engine has yet to report the end:
     // a start now is a start, made once the over has ended.
     bool IsOverEnding() const { return m_bOverEnding && IsOverUnderWay(); }
+    // The over's CW identification goes out (or is about to): the over's
+    // own transmission, which ends with it.
+    bool IsSendingCWId() const { return m_nTxMode == 4 && IsOverUnderWay(); }
+    // What a start or stop given during the identification is told, and
+    // what the transmitting window says meanwhile.
+    static QString CWIdUnderWayText();
     // What starts the next over once this one has ended (a later Escape
     // cancels it).
     void StartWhenOverEnds(std::function<void()> start) { m_startWhenOverEnds = std::move(start); }
@@ -320,8 +326,36 @@ private:
     void ToggleToolWindow(QWidget* pWindow);
     void ApplyDecodedStatus(uint32_t nWord);
     // bAnswered: the program answered the command nCommand, with 0;
-    // nOwnStallMs: this program itself had stood still that long before.
-    void LoseRadioLink(bool bAnswered, int nCommand, qint64 nOwnStallMs = 0);
+    // nOwnStallMs: this program itself had stood still that long before,
+    // with the radio keyed for it by nStallKeyed (that program's number).
+    void LoseRadioLink(bool bAnswered, int nCommand, qint64 nOwnStallMs = 0, int nStallKeyed = 0);
+    // A request to the radio program goes now: how long nothing was asked
+    // before it. *pKeyed: whether the radio was keyed for us (by which
+    // program) as that silence began; the program's lease may have ended
+    // the key meanwhile.
+    qint64 QuietBeforeRequest(int* pKeyed);
+    // This program itself stood still nMs (stopped, its machine asleep)
+    // with the radio keyed for it by program nKeyed.
+    struct OwnStall {
+        qint64 ms = 0;
+        int keyed = 0;
+    };
+    // The 200 ms tick: a tick that comes this late finds such a stall.
+    void WatchOwnRun();
+    // The stall a 0 answered now tells of: one the tick found a moment ago,
+    // else the silence before the request (quiet, keyed as it began); once.
+    OwnStall TakeOwnStall(qint64 nQuietMs, int nKeyed);
+    // How long after it a stall the tick found still explains a 0.
+    static constexpr int kOwnStallFreshMs = 5000;
+    // A stall this much longer than the program's lease (kKeyerPatienceMs)
+    // has certainly outlasted it, with the program's own ticks.
+    static constexpr int kOwnStallMarginMs = 1000;
+    // This program stood still nStallMs with the radio keyed for it by
+    // nProgram, which released it meanwhile: said as the stop of the over,
+    // also of one that has ended since.
+    void TellOwnStall(int nProgram, qint64 nStallMs);
+    // The PTT-off that ended such an over answered 0: that release.
+    void OnPttOffAnswerAfterStall(int nKeyed, qint64 nStallMs);
     // A frequency set answered: watched until a poll shows it (TuningSeen)
     // or kTuneShowsMs has gone (TuningNotSeen).
     void WatchTuning(uint32_t nAskedHz);
@@ -535,6 +569,11 @@ private:
     QStringList m_openBoxes;            // the texts of the boxes up now
     QElapsedTimer m_lastRemoteRequest;  // since the last request to a radio program
     qint64 m_nOwnStallMs = 0;           // the link was lost after this program itself stood still that long
+    int m_nKeyedAtLastRequest = 0;      // the program that had the radio keyed for us as the last request went
+    QElapsedTimer m_runClock;           // since the last 200 ms tick
+    int m_nKeyedSinceTick = 0;          // the program that had the radio keyed for us at that tick or since
+    OwnStall m_ownStall;                // the last stall the tick found, not yet told
+    QElapsedTimer m_ownStallFound;      // since the tick found it
     static inline int s_nRadioAnswerTimeoutMs = 0;
 };
 

@@ -72,6 +72,11 @@ const char* const kStatusTexts[] = {
     "Tried to write and file is not open",};
 } // namespace
 
+QString CMainFrame::CWIdUnderWayText()
+{
+    return QStringLiteral("Sending the CW identification: the transmission ends with it (Escape stops it now)");
+}
+
 QString CMainFrame::StatusText(int nCode)
 {
     if (nCode < 0 || nCode >= int(std::size(kStatusTexts)))
@@ -223,9 +228,14 @@ void CMainFrame::OnDspStatus(uintptr_t wParam, intptr_t lParam)
                 form->SetTxState(true, false);
         // The Super Browser's transmit window starts sending now as a channel's
         // does: a "[stop]" it passed over at the start left the engine nothing.
+        // The identification goes out alone: its text waits for the next start.
         if (m_nTxChannel >= 10)
-            if (ISuperView* super = SuperView())
-                super->OnDspStatus(1);
+            if (ISuperView* super = SuperView()) {
+                if (m_nTxMode == 4)
+                    super->SetStatusText(CWIdUnderWayText());
+                else
+                    super->OnDspStatus(1);
+            }
         // Nothing was left to send: no echo will come to end an over with
         // autostop, so it ends here, saying all text was sent.
         if (m_nTxMode != 4) {

@@ -62,8 +62,14 @@ void CMainFrame::OnRadioLinkLost(CRadioProgramLink* pLink)
     const bool linked = m_bRadioLinked;
     DropRadioLink();
     // A probe learns it from its own reply.
-    if (linked)
-        LoseRadioLink(false, -1);
+    if (!linked)
+        return;
+    // This program itself stood still (its tick is that late, or found it
+    // a moment ago): the answers it waited for may still lie unread, and the
+    // program took the silence for the keying program's end.
+    const qint64 sinceTick = m_runClock.isValid() ? m_runClock.elapsed() : 0;
+    const OwnStall stall = TakeOwnStall(sinceTick, m_nKeyedSinceTick);
+    LoseRadioLink(false, -1, stall.ms, stall.keyed);
 }
 
 void CMainFrame::ProbeRadioProgram(std::function<void()> then)
@@ -266,7 +272,7 @@ void CMainFrame::TuningNotSeen()
     statusBar()->showMessage(m_strNotTunedNote);
 }
 
-void CMainFrame::LoseRadioLink(bool bAnswered, int nCommand, qint64 nOwnStallMs)
+void CMainFrame::LoseRadioLink(bool bAnswered, int nCommand, qint64 nOwnStallMs, int nStallKeyed)
 {
     // Nothing more is asked of it from now on.
     m_bRadioLinked = false;
@@ -274,7 +280,7 @@ void CMainFrame::LoseRadioLink(bool bAnswered, int nCommand, qint64 nOwnStallMs)
     m_bPttOnBusyTold = false;
     // The stop may come only with the answers to what is asked below: the
     // stall it is told with travels along.
-    auto unlink = [this, nOwnStallMs](bool bRadioSilent) {
+    auto unlink = [this, nOwnStallMs, nStallKeyed](bool bRadioSilent) {
         m_bRadioAtt = false;
         m_bRadioPreamp = false;
         if (m_pRadioBar) {
@@ -286,6 +292,10 @@ void CMainFrame::LoseRadioLink(bool bAnswered, int nCommand, qint64 nOwnStallMs)
             m_nOwnStallMs = nOwnStallMs;
             StopTransmissionWithoutRadio(bRadioSilent);
             m_nOwnStallMs = 0;
+        } else if (nOwnStallMs > 0 && nStallKeyed) {
+            // The over ended by itself as this program ran again (its CW
+            // identification done): its end still came from the program.
+            TellOwnStall(nStallKeyed, nOwnStallMs);
         }
         TidyRadioLink();
     };
@@ -319,6 +329,75 @@ QString BackInReceiveNote(const QString& strProgram)
 }
 } // namespace
 
+namespace {
+QString OwnStallNote(int nStallMs, const QString& strProgram)
+{
+    return QStringLiteral("Transmission stopped: PSK31 Brevio itself did not run for %1 s, and %2 ended the "
+                          "transmission it keyed meanwhile")
+        .arg((nStallMs + 500) / 1000)
+        .arg(strProgram);
+}
+} // namespace
+
+qint64 CMainFrame::QuietBeforeRequest(int* pKeyed)
+{
+    // A monotonic clock: it runs on while this program is stopped.
+    const qint64 quiet = m_lastRemoteRequest.isValid() ? m_lastRemoteRequest.restart() : 0;
+    if (!m_lastRemoteRequest.isValid())
+        m_lastRemoteRequest.start();
+    const int keyed = std::exchange(m_nKeyedAtLastRequest, m_nPttProgram);
+    if (pKeyed)
+        *pKeyed = keyed;
+    return quiet;
+}
+
+void CMainFrame::WatchOwnRun()
+{
+    // A monotonic clock: it runs on while this program is stopped.
+    const qint64 gap = m_runClock.isValid() ? m_runClock.restart() : 0;
+    if (!m_runClock.isValid())
+        m_runClock.start();
+    const int keyed = std::exchange(m_nKeyedSinceTick, m_nPttProgram);
+    if (gap < kKeyerPatienceMs || !keyed)
+        return;
+    if (gap < kKeyerPatienceMs + kOwnStallMarginMs) {
+        // The program may have given up on it, or not quite: its next
+        // answer says (a 0 the first request after its release gets).
+        m_ownStall = {gap, keyed};
+        m_ownStallFound.start();
+        return;
+    }
+    // Past the program's lease: it has ended the transmission, whatever
+    // answer comes first (the release is told with a 0, but a PTT-off
+    // sent first, at the end of the identification, gets its own answer).
+    if (m_nPttProgram == keyed) {
+        m_nOwnStallMs = gap;
+        StopTransmissionWithoutRadio(false);
+        m_nOwnStallMs = 0;
+    } else {
+        TellOwnStall(keyed, gap);
+    }
+}
+
+CMainFrame::OwnStall CMainFrame::TakeOwnStall(qint64 nQuietMs, int nKeyed)
+{
+    // The stall may have come between a request and its writing: the tick
+    // finds it whichever request it delayed.
+    OwnStall stall = std::exchange(m_ownStall, {});
+    if (stall.ms > 0 && m_ownStallFound.elapsed() > kOwnStallFreshMs)
+        stall = {};
+    if (stall.ms == 0 && nQuietMs >= kKeyerPatienceMs && nKeyed)
+        stall = {nQuietMs, nKeyed};
+    return stall;
+}
+
+void CMainFrame::TellOwnStall(int nProgram, qint64 nStallMs)
+{
+    m_strTxStopNote = OwnStallNote(int(nStallMs), RadioProgramName(nProgram));
+    CPSK31App::LogPrintf("%s", m_strTxStopNote.toLocal8Bit().constData());
+    statusBar()->showMessage(m_strTxStopNote);
+}
+
 QString CMainFrame::RadioProgramName(int nProgram)
 {
     return nProgram == 1 ? QStringLiteral("FT-817 Corvane") : QStringLiteral("Ravelin");
@@ -340,10 +419,7 @@ void CMainFrame::StopTransmissionWithoutRadio(bool bRadioSilent)
     if (m_nPttProgram)
         PttOff();
     if (m_nOwnStallMs > 0)
-        m_strTxStopNote = QStringLiteral("Transmission stopped: PSK31 Brevio itself did not run for %1 s, and %2 "
-                                         "ended the transmission it keyed meanwhile")
-                              .arg((m_nOwnStallMs + 500) / 1000)
-                              .arg(RadioProgramName(program));
+        m_strTxStopNote = OwnStallNote(int(m_nOwnStallMs), RadioProgramName(program));
     else
         m_strTxStopNote =
             bRadioSilent
@@ -405,15 +481,13 @@ void CMainFrame::RadioCommand(int nCommand, int nArgument, std::function<void()>
 {
     if (!m_bRadioLinked || !m_radioLink)
         return;
-    // A monotonic clock: it runs on while this program is stopped.
-    const qint64 quiet = m_lastRemoteRequest.isValid() ? m_lastRemoteRequest.restart() : 0;
-    if (!m_lastRemoteRequest.isValid())
-        m_lastRemoteRequest.start();
+    int keyed = 0;
+    const qint64 quiet = QuietBeforeRequest(&keyed);
     // The radio is read after this: what the answer says holds from here.
     const int onAir = OnAirCount();
     const int before = m_pRadioBar ? m_pRadioBar->GetFrequency() : -1;
     m_radioLink->Command(nCommand, nArgument,
-                         [this, nCommand, nArgument, before, quiet, onAir,
+                         [this, nCommand, nArgument, before, quiet, keyed, onAir,
                           then = std::move(then)](std::optional<uint32_t> answer) {
         // Lost: told once, by the link itself.
         if (!answer || !m_bRadioLinked) {
@@ -425,7 +499,8 @@ void CMainFrame::RadioCommand(int nCommand, int nArgument, std::function<void()>
             // Asking nothing that long, this program was itself held up
             // (stopped, or its machine asleep): the radio program took that
             // as the keying program's end.
-            LoseRadioLink(true, nCommand, quiet >= kKeyerPatienceMs ? quiet : 0);
+            const OwnStall stall = TakeOwnStall(quiet, keyed);
+            LoseRadioLink(true, nCommand, stall.ms, stall.keyed);
             return;
         }
         if (IsStatusCommand(nCommand)) {
@@ -506,6 +581,9 @@ bool CMainFrame::KeyRadioForTransmit(QString* pWhy)
             OnPttOnAnswer(serial, program, answer);
         });
         m_nPttProgram = program;
+        // A stall from now on is one with the radio keyed for us.
+        m_nKeyedSinceTick = program;
+        QuietBeforeRequest(nullptr);
         m_bAwaitingPttOn = true;
         m_bBeginWhenKeyed = false;
         // Keyed on purpose now: this over's own PTT-off tells the rest.
@@ -695,7 +773,20 @@ void CMainFrame::PttOff()
             TellRadioMayTransmit(RadioNotReleased::LinkLost, keyed);
         return;
     }
-    m_radioLink->WishPtt(false, [this, keyed](std::optional<uint32_t> answer) { OnPttOffAnswer(keyed, answer); });
+    int keyedBefore = 0;
+    const qint64 quiet = QuietBeforeRequest(&keyedBefore);
+    m_radioLink->WishPtt(false, [this, keyed, quiet, keyedBefore](std::optional<uint32_t> answer) {
+        // After a stall of this program's with the radio keyed for it, a 0
+        // tells that the program released it meanwhile, not that it could
+        // not (FT-817 Corvane answers the next request of a program it gave
+        // up on with 0).
+        if (answer == std::optional<uint32_t>(0))
+            if (const OwnStall stall = TakeOwnStall(quiet, keyedBefore); stall.ms > 0) {
+                OnPttOffAnswerAfterStall(keyed ? keyed : stall.keyed, stall.ms);
+                return;
+            }
+        OnPttOffAnswer(keyed, answer);
+    });
     // Behind a PTT-on still held, nothing was keyed yet to be overdue.
     if (keyed && !m_bPttOnHeld) {
         m_nPttOffAwaited = keyed;
@@ -767,6 +858,20 @@ void CMainFrame::OnPttOffAnswer(int nKeyed, std::optional<uint32_t> answer)
         else if (nKeyed == 1)
             TellRadioMayTransmit(RadioNotReleased::Closed, nKeyed);
     });
+}
+
+void CMainFrame::OnPttOffAnswerAfterStall(int nKeyed, qint64 nStallMs)
+{
+    if (nKeyed && nKeyed == m_nPttOffAwaited) {
+        m_pttOffPatience.stop();
+        m_nPttOffAwaited = 0;
+        m_bPttOffToldBusy = false;
+    }
+    if (m_bRadioLinked)
+        LoseRadioLink(true, 4, nStallMs, nKeyed);
+    else if (nKeyed)
+        TellOwnStall(nKeyed, nStallMs);
+    TidyRadioLink();
 }
 
 QString CMainFrame::RadioMayTransmitText(RadioNotReleased eWhy, int nProgram)

@@ -265,6 +265,12 @@ bool CSuperView::IsOtherTransmission() const
 void CSuperView::StartTx()
 {
     CMainFrame* frame = GetMainFrame();
+    // The identification ends the over by itself; a start now would key
+    // the radio again for nothing once it ends.
+    if (frame && frame->IsSendingCWId()) {
+        SetStatusText(CMainFrame::CWIdUnderWayText());
+        return;
+    }
     // A start soon after Escape, while the over still ends, starts the next.
     if (frame && frame->IsOverEnding()) {
         QPointer<CSuperView> self(this);
@@ -297,6 +303,10 @@ void CSuperView::StartTx()
 
 void CSuperView::ToggleAutostop()
 {
+    if (const CMainFrame* frame = GetMainFrame(); frame && frame->IsSendingCWId()) {
+        SetStatusText(CMainFrame::CWIdUnderWayText());
+        return;
+    }
     m_bAutoStop = !m_bAutoStop;
     if (!m_bAutoStop)
         return;

@@ -546,6 +546,66 @@ TEST(Transmit, AStartWhileTheOverEndsStartsTheNextOver)
     }
 }
 
+// F1, F2 and the beacon's Start during the CW identification at the end of
+// an over ended by F1: the identification ends the over by itself, so they
+// start nothing after it (the radio would stay keyed with nothing to send);
+// the beacon is told why (what the channel says is seen in its frame, on
+// the running program); Escape still stops the identification at once.
+TEST(Transmit, DuringTheIdentificationAStartIsRefusedWithAWord)
+{
+    FrameFixture f;
+    CurrentSettings().m_nTxDelay = 0;
+    CurrentSettings().m_strCWString = QStringLiteral("DE QT9XVK");
+    f.frame->OnOptions(1);
+    CFormRx* form = f.forms[0];
+    CTxTextWindow* tx = form->GetTxWindow();
+    tx->AddText(QStringLiteral("cq cq de qt9xvk"), false, false);
+    const auto started = [&] { return f.dsp.Calls(QStringLiteral("fnStartTX")).size(); };
+    form->ToggleTransmit();
+    f.Engine(kStatus, 1, 0);
+    form->ToggleTransmit();  // F1 again: the over ends, the identification follows
+    f.Engine(kStatus, 0, 0);
+    ASSERT_EQ(f.frame->GetTxMode(), 4);
+    f.Engine(kStatus, 1, 0);
+    ASSERT_TRUE(f.frame->IsSendingCWId());
+
+    const QString text = tx->Sender().Text();
+    const std::function<void()> presses[] = {
+        [&] { form->ToggleTransmit(); },
+        [&] { form->OnTransmitAutostop(); },
+        [&] {
+            EXPECT_EQ(form->BeaconSend(true, QStringLiteral("VVV DE QT9XVK[stop]")).toStdString(),
+                      CMainFrame::CWIdUnderWayText().toStdString());
+        },
+    };
+    for (const auto& press : presses) {
+        f.dsp.Clear();
+        press();
+        f.Process();
+        EXPECT_TRUE(f.dsp.Calls().isEmpty()) << f.dsp.Calls().join(QLatin1Char(' ')).toStdString();
+        EXPECT_FALSE(form->IsAutoStop());
+        EXPECT_EQ(tx->Sender().Text().toStdString(), text.toStdString()) << "the beacon's text joined the identification";
+    }
+    f.dsp.Clear();
+    f.Engine(kStatus, 0, 0);  // the identification is out
+    bool queueRun = false;
+    QTimer::singleShot(0, f.frame, [&] { queueRun = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return queueRun; }, 5000));
+    EXPECT_EQ(started(), 0) << "a start was made after the identification";
+    EXPECT_FALSE(f.frame->IsOverUnderWay());
+
+    // Escape during the identification stops it.
+    form->ToggleTransmit();
+    f.Engine(kStatus, 1, 0);
+    form->ToggleTransmit();
+    f.Engine(kStatus, 0, 0);
+    f.Engine(kStatus, 1, 0);
+    ASSERT_TRUE(f.frame->IsSendingCWId());
+    f.dsp.Clear();
+    form->OnAbort();
+    EXPECT_FALSE(f.dsp.Calls(QStringLiteral("fnAbortTX")).isEmpty());
+}
+
 // The beacon's text never stays behind in the pane to go out with the
 // operator's next over: not after Escape half way through it, and not when
 // its start is refused (the sound card stopped), which leaves the pane as it

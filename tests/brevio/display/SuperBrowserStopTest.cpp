@@ -30,8 +30,10 @@
 
 #include <QCoreApplication>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -230,6 +232,43 @@ TEST_F(SuperBrowserStop, AStopInTheTextEndsTheTransmissionAndTheRestWaits)
     onAir = Decode(second);
     EXPECT_TRUE(onAir.contains(QLatin1String("the stop k"))) << onAir.toStdString();
     EXPECT_FALSE(onAir.contains(QLatin1String("qt9xvk"))) << onAir.toStdString();
+}
+
+// F1 and F2 during the CW identification after the panel's over: the
+// identification goes on as the transmission it is, the message pane says
+// that it ends the transmission (Escape stops it), nothing of the text is
+// handed on meanwhile, and nothing is started after it.
+TEST_F(SuperBrowserStop, DuringTheIdentificationAStartIsRefusedWithAWordAndNothingFollows)
+{
+    CPSK31Settings& s = CurrentSettings();
+    s.m_strCWString = QStringLiteral("QT9XVK");
+    s.m_nCWSpeed = 2;
+    TransmitInto(dir + QStringLiteral("/cw.wav"));
+    tx->setPlainText(QStringLiteral("de qt9xvk k[stop] tu"));
+    const auto logged = [](const QString& line) {
+        return int(TheApp().GetLogView()->toPlainText().split(QLatin1Char('\n')).filter(line).size());
+    };
+    view->OnCommand(CSuperView::IDC_START_AUTOSTOP);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return logged(QStringLiteral("In Transmit mode")) == 2; }, testsupport::longestWaitMs() / 2))
+        << "no identification after the text: " << TheApp().GetLogView()->toPlainText().toStdString();
+    ASSERT_EQ(logged(QStringLiteral("In Receive mode")), 0) << "the identification has ended already";
+    ASSERT_TRUE(frame->IsSendingCWId());
+    EXPECT_EQ(statuses.last().toStdString(), CMainFrame::CWIdUnderWayText().toStdString());
+    EXPECT_FALSE(tx->IsSending()) << "the text after the stop is handed on during the identification";
+    for (const int command : {int(CSuperView::IDC_START), int(CSuperView::IDC_START_AUTOSTOP)}) {
+        statuses.clear();
+        view->OnCommand(command);
+        EXPECT_EQ(statuses.join(QLatin1Char('|')).toStdString(), CMainFrame::CWIdUnderWayText().toStdString()) << command;
+        EXPECT_FALSE(tx->IsSending()) << command;
+    }
+    ASSERT_TRUE(testsupport::WaitForLog(QStringLiteral("Status: [0] In Receive mode"), testsupport::longestWaitMs() / 2));
+    // A start left standing would go out from the queue once the end is handled.
+    bool queueRun = false;
+    QTimer::singleShot(0, frame, [&] { queueRun = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return queueRun; }, 5000));
+    EXPECT_FALSE(frame->IsOverUnderWay());
+    EXPECT_EQ(logged(QStringLiteral("Switching radio to Tx")), 1) << "a transmission was started after the identification";
+    EXPECT_TRUE(tx->HasUnsent()) << "what follows the stop went out";
 }
 
 // F1 without autostop, and the browser's window then closed by its close box
