@@ -107,6 +107,9 @@ void PskReceiver::reset()
     m_fitSymbols = 0;
     m_turnVotes = 0;
     m_turnVoted = 0;
+    m_lineChecks = 0;
+    m_lineVoted = 0;
+    m_lineVotes = 0;
     m_varicode.reset();
     m_inCharacter = false;
     m_lastBitZero = false;
@@ -322,6 +325,7 @@ void PskReceiver::symbol(cfloat s, RxEvents& events)
     ++m_symbolCount;
     const cfloat d = m_mode.lsb ? std::conj(z) : z;
     if (!m_mode.qpsk) {
+        checkFalseLock(present);
         deliver(d.real() > 0 ? 1 : 0, m_symbolCount - 1, now, events);
         return;
     }
@@ -421,6 +425,95 @@ void PskReceiver::checkRotation(cfloat d, float scale)
     m_afcCount = 0;
 }
 
+void PskReceiver::checkFalseLock(bool present)
+{
+    // A BPSK channel half the symbol rate off sees every phase change
+    // turned by half a turn, which still sits on the constellation: the
+    // level says locked, the squelch opens, the timing loop holds, neither
+    // AFC moves it (the fine AFC even walks a channel a few hertz beside
+    // that point into it), and the decoder reads every bit inverted
+    // (nothing, or junk) until the signal fades. A channel gets there when
+    // it was tuned beside a station (a click on the waterfall, a peak of
+    // its idle reversals) or when its AFC wandered while the station was
+    // silent. The squared signal tells: its line sits at twice the offset,
+    // away from the middle, where a true lock has only the transitions'
+    // sidebands, far weaker than its line in the middle.
+    if (m_afcLimit <= 0 || m_quality < 0.3 || !present || m_historyCount < kCoarseWindow) {
+        m_lineChecks = 0;
+        m_lineVotes = 0;
+        return;
+    }
+    // Every half window, so that an over's first reversals are still
+    // running when the channel moves.
+    if (++m_lineChecks < kCoarseWindow / kSamplesPerSymbol / 2)
+        return;
+    m_lineChecks = 0;
+    lineSpectrum(2);
+    const double binHz = m_decimatedRate / kCoarseWindow;
+    const double reach = std::min(2.0 * m_afcLimit, 0.45 * m_decimatedRate);
+    const int maxBin = int(reach / binHz);
+    double total = 0;
+    for (int k = 0; k < kCoarseWindow; ++k)
+        total += lineMag(k);
+    const double mean = total / kCoarseWindow;
+    // The middle is the fine AFC's.
+    const double middle = std::max({lineMag(-1), lineMag(0), lineMag(1)});
+    int best = 0;
+    for (int k = 3; k <= maxBin; ++k)
+        for (int at : {k, -k})
+            if (best == 0 || lineMag(at) > lineMag(best))
+                best = at;
+    const double line = best != 0 ? lineMag(best) : 0;
+    // A false lock reads two to six times the middle here, its line some
+    // forty to a hundred times the average bin; a true one well under one
+    // (a quarter on the reversals that start an over), its sidebands never
+    // above twenty-five times the average bin, but for a weak signal now
+    // and then over two.
+    if (best == 0 || line < 1.8 * middle || line < 20 * mean) {
+        m_lineVotes = 0;
+        return;
+    }
+    // At once when plain, else twice in a row on the same line.
+    if (std::abs(best - m_lineVoted) > 2)
+        m_lineVotes = 0;
+    m_lineVoted = best;
+    const bool plain = line >= 3 * middle && line >= 40 * mean;
+    if (++m_lineVotes < 2 && !plain)
+        return;
+    // The signal sits at half the line's frequency.
+    const double a = lineMag(best - 1), c = lineMag(best + 1);
+    const double denom = a - 2 * line + c;
+    const double frac = denom != 0 ? 0.5 * (a - c) / denom : 0;
+    double f = m_frequency + (best + frac) * binHz / 2;
+    if (m_afcLimit < 3000)
+        f = std::clamp(f, m_setFrequency - m_afcLimit, m_setFrequency + m_afcLimit);
+    retune(f);
+    m_lineVotes = 0;
+    m_afcSum = 0;
+    m_afcWeight = 0;
+    m_afcCount = 0;
+    m_lastCoarse = 1e9;
+}
+
+void PskReceiver::lineSpectrum(int power)
+{
+    for (int i = 0; i < kCoarseWindow; ++i) {
+        cfloat v = m_history[(m_historyCount - kCoarseWindow + i) % kHistory];
+        cfloat r = v * v;
+        if (power == 4)
+            r *= r;
+        m_fftIn[i][0] = r.real();
+        m_fftIn[i][1] = r.imag();
+    }
+    fftwf_execute_dft(Fft::complexPlan(kCoarseWindow), m_fftIn.data(), m_fftOut.data());
+}
+
+double PskReceiver::lineMag(int k) const
+{
+    const int i = ((k % kCoarseWindow) + kCoarseWindow) % kCoarseWindow;
+    return double(m_fftOut[i][0]) * m_fftOut[i][0] + double(m_fftOut[i][1]) * m_fftOut[i][1];
+}
+
 double PskReceiver::sidePower(double hz) const
 {
     // The baseband history moved by hz and summed over a symbol: a sum that
@@ -452,22 +545,11 @@ void PskReceiver::coarseAfc()
     if (m_afcLimit <= 0 || m_quality > 0.3 || m_historyCount < kCoarseWindow)
         return;
     const int power = m_mode.qpsk ? 4 : 2;
-    for (int i = 0; i < kCoarseWindow; ++i) {
-        cfloat v = m_history[(m_historyCount - kCoarseWindow + i) % kHistory];
-        cfloat r = v * v;
-        if (power == 4)
-            r *= r;
-        m_fftIn[i][0] = r.real();
-        m_fftIn[i][1] = r.imag();
-    }
-    fftwf_execute_dft(Fft::complexPlan(kCoarseWindow), m_fftIn.data(), m_fftOut.data());
+    lineSpectrum(power);
     const double binHz = m_decimatedRate / kCoarseWindow;
     const double reach = std::min(double(power) * m_afcLimit, 0.45 * m_decimatedRate);
     const int maxBin = int(reach / binHz);
-    auto mag = [&](int k) {
-        const int i = (k + kCoarseWindow) % kCoarseWindow;
-        return double(m_fftOut[i][0]) * m_fftOut[i][0] + double(m_fftOut[i][1]) * m_fftOut[i][1];
-    };
+    auto mag = [&](int k) { return lineMag(k); };
     double total = 0;
     for (int k = 0; k < kCoarseWindow; ++k)
         total += mag(k);
