@@ -110,6 +110,7 @@ void PskReceiver::reset()
     m_lineChecks = 0;
     m_lineVoted = 0;
     m_lineVotes = 0;
+    m_lineMisses = 0;
     m_varicode.reset();
     m_inCharacter = false;
     m_lastBitZero = false;
@@ -436,11 +437,12 @@ void PskReceiver::checkFalseLock(bool present)
     // it was tuned beside a station (a click on the waterfall, a peak of
     // its idle reversals) or when its AFC wandered while the station was
     // silent. The squared signal tells: its line sits at twice the offset,
-    // away from the middle, where a true lock has only the transitions'
-    // sidebands, far weaker than its line in the middle.
+    // a symbol rate from the middle, where a true lock has only the
+    // transitions' sidebands, far weaker than its line in the middle.
     if (m_afcLimit <= 0 || m_quality < 0.3 || !present || m_historyCount < kCoarseWindow) {
         m_lineChecks = 0;
         m_lineVotes = 0;
+        m_lineMisses = 0;
         return;
     }
     // Every half window, so that an over's first reversals are still
@@ -450,16 +452,18 @@ void PskReceiver::checkFalseLock(bool present)
     m_lineChecks = 0;
     lineSpectrum(2);
     const double binHz = m_decimatedRate / kCoarseWindow;
-    const double reach = std::min(2.0 * m_afcLimit, 0.45 * m_decimatedRate);
-    const int maxBin = int(reach / binHz);
     double total = 0;
     for (int k = 0; k < kCoarseWindow; ++k)
         total += lineMag(k);
     const double mean = total / kCoarseWindow;
-    // The middle is the fine AFC's.
     const double middle = std::max({lineMag(-1), lineMag(0), lineMag(1)});
+    // Only about half the rate: elsewhere a channel that is locked is on its
+    // signal, and what stands out of the squared spectrum there is the
+    // product of two stronger neighbours, whose line can fall anywhere.
+    const int side = int(std::lround(m_mode.symbolRate / binHz));
+    const int near = int(std::lround(6.0 / binHz));
     int best = 0;
-    for (int k = 3; k <= maxBin; ++k)
+    for (int k = side - near; k <= side + near; ++k)
         for (int at : {k, -k})
             if (best == 0 || lineMag(at) > lineMag(best))
                 best = at;
@@ -470,13 +474,16 @@ void PskReceiver::checkFalseLock(bool present)
     // above twenty-five times the average bin, but for a weak signal now
     // and then over two.
     if (best == 0 || line < 1.8 * middle || line < 20 * mean) {
-        m_lineVotes = 0;
+        // One check in between that does not see it keeps the count.
+        if (++m_lineMisses > 1)
+            m_lineVotes = 0;
         return;
     }
-    // At once when plain, else twice in a row on the same line.
+    // At once when plain, else on two checks on the same line.
     if (std::abs(best - m_lineVoted) > 2)
         m_lineVotes = 0;
     m_lineVoted = best;
+    m_lineMisses = 0;
     const bool plain = line >= 3 * middle && line >= 40 * mean;
     if (++m_lineVotes < 2 && !plain)
         return;
@@ -489,6 +496,7 @@ void PskReceiver::checkFalseLock(bool present)
         f = std::clamp(f, m_setFrequency - m_afcLimit, m_setFrequency + m_afcLimit);
     retune(f);
     m_lineVotes = 0;
+    m_lineMisses = 0;
     m_afcSum = 0;
     m_afcWeight = 0;
     m_afcCount = 0;

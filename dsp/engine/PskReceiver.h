@@ -98,11 +98,12 @@ private:
     std::array<ViterbiDecoder, 3> m_turned{ViterbiDecoder(8), ViterbiDecoder(8), ViterbiDecoder(8)};
     std::array<double, 4> m_fit{}; // the decoder in use, then the turned ones
     // BPSK only: symbols since the last false-lock check, the bin of the
-    // squared spectrum where the last checks found the line, and how many
-    // checks in a row found it there.
+    // squared spectrum where the last checks found the line, how many
+    // checks found it there, and how many since did not.
     int m_lineChecks = 0;
     int m_lineVoted = 0;
     int m_lineVotes = 0;
+    int m_lineMisses = 0;
     int m_fitSymbols = 0;
     int m_turnVotes = 0;
     int m_turnVoted = 0;
