@@ -456,24 +456,30 @@ void PskReceiver::checkFalseLock(bool present)
     for (int k = 0; k < kCoarseWindow; ++k)
         total += lineMag(k);
     const double mean = total / kCoarseWindow;
-    const double middle = std::max({lineMag(-1), lineMag(0), lineMag(1)});
     // Only about half the rate: elsewhere a channel that is locked is on its
     // signal, and what stands out of the squared spectrum there is the
     // product of two stronger neighbours, whose line can fall anywhere.
     const int side = int(std::lround(m_mode.symbolRate / binHz));
     const int near = int(std::lround(6.0 / binHz));
+    const double middle = std::max({lineMag(-1), lineMag(0), lineMag(1)});
     int best = 0;
     for (int k = side - near; k <= side + near; ++k)
         for (int at : {k, -k})
             if (best == 0 || lineMag(at) > lineMag(best))
                 best = at;
     const double line = best != 0 ? lineMag(best) : 0;
+    // A false lock's line stands on one side alone. Lines on both sides
+    // are the two tones of the reversals that start an over a few hertz
+    // off, or the sidebands of what two neighbours make in the middle.
+    double other = 0;
+    for (int k = side - near; k <= side + near; ++k)
+        other = std::max(other, lineMag(best > 0 ? -k : k));
     // A false lock reads two to six times the middle here, its line some
     // forty to a hundred times the average bin; a true one well under one
     // (a quarter on the reversals that start an over), its sidebands never
     // above twenty-five times the average bin, but for a weak signal now
     // and then over two.
-    if (best == 0 || line < 1.8 * middle || line < 20 * mean) {
+    if (best == 0 || line < 1.8 * middle || line < 20 * mean || line < 2 * other) {
         // One check in between that does not see it keeps the count.
         if (++m_lineMisses > 1)
             m_lineVotes = 0;
