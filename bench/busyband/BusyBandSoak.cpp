@@ -89,9 +89,9 @@ Band MakeBand()
     for (int i = 0; i < kStations; ++i) {
         const double start = 3.0 + 0.07 * (i % 5);
         const double end = kMinute - 2.0 * ((i % 3) + 1) / 3.0;
-        std::string text = TextOf(i, 150);
+        std::string text = TextOf(i, 200);
         std::vector<float> over = Over(text, FrequencyOf(i), start);
-        for (int chars = 160;; chars += 10) {
+        for (int chars = 203;; chars += 3) {
             std::string longer = TextOf(i, chars);
             std::vector<float> o = Over(longer, FrequencyOf(i), start);
             if (o.size() > size_t(end * 8000))

@@ -265,7 +265,7 @@ bool CMainFrame::OnCreate()
     passbandBar->SetEnabled(m_bFreqAdjust);
     // Toolbar buttons have no menu opening to bring them up to date.
     m_pCommandUpdate = new QTimer(this);
-    connect(m_pCommandUpdate, &QTimer::timeout, this, [this] { UpdateCommandStates(); });
+    connect(m_pCommandUpdate, &QTimer::timeout, this, [this] { UpdateToolbarCommandStates(); });
     m_pCommandUpdate->start(250);
     return true;
 }

@@ -230,8 +230,10 @@ public:
     bool IsCommandEnabled(int nCommand);
     bool IsCommandChecked(int nCommand);
     // Brings every menu item and toolbar button of the frame up to the state
-    // of its command; runs as a menu opens and, for the bars, every 250 ms.
+    // of its command; runs as a menu opens or a key is pressed.
     void UpdateCommandStates();
+    // The buttons of the bars that show, every 250 ms.
+    void UpdateToolbarCommandStates();
     void UpdateStatusPanes();
     QString GetPaneText(int nPane) const;
     bool IsPaneEnabled(int nPane) const;
@@ -277,6 +279,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    void UpdateRadioBarStates();
     void OnChildActivated(QMdiSubWindow* pChild);
     // Bars left floating come back on the screen and above the main window.
     void BringFloatingBarsForward();

@@ -310,9 +310,34 @@ void CMainFrame::UpdateCommandStates()
         if (it.value()->isCheckable())
             it.value()->setChecked(IsCommandChecked(it.key()));
     }
+    UpdateRadioBarStates();
+}
+
+void CMainFrame::UpdateToolbarCommandStates()
+{
+    // Only what shows: a menu brings its items up to date as it opens and a
+    // key its command as it is pressed, while every command's state asked
+    // four times a second was most of what the program did at rest.
+    for (QToolBar* bar : findChildren<QToolBar*>()) {
+        if (!bar->isVisible() || bar == m_pRadioBar)
+            continue;
+        for (QAction* a : bar->actions()) {
+            const int id = m_commands.key(a, 0);
+            if (id == 0)
+                continue;
+            a->setEnabled(IsCommandEnabled(id));
+            if (a->isCheckable())
+                a->setChecked(IsCommandChecked(id));
+        }
+    }
+    UpdateRadioBarStates();
+}
+
+void CMainFrame::UpdateRadioBarStates()
+{
     // The radio toolbar's buttons: off while no radio program is linked, and
     // pressed while the switch they toggle is on.
-    if (m_pRadioBar) {
+    if (m_pRadioBar && m_pRadioBar->isVisible()) {
         for (QAction* a : m_pRadioBar->actions()) {
             const int id = a->data().toInt();
             if (id == 0)
