@@ -20,6 +20,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -88,18 +89,81 @@ struct Start {
     bool browser;  // said in the Super Browser's status, else channel 1's
 };
 
-class Refused : public WithoutSoundcard, public ::testing::WithParamInterface<bool> {};
+// The ways of starting an over, a few to a case: all of them in one case
+// outlast its time limit on a machine loaded several times over its cores.
+enum class Ways { Keys, Menu, Macros, Beacon, SuperBrowser };
 
-std::string CauseName(const ::testing::TestParamInfo<bool>& info)
+struct Refusal {
+    bool failedInput;  // the recording could not be opened, else the card was stopped
+    Ways ways;
+    const char* name;
+};
+
+void PrintTo(const Refusal& r, std::ostream* os)
 {
-    return info.param ? "InputThatFailed" : "StoppedCard";
+    *os << r.name;
 }
+
+const Refusal kRefusals[] = {
+    {false, Ways::Keys, "StoppedCardKeys"},
+    {false, Ways::Menu, "StoppedCardMenu"},
+    {false, Ways::Macros, "StoppedCardMacros"},
+    {false, Ways::Beacon, "StoppedCardBeacon"},
+    {false, Ways::SuperBrowser, "StoppedCardSuperBrowser"},
+    {true, Ways::Keys, "InputThatFailedKeys"},
+    {true, Ways::Menu, "InputThatFailedMenu"},
+    {true, Ways::Macros, "InputThatFailedMacros"},
+    {true, Ways::Beacon, "InputThatFailedBeacon"},
+    {true, Ways::SuperBrowser, "InputThatFailedSuperBrowser"},
+};
+
+class Refused : public WithoutSoundcard, public ::testing::WithParamInterface<Refusal> {
+protected:
+    std::vector<Start> Starts(Ways ways)
+    {
+        const auto key = [this](const char* name) {
+            return [this, name] { return FocusOn(BrevioProbe(), kTx) && Input().Key(QLatin1String(name)); };
+        };
+        const auto menu = [this](const char* path) {
+            return [this, path] { return ChooseMenu(BrevioProbe(), QLatin1String(path)); };
+        };
+        const auto click = [this](const char* target) {
+            return [this, target] { return ClickOn(BrevioProbe(), QLatin1String(target)); };
+        };
+        switch (ways) {
+        case Ways::Keys:
+            return {{"F1", key("F1"), false}, {"F2", key("F2"), false}};
+        case Ways::Menu:
+            return {{"Tx > Transmit", menu("Tx > Transmit"), false},
+                    {"Tx > Transmit with Autostop", menu("Tx > Transmit with Autostop"), false}};
+        case Ways::Macros:
+            return {{"Tx entry of the macros bar", click("CMacrosBar>item:Tx"), false},
+                    {"macro that sends at once", click("CMacrosBar>item:[0] M0"), false}};
+        case Ways::Beacon:
+            return {{"beacon", [this] {
+                         // Clicked once the window manager has given the dialog the keyboard.
+                         return ChooseMenu(BrevioProbe(), QStringLiteral("Tx > Beacon")) &&
+                                WaitFor([&] { return Ask(QStringLiteral("modal")).startsWith(QLatin1String("CBeaconDlg|")); }) &&
+                                WaitFor([&] {
+                                    return Ask(QStringLiteral("focus")).section(QLatin1Char('|'), 2, 2).startsWith(QLatin1String("Beacon"));
+                                }) &&
+                                ClickOn(BrevioProbe(), QStringLiteral("button:Start"));
+                     }, false}};
+        case Ways::SuperBrowser:
+            return {{"Super Browser F1", [this] {
+                         return OpenSuperBrowser() && FocusOn(BrevioProbe(), kBrowserTx) &&
+                                Input().Type(QStringLiteral("cq")) && Input().Key(QStringLiteral("F1"));
+                     }, true}};
+        }
+        return {};
+    }
+};
 
 } // namespace
 
 TEST_P(Refused, NothingKeysTheRadioAndTheProgramSaysWhy)
 {
-    const bool failedInput = GetParam();
+    const bool failedInput = GetParam().failedInput;
     StartBoth(failedInput);
     if (HasFatalFailure())
         return;
@@ -113,38 +177,8 @@ TEST_P(Refused, NothingKeysTheRadioAndTheProgramSaysWhy)
     if (HasFatalFailure())
         return;
 
-    const auto key = [this](const char* name) {
-        return [this, name] { return FocusOn(BrevioProbe(), kTx) && Input().Key(QLatin1String(name)); };
-    };
-    const auto menu = [this](const char* path) {
-        return [this, path] { return ChooseMenu(BrevioProbe(), QLatin1String(path)); };
-    };
-    const auto click = [this](const char* target) {
-        return [this, target] { return ClickOn(BrevioProbe(), QLatin1String(target)); };
-    };
-    const Start starts[] = {
-        {"F1", key("F1"), false},
-        {"F2", key("F2"), false},
-        {"Tx > Transmit", menu("Tx > Transmit"), false},
-        {"Tx > Transmit with Autostop", menu("Tx > Transmit with Autostop"), false},
-        {"Tx entry of the macros bar", click("CMacrosBar>item:Tx"), false},
-        {"macro that sends at once", click("CMacrosBar>item:[0] M0"), false},
-        {"beacon", [this] {
-             // Clicked once the window manager has given the dialog the keyboard.
-             return ChooseMenu(BrevioProbe(), QStringLiteral("Tx > Beacon")) &&
-                    WaitFor([&] { return Ask(QStringLiteral("modal")).startsWith(QLatin1String("CBeaconDlg|")); }) &&
-                    WaitFor([&] {
-                        return Ask(QStringLiteral("focus")).section(QLatin1Char('|'), 2, 2).startsWith(QLatin1String("Beacon"));
-                    }) &&
-                    ClickOn(BrevioProbe(), QStringLiteral("button:Start"));
-         }, false},
-        {"Super Browser F1", [this] {
-             return OpenSuperBrowser() && FocusOn(BrevioProbe(), kBrowserTx) && Input().Type(QStringLiteral("cq")) &&
-                    Input().Key(QStringLiteral("F1"));
-         }, true},
-    };
     const int ons = Count(kPttOn);
-    for (const Start& start : starts) {
+    for (const Start& start : Starts(GetParam().ways)) {
         SCOPED_TRACE(start.name);
         const int told = Logged(why);
         ASSERT_TRUE(start.act()) << Input().ErrorText().toStdString();
@@ -170,7 +204,7 @@ TEST_P(Refused, NothingKeysTheRadioAndTheProgramSaysWhy)
         }
     }
     EXPECT_EQ(ProbeClient::Field(State(), QStringLiteral("sent")), QStringLiteral("0")) << "nothing handed on";
-    if (failedInput)
+    if (failedInput || GetParam().ways != Ways::Keys)
         return;
 
     // The card started again, F1 keys the radio and Escape unkeys it.
@@ -187,7 +221,8 @@ TEST_P(Refused, NothingKeysTheRadioAndTheProgramSaysWhy)
     EXPECT_EQ(Count(kPttOff), offs + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Causes, Refused, ::testing::Bool(), CauseName);
+INSTANTIATE_TEST_SUITE_P(Causes, Refused, ::testing::ValuesIn(kRefusals),
+                         [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
 // The card stopped (Soundcard > Start) during an over: the over ends and the
 // radio is unkeyed; with the card stopped F1 and F2 key nothing, and Escape

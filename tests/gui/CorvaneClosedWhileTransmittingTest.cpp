@@ -202,7 +202,10 @@ TEST_P(CorvaneClosedWhileTransmitting, BrevioStopsSaysWhyAndKeysTheRadioAgainOnl
     FocusTxPane();
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(Input().Type(kLongText)) << Input().ErrorText().toStdString();
+    // Pasted: typed, its 160 keys cost a loaded machine more than the rest
+    // of the case before anything is sent.
+    ASSERT_TRUE(TheClipboard().Hold(kLongText)) << TheClipboard().ErrorText().toStdString();
+    ASSERT_TRUE(Input().Key(QStringLiteral("ctrl+v")));
     ASSERT_TRUE(WaitFor([&] { return TxText() == kLongText; })) << TxText().toStdString();
     ASSERT_TRUE(Input().Key(QStringLiteral("F1")));
     ASSERT_TRUE(WaitFor([&] { return Transmitting() && RadioKeyed(); })) << State().toStdString();

@@ -150,20 +150,28 @@ protected:
         }
         return true;
     }
-    // Shown and framed by the window manager; its client rectangle.
+    // Shown and framed by the window manager; its client rectangle, read
+    // once the X server has it on the screen. The program counts a window
+    // shown, and the window manager tells its frame, before the window is
+    // mapped: a rectangle read then is where the window waits off the
+    // screen, not where the operator first sees it.
     std::optional<QRect> Opened(const Remembered& w, QMargins* frame)
     {
         std::optional<Window> shown;
-        qulonglong window = 0;
         const bool framed = WaitFor([&] {
             shown = Find(QLatin1String(w.cls));
             if (!shown)
                 return false;
+            qulonglong window = 0;
+            // Only windows the X server shows (viewable).
             for (qulonglong candidate : Input().Windows(Pid()))
                 // The probe's answer writes a title's ';' as ','.
                 if (Input().Title(candidate).replace(QLatin1Char(';'), QLatin1Char(',')) == shown->title)
                     window = candidate;
-            return window && !(*frame = Input().FrameExtents(window)).isNull();
+            if (!window || (*frame = Input().FrameExtents(window)).isNull())
+                return false;
+            shown = Find(QLatin1String(w.cls));
+            return shown.has_value();
         });
         if (!framed) {
             ADD_FAILURE() << w.cls << " does not show framed by the window manager: "

@@ -182,7 +182,13 @@ TEST_F(ProgramDisplay, PaletteEditorOpensFromTheMenuTheKeyTheToolbarAndTheCanvas
     } routes[] = {
         {"Tools menu", [&] { menu->trigger(); }},
         {"Alt+P", [&] { emit altP->activated(); }},
-        {"toolbar", [&] { button->trigger(); }},
+        // The setting bars bring their buttons up to date every 250 ms: the
+        // operator clicks the button once it shows enabled.
+        {"toolbar",
+         [&] {
+             ASSERT_TRUE(QTest::qWaitFor([&] { return button->isEnabled(); }, 5000)) << "the button stays greyed";
+             button->trigger();
+         }},
         {"canvas menu", [&] { canvas->OnCommand(CDisplayCanvas::ID_PALETTE_EDITOR); }},
     };
     for (const auto& r : routes) {
@@ -235,7 +241,8 @@ double ColumnBrightness(const QImage& image, int x, int rows)
 
 TEST_F(ProgramDisplay, RealEngineShowsBothSignalsOfAWaveFileAsTraces)
 {
-    qputenv("PSKMODEM117_FILE_SPEED", "6");
+    // Four seconds of playing: time for rows to be drawn while the signals last.
+    qputenv("PSKMODEM117_FILE_SPEED", "2");
     CurrentSettings().SetDisplaySpectrum(1);
     CDisplayCanvas* canvas = Start(DSP_LIBRARY_REAL);
     ASSERT_NE(canvas, nullptr);
@@ -262,27 +269,20 @@ TEST_F(ProgramDisplay, RealEngineShowsBothSignalsOfAWaveFileAsTraces)
     fnStopSoundCard();
     frame->StartSoundcard();
 
-    // Until the engine reports the end of the input file.
-    QElapsedTimer timer;
-    timer.start();
-    while (!frame->IsStatusSeen(4) && timer.elapsed() < 20000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(frame->IsStatusSeen(4));
-    const QImage* picture = canvas->GetFrame();
-    ASSERT_NE(picture, nullptr);
-
-    // Rows of waterfall history above the spectrum strip.
-    const int rows = std::min(20, picture->height() * 65 / 100 - 1);
-    ASSERT_GT(rows, 5);
-    const CBinMap& map = canvas->GetBinMap();
+    // Looked at while the file plays. Each row shows the spectrum of the
+    // moment it is drawn, and once the file has ended the engine goes on
+    // with silence: on a busy machine the rows drawn after the end pushed
+    // the traces out of sight before a look taken then.
     auto columnOf = [&](int f) {
+        const CBinMap& map = canvas->GetBinMap();
         const unsigned bin = unsigned(f * 2048 / 8000);
         for (int i = 0; i < map.size(); ++i)
             if (map[i] >= bin)
                 return i;
         return map.size() - 1;
     };
+    const QImage* picture = nullptr;
+    int rows = 0;
     auto peakNear = [&](int f) {
         double best = 0;
         for (int x = columnOf(f) - 4; x <= columnOf(f) + 4; ++x)
@@ -296,6 +296,10 @@ TEST_F(ProgramDisplay, RealEngineShowsBothSignalsOfAWaveFileAsTraces)
         picture = canvas->GetFrame();
         if (!picture)
             return false;
+        // Rows of waterfall history above the spectrum strip.
+        rows = std::min(20, picture->height() * 65 / 100 - 1);
+        if (rows <= 5)
+            return false;
         quiet = std::max({ColumnBrightness(*picture, columnOf(600), rows),
                           ColumnBrightness(*picture, columnOf(1600), rows),
                           ColumnBrightness(*picture, columnOf(2700), rows)});
@@ -303,10 +307,12 @@ TEST_F(ProgramDisplay, RealEngineShowsBothSignalsOfAWaveFileAsTraces)
         second = peakNear(2200);
         return first > quiet + 150 && second > quiet + 150;
     };
-    // The engine's last blocks may still wait to be drawn on a busy machine.
-    timer.restart();
-    while (!look() && timer.elapsed() < 10000)
+    QElapsedTimer timer;
+    timer.start();
+    bool seen = false;
+    while (!(seen = look()) && !frame->IsStatusSeen(4) && timer.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(seen || frame->IsStatusSeen(4)) << "the file did not end";
     EXPECT_GT(first, quiet + 150) << "1000 Hz " << first << " against " << quiet;
     EXPECT_GT(second, quiet + 150) << "2200 Hz " << second << " against " << quiet;
 

@@ -18,6 +18,7 @@
 #include "shared/ui/BarMeter.h"
 #include "shared/ui/OwnListCtrl.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestEnvironment.h"
 #include "OrganiserTestSupport.h"
 
 #include <QCoreApplication>
@@ -230,7 +231,7 @@ TEST(DxPageParser, HandsBackOnlyTheNewestPageOnItsOwnThread)
     EXPECT_TRUE(parser.IsParsing());
     // The older page, cut first on the one thread, was posted first: it has
     // come (or not) before the newer one.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !parser.IsParsing(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !parser.IsParsing(); }, testsupport::longestWaitMs()));
     ASSERT_EQ(got.size(), 1);
     EXPECT_EQ(got[0].parsed.strCaption, "Newer");
     EXPECT_EQ(got[0].parsed.spots.size(), 1);
@@ -245,7 +246,7 @@ TEST(DxPageParser, HandsBackOnlyTheNewestPageOnItsOwnThread)
                 parser.Drop();
         });
         parser.Parse({"<H4>Dropped</H4>"});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return dropped; }, 5000)) << "the page never came";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dropped; }, testsupport::longestWaitMs())) << "the page never came";
     }
     EXPECT_FALSE(parser.IsParsing());
     EXPECT_EQ(got.size(), 1) << "the dropped page was handed back";
@@ -327,7 +328,7 @@ protected:
     {
         dialog->OnRefresh();
         dialog->OnTimerTick();
-        return QTest::qWaitFor([&] { return dialog->GetCountdown() == 0; }, 5000);
+        return QTest::qWaitFor([&] { return dialog->GetCountdown() == 0; }, testsupport::longestWaitMs());
     }
     QStringList rowTexts(int row) const
     {
@@ -346,7 +347,7 @@ protected:
         PageReceiver marker;
         worker.QueueRequest(CRequestWorker::REQUEST_WEB_PAGE, &marker, 0, server.url(QStringLiteral("/marker")));
         ++markers;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return marker.finished; }, 5000)) << "the worker serves nothing";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return marker.finished; }, testsupport::longestWaitMs())) << "the worker serves nothing";
         return requests();
     }
     // What the window had the server asked so far.
@@ -477,7 +478,7 @@ TEST_F(DxWindow, ARefreshDoesNotWaitBehindAPageThatTrickles)
     open();
     ASSERT_EQ(dialog->Pages()->currentItem()->text(), "25 DX");
     dialog->OnRefresh();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests() == 1; }, testsupport::longestWaitMs()));
     dialog->Pages()->setCurrentRow(13);  // 14MHz; updates are off, so nothing is fetched yet
     ASSERT_TRUE(fetchAndWait());
     EXPECT_EQ(dialog->windowTitle(), "DX spots on all bands");
@@ -605,7 +606,7 @@ TEST_F(DxWindow, UpdatesCountDownAndFetchAgainAtTheInterval)
     ASSERT_EQ(dialog->GetInterval(), 12);
     dialog->UpdatesButton()->Click();  // down: refreshes at once
     ASSERT_TRUE(dialog->IsUpdating());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->Spots()->GetItemCount() == 3; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->Spots()->GetItemCount() == 3; }, testsupport::longestWaitMs()));
     EXPECT_TRUE(dialog->IsTimerRunning());
     EXPECT_EQ(dialog->Meter()->GetUpper(), 12);
     const int fetched = requests();
@@ -617,7 +618,7 @@ TEST_F(DxWindow, UpdatesCountDownAndFetchAgainAtTheInterval)
     EXPECT_EQ(requestsServed(), fetched) << "fetched before the interval";
     dialog->OnTimerTick();  // the interval is reached
     EXPECT_FALSE(dialog->IsTimerRunning()) << "no timer while a fetch is out";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return requests() == fetched + 1 && dialog->IsTimerRunning(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requests() == fetched + 1 && dialog->IsTimerRunning(); }, testsupport::longestWaitMs()));
     EXPECT_EQ(dialog->GetCountdown(), 0) << "every result restarts the countdown";
 
     // A hidden window keeps counting but fetches only when shown again.
@@ -627,7 +628,7 @@ TEST_F(DxWindow, UpdatesCountDownAndFetchAgainAtTheInterval)
     EXPECT_EQ(requestsServed(), fetched + 1);
     dialog->show();
     dialog->OnTimerTick();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return requests() == fetched + 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requests() == fetched + 2; }, testsupport::longestWaitMs()));
 
     // Closing puts the button up and stops the updates.
     dialog->close();
@@ -686,7 +687,7 @@ TEST_F(DxWindow, WithoutAServerStartAsksForOneAndStoresIt)
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(GetRegistry().GetString(CDxClusterDialog::HostValueName()), host);
     EXPECT_TRUE(dialog->IsUpdating());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->Spots()->GetItemCount() == 3; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->Spots()->GetItemCount() == 3; }, testsupport::longestWaitMs()));
     EXPECT_EQ(dialog->windowTitle(), "DX spots on all bands");
     EXPECT_EQ(requests(), 1);
 
@@ -744,7 +745,7 @@ TEST_F(DxWindow, AHomePageThatCannotBeOpenedIsReported)
     testsupport::prompter().clear();
     open();
     dialog->OnHomePage();
-    const bool reported = QTest::qWaitFor([] { return !testsupport::prompter().m_boxes.isEmpty(); }, 5000);
+    const bool reported = QTest::qWaitFor([] { return !testsupport::prompter().m_boxes.isEmpty(); }, testsupport::longestWaitMs());
     qputenv("PATH", path);
     ASSERT_TRUE(reported) << "the failure went unsaid";
     const QString host = GetRegistry().GetString(CDxClusterDialog::HostValueName());
