@@ -497,9 +497,13 @@ void PskReceiver::checkFalseLock(bool present)
     const double a = lineMag(best - 1), c = lineMag(best + 1);
     const double denom = a - 2 * line + c;
     const double frac = denom != 0 ? 0.5 * (a - c) / denom : 0;
-    double f = m_frequency + (best + frac) * binHz / 2;
-    if (m_afcLimit < 3000)
-        f = std::clamp(f, m_setFrequency - m_afcLimit, m_setFrequency + m_afcLimit);
+    const double f = m_frequency + (best + frac) * binHz / 2;
+    // A signal beyond the AFC's limit is not the channel's to take (the
+    // browser's channels, held within 10 Hz, never walk that far).
+    if (m_afcLimit < 3000 && std::abs(f - m_setFrequency) > m_afcLimit) {
+        m_lineVotes = 0;
+        return;
+    }
     retune(f);
     m_lineVotes = 0;
     m_lineMisses = 0;

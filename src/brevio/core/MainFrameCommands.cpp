@@ -319,7 +319,7 @@ void CMainFrame::UpdateToolbarCommandStates()
     // key its command as it is pressed, while every command's state asked
     // four times a second was most of what the program did at rest.
     for (QToolBar* bar : findChildren<QToolBar*>()) {
-        if (!bar->isVisible() || bar == m_pRadioBar)
+        if (bar->isHidden() || bar == m_pRadioBar)
             continue;
         for (QAction* a : bar->actions()) {
             const int id = m_commands.key(a, 0);
@@ -337,7 +337,7 @@ void CMainFrame::UpdateRadioBarStates()
 {
     // The radio toolbar's buttons: off while no radio program is linked, and
     // pressed while the switch they toggle is on.
-    if (m_pRadioBar && m_pRadioBar->isVisible()) {
+    if (m_pRadioBar) {
         for (QAction* a : m_pRadioBar->actions()) {
             const int id = a->data().toInt();
             if (id == 0)
