@@ -19,6 +19,8 @@
 
 #include "ChannelSimulator.h"
 
+#include <sndfile.h>
+
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -172,6 +174,20 @@ std::vector<std::string> Receive(const std::string& path, const std::vector<Chan
     return texts;
 }
 
+// As float samples: the band reaches the engine exactly as it was made.
+bool WriteFloatWave(const std::string& path, const std::vector<float>& samples)
+{
+    SF_INFO info{};
+    info.samplerate = 8000;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (!f)
+        return false;
+    const bool whole = sf_writef_float(f, samples.data(), sf_count_t(samples.size())) == sf_count_t(samples.size());
+    return sf_close(f) == 0 && whole;
+}
+
 int Count(const std::string& text, const std::string& over)
 {
     int n = 0;
@@ -199,10 +215,9 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(folder);
     const auto began = std::chrono::steady_clock::now();
     const Band band = MakeBand();
-    std::string error;
     const std::string minutePath = folder + "/minute.wav";
-    if (!pskchannelsim::writeWave(minutePath, band.minute, 8000.0, &error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+    if (!WriteFloatWave(minutePath, band.minute)) {
+        std::fprintf(stderr, "cannot write %s\n", minutePath.c_str());
         return 1;
     }
     // The reference: one minute, each station on a channel tuned on it (AFC
@@ -216,8 +231,8 @@ int main(int argc, char** argv)
     for (int m = 0; m < minutes; ++m)
         hour.insert(hour.end(), band.minute.begin(), band.minute.end());
     const std::string hourPath = folder + "/hour.wav";
-    if (!pskchannelsim::writeWave(hourPath, hour, 8000.0, &error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+    if (!WriteFloatWave(hourPath, hour)) {
+        std::fprintf(stderr, "cannot write %s\n", hourPath.c_str());
         return 1;
     }
     hour.clear();
