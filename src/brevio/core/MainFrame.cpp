@@ -410,10 +410,15 @@ int CMainFrame::TimerInterval(int nId) const
 void CMainFrame::OnTimer(int nId)
 {
     switch (nId) {
-    case 101:
+    case 101: {
         KillTimer(101);
-        m_bDataFlowing = false;
+        const qint64 nLeft = m_lastSpectrum.isValid() ? kDataFlowingMs - m_lastSpectrum.elapsed() : 0;
+        if (nLeft > 0)
+            SetTimer(101, int(nLeft), true);
+        else
+            m_bDataFlowing = false;
         break;
+    }
     case 102:
         // Not while the connection of a lost link still owes answers (the
         // PTT-off of the over its loss ended, and what that asks next): the

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QMainWindow>
+#include <QHash>
 #include <QMap>
 #include <QSet>
 #include <QPointer>
@@ -304,6 +305,7 @@ private:
     bool HandleRegistered(CRegisteredEvent* e);
     void PumpEcho(CTxTextWindow* pTx, bool bAutoStop);
     void BuildMenus();
+    void RegisterCommand(int nCommand, QAction* action);
     QAction* AddCommand(QMenu* menu, int nCommand, const QString& strText, bool bCheckable = false);
     void BuildFavouritesMenu();
     void BuildAccelerators();
@@ -411,6 +413,7 @@ private:
     QMap<int, QPointer<QWidget>> m_toolWindows;
 
     QMap<int, QAction*> m_commands;
+    QHash<const QAction*, int> m_commandIds;  // the other way round, for the toolbars' 250 ms update
     // The Tx, Rx and Edit items that only a channel window carries out.
     QSet<int> m_channelCommands;
     CMenuAccelerators m_accelerators;
@@ -454,6 +457,8 @@ private:
     CFullScreenPlacement m_fullScreenPlacement;  // the frame before full screen
     bool m_bTransmitting = false;
     bool m_bDataFlowing = false;
+    static constexpr int kDataFlowingMs = 500;
+    QElapsedTimer m_lastSpectrum;  // since the latest spectrum block
     CFormRx* m_pFormRx[4] = {};
     int m_nTxChannel = 0;
     char m_szCWId[1024] = {};
