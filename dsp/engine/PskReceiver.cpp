@@ -121,6 +121,10 @@ void PskReceiver::startAfresh()
     m_fitSymbols = 0;
     m_turnVotes = 0;
     m_turnVoted = 0;
+    m_lineChecks = 0;
+    m_lineVoted = 0;
+    m_lineVotes = 0;
+    m_lineMisses = 0;
     m_varicode.reset();
     m_inCharacter = false;
     m_lastBitZero = false;
@@ -332,6 +336,7 @@ void PskReceiver::symbol(cfloat s, RxEvents& events)
     ++m_symbolCount;
     const cfloat d = m_mode.lsb ? std::conj(z) : z;
     if (!m_mode.qpsk) {
+        checkFalseLock(present);
         deliver(d.real() > 0 ? 1 : 0, m_symbolCount - 1, now, events);
         return;
     }
@@ -431,6 +436,112 @@ void PskReceiver::checkRotation(cfloat d, float scale)
     m_afcCount = 0;
 }
 
+void PskReceiver::checkFalseLock(bool present)
+{
+    // A BPSK channel half the symbol rate off sees every phase change
+    // turned by half a turn, which still sits on the constellation: the
+    // level says locked, the squelch opens, the timing loop holds, neither
+    // AFC moves it (the fine AFC even walks a channel a few hertz beside
+    // that point into it), and the decoder reads every bit inverted
+    // (nothing, or junk) until the signal fades. A channel gets there when
+    // it was tuned beside a station (a click on the waterfall, a peak of
+    // its idle reversals) or when its AFC wandered while the station was
+    // silent. The squared signal tells: its line sits at twice the offset,
+    // a symbol rate from the middle, where a true lock has only the
+    // transitions' sidebands, far weaker than its line in the middle.
+    if (m_afcLimit <= 0 || m_quality < 0.3 || !present || m_historyCount < kCoarseWindow) {
+        m_lineChecks = 0;
+        m_lineVotes = 0;
+        m_lineMisses = 0;
+        return;
+    }
+    // Every half window, so that an over's first reversals are still
+    // running when the channel moves.
+    if (++m_lineChecks < kCoarseWindow / kSamplesPerSymbol / 2)
+        return;
+    m_lineChecks = 0;
+    lineSpectrum(2);
+    const double binHz = m_decimatedRate / kCoarseWindow;
+    double total = 0;
+    for (int k = 0; k < kCoarseWindow; ++k)
+        total += lineMag(k);
+    const double mean = total / kCoarseWindow;
+    // Only about half the rate: elsewhere a channel that is locked is on its
+    // signal, and what stands out of the squared spectrum there is the
+    // product of two stronger neighbours, whose line can fall anywhere.
+    const int side = int(std::lround(m_mode.symbolRate / binHz));
+    const int near = int(std::lround(6.0 / binHz));
+    const double middle = std::max({lineMag(-1), lineMag(0), lineMag(1)});
+    int best = 0;
+    for (int k = side - near; k <= side + near; ++k)
+        for (int at : {k, -k})
+            if (best == 0 || lineMag(at) > lineMag(best))
+                best = at;
+    const double line = best != 0 ? lineMag(best) : 0;
+    // A false lock's line stands on one side alone. Lines on both sides
+    // are the two tones of the reversals that start an over a few hertz
+    // off, or the sidebands of what two neighbours make in the middle.
+    double other = 0;
+    for (int k = side - near; k <= side + near; ++k)
+        other = std::max(other, lineMag(best > 0 ? -k : k));
+    // A false lock reads two to six times the middle here, its line some
+    // forty to a hundred times the average bin; a true one well under one
+    // (a quarter on the reversals that start an over), its sidebands never
+    // above twenty-five times the average bin, but for a weak signal now
+    // and then over two.
+    if (best == 0 || line < 1.8 * middle || line < 20 * mean || line < 2 * other) {
+        // One check in between that does not see it keeps the count.
+        if (++m_lineMisses > 1)
+            m_lineVotes = 0;
+        return;
+    }
+    // At once when plain, else on two checks on the same line.
+    if (std::abs(best - m_lineVoted) > 2)
+        m_lineVotes = 0;
+    m_lineVoted = best;
+    m_lineMisses = 0;
+    const bool plain = line >= 3 * middle && line >= 40 * mean;
+    if (++m_lineVotes < 2 && !plain)
+        return;
+    // The signal sits at half the line's frequency.
+    const double a = lineMag(best - 1), c = lineMag(best + 1);
+    const double denom = a - 2 * line + c;
+    const double frac = denom != 0 ? 0.5 * (a - c) / denom : 0;
+    const double f = m_frequency + (best + frac) * binHz / 2;
+    // A signal beyond the AFC's limit is not the channel's to take (the
+    // browser's channels, held within 10 Hz, never walk that far).
+    if (m_afcLimit < 3000 && std::abs(f - m_setFrequency) > m_afcLimit) {
+        m_lineVotes = 0;
+        return;
+    }
+    retune(f);
+    m_lineVotes = 0;
+    m_lineMisses = 0;
+    m_afcSum = 0;
+    m_afcWeight = 0;
+    m_afcCount = 0;
+    m_lastCoarse = 1e9;
+}
+
+void PskReceiver::lineSpectrum(int power)
+{
+    for (int i = 0; i < kCoarseWindow; ++i) {
+        cfloat v = m_history[(m_historyCount - kCoarseWindow + i) % kHistory];
+        cfloat r = v * v;
+        if (power == 4)
+            r *= r;
+        m_fftIn[i][0] = r.real();
+        m_fftIn[i][1] = r.imag();
+    }
+    fftwf_execute_dft(Fft::complexPlan(kCoarseWindow), m_fftIn.data(), m_fftOut.data());
+}
+
+double PskReceiver::lineMag(int k) const
+{
+    const int i = ((k % kCoarseWindow) + kCoarseWindow) % kCoarseWindow;
+    return double(m_fftOut[i][0]) * m_fftOut[i][0] + double(m_fftOut[i][1]) * m_fftOut[i][1];
+}
+
 double PskReceiver::sidePower(double hz) const
 {
     // The baseband history moved by hz and summed over a symbol: a sum that
@@ -462,22 +573,11 @@ void PskReceiver::coarseAfc()
     if (m_afcLimit <= 0 || m_quality > 0.3 || m_historyCount < kCoarseWindow)
         return;
     const int power = m_mode.qpsk ? 4 : 2;
-    for (int i = 0; i < kCoarseWindow; ++i) {
-        cfloat v = m_history[(m_historyCount - kCoarseWindow + i) % kHistory];
-        cfloat r = v * v;
-        if (power == 4)
-            r *= r;
-        m_fftIn[i][0] = r.real();
-        m_fftIn[i][1] = r.imag();
-    }
-    fftwf_execute_dft(Fft::complexPlan(kCoarseWindow), m_fftIn.data(), m_fftOut.data());
+    lineSpectrum(power);
     const double binHz = m_decimatedRate / kCoarseWindow;
     const double reach = std::min(double(power) * m_afcLimit, 0.45 * m_decimatedRate);
     const int maxBin = int(reach / binHz);
-    auto mag = [&](int k) {
-        const int i = (k + kCoarseWindow) % kCoarseWindow;
-        return double(m_fftOut[i][0]) * m_fftOut[i][0] + double(m_fftOut[i][1]) * m_fftOut[i][1];
-    };
+    auto mag = [&](int k) { return lineMag(k); };
     double total = 0;
     for (int k = 0; k < kCoarseWindow; ++k)
         total += mag(k);

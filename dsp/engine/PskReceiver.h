@@ -64,6 +64,11 @@ private:
     int levelAt(long symbol) const;
     void coarseAfc();
     void checkRotation(cfloat d, float scale);
+    void checkFalseLock(bool present);
+    // The squared (power 2) or fourth-power baseband of the last
+    // kCoarseWindow samples, as a spectrum; lineMag(k) is its bin k.
+    void lineSpectrum(int power);
+    double lineMag(int k) const;
     double sidePower(double hz) const;
     void retune(double hz);
 
@@ -95,6 +100,13 @@ private:
     // How well each fits the code tells such a false lock from a true one.
     std::array<ViterbiDecoder, 3> m_turned{ViterbiDecoder(8), ViterbiDecoder(8), ViterbiDecoder(8)};
     std::array<double, 4> m_fit{}; // the decoder in use, then the turned ones
+    // BPSK only: symbols since the last false-lock check, the bin of the
+    // squared spectrum where the last checks found the line, how many
+    // checks found it there, and how many since did not.
+    int m_lineChecks = 0;
+    int m_lineVoted = 0;
+    int m_lineVotes = 0;
+    int m_lineMisses = 0;
     int m_fitSymbols = 0;
     int m_turnVotes = 0;
     int m_turnVoted = 0;

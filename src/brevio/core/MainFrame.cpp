@@ -265,7 +265,7 @@ bool CMainFrame::OnCreate()
     passbandBar->SetEnabled(m_bFreqAdjust);
     // Toolbar buttons have no menu opening to bring them up to date.
     m_pCommandUpdate = new QTimer(this);
-    connect(m_pCommandUpdate, &QTimer::timeout, this, [this] { UpdateCommandStates(); });
+    connect(m_pCommandUpdate, &QTimer::timeout, this, [this] { UpdateToolbarCommandStates(); });
     m_pCommandUpdate->start(250);
     return true;
 }
@@ -410,10 +410,15 @@ int CMainFrame::TimerInterval(int nId) const
 void CMainFrame::OnTimer(int nId)
 {
     switch (nId) {
-    case 101:
+    case 101: {
         KillTimer(101);
-        m_bDataFlowing = false;
+        const qint64 nLeft = m_lastSpectrum.isValid() ? kDataFlowingMs - m_lastSpectrum.elapsed() : 0;
+        if (nLeft > 0)
+            SetTimer(101, int(nLeft), true);
+        else
+            m_bDataFlowing = false;
         break;
+    }
     case 102:
         // Not while the connection of a lost link still owes answers (the
         // PTT-off of the over its loss ended, and what that asks next): the

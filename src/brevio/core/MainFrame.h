@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QMainWindow>
+#include <QHash>
 #include <QMap>
 #include <QSet>
 #include <QPointer>
@@ -239,8 +240,10 @@ public:
     bool IsCommandEnabled(int nCommand);
     bool IsCommandChecked(int nCommand);
     // Brings every menu item and toolbar button of the frame up to the state
-    // of its command; runs as a menu opens and, for the bars, every 250 ms.
+    // of its command; runs as a menu opens or a key is pressed.
     void UpdateCommandStates();
+    // The buttons of the bars that show, every 250 ms.
+    void UpdateToolbarCommandStates();
     void UpdateStatusPanes();
     QString GetPaneText(int nPane) const;
     bool IsPaneEnabled(int nPane) const;
@@ -293,6 +296,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    void UpdateRadioBarStates();
     void OnChildActivated(QMdiSubWindow* pChild);
     // Bars left floating come back on the screen and above the main window.
     void BringFloatingBarsForward();
@@ -317,6 +321,7 @@ private:
     bool HandleRegistered(CRegisteredEvent* e);
     void PumpEcho(CTxTextWindow* pTx, bool bAutoStop);
     void BuildMenus();
+    void RegisterCommand(int nCommand, QAction* action);
     QAction* AddCommand(QMenu* menu, int nCommand, const QString& strText, bool bCheckable = false);
     void BuildFavouritesMenu();
     void BuildAccelerators();
@@ -467,6 +472,7 @@ private:
     QMap<int, QPointer<QWidget>> m_toolWindows;
 
     QMap<int, QAction*> m_commands;
+    QHash<const QAction*, int> m_commandIds;  // the other way round, for the toolbars' 250 ms update
     // The Tx, Rx and Edit items that only a channel window carries out.
     QSet<int> m_channelCommands;
     CMenuAccelerators m_accelerators;
@@ -512,6 +518,8 @@ private:
     CFullScreenPlacement m_fullScreenPlacement;  // the frame before full screen
     bool m_bTransmitting = false;
     bool m_bDataFlowing = false;
+    static constexpr int kDataFlowingMs = 500;
+    QElapsedTimer m_lastSpectrum;  // since the latest spectrum block
     CFormRx* m_pFormRx[4] = {};
     int m_nTxChannel = 0;
     char m_szCWId[1024] = {};

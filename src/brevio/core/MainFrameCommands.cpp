@@ -102,6 +102,14 @@ const BarToggle kBarToggles[] = {
 };
 } // namespace
 
+void CMainFrame::RegisterCommand(int nCommand, QAction* action)
+{
+    if (QAction* previous = m_commands.value(nCommand))
+        m_commandIds.remove(previous);
+    m_commands.insert(nCommand, action);
+    m_commandIds.insert(action, nCommand);
+}
+
 QAction* CMainFrame::AddCommand(QMenu* menu, int nCommand, const QString& strText, bool bCheckable)
 {
     QAction* action = menu->addAction(strText);
@@ -109,7 +117,7 @@ QAction* CMainFrame::AddCommand(QMenu* menu, int nCommand, const QString& strTex
     action->setProperty("commandId", nCommand);
     action->setCheckable(bCheckable);
     connect(action, &QAction::triggered, this, [this, nCommand] { OnCommand(nCommand); });
-    m_commands.insert(nCommand, action);
+    RegisterCommand(nCommand, action);
     return action;
 }
 
@@ -238,7 +246,7 @@ void CMainFrame::BuildMenus()
         a->setData(id);
         const int command = id;
         connect(a, &QAction::triggered, this, [this, command] { OnCommand(command); });
-        m_commands.insert(id, a);
+        RegisterCommand(id, a);
         // The display and waterfall-data buttons sit on their setting bars.
         const bool onSettingBar = (id >= 33329 && id <= 33331) || id == 33512 || id == 33551 || id == 33554;
         const int barId = id == 137 ? 59432 : id == 33572 ? 59434 : 59392;
@@ -310,6 +318,31 @@ void CMainFrame::UpdateCommandStates()
         if (it.value()->isCheckable())
             it.value()->setChecked(IsCommandChecked(it.key()));
     }
+    UpdateRadioBarStates();
+}
+
+void CMainFrame::UpdateToolbarCommandStates()
+{
+    // Only what shows: a menu brings its items up to date as it opens and a
+    // key its command as it is pressed, while every command's state asked
+    // four times a second was most of what the program did at rest.
+    for (QToolBar* bar : std::as_const(m_toolBars)) {
+        if (bar->isHidden() || bar == m_pRadioBar)
+            continue;
+        for (QAction* a : bar->actions()) {
+            const int id = m_commandIds.value(a, 0);
+            if (id == 0)
+                continue;
+            a->setEnabled(IsCommandEnabled(id));
+            if (a->isCheckable())
+                a->setChecked(IsCommandChecked(id));
+        }
+    }
+    UpdateRadioBarStates();
+}
+
+void CMainFrame::UpdateRadioBarStates()
+{
     // The radio toolbar's buttons: off while no radio program is linked, and
     // pressed while the switch they toggle is on.
     if (m_pRadioBar) {
@@ -347,8 +380,10 @@ void CMainFrame::BuildFavouritesMenu()
     const QList<QAction*> actions = m_pFavouritesMenu->actions();
     for (int i = 1; i < actions.size(); ++i) {
         const int id = actions[i]->data().toInt();
-        if (FavouriteIndex(id) >= 0)
+        if (FavouriteIndex(id) >= 0) {
+            m_commandIds.remove(m_commands.value(id));
             m_commands.remove(id);
+        }
         m_pFavouritesMenu->removeAction(actions[i]);
         delete actions[i];
     }

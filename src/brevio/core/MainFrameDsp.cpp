@@ -109,8 +109,13 @@ void CMainFrame::HandleDspEvent(const CDspEvent& e)
 
 void CMainFrame::OnFftReady()
 {
-    // 500 ms without spectrum data means the sound card has stopped.
-    SetTimer(101, 500, true);
+    // 500 ms without spectrum data means the sound card has stopped. The
+    // watch is set once and, when it comes due, set again for what is left
+    // of the 500 ms since the latest block: not stopped and started anew
+    // with each of the sixteen blocks a second.
+    m_lastSpectrum.start();
+    if (!IsTimerActive(101))
+        SetTimer(101, kDataFlowingMs, true);
     if (auto* host = dynamic_cast<IDisplayCanvasHost*>(m_pDisplayBar))
         if (m_pDisplayBar->isVisible() && host->GetCanvas())
             host->GetCanvas()->OnFFTReady();

@@ -1,6 +1,7 @@
 #include "brevio/core/TxTextWindow.h"
 
 #include "brevio/core/ChannelMenus.h"
+#include "brevio/core/ClipboardText.h"
 #include "brevio/core/Components.h"
 #include "brevio/core/MainFrame.h"
 #include "brevio/core/PSK31App.h"
@@ -201,8 +202,7 @@ bool CTxTextWindow::CanCut() const
 
 bool CTxTextWindow::CanPaste(QClipboard::Mode mode) const
 {
-    const QMimeData* data = QApplication::clipboard()->mimeData(mode);
-    return data && data->hasText() && m_sender.CanReplace(textCursor().selectionStart(), textCursor().selectionEnd());
+    return ClipboardHasText(mode) && m_sender.CanReplace(textCursor().selectionStart(), textCursor().selectionEnd());
 }
 
 void CTxTextWindow::CutSelection()
@@ -223,12 +223,14 @@ void CTxTextWindow::CutSelection()
 
 void CTxTextWindow::PasteText(QClipboard::Mode mode)
 {
-    if (!CanPaste(mode)) {
-        const QMimeData* data = QApplication::clipboard()->mimeData(mode);
-        if (data && data->hasText())
-            RefuseInSent();
-        else
-            Refuse();
+    // The clipboard as it is now, not as the command states last saw it.
+    const QMimeData* data = QApplication::clipboard()->mimeData(mode);
+    if (!data || !data->hasText()) {
+        Refuse();
+        return;
+    }
+    if (!m_sender.CanReplace(textCursor().selectionStart(), textCursor().selectionEnd())) {
+        RefuseInSent();
         return;
     }
     QTextCursor c = textCursor();

@@ -17,8 +17,10 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QRegion>
 #include <algorithm>
 
 using winapi::RectLTRB;
@@ -167,7 +169,8 @@ void CDisplayCanvas::RecalcLayout()
 
     const QRect plot = m_scale.GetPlotRect();
     m_waterfall.Create(plot.width(), plot.height());
-    m_pFrame = nullptr;
+    m_strip.Discard();
+    m_shown = Shown::Nothing;
     update();
 }
 
@@ -405,32 +408,34 @@ void CDisplayCanvas::PaintWaterfall(bool bVertical)
     const int nMinBin = CBinMap::FrequencyToBin(m_nLow);
     const int nMaxBin = CBinMap::FrequencyToBin(m_nHigh);
 
-    QImage& target = m_waterfall.BeginFrame(bVertical, s.GetDisplayBack());
+    m_waterfall.BeginFrame(bVertical, s.GetDisplayBack());
     fnSetFFTMode(s.GetFFTSmoothing(), 255, s.GetFFTMode());
     m_nPreviousResult = m_nLastResult;
     m_nLastResult = fnGetFFTData(m_buffer.data(), nMinBin, nMaxBin);
     std::array<COLORREF, 256> colours;
     for (int i = 0; i < 256; ++i)
         colours[size_t(i)] = s.GetColour(i);
-    m_waterfall.DrawLine(bVertical, m_buffer.data(), m_map, CWaterfallBitmaps::MakePalette(colours.data()));
+    m_waterfall.DrawLine(m_buffer.data(), m_map, CWaterfallRing::MakePalette(colours.data()));
 
     QRect strip;
     if (!m_bBrowserMode && s.IsDisplaySpectrum()) {
-        const int w = target.width();
-        const int h = target.height();
-        strip = CDisplayTraces::StripRect(bVertical, w, h, s.GetDisplaySpectrumHeight());
-        QPainter painter(&target);
-        painter.fillRect(strip, Qt::black);
-        if (s.IsDisplayGrid())
-            DrawGrid(painter, CDisplayTraces::StripGrid(bVertical, strip));
+        const QSize size = m_waterfall.GetSize();
+        strip = CDisplayTraces::StripRect(bVertical, size.width(), size.height(), s.GetDisplaySpectrumHeight())
+                    .intersected(QRect(QPoint(0, 0), size));
+    }
+    if (!strip.isEmpty()) {
+        const QSize size = m_waterfall.GetSize();
         const int nStrip = bVertical ? strip.width() : strip.height();
         fnSetFFTMode(s.GetFFTSmoothing(), nStrip, s.GetFFTMode());
         fnGetFFTData(m_buffer.data(), nMinBin, nMaxBin);
-        painter.setPen(QPen(QColor(0, 255, 0), 1));
-        painter.drawPolyline(CDisplayTraces::StripTrace(bVertical, m_buffer.data(), nMinBin, nMaxBin, strip, w, h));
+        m_strip.Draw(bVertical, strip, s.IsDisplayGrid() != 0,
+                     CDisplayTraces::StripTrace(bVertical, m_buffer.data(), nMinBin, nMaxBin, strip, size.width(),
+                                                size.height()));
+    } else {
+        m_strip.Discard();
     }
-    m_waterfall.EndFrame(strip);
-    ShowFrame(m_waterfall.GetShown());
+    m_waterfall.EndFrame(strip.isEmpty() ? m_waterfall.Lines() : bVertical ? strip.left() : strip.top());
+    ShowFrame(Shown::Waterfall);
 }
 
 QImage& CDisplayCanvas::Scratch()
@@ -461,7 +466,7 @@ void CDisplayCanvas::PaintSpectrum(bool bVertical)
     painter.setPen(QPen(QColor(0, 255, 0), 1));
     painter.drawPolyline(CDisplayTraces::SpectrumTrace(bVertical, m_buffer.data(), nMinBin, nMaxBin, w, h));
     painter.end();
-    ShowFrame(&scratch);
+    ShowFrame(Shown::Scratch);
 }
 
 void CDisplayCanvas::PaintRaw(bool bVertical)
@@ -482,7 +487,7 @@ void CDisplayCanvas::PaintRaw(bool bVertical)
     painter.setPen(QPen(bRed ? QColor(255, 0, 0) : QColor(255, 255, 0), 1));
     painter.drawPolyline(CDisplayTraces::RawTrace(bVertical, m_buffer.data(), nCount, w, h));
     painter.end();
-    ShowFrame(&scratch);
+    ShowFrame(Shown::Scratch);
 }
 
 void CDisplayCanvas::CheckOverload()
@@ -491,10 +496,39 @@ void CDisplayCanvas::CheckOverload()
         Services().ReduceMixerLevels(1);
 }
 
-void CDisplayCanvas::ShowFrame(const QImage* pFrame)
+void CDisplayCanvas::ShowFrame(Shown shown)
 {
-    m_pFrame = pFrame;
+    m_shown = shown;
     update(m_scale.GetPlotRect());
+}
+
+void CDisplayCanvas::DrawFrame(QPainter& painter) const
+{
+    const QPoint origin = m_scale.GetPlotRect().topLeft();
+    if (m_shown == Shown::Scratch) {
+        painter.drawImage(origin, m_scratch);
+    } else if (m_shown == Shown::Waterfall) {
+        // The waterfall where the strip does not cover it, then the strip.
+        const QRect strip = m_strip.IsShown() ? m_strip.Rect() : QRect();
+        m_waterfall.Draw(painter, origin,
+                         strip.isEmpty() ? m_waterfall.Lines() : m_waterfall.IsVertical() ? strip.left() : strip.top());
+        if (!strip.isEmpty())
+            painter.drawImage(origin + strip.topLeft(), m_strip.Image());
+    }
+}
+
+const QImage* CDisplayCanvas::GetFrame() const
+{
+    if (m_shown == Shown::Scratch)
+        return &m_scratch;
+    if (m_shown != Shown::Waterfall || !m_waterfall.HasFrame())
+        return nullptr;
+    m_frame = m_waterfall.Picture();
+    if (m_strip.IsShown()) {
+        QPainter painter(&m_frame);
+        painter.drawImage(m_strip.Rect().topLeft(), m_strip.Image());
+    }
+    return &m_frame;
 }
 
 void CDisplayCanvas::paintEvent(QPaintEvent* event)
@@ -504,9 +538,14 @@ void CDisplayCanvas::paintEvent(QPaintEvent* event)
         painter.fillRect(event->rect(), toQColor(CurrentSettings().GetDisplayBack()));
         return;
     }
-    painter.drawImage(QPoint(0, 0), m_scene, QRect(0, 0, width(), height()));
-    if (m_pFrame)
-        painter.drawImage(m_scale.GetPlotRect().topLeft(), *m_pFrame);
+    // The scene only where the frame does not cover it: a frame repaints the
+    // plot area alone, and the scene under it would be copied for nothing.
+    QRegion scene = event->region() & QRect(0, 0, width(), height());
+    if (m_shown != Shown::Nothing)
+        scene -= m_scale.GetPlotRect();
+    for (const QRect& rect : scene)
+        painter.drawImage(rect.topLeft(), m_scene, rect);
+    DrawFrame(painter);
 }
 
 QImage CDisplayCanvas::Grab() const
@@ -516,8 +555,7 @@ QImage CDisplayCanvas::Grab() const
     QPainter painter(&image);
     if (!m_scene.isNull())
         painter.drawImage(QPoint(0, 0), m_scene, QRect(0, 0, m_nWidth, m_nHeight));
-    if (m_pFrame)
-        painter.drawImage(m_scale.GetPlotRect().topLeft(), *m_pFrame);
+    DrawFrame(painter);
     return image;
 }
 

@@ -9,7 +9,8 @@
 #include "brevio/display/BinMap.h"
 #include "brevio/display/DisplayScale.h"
 #include "brevio/display/MarkerLayout.h"
-#include "brevio/display/WaterfallBitmaps.h"
+#include "brevio/display/SpectrumStrip.h"
+#include "brevio/display/WaterfallRing.h"
 #include "shared/WinTypes.h"
 
 #include <QCursor>
@@ -72,7 +73,7 @@ public:
     const CMarkerLayout& GetMarkers() const { return m_markers; }
     const CBinMap& GetBinMap() const { return m_map; }
     // The picture of the last frame (plot-area size), nullptr before one.
-    const QImage* GetFrame() const { return m_pFrame; }
+    const QImage* GetFrame() const;
     // What the window shows: the scene with the last frame over the plot area.
     QImage Grab() const;
 
@@ -125,7 +126,10 @@ private:
     void PaintRaw(bool bVertical);
     QImage& Scratch();
     void CheckOverload();
-    void ShowFrame(const QImage* pFrame);
+    enum class Shown { Nothing, Waterfall, Scratch };
+    void ShowFrame(Shown shown);
+    // The plot's picture as the last frame left it, drawn at the plot area.
+    void DrawFrame(QPainter& painter) const;
 
     bool m_bBrowserMode = false;
     int m_nLow = 0;
@@ -139,10 +143,12 @@ private:
     std::array<int, dspdisplay::kBufferSize> m_buffer{};
     int m_nLastResult = 0;
     int m_nPreviousResult = 0;
-    CWaterfallBitmaps m_waterfall;
+    CWaterfallRing m_waterfall;
+    CSpectrumStrip m_strip;
     QImage m_scratch;
     QImage m_scene;
-    const QImage* m_pFrame = nullptr;
+    Shown m_shown = Shown::Nothing;
+    mutable QImage m_frame;  // GetFrame's picture, made when asked for
     QFont m_font;
     QString m_strFont;
     bool m_bHasFont = false;

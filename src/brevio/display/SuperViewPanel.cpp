@@ -633,15 +633,22 @@ void CSuperView::AddToLogbook()
 
 void CSuperView::UpdatePanelButtons()
 {
+    // Four times a second: a button is drawn again only when its state
+    // changed (each drawing was most of what the view did at rest).
+    auto toggle = [this](int nId, uint32_t state) {
+        COXBitmapButton* button = m_buttons.value(nId);
+        if (button->GetToggleState() != state)
+            button->SetToggleState(state);
+    };
     const CMainFrame* frame = GetMainFrame();
-    m_buttons.value(IDC_FULL_SCREEN)->SetToggleState(frame && frame->IsFullScreen() ? BBST_ON : 0);
+    toggle(IDC_FULL_SCREEN, frame && frame->IsFullScreen() ? BBST_ON : 0);
     if (!m_bTxPanel)
         return;
     const bool own = IsOwnTransmission();
     const bool other = IsOtherTransmission();
-    m_buttons.value(IDC_LOCK)->SetToggleState(m_bTxLocked ? BBST_ON : 0);
+    toggle(IDC_LOCK, m_bTxLocked ? BBST_ON : 0);
     m_buttons.value(IDC_ERASE_RX)->Enable(!m_pRxWindow->document()->isEmpty());
-    m_buttons.value(IDC_TX_PANEL)->SetToggleState(BBST_ON);
+    toggle(IDC_TX_PANEL, BBST_ON);
     m_buttons.value(IDC_START_AUTOSTOP)->setDown(m_bAutoStop);
     m_buttons.value(IDC_START_AUTOSTOP)->Enable(!other);
     m_buttons.value(IDC_START)->Enable(!own && !other);

@@ -462,6 +462,30 @@ TEST(ChannelWindow, TheSentPartTakesNoEditAndCutCopiesFirst)
     EXPECT_EQ(tx->GetSentCount(), 4);
 }
 
+TEST(ChannelWindow, PasteIsOfferedExactlyWhileTheClipboardHoldsText)
+{
+    // The command states keep the clipboard's answer between its changes
+    // (asking its owner four times a second was most of the program's work
+    // at rest): each change must still show at once.
+    ChannelFixture f(2);
+    CTxTextWindow* tx = f.form->GetTxWindow();
+    f.form->ShowTxPane();
+    tx->setFocus();
+    QApplication::clipboard()->setText(QStringLiteral("abc"));
+    EXPECT_TRUE(tx->CanPaste());
+    QApplication::clipboard()->clear();
+    EXPECT_FALSE(tx->CanPaste());
+    QApplication::clipboard()->setText(QStringLiteral("de"));
+    EXPECT_TRUE(tx->CanPaste());
+    tx->PasteText();
+    EXPECT_EQ(tx->Sender().Text(), QStringLiteral("de"));
+    QApplication::clipboard()->clear();
+    EXPECT_FALSE(tx->CanPaste());
+    // Pasting reads the clipboard as it is then: nothing goes in.
+    tx->PasteText();
+    EXPECT_EQ(tx->Sender().Text(), QStringLiteral("de"));
+}
+
 TEST(ChannelWindow, CharactersPsk31CannotSendAreLeftOutAndSaid)
 {
     ChannelFixture f(2);

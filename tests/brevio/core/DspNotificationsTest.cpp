@@ -4,7 +4,9 @@
 #include "brevio/core/RxTextWindow.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTest>
+#include <algorithm>
 #include <thread>
 #include <QStatusBar>
 #include <gtest/gtest.h>
@@ -239,12 +241,36 @@ TEST(DspNotifications, FftDataMarksDataFlowingAndSettles)
     for (int i = 0; i < 100; ++i)
         f.Engine(kFft, 0, 0);
     EXPECT_FALSE(f.frame->IsSettled());
+    QElapsedTimer sinceLast;
+    sinceLast.start();
     f.Engine(kFft, 0, 0);
     EXPECT_TRUE(f.frame->IsSettled());
     EXPECT_TRUE(f.frame->IsDataFlowing());
     EXPECT_TRUE(f.frame->IsTimerActive(101));
+    // The watch come due before 500 ms have passed since the latest block
+    // waits on for the rest; then the sound card counts as stopped.
     f.frame->OnTimer(101);
-    EXPECT_FALSE(f.frame->IsDataFlowing());
+    if (sinceLast.elapsed() < 450) {
+        EXPECT_TRUE(f.frame->IsDataFlowing());
+        EXPECT_TRUE(f.frame->IsTimerActive(101));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.frame->IsDataFlowing(); }, 5000));
+    EXPECT_GE(sinceLast.elapsed(), 500);
+    EXPECT_FALSE(f.frame->IsTimerActive(101));
+
+    // Blocks that keep coming keep the data flowing past the watch's first 500 ms.
+    qint64 nLongestGap = 0;
+    QElapsedTimer gap;
+    QElapsedTimer all;
+    all.start();
+    gap.start();
+    while (all.elapsed() < 1300) {
+        nLongestGap = std::max(nLongestGap, gap.restart());
+        f.Engine(kFft, 0, 0);
+        if (nLongestGap < 450)
+            ASSERT_TRUE(f.frame->IsDataFlowing()) << all.elapsed() << " ms on";
+        QTest::qWait(60);
+    }
 }
 
 // Rewinding the sound card itself cannot be done: the status bar says why

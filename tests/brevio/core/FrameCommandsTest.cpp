@@ -40,6 +40,7 @@
 #include <QImage>
 #include <QSlider>
 #include <QTest>
+#include <QToolBar>
 #include <QUrl>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
@@ -396,6 +397,38 @@ TEST(FrameCommands, ClockButtonStepsThroughTheFourFormats)
         EXPECT_EQ(s.m_bUTC, e[0]);
         EXPECT_EQ(s.m_bDate, e[1]);
     }
+}
+
+TEST(FrameCommands, ToolbarButtonsFollowTheirCommandsWhileTheirBarShows)
+{
+    FrameFixture f;
+    QToolBar* soundcard = f.frame->GetToolBar(59427);
+    QAction* rewind = f.frame->GetCommandAction(32785);
+    QAction* start = f.frame->GetCommandAction(32771);
+    ASSERT_TRUE(soundcard && rewind && start);
+    ASSERT_TRUE(soundcard->actions().contains(rewind) && soundcard->actions().contains(start));
+    f.frame->UpdateToolbarCommandStates();
+    EXPECT_FALSE(rewind->isEnabled());
+    EXPECT_FALSE(start->isChecked());
+    // Data flowing: the update four times a second brings the buttons up to
+    // date without a menu opened or a key pressed.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            f.Engine(CMainFrame::WM_FFT_READY, 0, 0);
+            return rewind->isEnabled() && start->isChecked();
+        },
+        5000));
+    // A hidden bar's buttons are left as they are until it shows again.
+    // (Half a second without data, with two or more updates meanwhile.)
+    soundcard->hide();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.frame->IsDataFlowing(); }, 5000));
+    f.frame->UpdateToolbarCommandStates();
+    EXPECT_TRUE(rewind->isEnabled());
+    EXPECT_TRUE(start->isChecked());
+    soundcard->show();
+    f.frame->UpdateToolbarCommandStates();
+    EXPECT_FALSE(rewind->isEnabled());
+    EXPECT_FALSE(start->isChecked());
 }
 
 TEST(FrameCommands, ClippingCommandAlternatesWithTheLogarithm)

@@ -7,12 +7,16 @@
 #include "shared/FontFactory.h"
 #include "shared/RegisteredEvent.h"
 #include "brevio/display/CanvasHost.h"
+#include "brevio/display/TwoBitmapWaterfall.h"
 #include "support/TestEnvironment.h"
 
 #include <QMainWindow>
+#include <QPainter>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <array>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -63,6 +67,18 @@ int CountColour(const QImage& image, const QRect& rect, QRgb colour)
         for (int x = rect.left(); x <= rect.right(); ++x)
             n += image.pixel(x, y) == colour ? 1 : 0;
     return n;
+}
+
+// Empty when both pictures are the same pixel for pixel, else where they first differ.
+std::string FirstDifference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return "sizes differ";
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                return QString::asprintf("(%d, %d): %08x, not %08x", x, y, a.pixel(x, y), b.pixel(x, y)).toStdString();
+    return std::string();
 }
 
 } // namespace
@@ -157,6 +173,72 @@ TEST_F(DisplayCanvasTest, SpectrumStripIsDrawnOverTheWaterfallAndDoesNotScrollIn
     CurrentSettings().SetDisplayGrid(0);
     canvas->OnFFTReady();
     EXPECT_EQ(CountColour(*canvas->GetFrame(), strip, grey), 0);
+}
+
+TEST_F(DisplayCanvasTest, WaterfallFramesArePixelForPixelThoseOfTheTwoBitmapDrawing)
+{
+    // The history kept in a ring and the strip drawn on its own must show
+    // exactly what shifting the whole picture each frame showed: over frames
+    // that go round the ring, a clear, a new strip height and the strip
+    // switched off (where the history it covered comes into sight).
+    struct Case {
+        const char* name;
+        QSize size;
+        bool bBrowser;
+        COLORREF colBack;
+        bool bStrip;
+        bool bGrid;
+    };
+    const Case cases[] = {
+        {"horizontal, strip and grid", QSize(600, 200), false, RGB(0, 0, 0), true, true},
+        {"horizontal, strip without grid, light background", QSize(500, 160), false, RGB(0, 0, 80), true, false},
+        {"horizontal, no strip", QSize(400, 120), false, RGB(0, 0, 0), false, true},
+        {"vertical, strip and grid", QSize(220, 300), false, RGB(0, 0, 0), true, true},
+        {"vertical, no strip, light background", QSize(160, 260), false, RGB(30, 30, 30), false, false},
+        {"browser", QSize(130, 400), true, RGB(0, 0, 0), true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CurrentSettings().SetDisplayBack(c.colBack);
+        CurrentSettings().SetDisplaySpectrum(c.bStrip ? 1 : 0);
+        CurrentSettings().SetDisplayGrid(c.bGrid ? 1 : 0);
+        CurrentSettings().SetDisplaySpectrumHeight(35);
+        auto canvas = MakeCanvas(c.size.width(), c.size.height(), c.bBrowser);
+        const bool bVertical = canvas->IsVertical();
+        const QRect plot = canvas->GetPlotRect();
+        CTwoBitmapWaterfall before;
+        before.Create(plot.width(), plot.height());
+        std::array<COLORREF, 256> colours;
+        for (int i = 0; i < 256; ++i)
+            colours[size_t(i)] = CurrentSettings().GetColour(i);
+        const auto palette = CWaterfallRing::MakePalette(colours.data());
+        // More frames than the plot has lines where it is short, so the ring goes round.
+        const int nFrames = (bVertical ? 0 : plot.height()) + 12;
+        for (int f = 1; f <= nFrames; ++f) {
+            if (f == 5) {
+                canvas->RequestClear();
+                before.RequestClear();
+            }
+            if (f == nFrames - 6)
+                CurrentSettings().SetDisplaySpectrumHeight(20);
+            if (f == nFrames - 3)
+                CurrentSettings().SetDisplaySpectrum(0);
+            Spectrum([f](int b) { return (b * 13 + f * 29) % 256; });
+            canvas->OnFFTReady();
+            const CPSK31Settings& s = CurrentSettings();
+            before.Frame(bVertical, canvas->GetBinMap(), canvas->GetLow(), canvas->GetHigh(), s.GetDisplayBack(),
+                         palette, !c.bBrowser && s.IsDisplaySpectrum(), s.GetDisplaySpectrumHeight(),
+                         s.IsDisplayGrid() != 0, s.GetFFTSmoothing(), s.GetFFTMode());
+            const QImage* frame = canvas->GetFrame();
+            ASSERT_NE(frame, nullptr);
+            ASSERT_EQ(FirstDifference(*frame, *before.GetShown()), "") << "frame " << f;
+            // What the window paints: the scene with that frame over the plot area.
+            QImage expected = canvas->GetScene().copy(QRect(QPoint(0, 0), c.size));
+            QPainter(&expected).drawImage(plot.topLeft(), *before.GetShown());
+            ASSERT_EQ(FirstDifference(canvas->grab().toImage().convertToFormat(QImage::Format_RGB32), expected), "")
+                << "frame " << f;
+        }
+    }
 }
 
 TEST_F(DisplayCanvasTest, SpectrumModeDrawsTheTraceOnABlackGrid)

@@ -1,113 +1,130 @@
 #include "brevio/display/BinMap.h"
 #include "brevio/display/DisplayTraces.h"
-#include "brevio/display/WaterfallBitmaps.h"
+#include "brevio/display/WaterfallRing.h"
+
+#include <QPainter>
 
 #include <gtest/gtest.h>
 #include <vector>
 
 namespace {
-CWaterfallBitmaps::Palette GreyRamp()
+CWaterfallRing::Palette GreyRamp()
 {
     std::vector<COLORREF> colours(256);
     for (int i = 0; i < 256; ++i)
         colours[size_t(i)] = RGB(i, 255 - i, i / 2);
-    return CWaterfallBitmaps::MakePalette(colours.data());
+    return CWaterfallRing::MakePalette(colours.data());
 }
 } // namespace
 
-TEST(WaterfallBitmaps, VerticalFramesScrollRightWithTheHighestFrequencyOnTop)
+TEST(WaterfallRing, VerticalFramesScrollRightWithTheHighestFrequencyOnTop)
 {
     const auto palette = GreyRamp();
-    CWaterfallBitmaps bitmaps;
-    bitmaps.Create(4, 3);
-    EXPECT_EQ(bitmaps.GetShown(), nullptr);
+    CWaterfallRing ring;
+    ring.Create(4, 3);
+    EXPECT_TRUE(ring.Picture().isNull());
     CBinMap map;
     map.Build(0, 3, 4);  // four rows; the fourth falls below the bitmap
     std::vector<int> buffer(2058, 0);
 
-    for (int frame = 0; frame < 3; ++frame) {
+    // Six frames: the ring's start goes round more than once.
+    for (int frame = 0; frame < 6; ++frame) {
         for (int i = 0; i < map.size(); ++i)
             buffer[map[i]] = 0;
         buffer[map[3]] = 10 * (frame + 1);  // highest frequency: the top row
-        QImage& t = bitmaps.BeginFrame(true, RGB(0, 0, 0));
-        bitmaps.DrawLine(true, buffer.data(), map, palette);
-        (void)t;
-        bitmaps.EndFrame(QRect());
+        ring.BeginFrame(true, RGB(0, 0, 0));
+        ring.DrawLine(buffer.data(), map, palette);
+        ring.EndFrame(ring.Lines());
+        const QImage shown = ring.Picture();
+        ASSERT_EQ(shown.size(), QSize(4, 3));
+        // Newest on the left; the cleared picture shows black where no frame has been.
+        for (int x = 0; x < 4; ++x)
+            ASSERT_EQ(shown.pixel(x, 0), x <= frame ? palette[size_t(10 * (frame + 1 - x))] : qRgb(0, 0, 0))
+                << "frame " << frame << " column " << x;
     }
-    const QImage* shown = bitmaps.GetShown();
-    ASSERT_NE(shown, nullptr);
-    // Newest on the left; the cleared picture shows black where no frame has been.
-    EXPECT_EQ(shown->pixel(0, 0), palette[30]);
-    EXPECT_EQ(shown->pixel(1, 0), palette[20]);
-    EXPECT_EQ(shown->pixel(2, 0), palette[10]);
-    EXPECT_EQ(shown->pixel(3, 0), qRgb(0, 0, 0));
 }
 
-TEST(WaterfallBitmaps, HorizontalFramesScrollDownAndValuesAreCapped)
+TEST(WaterfallRing, HorizontalFramesScrollDownAndValuesAreCapped)
 {
     const auto palette = GreyRamp();
-    CWaterfallBitmaps bitmaps;
-    bitmaps.Create(3, 3);
+    CWaterfallRing ring;
+    ring.Create(3, 3);
     CBinMap map;
     map.Build(0, 12, 4);
     std::vector<int> buffer(2058, 0);
     buffer[map[0]] = 999;   // above 255: the strongest entry
     buffer[map[1]] = -40;   // below 0: the weakest
     buffer[map[2]] = 128;
-    bitmaps.BeginFrame(false, RGB(10, 10, 10));
-    bitmaps.DrawLine(false, buffer.data(), map, palette);
-    bitmaps.EndFrame(QRect());
+    ring.BeginFrame(false, RGB(10, 10, 10));
+    ring.DrawLine(buffer.data(), map, palette);
+    ring.EndFrame(ring.Lines());
     buffer[map[0]] = 1;
-    bitmaps.BeginFrame(false, RGB(10, 10, 10));
-    bitmaps.DrawLine(false, buffer.data(), map, palette);
-    bitmaps.EndFrame(QRect());
+    ring.BeginFrame(false, RGB(10, 10, 10));
+    ring.DrawLine(buffer.data(), map, palette);
+    ring.EndFrame(ring.Lines());
 
-    const QImage* shown = bitmaps.GetShown();
-    ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->pixel(0, 0), palette[1]);
-    EXPECT_EQ(shown->pixel(0, 1), palette[255]);
-    EXPECT_EQ(shown->pixel(1, 1), palette[0]);
-    EXPECT_EQ(shown->pixel(2, 1), palette[128]);
+    const QImage shown = ring.Picture();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.pixel(0, 0), palette[1]);
+    EXPECT_EQ(shown.pixel(0, 1), palette[255]);
+    EXPECT_EQ(shown.pixel(1, 1), palette[0]);
+    EXPECT_EQ(shown.pixel(2, 1), palette[128]);
     // A background that is not black clears to white.
-    EXPECT_EQ(shown->pixel(0, 2), qRgb(255, 255, 255));
+    EXPECT_EQ(shown.pixel(0, 2), qRgb(255, 255, 255));
+
+    // Drawn in part, from the newest row on.
+    QImage part(3, 3, QImage::Format_RGB32);
+    part.fill(qRgb(1, 2, 3));
+    {
+        QPainter painter(&part);
+        ring.Draw(painter, QPoint(0, 1), 2);
+    }
+    EXPECT_EQ(part.pixel(0, 0), qRgb(1, 2, 3));
+    EXPECT_EQ(part.pixel(0, 1), palette[1]);
+    EXPECT_EQ(part.pixel(0, 2), palette[255]);
 }
 
-TEST(WaterfallBitmaps, StripDoesNotScrollIntoTheHistoryAndClearStartsEmpty)
+TEST(WaterfallRing, StripDoesNotScrollIntoTheHistoryAndClearStartsEmpty)
 {
     const auto palette = GreyRamp();
-    CWaterfallBitmaps bitmaps;
-    bitmaps.Create(6, 2);
+    CWaterfallRing ring;
+    ring.Create(6, 2);
     CBinMap map;
     map.Build(0, 8, 3);
     std::vector<int> buffer(2058, 200);
     const QRect strip = CDisplayTraces::StripRect(true, 6, 2, 50);  // right half
     EXPECT_EQ(strip, QRect(3, 0, 3, 2));
     for (int frame = 0; frame < 4; ++frame) {
-        QImage& t = bitmaps.BeginFrame(true, 0);
-        bitmaps.DrawLine(true, buffer.data(), map, palette);
-        for (int x = strip.left(); x < 6; ++x)
-            t.setPixel(x, 0, qRgb(0, 255, 0));  // stands for the trace
-        bitmaps.EndFrame(strip);
+        ring.BeginFrame(true, 0);
+        ring.DrawLine(buffer.data(), map, palette);
+        ring.EndFrame(strip.left());
     }
-    const QImage* shown = bitmaps.GetShown();
-    // The shown picture has its strip; the history left of it is waterfall.
-    EXPECT_EQ(shown->pixel(4, 0), qRgb(0, 255, 0));
-    EXPECT_EQ(shown->pixel(2, 0), palette[200]);
-    // The next frame moves on a blacked-out strip, not the old trace.
-    QImage& t = bitmaps.BeginFrame(true, 0);
-    EXPECT_EQ(t.pixel(4, 0), qRgb(0, 0, 0));
-    EXPECT_EQ(t.pixel(3, 0), palette[200]);
-    bitmaps.EndFrame(QRect());
+    // The history left of the strip is waterfall; under the strip it is black.
+    QImage shown = ring.Picture();
+    EXPECT_EQ(shown.pixel(2, 0), palette[200]);
+    EXPECT_EQ(shown.pixel(3, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(shown.pixel(4, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(shown.pixel(5, 1), qRgb(0, 0, 0));
+    // Without the strip the next frame shows black where the strip was, not history.
+    ring.BeginFrame(true, 0);
+    ring.DrawLine(buffer.data(), map, palette);
+    ring.EndFrame(ring.Lines());
+    shown = ring.Picture();
+    EXPECT_EQ(shown.pixel(3, 0), palette[200]);
+    EXPECT_EQ(shown.pixel(4, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(shown.pixel(5, 0), qRgb(0, 0, 0));
 
-    bitmaps.RequestClear();
-    QImage& cleared = bitmaps.BeginFrame(true, 0);
-    EXPECT_EQ(cleared.pixel(3, 0), qRgb(0, 0, 0));
-    bitmaps.EndFrame(QRect());
+    ring.RequestClear();
+    ring.BeginFrame(true, 0);
+    ring.EndFrame(ring.Lines());
+    EXPECT_EQ(ring.Picture().pixel(1, 0), qRgb(0, 0, 0));
 
-    bitmaps.Create(0, 5);
-    EXPECT_FALSE(bitmaps.IsValid());
-    EXPECT_TRUE(bitmaps.BeginFrame(true, 0).isNull());
-    bitmaps.DrawLine(true, buffer.data(), map, palette);  // nothing to draw into, no crash
+    ring.Create(0, 5);
+    EXPECT_FALSE(ring.IsValid());
+    ring.BeginFrame(true, 0);
+    ring.DrawLine(buffer.data(), map, palette);  // nothing to draw into, no crash
+    ring.EndFrame(0);
+    EXPECT_TRUE(ring.Picture().isNull());
 }
 
 TEST(DisplayTraces, StripAndSpectrumTraces)

@@ -1,0 +1,13 @@
+# PSK31 Brevio at rest: share of a core it takes with the Super Browser on a busy band and with its main window.
+if(TARGET brevio)
+  add_executable(rest_bench ${CMAKE_CURRENT_LIST_DIR}/RestBench.cpp)
+  target_link_libraries(rest_bench PRIVATE Qt6::Core)
+  target_compile_options(rest_bench PRIVATE -O2 -Wall)
+  set_target_properties(rest_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+  add_dependencies(rest_bench brevio)
+  foreach(t pskdemo busyband_soak)
+    if(TARGET ${t})
+      add_dependencies(rest_bench ${t})
+    endif()
+  endforeach()
+endif()
