@@ -6,6 +6,7 @@
 #include "GuiTest.h"
 #include "support/BlockedFolder.h"
 #include "support/TagFiles.h"
+#include "support/LogbookLook.h"
 
 #include <QFile>
 #include <QMap>
@@ -18,6 +19,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using testsupport::LoggedCalls;
 
 class CorvaneFailedSaves : public GuiTest {
 protected:
@@ -210,26 +213,6 @@ bool HasLogbookTable(const QString& file)
     return found;
 }
 
-// The callsigns the logbook file holds, read as another program would.
-QStringList LoggedCalls(const QString& file)
-{
-    QStringList calls;
-    const QString name = QStringLiteral("test look");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(file);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (db.open()) {
-            QSqlQuery q(db);
-            if (q.exec(QStringLiteral("SELECT Callsign FROM TABLEv010 ORDER BY rowid")))
-                while (q.next())
-                    calls << q.value(0).toString();
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return calls;
-}
 } // namespace
 
 // A contact logged by keys while the data folder cannot be written: told

@@ -6,6 +6,7 @@
 // Reload reads what another program added, Apply Filter and Remove Filter
 // narrow and widen the list, Sort opens its dialog, Toggle Add the entry
 // window, Delete asks first and deletes the chosen contact from the file.
+#include "support/LogbookLook.h"
 #include "GuiTest.h"
 
 #include <QDir>
@@ -23,6 +24,8 @@
 #include <string>
 
 namespace {
+
+using testsupport::LoggedCalls;
 
 const QString kList = QStringLiteral("CLogbookView>COwnListCtrl");
 
@@ -51,27 +54,6 @@ QString Contact(const char* call, const char* when)
     return QStringLiteral("INSERT INTO TABLEv010 (DateTime, UniqueID, Frequency, Mode, Callsign, Power, Comment) "
                           "VALUES ('%1', '%2', '14.070.000', 'USB', '%2', '5.0 W', '')")
         .arg(QLatin1String(when), QLatin1String(call));
-}
-
-// The callsigns the logbook file holds, read as another program would.
-QStringList LoggedCalls(const QString& file)
-{
-    QStringList calls;
-    const QString name = QStringLiteral("test logbook reader");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(file);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (db.open()) {
-            QSqlQuery q(db);
-            if (q.exec(QStringLiteral("SELECT Callsign FROM TABLEv010 ORDER BY rowid")))
-                while (q.next())
-                    calls << q.value(0).toString();
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return calls;
 }
 
 class CorvaneLogbookKeys : public GuiTest, public ::testing::WithParamInterface<QSize> {

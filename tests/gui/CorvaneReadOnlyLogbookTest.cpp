@@ -8,6 +8,7 @@
 // logs the contact once. Reload says the same of the file; once it is
 // writable again the kept contacts go in while the box is still up, each
 // once, and the keyboard is back in the Add Entry window after each box.
+#include "support/LogbookLook.h"
 #include "GuiTest.h"
 
 #include <QDir>
@@ -23,28 +24,9 @@
 
 namespace {
 
-const QString kList = QStringLiteral("CLogbookView>COwnListCtrl");
+using testsupport::LoggedCalls;
 
-// The callsigns the logbook file holds, read as another program would.
-QStringList LoggedCalls(const QString& file)
-{
-    QStringList calls;
-    const QString name = QStringLiteral("test logbook reader");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(file);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (db.open()) {
-            QSqlQuery q(db);
-            if (q.exec(QStringLiteral("SELECT Callsign FROM TABLEv010 ORDER BY rowid")))
-                while (q.next())
-                    calls << q.value(0).toString();
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return calls;
-}
+const QString kList = QStringLiteral("CLogbookView>COwnListCtrl");
 
 bool Chattr(const char* flag, const QString& path)
 {

@@ -45,6 +45,7 @@
 #include "shared/ui/PropertySheet.h"
 #include "shared/ui/OwnListCtrl.h"
 #include "support/BrevioProgram.h"
+#include "support/CommandWalk.h"
 #include "support/LayoutCheck.h"
 #include "support/ShortcutCheck.h"
 #include "support/MnemonicGuard.h"
@@ -333,40 +334,7 @@ void ForEachDialogOfTheMenus(CMainFrame* frame, const std::function<void(QWidget
         const int id = action->data().toInt();
         if (id == 0 || leftOut.contains(id) || !action->isEnabled())
             continue;
-        QSet<QWidget*> before;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible())
-                before << w;
-        int cancelled = 0;
-        QTimer watchdog;
-        QObject::connect(&watchdog, &QTimer::timeout, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || cancelled > 20)
-                return;
-            ++cancelled;
-            // One look at a time: the watchdog waits for it.
-            watchdog.stop();
-            inspect(modal, command);
-            watchdog.start(30);
-            // Straight out, past any question a dialog asks on Cancel.
-            if (auto* dialog = qobject_cast<QDialog*>(modal))
-                dialog->QDialog::done(QDialog::Rejected);
-            else
-                modal->close();
-        });
-        watchdog.start(30);
-        action->trigger();
-        QApplication::processEvents();
-        watchdog.stop();
-        EXPECT_LE(cancelled, 20) << command.toStdString() << " keeps opening dialogs";
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w->isVisible() && !before.contains(w) && w != frame) {
-                inspect(w, command);
-                w->close();
-            }
-        }
-        QApplication::processEvents();
-        testsupport::prompter().clear();
+        testsupport::lookAtWhatACommandOpens(action, command, frame, inspect);
     }
 }
 } // namespace

@@ -20,6 +20,7 @@
 #include "shared/buttons/OXBitmapButton.h"
 #include "shared/ui/OwnComboBox.h"
 #include "shared/ui/OwnListCtrl.h"
+#include "support/CommandWalk.h"
 #include "support/LayoutCheck.h"
 #include "support/ShortcutCheck.h"
 #include "support/TestEnvironment.h"
@@ -446,41 +447,9 @@ void LogbookProgram::forEachDialogOfTheMenus(const std::function<void(QWidget*, 
         if (it.key() == 0 || leftOut.contains(it.key()) || !it->action->isEnabled())
             continue;
         const QString command = it->path + " > " + it->text;
-        QSet<QWidget*> before;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible())
-                before << w;
-        int cancelled = 0;
-        QTimer watchdog;
-        QObject::connect(&watchdog, &QTimer::timeout, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || cancelled > 20)
-                return;
-            ++cancelled;
-            // One look at a time: the watchdog waits for it.
-            watchdog.stop();
-            inspect(modal, command);
-            watchdog.start(30);
-            if (auto* dialog = qobject_cast<QDialog*>(modal))
-                dialog->QDialog::done(QDialog::Rejected);
-            else
-                modal->close();
-        });
-        watchdog.start(30);
         if (qEnvironmentVariableIsSet("WALK_TRACE"))
             fprintf(stderr, "walk: %s\n", qPrintable(command));
-        it->action->trigger();
-        QApplication::processEvents();
-        watchdog.stop();
-        EXPECT_LE(cancelled, 20) << command.toStdString() << " keeps opening dialogs";
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w->isVisible() && !before.contains(w) && w != frame) {
-                inspect(w, command);
-                w->close();
-            }
-        }
-        QApplication::processEvents();
-        testsupport::prompter().clear();
+        testsupport::lookAtWhatACommandOpens(it->action, command, frame, inspect);
     }
 }
 
