@@ -73,7 +73,9 @@ class RadioSilenceStretch : public RadioSilence, public ::testing::WithParamInte
 
 TEST_P(RadioSilenceStretch, AFrequencyReadLostWhileTheOtherProgramAsksIsAskedAgainAndShown)
 {
-    ASSERT_NO_FATAL_FAILURE(Start({QStringLiteral("no-answer:every=7")}, false));
+    // Every other frequency read lost: a rule over all frames hit one only
+    // when the poll's round of reads happened to line up with it.
+    ASSERT_NO_FATAL_FAILURE(Start({QStringLiteral("no-answer:op=03,every=2")}, false));
     ASSERT_TRUE(sim->setFaultsArmed(true));
     // PSK31 Brevio's requests, every 200 ms as its radio toolbar asks them,
     // interleave with the panel's polls; each answer is the frequency it shows.
