@@ -7,10 +7,12 @@
 // a character struck has gone out whole, closed by its gap and with the
 // carrier after it that a receiver needs to decide its last bit; one that
 // has not is given back unsent and goes with the next start. The file reads
-// right while the program runs and after the program was killed.
+// right while the program runs and after the program was killed. A line
+// end goes as CR LF: cut after its CR, it is marked sent and never goes again.
 #include "GuiTest.h"
 #include "support/BrevioPanes.h"
 #include "support/BrevioPtt.h"
+#include "support/ProbeClient.h"
 #include "support/WaveDecoder.h"
 #include "engine/PskTransmitter.h"
 
@@ -19,6 +21,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <iostream>
 #include <ostream>
 #include <random>
 #include <string>
@@ -166,6 +169,74 @@ TEST_P(SentTextWentOnAir, WhatThePaneMarksSentIsExactlyWhatTheFileHolds)
     ASSERT_EQ(::kill(pid_t(Brevio().Pid()), SIGKILL), 0);
     ASSERT_TRUE(Brevio().WaitForExit(WaitMs()));
     EXPECT_EQ(OnAir(m_output), onAir);
+}
+
+namespace {
+
+// Line ends typed with Return, one after another: each goes on air as CR
+// then LF, and an Escape lands in a CR about half the time.
+// CR and LF shown, for messages.
+std::string Visible(QString text)
+{
+    return text.replace(QLatin1Char('\r'), QLatin1String("<CR>")).replace(QLatin1Char('\n'), QLatin1String("<LF>")).toStdString();
+}
+
+class LineEndsWentOnAir : public testsupport::BrevioPanes<GuiTest> {
+protected:
+    int SentCount() { return ProbeClient::Field(Ask(QStringLiteral("state")), QStringLiteral("sent")).toInt(); }
+};
+
+} // namespace
+
+TEST_F(LineEndsWentOnAir, ALineEndCutAtItsCrIsMarkedSentAndNeverGoesAgain)
+{
+    const QString output = Brevio().Folder() + QStringLiteral("/on-air.wav");
+    testsupport::RecordOutput(Brevio(), output);
+    Brevio().SetStoredValue(testsupport::kTxDelay, 0);
+    ASSERT_TRUE(StartBrevio());
+    ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
+    const QString lineEnds = QStringLiteral("Return ").repeated(40);
+    ASSERT_TRUE(Input().Type(QStringLiteral("cq")) && Input().Key(lineEnds) && Input().Type(QStringLiteral("k")))
+        << Input().ErrorText().toStdString();
+    const QString text = QStringLiteral("cq") + QString(40, QLatin1Char('\n')) + QStringLiteral("k");
+    ASSERT_TRUE(WaitFor([&] { return Text(kTx) == text; })) << Text(kTx).toStdString();
+
+    // Escape a few line ends into each over: in a CR, its LF, or between.
+    constexpr int kOvers = 6;
+    std::mt19937 random(68);
+    std::uniform_int_distribution<int> moment(1100, 2300);
+    QString onAir;
+    QString struck;
+    int cutAtCr = 0;
+    for (int over = 0; over < kOvers; ++over) {
+        SCOPED_TRACE("over " + std::to_string(over + 1));
+        ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
+        ASSERT_TRUE(Input().Key(QStringLiteral("F1")));
+        ASSERT_TRUE(WaitFor([&] { return Transmitting(); })) << Ask(QStringLiteral("state")).toStdString();
+        // The moment is what this waits for.
+        std::this_thread::sleep_for(std::chrono::milliseconds(moment(random)));
+        ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+        ASSERT_TRUE(WaitFor([&] { return !Transmitting() && !Ask(QStringLiteral("state")).contains(QLatin1String(" over=1 ")); }))
+            << Ask(QStringLiteral("state")).toStdString();
+        // What the pane holds as sent (a line end at its end shows struck
+        // only with the line after it).
+        const QString sent = text.left(SentCount());
+        ASSERT_TRUE(sent.startsWith(struck)) << "marked sent before: " << struck.toStdString();
+        QString added = sent.mid(struck.size());
+        struck = sent;
+        added.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+        ASSERT_TRUE(WaitFor([&] { return testsupport::ReversalsAtTheEnd(output) >= 0; }));
+        // Each line end once, CR LF; the last one may have lost its LF to
+        // the Escape after its CR went, which a receiver ends the line at.
+        const QString decoded = OnAir(output);
+        const bool whole = decoded == onAir + added;
+        const bool crOnly = added.endsWith(QLatin1String("\r\n")) && decoded == onAir + added.chopped(1);
+        EXPECT_TRUE(whole || crOnly) << "on air \"" << Visible(decoded) << "\", marked sent \"" << Visible(onAir + added) << "\"";
+        cutAtCr += crOnly ? 1 : 0;
+        onAir = decoded;
+    }
+    EXPECT_LT(struck.size(), text.size()) << "the Escapes came too late to leave anything unsent";
+    std::cout << "overs cut after a CR: " << cutAtCr << " of " << kOvers << std::endl;
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, SentTextWentOnAir, ::testing::ValuesIn(kRows),

@@ -72,15 +72,15 @@ void CTxTextSender::Format(int nFrom, int nTo, const QTextCharFormat& format)
     cursor.setCharFormat(format);
 }
 
-void CTxTextSender::MarkSent(int nCount, int nBytes)
+void CTxTextSender::MarkSent(int nCount, int nBytes, bool bLineEnd)
 {
     m_nSent += nCount;
-    Handed(nBytes, nCount);
+    Handed(nBytes, nCount, bLineEnd);
 }
 
-void CTxTextSender::Handed(int nBytes, int nCharacters)
+void CTxTextSender::Handed(int nBytes, int nCharacters, bool bLineEnd)
 {
-    m_inEngine.push_back({nBytes, nCharacters});
+    m_inEngine.push_back({nBytes, nCharacters, bLineEnd});
     Settle();
 }
 
@@ -123,11 +123,19 @@ void CTxTextSender::ForgetEngine()
 
 void CTxTextSender::OnReceive()
 {
+    // A line end whose CR went out before the stop has been printed: a
+    // receiver ends the line at the CR and prints nothing for the LF the
+    // stop cut off. Sent again, it would print a second line end.
+    const bool lineEndCut = !m_inEngine.empty() && m_inEngine.front().bLineEnd && m_inEngine.front().nBytes == 1;
+    if (lineEndCut) {
+        m_inEngine.front().nBytes = 0;
+        Settle();
+    }
     // What the engine still held when it stopped (Escape, a lost radio)
     // never went on air: it goes with the next transmission. Echoes that
     // came in after the stop handed the engine more: it must not lead the
     // next one.
-    if (!m_inEngine.empty())
+    if (lineEndCut || !m_inEngine.empty())
         fnClearTXBuffer();
     m_nSent = std::min(m_nSent, m_nOnAir);
     m_nAirLimit = -1;
@@ -241,7 +249,7 @@ int CTxTextSender::SendNext()
         }
 
         const QChar ch = m_pDocument->characterAt(m_nSent);
-        MarkSent(1, IsLineEnd(ch) ? 2 : 1);
+        MarkSent(1, IsLineEnd(ch) ? 2 : 1, IsLineEnd(ch));
         if (IsLineEnd(ch)) {
             fnSendTXCharacter('\r', 0);
             fnSendTXCharacter('\n', 0);

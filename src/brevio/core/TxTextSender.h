@@ -101,12 +101,13 @@ private:
     struct InEngine {
         int nBytes;
         int nCharacters;
+        bool bLineEnd = false;  // CR then LF
     };
 
     bool UnsentStartsWith(const QString& strCommand) const;
     // nCount characters at the boundary go to the engine as nBytes bytes.
-    void MarkSent(int nCount, int nBytes = 0);
-    void Handed(int nBytes, int nCharacters);
+    void MarkSent(int nCount, int nBytes = 0, bool bLineEnd = false);
+    void Handed(int nBytes, int nCharacters, bool bLineEnd = false);
     void Settle();
     void ShowOnAir();
     void ForgetEngine();

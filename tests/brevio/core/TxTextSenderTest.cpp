@@ -267,6 +267,43 @@ TEST_F(TxTextSenderTest, OnlyWhatTheEngineEchoedIsMarkedSentAndTheRestGoesNextTi
     EXPECT_EQ(Struck(), QStringLiteral("ab\ncd[stop]ef "));
 }
 
+TEST_F(TxTextSenderTest, ALineEndCutAfterItsCrIsMarkedSentAndNeverGoesAgain)
+{
+    // Escape while the CR of a line end is on air: the engine finishes the
+    // CR and the LF never goes. A receiver ended the line at the CR; the
+    // next transmission goes on after it.
+    StartSending(QStringLiteral("ab\r\ncd"));
+    sender.OnEcho();   // 'a'
+    sender.SendNext(); // CR LF
+    sender.OnEcho();   // 'b'
+    sender.OnEcho();   // CR
+    EXPECT_EQ(sender.GetOnAirCount(), 2);
+    dsp.Clear();
+    sender.OnReceive();
+    EXPECT_EQ(sender.GetOnAirCount(), 3);
+    EXPECT_EQ(sender.GetSentCount(), 3);
+    EXPECT_EQ(dsp.Calls(QStringLiteral("fnClearTXBuffer")).size(), 1) << "the LF stays out of the next one";
+    sender.StartStop(0);
+    dsp.Clear();
+    sender.StartStop(1);
+    EXPECT_EQ(OnAir(), QStringLiteral("cd"));
+    sender.OnEcho();
+    EXPECT_EQ(Struck(), QStringLiteral("ab\nc"));
+
+    // Stopped before its CR went, a line end is unsent again, CR and LF.
+    sender.OnEcho();
+    sender.AddText(QStringLiteral("\r\nef"), false, false);
+    sender.SendNext();
+    dsp.Clear();
+    sender.OnReceive();
+    EXPECT_EQ(sender.GetSentCount(), 5);
+    EXPECT_EQ(Struck(), QStringLiteral("ab\ncd"));
+    sender.StartStop(0);
+    dsp.Clear();
+    sender.StartStop(1);
+    EXPECT_EQ(OnAir(), QStringLiteral("<CR><LF>e"));
+}
+
 TEST_F(TxTextSenderTest, WhatWentOutAfterTheRadioWasFoundInReceiveIsUnsentAgain)
 {
     StartSending(QStringLiteral("cq de sw51 k"));
