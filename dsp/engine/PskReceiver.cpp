@@ -143,6 +143,7 @@ void PskReceiver::setFrequency(double hz)
     m_setFrequency = std::clamp(hz, kMinFrequency, kMaxFrequency);
     retune(m_setFrequency);
     // Another signal, likely from another station's clock.
+    m_timing.forgetClock();
     m_clock.reset();
     m_clockCount = 0;
     m_quality = 0;

@@ -25,6 +25,15 @@ public:
             m_lockedSymbols = 0;
         m_locked = locked;
     }
+    // Another signal: its symbols keep a clock of their own. The phase is
+    // pulled in within a few symbols; the clock term learnt of the last
+    // signal (or walked by the noise between two) would take hundreds and
+    // slip symbols meanwhile.
+    void forgetClock()
+    {
+        m_integrator = 0;
+        setLocked(false);
+    }
     // Actual minus nominal period, in samples per symbol.
     double periodError() const { return m_integrator; }
     double samplesPerSymbol() const { return m_period; }
