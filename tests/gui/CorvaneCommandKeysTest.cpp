@@ -384,3 +384,29 @@ TEST_F(CorvaneTypedAhead, AFrequencyTypedAsEnterFrequencyOpensGoesIntoIt)
         ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
     }
 }
+
+// A tool window opened by its shortcut (Scanning > Band, Alt+N) takes the
+// digits typed right behind the shortcut, before the window manager has
+// handed it the keyboard: they go into its From field, where the caret
+// shows, and never to the front panel, where a digit opens Enter Frequency.
+TEST_F(CorvaneTypedAhead, DigitsTypedAsAToolWindowOpensGoIntoIt)
+{
+    ASSERT_TRUE(StartSession());
+    QString why;
+    ASSERT_TRUE(BackInTheMainWindow(&why)) << why.toStdString();
+    const QString from = QStringLiteral("CScanBandDialog>#1416");
+    const qsizetype start = Radio().exchanges().size();
+    ASSERT_TRUE(Input().Key(QStringLiteral("alt+n 1 4 period 2")));
+    ASSERT_TRUE(WaitUntilWindowActive(CorvaneProbe(), QStringLiteral("CScanBandDialog")));
+    EXPECT_TRUE(WaitFor([&] { return Ask(QStringLiteral("text ") + from) == QLatin1String("_14.200 MHz"); }))
+        << "From shows \"" << Ask(QStringLiteral("text ") + from).toStdString() << "\", the keyboard in "
+        << Where().toStdString();
+    EXPECT_TRUE(HasFocus(CorvaneProbe(), from)) << Where().toStdString();
+    for (const Window& shown : ParseGeometry(Ask(QStringLiteral("geometry"))))
+        EXPECT_FALSE(shown.className == QLatin1String("CFrequencyEntryDialog") &&
+                     shown.state != QLatin1String("hidden"))
+            << "a digit went to the front panel";
+    EXPECT_EQ(ChangesSince(start), QStringList()) << "sent to the radio:\n"
+                                                  << testsupport::JournalText(Radio().exchanges(), start).toStdString();
+    ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+}
