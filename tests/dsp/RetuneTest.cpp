@@ -71,7 +71,7 @@ std::string Band(double ppm, const std::string& newText, double* retuneAt)
     noise.snrDb = 15;
     noise.outputRms = 0.1;
     noise.seed = 11;
-    const std::string path = scratchPath("retune-band.wav");
+    const std::string path = scratchPath("retune-band-" + std::to_string(int(ppm)) + ".wav");
     writeWave(path, pskchannelsim::simulate(pskchannelsim::mix({old, next}), noise));
     return path;
 }
@@ -104,17 +104,25 @@ std::string ReadAfterRetune(const std::vector<float>& band, double retuneAt)
 
 } // namespace
 
-TEST(Retune, AChannelTunedOntoAnotherStationReadsItWholeWhateverClockTheLastOneHad)
+// One case a clock: five in one outlasted a case's time on a busy machine.
+class Retune : public ::testing::TestWithParam<double> {};
+
+TEST_P(Retune, AChannelTunedOntoAnotherStationReadsItWholeWhateverClockTheLastOneHad)
 {
     const std::string newText = TextOf("g4new", 30);
-    for (double ppm : {0.0, 2500.0, -2500.0, 6000.0, -6000.0}) {
-        SCOPED_TRACE("the old station " + std::to_string(int(ppm)) + " ppm off");
-        double retuneAt = 0;
-        const std::string path = Band(ppm, newText, &retuneAt);
-        QString error;
-        const QStringList reference = testsupport::DecodeWaveFile(QString::fromStdString(path), {kNew}, &error);
-        ASSERT_EQ(reference.size(), 1) << error.toStdString();
-        ASSERT_EQ(reference.first().toStdString(), newText) << "the wave decoder on the new station";
-        EXPECT_EQ(ReadAfterRetune(readWave(path), retuneAt), newText);
-    }
+    const double ppm = GetParam();
+    SCOPED_TRACE("the old station " + std::to_string(int(ppm)) + " ppm off");
+    double retuneAt = 0;
+    const std::string path = Band(ppm, newText, &retuneAt);
+    QString error;
+    const QStringList reference = testsupport::DecodeWaveFile(QString::fromStdString(path), {kNew}, &error);
+    ASSERT_EQ(reference.size(), 1) << error.toStdString();
+    ASSERT_EQ(reference.first().toStdString(), newText) << "the wave decoder on the new station";
+    EXPECT_EQ(ReadAfterRetune(readWave(path), retuneAt), newText);
 }
+
+INSTANTIATE_TEST_SUITE_P(OldClocks, Retune, ::testing::Values(0.0, 2500.0, -2500.0, 6000.0, -6000.0),
+                         [](const ::testing::TestParamInfo<double>& info) {
+                             const int ppm = int(info.param);
+                             return (ppm < 0 ? "Minus" : "Plus") + std::to_string(ppm < 0 ? -ppm : ppm) + "ppm";
+                         });
