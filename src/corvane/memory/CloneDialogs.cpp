@@ -235,9 +235,12 @@ void CCloneSaveDialog::OnChoose()
     TakeControls();
     if (m_nSection < 0)
         return;
-    m_strPath = platform::dataFilePath(CloneFile::GetSection(m_nSection).FileName());
-    if (ChooseTextFileToSave(owner(this), m_strPath, kChooserTitle))
+    QString path = platform::dataFilePath(CloneFile::GetSection(m_nSection).FileName());
+    // A chooser cancelled leaves the file shown as the one Save writes.
+    if (ChooseTextFileToSave(owner(this), path, kChooserTitle)) {
+        m_strPath = path;
         m_pPath->setText(m_strPath);
+    }
     UpdateControls();
 }
 

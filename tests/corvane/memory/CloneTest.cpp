@@ -224,6 +224,31 @@ TEST_F(Clone, SavedCalibrationHasItsExactBytes)
     EXPECT_TRUE(newFrames().isEmpty());
 }
 
+// Save writes the file the dialog shows: a chooser cancelled, before any
+// file was chosen or after one, changes neither.
+TEST_F(Clone, ACancelledChooserLeavesTheShownFileTheOneSaved)
+{
+    start();
+    CCloneSaveDialog dialog;
+    dialog.GetSectionButton(CloneFile::CALIBRATION)->click();
+    dialog.GetChooseButton()->click();
+    EXPECT_EQ(dialog.GetPathStatic()->text(), QString());
+    EXPECT_EQ(dialog.GetPath(), QString());
+    EXPECT_FALSE(dialog.GetSaveButton()->isEnabled()) << "Save would write a file the dialog does not show";
+
+    const QString chosen = path("chosen cal.txt");
+    testsupport::prompter().m_files.push_back(chosen);
+    dialog.GetChooseButton()->click();
+    ASSERT_EQ(dialog.GetPathStatic()->text(), chosen);
+    dialog.GetChooseButton()->click();
+    EXPECT_EQ(dialog.GetPathStatic()->text(), chosen);
+    EXPECT_EQ(dialog.GetPath(), chosen);
+    dialog.OnOK();
+    EXPECT_TRUE(QFile::exists(chosen));
+    EXPECT_FALSE(QFile::exists(platform::dataFilePath(CloneFile::GetSection(CloneFile::CALIBRATION).FileName())))
+        << "saved where the dialog did not show";
+}
+
 TEST_F(Clone, AFailedReadSavesNothing)
 {
     // Customisation pairs start at odd addresses. One lost answer is asked
