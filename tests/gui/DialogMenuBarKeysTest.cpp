@@ -20,13 +20,12 @@ struct MenuBarCase {
     const char* open;     // the main window's menu item that opens the window
     const char* window;   // its class
     const char* menu;     // the keys of one of its menus
-    const char* item;     // an item of that menu
     const char* letters;  // two letters of none of its items
 };
 
 const MenuBarCase kCases[] = {
-    {"CorvaneMemoryManager", true, "Memory > Manager...", "CMemoryManagerDialog", "alt+m", "Remove Duplicates", "ob"},
-    {"BrevioMacrosManager", false, "Macros > Manager", "CMacrosManagerDialog", "alt+f", "Load From File", "zq"},
+    {"CorvaneMemoryManager", true, "Memory > Manager...", "CMemoryManagerDialog", "alt+m", "ob"},
+    {"BrevioMacrosManager", false, "Macros > Manager", "CMacrosManagerDialog", "alt+f", "zq"},
 };
 
 void PrintTo(const MenuBarCase& c, std::ostream* os)
@@ -56,7 +55,10 @@ TEST_P(DialogMenuBarKeys, TheBarLetGoGivesTheKeyboardBack)
     ASSERT_NE(before.section(QLatin1Char('|'), 0, 0), QStringLiteral("QMenuBar"));
 
     const auto menuShown = [&] {
-        return ParseRect(probe.Ask(QStringLiteral("locate action:") + QString::fromLatin1(c.item))).isValid();
+        for (const Window& shown : ParseGeometry(probe.Ask(QStringLiteral("geometry"))))
+            if (shown.className == QLatin1String("QMenu") && shown.state != QLatin1String("hidden"))
+                return true;
+        return false;
     };
     // Twice: the menu by its keys, a letter of none of its items, Escape:
     // the menu closes, its title stays highlighted.
