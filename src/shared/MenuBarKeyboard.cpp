@@ -17,6 +17,13 @@ void CMenuBarKeyboard::Watch(QMenuBar* bar)
 CMenuBarKeyboard::CMenuBarKeyboard(QMenuBar* bar) : QObject(bar), m_pBar(bar)
 {
     bar->installEventFilter(this);
+    // Entered again from itself (a menu opened by its letter while the bar
+    // was still highlighted), the bar takes itself for the control to give
+    // the keyboard back to.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (now == m_pBar && old && old != m_pBar && old->window() == m_pBar->window())
+            m_pBefore = old;
+    });
 }
 
 bool CMenuBarKeyboard::eventFilter(QObject* watched, QEvent* event)
@@ -40,7 +47,16 @@ void CMenuBarKeyboard::GiveBackIfHeld()
 QWidget* CMenuBarKeyboard::ReturnTarget() const
 {
     auto* main = qobject_cast<QMainWindow*>(m_pBar->window());
-    QWidget* central = main ? main->centralWidget() : nullptr;
+    if (!main) {
+        if (m_pBefore && m_pBefore->isVisible() && m_pBefore->isEnabled() && m_pBefore->window() == m_pBar->window())
+            return m_pBefore;
+        // None: the first control along the window's Tab order, as Tab goes.
+        for (QWidget* w = m_pBar->nextInFocusChain(); w && w != m_pBar; w = w->nextInFocusChain())
+            if (w->window() == m_pBar->window() && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+                return w;
+        return m_pBar->window();
+    }
+    QWidget* central = main->centralWidget();
     if (auto* area = qobject_cast<QMdiArea*>(central)) {
         if (QMdiSubWindow* sub = area->activeSubWindow()) {
             QWidget* inner = sub->widget();

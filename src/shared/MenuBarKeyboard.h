@@ -4,8 +4,10 @@
 // that held it before; with none (a window of nothing to type into, no
 // window at all) it kept the keyboard with nothing highlighted, and typed
 // letters opened its menus and ran their commands unseen. Then the keyboard
-// goes to the active window of the window area, else the main window.
+// goes to the active window of the window area, else the main window; in a
+// dialog, to the control that had it before the bar.
 #include <QObject>
+#include <QPointer>
 
 class QEvent;
 class QMenuBar;
@@ -25,4 +27,5 @@ private:
     QWidget* ReturnTarget() const;
 
     QMenuBar* m_pBar;
+    QPointer<QWidget> m_pBefore;  // the window's control that last gave the bar the keyboard
 };

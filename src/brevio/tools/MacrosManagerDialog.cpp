@@ -4,6 +4,7 @@
 #include "brevio/tools/MacroEditorDialog.h"
 #include "brevio/tools/ToolDialogs.h"
 #include "platform/Prompter.h"
+#include "shared/MenuBarKeyboard.h"
 #include "shared/StringEx.h"
 #include "shared/buttons/OXBitmapButton.h"
 #include "shared/ui/OwnFileDialog.h"
@@ -115,6 +116,7 @@ CMacrosManagerDialog::~CMacrosManagerDialog() = default;
 void CMacrosManagerDialog::BuildMenus()
 {
     m_pMenuBar = new QMenuBar(this);
+    CMenuBarKeyboard::Watch(m_pMenuBar);
     auto add = [this](QMenu* menu, unsigned id, const QString& text) {
         QAction* action = menu->addAction(text);
         action->setProperty(kCommandId, id);

@@ -7,6 +7,7 @@
 #include "corvane/memory/MemoryManagerDialogCommon.h"
 #include "shared/ImageList.h"
 #include "shared/ImageListBuilder.h"
+#include "shared/MenuBarKeyboard.h"
 #include "shared/RegisteredEvent.h"
 #include "shared/WinTypes.h"
 #include "shared/artwork/Artwork.h"
@@ -268,6 +269,7 @@ CMemoryManagerDialog::~CMemoryManagerDialog() = default;
 void CMemoryManagerDialog::BuildMenus()
 {
     m_pMenuBar = new QMenuBar(this);
+    CMenuBarKeyboard::Watch(m_pMenuBar);
     auto add = [this](QMenu* menu, unsigned id, const char* text) {
         QAction* action = menu->addAction(QString::fromLatin1(text));
         action->setProperty(kCommandId, id);
