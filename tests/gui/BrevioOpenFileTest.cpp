@@ -1,12 +1,13 @@
 // Tx > Open File in the running program, with real keys: Alt+O in channel
 // 1's transmit pane, the file's path typed into the chooser, then F2. A text
 // file written in UTF-8 (as text files on this system are), one written in
-// Latin-1 and one an editor saved as "Unicode" (UTF-16, with and without its
-// byte-order mark) all show their accented letters in the pane as written,
-// and each such letter goes on air as the one character it is: the output
-// wave file, decoded, holds the text. A file that is no text is refused with
-// a word and puts nothing in the pane; of a long one the start goes in and
-// the operator is told; a hidden transmit pane is shown with the text.
+// Latin-1, one an editor saved as "Unicode" (UTF-16, with and without its
+// byte-order mark) and one in UTF-32 with its mark all show their accented
+// letters in the pane as written, and each such letter goes on air as the
+// one character it is: the output wave file, decoded, holds the text. A
+// file that is no text is refused with a word and puts nothing in the pane;
+// of a long one the start goes in and the operator is told; a hidden
+// transmit pane is shown with the text.
 #include "GuiTest.h"
 #include "support/BrevioPanes.h"
 #include "support/BrevioPtt.h"
@@ -25,7 +26,7 @@ namespace {
 
 const QString kText = QStringLiteral("Caf\u00e9 cr\u00e8me na\u00efve Zo\u00eb");
 
-enum class Encoding { Utf8, Latin1, Utf16, Utf16WithoutMark };
+enum class Encoding { Utf8, Latin1, Utf16, Utf16WithoutMark, Utf32 };
 
 struct Row {
     const char* name;
@@ -35,7 +36,8 @@ struct Row {
 const Row kRows[] = {{"Utf8", Encoding::Utf8},
                      {"Latin1", Encoding::Latin1},
                      {"Utf16", Encoding::Utf16},
-                     {"Utf16WithoutMark", Encoding::Utf16WithoutMark}};
+                     {"Utf16WithoutMark", Encoding::Utf16WithoutMark},
+                     {"Utf32", Encoding::Utf32}};
 
 QByteArray Encoded(const QString& text, Encoding encoding)
 {
@@ -49,6 +51,10 @@ QByteArray Encoded(const QString& text, Encoding encoding)
         QStringEncoder utf16(QStringConverter::Utf16LE, encoding == Encoding::Utf16 ? QStringConverter::Flag::WriteBom
                                                                                     : QStringConverter::Flag::Default);
         return utf16.encode(text);
+    }
+    case Encoding::Utf32: {
+        QStringEncoder utf32(QStringConverter::Utf32LE, QStringConverter::Flag::WriteBom);
+        return utf32.encode(text);
     }
     }
     return {};

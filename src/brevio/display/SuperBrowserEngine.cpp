@@ -157,10 +157,22 @@ bool CSuperBrowserEngine::ClaimFrequency(int f)
     return true;
 }
 
+bool CSuperBrowserEngine::RowsFree(const RECT& box) const
+{
+    // Every row, not only the edges: boxes are of two heights (the transmit
+    // channel's is four lines), and a short box inside a tall one's rows was
+    // drawn over, its text hidden for as long as its station was silent.
+    if (box.top < 0 || box.bottom >= int(m_rows.size()))
+        return false;
+    for (int r = box.top; r <= box.bottom; ++r)
+        if (m_rows[size_t(r)])
+            return false;
+    return true;
+}
+
 bool CSuperBrowserEngine::KeepBox(const RECT& box)
 {
-    const int rows = int(m_rows.size());
-    if (box.top < 0 || box.bottom >= rows || m_rows[size_t(box.top)] || m_rows[size_t(box.bottom)])
+    if (!RowsFree(box))
         return false;
     for (int r = std::max(box.top, 0); r <= box.bottom; ++r)
         m_rows[size_t(r)] = 1;
@@ -175,8 +187,7 @@ bool CSuperBrowserEngine::FindFreeRows(RECT& box)
             RECT moved = box;
             moved.top += sign * d;
             moved.bottom += sign * d;
-            if (moved.top >= 0 && moved.bottom < rows && !m_rows[size_t(moved.top)] &&
-                !m_rows[size_t(moved.bottom)]) {
+            if (RowsFree(moved)) {
                 box = moved;
                 for (int r = std::max(box.top, 0); r <= box.bottom; ++r)
                     m_rows[size_t(r)] = 1;
@@ -246,6 +257,10 @@ CBrowserPlacement CSuperBrowserEngine::Update(const CBrowserGeometry& g)
     } else {
         ResetOccupancy(g.nPictureHeight, g.nCanvasMax);
         SortForPlacement(show);
+        // The transmit channel is placed first, where its frequency is: its
+        // tall box placed after the others took rows around theirs.
+        if (transmit >= 0 && transmit < m_nChannels)
+            std::stable_partition(show.begin(), show.end(), [transmit](int i) { return i == transmit; });
         for (int i : show) {
             CSuperChannel& c = m_channels[size_t(i)];
             const int f = c.GetCurrentFrequency();
@@ -265,7 +280,9 @@ CBrowserPlacement CSuperBrowserEngine::Update(const CBrowserGeometry& g)
             box.bottom = box.top + height;
             if (s.m_bBrowserAlwaysOpt)
                 c.ClearBox();
-            if (c.HasBox() && KeepBox(c.GetBox())) {
+            // A box of the other height (selected or no longer) is placed anew.
+            const RECT& previous = c.GetBox();
+            if (c.HasBox() && previous.bottom - previous.top == height && KeepBox(previous)) {
                 box = c.GetBox();
             } else if (FindFreeRows(box)) {
                 c.SetBox(box);

@@ -116,6 +116,8 @@ public:
 
 private:
     bool ComesBefore(int a, int b) const;
+    // The box lies in the picture and none of its rows is taken.
+    bool RowsFree(const RECT& box) const;
     // The time since m_deafSince is taken off every channel's silence;
     // still deaf, it counts on from now.
     void ForgiveDeafness(bool bStillDeaf);

@@ -267,6 +267,72 @@ TEST_F(EngineFixture, TheTransmitChannelComesFirstWithATallBox)
     EXPECT_EQ(m_engine.TransmitChannel(), -1);
 }
 
+// A channel selected for the transmit panel has a box four lines high.
+// Placed in its turn after a channel that started earlier, it took the rows
+// around that channel's box (only its top and bottom rows were looked at),
+// and each of the two was drawn over the other: at 40 channels on a small
+// screen a box showed its label and none of its text for seconds. No two
+// boxes share a row, the transmit box stays at its frequency, and a box
+// sized for the other role is not kept.
+TEST_F(EngineFixture, NoBoxIsPlacedOverAnotherWhenAChannelIsSelected)
+{
+    auto expectApart = [](const CBrowserPlacement& p) {
+        for (size_t i = 0; i < p.boxes.size(); ++i)
+            for (size_t j = i + 1; j < p.boxes.size(); ++j) {
+                const RECT& a = p.boxes[i].rect;
+                const RECT& b = p.boxes[j].rect;
+                EXPECT_TRUE(a.bottom < b.top || b.bottom < a.top)
+                    << "box of channel " << p.boxes[i].nIndex << " rows " << a.top << ".." << a.bottom
+                    << " and box of channel " << p.boxes[j].nIndex << " rows " << b.top << ".." << b.bottom;
+            }
+    };
+    StartOn({});
+    Feed(2, QStringLiteral("first signal here"));
+    m_band.Advance(10);
+    Feed(3, QStringLiteral("second signal here"));
+    Feed(4, QStringLiteral("third signal here"));
+    m_band.m_drift[12] = 1000;
+    m_band.m_drift[13] = 1100;
+    m_band.m_drift[14] = 2000;
+    // Channel 3 selected, no box yet (the panel just shown): its 68 rows
+    // centred on 1100 Hz (y 393.1) hold channel 2's box at 1000 Hz (405 .. 422).
+    m_engine.SetTxPanel(true, 3);
+    CBrowserPlacement p = m_engine.Update(m_geometry);
+    ASSERT_EQ(p.boxes.size(), 3u);
+    ASSERT_NE(BoxOf(p, 3), nullptr);
+    EXPECT_TRUE(BoxOf(p, 3)->bTransmit);
+    EXPECT_EQ(BoxOf(p, 3)->rect, (RECT{40, 359, 390, 427}));
+    EXPECT_EQ(BoxOf(p, 2)->rect, (RECT{40, 428, 390, 445}));
+    expectApart(p);
+    // The next second every box stays.
+    const CBrowserPlacement again = m_engine.Update(m_geometry);
+    ASSERT_EQ(again.boxes.size(), 3u);
+    for (const auto& b : p.boxes)
+        EXPECT_EQ(BoxOf(again, b.nIndex)->rect, b.rect) << b.nIndex;
+
+    // Channel 4 selected instead: channel 3 keeps no tall box as an ordinary
+    // channel, channel 4's tall one goes round nothing.
+    m_engine.SetTxPanel(true, 4);
+    p = m_engine.Update(m_geometry);
+    ASSERT_EQ(p.boxes.size(), 3u);
+    EXPECT_EQ(BoxOf(p, 3)->rect.bottom - BoxOf(p, 3)->rect.top, 17);
+    EXPECT_EQ(BoxOf(p, 4)->rect.bottom - BoxOf(p, 4)->rect.top, 68);
+    expectApart(p);
+    m_engine.SetTxPanel(false, 4);
+    p = m_engine.Update(m_geometry);
+    ASSERT_EQ(p.boxes.size(), 3u);
+    EXPECT_EQ(BoxOf(p, 4)->rect.bottom - BoxOf(p, 4)->rect.top, 17);
+    expectApart(p);
+
+    // Occupancy: a box around a kept one is neither kept nor found there.
+    m_engine.ResetOccupancy(200, 3000);
+    ASSERT_TRUE(m_engine.KeepBox(RECT{40, 100, 300, 117}));
+    EXPECT_FALSE(m_engine.KeepBox(RECT{40, 80, 300, 148}));
+    RECT around{40, 80, 300, 148};
+    ASSERT_TRUE(m_engine.FindFreeRows(around));
+    EXPECT_EQ(around.top, 118);
+}
+
 TEST_F(EngineFixture, StoppingDisablesEveryBrowserChannelOnly)
 {
     m_engine.SetChannelCount(40);
