@@ -38,7 +38,7 @@ constexpr int kSettleMs = 1000;
 
 class CorvaneManagerLeftForBrevio : public testsupport::BrevioPanes<GuiTest> {
 protected:
-    // Once armed, the radio is slow with every EEPROM read: Apply outlasts
+    // Once armed, the radio is slow with EEPROM reads: Apply outlasts
     // the operator's way over to Brevio and his keys there, however slow a
     // busy machine makes them. A read under way when Brevio's PTT-off comes
     // is cut short for it, and its answer comes amid the PTT-off's own.
@@ -48,12 +48,15 @@ protected:
         // stays quick.
         if (m_slowWrite)
             o.faults << QStringLiteral("late-answer:op=BC,delay=%1").arg(kSlowWriteMs);
-        else
+        else if (m_notKept)
             // A radio that does not keep the change stays slow to Apply's
-            // end: at the pace that reaches the cut read's late answer that
-            // run outlasts a case's time limit on a loaded machine, and the
-            // keyed over has ended long before.
-            o.faults << QStringLiteral("late-answer:op=BB,delay=%1").arg(m_notKept ? 200 : 300);
+            // end, but only with the changed byte (read before the write, by
+            // each of the write's three tries and back at the end): that
+            // outlasts the keyed over, and the other settings' reads at the
+            // radio's own pace keep the run short on a loaded machine.
+            o.faults << QStringLiteral("late-answer:op=BB,addr=0058,delay=200");
+        else
+            o.faults << QStringLiteral("late-answer:op=BB,delay=300");
         if (m_notKept)
             o.faults << QStringLiteral("write-not-stick:addr=0058");
         o.faultsDisarmed = true;
