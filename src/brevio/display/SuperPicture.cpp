@@ -42,6 +42,72 @@ CSuperPicture::CSuperPicture()
     const CFontFactory fonts(nullptr);
     m_boxFont = fonts.CreatePointFont(QStringLiteral("Courier New"), 8, false, false);
     m_searchFont = fonts.CreateSansSerif(8, false);
+    ForgetFontMeasures();
+}
+
+void CSuperPicture::SetBoxFont(const QFont& font)
+{
+    m_boxFont = font;
+    ForgetFontMeasures();
+}
+
+void CSuperPicture::ForgetFontMeasures()
+{
+    m_labelWidths.fill(-1);
+    m_advances.fill(-1);
+}
+
+int CSuperPicture::LabelWidth(int nDspId, const QString& strLabel) const
+{
+    if (nDspId < 0 || nDspId >= int(m_labelWidths.size()))
+        return QFontMetrics(m_boxFont).horizontalAdvance(strLabel);
+    int& width = m_labelWidths[size_t(nDspId)];
+    if (width < 0)
+        width = QFontMetrics(m_boxFont).horizontalAdvance(strLabel);
+    return width;
+}
+
+qreal CSuperPicture::Advance(QChar c) const
+{
+    // Taken as nothing where a measure alone could be wrong (a control
+    // character, a letter from another font): the tail only grows by it.
+    if (c.unicode() < 32 || c.unicode() >= m_advances.size())
+        return 0;
+    qreal& advance = m_advances[c.unicode()];
+    if (advance < 0)
+        advance = std::max<qreal>(0, QFontMetricsF(m_boxFont).horizontalAdvance(c));
+    return advance;
+}
+
+qsizetype CSuperPicture::TailLength(const QString& strText, int nWidth) const
+{
+    // Measured one by one the characters leave out kerning: the few kept
+    // beyond the width cover it, and whatever the cut changes lies beyond
+    // the left edge.
+    constexpr qsizetype kSpare = 4;
+    qreal width = 0;
+    qsizetype n = strText.size();
+    while (n > 0 && width <= nWidth)
+        width += Advance(strText[--n]);
+    return strText.size() - std::max<qsizetype>(0, n - kSpare);
+}
+
+void CSuperPicture::DrawTail(QPainter& p, const QRect& rect, const QString& strText) const
+{
+    // Right-aligned, a text too long for its rectangle is clipped to it at
+    // the left: only its tail is laid out, the rest would be shaped to be
+    // thrown away.
+    const int flags = Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine;
+    const qsizetype n = rect.width() > 0 ? TailLength(strText, rect.width()) : strText.size();
+    QRect bounds;
+    p.drawText(rect, flags, strText.right(n), &bounds);
+    if (n >= strText.size() || bounds.left() <= rect.left())
+        return;
+    // Kerned closer than its characters' widths, the tail fell short of the
+    // left edge: the whole text, on a clean field (with the margins either
+    // side, where a slanted letter may reach).
+    p.fillRect(rect.adjusted(-2, 0, 2, 0), Colour(m_colInside));
+    p.drawText(rect, flags, strText);
 }
 
 void CSuperPicture::Create(int nWidth, int nHeight)
@@ -64,6 +130,7 @@ void CSuperPicture::ApplyColours(const CPSK31Settings& s)
     const CFontDescription font(s.m_strBrowserFont);
     m_boxFont = CFontFactory(nullptr).CreatePointFont(font.GetFace(), font.GetSize() > 0 ? font.GetSize() : 8,
                                                       font.IsBold(), font.IsItalic());
+    ForgetFontMeasures();
 }
 
 int CSuperPicture::GetFontHeight() const
@@ -123,8 +190,7 @@ void CSuperPicture::DrawBox(const RECT& box, const BoxContent& c)
     int textLeft = inner.left + reserved;
     if (c.bLabel || c.bAlarmHit) {
         const QString label = LabelText(c.nDspId);
-        const QFontMetrics metrics(m_boxFont);
-        const int width = metrics.horizontalAdvance(label);
+        const int width = LabelWidth(c.nDspId, label);
         const QRect labelRect(inner.left + reserved + 2, inner.top, width, height);
         QColor background = Colour(m_colInside);
         QColor text = Colour(m_colText);
@@ -143,10 +209,10 @@ void CSuperPicture::DrawBox(const RECT& box, const BoxContent& c)
         p.drawText(labelRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, label);
         textLeft = labelRect.right() + 1;
     }
-    QRect textRect(QPoint(textLeft + 2, inner.top), QPoint(inner.right - 1 - 2, inner.bottom - 1));
+    const QRect textRect(QPoint(textLeft + 2, inner.top), QPoint(inner.right - 1 - 2, inner.bottom - 1));
     p.setPen(Colour(m_colText));
     p.setClipRect(ToQRect(inner));
-    p.drawText(textRect, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, c.strText.right(255));
+    DrawTail(p, textRect, c.strText.right(255));
     p.setClipping(false);
 
     const RECT shrunk = Deflate(box, 2, 2);

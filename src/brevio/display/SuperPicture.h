@@ -9,10 +9,12 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QRect>
 #include <QString>
 #include <array>
 
 class CPSK31Settings;
+class QPainter;
 
 class CSuperPicture {
 public:
@@ -30,7 +32,7 @@ public:
     // Colours, pens, brushes and the box font from the settings.
     void ApplyColours(const CPSK31Settings& s);
     const QFont& GetBoxFont() const { return m_boxFont; }
-    void SetBoxFont(const QFont& font) { m_boxFont = font; }
+    void SetBoxFont(const QFont& font);
     int GetFontHeight() const;
     COLORREF GetFrameColour() const { return m_colFrame; }
     COLORREF GetInsideColour() const { return m_colInside; }
@@ -61,8 +63,17 @@ public:
 
     // What the channel label shows.
     static QString LabelText(int nDspId) { return QString::asprintf("[%02d]", nDspId - 9); }
+    // How many characters at the end of a text a line nWidth wide shows,
+    // with a few to spare beyond its left edge.
+    qsizetype TailLength(const QString& strText, int nWidth) const;
 
 private:
+    void ForgetFontMeasures();
+    int LabelWidth(int nDspId, const QString& strLabel) const;
+    qreal Advance(QChar c) const;
+    // A box's text right-aligned in rect, on the inside colour.
+    void DrawTail(QPainter& p, const QRect& rect, const QString& strText) const;
+
     QImage m_image;
     COLORREF m_colFrame;
     COLORREF m_colInside;
@@ -74,4 +85,8 @@ private:
     COLORREF m_colNoSignal;
     QFont m_boxFont;
     QFont m_searchFont;
+    // Measures in the box font, taken once: the labels' widths by DSP id
+    // and the advances of the first 256 characters (-1: not yet).
+    mutable std::array<int, 64> m_labelWidths;
+    mutable std::array<qreal, 256> m_advances;
 };

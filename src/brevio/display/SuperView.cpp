@@ -28,6 +28,7 @@
 #include <QShowEvent>
 #include <QPainter>
 #include <QRect>
+#include <QMetaObject>
 #include <QTimer>
 
 #include <algorithm>
@@ -415,8 +416,27 @@ void CSuperView::OnChannelChar(int nChar, int nChannel)
         return;
     if (m_bTxPanel && index == m_nSelected)
         AddRxChar(nChar & 0xFF);
-    if (m_engine.Channel(index).HasBox())
-        RedrawChannel(index);
+    if (!m_engine.Channel(index).HasBox())
+        return;
+    m_nReceivedBoxes |= uint64_t(1) << index;
+    if (!m_bRedrawPosted) {
+        m_bRedrawPosted = true;
+        QMetaObject::invokeMethod(this, &CSuperView::RedrawReceivedChannels, Qt::QueuedConnection);
+    }
+}
+
+void CSuperView::RedrawReceivedChannels()
+{
+    static_assert(CSuperBrowserEngine::kSlots <= 64, "a bit of m_nReceivedBoxes for each slot");
+    m_bRedrawPosted = false;
+    for (int index = 0; m_nReceivedBoxes != 0 && index < CSuperBrowserEngine::kSlots; ++index) {
+        const uint64_t bit = uint64_t(1) << index;
+        if (!(m_nReceivedBoxes & bit))
+            continue;
+        m_nReceivedBoxes &= ~bit;
+        if (m_engine.Channel(index).HasBox())
+            RedrawChannel(index);
+    }
 }
 
 void CSuperView::OnChannelImd(int nSlot, int nReading, int nFlag)
@@ -502,6 +522,8 @@ void CSuperView::UpdateChannels()
 {
     if (!m_picture.Exists())
         return;
+    // Every box is drawn anew here.
+    m_nReceivedBoxes = 0;
     m_picture.Fill(COLORREF(CurrentSettings().m_colBrowserBackground));
     m_engine.SetTxPanel(m_bTxPanel, m_nSelected);
     DrawPlacement(m_engine.Update(Geometry()));
@@ -628,6 +650,7 @@ void CSuperView::OnTimer(int nId)
             return;
         }
         m_picture.Fill(COLORREF(CurrentSettings().m_colBrowserBackground));
+        m_nReceivedBoxes = 0;
         DrawPlacement(m_engine.Tick(Geometry(), frame && frame->IsTransmitting()));
         BlitChannels();
         break;

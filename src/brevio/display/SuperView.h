@@ -18,6 +18,7 @@
 #include <QSize>
 #include <QString>
 #include <QTimer>
+#include <cstdint>
 #include <functional>
 
 class QFrame;
@@ -129,6 +130,10 @@ public:
     void UpdateChannels();
     void BlitChannels();
     void RedrawChannel(int nIndex);
+    // The boxes that received characters since they were last drawn, drawn
+    // once for all of them: the modem hands over a block's characters of
+    // every channel together.
+    void RedrawReceivedChannels();
     CBrowserGeometry Geometry() const;
     const CSuperPicture& Picture() const { return m_picture; }
     void CreateChannelBitmap();
@@ -278,6 +283,8 @@ private:
     int m_nAfc = 10;
     int m_nCustomAfc = 10;
     int m_nFrame = -1;
+    uint64_t m_nReceivedBoxes = 0;  // a bit per channel slot whose box waits to be drawn
+    bool m_bRedrawPosted = false;
     bool m_bAutoStop = false;
     bool m_bTxLocked = false;
     int m_nLockedFrequency = 0;

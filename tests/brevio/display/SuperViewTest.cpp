@@ -142,6 +142,37 @@ TEST_F(SuperViewFixture, ChannelsWithTextAreDrawnAsBoxesBesideTheScale)
     EXPECT_EQ(m_band.m_tunes.size(), placed);
 }
 
+TEST_F(SuperViewFixture, TheCharactersOfABlockAreInTheirBoxesOnceTheyAreHandled)
+{
+    CSuperView* view = Create();
+    Start();
+    m_band.m_drift[13] = 1000;
+    m_band.m_drift[22] = 2000;
+    Feed(3, QStringLiteral("cq cq de g4abc pse k"));
+    Feed(12, QStringLiteral("cq test de f5xyz k"));
+    Second();
+    QCoreApplication::sendPostedEvents();
+    ASSERT_TRUE(view->Engine().Channel(3).HasBox());
+    ASSERT_TRUE(view->Engine().Channel(12).HasBox());
+
+    // Blocks of characters, several for each channel in each, as the modem
+    // hands them over together.
+    QImage before = view->Picture().Image().copy();
+    for (const char* block : {"gf45axbycz", "  12de  ", "k"}) {
+        SCOPED_TRACE(block);
+        for (const char* c = block; *c; ++c)
+            view->OnChannelChar(*c, (c - block) % 2 ? 22 : 13);
+        QCoreApplication::sendPostedEvents();
+        const QImage shown = view->Picture().Image().copy();
+        EXPECT_FALSE(shown == before) << "the boxes were not drawn again";
+        // Each box as it is drawn from its channel now.
+        view->RedrawChannel(3);
+        view->RedrawChannel(12);
+        EXPECT_TRUE(shown == view->Picture().Image()) << "a box shows other than its channel's text";
+        before = shown;
+    }
+}
+
 TEST_F(SuperViewFixture, AfcCommandsGovernTheBrowserChannels)
 {
     CSuperView* view = Create();
