@@ -19,6 +19,7 @@
 #include <QSize>
 #include <QString>
 #include <cstdint>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -191,7 +192,11 @@ TEST_P(CorvaneScanStartOnALossyLine, TheStartSaysItWaitsAndCancelLeavesTheRadioN
         ASSERT_FALSE(RadioScans());
         ASSERT_TRUE(Radio().setFaultsArmed(true));
 
-        const testsupport::Lateness late;
+        // The program, the display and its window manager, and this test's
+        // asking all take part in the window's showing.
+        testsupport::Lateness late;
+        for (const qint64 pid : {Corvane().Pid(), X().ServerPid(), X().ManagerPid(), qint64(::getpid())})
+            late.Watch(pid);
         QElapsedTimer clock;
         clock.start();
         ASSERT_TRUE(Input().Click(start));

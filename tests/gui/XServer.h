@@ -33,6 +33,8 @@ public:
     QString Display() const { return m_display; }
     QSize ScreenSize() const { return m_screen; }
     QString ErrorText() const { return m_error; }
+    qint64 ServerPid() const { return m_server.processId(); }
+    qint64 ManagerPid() const { return m_manager.processId(); }
 
     // The window manager stopped (true) or going on again (false), as on a
     // machine too busy to let it answer for a while.
