@@ -161,13 +161,22 @@ protected:
     {
         CurrentSettings().SetDefaults();
     }
-    // Each font and box width of the tables, with the picture ready.
+    // Each font and box width of the tables, with the picture ready: one
+    // picture throughout, its font and colours changed as the options
+    // change them, and back to the first.
     template <typename F>
     void ForEachBox(F&& check)
     {
-        const CPSK31Settings& s = CurrentSettings();
-        for (const Font& font : kFonts) {
-            CSuperPicture picture;
+        CPSK31Settings& s = CurrentSettings();
+        const struct {
+            COLORREF inside, text;
+        } colours[] = {{COLORREF(s.m_colBrowserChInside), COLORREF(s.m_colBrowserChText)}, {RGB(255, 255, 224), RGB(0, 0, 128)},
+                       {RGB(0, 64, 0), RGB(255, 255, 255)}};
+        CSuperPicture picture;
+        for (size_t i : {0, 1, 2, 0}) {
+            const Font& font = kFonts[i];
+            s.m_colBrowserChInside = int(colours[i].inside);
+            s.m_colBrowserChText = int(colours[i].text);
             picture.ApplyColours(s);
             picture.SetBoxFont(CFontFactory(nullptr).CreatePointFont(QString::fromLatin1(font.face), font.points,
                                                                      font.bold, font.italic));
@@ -196,12 +205,15 @@ TEST_F(SuperPictureBoxes, ABoxShowsTheSamePixelsAsWithItsWholeTextLaidOut)
             if (width > 0)
                 ++(QFontMetricsF(picture.GetBoxFont()).horizontalAdvance(c.strText.right(255)) > width ? overflowing
                                                                                                         : fitting);
-            picture.Fill(RGB(0, 0, 0));
-            picture.DrawBox(box, c);
             QImage whole(picture.Size(), QImage::Format_RGB32);
             whole.fill(Qt::black);
             DrawBoxWhole(whole, picture, s, box, c);
-            ASSERT_EQ(FirstDifference(picture.Image(), whole), "");
+            // Drawn first and drawn again (with what it keeps of the first).
+            for (int time = 0; time < 2; ++time) {
+                picture.Fill(RGB(0, 0, 0));
+                picture.DrawBox(box, c);
+                ASSERT_EQ(FirstDifference(picture.Image(), whole), "") << "time " << time;
+            }
         }
     });
     // Enough of the table fits its box, and enough does not, to say something.
