@@ -5,6 +5,7 @@
 #include "brevio/core/PSK31App.h"
 #include "brevio/core/PSK31Settings.h"
 #include "brevio/core/TxTextWindow.h"
+#include "shared/ui/StatusPane.h"
 
 #include <QCloseEvent>
 #include <QDockWidget>
@@ -46,15 +47,18 @@ CFrameRx::CFrameRx(QWidget* parent) : QMdiSubWindow(parent)
     const char* const sizing[] = {"", "IMD: < -99dB", "TX Lock: 9999 Hz", "Send: Immediate", "Autostop",
                                   "To send: 9999"};
     for (int i = 0; i < 6; ++i) {
-        auto* pane = new QLabel(m_pStatusBar);
-        pane->setProperty("controlId", kPaneIds[i]);
         if (i == 0) {
+            auto* pane = new QLabel(m_pStatusBar);
+            pane->setProperty("controlId", kPaneIds[i]);
             m_pStatusBar->addWidget(pane, 1);
+            m_panes.append(pane);
         } else {
+            auto* pane = new CStatusPane(m_pStatusBar);
+            pane->Label()->setProperty("controlId", kPaneIds[i]);
             pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(QString::fromLatin1(sizing[i])) + 8);
             m_pStatusBar->addPermanentWidget(pane);
+            m_panes.append(pane->Label());
         }
-        m_panes.append(pane);
     }
     holder->hide();
     connect(&m_blinkTimer, &QTimer::timeout, this, [this] {

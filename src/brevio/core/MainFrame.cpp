@@ -29,6 +29,7 @@
 #include "shared/ui/MdiCaption.h"
 #include "shared/ui/MdiIconRestore.h"
 #include "shared/ui/StatusMessagePane.h"
+#include "shared/ui/StatusPane.h"
 #include "shared/ui/WindowPlacement.h"
 
 #include <QAction>
@@ -136,10 +137,10 @@ bool CMainFrame::OnCreate()
     const char* const sizing[] = {"Clock error: -99999", "Autosave", "PTT: FT-817 Corvane", "OVERLOAD",
                                   "CAP", "NUM", "SCRL", "99:99:99"};
     for (const char* text : sizing) {
-        auto* pane = new QLabel(this);
+        auto* pane = new CStatusPane(this);
         pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(QString::fromLatin1(text)) + 8);
         statusBar()->addPermanentWidget(pane);
-        m_panes.append(pane);
+        m_panes.append(pane->Label());
     }
     // A message longer than the room the panes leave it wraps.
     m_pStatusMessage = new CStatusMessagePane(statusBar());

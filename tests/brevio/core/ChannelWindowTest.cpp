@@ -37,6 +37,7 @@
 #include <QDropEvent>
 #include <QRegularExpression>
 #include <QStatusBar>
+#include <QRect>
 #include <QStringList>
 #include <QTest>
 #include <QTextBlock>
@@ -876,14 +877,17 @@ TEST(ChannelWindow, ANarrowWindowKeepsItsStatusPanesApart)
     f.frameRx->resize(f.form->GetDesignSize().width(), 420);
     f.Process();
     ASSERT_LT(f.frameRx->width(), f.frameRx->GetStatusBar()->minimumSizeHint().width());
+    QStatusBar* bar = f.frameRx->GetStatusBar();
     QList<QLabel*> panes;
-    for (QLabel* pane : f.frameRx->GetStatusBar()->findChildren<QLabel*>())
+    for (QLabel* pane : bar->findChildren<QLabel*>())
         if (pane->property("controlId").isValid())
             panes << pane;
     ASSERT_EQ(panes.size(), 6);
+    // Where each stands in the bar (a pane may sit in a holder of its own).
+    auto inBar = [bar](const QLabel* pane) { return QRect(pane->mapTo(bar, QPoint(0, 0)), pane->size()); };
     for (int i = 0; i < panes.size(); ++i)
         for (int j = i + 1; j < panes.size(); ++j)
-            EXPECT_FALSE(panes[i]->geometry().intersects(panes[j]->geometry()))
+            EXPECT_FALSE(inBar(panes[i]).intersects(inBar(panes[j])))
                 << panes[i]->property("controlId").toInt() << " and " << panes[j]->property("controlId").toInt();
     // The first pane still starts at the window's left.
     EXPECT_EQ(f.frameRx->GetStatusBar()->mapTo(f.frameRx, QPoint(0, 0)).x(), f.form->geometry().left());

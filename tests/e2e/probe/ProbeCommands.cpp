@@ -388,8 +388,14 @@ QRect FindTitleButton(const QString& path, const QWidget** on)
 QString StatusText(const QStatusBar* bar)
 {
     QStringList parts{bar->currentMessage()};
-    for (const QLabel* pane : bar->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
-        parts << (pane->isVisible() && pane->isEnabled() ? pane->text() : QString());
+    for (const QWidget* w : bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        // A pane is a label of the bar's, or one in a holder of its own.
+        const QLabel* pane = qobject_cast<const QLabel*>(w);
+        if (!pane)
+            pane = w->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+        if (pane)
+            parts << (pane->isVisible() && pane->isEnabled() ? pane->text() : QString());
+    }
     return parts.join(QLatin1Char('|'));
 }
 
