@@ -16,7 +16,9 @@
 #include <QTimer>
 #include <functional>
 
+class QHideEvent;
 class QLabel;
+class QShowEvent;
 class QStatusBar;
 class COXBitmapButton;
 class CColourStatic;
@@ -323,6 +325,8 @@ public:
     bool IsPaneEnabled(int nId) const;
     void UpdatePanes();
     bool GetBlink() const { return m_bBlink; }
+    // The panes blink and follow the channel only while the frame shows.
+    bool IsUpdatingPanes() const { return m_blinkTimer.isActive(); }
 
 protected:
     bool event(QEvent* event) override;
@@ -330,6 +334,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     CFormRx* Form() const;

@@ -9,8 +9,10 @@
 
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QShowEvent>
 #include <QStatusBar>
 
 namespace {
@@ -65,7 +67,19 @@ CFrameRx::CFrameRx(QWidget* parent) : QMdiSubWindow(parent)
         m_bBlink = !m_bBlink;
         UpdatePanes();
     });
+}
+
+void CFrameRx::showEvent(QShowEvent* event)
+{
+    QMdiSubWindow::showEvent(event);
+    UpdatePanes();
     m_blinkTimer.start(500);
+}
+
+void CFrameRx::hideEvent(QHideEvent* event)
+{
+    QMdiSubWindow::hideEvent(event);
+    m_blinkTimer.stop();
 }
 
 CFrameRx::~CFrameRx() = default;

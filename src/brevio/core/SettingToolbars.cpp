@@ -19,6 +19,8 @@
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QMdiSubWindow>
+#include <QShowEvent>
+#include <QHideEvent>
 
 namespace {
 constexpr int kControlWidth = 70;
@@ -361,8 +363,27 @@ bool CClockBar::Create(QWidget* pParent, int nId)
         }
     }
     m_pClock->SetColours(RGB(0, 0, 0), RGB(0, 255, 0));
-    m_timer.start(100);
+    if (isVisible()) {
+        OnTimer();
+        m_timer.start(100);
+    }
     return true;
+}
+
+void CClockBar::showEvent(QShowEvent* event)
+{
+    QToolBar::showEvent(event);
+    // The time at once, then as it turns.
+    if (m_pClock) {
+        OnTimer();
+        m_timer.start(100);
+    }
+}
+
+void CClockBar::hideEvent(QHideEvent* event)
+{
+    QToolBar::hideEvent(event);
+    m_timer.stop();
 }
 
 QString CClockBar::ClockText(const QDateTime& utc, bool bDate, bool bUTC)

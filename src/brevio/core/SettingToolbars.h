@@ -10,6 +10,8 @@
 
 class COwnSpinButtonCtrl;
 class CColourStatic;
+class QHideEvent;
+class QShowEvent;
 
 class CCentreFrequencyStatic : public QLabel {
     Q_OBJECT
@@ -140,6 +142,12 @@ public:
     // The time as the bar shows it for the settings' date and UTC switches.
     static QString ClockText(const QDateTime& utc, bool bDate, bool bUTC);
     void OnTimer();
+    bool IsTicking() const { return m_timer.isActive(); }
+
+protected:
+    // It ticks only while it shows: a hidden clock is read by nobody.
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     CColourStatic* m_pClock = nullptr;

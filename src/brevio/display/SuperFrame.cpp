@@ -15,7 +15,9 @@
 #include <QLabel>
 #include <QBoxLayout>
 #include <QEvent>
+#include <QHideEvent>
 #include <QLayout>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -46,7 +48,19 @@ CSuperFrame::CSuperFrame(QWidget* parent) : QMdiSubWindow(parent)
         layout()->addWidget(m_pStatusBar);
     m_pStatusBar->hide();
     connect(&m_timer, &QTimer::timeout, this, &CSuperFrame::UpdatePanes);
+}
+
+void CSuperFrame::showEvent(QShowEvent* event)
+{
+    QMdiSubWindow::showEvent(event);
+    UpdatePanes();
     m_timer.start(500);
+}
+
+void CSuperFrame::hideEvent(QHideEvent* event)
+{
+    QMdiSubWindow::hideEvent(event);
+    m_timer.stop();
 }
 
 CSuperFrame::~CSuperFrame() = default;

@@ -7,7 +7,9 @@
 #include <QMdiSubWindow>
 #include <QTimer>
 
+class QHideEvent;
 class QLabel;
+class QShowEvent;
 class QStatusBar;
 class CSuperView;
 
@@ -37,6 +39,8 @@ public:
     QString PaneText(int nId) const;
     bool IsPaneEnabled(int nId) const;
     void UpdatePanes();
+    // The panes are kept up to date only while the frame shows.
+    bool IsUpdatingPanes() const { return m_timer.isActive(); }
     CSuperView* View() const;
 
 signals:
@@ -47,6 +51,8 @@ protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     QStatusBar* m_pStatusBar = nullptr;

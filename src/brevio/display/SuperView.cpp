@@ -22,6 +22,7 @@
 #include "shared/ui/OwnListCtrl.h"
 
 #include <QFrame>
+#include <QHideEvent>
 #include <QImage>
 #include <QPaintEvent>
 #include <QResizeEvent>
@@ -194,7 +195,6 @@ CSuperView::CSuperView(QWidget* parent) : CResizableFormView(IDD, QSize(640, 480
         m_timers.insert(id, timer);
     }
     StartTimer(100, 1000, false);
-    StartTimer(103, 250, false);
 }
 
 CSuperView::~CSuperView()
@@ -698,6 +698,16 @@ void CSuperView::showEvent(QShowEvent* event)
     // Its frame maximised, the view took its new size while hidden.
     if (m_bInitialised)
         FitPicture();
+    // The panel's buttons follow the program only while they show.
+    if (m_bInitialised)
+        UpdatePanelButtons();
+    StartTimer(103, 250, false);
+}
+
+void CSuperView::hideEvent(QHideEvent* event)
+{
+    CResizableFormView::hideEvent(event);
+    StopTimer(103);
 }
 
 void CSuperView::FitPicture()

@@ -23,6 +23,7 @@
 
 class QFrame;
 class QKeyEvent;
+class QHideEvent;
 class QShowEvent;
 class QTextEdit;
 class QTreeWidgetItem;
@@ -227,6 +228,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

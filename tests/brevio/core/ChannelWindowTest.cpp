@@ -893,6 +893,27 @@ TEST(ChannelWindow, ANarrowWindowKeepsItsStatusPanesApart)
     EXPECT_EQ(f.frameRx->GetStatusBar()->mapTo(f.frameRx, QPoint(0, 0)).x(), f.form->geometry().left());
 }
 
+// A hidden channel window's panes neither blink nor follow the channel;
+// shown again, they read as the channel is now at once.
+TEST(ChannelWindow, AHiddenWindowLeavesItsPanesAlone)
+{
+    ChannelFixture f(2);
+    EXPECT_TRUE(f.frameRx->IsUpdatingPanes());
+    f.frameRx->hide();
+    f.Process();
+    EXPECT_FALSE(f.frameRx->IsUpdatingPanes());
+    CurrentSettings().m_nTxSendChars = 1;
+    f.frameRx->show();
+    QLabel* send = nullptr;
+    for (QLabel* pane : f.frameRx->GetStatusBar()->findChildren<QLabel*>())
+        if (pane->property("controlId").toInt() == 166)
+            send = pane;
+    ASSERT_NE(send, nullptr);
+    EXPECT_EQ(send->text(), QStringLiteral("Send: Space"));
+    EXPECT_TRUE(f.frameRx->IsUpdatingPanes());
+    CurrentSettings().m_nTxSendChars = 0;
+}
+
 TEST(ChannelWindow, DoubleClickedWordsBecomeTagValues)
 {
     struct Case {

@@ -127,6 +127,29 @@ TEST(SettingToolbars, ClockTexts)
     EXPECT_TRUE(bar->GetClock()->text().endsWith(QStringLiteral(" UTC")));
 }
 
+// A hidden clock keeps no time; shown, it reads the time at once.
+TEST(SettingToolbars, TheClockTicksOnlyWhileItShows)
+{
+    ChannelFixture f;
+    auto* bar = BarOf<CClockBar>(f.frame);
+    ASSERT_NE(bar, nullptr);
+    bar->hide();
+    f.Process();
+    EXPECT_FALSE(bar->IsTicking());
+    bar->GetClock()->setText(QString());
+    bar->show();
+    EXPECT_TRUE(bar->GetClock()->text().endsWith(QStringLiteral(" UTC"))) << bar->GetClock()->text().toStdString();
+    EXPECT_TRUE(bar->IsTicking());
+    f.frame->showMinimized();
+    f.Process();
+    EXPECT_FALSE(bar->IsTicking());
+    f.frame->showNormal();
+    f.Process();
+    EXPECT_TRUE(bar->IsTicking());
+    bar->hide();
+    EXPECT_FALSE(bar->IsTicking());
+}
+
 TEST(ResizableFormView, AnchorsShareTheGrowthAndNeverShrink)
 {
     EXPECT_EQ(CResizableFormView::Part(10, 1), 2);

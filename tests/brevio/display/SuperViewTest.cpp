@@ -5,12 +5,14 @@
 
 #include "brevio/core/RegisteredMessages.h"
 #include "brevio/core/SquelchBar.h"
+#include "brevio/core/TxTextWindow.h"
 #include "shared/RegisteredEvent.h"
 #include "shared/Registry.h"
 #include "shared/buttons/OXBitmapButton.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QContextMenuEvent>
+#include <QLabel>
 #include <QStatusBar>
 
 using testsupport::SuperViewFixture;
@@ -234,6 +236,39 @@ TEST_F(SuperViewFixture, AlarmsFireFromTheOneSecondTick)
     Second();
     Second();
     EXPECT_EQ(m_alarms.m_calls.size(), 1);
+}
+
+// Closed, the browser's frame and view keep nothing of theirs up to date
+// four times a second; shown again, the panes and the panel's buttons are
+// brought up to date at once.
+TEST_F(SuperViewFixture, AHiddenBrowserLeavesItsPanesAndButtonsAlone)
+{
+    CSuperView* view = Create();
+    view->OnCommand(CSuperView::IDC_TX_PANEL);
+    view->OnTimer(101);
+    view->OnTimer(103);
+    EXPECT_TRUE(m_frame->IsUpdatingPanes());
+    EXPECT_TRUE(view->IsTimerActive(103));
+    EXPECT_FALSE(view->GetButton(CSuperView::IDC_ERASE_TX)->isEnabled());
+
+    m_frame->close();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(m_frame->IsUpdatingPanes());
+    EXPECT_FALSE(view->IsTimerActive(103));
+
+    // What the panes and the buttons show changes meanwhile.
+    CurrentSettings().m_nTxSendChars = 1;
+    view->GetTxWindow()->setPlainText(QStringLiteral("cq cq"));
+    m_frame->show();
+    QLabel* send = nullptr;
+    for (QLabel* pane : m_frame->GetStatusBar()->findChildren<QLabel*>())
+        if (pane->property("controlId").toInt() == 166)
+            send = pane;
+    ASSERT_NE(send, nullptr);
+    EXPECT_EQ(send->text(), QStringLiteral("Send: Space"));
+    EXPECT_TRUE(view->GetButton(CSuperView::IDC_ERASE_TX)->isEnabled());
+    EXPECT_TRUE(m_frame->IsUpdatingPanes());
+    EXPECT_TRUE(view->IsTimerActive(103));
 }
 
 TEST_F(SuperViewFixture, StatusPanesFollowTheTransmitPanel)
