@@ -29,6 +29,7 @@ void Spectrum::reset()
     m_blocks = 0;
     m_display.assign(kBins, 0.0);
     m_search.assign(kBins, 0.0);
+    m_decibelsBlock = -1;
     m_overload = m_blockOverload = false;
 }
 
@@ -81,10 +82,20 @@ void Spectrum::setMode(int smoothing, int scale, int mode)
     m_mode = mode;
 }
 
+const std::vector<double>& Spectrum::decibels() const
+{
+    if (m_decibelsBlock != m_blocks || m_decibels.size() != m_display.size()) {
+        m_decibels.resize(m_display.size());
+        for (size_t b = 0; b < m_display.size(); ++b)
+            m_decibels[b] = 10 * std::log10(std::max(m_display[b], 1e-14));
+        m_decibelsBlock = m_blocks;
+    }
+    return m_decibels;
+}
+
 bool Spectrum::read(int* out, int first, int last) const
 {
     const int top = std::min(last, kBins - 1);
-    auto db = [&](int b) { return 10 * std::log10(std::max(m_display[b], 1e-14)); };
     if (m_mode == 0) {
         for (int b = first; b <= top; ++b) {
             // Fourth root of the power: -40 dB of full scale reaches the top.
@@ -92,23 +103,25 @@ bool Spectrum::read(int* out, int first, int last) const
             out[b] = std::clamp(int(std::lround(v * m_scale)), 0, m_scale);
         }
     } else if (m_mode == 1) {
+        const std::vector<double>& db = decibels();
         for (int b = first; b <= top; ++b) {
-            const double v = (db(b) - kLogFloor) / (kLogTop - kLogFloor);
+            const double v = (db[b] - kLogFloor) / (kLogTop - kLogFloor);
             out[b] = std::clamp(int(std::lround(v * m_scale)), 0, m_scale);
         }
     } else {
         // Clip away the given percentage of the bins as baseline.
-        std::vector<double> values;
+        const std::vector<double>& db = decibels();
+        m_values.clear();
         for (int b = first; b <= top; ++b)
-            values.push_back(db(b));
+            m_values.push_back(db[b]);
         double baseline = kLogFloor;
-        if (!values.empty()) {
-            const size_t k = std::min(values.size() - 1, values.size() * size_t(m_mode) / 100);
-            std::nth_element(values.begin(), values.begin() + long(k), values.end());
-            baseline = values[k];
+        if (!m_values.empty()) {
+            const size_t k = std::min(m_values.size() - 1, m_values.size() * size_t(m_mode) / 100);
+            std::nth_element(m_values.begin(), m_values.begin() + long(k), m_values.end());
+            baseline = m_values[k];
         }
         for (int b = first; b <= top; ++b) {
-            const double v = (db(b) - baseline) / kClipSpan;
+            const double v = (db[b] - baseline) / kClipSpan;
             out[b] = std::clamp(int(std::lround(v * m_scale)), 0, m_scale);
         }
     }

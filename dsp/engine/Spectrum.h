@@ -35,6 +35,10 @@ public:
 private:
     void block();
     double binFrequency(double bin) const { return bin * kRate / kSize; }
+    // The smoothed power of every bin in dB, worked out once a block: the
+    // displays read it several times in each (waterfall, spectrum strip,
+    // the Super Browser's waterfall).
+    const std::vector<double>& decibels() const;
 
     std::vector<float> m_input;   // ring of the latest kSize samples
     int m_inputPos = 0;
@@ -45,6 +49,9 @@ private:
     FftBuffer<fftwf_complex> m_fftOut;
     std::vector<double> m_display; // smoothed power, full-scale sine = 1
     std::vector<double> m_search;  // slow average for peaks
+    mutable std::vector<double> m_decibels;
+    mutable long m_decibelsBlock = -1;  // the block they are of, -1: none
+    mutable std::vector<double> m_values;  // read's scratch for the baseline
     bool m_overload = false;
     bool m_blockOverload = false;
     int m_smoothing = 1, m_scale = 255, m_mode = 10;

@@ -71,6 +71,39 @@ TEST(Spectrum, DataModesScaleToTheRequestedRange)
     EXPECT_TRUE(pskdsp::Spectrum::validMode(10, 1, 10));
 }
 
+// Read several times a block and in several modes, as the displays do, the
+// spectrum reads as one that is read once, fresh, after the same input.
+TEST(Spectrum, EveryReadIsOfTheNewestBlock)
+{
+    const auto x = tones({{700.0, 0.2}, {1500.0, 0.05}}, 16 * 512, 1e-3);
+    pskdsp::Spectrum s;
+    std::vector<int> buf(2058), fresh(2058);
+    for (int n = 0; n < 16; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(s.execute(x.data() + 512 * n, 512), 1);
+        for (const auto& [mode, scale] : {std::pair{10, 255}, {10, 40}, {1, 255}, {50, 255}, {0, 255}}) {
+            SCOPED_TRACE(mode);
+            s.setMode(1, scale, mode);
+            std::fill(buf.begin(), buf.end(), -1);
+            s.read(buf.data(), 25, 768);
+            pskdsp::Spectrum once;
+            once.execute(x.data(), 512 * (n + 1));
+            once.setMode(1, scale, mode);
+            std::fill(fresh.begin(), fresh.end(), -1);
+            once.read(fresh.data(), 25, 768);
+            ASSERT_EQ(buf, fresh);
+        }
+    }
+    // Started afresh, it forgets what it read before.
+    s.reset();
+    s.setMode(1, 255, 10);
+    s.read(buf.data(), 25, 768);
+    pskdsp::Spectrum none;
+    none.setMode(1, 255, 10);
+    none.read(fresh.data(), 25, 768);
+    EXPECT_EQ(buf, fresh);
+}
+
 TEST(Spectrum, ClippedInputIsReported)
 {
     pskdsp::Spectrum s;
