@@ -29,6 +29,7 @@
 #include <QShowEvent>
 #include <QPainter>
 #include <QRect>
+#include <QRegion>
 #include <QMetaObject>
 #include <QTimer>
 
@@ -102,8 +103,15 @@ void CSuperArea::SetPicture(const QImage* pPicture, int nOffsetX)
 void CSuperArea::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
-    p.fillRect(event->rect(), toQColor(m_colBackground));
-    if (m_pPicture && !m_pPicture->isNull())
+    // The background only where the picture leaves it: a box drawn anew
+    // repaints the picture alone.
+    const bool picture = m_pPicture && !m_pPicture->isNull();
+    QRegion background = event->region();
+    if (picture)
+        background -= QRect(QPoint(m_nOffsetX, 0), m_pPicture->size());
+    for (const QRect& rect : background)
+        p.fillRect(rect, toQColor(m_colBackground));
+    if (picture)
         p.drawImage(m_nOffsetX, 0, *m_pPicture);
 }
 

@@ -12,6 +12,8 @@
 #include "support/ScriptedPrompter.h"
 
 #include <QContextMenuEvent>
+#include <QImage>
+#include <QPainter>
 #include <QLabel>
 #include <QStatusBar>
 
@@ -142,6 +144,37 @@ TEST_F(SuperViewFixture, ChannelsWithTextAreDrawnAsBoxesBesideTheScale)
     const size_t placed = m_band.m_tunes.size();
     view->OnTimer(100);
     EXPECT_EQ(m_band.m_tunes.size(), placed);
+}
+
+// The area shows the picture beside the scale and the browser's background
+// wherever the picture does not reach, after a whole paint as after a box's.
+TEST_F(SuperViewFixture, TheAreaShowsThePictureOnTheBackground)
+{
+    CurrentSettings().m_colBrowserBackground = int(RGB(0, 0, 96));
+    CSuperView* view = Create();
+    SendRegisteredMessage(view, RegisteredMessage::nMsgOptions, 0, 0);
+    Start();
+    m_band.m_drift[13] = 1000;
+    Feed(3, QStringLiteral("cq cq de g4abc pse k"));
+    Second();
+    QCoreApplication::sendPostedEvents();
+    ASSERT_TRUE(view->Engine().Channel(3).HasBox());
+    CSuperArea* area = view->GetArea();
+    const int offset = CSuperView::kLeftMargin + CSuperView::kScaleWidth;
+    auto expected = [&] {
+        QImage image(area->size(), QImage::Format_RGB32);
+        image.fill(QColor(0, 0, 96));
+        QPainter(&image).drawImage(offset, 0, view->Picture().Image());
+        return image;
+    };
+    auto shown = [&](const QRect& rect) { return area->grab(rect).toImage().convertToFormat(QImage::Format_RGB32); };
+    EXPECT_TRUE(shown(area->rect()) == expected());
+    // A box and the strip left of the picture, repainted on their own.
+    Feed(3, QStringLiteral(" 73"));
+    QCoreApplication::sendPostedEvents();
+    const RECT box = view->Engine().Channel(3).GetBox();
+    const QRect part(0, box.top, offset + box.right, box.bottom - box.top);
+    EXPECT_TRUE(shown(part) == expected().copy(part));
 }
 
 TEST_F(SuperViewFixture, TheCharactersOfABlockAreInTheirBoxesOnceTheyAreHandled)
