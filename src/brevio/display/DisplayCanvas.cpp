@@ -7,6 +7,7 @@
 #include "brevio/display/DisplayCanvasServices.h"
 #include "brevio/display/DisplayTraces.h"
 #include "brevio/display/FrequencyLabel.h"
+#include "brevio/display/TraceLine.h"
 #include "shared/FontFactory.h"
 #include "shared/RegisteredEvent.h"
 #include "shared/WinDraw.h"
@@ -460,12 +461,12 @@ void CDisplayCanvas::PaintSpectrum(bool bVertical)
     const int nMaxBin = CBinMap::FrequencyToBin(m_nHigh);
     QPainter painter(&scratch);
     DrawGrid(painter, CDisplayTraces::PlotGrid(bVertical, w, h));
+    painter.end();
     fnSetFFTMode(s.GetFFTSmoothing(), bVertical ? w : h, s.GetFFTMode());
     m_nPreviousResult = m_nLastResult;
     m_nLastResult = fnGetFFTData(m_buffer.data(), nMinBin, nMaxBin);
-    painter.setPen(QPen(QColor(0, 255, 0), 1));
-    painter.drawPolyline(CDisplayTraces::SpectrumTrace(bVertical, m_buffer.data(), nMinBin, nMaxBin, w, h));
-    painter.end();
+    CTraceLine::Draw(scratch, CDisplayTraces::SpectrumTrace(bVertical, m_buffer.data(), nMinBin, nMaxBin, w, h),
+                     qRgb(0, 255, 0));
     ShowFrame(Shown::Scratch);
 }
 
@@ -483,10 +484,10 @@ void CDisplayCanvas::PaintRaw(bool bVertical)
     m_nLastResult = fnGetRawData(m_buffer.data(), 0, nCount);
     QPainter painter(&scratch);
     DrawGrid(painter, CDisplayTraces::PlotGrid(bVertical, w, h));
-    const bool bRed = bVertical ? m_nLastResult != 0 : (m_nLastResult != 0 && m_nPreviousResult != 0);
-    painter.setPen(QPen(bRed ? QColor(255, 0, 0) : QColor(255, 255, 0), 1));
-    painter.drawPolyline(CDisplayTraces::RawTrace(bVertical, m_buffer.data(), nCount, w, h));
     painter.end();
+    const bool bRed = bVertical ? m_nLastResult != 0 : (m_nLastResult != 0 && m_nPreviousResult != 0);
+    CTraceLine::Draw(scratch, CDisplayTraces::RawTrace(bVertical, m_buffer.data(), nCount, w, h),
+                     bRed ? qRgb(255, 0, 0) : qRgb(255, 255, 0));
     ShowFrame(Shown::Scratch);
 }
 

@@ -1,6 +1,7 @@
 #include "brevio/display/SpectrumStrip.h"
 
 #include "brevio/display/DisplayTraces.h"
+#include "brevio/display/TraceLine.h"
 
 #include <QPainter>
 #include <cstring>
@@ -32,9 +33,7 @@ void CSpectrumStrip::Draw(bool bVertical, const QRect& rectStrip, bool bGrid, co
         m_image = QImage(rectStrip.size(), QImage::Format_RGB32);
     std::memcpy(m_image.bits(), m_background.constBits(), size_t(m_background.sizeInBytes()));
     m_rect = rectStrip;
-    QPainter painter(&m_image);
-    painter.setPen(QPen(QColor(0, 255, 0), 1));
-    painter.drawPolyline(trace.translated(-rectStrip.topLeft()));
+    CTraceLine::Draw(m_image, trace.translated(-rectStrip.topLeft()), qRgb(0, 255, 0));
 }
 
 void CSpectrumStrip::Discard()
