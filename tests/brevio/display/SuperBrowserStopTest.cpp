@@ -61,9 +61,10 @@ public:
 
 class SuperBrowserStop : public ::testing::Test {
 protected:
+    virtual const char* FileSpeed() const { return "0"; }
     void SetUp() override
     {
-        testsupport::BecomeBrevio(m_sleeper, "0");
+        testsupport::BecomeBrevio(m_sleeper, FileSpeed());
         StartSuperBrowserWithItsPanel(DSP_LIBRARY_REAL, frame, view);
         if (HasFatalFailure())
             return;
@@ -234,11 +235,18 @@ TEST_F(SuperBrowserStop, AStopInTheTextEndsTheTransmissionAndTheRestWaits)
     EXPECT_FALSE(onAir.contains(QLatin1String("qt9xvk"))) << onAir.toStdString();
 }
 
+// The engine at real time: an identification lasts seconds, as on air, and
+// not the moment a busy machine may keep the test from looking.
+class SuperBrowserStopPaced : public SuperBrowserStop {
+protected:
+    const char* FileSpeed() const override { return "1"; }
+};
+
 // F1 and F2 during the CW identification after the panel's over: the
 // identification goes on as the transmission it is, the message pane says
 // that it ends the transmission (Escape stops it), nothing of the text is
 // handed on meanwhile, and nothing is started after it.
-TEST_F(SuperBrowserStop, DuringTheIdentificationAStartIsRefusedWithAWordAndNothingFollows)
+TEST_F(SuperBrowserStopPaced, DuringTheIdentificationAStartIsRefusedWithAWordAndNothingFollows)
 {
     CPSK31Settings& s = CurrentSettings();
     s.m_strCWString = QStringLiteral("QT9XVK");
