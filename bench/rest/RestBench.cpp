@@ -1,7 +1,7 @@
 // rest_bench: how much of a core PSK31 Brevio takes at rest, receiving and
 // drawing but with nobody at the keys, as the operator leaves it running.
 //
-//   rest_bench [--seconds N]
+//   rest_bench [--seconds N] [--runs R]
 //
 // Four cases, each a fresh start of the program (its own settings, data and
 // runtime folders) on a recording in place of the sound card:
@@ -12,8 +12,10 @@
 //      the busy band;
 //   4. the same on the demonstration recording.
 // After 12 s to settle, the program's CPU time over N seconds (default 30)
-// from /proc, the whole program and its window thread. Goals: under 3 % of
-// a core for case 1 and under 2 % for case 4.
+// from /proc, the whole program and its window thread, R times (default 3,
+// each a fresh start): a machine's own stirrings move a single figure by a
+// fifth, so the median is what is judged, with the lowest and highest shown.
+// Goals: under 3 % of a core for case 1 and under 2 % for case 4.
 //
 // Run it on the display the figures are for (Xvfb as the sweeps run it,
 // 1600x1000), on an idle machine: a loaded one inflates every figure. The
@@ -24,10 +26,14 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -113,12 +119,15 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     int seconds = 30;
+    int runs = 3;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QStringLiteral("--seconds") && i + 1 < args.size())
             seconds = std::max(5, args[++i].toInt());
+        else if (args[i] == QStringLiteral("--runs") && i + 1 < args.size())
+            runs = std::max(1, args[++i].toInt());
         else {
-            std::fprintf(stderr, "usage: rest_bench [--seconds N]\n");
+            std::fprintf(stderr, "usage: rest_bench [--seconds N] [--runs R]\n");
             return 2;
         }
     }
@@ -136,11 +145,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot make the recordings with %s/pskdemo and busyband_soak\n", qPrintable(bin));
         return 1;
     }
-    std::printf("PSK31 Brevio at rest (%s%s, %d s measured after 12 s)\n",
+    std::printf("PSK31 Brevio at rest (%s%s, %d s measured after 12 s, median of %d starts)\n",
                 qPrintable(qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("default platform"))),
                 qEnvironmentVariableIsEmpty("DISPLAY") ? "" : qPrintable(QStringLiteral(" on ") + qEnvironmentVariable("DISPLAY")),
-                seconds);
-    std::printf("%-48s %10s %16s %8s\n", "case", "% of core", "window thread %", "goal");
+                seconds, runs);
+    std::printf("%-48s %10s %14s %16s %8s\n", "case", "% of core", "lowest-highest", "window thread %", "goal");
     struct Case {
         const char* name;
         QString recording;
@@ -154,15 +163,24 @@ int main(int argc, char** argv)
     bool met = true;
     int n = 0;
     for (const Case& c : cases) {
-        const Figures f = Measure(program, c.recording, c.browser, scratch.filePath(QString::number(n++)), seconds);
-        if (f.process < 0) {
+        std::vector<Figures> all;
+        for (int r = 0; r < runs; ++r) {
+            const Figures f = Measure(program, c.recording, c.browser, scratch.filePath(QString::number(n++)), seconds);
+            if (f.process < 0)
+                break;
+            all.push_back(f);
+        }
+        if (int(all.size()) < runs) {
             std::printf("%-48s could not be measured\n", c.name);
             met = false;
             continue;
         }
-        const bool ok = c.goal <= 0 || f.process < c.goal;
+        std::sort(all.begin(), all.end(), [](const Figures& a, const Figures& b) { return a.process < b.process; });
+        const Figures& median = all[all.size() / 2];
+        const bool ok = c.goal <= 0 || median.process < c.goal;
         met = met && ok;
-        std::printf("%-48s %10.2f %16.2f %8s\n", c.name, f.process, f.window,
+        const QString range = QString::asprintf("%.2f-%.2f", all.front().process, all.back().process);
+        std::printf("%-48s %10.2f %14s %16.2f %8s\n", c.name, median.process, qPrintable(range), median.window,
                     c.goal > 0 ? (ok ? "met" : "MISSED") : "");
         std::fflush(stdout);
     }

@@ -55,6 +55,7 @@ void CSuperPicture::ForgetFontMeasures()
 {
     m_labelWidths.fill(-1);
     m_advances.fill(-1);
+    m_boxBases.fill({});
 }
 
 int CSuperPicture::LabelWidth(int nDspId, const QString& strLabel) const
@@ -166,19 +167,68 @@ void CSuperPicture::DrawConnector(int yFrequency, const RECT& box)
         p.drawLine(QPointF(1, yFrequency), QPointF(40, yBox));
 }
 
+void CSuperPicture::DrawBoxBase(QPainter& p, const RECT& box, const BoxBase& base) const
+{
+    // The frame, then the inside one pixel in.
+    p.setPen(Qt::NoPen);
+    p.setBrush(Colour(m_colFrame));
+    p.drawRect(ToQRect(box));
+    p.setBrush(Colour(m_colInside));
+    p.drawRect(ToQRect(Deflate(box, 1, 1)));
+    if (!base.bLabel)
+        return;
+    const QRect labelRect = base.labelInBox.translated(box.left, box.top);
+    if (base.bFilled)
+        p.fillRect(labelRect, base.background);
+    p.setFont(m_boxFont);
+    p.setPen(base.text);
+    p.drawText(labelRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, base.strLabel);
+}
+
+const QImage* CSuperPicture::KeptBoxBase(int nDspId, const QSize& size, const BoxBase& base) const
+{
+    if (nDspId < 0 || nDspId >= int(m_boxBases.size()) || size.isEmpty())
+        return nullptr;
+    KeptBase& kept = m_boxBases[size_t(nDspId)];
+    if (kept.size == size && kept.base == base)
+        return kept.bSpills ? nullptr : &kept.image;
+    kept.size = size;
+    kept.base = base;
+    // Drawn where the box would be, with a margin around it on two grounds:
+    // a label whose ink reaches past the box is drawn in place each time.
+    const int margin = 2 * std::max(1, GetFontHeight());
+    const RECT at{margin, margin, margin + size.width(), margin + size.height()};
+    QImage grounds[2];
+    const QRgb ground[2] = {qRgb(0, 0, 0), qRgb(255, 255, 255)};
+    for (int i = 0; i < 2; ++i) {
+        grounds[i] = QImage(size.width() + 2 * margin, size.height() + 2 * margin, m_image.format());
+        grounds[i].fill(ground[i]);
+        QPainter p(&grounds[i]);
+        DrawBoxBase(p, at, base);
+    }
+    const QRect inside(margin, margin, size.width(), size.height());
+    kept.bSpills = false;
+    for (int i = 0; i < 2 && !kept.bSpills; ++i) {
+        for (int y = 0; y < grounds[i].height() && !kept.bSpills; ++y) {
+            const QRgb* line = reinterpret_cast<const QRgb*>(grounds[i].constScanLine(y));
+            for (int x = 0; x < grounds[i].width(); ++x) {
+                if (!inside.contains(x, y) && line[x] != ground[i]) {
+                    kept.bSpills = true;
+                    break;
+                }
+            }
+        }
+    }
+    kept.image = kept.bSpills ? QImage() : grounds[0].copy(inside);
+    return kept.bSpills ? nullptr : &kept.image;
+}
+
 void CSuperPicture::DrawBox(const RECT& box, const BoxContent& c)
 {
     if (!Exists())
         return;
     QPainter p(&m_image);
-    // The frame, then the inside one pixel in.
-    p.setPen(Qt::NoPen);
-    p.setBrush(Colour(m_colFrame));
-    p.drawRect(ToQRect(box));
     const RECT inner = Deflate(box, 1, 1);
-    p.setBrush(Colour(m_colInside));
-    p.drawRect(ToQRect(inner));
-
     const int height = inner.bottom - inner.top;
     int reserved = 0;
     if (c.bVector)
@@ -186,29 +236,34 @@ void CSuperPicture::DrawBox(const RECT& box, const BoxContent& c)
     if (c.bSignal)
         reserved += 7;
 
-    p.setFont(m_boxFont);
     int textLeft = inner.left + reserved;
+    BoxBase base;
     if (c.bLabel || c.bAlarmHit) {
-        const QString label = LabelText(c.nDspId);
-        const int width = LabelWidth(c.nDspId, label);
+        base.bLabel = true;
+        base.strLabel = LabelText(c.nDspId);
+        const int width = LabelWidth(c.nDspId, base.strLabel);
         const QRect labelRect(inner.left + reserved + 2, inner.top, width, height);
-        QColor background = Colour(m_colInside);
-        QColor text = Colour(m_colText);
-        bool filled = false;
+        base.labelInBox = labelRect.translated(-box.left, -box.top);
+        base.background = Colour(m_colInside);
+        base.text = Colour(m_colText);
         if (c.bTransmit) {
-            background = QColor(128, 0, 0);
-            text = Qt::white;
-            filled = true;
+            base.background = QColor(128, 0, 0);
+            base.text = Qt::white;
+            base.bFilled = true;
         } else if (c.bAlarmHit) {
-            std::swap(background, text);
-            filled = true;
+            std::swap(base.background, base.text);
+            base.bFilled = true;
         }
-        if (filled)
-            p.fillRect(labelRect, background);
-        p.setPen(text);
-        p.drawText(labelRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, label);
         textLeft = labelRect.right() + 1;
     }
+    // Laying out the label's text is most of a box's drawing, and a box is
+    // drawn for each character it receives: the frame with its label is
+    // drawn once and copied after.
+    if (const QImage* kept = KeptBoxBase(c.nDspId, ToQRect(box).size(), base))
+        p.drawImage(QPoint(box.left, box.top), *kept);
+    else
+        DrawBoxBase(p, box, base);
+    p.setFont(m_boxFont);
     const QRect textRect(QPoint(textLeft + 2, inner.top), QPoint(inner.right - 1 - 2, inner.bottom - 1));
     p.setPen(Colour(m_colText));
     p.setClipRect(ToQRect(inner));

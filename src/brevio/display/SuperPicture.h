@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QImage>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <array>
 
@@ -71,6 +72,20 @@ private:
     void ForgetFontMeasures();
     int LabelWidth(int nDspId, const QString& strLabel) const;
     qreal Advance(QChar c) const;
+    // A box's frame and inside, and its label where it has one.
+    struct BoxBase {
+        bool bLabel = false;
+        bool bFilled = false;
+        QString strLabel;
+        QRect labelInBox;
+        QColor background;
+        QColor text;
+        bool operator==(const BoxBase&) const = default;
+    };
+    void DrawBoxBase(QPainter& p, const RECT& box, const BoxBase& base) const;
+    // The base of a box of that size as drawn last for the DSP id; null when
+    // it must be drawn in place (its label's ink reaches past the box).
+    const QImage* KeptBoxBase(int nDspId, const QSize& size, const BoxBase& base) const;
     // A box's text right-aligned in rect, on the inside colour.
     void DrawTail(QPainter& p, const QRect& rect, const QString& strText) const;
 
@@ -89,4 +104,13 @@ private:
     // and the advances of the first 256 characters (-1: not yet).
     mutable std::array<int, 64> m_labelWidths;
     mutable std::array<qreal, 256> m_advances;
+    // Each DSP id's box base as last drawn, in the box font and colours
+    // (forgotten with the font measures when either changes).
+    struct KeptBase {
+        QSize size;
+        BoxBase base;
+        bool bSpills = false;
+        QImage image;
+    };
+    mutable std::array<KeptBase, 64> m_boxBases;
 };

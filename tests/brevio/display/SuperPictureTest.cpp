@@ -221,6 +221,55 @@ TEST_F(SuperPictureBoxes, ABoxShowsTheSamePixelsAsWithItsWholeTextLaidOut)
     EXPECT_GT(overflowing, 60);
 }
 
+// One station's box as a busy band changes it: its label shown, hit by an
+// alarm, transmitting, hidden; the colours changed with the font left; the
+// box moved and made wider: each drawing the same as drawn afresh, whatever
+// the box kept from the one before.
+TEST_F(SuperPictureBoxes, OneStationsBoxFollowsEveryChangeOfLabelColourAndPlace)
+{
+    CPSK31Settings& s = CurrentSettings();
+    CSuperPicture picture;
+    picture.ApplyColours(s);
+    const int h = QFontMetrics(picture.GetBoxFont()).height() | 1;
+    picture.Create(400, 5 * h);
+    CSuperPicture::BoxContent c = Content(5);
+    c.bVector = false;
+    const auto drawn = [&](const RECT& box, const char* step) {
+        SCOPED_TRACE(step);
+        QImage whole(picture.Size(), QImage::Format_RGB32);
+        whole.fill(Qt::black);
+        DrawBoxWhole(whole, picture, s, box, c);
+        picture.Fill(RGB(0, 0, 0));
+        picture.DrawBox(box, c);
+        EXPECT_EQ(FirstDifference(picture.Image(), whole), "");
+    };
+    const RECT box{10, h / 2, 210, h / 2 + h + 4};
+    c.bLabel = true;
+    drawn(box, "label");
+    c.bAlarmHit = true;
+    drawn(box, "alarm");
+    c.bAlarmHit = false;
+    c.bTransmit = true;
+    drawn(box, "transmitting");
+    c.bTransmit = false;
+    c.bLabel = false;
+    drawn(box, "no label");
+    c.bLabel = true;
+    c.bSignal = !c.bSignal;
+    drawn(box, "signal bar shown or hidden");
+    s.m_colBrowserChBorder = int(RGB(200, 0, 200));
+    picture.ApplyColours(s);
+    drawn(box, "another frame colour");
+    s.m_colBrowserChInside = int(RGB(0, 64, 0));
+    s.m_colBrowserChText = int(RGB(255, 255, 255));
+    picture.ApplyColours(s);
+    drawn(box, "other colours");
+    drawn(RECT{30, 2 * h, 230, 3 * h + 4}, "moved");
+    drawn(RECT{30, 2 * h, 330, 3 * h + 4}, "wider");
+    c.nDspId += 1;
+    drawn(RECT{30, 2 * h, 330, 3 * h + 4}, "another station");
+}
+
 TEST_F(SuperPictureBoxes, ACloselyKernedTextStillReachesTheLeftEdge)
 {
     // Measured character by character, closely kerned text in a
