@@ -86,6 +86,62 @@ private:
     QPointer<QWidget> m_pOpen;
 };
 
+// Qt makes a modal window active once it hears that the window is on the
+// screen, a good while after the program showed it on a busy machine; the
+// operator may have clicked over to another program meanwhile, and the window
+// manager gives the keyboard to whoever asks last. So the window takes no
+// keyboard until it is on the screen, and then only while nobody else has it.
+class ActivateOnceOnScreen final : public QObject {
+public:
+    explicit ActivateOnceOnScreen(QWidget* pWindow) : QObject(pWindow), m_pWindow(pWindow)
+    {
+        pWindow->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override
+    {
+        // Its native window is there as it shows, and not yet on the screen.
+        if (pObject == m_pWindow && pEvent->type() == QEvent::Show && !m_pHandle) {
+            m_pHandle = m_pWindow->windowHandle();
+            if (m_pHandle) {
+                m_pHandle->setFlag(Qt::WindowDoesNotAcceptFocus, true);
+                m_pHandle->installEventFilter(this);
+            }
+        } else if (pObject == m_pHandle && pEvent->type() == QEvent::Expose && m_pHandle->isExposed()) {
+            Decide();
+        } else if (pObject == m_pWindow && pEvent->type() == QEvent::Hide) {
+            Done();
+        }
+        return false;
+    }
+
+private:
+    void Decide()
+    {
+        Done();
+        if (!m_pWindow || !m_pWindow->isVisible())
+            return;
+        // He finds it when he comes back, as any modal window of ours.
+        if (!activateUnlessAway(m_pWindow))
+            QApplication::alert(m_pWindow);
+    }
+    void Done()
+    {
+        if (m_pWindow)
+            m_pWindow->removeEventFilter(this);
+        if (m_pHandle) {
+            m_pHandle->removeEventFilter(this);
+            m_pHandle->setFlag(Qt::WindowDoesNotAcceptFocus, false);
+            m_pHandle = nullptr;
+        }
+        deleteLater();
+    }
+
+    QPointer<QWidget> m_pWindow;
+    QPointer<QWindow> m_pHandle;
+};
+
 // Ends the blocking once the window is hidden or gone.
 class RunWindowWatch final : public QObject {
 public:
@@ -135,77 +191,15 @@ private:
             QWidget* window = m_pWindow;
             window->hide();
             window->setWindowModality(Qt::ApplicationModal);
+            new ActivateOnceOnScreen(window);
             window->show();
-            window->raise();
-            window->activateWindow();
             return;
         }
-        m_pWindow->raise();
-        m_pWindow->activateWindow();
+        activateUnlessAway(m_pWindow);
     }
 
     QPointer<QWidget> m_pWindow;
     InputBlocker m_blocker;
-};
-
-// Qt makes a modal window active once it hears that the window is on the
-// screen, a good while after the program showed it on a busy machine; the
-// operator may have clicked over to another program meanwhile, and the window
-// manager gives the keyboard to whoever asks last. So the window takes no
-// keyboard until it is on the screen, and then only while nobody else has it.
-class ActivateOnceOnScreen final : public QObject {
-public:
-    explicit ActivateOnceOnScreen(QWidget* pWindow) : QObject(pWindow), m_pWindow(pWindow)
-    {
-        pWindow->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* pObject, QEvent* pEvent) override
-    {
-        // Its native window is there as it shows, and not yet on the screen.
-        if (pObject == m_pWindow && pEvent->type() == QEvent::Show && !m_pHandle) {
-            m_pHandle = m_pWindow->windowHandle();
-            if (m_pHandle) {
-                m_pHandle->setFlag(Qt::WindowDoesNotAcceptFocus, true);
-                m_pHandle->installEventFilter(this);
-            }
-        } else if (pObject == m_pHandle && pEvent->type() == QEvent::Expose && m_pHandle->isExposed()) {
-            Decide();
-        } else if (pObject == m_pWindow && pEvent->type() == QEvent::Hide) {
-            Done();
-        }
-        return false;
-    }
-
-private:
-    void Decide()
-    {
-        Done();
-        if (!m_pWindow || !m_pWindow->isVisible())
-            return;
-        if (anotherProgramHasKeyboard()) {
-            // He finds it when he comes back, as any modal window of ours.
-            QApplication::alert(m_pWindow);
-            return;
-        }
-        m_pWindow->raise();
-        m_pWindow->activateWindow();
-    }
-    void Done()
-    {
-        if (m_pWindow)
-            m_pWindow->removeEventFilter(this);
-        if (m_pHandle) {
-            m_pHandle->removeEventFilter(this);
-            m_pHandle->setFlag(Qt::WindowDoesNotAcceptFocus, false);
-            m_pHandle = nullptr;
-        }
-        deleteLater();
-    }
-
-    QPointer<QWidget> m_pWindow;
-    QPointer<QWindow> m_pHandle;
 };
 
 #if defined(PLATFORM_HAVE_XCB) && !defined(Q_OS_WIN)

@@ -135,12 +135,10 @@ void CRadioMainFrame::ToggleToolWindow(unsigned nId)
     // Shown, the window may have read the radio for a while: an operator who
     // went over to another program meanwhile keeps the keyboard there, and
     // finds the window waiting when he comes back.
-    if (platform::anotherProgramHasKeyboard()) {
+    if (!platform::activateUnlessAway(w)) {
         QApplication::alert(w);
         return;
     }
-    w->raise();
-    w->activateWindow();
     CKeyboardHandover::Expect(w);
 }
 

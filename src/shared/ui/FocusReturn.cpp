@@ -97,10 +97,10 @@ bool CFocusReturn::eventFilter(QObject* watched, QEvent* event)
         // (a dialog ended by the answer to its message box).
         QPointer<QWidget> owner(window->parentWidget() ? window->parentWidget()->window() : nullptr);
         QTimer::singleShot(0, this, [this, owner] {
-            if ((m_lastActive && Usable(m_lastActive)) || platform::anotherProgramHasKeyboard())
+            if (m_lastActive && Usable(m_lastActive))
                 return;
             if (QWidget* target = ReturnTarget(owner))
-                target->activateWindow();
+                platform::activateUnlessAway(target);
         });
         break;
     }
