@@ -20,6 +20,11 @@
 
 namespace {
 
+// A key held down repeats only after this long: a test's key is pressed and
+// let go at once, but the tool that sends it may wait for a core between the
+// two on a busy machine, and a repeat then types a character twice.
+constexpr int kRepeatDelayMs = 3000;
+
 // No key bindings at all, so every key reaches the program; the mouse acts
 // on title bars as on a desktop. A plain button binding of the "Frame"
 // context would take the button from the window inside the frame (openbox
@@ -126,7 +131,7 @@ bool XServer::StartServer()
                     numberFile, Find(QStringLiteral("Xvfb")), QStringLiteral("-displayfd"), QStringLiteral("3"),
                     QStringLiteral("-screen"), QStringLiteral("0"),
                     QStringLiteral("%1x%2x24").arg(m_screen.width()).arg(m_screen.height()), QStringLiteral("-nolisten"),
-                    QStringLiteral("tcp"), QStringLiteral("-noreset")});
+                    QStringLiteral("tcp"), QStringLiteral("-noreset"), QStringLiteral("-ardelay"), QString::number(kRepeatDelayMs)});
     if (!m_server.waitForStarted(5000)) {
         m_error = QStringLiteral("Xvfb did not start: %1").arg(m_server.errorString());
         return false;
