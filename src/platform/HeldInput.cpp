@@ -1,5 +1,6 @@
 #include "platform/HeldInput.h"
 
+#include "platform/X11Connection.h"
 #include "platform/KeyboardOwner.h"
 
 #include <QGuiApplication>
@@ -10,7 +11,6 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QTimer>
-#include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 #include <cstdint>
 #include <cstdlib>
@@ -99,10 +99,7 @@ private:
 void InstallStaleClickGuard()
 {
     QTimer::singleShot(0, QCoreApplication::instance(), [] {
-        if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb"))
-            return;
-        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        if (xcb_connection_t* connection = x11 ? x11->connection() : nullptr)
+        if (xcb_connection_t* connection = x11Connection())
             QCoreApplication::instance()->installNativeEventFilter(new StaleClickGuard(connection));
     });
 }
@@ -114,10 +111,7 @@ Q_COREAPP_STARTUP_FUNCTION(InstallStaleClickGuard)
 void releaseHeldInput()
 {
 #if defined(PLATFORM_HAVE_XCB) && !defined(Q_OS_WIN)
-    if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* connection = x11Connection();
     if (!connection)
         return;
     // A window of the program's own that the X server knows already.

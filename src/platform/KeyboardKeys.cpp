@@ -1,12 +1,12 @@
 #include "platform/KeyboardKeys.h"
 
+#include "platform/X11Connection.h"
 #include <QGuiApplication>
 #include <QKeyEvent>
 
 #if defined(Q_OS_WIN)
 #include <windows.h>
 #elif defined(PLATFORM_HAVE_XCB)
-#include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 #include <cstdint>
 #include <cstdlib>
@@ -155,9 +155,8 @@ KeyState navigationKeyState()
             return KeyState::Down;
     return KeyState::Up;
 #elif defined(PLATFORM_HAVE_XCB)
-    if (auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
-        if (xcb_connection_t* connection = x11->connection())
-            return AskX11(connection);
+    if (xcb_connection_t* connection = x11Connection())
+        return AskX11(connection);
     return KeyState::Unknown;
 #else
     return KeyState::Unknown;

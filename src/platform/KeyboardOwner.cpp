@@ -1,4 +1,5 @@
 #include "platform/KeyboardOwner.h"
+#include "platform/X11Connection.h"
 #include "platform/WindowManagerCheck.h"
 
 #include <QGuiApplication>
@@ -6,7 +7,6 @@
 #include <QWindow>
 
 #if defined(PLATFORM_HAVE_XCB) && !defined(Q_OS_WIN)
-#include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 #include <cstdlib>
 #endif
@@ -33,14 +33,6 @@ bool Ours(xcb_connection_t* connection, xcb_window_t window)
         window = parent;
     }
     return false;
-}
-
-xcb_connection_t* Connection()
-{
-    if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
 }
 
 // The window the X server sends keys to now.
@@ -75,7 +67,7 @@ bool AnotherProgramHas(xcb_connection_t* connection, xcb_window_t window)
 bool anotherProgramHasKeyboard()
 {
 #if defined(PLATFORM_HAVE_XCB) && !defined(Q_OS_WIN)
-    if (xcb_connection_t* connection = Connection())
+    if (xcb_connection_t* connection = x11Connection())
         return AnotherProgramHas(connection, FocusWindow(connection));
 #endif
     // Elsewhere (no window system, as under test) nobody else is there.
@@ -88,7 +80,7 @@ bool activateUnlessAway(QWidget* pWindow)
         return false;
     pWindow = pWindow->window();
 #if defined(PLATFORM_HAVE_XCB) && !defined(Q_OS_WIN)
-    if (xcb_connection_t* connection = Connection()) {
+    if (xcb_connection_t* connection = x11Connection()) {
         // Judging whose window has the keys takes a few round trips, long
         // enough for a busy machine to hold our program up while the operator
         // goes over to another program. So the request leaves right after the

@@ -1,4 +1,5 @@
 #include "platform/WindowFrame.h"
+#include "platform/X11Connection.h"
 #include "platform/WindowManagerCheck.h"
 
 #include <QGuiApplication>
@@ -6,7 +7,6 @@
 
 #if defined(PLATFORM_HAVE_XCB) && !defined(Q_OS_WIN)
 #include <QDeadlineTimer>
-#include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 #include <chrono>
 #include <cstdint>
@@ -72,10 +72,7 @@ std::optional<QMargins> Extents(xcb_connection_t* connection, xcb_window_t windo
 std::optional<QMargins> frameBeforeShowing(QWindow* window, int timeoutMs)
 {
 #if defined(PLATFORM_HAVE_XCB) && !defined(Q_OS_WIN)
-    if (!window || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return std::nullopt;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* connection = window ? x11Connection() : nullptr;
     if (!connection)
         return std::nullopt;
     const auto id = xcb_window_t(window->winId());
@@ -118,10 +115,7 @@ std::optional<QMargins> frameBeforeShowing(QWindow* window, int timeoutMs)
 std::optional<QPoint> placeOnScreen(const QWindow* window)
 {
 #if defined(PLATFORM_HAVE_XCB) && !defined(Q_OS_WIN)
-    if (!window || !window->handle() || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return std::nullopt;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* connection = window && window->handle() ? x11Connection() : nullptr;
     if (!connection)
         return std::nullopt;
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
