@@ -5,6 +5,7 @@
 #include "brevio/core/DspCalls.h"
 #include "brevio/core/DspMessageSink.h"
 #include "brevio/core/FormRx.h"
+#include "brevio/core/FramePace.h"
 #include "brevio/core/MixerDialog.h"
 #include "brevio/core/ModeToolBar.h"
 #include "brevio/core/PSK31App.h"
@@ -122,6 +123,7 @@ void CMainFrame::OnFftReady()
     if (ISuperView* super = SuperView())
         if (super->IsRunning() && super->GetCanvas())
             super->GetCanvas()->OnFFTReady();
+    CFramePace::Instance().Frame();
     m_bDataFlowing = true;
     if (!m_bSettled && --m_nSettleCount <= 0) {
         m_nSettleCount = 0;

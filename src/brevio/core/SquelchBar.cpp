@@ -1,5 +1,6 @@
 #include "brevio/core/SquelchBar.h"
 
+#include "brevio/core/FramePace.h"
 #include "shared/FontFactory.h"
 #include "shared/RegisteredEvent.h"
 #include "shared/WinDraw.h"
@@ -41,7 +42,7 @@ void CSquelchBar::SetLevel(int nLevel)
     if (nLevel == m_nLevel)
         return;
     m_nLevel = nLevel;
-    update();
+    CFramePace::Instance().Update(this);
 }
 
 void CSquelchBar::SetSquelch(int nThreshold)

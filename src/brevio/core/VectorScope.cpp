@@ -1,6 +1,7 @@
 #include "brevio/core/VectorScope.h"
 
 #include "brevio/core/DspLibrary.h"
+#include "brevio/core/FramePace.h"
 
 #include <QPainter>
 
@@ -11,7 +12,7 @@ void CVectorScope::SetVectors(int nChannel, bool bTransmitting)
     m_bTransmit = bTransmitting;
     if (!bTransmitting)
         fnGetVectorData(m_points.data(), nChannel);
-    update();
+    CFramePace::Instance().Update(this);
 }
 
 std::vector<QLine> CVectorScope::VectorLines(int w, int h, const std::array<int, 16>& points)

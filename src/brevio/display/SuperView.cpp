@@ -2,6 +2,7 @@
 
 #include "brevio/core/DspCalls.h"
 #include "brevio/core/FormScroller.h"
+#include "brevio/core/FramePace.h"
 #include "brevio/core/MainFrame.h"
 #include "brevio/core/PSK31Settings.h"
 #include "brevio/core/ReceiveGap.h"
@@ -539,7 +540,7 @@ void CSuperView::UpdateChannels()
 
 void CSuperView::BlitChannels()
 {
-    m_pArea->update();
+    CFramePace::Instance().Update(m_pArea);
 }
 
 void CSuperView::RedrawChannel(int nIndex)
@@ -547,7 +548,8 @@ void CSuperView::RedrawChannel(int nIndex)
     const CSuperChannel& c = m_engine.Channel(nIndex);
     const RECT box = c.GetBox();
     DrawChannel(nIndex, box, m_bTxPanel && nIndex == m_nSelected);
-    m_pArea->update(QRect(box.left + kLeftMargin + kScaleWidth, box.top, box.right - box.left, box.bottom - box.top));
+    CFramePace::Instance().Update(
+        m_pArea, QRect(box.left + kLeftMargin + kScaleWidth, box.top, box.right - box.left, box.bottom - box.top));
 }
 
 QSize CSuperView::PictureSize() const
