@@ -2,6 +2,16 @@
 
 #include <utility>
 
+namespace {
+void Repaint(QWidget* pWidget, const QRegion& region, bool bWhole)
+{
+    if (bWhole)
+        pWidget->update();
+    else
+        pWidget->update(region);
+}
+} // namespace
+
 CFramePace& CFramePace::Instance()
 {
     static CFramePace pace;
@@ -31,10 +41,7 @@ void CFramePace::Add(QWidget* pWidget, const QRegion& region, bool bWhole)
     if (!pWidget)
         return;
     if (!m_lastFrame.isValid() || m_lastFrame.elapsed() >= kFrameDueMs) {
-        if (bWhole)
-            pWidget->update();
-        else
-            pWidget->update(region);
+        Repaint(pWidget, region, bWhole);
         return;
     }
     for (Waiting& w : m_waiting) {
@@ -69,12 +76,7 @@ void CFramePace::RepaintWaiting()
 {
     m_late.stop();
     const QList<Waiting> waiting = std::exchange(m_waiting, {});
-    for (const Waiting& w : waiting) {
-        if (!w.widget)
-            continue;
-        if (w.bWhole)
-            w.widget->update();
-        else
-            w.widget->update(w.region);
-    }
+    for (const Waiting& w : waiting)
+        if (w.widget)
+            Repaint(w.widget, w.region, w.bWhole);
 }
