@@ -58,6 +58,20 @@ void CSuperPicture::ForgetFontMeasures()
     m_boxBases.fill({});
 }
 
+QString CSuperPicture::LabelText(int nDspId)
+{
+    // Asked for each box drawn, a hundred times a second on a busy band.
+    static const std::array<QString, 64> labels = [] {
+        std::array<QString, 64> texts;
+        for (size_t id = 0; id < texts.size(); ++id)
+            texts[id] = QString::asprintf("[%02d]", int(id) - 9);
+        return texts;
+    }();
+    if (nDspId >= 0 && nDspId < int(labels.size()))
+        return labels[size_t(nDspId)];
+    return QString::asprintf("[%02d]", nDspId - 9);
+}
+
 int CSuperPicture::LabelWidth(int nDspId, const QString& strLabel) const
 {
     if (nDspId < 0 || nDspId >= int(m_labelWidths.size()))

@@ -63,7 +63,7 @@ public:
     static QImage FrameImage(int nFrame);
 
     // What the channel label shows.
-    static QString LabelText(int nDspId) { return QString::asprintf("[%02d]", nDspId - 9); }
+    static QString LabelText(int nDspId);
     // How many characters at the end of a text a line nWidth wide shows,
     // with a few to spare beyond its left edge.
     qsizetype TailLength(const QString& strText, int nWidth) const;

@@ -59,6 +59,20 @@ const QRect kAreaDesign(26, 2, 610, 258);
 // The frequency scale beside the boxes is drawn no shorter.
 constexpr int kLeastAreaHeight = 100;
 
+bool SamePlacement(const CBrowserPlacement& a, const CBrowserPlacement& b)
+{
+    const auto sameTick = [](const CBrowserPlacement::Tick& x, const CBrowserPlacement::Tick& y) {
+        return x.y == y.y && x.bSome == y.bSome;
+    };
+    const auto sameBox = [](const CBrowserPlacement::Box& x, const CBrowserPlacement::Box& y) {
+        return x.nIndex == y.nIndex && x.rect.left == y.rect.left && x.rect.top == y.rect.top &&
+               x.rect.right == y.rect.right && x.rect.bottom == y.rect.bottom && x.yFrequency == y.yFrequency &&
+               x.bTransmit == y.bTransmit;
+    };
+    return a.bSearching == b.bSearching && std::equal(a.ticks.begin(), a.ticks.end(), b.ticks.begin(), b.ticks.end(), sameTick) &&
+           std::equal(a.boxes.begin(), a.boxes.end(), b.boxes.begin(), b.boxes.end(), sameBox);
+}
+
 // The template: the left column, then the transmit panel's row of buttons.
 const ButtonSpec kButtons[] = {
     {CSuperView::IDC_ALARMS, kColumnX, 206, 394, kBlue, "Enable alarms (requires Text to Speech)", true, false},
@@ -107,13 +121,23 @@ void CSuperArea::paintEvent(QPaintEvent* event)
     // The background only where the picture leaves it: a box drawn anew
     // repaints the picture alone.
     const bool picture = m_pPicture && !m_pPicture->isNull();
+    const QRect pictureRect = picture ? QRect(QPoint(m_nOffsetX, 0), m_pPicture->size()) : QRect();
     QRegion background = event->region();
-    if (picture)
-        background -= QRect(QPoint(m_nOffsetX, 0), m_pPicture->size());
+    background -= pictureRect;
     for (const QRect& rect : background)
         p.fillRect(rect, toQColor(m_colBackground));
-    if (picture)
-        p.drawImage(m_nOffsetX, 0, *m_pPicture);
+    if (!picture)
+        return;
+    // One rectangle at a time: clipped to the several boxes a frame brings,
+    // the picture would be blended row by row, the rows handed to other
+    // threads; clipped to one rectangle it is copied.
+    for (const QRect& rect : event->region()) {
+        const QRect part = rect & pictureRect;
+        if (part.isEmpty())
+            continue;
+        p.setClipRect(part);
+        p.drawImage(part.topLeft(), *m_pPicture, part.translated(-m_nOffsetX, 0));
+    }
 }
 
 // ---------------------------------------------------------------- view
@@ -531,11 +555,39 @@ void CSuperView::UpdateChannels()
 {
     if (!m_picture.Exists())
         return;
+    m_engine.SetTxPanel(m_bTxPanel, m_nSelected);
+    DrawWhole(m_engine.Update(Geometry()));
+}
+
+void CSuperView::DrawWhole(const CBrowserPlacement& placement)
+{
     // Every box is drawn anew here.
     m_nReceivedBoxes = 0;
     m_picture.Fill(COLORREF(CurrentSettings().m_colBrowserBackground));
-    m_engine.SetTxPanel(m_bTxPanel, m_nSelected);
-    DrawPlacement(m_engine.Update(Geometry()));
+    DrawPlacement(placement);
+    if (placement.bSearching)
+        m_drawnPlacement.reset();
+    else
+        m_drawnPlacement = placement;
+}
+
+void CSuperView::DrawSecond(const CBrowserPlacement& placement)
+{
+    if (!m_drawnPlacement || placement.bSearching || !SamePlacement(*m_drawnPlacement, placement)) {
+        DrawWhole(placement);
+        BlitChannels();
+        return;
+    }
+    // Nothing moved: the ticks and connectors stand as drawn, and only the
+    // boxes change (their signal bar and scope each second). Each is drawn
+    // with its connector, which ends on its frame, as in a whole picture.
+    m_nReceivedBoxes = 0;
+    for (const auto& box : placement.boxes) {
+        DrawChannel(box.nIndex, box.rect, box.bTransmit);
+        m_picture.DrawConnector(box.yFrequency, box.rect);
+        CFramePace::Instance().Update(m_pArea, QRect(box.rect.left + kLeftMargin + kScaleWidth, box.rect.top,
+                                                     box.rect.right - box.rect.left, box.rect.bottom - box.rect.top));
+    }
 }
 
 void CSuperView::BlitChannels()
@@ -559,6 +611,7 @@ QSize CSuperView::PictureSize() const
 
 void CSuperView::CreateChannelBitmap()
 {
+    m_drawnPlacement.reset();
     m_picture.Create(PictureSize().width(), PictureSize().height());
     m_pArea->SetPicture(&m_picture.Image(), kLeftMargin + kScaleWidth);
     update();
@@ -574,6 +627,7 @@ void CSuperView::ApplyColours()
     m_pSquelch->SetGripperColour(COLORREF(s.m_colSigGripper));
     m_pSquelch->SetSquelchedColour(COLORREF(s.m_colSigSquelch));
     m_picture.ApplyColours(s);
+    m_drawnPlacement.reset();
 }
 
 void CSuperView::ApplyOptions(bool bForce)
@@ -659,10 +713,7 @@ void CSuperView::OnTimer(int nId)
             m_engine.Tick(Geometry(), frame && frame->IsTransmitting());
             return;
         }
-        m_picture.Fill(COLORREF(CurrentSettings().m_colBrowserBackground));
-        m_nReceivedBoxes = 0;
-        DrawPlacement(m_engine.Tick(Geometry(), frame && frame->IsTransmitting()));
-        BlitChannels();
+        DrawSecond(m_engine.Tick(Geometry(), frame && frame->IsTransmitting()));
         break;
     }
     case 101:

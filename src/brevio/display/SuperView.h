@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class QFrame;
 class QKeyEvent;
@@ -243,6 +244,11 @@ private:
     bool HandleRegistered(uint32_t nMsg, uintptr_t wParam, intptr_t lParam, intptr_t& result);
     void StartTimer(int nId, int nMs, bool bSingleShot);
     void DrawPlacement(const CBrowserPlacement& placement);
+    // The picture cleared and drawn as placed.
+    void DrawWhole(const CBrowserPlacement& placement);
+    // A second's placement: the whole picture where anything moved, else
+    // its boxes alone.
+    void DrawSecond(const CBrowserPlacement& placement);
     void DrawChannel(int nIndex, const RECT& box, bool bTransmit);
     void DrawSearchingFrame(bool bCopy);
     QPoint AreaOrigin() const;
@@ -286,6 +292,9 @@ private:
     int m_nCustomAfc = 10;
     int m_nFrame = -1;
     uint64_t m_nReceivedBoxes = 0;  // a bit per channel slot whose box waits to be drawn
+    // The placement the picture shows whole, drawn on a clean background;
+    // none once the picture was made, recoloured or shows the search.
+    std::optional<CBrowserPlacement> m_drawnPlacement;
     bool m_bRedrawPosted = false;
     bool m_bAutoStop = false;
     bool m_bTxLocked = false;

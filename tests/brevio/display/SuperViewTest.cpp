@@ -208,6 +208,61 @@ TEST_F(SuperViewFixture, TheCharactersOfABlockAreInTheirBoxesOnceTheyAreHandled)
     }
 }
 
+// Second after second the picture is what it would be drawn whole: with
+// nothing moved only the boxes are drawn again (a mark left in the
+// background stays), with a station moved the picture is drawn anew.
+TEST_F(SuperViewFixture, EachSecondThePictureIsAsIfDrawnWhole)
+{
+    CurrentSettings().m_bBrowserShSignalLvl = 1;
+    CurrentSettings().m_bBrowserShVectorData = 1;
+    CSuperView* view = Create();
+    Start();
+    m_band.m_drift[13] = 1000;
+    m_band.m_drift[22] = 2000;
+    Feed(3, QStringLiteral("cq cq de g4abc pse k"));
+    Feed(12, QStringLiteral("cq test de f5xyz k"));
+    Second();
+    Second();
+    ASSERT_TRUE(view->Engine().Channel(3).HasBox());
+    ASSERT_TRUE(view->Engine().Channel(12).HasBox());
+    QImage& picture = const_cast<QImage&>(view->Picture().Image());
+    const QRgb background = picture.pixel(picture.width() - 1, picture.height() - 1);
+    const QPoint mark(picture.width() - 1, picture.height() - 1);
+    const QRgb markColour = qRgb(1, 2, 3);
+    // The picture now against the same placement drawn whole, the mark aside.
+    const auto asDrawnWhole = [&] {
+        QImage now = picture.copy();
+        if (now.pixel(mark) == markColour)
+            now.setPixel(mark, background);
+        view->UpdateChannels();
+        return now == picture;
+    };
+    const struct {
+        const char* step;
+        int level;
+        const char* text;
+        int drift;
+        bool moved;
+    } seconds[] = {
+        {"nothing new", 0, "", 1000, false},
+        {"a stronger signal", 60, "", 1000, false},
+        {"new characters", 90, " 73 es gl", 1000, false},
+        {"the station moved", 90, " tu", 1150, true},
+        {"standing again", 30, "", 1150, false},
+    };
+    for (const auto& second : seconds) {
+        SCOPED_TRACE(second.step);
+        picture.setPixel(mark, markColour);
+        m_band.m_level = second.level;
+        m_band.m_drift[13] = second.drift;
+        Feed(3, QString::fromLatin1(second.text));
+        QCoreApplication::sendPostedEvents();
+        Second();
+        EXPECT_EQ(picture.pixel(mark) == markColour, !second.moved) << "the picture was drawn whole or not as it should";
+        EXPECT_TRUE(asDrawnWhole());
+    }
+}
+
 TEST_F(SuperViewFixture, AfcCommandsGovernTheBrowserChannels)
 {
     CSuperView* view = Create();
