@@ -42,6 +42,7 @@ QPolygon CDisplayTraces::StripTrace(bool bVertical, const int* pBuffer, int nMin
                                    int w, int h)
 {
     QPolygon points;
+    points.reserve(std::max(0, nMaxBin - nMinBin) + 2);
     const int64_t span = BinSpan(nMinBin, nMaxBin);
     if (bVertical) {
         const int left = strip.left();
@@ -66,6 +67,7 @@ QPolygon CDisplayTraces::StripTrace(bool bVertical, const int* pBuffer, int nMin
 QPolygon CDisplayTraces::SpectrumTrace(bool bVertical, const int* pBuffer, int nMinBin, int nMaxBin, int w, int h)
 {
     QPolygon points;
+    points.reserve(std::max(0, nMaxBin - nMinBin) + 1);
     const int64_t span = BinSpan(nMinBin, nMaxBin);
     if (bVertical) {
         points << QPoint(w - pBuffer[nMinBin], h);
@@ -82,6 +84,7 @@ QPolygon CDisplayTraces::SpectrumTrace(bool bVertical, const int* pBuffer, int n
 QPolygon CDisplayTraces::RawTrace(bool bVertical, const int* pSamples, int nCount, int w, int h)
 {
     QPolygon points;
+    points.reserve(std::max(0, std::min(bVertical ? h : w, nCount)) + 1);
     if (bVertical) {
         const int mid = w / 2;
         points << QPoint(mid, 0);
