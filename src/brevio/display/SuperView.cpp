@@ -69,7 +69,8 @@ bool SamePlacement(const CBrowserPlacement& a, const CBrowserPlacement& b)
                x.rect.right == y.rect.right && x.rect.bottom == y.rect.bottom && x.yFrequency == y.yFrequency &&
                x.bTransmit == y.bTransmit;
     };
-    return a.bSearching == b.bSearching && std::equal(a.ticks.begin(), a.ticks.end(), b.ticks.begin(), b.ticks.end(), sameTick) &&
+    return a.bSearching == b.bSearching &&
+           std::equal(a.ticks.begin(), a.ticks.end(), b.ticks.begin(), b.ticks.end(), sameTick) &&
            std::equal(a.boxes.begin(), a.boxes.end(), b.boxes.begin(), b.boxes.end(), sameBox);
 }
 

@@ -293,7 +293,8 @@ TEST_F(SuperViewFixture, EachSecondThePictureIsAsIfDrawnWhole)
         Feed(3, QString::fromLatin1(second.text));
         QCoreApplication::sendPostedEvents();
         Second();
-        EXPECT_EQ(picture.pixel(mark) == markColour, !second.moved) << "the picture was drawn whole or not as it should";
+        EXPECT_EQ(picture.pixel(mark) == markColour, !second.moved)
+            << (second.moved ? "the picture was not drawn whole" : "the picture was drawn whole");
         EXPECT_TRUE(asDrawnWhole());
     }
 }
