@@ -1,4 +1,7 @@
 #include "brevio/display/DisplayCanvas.h"
+
+#include "PictureDifference.h"
+
 #include "brevio/display/DisplayCanvasBar.h"
 
 #include "brevio/core/PSK31Settings.h"
@@ -19,6 +22,8 @@
 #include <string>
 
 namespace {
+
+using testsupport::FirstDifference;
 
 COLORREF TestColour(int i) { return RGB(i, 255 - i, (i * 3) & 0xFF); }
 
@@ -67,18 +72,6 @@ int CountColour(const QImage& image, const QRect& rect, QRgb colour)
         for (int x = rect.left(); x <= rect.right(); ++x)
             n += image.pixel(x, y) == colour ? 1 : 0;
     return n;
-}
-
-// Empty when both pictures are the same pixel for pixel, else where they first differ.
-std::string FirstDifference(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return "sizes differ";
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y))
-                return QString::asprintf("(%d, %d): %08x, not %08x", x, y, a.pixel(x, y), b.pixel(x, y)).toStdString();
-    return std::string();
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "brevio/display/SpectrumStrip.h"
 
+#include "PictureDifference.h"
+
 #include <QImage>
 #include <QPoint>
 #include <QPolygon>
@@ -9,6 +11,8 @@
 #include <string>
 
 namespace {
+
+using testsupport::FirstDifference;
 
 // A spectrum's trace across the strip as the waterfall makes it: a point
 // for each step along, its height anywhere from the strip's far edge to
@@ -35,17 +39,6 @@ QPolygon Trace(std::mt19937& rng, bool bVertical, const QRect& strip, int nStep)
                              : QPoint(strip.left() + p, strip.top() + depth));
     }
     return points;
-}
-
-std::string FirstDifference(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return "sizes differ";
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y))
-                return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
-    return std::string();
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "brevio/display/SuperPicture.h"
 
+#include "PictureDifference.h"
+
 #include "brevio/core/PSK31Settings.h"
 #include "shared/FontFactory.h"
 
@@ -15,6 +17,8 @@
 #include <string>
 
 namespace {
+
+using testsupport::FirstDifference;
 
 QRect Rect(const RECT& r)
 {
@@ -116,15 +120,6 @@ QString BandText(int nSeed, int nLength)
         text += kPieces[(x >> 16) % 16];
     }
     return text.left(nLength);
-}
-
-std::string FirstDifference(const QImage& a, const QImage& b)
-{
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y))
-                return QString::asprintf("(%d, %d): %08x, not %08x", x, y, a.pixel(x, y), b.pixel(x, y)).toStdString();
-    return std::string();
 }
 
 struct Font {

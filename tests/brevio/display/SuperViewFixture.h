@@ -76,6 +76,15 @@ protected:
         m_band.Advance(1000);
         m_view->OnTimer(100);
     }
+    // Two stations calling, at 1000 and 2000 Hz, on channels 3 and 12.
+    void TwoStationsCalling()
+    {
+        m_band.m_drift[13] = 1000;
+        m_band.m_drift[22] = 2000;
+        Feed(3, QStringLiteral("cq cq de g4abc pse k"));
+        Feed(12, QStringLiteral("cq test de f5xyz k"));
+        Second();
+    }
     QPoint BoxCentre(int index) const
     {
         const RECT b = m_view->Engine().Channel(index).GetBox();

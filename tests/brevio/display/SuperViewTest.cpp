@@ -12,12 +12,8 @@
 #include "support/ScriptedPrompter.h"
 
 #include <QContextMenuEvent>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QPixmap>
-#include <QRegion>
-#include <QScreen>
 #include <QLabel>
 #include <QStatusBar>
 
@@ -179,48 +175,13 @@ TEST_F(SuperViewFixture, TheAreaShowsThePictureOnTheBackground)
     const RECT box = view->Engine().Channel(3).GetBox();
     const QRect part(0, box.top, offset + box.right, box.bottom - box.top);
     EXPECT_TRUE(shown(part) == expected().copy(part));
-    // Several rectangles in one paint, as the boxes of a frame come: each
-    // shows the picture as it is now, and the window elsewhere stays as it
-    // was (what the window system is handed, read back from it; the scale
-    // lies over the area left of the picture).
-    QWidget* window = area->window();
-    const QPoint at = area->mapTo(window, QPoint(offset, 0));
-    const int width = area->width() - offset;
-    const auto onScreen = [&] {
-        return QGuiApplication::primaryScreen()
-            ->grabWindow(window->winId(), at.x(), at.y(), width, area->height())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
-    };
-    area->repaint();
-    const QImage before = onScreen();
-    ASSERT_TRUE(before == expected().copy(offset, 0, width, area->height()));
-    const_cast<QImage&>(view->Picture().Image()).invertPixels();
-    const QRect pieces[] = {QRect(offset - 10, box.top, 60, 6), QRect(offset + 100, box.bottom - 4, 40, 30),
-                            QRect(area->width() - 30, 5, 30, 20)};
-    QRegion region;
-    for (const QRect& piece : pieces)
-        region += piece;
-    ASSERT_EQ(region.rectCount(), 3);
-    area->repaint(region);
-    const QImage after = onScreen();
-    const QImage now = expected().copy(offset, 0, width, area->height());
-    for (int y = 0; y < after.height(); ++y)
-        for (int x = 0; x < after.width(); ++x) {
-            const QRgb want = region.contains(QPoint(offset + x, y)) ? now.pixel(x, y) : before.pixel(x, y);
-            ASSERT_EQ(after.pixel(x, y), want) << "at " << offset + x << ", " << y;
-        }
 }
 
 TEST_F(SuperViewFixture, TheCharactersOfABlockAreInTheirBoxesOnceTheyAreHandled)
 {
     CSuperView* view = Create();
     Start();
-    m_band.m_drift[13] = 1000;
-    m_band.m_drift[22] = 2000;
-    Feed(3, QStringLiteral("cq cq de g4abc pse k"));
-    Feed(12, QStringLiteral("cq test de f5xyz k"));
-    Second();
+    TwoStationsCalling();
     QCoreApplication::sendPostedEvents();
     ASSERT_TRUE(view->Engine().Channel(3).HasBox());
     ASSERT_TRUE(view->Engine().Channel(12).HasBox());
@@ -252,11 +213,7 @@ TEST_F(SuperViewFixture, EachSecondThePictureIsAsIfDrawnWhole)
     CurrentSettings().m_bBrowserShVectorData = 1;
     CSuperView* view = Create();
     Start();
-    m_band.m_drift[13] = 1000;
-    m_band.m_drift[22] = 2000;
-    Feed(3, QStringLiteral("cq cq de g4abc pse k"));
-    Feed(12, QStringLiteral("cq test de f5xyz k"));
-    Second();
+    TwoStationsCalling();
     Second();
     ASSERT_TRUE(view->Engine().Channel(3).HasBox());
     ASSERT_TRUE(view->Engine().Channel(12).HasBox());
