@@ -19,14 +19,32 @@ const Section kSections[kSectionCount] = {
     {"Memory", "CLONE_MEM>", 0x0450, 0x1907, "FT-817 Cloned Memory Data.txt"},
 };
 
-// A whole field of hexadecimal digits, at most the limit; FALSE otherwise.
-bool hexField(const QString& field, uint32_t nLimit, uint32_t& value)
+// The digits a saved file writes: a field of any other width is not one of
+// its fields. A line cut inside its last byte ("044F 0") would otherwise
+// give the radio a byte the file never held.
+constexpr int kAddressDigits = 4;
+constexpr int kByteDigits = 2;
+
+bool isHexDigit(QChar c)
 {
-    if (field.isEmpty() || field.size() > 8)
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('F')) ||
+           (c >= QLatin1Char('a') && c <= QLatin1Char('f'));
+}
+
+// A field of exactly nDigits hexadecimal digits; FALSE otherwise, with why
+// when its width is what is wrong.
+bool hexField(const QString& field, int nDigits, const char* pWhat, uint32_t& value, QString& strWhy)
+{
+    if (field.isEmpty() || !std::all_of(field.cbegin(), field.cend(), isHexDigit))
         return false;
-    bool ok = false;
-    value = field.toUInt(&ok, 16);
-    return ok && !field.startsWith(QLatin1Char('+')) && !field.startsWith(QLatin1Char('-')) && value <= nLimit;
+    if (field.size() != nDigits) {
+        strWhy = QStringLiteral("The %1 \"%2\" is not %3 hexadecimal digits, as a saved file writes every %1.")
+                     .arg(QLatin1String(pWhat), field, nDigits == kByteDigits ? QStringLiteral("two")
+                                                                              : QStringLiteral("four"));
+        return false;
+    }
+    value = field.toUInt(nullptr, 16);
+    return true;
 }
 // The first memory channel in use of the lines whose record fails the
 // frequency check, with why; empty when there is none. Channels the lines do
@@ -159,19 +177,21 @@ Contents Parse(const QStringList& lines)
         Line line;
         line.nSection = FindSection(fields[0]);
         bool valid = line.nSection >= 0;
+        QString why;
         if (valid) {
             contents.found[line.nSection] = true;
             const Section& section = kSections[line.nSection];
             uint32_t address = 0;
-            valid = fields.size() >= 3 && hexField(fields[1], 0xFFFF, address) && section.Holds(address);
+            valid = fields.size() >= 3 && hexField(fields[1], kAddressDigits, "address", address, why) &&
+                    section.Holds(address);
             line.nAddress = address;
             const int wanted = address == section.nLast ? 3 : 4;
             valid = valid && fields.size() == wanted;
             uint32_t first = 0;
             uint32_t second = 0;
-            valid = valid && hexField(fields[2], 0xFF, first);
+            valid = valid && hexField(fields[2], kByteDigits, "byte", first, why);
             if (valid && wanted == 4)
-                valid = hexField(fields[3], 0xFF, second);
+                valid = hexField(fields[3], kByteDigits, "byte", second, why);
             line.nFirst = uint8_t(first);
             line.nSecond = uint8_t(second);
             line.bSecond = wanted == 4;
@@ -181,6 +201,7 @@ Contents Parse(const QStringList& lines)
             invalid.bValid = false;
             invalid.nErrorLine = i + 1;
             invalid.strErrorLine = text;
+            invalid.strErrorReason = why;
             return invalid;
         }
         // Each byte of the radio once: a value given twice leaves which one

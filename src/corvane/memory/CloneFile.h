@@ -48,8 +48,9 @@ struct Line {
 // skipped. A data line has the prefix, an address inside the prefix's
 // section that starts one of its pairs (the first address, and every
 // second one after it) and two byte fields (one at the section's last
-// address), each field hexadecimal and each byte at most FF; fields are
-// separated by single blanks. No byte of the radio is given twice.
+// address); the address is four hexadecimal digits and each byte two, as a
+// saved file writes them, and fields are separated by single blanks. No
+// byte of the radio is given twice.
 struct Contents {
     bool bValid = true;
     int nErrorLine = 0;

@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <functional>
+#include <string>
 #include <QTest>
 #include <QTimer>
 
@@ -58,6 +59,19 @@ QStringList wholeSection(int nSection, uint8_t nByte = 0)
     for (uint32_t a = section.nFirst; a <= section.nLast; a += 2)
         lines << CloneFile::DataLine(section, uint16_t(a), nByte, nByte);
     return lines;
+}
+
+// Empty when the two EEPROM images agree; else the first address where they
+// do not, with both bytes.
+std::string eepromDifference(const QByteArray& radio, const QByteArray& expected)
+{
+    if (radio.size() != expected.size())
+        return "an image of " + std::to_string(radio.size()) + " bytes";
+    for (int a = 0; a < radio.size(); ++a)
+        if (radio[a] != expected[a])
+            return QString::asprintf("%04X is %02X, not %02X", a, uint8_t(radio[a]), uint8_t(expected[a]))
+                .toStdString();
+    return {};
 }
 
 int writes(const QList<QByteArray>& frames)
@@ -114,21 +128,31 @@ TEST(CloneFile, ChecksEveryLineBeforeAnythingIsKept)
         {"CLONE_CAL>  0007 12 34", false},  // two blanks make an empty field
         {"CLONE_CAL> 0007 ZZ 34", false},   // a byte that is no number
         {"CLONE_CAL> 0007 12 100", false},  // nor beyond a byte
-        {"CLONE_CAL> 0007 1 2", true},
+        // Each field as wide as a saved file writes it: four digits for the
+        // address, two for each byte.
+        {"CLONE_CAL> 0007 1 2", false},
+        {"CLONE_CAL> 0007 12 3", false},
+        {"CLONE_CAL> 0007 012 34", false},
+        {"CLONE_CAL> 007 12 34", false},
+        {"CLONE_CAL> 00007 12 34", false},
+        {"CLONE_CAL> 0053 1", false},
+        {"CLONE_CAL> 0007 ab cd", true},
     };
     for (const Case& c : cases) {
         const QString line = QString::fromLatin1(c.line);
         QStringList file{"#", line};
-        // A sound line stands in a whole section: a file must cover its range.
-        if (const int section = CloneFile::FindSection(line.section(' ', 0, 0)); c.valid && section >= 0) {
-            file = QStringList{"#"} + wholeSection(section);
-            // In place of the section's own line for that address: a second
-            // line for it would be refused.
-            const int at = int(file.indexOf(QRegularExpression(QRegularExpression::escape(line.left(15)) + ".*")));
-            if (at > 0)
-                file[at] = line;
-            else
-                file << line;
+        // The line stands in a whole section (a file must cover its range), in
+        // place of the section's own line for its address (a second line for
+        // it would be refused): the line alone decides.
+        if (const int section = CloneFile::FindSection(line.section(' ', 0, 0)); section >= 0) {
+            QStringList lines = wholeSection(section);
+            bool number = false;
+            const uint address = line.section(' ', 1, 1).toUInt(&number, 16);
+            if (number)
+                lines.removeIf([&](const QString& l) {
+                    return l.startsWith(QString::asprintf("%s %04X ", CloneFile::GetSection(section).pPrefix, address));
+                });
+            file << lines;
         }
         const CloneFile::Contents contents = Parse(file);
         EXPECT_EQ(contents.bValid, c.valid) << c.line;
@@ -704,6 +728,140 @@ TEST_F(Clone, AFileThatDoesNotCoverItsRangeIsRefused)
         // The changed label, its channel out of use meanwhile and back in use after.
         EXPECT_EQ(writes(newFrames()), pass == 0 ? 3 : 0) << "only the first restore differs from the radio";
         EXPECT_EQ(sim->eepromByte(0x49A), 0x5A);
+    }
+}
+
+// A file cut inside its last line ("CLONE_CUS> 044F 0", the byte's second
+// digit gone), or with a field of another width than a saved file writes in
+// any line, is refused as it is chosen, naming the line: restored, "0" would
+// give the radio 00 where the file held 01, and end "Finished". Nothing of
+// it reaches the radio when Load is pressed all the same; the whole file
+// still restores exactly. In each section.
+TEST_F(Clone, AFieldOfAnotherWidthThanASavedOneIsRefusedBeforeAnythingIsWritten)
+{
+    // A value that differs from the byte and from what a digit of it alone
+    // would give.
+    const auto unlike = [](uint8_t saved) {
+        for (const uint8_t v : {0xA5, 0x3C, 0x96})
+            if (v != saved && v != (saved >> 4) && v != (saved & 0x0F))
+                return v;
+        return uint8_t(0x69);
+    };
+    const auto lineCount = [](const QByteArray& bytes) { return int(bytes.count('\n')) + 1; };
+    for (const int s : {CloneFile::CALIBRATION, CloneFile::CUSTOMISATION, CloneFile::MEMORY}) {
+        const CloneFile::Section& section = CloneFile::GetSection(s);
+        SCOPED_TRACE(section.Name().toStdString());
+        start();
+        const QString file = path("saved.txt");
+        save(s, file);
+        const QByteArray bytes = fileBytes(file);
+        const QByteArray saved = sim->eeprom();
+
+        // The radio changed where the file's last line restores, so that a
+        // file taken would write.
+        const uint16_t last = section.nLast % 2 == section.nFirst % 2 ? section.nLast : uint16_t(section.nLast - 1);
+        CCatLink& link = app->GetCatLink();
+        for (uint16_t a = last; a <= section.nLast; ++a)
+            ASSERT_TRUE(link.WriteEepromBits(a, 0xFF, unlike(uint8_t(saved[a])), QString()));
+        const QByteArray changed = sim->eeprom();
+        ASSERT_NE(changed, saved);
+
+        const qsizetype lastLineAt = bytes.lastIndexOf(section.pPrefix);
+        const QByteArray lastLine = bytes.mid(lastLineAt).trimmed();
+        ASSERT_EQ(lastLine,
+                  CloneFile::DataLine(section, last, uint8_t(saved[last]), uint8_t(saved[last + 1])).toLatin1());
+        const int lastLineNumber = lineCount(bytes.left(lastLineAt));
+
+        struct Refused {
+            QByteArray file;
+            int line;
+            QByteArray lineText;
+            QString reason;  // checked when not empty
+        };
+        QList<Refused> refused;
+        for (qsizetype keep = 1; keep < lastLine.size(); ++keep)
+            refused.append({bytes.left(lastLineAt + keep), lastLineNumber, lastLine.left(keep), QString()});
+        // The issue's own: the last byte's second digit gone.
+        const QByteArray oneDigit = lastLine.left(lastLine.size() - 1);
+        refused.append({bytes.left(lastLineAt) + oneDigit, lastLineNumber, oneDigit,
+                        QStringLiteral("The byte \"%1\" is not two hexadecimal digits, as a saved file writes every "
+                                       "byte.")
+                            .arg(QString::fromLatin1(oneDigit.split(' ').last()))});
+
+        // A line in the middle with one field narrower or wider.
+        const uint16_t middle = uint16_t(section.nFirst + 2 * ((section.nLast - section.nFirst) / 4));
+        const QByteArray middleLine =
+            CloneFile::DataLine(section, middle, uint8_t(saved[middle]), uint8_t(saved[middle + 1])).toLatin1();
+        const qsizetype middleAt = bytes.indexOf(middleLine + "\r\n");
+        ASSERT_GT(middleAt, 0);
+        const int middleLineNumber = lineCount(bytes.left(middleAt));
+        const QList<QByteArray> fields = middleLine.split(' ');
+        const struct {
+            int field;
+            QByteArray text;
+            const char* what;
+            const char* digits;
+        } widths[] = {
+            {1, fields[1].mid(1), "address", "four"},
+            {1, "0" + fields[1], "address", "four"},
+            {2, fields[2].right(1), "byte", "two"},
+            {2, "0" + fields[2], "byte", "two"},
+            {3, fields[3].left(1), "byte", "two"},
+        };
+        for (const auto& w : widths) {
+            QList<QByteArray> changedFields = fields;
+            changedFields[w.field] = w.text;
+            const QByteArray line = changedFields.join(' ');
+            refused.append({bytes.left(middleAt) + line + bytes.mid(middleAt + middleLine.size()), middleLineNumber,
+                            line,
+                            QStringLiteral("The %1 \"%2\" is not %3 hexadecimal digits, as a saved file writes "
+                                           "every %1.")
+                                .arg(QLatin1String(w.what), QString::fromLatin1(w.text), QLatin1String(w.digits))});
+        }
+
+        for (const Refused& r : refused) {
+            SCOPED_TRACE(r.lineText.toStdString());
+            const QString cut = path("cut.txt");
+            writeFile(cut, r.file);
+            CCloneLoadDialog dialog;
+            testsupport::prompter().m_boxes.clear();
+            choose(dialog, cut);
+            // (Taken, it is loaded all the same: what reaches the radio shows.)
+            EXPECT_EQ(testsupport::prompter().m_boxes.size(), 1);
+            const auto told = testsupport::prompter().m_boxes.isEmpty() ? QString()
+                                                                         : testsupport::prompter().m_boxes[0].text;
+            if (!testsupport::prompter().m_boxes.isEmpty())
+                EXPECT_EQ(testsupport::prompter().m_boxes[0].caption, "Error");
+            const QString named = QStringLiteral("Invalid file contents, error on line %1:\n\n%2\n")
+                                      .arg(r.line)
+                                      .arg(QString::fromLatin1(r.lineText));
+            EXPECT_TRUE(told.startsWith(named)) << told.toStdString();
+            if (!r.reason.isEmpty())
+                EXPECT_EQ(told, named + r.reason + QStringLiteral("\nFile cannot be loaded"));
+            EXPECT_FALSE(dialog.GetLoadButton()->isEnabled());
+            EXPECT_FALSE(dialog.IsFound(s));
+            newFrames();
+            testsupport::prompter().m_answers = {platform::IDYES, platform::IDYES};
+            dialog.OnOK();
+            EXPECT_EQ(writes(newFrames()), 0);
+            EXPECT_EQ(eepromDifference(sim->eeprom(), changed), "") << "the radio was written";
+            EXPECT_TRUE(dialog.GetProgressHistory().isEmpty());
+        }
+
+        // The whole file brings every byte back.
+        CCloneLoadDialog::SetMemoryReloader([](QWidget*) {});
+        CCloneLoadDialog dialog;
+        testsupport::prompter().m_boxes.clear();
+        choose(dialog, file);
+        EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty());
+        ASSERT_TRUE(dialog.GetLoadButton()->isEnabled());
+        testsupport::prompter().m_answers = {platform::IDYES, platform::IDYES};
+        dialog.OnOK();
+        EXPECT_EQ(dialog.GetProgressHistory().last(), "Finished");
+        EXPECT_EQ(dialog.GetFailedCount(), 0);
+        EXPECT_EQ(eepromDifference(sim->eeprom(), saved), "");
+        app.reset();
+        sim.reset();
     }
 }
 
