@@ -17,7 +17,11 @@
 #include "platform/LocalMessaging.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLocalSocket>
+#include <QRegularExpression>
+#include <QThread>
+#include <QTime>
 #include <QtEndian>
 #include <atomic>
 #include <deque>
@@ -300,7 +304,141 @@ INSTANTIATE_TEST_SUITE_P(EachRun, RunsAndTheLink, ::testing::ValuesIn(kProgramRu
 
 namespace {
 class RunsAndTheLinkRequest : public RunsAndTheLink {};
+class RunsAndTheLinkQuickRadio : public RunsAndTheLink {};
+
+// One frame of the journal: what came, when on the simulator's clock and on
+// the wall clock (ms since midnight, the time of day the journal writes).
+struct Journalled {
+    QByteArray frame;
+    qint64 elapsedMs = 0;
+    qint64 clockMs = 0;
+};
+
+// The simulator's journal read as it grows, so that a look at it stays quick
+// however long a run has made it.
+class JournalTail {
+public:
+    explicit JournalTail(const QString& path) : m_file(path) { m_file.open(QIODevice::ReadOnly); }
+    // Every frame so far.
+    const QList<Journalled>& Frames()
+    {
+        static const QRegularExpression re(
+            QStringLiteral(R"(^(\d\d):(\d\d):(\d\d)\.(\d{3}) \+(\d+)ms ((?:[0-9A-F]{2} ){4}[0-9A-F]{2}) -> )"));
+        m_pending += m_file.readAll();
+        for (qsizetype end = m_pending.indexOf('\n'); end >= 0; end = m_pending.indexOf('\n')) {
+            const QString line = QString::fromLatin1(m_pending.left(end));
+            m_pending.remove(0, end + 1);
+            const QRegularExpressionMatch m = re.match(line);
+            if (!m.hasMatch())
+                continue;
+            Journalled j;
+            const auto number = [&](int n) { return m.captured(n).toLongLong(); };
+            j.clockMs = ((number(1) * 60 + number(2)) * 60 + number(3)) * 1000 + number(4);
+            j.elapsedMs = m.captured(5).toLongLong();
+            j.frame = QByteArray::fromHex(m.captured(6).toLatin1());
+            m_frames << j;
+        }
+        return m_frames;
+    }
+
+private:
+    QFile m_file;
+    QByteArray m_pending;
+    QList<Journalled> m_frames;
+};
+
+// A verified write: the write (0xBC) right behind three reads of its pair.
+bool IsVerifiedWrite(const QList<Journalled>& frames, qsizetype at)
+{
+    const QByteArray& write = frames[at].frame;
+    if (at < 3 || uint8_t(write[4]) != 0xBC)
+        return false;
+    for (qsizetype i = at - 3; i < at; ++i)
+        if (uint8_t(frames[i].frame[4]) != 0xBB || frames[i].frame.left(2) != write.left(2))
+            return false;
+    return true;
+}
+
+qint64 MsOfDayNow()
+{
+    return QTime::currentTime().msecsSinceStartOfDay();
+}
 } // namespace
+
+// The radio at its own pace, keyed by the other program while the Memory
+// Manager's Save Changes writes (a channel erased): a quick radio's
+// acknowledgement of a verified write has come within a few milliseconds,
+// and the rest of its read (up to five bytes, the gap between bytes ending
+// it) only waits for bytes that never come. The other program's PTT-off
+// sent right behind such a write is the next frame on the line, long
+// before that wait would be over (200 ms after the acknowledgement, then
+// 20 ms for the radio to store the pair).
+TEST_F(RunsAndTheLinkQuickRadio, APttOffCutsTheWaitForAWritesAcknowledgementInSaveChanges)
+{
+    JournalTail journal(sim->journalPath());
+    // The PTT-off written this soon after the write frame: it reaches
+    // FT-817 Corvane while the acknowledgement is awaited.
+    constexpr qint64 kSentWithinMs = 40;
+    constexpr qint64 kLimitMs = 150;
+    bool judged = false;
+    // Stored channels of the simulator, one erased each try.
+    for (int row = 1; row <= 4 && !judged; ++row) {
+        SCOPED_TRACE(row);
+        other->Request(kPttOnCommand, 0);
+        ASSERT_NE(other->AnswerTo(asked++).value_or(0), 0u);
+        ASSERT_TRUE(Poll([&] { return ReadsTransmitting(sim->exchanges()); }, 5000));
+
+        const qsizetype from = journal.Frames().size();
+        std::atomic<bool> over{false};
+        QString answer;
+        std::thread runner([&] {
+            answer = ProbeClient(kProbe).Ask(QStringLiteral("memory-erase %1").arg(row), testsupport::longestWaitMs());
+            over = true;
+        });
+        // Save Changes' first verified write, and the PTT-off right behind it.
+        qsizetype write = -1;
+        QElapsedTimer clock;
+        clock.start();
+        for (qsizetype seen = from; write < 0 && !over && clock.elapsed() < testsupport::longestWaitMs();) {
+            const QList<Journalled>& frames = journal.Frames();
+            for (; seen < frames.size() && write < 0; ++seen)
+                if (IsVerifiedWrite(frames, seen))
+                    write = seen;
+            if (write < 0)
+                QThread::usleep(500);
+        }
+        std::atomic<qint64> sentAt{-1};
+        if (write >= 0)
+            other->Request(kPttOffCommand, 0, [&] { sentAt = MsOfDayNow(); });
+        runner.join();
+        ASSERT_GE(write, 0) << "Save Changes wrote nothing: " << answer.toStdString();
+        EXPECT_TRUE(answer.startsWith(QLatin1String("written=1"))) << answer.toStdString();
+        EXPECT_NE(other->AnswerTo(asked++, 10000).value_or(0), 0u) << "the PTT-off was answered as not done";
+        ASSERT_TRUE(Poll([&] { return !ReadsTransmitting(sim->exchanges()); }, 5000));
+
+        const QList<Journalled> frames = journal.Frames();
+        qsizetype off = -1;
+        for (qsizetype i = write; i < frames.size() && off < 0; ++i)
+            if (frames[i].frame == kPttOff)
+                off = i;
+        ASSERT_GT(off, write);
+        qint64 late = sentAt.load() - frames[write].clockMs;
+        if (late < -12 * 3600 * 1000)
+            late += 24 * 3600 * 1000;
+        // Sent too late to find the acknowledgement still awaited (a busy
+        // machine): tried again.
+        if (late > kSentWithinMs)
+            continue;
+        judged = true;
+        EXPECT_EQ(off, write + 1) << "the run went on before the PTT-off";
+        EXPECT_LE(frames[off].elapsedMs - frames[write].elapsedMs, kLimitMs)
+            << "sent " << late << " ms after the write\n"
+            << JournalText(sim->exchanges().mid(0, off + 3), write - 4).toStdString();
+    }
+    EXPECT_TRUE(judged) << "no PTT-off could be sent within " << kSentWithinMs << " ms of a write";
+    EXPECT_FALSE(ReadsTransmitting(sim->exchanges()));
+    EXPECT_TRUE(corvane->IsRunning());
+}
 
 // The other program tunes while the Memory Manager reads the slow radio:
 // the tune is answered within the other program's patience, either carried

@@ -9,6 +9,7 @@
 #include "GuiTest.h"
 #include "support/BrevioPanes.h"
 #include "support/BrevioPtt.h"
+#include "support/JournalText.h"
 #include "support/Simulator.h"
 
 #include <QByteArray>
@@ -53,8 +54,14 @@ protected:
             // end, but only with the changed byte (read before the write, by
             // each of the write's three tries and back at the end): that
             // outlasts the keyed over, and the other settings' reads at the
-            // radio's own pace keep the run short on a loaded machine.
-            o.faults << QStringLiteral("late-answer:op=BB,addr=0058,delay=200");
+            // radio's own pace keep the run short on a loaded machine. Every
+            // fifth of those reads answers later still: a read is let wait
+            // that long only until a PTT-off comes, and the over's keys on
+            // a loaded machine find it under way.
+            o.faults << QStringLiteral("late-answer:op=BB,addr=0058,delay=%1").arg(kNotKeptReadMs)
+                     << QStringLiteral("late-answer:op=BB,addr=0058,every=%1,delay=%2")
+                            .arg(kLongReadEvery)
+                            .arg(kLongReadMs - kNotKeptReadMs);
         else
             o.faults << QStringLiteral("late-answer:op=BB,delay=300");
         if (m_notKept)
@@ -76,6 +83,14 @@ protected:
     // The radio acknowledges the change but does not keep it: Apply ends
     // with a box.
     bool m_notKept = false;
+    static constexpr int kNotKeptReadMs = 200;
+    static constexpr int kLongReadEvery = 5;
+    static constexpr int kLongReadMs = 1000;
+    // A read awaited this long is cut short for a PTT-off.
+    static constexpr int kReadCutMs = 250;
+    // Reads of the byte that does not keep the change since the radio was
+    // made slow.
+    qsizetype ReadsOfTheByte(qsizetype nFrom) { return Radio().eepromFrames(0x58, 0xBB, nFrom); }
     // The write answers late: the wait window stays up long enough for a
     // loaded machine to show it and see it shown (its reply still well
     // within the link's patience with a late radio).
@@ -198,17 +213,31 @@ void CorvaneManagerLeftForBrevio::ApplyAndGoOverToBrevio()
     ExpectBox(BrevioProbe(), QStringLiteral("PSK31 Brevio"), QStringLiteral("could not switch the radio to transmit"));
     EXPECT_TRUE(WaitWatching([&] { return WaitWindowUp(); }))
         << "the wait window took the keyboard: the active window became " << m_taken.toStdString();
-    ASSERT_TRUE(Input().Key(QStringLiteral("F1")));
+    if (m_notKept) {
+        // F1 and at once Escape as one of the longest reads of the byte that
+        // does not keep the change goes to the radio: the over's PTT-off
+        // comes while that read is awaited, and cuts it short long before
+        // the radio's late answer.
+        const qsizetype seen = ReadsOfTheByte(from);
+        ASSERT_TRUE(WaitFor([&] {
+            const qsizetype reads = ReadsOfTheByte(from);
+            return reads > seen && reads % kLongReadEvery == 0;
+        }, StartMs())) << "Apply read the byte no more";
+        ASSERT_TRUE(Input().Key(QStringLiteral("F1 Escape")));
+        EXPECT_TRUE(KeyboardWithBrevio()) << "the active window became " << m_taken.toStdString();
+    } else {
+        ASSERT_TRUE(Input().Key(QStringLiteral("F1")));
 
-    // The operator's Escape, while Corvane still waits for the radio, reaches
-    // Brevio: it ends the over (the radio unkeyed), or closes Brevio's box
-    // when Corvane answered the over's PTT busy; it gives nothing up in
-    // Corvane.
-    EXPECT_TRUE(WaitWatching([&] {
-        return Transmitting() || Ask(QStringLiteral("modal")).startsWith(QLatin1String("QMessageBox|")) ||
-               !WaitWindowUp();
-    }));
-    ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+        // The operator's Escape, while Corvane still waits for the radio,
+        // reaches Brevio: it ends the over (the radio unkeyed), or closes
+        // Brevio's box when Corvane answered the over's PTT busy; it gives
+        // nothing up in Corvane.
+        EXPECT_TRUE(WaitWatching([&] {
+            return Transmitting() || Ask(QStringLiteral("modal")).startsWith(QLatin1String("QMessageBox|")) ||
+                   !WaitWindowUp();
+        }));
+        ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+    }
     EXPECT_TRUE(WaitWatching([&] { return !Transmitting() && !RadioKeyed(); }))
         << "Escape did not end the over: " << Ask(QStringLiteral("state")).toStdString();
 
@@ -250,6 +279,9 @@ TEST_F(CorvaneManagerLeftForBrevio, TheWaitWindowThatShowedAsTheOperatorLeftTake
     ExpectAppliedWithoutAWord();
 }
 
+// The radio does not keep the change: the box at Apply's end waits for the
+// operator to come back. The over he starts and ends in Brevio meanwhile
+// unkeys the radio in the middle of one of Apply's reads, cut short for it.
 TEST_F(CorvaneManagerLeftForBrevio, TheBoxAtApplysEndWaitsUntilTheOperatorIsBackInCorvane)
 {
     m_notKept = true;
@@ -266,6 +298,22 @@ TEST_F(CorvaneManagerLeftForBrevio, TheBoxAtApplysEndWaitsUntilTheOperatorIsBack
     const auto box = AnswerBox(CorvaneProbe(), QStringLiteral("FT-817 Manager"), QStringLiteral("did not confirm"));
     EXPECT_TRUE(box);
     EXPECT_TRUE(WaitFor([&] { return AskCorvane(QStringLiteral("modal")) == kManager; }));
+
+    // The over's PTT-off went to the radio right behind a read of the byte,
+    // once the read had waited as long as one may, and before the radio's
+    // late answer: the read was cut short for it (and its answer came amid
+    // the PTT-off's own).
+    const QList<testsupport::Simulator::Exchange> all = Radio().exchanges();
+    qsizetype off = -1;
+    for (qsizetype i = 1; i < all.size() && off < 0; ++i)
+        if (all[i].frame == testsupport::kPttOff)
+            off = i;
+    ASSERT_GT(off, 0) << "no PTT-off reached the radio";
+    const std::string journal = testsupport::JournalText(all.mid(0, off + 4), off - 4).toStdString();
+    EXPECT_EQ(all[off - 1].frame, QByteArray::fromHex("00580000BB")) << journal;
+    const qint64 awaited = all[off].elapsedMs - all[off - 1].elapsedMs;
+    EXPECT_GE(awaited, kReadCutMs - 10) << journal;
+    EXPECT_LT(awaited, kLongReadMs) << "the read was not cut short\n" << journal;
 }
 
 // The operator stays in Corvane until its wait window shows (it has the
