@@ -4,7 +4,9 @@
 // each of FT-817 Corvane's runs of exchanges that program's PTT-off reaches
 // the radio within half a second, between two of the run's steps, and a
 // request of it that needs the radio is carried out once the run allows or
-// answered busy with a word, never lost. The simulator's journal tells.
+// answered busy with a word, never lost. With the radio at its own pace,
+// the PTT-off does not wait out a write's acknowledgement either. The
+// simulator's journal tells.
 #include "support/BrevioPtt.h"
 #include "support/CorvaneProcess.h"
 #include "support/JournalText.h"
