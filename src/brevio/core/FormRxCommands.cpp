@@ -391,6 +391,8 @@ void CFormRx::TakeOpenedFile(const QString& strPath, const CTxFileText::Result& 
     ShowTxPane();
     if (!result.strText.isEmpty())
         m_pTxWindow->AddText(result.strText, false, true);
+    // Left out as the file was read, so that the counts are what the pane holds.
+    m_pTxWindow->SayLeftOut(result.strLeftOut);
     SetFrameMessage(CTxFileText::TakenMessage(strPath, result));
     if (result.bCut)
         platform::messageBox(this, CTxFileText::CutMessage(strPath, result), QStringLiteral("Open Text File"),

@@ -379,10 +379,6 @@ QString CRxTextPath::SpotLocator()
         return QString();
     if (IsAlnumByte(uint8_t(m_unsaved[n - 7])))
         return QString();
-    // Only what was heard: the echo of an over shows what went on air, and
-    // a spot put after a locator the operator sent would read as sent too.
-    if (std::min(m_nReceivedTail, n) < 6)
-        return QString();
     QByteArray bytes = m_unsaved.right(6);
     for (char& b : bytes)
         if (b >= 'a' && b <= 'z')
@@ -407,6 +403,11 @@ QString CRxTextPath::SpotLocator()
         LocatorInsertion(headingText, distance, s.m_bLocChannelHeading != 0, s.m_bLocChannelDistance != 0);
     if (m_pHost)
         m_pHost->LogLocator(candidate, distance, headingText, m_pHost->LocatorFrequencyText());
+    // A locator the operator sent is spotted as one heard is, but the echo
+    // of an over shows only what went on air: bearing and distance after
+    // it would read as sent too.
+    if (std::min(m_nReceivedTail, n) < 6)
+        return QString();
     return insertion;
 }
 

@@ -1,6 +1,7 @@
 #include "brevio/core/TxFileText.h"
 
 #include "platform/RegularFile.h"
+#include "shared/ui/OneLineField.h"
 
 #include <QByteArrayView>
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 
 namespace {
@@ -51,12 +53,40 @@ std::optional<Encoding> MarkedEncoding(const QByteArray& bytes)
     return std::nullopt;
 }
 
-// Control characters that text files hold: tab, the line ends, vertical tab
-// and form feed. Any other (a zero byte above all) says the file is no text.
-bool IsTextCharacter(QChar c)
+// Windows' Western European set: Latin-1 but for 0x80-0x9F, which hold
+// signs there; its five unused places stay the control characters Latin-1
+// has in them.
+QString FromWindows1252(const QByteArray& bytes)
+{
+    static const char16_t k80[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    QString text(bytes.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const uint8_t b = uint8_t(bytes[i]);
+        text[i] = QChar(b >= 0x80 && b < 0xA0 ? k80[b - 0x80] : char16_t(b));
+    }
+    return text;
+}
+
+// A control character that text files do not hold: not a tab, line end,
+// vertical tab, form feed or backspace (which typewriter-style files hold).
+bool IsStrayControl(QChar c)
 {
     const char16_t u = c.unicode();
-    return u >= 0x20 || u == u'\t' || u == u'\n' || u == u'\v' || u == u'\f' || u == u'\r';
+    if (u == u'\t' || u == u'\n' || u == u'\v' || u == u'\f' || u == u'\r' || u == u'\b')
+        return false;
+    return u < 0x20 || (u >= 0x7F && u < 0xA0);
+}
+
+// A file whose characters are control characters all through is no text: a
+// program or a picture has one in eight or more. A stray one or two in a
+// text (an escape, a zero byte) leave it text, and are left out.
+bool IsText(const QString& text)
+{
+    const qsizetype stray = std::count_if(text.cbegin(), text.cend(), IsStrayControl);
+    return stray * 16 <= text.size();
 }
 
 } // namespace
@@ -87,45 +117,55 @@ CTxFileText::Result CTxFileText::FromBytes(const QByteArray& bytes, bool bWhole)
         text = utf8.decode(bytes);
         result.strEncoding = QStringLiteral("UTF-8");
         if (utf8.hasError()) {
-            text = QString::fromLatin1(bytes);
-            result.strEncoding = QStringLiteral("Latin-1");
+            text = FromWindows1252(bytes);
+            result.strEncoding = QStringLiteral("Windows-1252");
         }
     }
     // A DOS editor's end-of-file mark.
     if (bWhole && text.endsWith(QChar(0x1A)))
         text.chop(1);
-    if (!std::all_of(text.cbegin(), text.cend(), IsTextCharacter)) {
+    if (!IsText(text)) {
         result.outcome = Outcome::NotText;
         return result;
     }
     // CR, LF and CR LF each end a line, as in the program's text files; the
-    // lines go into the pane separated by CR LF.
+    // lines go into the pane separated by CR LF, each line end one character
+    // there. What cannot go on air is left out before the characters are
+    // counted, so that the count is what the pane holds.
     QString lines;
-    lines.reserve(text.size());
+    lines.reserve(std::min(text.size(), kMaxChars) + 1024);
+    qsizetype taken = 0;
+    bool more = false;
+    // Left out after the last character that fits: said only when no more
+    // follows, as then the file was taken whole.
+    QString leftOutAfter;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
-                ++i;
-            // The last line's end ends it: nothing follows it.
-            if (i + 1 < text.size() || !bWhole)
-                lines += QStringLiteral("\r\n");
-        } else {
-            lines += c;
+        const bool lineEnd = c == QLatin1Char('\r') || c == QLatin1Char('\n');
+        const qsizetype end = lineEnd && c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')
+                                  ? i + 1
+                                  : i;
+        // The last line's end ends it: nothing follows it.
+        if (lineEnd && bWhole && end + 1 >= text.size())
+            break;
+        if (!lineEnd && !OneLine::SendsOnAir(c)) {
+            (taken < kMaxChars ? result.strLeftOut : leftOutAfter) += c;
+            continue;
         }
+        if (taken == kMaxChars) {
+            more = true;
+            break;
+        }
+        if (lineEnd)
+            lines += QStringLiteral("\r\n");
+        else
+            lines += c;
+        ++taken;
+        i = end;
     }
-    if (lines.size() > kMaxChars || !bWhole) {
-        qsizetype keep = std::min(lines.size(), kMaxChars);
-        // Neither half of a line end nor of a letter beyond the first 65536.
-        if (keep > 0 && keep < lines.size() &&
-            ((lines[keep - 1] == QLatin1Char('\r') && lines[keep] == QLatin1Char('\n')) ||
-             lines[keep - 1].isHighSurrogate()))
-            --keep;
-        while (keep > 0 && (lines[keep - 1] == QLatin1Char('\r') || lines[keep - 1] == QLatin1Char('\n')))
-            --keep;
-        lines.truncate(keep);
-        result.bCut = true;
-    }
+    result.bCut = more || !bWhole;
+    if (!result.bCut)
+        result.strLeftOut += leftOutAfter;
     result.strText = lines;
     result.outcome = Outcome::Text;
     return result;

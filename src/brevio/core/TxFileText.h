@@ -1,13 +1,18 @@
 #pragma once
-// What Tx > Open File takes from a file into the transmit pane. The text is
-// read as the program reads its text files (UTF-8 when the file is valid
-// UTF-8, else one byte a character), and as UTF-16 or UTF-32 where the file
-// says so with its byte-order mark or, for UTF-16 without one, by the zero
-// bytes of its plain letters (an editor's "Unicode"): their marks and zeros
-// would otherwise go into the pane and on air. A file that is no text (a
-// control character no text holds, a program, a picture) is refused. Of a
-// long file only the first kMaxChars characters are taken: the pane would
-// grow slow to edit, and that much text already takes hours to send.
+// What Tx > Open File and the Beacon's Open take from a file into text that
+// goes on air. The text is read as it was written: UTF-8 when the file is
+// valid UTF-8, else one byte a character in Windows' Western European set
+// (Windows-1252: Latin-1 with printable signs in 0x80-0x9F, such as the
+// curly quotes and dashes a Windows editor writes), and as UTF-16 or UTF-32
+// where the file says so with its byte-order mark or, for UTF-16 without
+// one, by the zero bytes of its plain letters (an editor's "Unicode"): their
+// marks and zeros would otherwise go into the pane and on air. What PSK31
+// cannot send (OneLine::SendsOnAir) is left out here, and the caller says
+// it, as every other way into a transmit pane does. A file that is no text
+// (control characters all through it: a program, a picture) is refused. Of
+// a long file only the first kMaxChars characters are taken, counted as the
+// pane counts them (a line end is one): the pane would grow slow to edit,
+// and that much text already takes hours to send.
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -22,11 +27,13 @@ public:
         // The text taken, its lines separated by CR LF, no line end after the
         // last (a file's last line end ends its last line).
         QString strText;
+        // What PSK31 cannot send, left out of the text taken, in its order.
+        QString strLeftOut;
         // Characters of the file left out after kMaxChars.
         bool bCut = false;
         // Bytes of the whole file.
         qint64 nFileBytes = 0;
-        // The encoding it was read in ("UTF-8", "UTF-16", "Latin-1"...).
+        // The encoding it was read in ("UTF-8", "UTF-16", "Windows-1252"...).
         QString strEncoding;
         // Why it could not be read.
         QString strError;
@@ -40,7 +47,8 @@ public:
     static Result Read(const QString& strPath);
 
     // What the operator is told: while the file is read, what went into the
-    // pane, that the file is no text, and that a long file was cut.
+    // pane (as many characters as it holds of the file), that the file is no
+    // text, and that a long file was cut.
     static QString ReadingMessage(const QString& strPath);
     static QString TakenMessage(const QString& strPath, const Result& result);
     static QString NotTextMessage(const QString& strPath);

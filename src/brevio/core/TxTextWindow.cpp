@@ -111,18 +111,20 @@ int CTxTextWindow::SendNext()
 void CTxTextWindow::AddText(const QString& strText, bool bLineEndAfter, bool bOnNewLine)
 {
     // Left out before the sender hands it on at once.
-    QString text, leftOut;
-    text.reserve(strText.size());
-    for (const QChar c : strText)
-        (OneLine::KeepsInBox(c) ? text : leftOut) += c;
-    m_sender.AddText(text, bLineEndAfter, bOnNewLine);
+    QString leftOut;
+    m_sender.AddText(OneLine::KeptOnAir(strText, &leftOut), bLineEndAfter, bOnNewLine);
     m_nChangedFrom = -1;
     QTextCursor c = textCursor();
     c.movePosition(QTextCursor::End);
     setTextCursor(c);
     ensureCursorVisible();
-    if (!leftOut.isEmpty())
-        CFieldNote::Show(this, OneLine::LeftOutOnAir(OneLine::Unkeepable(leftOut)), cursorRect());
+    SayLeftOut(leftOut);
+}
+
+void CTxTextWindow::SayLeftOut(const QString& strLeftOut)
+{
+    if (!strLeftOut.isEmpty())
+        CFieldNote::Show(this, OneLine::LeftOutOnAir(strLeftOut), cursorRect());
 }
 
 void CTxTextWindow::Clear()
@@ -154,9 +156,12 @@ void CTxTextWindow::ApplyColours()
 
 bool CTxTextWindow::ReplaceTagInUnsent(const QString& strTitle, const QString& strValue)
 {
+    QString leftOut;
     setUpdatesEnabled(false);
-    const bool replaced = m_sender.ReplaceTagInUnsent(strTitle, strValue);
+    const bool replaced = m_sender.ReplaceTagInUnsent(strTitle, OneLine::KeptOnAir(strValue, &leftOut));
     setUpdatesEnabled(true);
+    if (replaced)
+        SayLeftOut(leftOut);
     return replaced;
 }
 

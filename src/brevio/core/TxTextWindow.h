@@ -27,7 +27,10 @@ public:
     // The engine is back in receive: what it held is unsent again.
     void OnReceive() { m_sender.OnReceive(); }
     void Pump() { m_sender.Pump(); }
+    // What cannot go on air (OneLine::SendsOnAir) is left out, and said.
     void AddText(const QString& strText, bool bLineEndAfter, bool bOnNewLine);
+    // The note at the caret saying what was left out on the way in.
+    void SayLeftOut(const QString& strLeftOut);
     void Clear();
     void MarkAllUnsent();
     virtual bool HasUnsent() const { return m_sender.HasUnsent(); }

@@ -87,6 +87,9 @@ int LoadEditTextFromFile(QWidget* pParent, QPlainTextEdit* pEdit, const QString&
         break;
     }
     SetEditLines(pEdit, file.strText.isEmpty() ? QStringList() : file.strText.split(QStringLiteral("\r\n")));
+    // The text goes on air: what PSK31 cannot send was left out as it was read.
+    if (!file.strLeftOut.isEmpty())
+        CFieldNote::Show(pEdit, OneLine::LeftOutOnAir(file.strLeftOut));
     if (file.bCut)
         platform::messageBox(pParent, CTxFileText::CutMessage(path, file), QStringLiteral("Open"),
                              platform::MB_OK | int(platform::MB_ICONWARNING));

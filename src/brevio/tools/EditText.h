@@ -14,5 +14,7 @@ void AppendEditLine(QPlainTextEdit* pEdit, const QString& strLine);
 int DeleteEditLines(QPlainTextEdit* pEdit, int nCount);
 // The chooser starts on the default name without its folder (none: empty).
 void SaveEditTextToFile(QWidget* pParent, QPlainTextEdit* pEdit, const QString& strDefaultName = QString());
-// 1 when a file was chosen and read into the edit, 0 when cancelled.
+// 1 when a file was chosen and read into the edit, 0 when cancelled. Read
+// as Tx > Open File reads (its one caller is the beacon, whose text goes on
+// air): what PSK31 cannot send is left out and said under the edit.
 int LoadEditTextFromFile(QWidget* pParent, QPlainTextEdit* pEdit, const QString& strDefaultName = QString());

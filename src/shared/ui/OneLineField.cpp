@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QStringList>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
@@ -72,9 +73,63 @@ QString Unkeepable(const QString& strText)
     return chars;
 }
 
+bool SendsOnAir(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u == '\t' || u == '\b' || u == '\r' || u == '\n' || c == QChar::LineSeparator ||
+        c == QChar::ParagraphSeparator)
+        return true;
+    return (u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u <= 0xFF);
+}
+
+QString KeptOnAir(const QString& strText, QString* pLeftOut)
+{
+    QString kept;
+    kept.reserve(strText.size());
+    for (const QChar c : strText) {
+        if (SendsOnAir(c))
+            kept += c;
+        else if (pLeftOut)
+            *pLeftOut += c;
+    }
+    return kept;
+}
+
 QString LeftOutOnAir(const QString& strChars)
 {
-    return QStringLiteral("Left out: %1 (PSK31 sends only Western European letters and signs)").arg(strChars);
+    // A control character shows as nothing, or as a box: it is named.
+    static const char* const kC0[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL",
+                                        "BS",  "HT",  "LF",  "vertical tab", "form feed", "CR", "SO", "SI",
+                                        "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB",
+                                        "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
+    QStringList controls;
+    for (const QChar c : strChars) {
+        const char16_t u = c.unicode();
+        QString name;
+        if (u < 0x20)
+            name = QString::fromLatin1(kC0[u]);
+        else if (u == 0x7F)
+            name = QStringLiteral("DEL");
+        else if (u >= 0x80 && u < 0xA0)
+            name = QStringLiteral("U+%1").arg(int(u), 4, 16, QLatin1Char('0')).toUpper();
+        else
+            continue;
+        if (!controls.contains(name))
+            controls << name;
+    }
+    // Beyond the one-byte set, each once.
+    const QString letters = Unkeepable(strChars);
+    if (letters.isEmpty() && controls.isEmpty())
+        return QString();
+    QString said = letters;
+    if (!controls.isEmpty())
+        said += (letters.isEmpty() ? QString() : QStringLiteral(", ")) + controls.join(QStringLiteral(", "));
+    const QString letterRule = QStringLiteral("PSK31 sends only Western European letters and signs");
+    const QString controlRule = QStringLiteral("no control characters but line ends, tabs and backspaces");
+    const QString why = letters.isEmpty()    ? QStringLiteral("PSK31 sends ") + controlRule
+                        : controls.isEmpty() ? letterRule
+                                             : letterRule + QStringLiteral(", and ") + controlRule;
+    return QStringLiteral("Left out: %1 (%2)").arg(said, why);
 }
 
 QString LeftOutOfFile(const QString& strPath, const QString& strChars)
@@ -102,7 +157,7 @@ QString LeaveOutUnkeepable(QTextDocument* pDoc, int nFrom, int nTo, bool bOnAir)
     cursor.beginEditBlock();
     for (int at = nTo - 1; at >= nFrom; --at) {
         const QChar c = pDoc->characterAt(at);
-        if (KeepsInBox(c))
+        if (bOnAir ? SendsOnAir(c) : KeepsInBox(c))
             continue;
         chars.prepend(c);
         cursor.setPosition(at);
@@ -112,7 +167,7 @@ QString LeaveOutUnkeepable(QTextDocument* pDoc, int nFrom, int nTo, bool bOnAir)
     cursor.endEditBlock();
     if (chars.isEmpty())
         return QString();
-    return bOnAir ? LeftOutOnAir(Unkeepable(chars)) : LeftOutText(Unkeepable(chars));
+    return bOnAir ? LeftOutOnAir(chars) : LeftOutText(Unkeepable(chars));
 }
 
 void Keep(QLineEdit* pEdit, int nFlags)

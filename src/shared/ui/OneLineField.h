@@ -32,8 +32,17 @@ enum Flag {
 QString Joined(const QString& strText);
 // The characters of the text that a one-byte file cannot keep, each once.
 QString Unkeepable(const QString& strText);
-// The note for characters left out of text that goes on air: PSK31 carries
-// the same one-byte set as the files.
+// Whether text that goes on air keeps the character: the Western European
+// letters and signs of the one-byte set the files keep, line ends, tabs and
+// backspaces. Any other control character (a form feed, a zero byte, an
+// escape) would go on air as a code that no receiver shows.
+bool SendsOnAir(QChar c);
+// The text without what cannot go on air; what went, in its order, is added
+// to *pLeftOut.
+QString KeptOnAir(const QString& strText, QString* pLeftOut);
+// The note for characters left out of text that goes on air (given as they
+// were left out, repeats and all): each letter once as itself, each control
+// character once by its name.
 QString LeftOutOnAir(const QString& strChars);
 // What was left out of a file written (its path) because it cannot keep it.
 QString LeftOutOfFile(const QString& strPath, const QString& strChars);
@@ -45,7 +54,7 @@ QString Kept(const QString& strText, QString* pNote);
 bool KeepsInBox(QChar c);
 // Takes what a box's text cannot keep out of the document from nFrom up to
 // nTo, in one edit step; the note saying what went (on air: what PSK31
-// cannot send, the same set), empty when nothing did.
+// cannot send, SendsOnAir), empty when nothing did.
 QString LeaveOutUnkeepable(QTextDocument* pDoc, int nFrom, int nTo, bool bOnAir);
 // The field keeps to one line (and to the flags) however text comes in.
 // The field must not have a validator of its own.

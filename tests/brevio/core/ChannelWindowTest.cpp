@@ -487,65 +487,85 @@ TEST(ChannelWindow, PasteIsOfferedExactlyWhileTheClipboardHoldsText)
     EXPECT_EQ(tx->Sender().Text(), QStringLiteral("de"));
 }
 
+// Letters beyond the Western European set, and control characters other
+// than line ends, tabs and backspaces, whichever way they come in.
 TEST(ChannelWindow, CharactersPsk31CannotSendAreLeftOutAndSaid)
 {
     ChannelFixture f(2);
     CTxTextWindow* tx = f.form->GetTxWindow();
     f.form->ShowTxPane();
     tx->setFocus();
-    const QString in = QStringLiteral("\u00e9 \u0416\u0443\u043a \U0001F600 \u20acx");
     const struct {
-        const char* way;
-        std::function<void()> put;
-    } ways[] = {
-        {"typed", [&] {
-             QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, in);
-             QApplication::sendEvent(tx, &key);
-         }},
-        {"input method", [&] {
-             QInputMethodEvent event;
-             event.setCommitString(in);
-             QApplication::sendEvent(tx, &event);
-         }},
-        {"pasted", [&] {
-             QApplication::clipboard()->setText(in);
-             tx->PasteText();
-         }},
-        {"dropped", [&] {
-             QMimeData data;
-             data.setText(in);
-             const QPointF at(5, tx->viewport()->height() - 5);
-             QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-             QApplication::sendEvent(tx->viewport(), &enter);
-             QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-             QApplication::sendEvent(tx->viewport(), &move);
-             QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-             QApplication::sendEvent(tx->viewport(), &drop);
-         }},
-        {"macro or file", [&] { tx->AddText(in, false, false); }},
+        const char* what;
+        QString in;
+        QString kept;
+        QString note;
+        QStringList bytes;  // what went to the engine
+    } texts[] = {
+        {"letters", QStringLiteral("\u00e9 \u0416\u0443\u043a \U0001F600 \u20acx"), QStringLiteral("\u00e9   x"),
+         QStringLiteral("Left out: \u0416\u0443\u043a\U0001F600\u20ac (PSK31 sends only Western European letters and signs)"),
+         {QStringLiteral("-23"), QStringLiteral("32"), QStringLiteral("32"), QStringLiteral("32"), QStringLiteral("120")}},
+        {"control characters", QStringLiteral("\u00e9\f") + QChar(0) + QStringLiteral("\x1b\u0093\x7f\tb\bx\f"),
+         QStringLiteral("\u00e9\tb\bx"),
+         QStringLiteral("Left out: form feed, NUL, ESC, U+0093, DEL (PSK31 sends no control characters but line ends, "
+                        "tabs and backspaces)"),
+         {QStringLiteral("-23"), QStringLiteral("9"), QStringLiteral("98"), QStringLiteral("8"), QStringLiteral("120")}},
     };
-    for (const auto& w : ways) {
-        SCOPED_TRACE(w.way);
-        tx->StartStop(0);
-        tx->Clear();
-        delete tx->findChild<CFieldNote*>();
-        f.dsp.Clear();
-        w.put();
-        EXPECT_EQ(tx->Sender().Text(), QStringLiteral("\u00e9   x"));
-        const auto* note = tx->findChild<CFieldNote*>();
-        ASSERT_NE(note, nullptr);
-        EXPECT_EQ(note->text(), QStringLiteral("Left out: \u0416\u0443\u043a\U0001F600\u20ac "
-                                               "(PSK31 sends only Western European letters and signs)"));
-        // What is marked sent is what went on air, one byte a character.
-        f.dsp.SetResult("fnGetTXCharsRemaining", 0);
-        tx->StartStop(1);
-        while (tx->SendNext()) {
+    for (const auto& t : texts) {
+        SCOPED_TRACE(t.what);
+        const QString& in = t.in;
+        const struct {
+            const char* way;
+            std::function<void()> put;
+        } ways[] = {
+            {"typed", [&] {
+                 QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, in);
+                 QApplication::sendEvent(tx, &key);
+             }},
+            {"input method", [&] {
+                 QInputMethodEvent event;
+                 event.setCommitString(in);
+                 QApplication::sendEvent(tx, &event);
+             }},
+            {"pasted", [&] {
+                 QApplication::clipboard()->setText(in);
+                 tx->PasteText();
+             }},
+            {"dropped", [&] {
+                 QMimeData data;
+                 data.setText(in);
+                 const QPointF at(5, tx->viewport()->height() - 5);
+                 QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                 QApplication::sendEvent(tx->viewport(), &enter);
+                 QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                 QApplication::sendEvent(tx->viewport(), &move);
+                 QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                 QApplication::sendEvent(tx->viewport(), &drop);
+             }},
+            {"macro or file", [&] { tx->AddText(in, false, false); }},
+        };
+        for (const auto& w : ways) {
+            SCOPED_TRACE(w.way);
+            tx->StartStop(0);
+            tx->Clear();
+            delete tx->findChild<CFieldNote*>();
+            f.dsp.Clear();
+            w.put();
+            EXPECT_EQ(tx->Sender().Text(), t.kept);
+            const auto* note = tx->findChild<CFieldNote*>();
+            ASSERT_NE(note, nullptr);
+            EXPECT_EQ(note->text(), t.note);
+            // What is marked sent is what went on air, one byte a character.
+            f.dsp.SetResult("fnGetTXCharsRemaining", 0);
+            tx->StartStop(1);
+            while (tx->SendNext()) {
+            }
+            EXPECT_EQ(tx->GetSentCount(), 5);
+            QStringList calls;
+            for (const QString& b : t.bytes)
+                calls << QStringLiteral("fnSendTXCharacter(%1, 0)").arg(b);
+            EXPECT_EQ(f.dsp.Calls(QStringLiteral("fnSendTXCharacter")), calls);
         }
-        EXPECT_EQ(tx->GetSentCount(), 5);
-        EXPECT_EQ(f.dsp.Calls(QStringLiteral("fnSendTXCharacter")),
-                  (QStringList{QStringLiteral("fnSendTXCharacter(-23, 0)"), QStringLiteral("fnSendTXCharacter(32, 0)"),
-                               QStringLiteral("fnSendTXCharacter(32, 0)"), QStringLiteral("fnSendTXCharacter(32, 0)"),
-                               QStringLiteral("fnSendTXCharacter(120, 0)")}));
     }
 }
 

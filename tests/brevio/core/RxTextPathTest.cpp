@@ -183,9 +183,10 @@ TEST_F(RxTextPathTest, LocatorNeedsSevenSavedBytesAndASeparatorBefore)
 
 // The echo of an over shows what went on air: a locator the operator sent
 // gets no bearing and distance after it (they never went out), neither
-// within the over nor when the receive separator ends it, and is not
-// logged as heard. A locator heard right after is spotted as always.
-TEST_F(RxTextPathTest, TheEchoOfAnOverShowsOnlyWhatWasSent)
+// within the over nor when the receive separator ends it. Yet it is spotted
+// as one heard is: it goes to the map program and to the grid square
+// summary. A locator heard right after is spotted and shown as always.
+TEST_F(RxTextPathTest, ALocatorSentIsSpottedAndTheEchoShowsOnlyWhatWasSent)
 {
     CPSK31Settings& s = CurrentSettings();
     s.m_strLocator = QStringLiteral("JO01AA");
@@ -199,12 +200,21 @@ TEST_F(RxTextPathTest, TheEchoOfAnOverShowsOnlyWhatWasSent)
     Receive("\r", 2);
     EXPECT_EQ(Text(), QStringLiteral("rst 599 ur loc JN47PE ok\nmy loc IO91WM\n"));
     EXPECT_EQ(Kinds(), QStringLiteral("00000000") + QString(30, QLatin1Char('1')) + QStringLiteral("2"));
-    EXPECT_TRUE(host.spots.isEmpty()) << host.spots.join(QLatin1Char(',')).toStdString();
-    EXPECT_TRUE(host.orbisk.isEmpty());
+    EXPECT_EQ(host.orbisk, (QStringList{QStringLiteral("JN47PE"), QStringLiteral("IO91WM")}));
+    ASSERT_EQ(host.spots.size(), 2) << host.spots.join(QLatin1Char(',')).toStdString();
+    // As a heard one is logged: distance and heading from the own locator.
+    double lon1 = 0, lat1 = 0, lon2 = 0, lat2 = 0, heading = 0, km = 0, miles = 0;
+    LocatorToLatLong(s.m_strLocator, lon1, lat1);
+    LocatorToLatLong(QStringLiteral("JN47PE"), lon2, lat2);
+    GetDistanceAndBearing(lon1, lat1, lon2, lat2, heading, km, miles);
+    EXPECT_EQ(host.spots[0], QStringLiteral("JN47PE|%1|%2|1234")
+                                 .arg(CRxTextPath::DistanceText(km, true), CRxTextPath::HeadingText(heading)));
+    EXPECT_TRUE(host.spots[1].startsWith(QStringLiteral("IO91WM|"))) << host.spots[1].toStdString();
     Receive(" qth JN58TD k");
-    ASSERT_EQ(host.spots.size(), 1);
-    EXPECT_TRUE(host.spots[0].startsWith(QStringLiteral("JN58TD|")));
+    ASSERT_EQ(host.spots.size(), 3);
+    EXPECT_TRUE(host.spots[2].startsWith(QStringLiteral("JN58TD|")));
     EXPECT_TRUE(Text().contains(QStringLiteral("JN58TD ["))) << Text().toStdString();
+    EXPECT_EQ(Text().count(QLatin1Char('[')), 1) << Text().toStdString();
 }
 
 TEST_F(RxTextPathTest, DistanceTextsGroupThousands)

@@ -33,6 +33,7 @@ struct Row {
     CTxFileText::Outcome outcome;
     QString text;  // taken, when text
     const char* encoding;
+    QString leftOut = QString();  // what PSK31 cannot send, in its order
 };
 
 void PrintTo(const Row& row, std::ostream* os)
@@ -48,22 +49,41 @@ std::vector<Row> Rows()
     QByteArray binary;
     for (int i = 0; i < 20000; ++i)
         binary += char((i * 37 + i / 7) & 0xFF);
+    // Curly quotes and a dash as a Windows editor writes them, and as UTF-8.
+    const QByteArray windows("N14 smart \x93quotes\x94 \x96 dash\r\n");
+    const QString quoted = QStringLiteral("N14 smart \u201cquotes\u201d \u2013 dash");
+    const QString unquoted = QStringLiteral("N14 smart quotes  dash");
+    const QString quotes = QStringLiteral("\u201c\u201d\u2013");
+    // Control characters a text may hold by mistake, and a backspace.
+    // Four of them in 67 characters: a text still, not a program.
+    static const char kControls[] =
+        "page one\fpage two\x00 \x1b[1mbold\x7f\x0b over_\bstruck\x81 end of the page's text\n";
+    const QByteArray controls(kControls, sizeof kControls - 1);
     return {
         {"Utf8", kWords.toUtf8(), O::Text, kTaken, "UTF-8"},
         {"Utf8WithMark", Encoded(QStringConverter::Utf8, kWords, true), O::Text, kTaken, "UTF-8"},
-        {"Latin1", kWords.toLatin1(), O::Text, kTaken, "Latin-1"},
+        // Latin-1's letters are where Windows-1252 has them.
+        {"Latin1", kWords.toLatin1(), O::Text, kTaken, "Windows-1252"},
+        {"Windows1252", windows, O::Text, unquoted, "Windows-1252", quotes},
+        {"Utf8Quotes", (quoted + QLatin1Char('\n')).toUtf8(), O::Text, unquoted, "UTF-8", quotes},
         {"Utf16LittleEndianWithMark", Encoded(QStringConverter::Utf16LE, kWords, true), O::Text, kTaken, "UTF-16"},
         {"Utf16BigEndianWithMark", Encoded(QStringConverter::Utf16BE, kWords, true), O::Text, kTaken, "UTF-16"},
         {"Utf16WithoutMark", Encoded(QStringConverter::Utf16LE, kWords, false), O::Text, kTaken, "UTF-16"},
+        {"Utf16Quotes", Encoded(QStringConverter::Utf16LE, quoted, true), O::Text, unquoted, "UTF-16", quotes},
         {"Utf32WithMark", Encoded(QStringConverter::Utf32LE, kWords, true), O::Text, kTaken, "UTF-32"},
+        {"Utf32Quotes", Encoded(QStringConverter::Utf32BE, quoted, true), O::Text, unquoted, "UTF-32", quotes},
         // Line ends of every kind, a last line without one, a blank line kept.
         {"LineEnds", QByteArray("one\r\ntwo\rthree\n\nfour"), O::Text, QStringLiteral("one\r\ntwo\r\nthree\r\n\r\nfour"),
          "UTF-8"},
-        {"TabsAndFormFeed", QByteArray("a\tb\fc\n"), O::Text, QStringLiteral("a\tb\fc"), "UTF-8"},
+        {"TabsAndFormFeed", QByteArray("a\tb\fc\n"), O::Text, QStringLiteral("a\tbc"), "UTF-8", QStringLiteral("\f")},
+        {"Controls", controls, O::Text, QStringLiteral("page onepage two [1mbold over_\bstruck end of the page's text"),
+         "Windows-1252",
+         QStringLiteral("\f") + QChar(0) + QStringLiteral("\x1b\x7f\x0b\u0081")},
         {"DosEndOfFile", QByteArray("hello\r\n\x1A"), O::Text, QStringLiteral("hello"), "UTF-8"},
         {"Empty", QByteArray(), O::Text, QString(), "UTF-8"},
         {"Binary", binary, O::NotText, QString(), ""},
         {"ZeroInText", QByteArray("hello\0world\n", 12), O::NotText, QString(), ""},
+        // One in fourteen: more than a text holds.
         {"Escape", QByteArray("bold \x1B[1mtext\n"), O::NotText, QString(), ""},
         // A mark that promises UTF-16 and bytes that break it.
         {"Utf16CutShort", QByteArray("\xFF\xFEH\0i\0!", 7), O::NotText, QString(), ""},
@@ -78,6 +98,7 @@ TEST_P(TxFileTextRows, TakesTextAsWrittenAndNothingElse)
     if (row.outcome != CTxFileText::Outcome::Text)
         return;
     EXPECT_EQ(r.strText, row.text);
+    EXPECT_EQ(r.strLeftOut, row.leftOut);
     EXPECT_EQ(r.strEncoding, QString::fromLatin1(row.encoding));
     EXPECT_FALSE(r.bCut);
 }
@@ -108,17 +129,45 @@ TEST(TxFileText, OfALongFileTheStartIsTakenAndSaid)
     ASSERT_EQ(int(r.outcome), int(CTxFileText::Outcome::Text));
     EXPECT_TRUE(r.bCut);
     EXPECT_EQ(r.nFileBytes, bytes.size());
-    EXPECT_LE(r.strText.size(), CTxFileText::kMaxChars);
-    EXPECT_GE(r.strText.size(), CTxFileText::kMaxChars - 2);
+    // 65536 characters as the pane counts them, each line end one: 840
+    // lines of 77 and their ends, and 16 of the next.
+    EXPECT_EQ(r.strText.size() - r.strText.count(QStringLiteral("\r\n")), CTxFileText::kMaxChars);
+    EXPECT_EQ(r.strText.count(QStringLiteral("\r\n")), 840);
     EXPECT_TRUE(QString::fromLatin1(bytes).startsWith(r.strText));
     EXPECT_FALSE(r.strText.endsWith(QLatin1Char('\r')) || r.strText.endsWith(QLatin1Char('\n')));
-    // 65536 characters of 79-character lines: 829 lines and 45 of the next,
-    // each line end one character in the pane.
-    EXPECT_EQ(CTxFileText::TakenMessage(path, r), QStringLiteral("Open File: 64,707 characters of long.txt"));
+    EXPECT_EQ(CTxFileText::TakenMessage(path, r), QStringLiteral("Open File: 65,536 characters of long.txt"));
     EXPECT_EQ(CTxFileText::CutMessage(path, r),
-              path + QStringLiteral("\nThe file holds %1 bytes. Only its first 64,707 characters were taken: that "
+              path + QStringLiteral("\nThe file holds %1 bytes. Only its first 65,536 characters were taken: that "
                                     "much takes hours to send.")
                          .arg(QLocale(QLocale::English).toString(bytes.size())));
+}
+
+// The cut counts what the pane holds: characters left out before it take
+// no place, and those after it are not said; a file whose 65536th
+// character is followed only by what is left out and its last line end is
+// taken whole.
+TEST(TxFileText, TheCutCountsTheCharactersThePaneHolds)
+{
+    const QByteArray head = QByteArray("\x93") + QByteArray(65534, 'a') + "\r\n";  // 65535 characters
+    struct {
+        const char* name;
+        QByteArray tail;
+        bool cut;
+        QString leftOut;
+    } const cases[] = {
+        {"ends at the limit", "z\x94\x1b\r\n", false, QStringLiteral("\u201c\u201d\x1b")},
+        {"goes on after it", "z\x94" "b\x96\r\n", true, QStringLiteral("\u201c")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CTxFileText::Result r = CTxFileText::FromBytes(head + c.tail, true);
+        ASSERT_EQ(int(r.outcome), int(CTxFileText::Outcome::Text));
+        EXPECT_EQ(r.bCut, c.cut);
+        EXPECT_EQ(r.strLeftOut, c.leftOut);
+        EXPECT_EQ(r.strText, QString(65534, QLatin1Char('a')) + QStringLiteral("\r\nz"));
+        EXPECT_EQ(CTxFileText::TakenMessage(QStringLiteral("/x/a.txt"), r),
+                  QStringLiteral("Open File: 65,536 characters of a.txt"));
+    }
 }
 
 TEST(TxFileText, AShortFileIsTakenWhole)

@@ -525,3 +525,27 @@ TEST(BeaconCycle, ADueStartWaitsWhileTheRadioMayStillBeTransmitting)
     held = false;
     RunScript(cycle, station, {{60.1, false, "Waiting...", S::Starting, 2}});
 }
+
+// A beacon text a Windows editor wrote, with control characters in it: Open
+// reads its curly quotes and dash as those signs, and leaves them and the
+// control characters out of the box as Tx > Open File leaves them out of
+// the transmit pane, saying which.
+TEST_F(BeaconDialog, OpenLeavesOutWhatPsk31CannotSendAndSaysIt)
+{
+    CBeaconDlg* dialog = Open(QString());
+    const QString path = testsupport::dataFolder() + QStringLiteral("/windows.txt");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    static const char kBytes[] = "N14 \x93quoted\x94 \x96" " dash\r\npage two\f\x1b of the beacon text\r\n";
+    ASSERT_EQ(file.write(kBytes, sizeof kBytes - 1), qint64(sizeof kBytes - 1));
+    file.close();
+    testsupport::prompter().m_files.push_back(path);
+    qobject_cast<QAbstractButton*>(dialog->Button(CBeaconDlg::IDC_OPEN))->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog->TextEdit()->toPlainText(), QStringLiteral("N14 quoted  dash\npage two of the beacon text"));
+    const auto* note = dialog->TextEdit()->findChild<CFieldNote*>();
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->text(), QStringLiteral("Left out: \u201c\u201d\u2013, form feed, ESC (PSK31 sends only Western "
+                                           "European letters and signs, and no control characters but line ends, "
+                                           "tabs and backspaces)"));
+}

@@ -10,13 +10,16 @@
 // or, where no X server is installed, offscreen with the same variable).
 #include "ToolsFixture.h"
 
+#include "platform/LocalMessaging.h"
 #include "platform/Sleeper.h"
 #include "brevio/core/DspLibrary.h"
 #include "brevio/core/FormRx.h"
+#include "brevio/core/Locator.h"
 #include "brevio/core/LocatorEdit.h"
 #include "brevio/core/LogView.h"
 #include "brevio/core/PSK31App.h"
 #include "brevio/core/RegisteredMessages.h"
+#include "brevio/core/RxTextPath.h"
 #include "brevio/core/RxTextWindow.h"
 #include "brevio/core/TxTextWindow.h"
 #include "brevio/display/DisplayCanvasServices.h"
@@ -57,6 +60,10 @@
 #include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QStringList>
+#include <QThread>
 #include <QSet>
 #include <QTimer>
 #include <QDir>
@@ -68,6 +75,8 @@
 #include <QScreen>
 #include <QTextDocument>
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 
 #ifdef DSP_LIBRARY_REAL
@@ -241,6 +250,112 @@ TEST_F(OperatorToolsInTheProgram, ASpottedLocatorReachesTheSummaryAndTheDistance
     grid->OnOK();
     EXPECT_EQ(grid->Edit(CGridCalculator::IDC_RESULT)->text(), QLatin1String(kLocator));
     Photograph(grid, "brevio-grid-square-calculator");
+}
+
+// The map program, listening under its window identifier as the real one
+// does, records the locators it is sent.
+class MapProgram : public QThread {
+public:
+    MapProgram()
+    {
+        start();
+        while (!m_ready.load())
+            QThread::msleep(5);
+    }
+    ~MapProgram() override
+    {
+        quit();
+        wait();
+    }
+    // Each request as "message wParam lParam", in hexadecimal.
+    QStringList Requests()
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_requests;
+    }
+    std::atomic<bool> m_listening{false};
+
+protected:
+    void run() override
+    {
+        platform::LocalEndpoint endpoint;
+        endpoint.setHandler([&](uint32_t message, uint32_t wParam, int32_t lParam) -> uint32_t {
+            QMutexLocker lock(&m_mutex);
+            m_requests << QStringLiteral("%1 %2 %3").arg(message, 0, 16).arg(wParam, 0, 16).arg(uint32_t(lParam), 0, 16);
+            return 0;
+        });
+        m_listening = endpoint.listen(CMainFrame::OrbiskClass());
+        m_ready = true;
+        exec();
+    }
+
+private:
+    QMutex m_mutex;
+    QStringList m_requests;
+    std::atomic<bool> m_ready{false};
+};
+
+// A locator in the operator's own over is spotted as one heard is (the
+// grid square summary and the map program have it), while the echo in the
+// receive window shows only what went on air: no bearing and distance
+// after the locator, which never went out.
+TEST_F(OperatorToolsInTheProgram, ALocatorSentIsSpottedAndTheEchoShowsOnlyWhatWentOut)
+{
+    MapProgram map;
+    ASSERT_TRUE(map.m_listening.load());
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    CFormRx* channel = frame->GetChannelWindow(0);
+    ASSERT_NE(channel, nullptr);
+    CPSK31Settings& s = CurrentSettings();
+    s.m_bLocOrbisk = 1;
+    s.m_bLocChannelDistance = 1;
+    s.m_bLocChannelHeading = 1;
+    s.m_bLocUnits = 1;
+    SaveAndBroadcastSettings();
+    frame->OnCommand(33627);  // the summary collects from its first opening on
+    auto* summary = dynamic_cast<CGridSquareSummaryDialog*>(frame->GetToolWindow(33627));
+    ASSERT_NE(summary, nullptr);
+    summary->OnErase();
+    channel->OnEraseRx();
+
+    SendRegisteredMessage(channel, RegisteredMessage::nMsgFrequency, 0, 1000);
+    channel->GetTxWindow()->Clear();
+    channel->GetTxWindow()->AddText(QStringLiteral("ur rst 599 my loc JN58TD ok"), false, false);
+    channel->OnTransmitAutostop();
+    ASSERT_TRUE(WaitFor([] { return Transmissions() == 1 && !Transmitting(); }, 30000))
+        << TheApp().GetLogView()->toPlainText().toStdString();
+    // The echo ended by the receive separator.
+    const auto echoed = [&] {
+        const QString text = RxText(channel);
+        const qsizetype over = text.lastIndexOf(QStringLiteral("TX>"));
+        return over >= 0 && text.indexOf(QStringLiteral("RX>"), over) > over;
+    };
+    ASSERT_TRUE(WaitFor(echoed, 5000)) << RxText(channel).toStdString();
+
+    double lon1 = 0, lat1 = 0, lon2 = 0, lat2 = 0, heading = 0, km = 0, miles = 0;
+    LocatorToLatLong(s.m_strLocator, lon1, lat1);
+    LocatorToLatLong(QLatin1String(kLocator), lon2, lat2);
+    GetDistanceAndBearing(lon1, lat1, lon2, lat2, heading, km, miles);
+    ASSERT_EQ(summary->List()->GetItemCount(), 1);
+    EXPECT_EQ(summary->List()->GetItemText(0, CGridSquareSummaryDialog::ColLocator), QLatin1String(kLocator));
+    EXPECT_EQ(summary->List()->GetItemText(0, CGridSquareSummaryDialog::ColDistance),
+              CRxTextPath::DistanceText(km, true));
+    EXPECT_EQ(summary->List()->GetItemText(0, CGridSquareSummaryDialog::ColHeading), CRxTextPath::HeadingText(heading));
+
+    uint32_t wParam = 0;
+    int32_t lParam = 0;
+    CMainFrame::LocatorParams(QLatin1String(kLocator), wParam, lParam);
+    const QString toMap = QStringLiteral("%1 %2 %3")
+                              .arg(CMainFrame::WM_REMOTE_LOCATOR, 0, 16)
+                              .arg(wParam, 0, 16)
+                              .arg(uint32_t(lParam), 0, 16);
+    EXPECT_TRUE(WaitFor([&] { return map.Requests().contains(toMap); }, 3000))
+        << map.Requests().join(QLatin1Char(',')).toStdString();
+
+    // The echo: the over as it went out, nothing put after the locator.
+    EXPECT_TRUE(RxText(channel).contains(QStringLiteral("my loc JN58TD ok"))) << RxText(channel).toStdString();
+    EXPECT_FALSE(RxText(channel).contains(QLatin1Char('['))) << RxText(channel).toStdString();
 }
 
 TEST_F(OperatorToolsInTheProgram, ABeaconGoesOutTwiceAndStopsOnStop)
