@@ -7,6 +7,7 @@
 #include "corvane/organisers/LogbookRequests.h"
 #include "shared/PendingWrites.h"
 #include "support/BlockedFolder.h"
+#include "support/ReadOnlyMount.h"
 #include "support/ScriptedPrompter.h"
 #include "support/SmallDisk.h"
 #include "support/TagFiles.h"
@@ -24,6 +25,7 @@
 #include <QSqlRecord>
 #include <gtest/gtest.h>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <memory>
 
@@ -589,6 +591,10 @@ TEST_F(LogbookStore, AnEntryTheFileCannotTakeIsKeptToldAtEachAddAndStoredLater)
     if (small.RanInItsOwnProcess())
         return;
     ASSERT_TRUE(small.IsMounted()) << small.ErrorText().toStdString();
+    testsupport::ReadOnlyMount readOnly;
+    if (readOnly.RanInItsOwnProcess())
+        return;
+    ASSERT_TRUE(readOnly.CanMount()) << readOnly.ErrorText().toStdString();
     const QString disk = small.Folder();
     struct Case {
         const char* what;
@@ -601,23 +607,23 @@ TEST_F(LogbookStore, AnEntryTheFileCannotTakeIsKeptToldAtEachAddAndStoredLater)
         // leaves a change the engine must undo, by writing, before it reads.
         bool readable = true;
     };
-    // The folder made immutable (as root passes every permission): the file
+    // The folder made read-only (as root passes every permission): the file
     // in it can be written, the engine's journal beside it cannot be made.
-    const QString immutable = testsupport::dataFolder() + QStringLiteral("/immutable");
-    // The logbook file itself made immutable, its folder left writable.
+    const QString readOnlyFolder = testsupport::dataFolder() + QStringLiteral("/read-only");
+    const QString readOnlyLogbook = readOnlyFolder + QStringLiteral("/FT-817 Logbook.mdb");
+    // The logbook file itself made immutable, its folder left writable:
+    // only the immutable flag stops a write through a file already open,
+    // and only root may set it.
     const QString fixedFolder = testsupport::dataFolder() + QStringLiteral("/immutable file");
     const QString fixedFile = fixedFolder + QStringLiteral("/FT-817 Logbook.mdb");
     auto chattrOn = [](const char* flag, const QString& path) {
         return QProcess::execute(QStringLiteral("chattr"), {QString::fromLatin1(flag), path}) == 0;
     };
-    auto chattr = [&](const char* flag) { return chattrOn(flag, immutable); };
     // Whatever fails on the way, the test's folder can be removed after it.
     struct Unfreeze {
         std::function<void()> undo;
         ~Unfreeze() { undo(); }
     } unfreeze{[&] {
-        if (QFileInfo::exists(immutable))
-            chattr("-i");
         if (QFileInfo::exists(fixedFile))
             chattrOn("-i", fixedFile);
     }};
@@ -637,12 +643,13 @@ TEST_F(LogbookStore, AnEntryTheFileCannotTakeIsKeptToldAtEachAddAndStoredLater)
              return std::function<void()>([&] { QFile::remove(disk + QStringLiteral("/filler")); });
          },
          "No space left on device"},
-        {"an immutable folder under an open logbook", immutable + QStringLiteral("/FT-817 Logbook.mdb"), true,
+        {"a read-only folder under an open logbook", readOnlyLogbook, true,
          [&] {
-             EXPECT_TRUE(chattr("+i"));
-             return std::function<void()>([&] { chattr("-i"); });
+             EXPECT_TRUE(readOnly.Block(readOnlyFolder) && readOnly.Open(readOnlyLogbook))
+                 << readOnly.ErrorText().toStdString();
+             return std::function<void()>([&] { EXPECT_TRUE(readOnly.Free(readOnlyFolder)); });
          },
-         "Operation not permitted"},
+         "Read-only file system"},
         {"an immutable logbook file under an open logbook", fixedFile, true,
          [&] {
              EXPECT_TRUE(chattrOn("+i", fixedFile));
@@ -654,11 +661,8 @@ TEST_F(LogbookStore, AnEntryTheFileCannotTakeIsKeptToldAtEachAddAndStoredLater)
         SCOPED_TRACE(c.what);
         CPendingWrites::Reset();
         testsupport::prompter().clear();
-        if (c.logbook.startsWith(immutable)) {
-            QDir().mkpath(immutable);
-            if (!chattr("+i") || !chattr("-i"))
-                continue;  // a file system without the flag
-        }
+        if (c.logbook == readOnlyLogbook)
+            QDir().mkpath(readOnlyFolder);
         if (c.logbook == fixedFile) {
             QDir().mkpath(fixedFolder);
             QFile probe(fixedFolder + QStringLiteral("/flag"));
@@ -666,8 +670,11 @@ TEST_F(LogbookStore, AnEntryTheFileCannotTakeIsKeptToldAtEachAddAndStoredLater)
             probe.close();
             const bool flagged = chattrOn("+i", probe.fileName()) && chattrOn("-i", probe.fileName());
             probe.remove();
-            if (!flagged)
-                continue;  // a file system without the flag
+            if (!flagged) {
+                std::cout << "[ skipped  ] " << c.what << ": no immutable flag here (not root, or a file system "
+                          << "without it)" << std::endl;
+                continue;
+            }
         }
         store = std::make_unique<CLogbookDatabase>(c.logbook);
         store->SetClock([this] { return clock; });
@@ -770,26 +777,26 @@ TEST_F(LogbookStore, AnEntryTheFileCannotTakeIsKeptToldAtEachAddAndStoredLater)
 // that is no logbook; the operator's next Add says so, once.
 TEST_F(LogbookStore, KeptEntriesAreTriedAgainWithoutABoxEvenWhenTheFileIsNoLogbookNow)
 {
+    testsupport::ReadOnlyMount readOnly;
+    if (readOnly.RanInItsOwnProcess())
+        return;
+    ASSERT_TRUE(readOnly.CanMount()) << readOnly.ErrorText().toStdString();
     const QString folder = testsupport::dataFolder() + QStringLiteral("/replaced");
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString logbook = folder + QStringLiteral("/FT-817 Logbook.mdb");
-    auto chattr = [&](const char* flag) {
-        return QProcess::execute(QStringLiteral("chattr"), {QString::fromLatin1(flag), logbook}) == 0;
-    };
-    struct Unfreeze {
-        std::function<void()> undo;
-        ~Unfreeze() { undo(); }
-    } unfreeze{[&] { chattr("-i"); }};
     CPendingWrites::Reset();
     store = std::make_unique<CLogbookDatabase>(logbook);
     store->SetClock([this] { return clock; });
     add(entry("OLD1", tmAt(2024, 4, 1, 9, 0)));
-    if (!chattr("+i"))
-        GTEST_SKIP() << "a file system without the immutable flag";
+    // Opened again (the program's next start) with the file read-only.
+    store.reset();
+    ASSERT_TRUE(readOnly.Block(logbook)) << readOnly.ErrorText().toStdString();
+    store = std::make_unique<CLogbookDatabase>(logbook);
+    store->SetClock([this] { return clock.addSecs(1); });
     CLogbookRequest first = entry("DL1ABC", tmAt(2024, 4, 1, 10, 0));
     EXPECT_FALSE(store->Add(first));
     ASSERT_EQ(first.nKept, 1);
-    ASSERT_TRUE(chattr("-i"));
+    ASSERT_TRUE(readOnly.Free(logbook)) << readOnly.ErrorText().toStdString();
 
     // Another program puts a file of its own in its place.
     const QByteArray foreign("not a logbook\n");
