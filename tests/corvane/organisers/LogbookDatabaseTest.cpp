@@ -581,6 +581,46 @@ TEST_F(LogbookStore, ALogbookDeletedWhileOpenIsStartedAnewAtItsPath)
     QFile::remove(moved);
 }
 
+// Records another program wrote without a UniqueID are deleted by their
+// place in the file; from another file put in its place (a copy put back)
+// by their UniqueID alone: a record at a listed place there may be another.
+TEST_F(LogbookStore, ARecordWithoutAUniqueIdIsDeletedByItsPlaceOnlyInTheFileListed)
+{
+    addFive();
+    {
+        RawFile raw(path);
+        QSqlQuery q(raw.db());
+        ASSERT_TRUE(q.exec("INSERT INTO TABLEv010 (DateTime, Callsign) VALUES ('2024-03-09 10:00:00', 'NOID1')"));
+        ASSERT_TRUE(q.exec("INSERT INTO TABLEv010 (DateTime, Callsign) VALUES ('2024-03-08 10:00:00', 'NOID2')"));
+    }
+    auto fileCalls = [this] {
+        RawFile raw(path);
+        QSqlQuery q(raw.db());
+        QStringList calls;
+        if (q.exec("SELECT Callsign FROM TABLEv010 ORDER BY rowid"))
+            while (q.next())
+                calls << q.value(0).toString();
+        return calls;
+    };
+    QList<CLogbookDatabase::Row> rows = reload();
+    ASSERT_EQ(column(rows, 1).mid(0, 3), QStringList({"NOID1", "NOID2", "dl1xyz"}));
+    testsupport::prompter().clear();
+    EXPECT_EQ(store->Delete(QList<CLogbookDatabase::Row>{rows[0]}), 1);
+    EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty());
+    EXPECT_FALSE(fileCalls().contains("NOID1"));
+
+    // A copy put in place of the file listed.
+    const QString copy = path + QStringLiteral(".copy");
+    ASSERT_TRUE(QFile::copy(path, copy));
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::rename(copy, path));
+    EXPECT_EQ(store->Delete(QList<CLogbookDatabase::Row>{rows[1], rows[2]}), 1);
+    ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+    EXPECT_TRUE(testsupport::prompter().m_boxes[0].text.startsWith("1 of the 2 Logbook entries chosen were not deleted"))
+        << testsupport::prompter().m_boxes[0].text.toStdString();
+    EXPECT_EQ(fileCalls(), QStringList({"G4ABC", "OH2BH", "DL1ABC", "K1ZZ", "NOID2"}));
+}
+
 // A logbook whose folder or file cannot be written, or whose disk is full:
 // the contact is kept, told at each Add with the file and the same true
 // reason (never as a file that is no logbook), stored once the file can
@@ -820,6 +860,151 @@ TEST_F(LogbookStore, KeptEntriesAreTriedAgainWithoutABoxEvenWhenTheFileIsNoLogbo
                              "soon as the file can be written, and when the program closes.")
                   .arg(QDir::toNativeSeparators(logbook)));
     EXPECT_EQ(testsupport::FileBytes(logbook), foreign) << "the file is left as it is";
+    CPendingWrites::Reset();
+}
+
+// A logbook that could not be written when it was opened, which the engine
+// then only reads however writable it becomes: once the file can be
+// written, whichever of Add, Delete, Reload, a filter or the kept entry's
+// own retry comes first, every Add and Delete after it goes in at once
+// without a word; the file read-only, its folder (the file writable), or
+// both, and the read-only file deleted and made anew writable.
+TEST_F(LogbookStore, ALogbookReadOnlyAtStartTakesAddsAndDeletionsAtOnceOnceWritable)
+{
+    testsupport::ReadOnlyMount readOnly;
+    if (readOnly.RanInItsOwnProcess())
+        return;
+    ASSERT_TRUE(readOnly.CanMount()) << readOnly.ErrorText().toStdString();
+    // A folder of each case's own: what one case leaves kept is not another's.
+    QString folder;
+    QString logbook;
+    const QString reason = testsupport::ReadOnlyMount::Reason();
+    auto blockFile = [&] { return readOnly.Block(logbook); };
+    auto freeFile = [&] { return readOnly.Free(logbook); };
+    auto blockFolder = [&] { return readOnly.Block(folder); };
+    auto freeFolder = [&] { return readOnly.Free(folder); };
+    enum class First { Add, Delete, Reload, Filter, Retry };
+    const struct Case {
+        const char* what;
+        std::function<bool()> block;
+        std::function<bool()> unblock;
+        First first;
+    } cases[] = {
+        {"the file; Add first", blockFile, freeFile, First::Add},
+        {"the file; Delete first", blockFile, freeFile, First::Delete},
+        {"the file; Reload first", blockFile, freeFile, First::Reload},
+        {"the file; a filter first", blockFile, freeFile, First::Filter},
+        {"the file; the kept entry's retry first", blockFile, freeFile, First::Retry},
+        {"the folder, the file writable; Add first", [&] { return blockFolder() && readOnly.Open(logbook); }, freeFolder,
+         First::Add},
+        {"the folder, the file writable; Delete first", [&] { return blockFolder() && readOnly.Open(logbook); },
+         freeFolder, First::Delete},
+        {"the folder and the file; Delete first", blockFolder, freeFolder, First::Delete},
+        {"the folder and the file; Reload first", blockFolder, freeFolder, First::Reload},
+        {"the file, deleted and made anew writable; Delete first", blockFile,
+         [&] {
+             // A copy of it put in its place, as a backup is put back.
+             const QString copy = logbook + QStringLiteral(".copy");
+             return freeFile() && QFile::copy(logbook, copy) && QFile::remove(logbook) && QFile::rename(copy, logbook);
+         },
+         First::Delete},
+        {"the file, deleted and made anew writable; Reload first", blockFile,
+         [&] {
+             const QString copy = logbook + QStringLiteral(".copy");
+             return freeFile() && QFile::copy(logbook, copy) && QFile::remove(logbook) && QFile::rename(copy, logbook);
+         },
+         First::Reload},
+    };
+    auto boxes = [] { return testsupport::prompter().m_boxes.size(); };
+    auto firstBox = [] { return testsupport::prompter().m_boxes.value(0).text.toStdString(); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        folder = testsupport::dataFolder() + QStringLiteral("/read-only at start %1").arg(&c - cases);
+        logbook = folder + QStringLiteral("/FT-817 Logbook.mdb");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        CPendingWrites::Reset();
+        // Two contacts logged while the file could be written.
+        store = std::make_unique<CLogbookDatabase>(logbook);
+        store->SetClock([this] { return clock = clock.addSecs(1); });
+        add(entry("OLD1", tmAt(2024, 4, 1, 8, 0)));
+        add(entry("OLD2", tmAt(2024, 4, 1, 9, 0)));
+        store.reset();
+
+        // The program started with it read-only: the list is read, an Add
+        // is kept and said, a Delete said.
+        ASSERT_TRUE(c.block()) << readOnly.ErrorText().toStdString();
+        testsupport::prompter().clear();
+        store = std::make_unique<CLogbookDatabase>(logbook);
+        store->SetClock([this] { return clock = clock.addSecs(1); });
+        const QList<CLogbookDatabase::Row> listed = reload();
+        ASSERT_EQ(column(listed, 1), QStringList({"OLD2", "OLD1"}));
+        EXPECT_EQ(boxes(), 0) << firstBox();
+        const QString oldTwo = listed[0].strUniqueId;
+        const QString oldOne = listed[1].strUniqueId;
+        CLogbookRequest kept = entry("DL1ABC", tmAt(2024, 4, 1, 10, 0));
+        EXPECT_FALSE(store->Add(kept));
+        EXPECT_EQ(kept.nKept, 1);
+        ASSERT_EQ(boxes(), 1);
+        EXPECT_TRUE(testsupport::prompter().m_boxes[0].text.startsWith(
+            QStringLiteral("Error adding Logbook entry: \"%1\" could not be written (%2). The entry is kept")
+                .arg(QDir::toNativeSeparators(logbook), reason)))
+            << firstBox();
+        testsupport::prompter().clear();
+        EXPECT_EQ(store->Delete({oldOne}), 0);
+        ASSERT_EQ(boxes(), 1);
+        EXPECT_TRUE(testsupport::prompter().m_boxes[0].text.startsWith(
+            QStringLiteral("Error deleting Logbook entries: \"%1\" could not be written (%2).")
+                .arg(QDir::toNativeSeparators(logbook), reason)))
+            << firstBox();
+
+        // Writable: not another word.
+        ASSERT_TRUE(c.unblock()) << readOnly.ErrorText().toStdString();
+        testsupport::prompter().clear();
+        QStringList expected = {"OLD1", "OLD2"};
+        switch (c.first) {
+        case First::Add: {
+            CLogbookRequest r = entry("DL2XYZ", tmAt(2024, 4, 1, 10, 5));
+            EXPECT_TRUE(store->Add(r));
+            EXPECT_EQ(r.nDone, 1);
+            expected << "DL1ABC" << "DL2XYZ";
+            break;
+        }
+        case First::Delete:
+            EXPECT_EQ(store->Delete({oldOne}), 1);
+            expected.removeAll("OLD1");
+            break;
+        case First::Reload:
+            EXPECT_EQ(column(reload(), 1), QStringList({"OLD2", "OLD1"}));
+            break;
+        case First::Filter:
+            EXPECT_EQ(column(reload(filter({{"Callsign", "old", 0}})), 1), QStringList({"OLD2", "OLD1"}));
+            break;
+        case First::Retry:
+            EXPECT_EQ(CPendingWrites::RetryKept(), 0);
+            expected << "DL1ABC";
+            break;
+        }
+        EXPECT_EQ(CPendingWrites::RetryKept(), 0) << "the kept entry stored";
+        if (!expected.contains("DL1ABC"))
+            expected << "DL1ABC";
+        CLogbookRequest next = entry("DL3NEW", tmAt(2024, 4, 1, 10, 10));
+        EXPECT_TRUE(store->Add(next));
+        EXPECT_EQ(next.nDone, 1);
+        expected << "DL3NEW";
+        EXPECT_EQ(store->Delete({oldTwo}), 1);
+        expected.removeAll("OLD2");
+        EXPECT_EQ(boxes(), 0) << firstBox();
+        {
+            RawFile raw(logbook);
+            QSqlQuery q(raw.db());
+            ASSERT_TRUE(q.exec("SELECT Callsign FROM TABLEv010 ORDER BY rowid"));
+            QStringList calls;
+            while (q.next())
+                calls << q.value(0).toString();
+            EXPECT_EQ(calls, expected);
+        }
+        store.reset();
+    }
     CPendingWrites::Reset();
 }
 
