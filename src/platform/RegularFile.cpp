@@ -94,6 +94,14 @@ QString notAFileReason(const QString& path)
     return kindReason(st.st_mode);
 }
 
+QString fileIdentity(const QString& path)
+{
+    struct stat st {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return QStringLiteral("%1:%2").arg(quint64(st.st_dev)).arg(quint64(st.st_ino));
+}
+
 bool openRegularFile(QFile& file, QString* why)
 {
     const QByteArray name = QFile::encodeName(file.fileName());

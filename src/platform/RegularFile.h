@@ -15,6 +15,10 @@ namespace platform {
 // one) and for a path where nothing is.
 QString notAFileReason(const QString& path);
 
+// What tells the file at the path from another put there in its place (its
+// device and number, the link followed); empty where nothing is.
+QString fileIdentity(const QString& path);
+
 // Opens file (named already) for reading, after its kind was checked, so
 // that neither the open nor a read waits for a writer or a device: false, with why set to the
 // reason or the system's error, when it is no ordinary file or cannot be

@@ -13,8 +13,6 @@
 #include <QFile>
 #include <QRect>
 #include <QSize>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -26,35 +24,10 @@
 namespace {
 
 using testsupport::LoggedCalls;
+using testsupport::WriteLogbook;
+using testsupport::LogbookContact;
 
 const QString kList = QStringLiteral("CLogbookView>COwnListCtrl");
-
-// The logbook as FT-817 Corvane makes it, with contacts written by another
-// program; a connection of the test's own, closed again.
-bool WriteLogbook(const QString& file, const QStringList& statements)
-{
-    bool ok = true;
-    const QString name = QStringLiteral("test logbook writer");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(file);
-        ok = db.open();
-        for (const QString& statement : statements) {
-            QSqlQuery q(db);
-            ok = ok && q.exec(statement);
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return ok;
-}
-
-QString Contact(const char* call, const char* when)
-{
-    return QStringLiteral("INSERT INTO TABLEv010 (DateTime, UniqueID, Frequency, Mode, Callsign, Power, Comment) "
-                          "VALUES ('%1', '%2', '14.070.000', 'USB', '%2', '5.0 W', '')")
-        .arg(QLatin1String(when), QLatin1String(call));
-}
 
 class CorvaneLogbookKeys : public GuiTest, public ::testing::WithParamInterface<QSize> {
 protected:
@@ -129,13 +102,9 @@ TEST_P(CorvaneLogbookKeys, EveryLogbookCommandIsReachedFromTheListByKeys)
     // Contacts another program wrote, before the logbook is opened.
     ASSERT_TRUE(StartCorvane());
     ASSERT_TRUE(QDir().mkpath(Corvane().Folder() + QStringLiteral("/data")));
-    QStringList fields;
-    for (const char* field : {"DateTime", "UniqueID", "Frequency", "Mode", "Callsign", "Power", "Location", "Signal",
-                              "Comment", "UDF1", "UDF2", "UDF3", "UDF4", "UDF5"})
-        fields << QStringLiteral("[%1] TEXT").arg(QLatin1String(field));
-    ASSERT_TRUE(WriteLogbook(Logbook(), {QStringLiteral("CREATE TABLE [TABLEv010] (%1)").arg(fields.join(QStringLiteral(", "))),
-                                         Contact("G4ABC", "2024-03-01 10:00:00"), Contact("DL1XYZ", "2024-03-02 10:00:00"),
-                                         Contact("DL1ABC", "2024-03-03 10:00:00")}));
+    ASSERT_TRUE(WriteLogbook(Logbook(), {testsupport::LogbookTable(), LogbookContact("G4ABC", "2024-03-01 10:00:00"),
+                                         LogbookContact("DL1XYZ", "2024-03-02 10:00:00"),
+                                         LogbookContact("DL1ABC", "2024-03-03 10:00:00")}));
     ASSERT_TRUE(ToList()) << Ask(QStringLiteral("focus")).toStdString();
     ASSERT_EQ(ListedCalls(), QStringList({"DL1ABC", "DL1XYZ", "G4ABC"}));
 
@@ -151,7 +120,7 @@ TEST_P(CorvaneLogbookKeys, EveryLogbookCommandIsReachedFromTheListByKeys)
     const Row rows[] = {
         {"Menu key, R: Reload reads what another program added",
          [&] {
-             if (!WriteLogbook(Logbook(), {Contact("VK2NEW", "2024-03-04 10:00:00")}))
+             if (!WriteLogbook(Logbook(), {LogbookContact("VK2NEW", "2024-03-04 10:00:00")}))
                  return QStringLiteral("the test could not add VK2NEW");
              if (!Choose(QStringLiteral("Menu"), QStringLiteral("r")))
                  return QStringLiteral("no menu, or it stayed");

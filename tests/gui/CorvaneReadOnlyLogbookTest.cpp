@@ -8,7 +8,12 @@
 // logs the contact once. Reload says the same of the file; once it is
 // writable again the kept contacts go in while the box is still up, each
 // once, and the keyboard is back in the Add Entry window after each box.
+//
+// The logbook read-only when the program opens it, and writable later: once
+// the kept contact is in, the next Add and a Delete by keys go into the
+// file at once without a word.
 #include "support/LogbookLook.h"
+#include "support/ReadOnlyMount.h"
 #include "GuiTest.h"
 
 #include <QDir>
@@ -25,6 +30,7 @@
 namespace {
 
 using testsupport::LoggedCalls;
+using testsupport::LogbookContact;
 
 const QString kList = QStringLiteral("CLogbookView>COwnListCtrl");
 
@@ -74,6 +80,23 @@ protected:
     }
     // Those of a failed Add.
     int AddBoxes() { return BoxesSaying(QStringLiteral("Error adding Logbook entry: ")); }
+    // The callsigns the logbook list shows, top to bottom.
+    QStringList ListedCalls()
+    {
+        QStringList calls;
+        for (const QString& row : Unescape(Ask(QStringLiteral("text ") + kList)).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            calls << row.section(QLatin1Char('\t'), 1, 1);
+        return calls;
+    }
+    // The list's first row the current and only selected one, by keys (Home
+    // alone leaves the current row unselected, an arrow key selects).
+    bool SelectFirst()
+    {
+        return ToList() && Input().Key(QStringLiteral("Home Down Up")) &&
+               WaitFor([&] {
+                   return Ask(QStringLiteral("rows ") + kList).section(QLatin1Char(','), 0, 0).endsWith(QLatin1String("SC"));
+               });
+    }
 };
 
 } // namespace
@@ -154,5 +177,70 @@ TEST_F(CorvaneReadOnlyLogbook, EveryAddSaysTheFileCannotBeWrittenOneBoxAtATime)
     EXPECT_TRUE(WaitFor([&] {
         return Unescape(Ask(QStringLiteral("text ") + kList)).split(QLatin1Char('\n'), Qt::SkipEmptyParts).size() == 3;
     })) << Unescape(Ask(QStringLiteral("text ") + kList)).toStdString();
+    ExpectNoUnexpectedBoxes();
+}
+
+TEST_F(CorvaneReadOnlyLogbook, ReadOnlyWhenOpenedThenWritableAddsAndDeletesAtOnceWithoutAWord)
+{
+    testsupport::ReadOnlyMount readOnly;
+    if (readOnly.RanInItsOwnProcess())
+        return;
+    ASSERT_TRUE(readOnly.CanMount()) << readOnly.ErrorText().toStdString();
+    ASSERT_TRUE(StartCorvane());
+    // Contacts logged before, the file read-only when the logbook is opened.
+    const QString logbook = Logbook();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(logbook).absolutePath()));
+    ASSERT_TRUE(testsupport::WriteLogbook(logbook, {testsupport::LogbookTable(),
+                                                    LogbookContact("G4ABC", "2024-03-01 10:00:00"),
+                                                    LogbookContact("OH2BH", "2024-03-02 10:00:00")}));
+    ASSERT_TRUE(readOnly.Block(logbook)) << readOnly.ErrorText().toStdString();
+    ASSERT_TRUE(ToList()) << Ask(QStringLiteral("focus")).toStdString();
+    ASSERT_TRUE(WaitFor([&] { return ListedCalls() == QStringList({"OH2BH", "G4ABC"}); }))
+        << ListedCalls().join(QLatin1Char(',')).toStdString();
+
+    // An Add is kept, and said with the file's reason.
+    ASSERT_TRUE(Input().Key(QStringLiteral("Insert")));
+    ASSERT_TRUE(WaitForActive(CorvaneProbe(), QStringLiteral("Logbook: Add Entry")));
+    ASSERT_TRUE(TypeCall(QStringLiteral("DL1ABC")));
+    ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
+    const QString reason = QStringLiteral("could not be written (%1)").arg(testsupport::ReadOnlyMount::Reason());
+    std::optional<Box> box = AnswerBox(CorvaneProbe(), QStringLiteral("FT-817 Corvane"), reason);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text, QStringLiteral("Error adding Logbook entry: \"%1\" %2. The entry is kept and added to the "
+                                        "logbook as soon as the file can be written, and when the program closes.")
+                             .arg(QDir::toNativeSeparators(logbook), reason));
+
+    // Writable: the kept contact goes in, and then the next Add at once,
+    // with no box (a kept one would be stored too, a few seconds later,
+    // after its box).
+    ASSERT_TRUE(readOnly.Free(logbook)) << readOnly.ErrorText().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return LoggedCalls(logbook) == QStringList({"G4ABC", "OH2BH", "DL1ABC"}); }))
+        << LoggedCalls(logbook).join(QLatin1Char(',')).toStdString();
+    ASSERT_TRUE(WaitForActive(CorvaneProbe(), QStringLiteral("Logbook: Add Entry")));
+    ASSERT_TRUE(TypeCall(QStringLiteral("DL2XYZ")));
+    ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
+    ASSERT_TRUE(WaitFor([&] { return LoggedCalls(logbook) == QStringList({"G4ABC", "OH2BH", "DL1ABC", "DL2XYZ"}); }))
+        << LoggedCalls(logbook).join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(Ask(QStringLiteral("modal")), QStringLiteral("none"));
+    EXPECT_EQ(AddBoxes(), 1) << "only the Add while the file was read-only";
+    ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+    ASSERT_TRUE(WaitFor([&] { return !Shows(QStringLiteral("CLogbookAdd")); }));
+
+    // Delete of the newest listed contact, by keys: gone from the file,
+    // without a word.
+    ASSERT_TRUE(ToList());
+    ASSERT_TRUE(WaitFor([&] { return ListedCalls().size() == 4; })) << ListedCalls().join(QLatin1Char(',')).toStdString();
+    ASSERT_TRUE(SelectFirst()) << Ask(QStringLiteral("rows ") + kList).toStdString();
+    const QString chosen = ListedCalls().value(0);
+    ASSERT_TRUE(chosen == QLatin1String("DL1ABC") || chosen == QLatin1String("DL2XYZ")) << chosen.toStdString();
+    ASSERT_TRUE(Input().Key(QStringLiteral("Delete")));
+    box = AnswerBox(CorvaneProbe(), QStringLiteral("Delete"), QStringLiteral("You are about to delete 1 record(s)."));
+    ASSERT_TRUE(box);
+    ASSERT_EQ(box->answer, QStringLiteral("Yes"));
+    EXPECT_TRUE(WaitFor([&] { return LoggedCalls(logbook).size() == 3 && !LoggedCalls(logbook).contains(chosen); }))
+        << LoggedCalls(logbook).join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(WaitFor([&] { return ListedCalls().size() == 3 && !ListedCalls().contains(chosen); }))
+        << ListedCalls().join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(BoxesSaying(QStringLiteral("Error deleting Logbook entries")), 0);
     ExpectNoUnexpectedBoxes();
 }

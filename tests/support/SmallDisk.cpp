@@ -1,28 +1,16 @@
 #include "support/SmallDisk.h"
 
-#include "support/TestEnvironment.h"
+#include "support/OwnNamespace.h"
 
 #include <QByteArray>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QStringList>
 
 #include <cerrno>
 #include <cstring>
-#include <gtest/gtest.h>
-#include <iostream>
 #include <sys/mount.h>
 
 namespace testsupport {
-
-namespace {
-// Set in the process that runs a case again in its namespace: it mounts
-// there or fails, and never runs the case once more.
-constexpr const char* kInNamespace = "CORVANE_SMALL_DISK_NAMESPACE";
-}
 
 SmallDisk::SmallDisk(const QString& folder, const char* size) : m_folder(QDir(folder).absolutePath())
 {
@@ -32,51 +20,14 @@ SmallDisk::SmallDisk(const QString& folder, const char* size) : m_folder(QDir(fo
         return;
     }
     m_error = QStringLiteral("mount: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
-    if (!qEnvironmentVariableIsSet(kInNamespace))
-        RunInItsOwnProcess();
+    if (!inOwnNamespace())
+        m_ranElsewhere = runCaseInOwnNamespace(QStringLiteral("no small file system here (%1)").arg(m_error), "SmallDisk");
 }
 
 SmallDisk::~SmallDisk()
 {
     if (m_mounted)
         ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
-}
-
-void SmallDisk::RunInItsOwnProcess()
-{
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    if (!test)
-        return;
-    const QString name = QString::fromUtf8(test->test_suite_name()) + QLatin1Char('.') + QString::fromUtf8(test->name());
-    QProcess run;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(kInNamespace), QStringLiteral("1"));
-    run.setProcessEnvironment(environment);
-    run.setProcessChannelMode(QProcess::MergedChannels);
-    // The user of the namespace is its root, whoever runs the test, and may
-    // mount there what it likes; nobody outside sees it.
-    run.start(QStringLiteral("unshare"),
-              {QStringLiteral("--user"), QStringLiteral("--map-root-user"), QStringLiteral("--mount"), QStringLiteral("--"),
-               QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_filter=") + name,
-               QStringLiteral("--gtest_color=no")});
-    // Its own time limit is this case's: leave room to tell what it did.
-    const bool ended = run.waitForStarted() && run.waitForFinished(testTimeLimitMs() - 10000);
-    if (!ended)
-        run.kill();
-    run.waitForFinished();
-    const QString output = QString::fromLocal8Bit(run.readAll());
-    const bool passed = ended && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0 &&
-                        output.contains(QLatin1String("[  PASSED  ] 1 test."));
-    m_ranElsewhere = true;
-    if (passed) {
-        std::cout << "[ SmallDisk ] " << name.toStdString() << " ran whole in a user and mount namespace of its own"
-                  << std::endl;
-        return;
-    }
-    ADD_FAILURE() << "no small file system here (" << m_error.toStdString()
-                  << "), and the case run again in a user and mount namespace of its own "
-                  << (ended ? "did not pass" : "did not end: " + run.errorString().toStdString()) << ":\n"
-                  << output.toStdString();
 }
 
 bool SmallDisk::Resize(const char* size)

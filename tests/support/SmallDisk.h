@@ -42,8 +42,6 @@ public:
     static void Fill(const QString& filler);
 
 private:
-    void RunInItsOwnProcess();
-
     QString m_folder;
     QString m_error;
     bool m_mounted = false;

@@ -62,10 +62,21 @@ bool isUnwritableError(const QSqlError& error)
     return ok && (code == 3 || code == 8 || code == 10 || code == 14);
 }
 
-// The file the connection writes was deleted or moved away under it.
-bool isMovedError(const QSqlError& error)
+// The engine would not write through the connection: it holds the file for
+// reading only (made while the file could not be written), or the file was
+// deleted or moved away under it. A connection made now may write.
+bool isReadOnlyConnectionError(const QSqlError& error)
 {
-    return error.nativeErrorCode() == QLatin1String("1032");
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok) & 0xFF;
+    return ok && code == 8;
+}
+
+// Whether the file could be opened for writing now; never makes one.
+bool canBeWritten(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly);
 }
 
 QString nextConnectionName()
@@ -296,18 +307,27 @@ bool CLogbookDatabase::Open()
     return result == OpenDone;
 }
 
-void CLogbookDatabase::ForgetIfGone()
+void CLogbookDatabase::ForgetIfStale()
 {
-    // Deleted (or moved away) under the open connection, which would go on
-    // reading the old file and refuse every write: the next use starts a
-    // new logbook at the path.
-    if (m_bOpen && !QFileInfo::exists(m_strPath))
+    if (!m_bOpen)
+        return;
+    // Deleted, moved away or replaced under the open connection, which would
+    // go on reading the old file and refuse every write: the next use opens
+    // what is at the path, or starts a new logbook there.
+    const QString identity = platform::fileIdentity(m_strPath);
+    if (identity.isEmpty() || identity != m_strIdentity) {
+        Close();
+        return;
+    }
+    // Made while the file could not be written, the connection only reads
+    // it, however writable it has become since.
+    if (m_bReadOnly && canBeWritten(m_strPath))
         Close();
 }
 
 CLogbookDatabase::OpenResult CLogbookDatabase::TryOpen(QString* pstrWhy, bool bQuiet)
 {
-    ForgetIfGone();
+    ForgetIfStale();
     if (m_bOpen)
         return OpenDone;
     const QFileInfo info(m_strPath);
@@ -342,6 +362,9 @@ CLogbookDatabase::OpenResult CLogbookDatabase::TryOpen(QString* pstrWhy, bool bQ
         QDir().mkpath(info.absolutePath());
     }
     const bool bExisted = info.exists();
+    // The engine opens a file it cannot write for reading alone, and keeps
+    // it so: such a connection is made anew once the file can be written.
+    m_bReadOnly = bExisted && !canBeWritten(m_strPath);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_strConnection);
         db.setDatabaseName(m_strPath);
@@ -368,6 +391,7 @@ CLogbookDatabase::OpenResult CLogbookDatabase::TryOpen(QString* pstrWhy, bool bQ
             QFile::remove(m_strPath);
         return OpenFailed;
     }
+    m_strIdentity = platform::fileIdentity(m_strPath);
     return OpenDone;
 }
 
@@ -402,6 +426,8 @@ void CLogbookDatabase::Close()
     }
     QSqlDatabase::removeDatabase(m_strConnection);
     m_bOpen = false;
+    m_bReadOnly = false;
+    m_strIdentity.clear();
 }
 
 bool CLogbookDatabase::CreateTable(QString* pstrWhy)
@@ -430,12 +456,29 @@ bool CLogbookDatabase::CreateTable(QString* pstrWhy)
 
 bool CLogbookDatabase::Reload(int nMaximum, const CLogbookQuery& query, QList<Row>& rows)
 {
-    rows.clear();
-    // A logbook that could not be opened before (a foreign file since moved
-    // away, a folder since made writable) is tried again, and what still
-    // fails is said.
-    if (!Open())
+    for (int attempt = 0;; ++attempt) {
+        rows.clear();
+        // A logbook that could not be opened before (a foreign file since
+        // moved away, a folder since made writable) is tried again, and what
+        // still fails is said.
+        if (!Open())
+            return false;
+        QSqlError error;
+        if (ReadRows(nMaximum, query, rows, error))
+            return true;
+        // A change left half made in the file, which a connection that only
+        // reads cannot undo: one made now may, when the file can be written.
+        if (attempt == 0 && isReadOnlyConnectionError(error) && !m_bReadOnly) {
+            Close();
+            continue;
+        }
+        ReportReadError(error);
         return false;
+    }
+}
+
+bool CLogbookDatabase::ReadRows(int nMaximum, const CLogbookQuery& query, QList<Row>& rows, QSqlError& error)
+{
     const int limit = std::max(0, std::min(nMaximum, kRowLimit));
     QSqlQuery q(Db());
     q.setForwardOnly(true);
@@ -447,7 +490,7 @@ bool CLogbookDatabase::Reload(int nMaximum, const CLogbookQuery& query, QList<Ro
         q.addBindValue(value);
     q.addBindValue(limit);
     if (!q.exec()) {
-        ReportReadError(q.lastError());
+        error = q.lastError();
         return false;
     }
     // Which list column each field of the table fills.
@@ -481,7 +524,7 @@ bool CLogbookDatabase::Reload(int nMaximum, const CLogbookQuery& query, QList<Ro
         rows.append(row);
     }
     if (q.lastError().isValid()) {
-        ReportReadError(q.lastError());
+        error = q.lastError();
         return false;
     }
     return true;
@@ -645,10 +688,12 @@ bool CLogbookDatabase::Add(CLogbookRequest& request)
             request.nDone = 1;
             return true;
         }
-        if (!isMovedError(error) || attempt > 0)
+        if (!isReadOnlyConnectionError(error) || m_bReadOnly || attempt > 0)
             break;
-        // The file went away under the connection and another took its
-        // place: the entry goes into the file now at the path.
+        // The connection only reads what is now writable (the file went
+        // away under it and another took its place, or it became writable
+        // as the connection was made): the entry goes into the file at the
+        // path through a new one.
         Close();
         const OpenResult reopened = TryOpen(&why);
         if (reopened == OpenLocked) {
@@ -685,14 +730,26 @@ int CLogbookDatabase::Delete(const QStringList& uniqueIds)
 
 int CLogbookDatabase::Delete(const QList<Row>& rows)
 {
-    ForgetIfGone();
     if (!m_bOpen)
         return 0;
-    int deleted = 0;
-    int missing = 0;
-    QSqlError failed;
-    QSqlDatabase db = Db();
-    for (const Row& row : rows) {
+    const QString listed = m_strIdentity;
+    ForgetIfStale();
+    // Another file put in its place (a copy put back) holds a record listed
+    // with a UniqueID under that identity; one listed by its place alone
+    // may be another record there.
+    bool bReplaced = false;
+    if (!m_bOpen) {
+        const QString identity = platform::fileIdentity(m_strPath);
+        // Gone: nothing to delete; the next Reload starts a new logbook.
+        if (identity.isEmpty())
+            return 0;
+        bReplaced = identity != listed;
+        if (!ReopenForDelete())
+            return 0;
+    }
+    // 1 deleted, 0 not there as listed, -1 not written (error tells why).
+    auto deleteOne = [this](const Row& row, QSqlError& error) {
+        QSqlDatabase db = Db();
         db.transaction();
         QSqlQuery q(db);
         if (row.strUniqueId.isEmpty() && row.nRowId >= 0) {
@@ -707,27 +764,79 @@ int CLogbookDatabase::Delete(const QList<Row>& rows)
                           .arg(kTable));
             q.addBindValue(row.strUniqueId);
         }
-        if (q.exec() && db.commit()) {
-            deleted += q.numRowsAffected() > 0 ? 1 : 0;
-            missing += q.numRowsAffected() > 0 ? 0 : 1;
-        } else {
-            if (!failed.isValid())
-                failed = q.lastError().isValid() ? q.lastError() : db.lastError();
-            db.rollback();
+        if (q.exec() && db.commit())
+            return q.numRowsAffected() > 0 ? 1 : 0;
+        error = q.lastError().isValid() ? q.lastError() : db.lastError();
+        db.rollback();
+        return -1;
+    };
+    int deleted = 0;
+    int missing = 0;
+    bool bReopened = false;
+    QSqlError failed;
+    for (const Row& row : rows) {
+        if (bReplaced && row.strUniqueId.isEmpty()) {
+            ++missing;
+            continue;
         }
+        QSqlError error;
+        int result = deleteOne(row, error);
+        // A connection that only reads what can be written now: once more
+        // through a new one.
+        if (result < 0 && isReadOnlyConnectionError(error) && !m_bReadOnly && !bReopened) {
+            bReopened = true;
+            Close();
+            if (!ReopenForDelete())
+                return deleted;
+            result = deleteOne(row, error);
+        }
+        if (result > 0)
+            ++deleted;
+        else if (result == 0)
+            ++missing;
+        else if (!failed.isValid())
+            failed = error;
     }
     if (failed.isValid())
-        Report(QStringLiteral("Error deleting Logbook entries: \"%1\" could not be written (%2). "
-                              "The entries not deleted stay in the logbook.")
-                   .arg(QDir::toNativeSeparators(m_strPath), WhyNotWritten(failed)));
-    // Not there as listed: gone already, or changed by another program.
+        ReportNotDeleted(WhyNotWritten(failed));
     if (missing > 0)
-        Report(QStringLiteral("%1 of the %2 Logbook entries chosen were not deleted: \"%3\" no longer holds them "
-                              "as they were listed (another program may have changed it). Reload shows it as it is.")
-                   .arg(missing)
-                   .arg(rows.size())
-                   .arg(QDir::toNativeSeparators(m_strPath)));
+        ReportNotAsListed(missing, int(rows.size()));
     return deleted;
+}
+
+bool CLogbookDatabase::ReopenForDelete()
+{
+    QString why;
+    switch (TryOpen(&why)) {
+    case OpenDone:
+        return true;
+    case OpenLocked:
+        ReportNotDeleted(LockedText());
+        return false;
+    case OpenForeign:
+        return false;  // said already
+    case OpenFailed:
+        ReportNotDeleted(why);
+        return false;
+    }
+    return false;
+}
+
+void CLogbookDatabase::ReportNotDeleted(const QString& strWhy) const
+{
+    Report(QStringLiteral("Error deleting Logbook entries: \"%1\" could not be written (%2). "
+                          "The entries not deleted stay in the logbook.")
+               .arg(QDir::toNativeSeparators(m_strPath), strWhy));
+}
+
+void CLogbookDatabase::ReportNotAsListed(int nMissing, int nChosen) const
+{
+    // Not there as listed: gone already, or changed by another program.
+    Report(QStringLiteral("%1 of the %2 Logbook entries chosen were not deleted: \"%3\" no longer holds them "
+                          "as they were listed (another program may have changed it). Reload shows it as it is.")
+               .arg(nMissing)
+               .arg(nChosen)
+               .arg(QDir::toNativeSeparators(m_strPath)));
 }
 
 QString CLogbookDatabase::UniqueId(qint64 nSeconds, int nMilliseconds, int nCounter)

@@ -94,7 +94,8 @@ public:
     // that is said once with the file and why. Returns how many went.
     int Delete(const QStringList& uniqueIds);
     // The same for rows as listed: one without a UniqueID (another program
-    // wrote it so) is the record at its place, while it has none still.
+    // wrote it so) is the record at its place, while it has none still and
+    // the file is the one it was listed from.
     int Delete(const QList<Row>& rows);
     // The entries of the file at strPath still waiting to be stored.
     static int KeptCount(const QString& strPath);
@@ -148,7 +149,19 @@ private:
     // why when the file still cannot take it.
     static bool StoreKept(const QString& strPath, QString* pstrWhy);
     static QMap<QString, QList<KeptEntry>>& KeptEntries();
-    void ForgetIfGone();
+    // Closes a connection that no longer stands for the file at the path:
+    // the file deleted, another put in its place, or (opened while the file
+    // could not be written, which the engine then only reads, for good) the
+    // file writable now. The next use opens the file as it is.
+    void ForgetIfStale();
+    // Opens the logbook again after ForgetIfStale closed it under Delete,
+    // saying why when it cannot; FALSE then.
+    bool ReopenForDelete();
+    void ReportNotDeleted(const QString& strWhy) const;
+    void ReportNotAsListed(int nMissing, int nChosen) const;
+    // The rows of a Reload through the open connection; FALSE with the
+    // engine's error.
+    bool ReadRows(int nMaximum, const CLogbookQuery& query, QList<Row>& rows, QSqlError& error);
     bool CreateTable(QString* pstrWhy = nullptr);
     void Report(const QString& strText) const;
     QString LockedText() const;
@@ -161,6 +174,10 @@ private:
     QWidget* m_pOwner = nullptr;
     std::function<QDateTime()> m_now;
     bool m_bOpen = false;
+    // The file could not be written when the connection was made.
+    bool m_bReadOnly = false;
+    // The file the connection was made on (platform::fileIdentity).
+    QString m_strIdentity;
     int m_nCounter = 0;
 };
 

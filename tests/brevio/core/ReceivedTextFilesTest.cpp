@@ -8,6 +8,7 @@
 #include "shared/PendingWrites.h"
 #include "shared/WriteQueue.h"
 #include "support/Poll.h"
+#include "support/ReadOnlyMount.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 #include "AutosavePiece.h"
@@ -361,6 +362,68 @@ TEST(LogbookFile, ALockedLogbookIsWaitedForOrTheEntryKeptAndSaid)
     ASSERT_TRUE(other.waitForFinished());
     EXPECT_EQ(CPendingWrites::RetryKept(), 0);
     EXPECT_EQ(ReadAll(path), QByteArray("<call:5>G3XYZ<EOR>\r\n\r\n") + entry);
+    CPendingWrites::Reset();
+}
+
+// A logbook file (or its folder) read-only when the first contact is logged
+// and writable later: nothing is held open from that first try, so the
+// kept entry goes in at the next try, the next contact at once after it,
+// with no word; the file's bytes in order.
+TEST(LogbookFile, ALogbookReadOnlyAtFirstTakesTheNextEntryAtOnceWhenWritable)
+{
+    testsupport::ReadOnlyMount readOnly;
+    if (readOnly.RanInItsOwnProcess())
+        return;
+    ASSERT_TRUE(readOnly.CanMount()) << readOnly.ErrorText().toStdString();
+    const QString folder = testsupport::dataFolder() + QStringLiteral("/read-only logbook");
+    const QString path = folder + QStringLiteral("/log.adi");
+    const QByteArray before = "<call:5>G3XYZ<EOR>\r\n\r\n";
+    const QString first = QStringLiteral("<call:5>G0ABC<EOR>");
+    const QString second = QStringLiteral("<call:5>G4DEF<EOR>");
+    const struct Case {
+        const char* what;
+        QString blocked;
+        bool retryFirst;  // the kept entry's own retry before the next contact
+    } cases[] = {
+        {"the file; retried first", path, true},
+        {"the file; the next contact first", path, false},
+        {"the folder; retried first", folder, true},
+        {"the folder; the next contact first", folder, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(folder).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        WriteAll(path, before);
+        CPendingWrites::Reset();
+        testsupport::prompter().clear();
+        ASSERT_TRUE(readOnly.Block(c.blocked)) << readOnly.ErrorText().toStdString();
+        QStringList messages;
+        auto message = [&](const QString& m) { messages << m; };
+        bool written = false;
+        EXPECT_EQ(CLogbookFile::AppendToAll(nullptr, {{path, false}}, first, QString(), message, true, &written).size(), 1);
+        EXPECT_FALSE(written);
+        ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+        EXPECT_TRUE(testsupport::prompter().m_boxes[0].text.contains(testsupport::ReadOnlyMount::Reason()))
+            << testsupport::prompter().m_boxes[0].text.toStdString();
+        EXPECT_TRUE(CPendingWrites::IsKept(path));
+        EXPECT_EQ(ReadAll(path), before);
+
+        ASSERT_TRUE(readOnly.Free(c.blocked)) << readOnly.ErrorText().toStdString();
+        testsupport::prompter().clear();
+        if (c.retryFirst) {
+            EXPECT_EQ(CPendingWrites::RetryKept(), 0);
+            EXPECT_EQ(ReadAll(path), before + CLogbookFile::EntryBytes(first, false, QString()));
+        }
+        written = false;
+        EXPECT_TRUE(CLogbookFile::AppendToAll(nullptr, {{path, false}}, second, QString(), message, true, &written).isEmpty());
+        EXPECT_TRUE(written);
+        EXPECT_EQ(messages.last(), QStringLiteral("Logbook: updated"));
+        EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty()) << testsupport::prompter().m_boxes.value(0).text.toStdString();
+        EXPECT_FALSE(CPendingWrites::IsKept(path));
+        EXPECT_EQ(ReadAll(path), before + CLogbookFile::EntryBytes(first, false, QString()) +
+                                     CLogbookFile::EntryBytes(second, false, QString()));
+    }
     CPendingWrites::Reset();
 }
 

@@ -7,6 +7,7 @@
 #include "corvane/organisers/LogbookRequests.h"
 #include "shared/PendingWrites.h"
 #include "support/BlockedFolder.h"
+#include "support/ReadOnlyMount.h"
 #include "support/ScriptedPrompter.h"
 #include "support/SmallDisk.h"
 #include "support/TagFiles.h"
@@ -24,6 +25,7 @@
 #include <QSqlRecord>
 #include <gtest/gtest.h>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <memory>
 
@@ -579,6 +581,46 @@ TEST_F(LogbookStore, ALogbookDeletedWhileOpenIsStartedAnewAtItsPath)
     QFile::remove(moved);
 }
 
+// Records another program wrote without a UniqueID are deleted by their
+// place in the file; from another file put in its place (a copy put back)
+// by their UniqueID alone: a record at a listed place there may be another.
+TEST_F(LogbookStore, ARecordWithoutAUniqueIdIsDeletedByItsPlaceOnlyInTheFileListed)
+{
+    addFive();
+    {
+        RawFile raw(path);
+        QSqlQuery q(raw.db());
+        ASSERT_TRUE(q.exec("INSERT INTO TABLEv010 (DateTime, Callsign) VALUES ('2024-03-09 10:00:00', 'NOID1')"));
+        ASSERT_TRUE(q.exec("INSERT INTO TABLEv010 (DateTime, Callsign) VALUES ('2024-03-08 10:00:00', 'NOID2')"));
+    }
+    auto fileCalls = [this] {
+        RawFile raw(path);
+        QSqlQuery q(raw.db());
+        QStringList calls;
+        if (q.exec("SELECT Callsign FROM TABLEv010 ORDER BY rowid"))
+            while (q.next())
+                calls << q.value(0).toString();
+        return calls;
+    };
+    QList<CLogbookDatabase::Row> rows = reload();
+    ASSERT_EQ(column(rows, 1).mid(0, 3), QStringList({"NOID1", "NOID2", "dl1xyz"}));
+    testsupport::prompter().clear();
+    EXPECT_EQ(store->Delete(QList<CLogbookDatabase::Row>{rows[0]}), 1);
+    EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty());
+    EXPECT_FALSE(fileCalls().contains("NOID1"));
+
+    // A copy put in place of the file listed.
+    const QString copy = path + QStringLiteral(".copy");
+    ASSERT_TRUE(QFile::copy(path, copy));
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::rename(copy, path));
+    EXPECT_EQ(store->Delete(QList<CLogbookDatabase::Row>{rows[1], rows[2]}), 1);
+    ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+    EXPECT_TRUE(testsupport::prompter().m_boxes[0].text.startsWith("1 of the 2 Logbook entries chosen were not deleted"))
+        << testsupport::prompter().m_boxes[0].text.toStdString();
+    EXPECT_EQ(fileCalls(), QStringList({"G4ABC", "OH2BH", "DL1ABC", "K1ZZ", "NOID2"}));
+}
+
 // A logbook whose folder or file cannot be written, or whose disk is full:
 // the contact is kept, told at each Add with the file and the same true
 // reason (never as a file that is no logbook), stored once the file can
@@ -589,6 +631,10 @@ TEST_F(LogbookStore, AnEntryTheFileCannotTakeIsKeptToldAtEachAddAndStoredLater)
     if (small.RanInItsOwnProcess())
         return;
     ASSERT_TRUE(small.IsMounted()) << small.ErrorText().toStdString();
+    testsupport::ReadOnlyMount readOnly;
+    if (readOnly.RanInItsOwnProcess())
+        return;
+    ASSERT_TRUE(readOnly.CanMount()) << readOnly.ErrorText().toStdString();
     const QString disk = small.Folder();
     struct Case {
         const char* what;
@@ -601,23 +647,23 @@ TEST_F(LogbookStore, AnEntryTheFileCannotTakeIsKeptToldAtEachAddAndStoredLater)
         // leaves a change the engine must undo, by writing, before it reads.
         bool readable = true;
     };
-    // The folder made immutable (as root passes every permission): the file
+    // The folder made read-only (as root passes every permission): the file
     // in it can be written, the engine's journal beside it cannot be made.
-    const QString immutable = testsupport::dataFolder() + QStringLiteral("/immutable");
-    // The logbook file itself made immutable, its folder left writable.
+    const QString readOnlyFolder = testsupport::dataFolder() + QStringLiteral("/read-only");
+    const QString readOnlyLogbook = readOnlyFolder + QStringLiteral("/FT-817 Logbook.mdb");
+    // The logbook file itself made immutable, its folder left writable:
+    // only the immutable flag stops a write through a file already open,
+    // and only root may set it.
     const QString fixedFolder = testsupport::dataFolder() + QStringLiteral("/immutable file");
     const QString fixedFile = fixedFolder + QStringLiteral("/FT-817 Logbook.mdb");
     auto chattrOn = [](const char* flag, const QString& path) {
         return QProcess::execute(QStringLiteral("chattr"), {QString::fromLatin1(flag), path}) == 0;
     };
-    auto chattr = [&](const char* flag) { return chattrOn(flag, immutable); };
     // Whatever fails on the way, the test's folder can be removed after it.
     struct Unfreeze {
         std::function<void()> undo;
         ~Unfreeze() { undo(); }
     } unfreeze{[&] {
-        if (QFileInfo::exists(immutable))
-            chattr("-i");
         if (QFileInfo::exists(fixedFile))
             chattrOn("-i", fixedFile);
     }};
@@ -637,12 +683,13 @@ TEST_F(LogbookStore, AnEntryTheFileCannotTakeIsKeptToldAtEachAddAndStoredLater)
              return std::function<void()>([&] { QFile::remove(disk + QStringLiteral("/filler")); });
          },
          "No space left on device"},
-        {"an immutable folder under an open logbook", immutable + QStringLiteral("/FT-817 Logbook.mdb"), true,
+        {"a read-only folder under an open logbook", readOnlyLogbook, true,
          [&] {
-             EXPECT_TRUE(chattr("+i"));
-             return std::function<void()>([&] { chattr("-i"); });
+             EXPECT_TRUE(readOnly.Block(readOnlyFolder) && readOnly.Open(readOnlyLogbook))
+                 << readOnly.ErrorText().toStdString();
+             return std::function<void()>([&] { EXPECT_TRUE(readOnly.Free(readOnlyFolder)); });
          },
-         "Operation not permitted"},
+         "Read-only file system"},
         {"an immutable logbook file under an open logbook", fixedFile, true,
          [&] {
              EXPECT_TRUE(chattrOn("+i", fixedFile));
@@ -654,11 +701,8 @@ TEST_F(LogbookStore, AnEntryTheFileCannotTakeIsKeptToldAtEachAddAndStoredLater)
         SCOPED_TRACE(c.what);
         CPendingWrites::Reset();
         testsupport::prompter().clear();
-        if (c.logbook.startsWith(immutable)) {
-            QDir().mkpath(immutable);
-            if (!chattr("+i") || !chattr("-i"))
-                continue;  // a file system without the flag
-        }
+        if (c.logbook == readOnlyLogbook)
+            QDir().mkpath(readOnlyFolder);
         if (c.logbook == fixedFile) {
             QDir().mkpath(fixedFolder);
             QFile probe(fixedFolder + QStringLiteral("/flag"));
@@ -666,8 +710,11 @@ TEST_F(LogbookStore, AnEntryTheFileCannotTakeIsKeptToldAtEachAddAndStoredLater)
             probe.close();
             const bool flagged = chattrOn("+i", probe.fileName()) && chattrOn("-i", probe.fileName());
             probe.remove();
-            if (!flagged)
-                continue;  // a file system without the flag
+            if (!flagged) {
+                std::cout << "[ skipped  ] " << c.what << ": no immutable flag here (not root, or a file system "
+                          << "without it)" << std::endl;
+                continue;
+            }
         }
         store = std::make_unique<CLogbookDatabase>(c.logbook);
         store->SetClock([this] { return clock; });
@@ -770,26 +817,26 @@ TEST_F(LogbookStore, AnEntryTheFileCannotTakeIsKeptToldAtEachAddAndStoredLater)
 // that is no logbook; the operator's next Add says so, once.
 TEST_F(LogbookStore, KeptEntriesAreTriedAgainWithoutABoxEvenWhenTheFileIsNoLogbookNow)
 {
+    testsupport::ReadOnlyMount readOnly;
+    if (readOnly.RanInItsOwnProcess())
+        return;
+    ASSERT_TRUE(readOnly.CanMount()) << readOnly.ErrorText().toStdString();
     const QString folder = testsupport::dataFolder() + QStringLiteral("/replaced");
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString logbook = folder + QStringLiteral("/FT-817 Logbook.mdb");
-    auto chattr = [&](const char* flag) {
-        return QProcess::execute(QStringLiteral("chattr"), {QString::fromLatin1(flag), logbook}) == 0;
-    };
-    struct Unfreeze {
-        std::function<void()> undo;
-        ~Unfreeze() { undo(); }
-    } unfreeze{[&] { chattr("-i"); }};
     CPendingWrites::Reset();
     store = std::make_unique<CLogbookDatabase>(logbook);
     store->SetClock([this] { return clock; });
     add(entry("OLD1", tmAt(2024, 4, 1, 9, 0)));
-    if (!chattr("+i"))
-        GTEST_SKIP() << "a file system without the immutable flag";
+    // Opened again (the program's next start) with the file read-only.
+    store.reset();
+    ASSERT_TRUE(readOnly.Block(logbook)) << readOnly.ErrorText().toStdString();
+    store = std::make_unique<CLogbookDatabase>(logbook);
+    store->SetClock([this] { return clock.addSecs(1); });
     CLogbookRequest first = entry("DL1ABC", tmAt(2024, 4, 1, 10, 0));
     EXPECT_FALSE(store->Add(first));
     ASSERT_EQ(first.nKept, 1);
-    ASSERT_TRUE(chattr("-i"));
+    ASSERT_TRUE(readOnly.Free(logbook)) << readOnly.ErrorText().toStdString();
 
     // Another program puts a file of its own in its place.
     const QByteArray foreign("not a logbook\n");
@@ -813,6 +860,151 @@ TEST_F(LogbookStore, KeptEntriesAreTriedAgainWithoutABoxEvenWhenTheFileIsNoLogbo
                              "soon as the file can be written, and when the program closes.")
                   .arg(QDir::toNativeSeparators(logbook)));
     EXPECT_EQ(testsupport::FileBytes(logbook), foreign) << "the file is left as it is";
+    CPendingWrites::Reset();
+}
+
+// A logbook that could not be written when it was opened, which the engine
+// then only reads however writable it becomes: once the file can be
+// written, whichever of Add, Delete, Reload, a filter or the kept entry's
+// own retry comes first, every Add and Delete after it goes in at once
+// without a word; the file read-only, its folder (the file writable), or
+// both, and the read-only file deleted and made anew writable.
+TEST_F(LogbookStore, ALogbookReadOnlyAtStartTakesAddsAndDeletionsAtOnceOnceWritable)
+{
+    testsupport::ReadOnlyMount readOnly;
+    if (readOnly.RanInItsOwnProcess())
+        return;
+    ASSERT_TRUE(readOnly.CanMount()) << readOnly.ErrorText().toStdString();
+    // A folder of each case's own: what one case leaves kept is not another's.
+    QString folder;
+    QString logbook;
+    const QString reason = testsupport::ReadOnlyMount::Reason();
+    auto blockFile = [&] { return readOnly.Block(logbook); };
+    auto freeFile = [&] { return readOnly.Free(logbook); };
+    auto blockFolder = [&] { return readOnly.Block(folder); };
+    auto freeFolder = [&] { return readOnly.Free(folder); };
+    enum class First { Add, Delete, Reload, Filter, Retry };
+    const struct Case {
+        const char* what;
+        std::function<bool()> block;
+        std::function<bool()> unblock;
+        First first;
+    } cases[] = {
+        {"the file; Add first", blockFile, freeFile, First::Add},
+        {"the file; Delete first", blockFile, freeFile, First::Delete},
+        {"the file; Reload first", blockFile, freeFile, First::Reload},
+        {"the file; a filter first", blockFile, freeFile, First::Filter},
+        {"the file; the kept entry's retry first", blockFile, freeFile, First::Retry},
+        {"the folder, the file writable; Add first", [&] { return blockFolder() && readOnly.Open(logbook); }, freeFolder,
+         First::Add},
+        {"the folder, the file writable; Delete first", [&] { return blockFolder() && readOnly.Open(logbook); },
+         freeFolder, First::Delete},
+        {"the folder and the file; Delete first", blockFolder, freeFolder, First::Delete},
+        {"the folder and the file; Reload first", blockFolder, freeFolder, First::Reload},
+        {"the file, deleted and made anew writable; Delete first", blockFile,
+         [&] {
+             // A copy of it put in its place, as a backup is put back.
+             const QString copy = logbook + QStringLiteral(".copy");
+             return freeFile() && QFile::copy(logbook, copy) && QFile::remove(logbook) && QFile::rename(copy, logbook);
+         },
+         First::Delete},
+        {"the file, deleted and made anew writable; Reload first", blockFile,
+         [&] {
+             const QString copy = logbook + QStringLiteral(".copy");
+             return freeFile() && QFile::copy(logbook, copy) && QFile::remove(logbook) && QFile::rename(copy, logbook);
+         },
+         First::Reload},
+    };
+    auto boxes = [] { return testsupport::prompter().m_boxes.size(); };
+    auto firstBox = [] { return testsupport::prompter().m_boxes.value(0).text.toStdString(); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        folder = testsupport::dataFolder() + QStringLiteral("/read-only at start %1").arg(&c - cases);
+        logbook = folder + QStringLiteral("/FT-817 Logbook.mdb");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        CPendingWrites::Reset();
+        // Two contacts logged while the file could be written.
+        store = std::make_unique<CLogbookDatabase>(logbook);
+        store->SetClock([this] { return clock = clock.addSecs(1); });
+        add(entry("OLD1", tmAt(2024, 4, 1, 8, 0)));
+        add(entry("OLD2", tmAt(2024, 4, 1, 9, 0)));
+        store.reset();
+
+        // The program started with it read-only: the list is read, an Add
+        // is kept and said, a Delete said.
+        ASSERT_TRUE(c.block()) << readOnly.ErrorText().toStdString();
+        testsupport::prompter().clear();
+        store = std::make_unique<CLogbookDatabase>(logbook);
+        store->SetClock([this] { return clock = clock.addSecs(1); });
+        const QList<CLogbookDatabase::Row> listed = reload();
+        ASSERT_EQ(column(listed, 1), QStringList({"OLD2", "OLD1"}));
+        EXPECT_EQ(boxes(), 0) << firstBox();
+        const QString oldTwo = listed[0].strUniqueId;
+        const QString oldOne = listed[1].strUniqueId;
+        CLogbookRequest kept = entry("DL1ABC", tmAt(2024, 4, 1, 10, 0));
+        EXPECT_FALSE(store->Add(kept));
+        EXPECT_EQ(kept.nKept, 1);
+        ASSERT_EQ(boxes(), 1);
+        EXPECT_TRUE(testsupport::prompter().m_boxes[0].text.startsWith(
+            QStringLiteral("Error adding Logbook entry: \"%1\" could not be written (%2). The entry is kept")
+                .arg(QDir::toNativeSeparators(logbook), reason)))
+            << firstBox();
+        testsupport::prompter().clear();
+        EXPECT_EQ(store->Delete({oldOne}), 0);
+        ASSERT_EQ(boxes(), 1);
+        EXPECT_TRUE(testsupport::prompter().m_boxes[0].text.startsWith(
+            QStringLiteral("Error deleting Logbook entries: \"%1\" could not be written (%2).")
+                .arg(QDir::toNativeSeparators(logbook), reason)))
+            << firstBox();
+
+        // Writable: not another word.
+        ASSERT_TRUE(c.unblock()) << readOnly.ErrorText().toStdString();
+        testsupport::prompter().clear();
+        QStringList expected = {"OLD1", "OLD2"};
+        switch (c.first) {
+        case First::Add: {
+            CLogbookRequest r = entry("DL2XYZ", tmAt(2024, 4, 1, 10, 5));
+            EXPECT_TRUE(store->Add(r));
+            EXPECT_EQ(r.nDone, 1);
+            expected << "DL1ABC" << "DL2XYZ";
+            break;
+        }
+        case First::Delete:
+            EXPECT_EQ(store->Delete({oldOne}), 1);
+            expected.removeAll("OLD1");
+            break;
+        case First::Reload:
+            EXPECT_EQ(column(reload(), 1), QStringList({"OLD2", "OLD1"}));
+            break;
+        case First::Filter:
+            EXPECT_EQ(column(reload(filter({{"Callsign", "old", 0}})), 1), QStringList({"OLD2", "OLD1"}));
+            break;
+        case First::Retry:
+            EXPECT_EQ(CPendingWrites::RetryKept(), 0);
+            expected << "DL1ABC";
+            break;
+        }
+        EXPECT_EQ(CPendingWrites::RetryKept(), 0) << "the kept entry stored";
+        if (!expected.contains("DL1ABC"))
+            expected << "DL1ABC";
+        CLogbookRequest next = entry("DL3NEW", tmAt(2024, 4, 1, 10, 10));
+        EXPECT_TRUE(store->Add(next));
+        EXPECT_EQ(next.nDone, 1);
+        expected << "DL3NEW";
+        EXPECT_EQ(store->Delete({oldTwo}), 1);
+        expected.removeAll("OLD2");
+        EXPECT_EQ(boxes(), 0) << firstBox();
+        {
+            RawFile raw(logbook);
+            QSqlQuery q(raw.db());
+            ASSERT_TRUE(q.exec("SELECT Callsign FROM TABLEv010 ORDER BY rowid"));
+            QStringList calls;
+            while (q.next())
+                calls << q.value(0).toString();
+            EXPECT_EQ(calls, expected);
+        }
+        store.reset();
+    }
     CPendingWrites::Reset();
 }
 
