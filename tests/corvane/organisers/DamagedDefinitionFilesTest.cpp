@@ -6,15 +6,21 @@
 // file, or one with a record twice, loads with no word and saves as before.
 #include "corvane/core/MemoryChannelList.h"
 #include "corvane/organisers/BandSetList.h"
+#include "corvane/organisers/CustomBandsManagerDialog.h"
 #include "corvane/organisers/FavouritesCollection.h"
+#include "corvane/organisers/LoadFavouritesDialog.h"
 #include "corvane/organisers/ScanDefinitions.h"
+#include "platform/Prompter.h"
 #include "shared/TextFile.h"
 #include "support/DefinitionFileDamage.h"
+#include "support/TestEnvironment.h"
 
+#include <QDir>
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -131,4 +137,99 @@ std::vector<DefinitionFileKind> kinds()
 TEST(DamagedDefinitionFiles, AreToldAtStartAndLeftByteForByteByTheOrdinarySave)
 {
     testsupport::CheckDamagedDefinitionFiles(kinds());
+}
+
+namespace {
+
+QStringList setTitles(const CBandSetList& list)
+{
+    QStringList titles;
+    for (int i = 0; i < list.GetCount(); ++i)
+        titles << list.GetAt(i)->GetTitle();
+    return titles;
+}
+
+} // namespace
+
+// A file of the same kinds chosen to load (the Custom Bands Manager's Load
+// from file, Load Defaults, a favourites file loaded or merged) whose last
+// record lost its end line: nothing of it is loaded, and the box names the
+// file, the record and where it stops.
+TEST(DamagedDefinitionFiles, ChosenToLoadTheyLoadNothingAndSaySo)
+{
+    using testsupport::prompter;
+    for (const DefinitionFileKind& kind : kinds()) {
+        if (kind.noun == QLatin1String("band set")) {
+            QFile::remove(kind.path());
+            kind.seed();
+        }
+    }
+    const QString bandsPath = CTextFile(CBandSetList::kDefinitionsKind).GetPath();
+    QByteArray bands = testsupport::damage::readBytes(bandsPath);
+    bands.remove(bands.lastIndexOf("\r\n@D@"), 5);
+    const QString chosenBands = testsupport::writeDataFile(QStringLiteral("chosen bands.txt"), bands);
+    const QString ownDefaults = testsupport::writeDataFile(CTextFile::FileName(CBandSetList::kDefaultsKind), bands);
+    CFavouritesCollection seed;
+    for (const char* title : {"REC_A", "REC_B", "REC_C", "REC_D"})
+        seed.AddOrUpdate("HF", title, true, 14200000, 1, "");
+    const QString chosenFavourites = testsupport::writeDataFile(QStringLiteral("chosen favourites.txt"), {});
+    ASSERT_TRUE(seed.SaveAs(chosenFavourites));
+    QByteArray favourites = testsupport::damage::readBytes(chosenFavourites);
+    favourites.remove(favourites.lastIndexOf("\r\n-@-"), 5);
+    ASSERT_TRUE(testsupport::damage::writeBytes(chosenFavourites, favourites));
+
+    GetBandSets().RemoveAll();
+    CBandSet own;
+    own.SetTitle("OWN");
+    GetBandSets().AddCopy(own);
+    const struct {
+        const char* name;
+        QString path;
+        QString words;
+        std::function<void()> load;
+        std::function<bool()> unchanged;
+    } cases[] = {
+        {"the Custom Bands Manager's Load from file", chosenBands,
+         "it ends in the middle of a band set, as a file cut short does: the 4th band set, \"REC_D\", begins at line",
+         [&] {
+             CCustomBandsManagerDialog manager(nullptr, GetBandSets());
+             manager.show();
+             prompter().m_files = {chosenBands};
+             manager.OnLoadFromFile();
+             EXPECT_EQ(setTitles(manager.GetWorkingList()), QStringList{"OWN"});
+         },
+         [] { return setTitles(GetBandSets()) == QStringList{"OWN"}; }},
+        {"Load Defaults", ownDefaults,
+         "it ends in the middle of a band set, as a file cut short does: the 4th band set, \"REC_D\", begins at line",
+         [] { EXPECT_FALSE(GetBandSets().LoadDefaults()); },
+         [] { return setTitles(GetBandSets()) == QStringList{"OWN"}; }},
+        {"a favourites file merged", chosenFavourites,
+         "it ends in the middle of a favourite, as a file cut short does: the 4th favourite, \"REC_D\", begins at "
+         "line",
+         [&] {
+             CFavouritesCollection target;
+             CLoadFavouritesDialog merge(nullptr, &target);
+             prompter().m_files = {chosenFavourites};
+             EXPECT_EQ(merge.DoModal(), platform::IDCANCEL);
+             EXPECT_EQ(target.GetCount(), 0);
+         },
+         [] { return true; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompter().clear();
+        c.load();
+        ASSERT_EQ(prompter().m_boxes.size(), 1);
+        const QString told = prompter().m_boxes[0].text;
+        EXPECT_TRUE(told.startsWith(QStringLiteral("The %1 definitions file \"%2\" cannot be read whole (%3")
+                                        .arg(c.path == chosenFavourites ? "favourite" : "band",
+                                             QDir::toNativeSeparators(c.path), c.words)))
+            << told.toStdString();
+        EXPECT_TRUE(told.endsWith(QStringLiteral(").\nNothing was loaded."))) << told.toStdString();
+        EXPECT_TRUE(c.unchanged());
+    }
+    QFile::remove(ownDefaults);
+    QFile::remove(bandsPath);
+    GetBandSets().RemoveAll();
+    prompter().clear();
 }
