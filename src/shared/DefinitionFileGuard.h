@@ -13,8 +13,9 @@ class QWidget;
 // the program folder that the operator builds up over years. One that cannot
 // be read (a damaged disk, a foreign file under its name, an editor's other
 // encoding) must never be replaced by the empty or default list a save would
-// write: the guard reads the file, tells the operator what is wrong with it,
-// and refuses saves over it.
+// write, nor one cut short by the list without the record it cut: the guard
+// reads the file, tells the operator what is wrong with it, and refuses saves
+// over it.
 class CDefinitionFileGuard {
 public:
     // What a program calls the contents of its definitions files by kind
