@@ -14,6 +14,7 @@
 #include <QStatusBar>
 
 #include <iterator>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -25,15 +26,15 @@ QString withArticle(const QString& noun)
 } // namespace
 
 CDefinitionFileGuard::CDefinitionFileGuard(int nKind, QString strNoun, std::initializer_list<int> recordCodes,
-                                           KindContents pfnKindContents, bool bCutShortRefused)
-    : CDefinitionFileGuard(nKind, std::move(strNoun), recordCodes, pfnKindContents, bCutShortRefused, Layout())
+                                           KindContents pfnKindContents)
+    : CDefinitionFileGuard(nKind, std::move(strNoun), recordCodes, pfnKindContents, Layout())
 {
 }
 
 CDefinitionFileGuard::CDefinitionFileGuard(int nKind, QString strNoun, std::initializer_list<int> recordCodes,
-                                           KindContents pfnKindContents, bool bCutShortRefused, Layout layout)
+                                           KindContents pfnKindContents, Layout layout)
     : m_nKind(nKind), m_strNoun(std::move(strNoun)), m_recordCodes(recordCodes), m_pfnKindContents(pfnKindContents),
-      m_bCutShortRefused(bCutShortRefused), m_layout(std::move(layout))
+      m_layout(std::move(layout))
 {
 }
 
@@ -98,8 +99,6 @@ bool CDefinitionFileGuard::Recognises(const QStringList& lines, QString* pstrRea
     bool banner = false;
     bool text = false;
     int records = 0, recordLines = 0;
-    // A record line after the last terminator: the file ends inside a record.
-    bool open = false;
     for (const QString& line : lines) {
         if (line.startsWith(kFileType)) {
             bool ok = false;
@@ -114,28 +113,155 @@ bool CDefinitionFileGuard::Recognises(const QStringList& lines, QString* pstrRea
         }
         if (line == m_layout.recordEnd) {
             ++records;
-            open = false;
             continue;
         }
         text = text || (!line.startsWith(QLatin1Char('#')) && !line.trimmed().isEmpty());
         const bool code = line.size() >= 3 && line[0].isDigit() && line[1].isDigit() && line[2].isDigit() &&
                           (line.size() == 3 || line[3] == QLatin1Char(' '));
-        if (code && m_recordCodes.contains(line.left(3).toInt())) {
+        if (code && m_recordCodes.contains(line.left(3).toInt()))
             ++recordLines;
-            open = true;
-        }
     }
     // Records of some other tagged-line file share the form, not the codes.
     if ((records == 0 && !banner && (m_layout.banner || text)) || (records > 0 && recordLines == 0))
         return refuse(QStringLiteral("it holds no %1s").arg(m_strNoun));
-    if (open && m_bCutShortRefused)
-        return refuse(QStringLiteral("it ends inside %1, so it was cut short").arg(withArticle(m_strNoun)));
     return true;
+}
+
+namespace {
+QString ordinal(int n)
+{
+    const int tens = n % 100;
+    const int units = n % 10;
+    const char* suffix = (tens >= 11 && tens <= 13) ? "th"
+                         : units == 1              ? "st"
+                         : units == 2              ? "nd"
+                         : units == 3              ? "rd"
+                                                   : "th";
+    return QString::number(n) + QLatin1String(suffix);
+}
+
+// One record being read: where it begins and has got to, the codes it holds
+// so far, and its title once its title line came.
+struct OpenRecord {
+    bool open = false;
+    int nFirst = 0;  // lines from 1
+    int nLast = 0;
+    QList<int> codes;
+    std::optional<QString> title;
+
+    void Take(int nLine)
+    {
+        if (!open)
+            nFirst = nLine;
+        open = true;
+        nLast = nLine;
+    }
+    // "the 4th macro" or "the 4th macro, "Station info"".
+    QString Name(int nPlace, const QString& strNoun) const
+    {
+        const QString name = QStringLiteral("the %1 %2").arg(ordinal(nPlace), strNoun);
+        return title ? name + QStringLiteral(", \"%1\"").arg(*title) : name;
+    }
+    // "the 4th macro, "Station info", begins at line 58 and stops at line
+    // 61 with no end line "-@-"".
+    QString Stops(int nPlace, const QString& strNoun, const QString& strEnd) const
+    {
+        // In one pass: a title may hold "%1".
+        return QStringLiteral("%1%2 begins at line %3 and stops at line %4 with no end line \"%5\"")
+            .arg(Name(nPlace, strNoun), title ? QStringLiteral(",") : QString(), QString::number(nFirst),
+                 QString::number(nLast), strEnd);
+    }
+};
+} // namespace
+
+QString CDefinitionFileGuard::Damage(const QStringList& lines) const
+{
+    static const QString kFileType = QStringLiteral("#@filetype=");
+    const QString& end = m_layout.recordEnd;
+    const QString& innerEnd = m_layout.innerEnd;
+    const QString& innerNoun = m_layout.innerNoun;
+    OpenRecord record, inner;
+    int records = 0, inners = 0;
+    // The closing lines after the last record: the file's kind.
+    bool closed = false;
+    auto follows = [](const QString& strNoun, int nLine) {
+        return QStringLiteral(": the lines of the next %1 follow it from line %2").arg(strNoun, QString::number(nLine));
+    };
+    auto within = [&] {
+        return QStringLiteral("in %1, which begins at line %2, ")
+            .arg(record.Name(records + 1, m_strNoun), QString::number(record.nFirst));
+    };
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        const int n = i + 1;
+        if (line.startsWith(QLatin1Char('#'))) {
+            closed = closed || line.startsWith(kFileType);
+            continue;
+        }
+        if (line == end) {
+            if (inner.open)
+                return within() + inner.Stops(inners + 1, innerNoun, innerEnd) +
+                       QStringLiteral(" before the %1's end line at line %2").arg(m_strNoun, QString::number(n));
+            ++records;
+            inners = 0;
+            record = OpenRecord();
+            closed = false;
+            continue;
+        }
+        if (!innerEnd.isEmpty() && line == innerEnd) {
+            record.Take(n);
+            inner = OpenRecord();
+            ++inners;
+            continue;
+        }
+        if (line.trimmed().isEmpty())
+            continue;
+        const bool code = line.size() >= 3 && line[0].isDigit() && line[1].isDigit() && line[2].isDigit() &&
+                          (line.size() == 3 || line[3] == QLatin1Char(' '));
+        const int c = code ? line.left(3).toInt() : -1;
+        if (!code || (!m_recordCodes.contains(c) && !m_layout.otherCodes.contains(c))) {
+            // A stray line costs only itself; inside a record it is as far
+            // as the record got (an end line cut to "-@").
+            if (record.open)
+                record.nLast = n;
+            continue;
+        }
+        const QString value = line.mid(4);
+        if (m_layout.innerCodes.contains(c)) {
+            if (inner.open && inner.codes.contains(c))
+                return within() + inner.Stops(inners + 1, innerNoun, innerEnd) + follows(innerNoun, n);
+            inner.Take(n);
+            inner.codes << c;
+            if (c == m_layout.innerTitleCode)
+                inner.title = value;
+        } else {
+            if (record.open && record.codes.contains(c) && !m_layout.repeatedCodes.contains(c))
+                return record.Stops(records + 1, m_strNoun, end) + follows(m_strNoun, n);
+            record.codes << c;
+            if (c == m_layout.titleCode)
+                record.title = value;
+        }
+        record.Take(n);
+    }
+    if (record.open)
+        return QStringLiteral("it ends in the middle of %1, as a file cut short does: %2")
+            .arg(withArticle(m_strNoun), record.Stops(records + 1, m_strNoun, end));
+    // The program's own files open with a rule of "#" and close with their
+    // kind: one whose closing lines are gone lost what came after the last
+    // record it still holds.
+    const bool ownFile = m_layout.banner && !lines.isEmpty() && lines.first().size() >= 20 &&
+                         lines.first().count(QLatin1Char('#')) == lines.first().size();
+    if (ownFile && records > 0 && !closed)
+        return QStringLiteral("it ends after its %1 %2 without its closing lines, as a file cut short does: %2s "
+                              "after it may be missing")
+            .arg(ordinal(records), m_strNoun);
+    return {};
 }
 
 CDefinitionFileGuard::Result CDefinitionFileGuard::Read(const QString& strPath, QStringList& lines,
                                                         QString* pstrReason) const
 {
+    m_strDamage.clear();
     if (!QFileInfo::exists(strPath))
         return Result::kMissing;
     CTextFile file(strPath, false);
@@ -145,14 +271,23 @@ CDefinitionFileGuard::Result CDefinitionFileGuard::Read(const QString& strPath, 
             pstrReason->clear();
         return Result::kRefused;
     }
-    return Recognises(lines, pstrReason) ? Result::kRead : Result::kRefused;
+    if (!Recognises(lines, pstrReason))
+        return Result::kRefused;
+    // A file chosen to load that is damaged is not taken half.
+    m_strDamage = Damage(lines);
+    if (m_strDamage.isEmpty())
+        return Result::kRead;
+    if (pstrReason)
+        *pstrReason = m_strDamage;
+    return Result::kRefused;
 }
 
 CDefinitionFileGuard::Result CDefinitionFileGuard::ReadDefault(const QString& strPath, QStringList& lines,
-                                                               QStringList* pUnread)
+                                                               Unread* pUnread)
 {
     Watch(strPath);
     m_bUnread = false;
+    m_bDamaged = false;
     m_bToldUnsaved = false;
     m_baseRecords.clear();
     const Result result = ReadDefaultLines(strPath, lines, pUnread);
@@ -162,47 +297,67 @@ CDefinitionFileGuard::Result CDefinitionFileGuard::ReadDefault(const QString& st
 }
 
 CDefinitionFileGuard::Result CDefinitionFileGuard::ReadDefaultLines(const QString& strPath, QStringList& lines,
-                                                                    QStringList* pUnread)
+                                                                    Unread* pUnread)
 {
     // A file of nothing but blanks holds nothing that saving could lose.
     if (QByteArray bytes; platform::readRegularFile(strPath, &bytes) && bytes.trimmed().isEmpty())
         return Result::kMissing;
-    if (!pUnread) {
-        QString reason;
-        const Result result = Read(strPath, lines, &reason);
-        if (result != Result::kRefused)
-            return result;
-        m_bUnread = true;
-        if (!reason.isEmpty())
-            TellNotLoaded(strPath, reason);
-        return result;
-    }
     if (!QFileInfo::exists(strPath))
         return Result::kMissing;
-    // Quiet: the caller tells every file the start could not read at once.
-    CTextFile file(strPath, true);
+    // Quiet with pUnread: the caller tells every file the start could not
+    // read at once.
+    CTextFile file(strPath, pUnread != nullptr);
     file.ReadLines(lines);
-    QString reason;
+    QString refusal;
     if (!file.IsOk()) {
-        pUnread->append(QStringLiteral("\"%1\" could not be read: %2.")
-                            .arg(QDir::toNativeSeparators(strPath), file.GetLastError()));
-    } else if (!Recognises(lines, &reason)) {
-        pUnread->append(NotThisKind(strPath, reason));
+        // Without pUnread the text file has told it.
+        if (pUnread)
+            refusal = QStringLiteral("\"%1\" could not be read: %2.")
+                          .arg(QDir::toNativeSeparators(strPath), file.GetLastError());
+    } else if (QString reason; !Recognises(lines, &reason)) {
+        refusal = NotThisKind(strPath, reason);
+    } else if (const QString damage = Damage(lines); !damage.isEmpty()) {
+        // What was whole is read and kept; the file stays as it is, so the
+        // record it could not read whole is still there when it is put right.
+        m_bUnread = true;
+        m_bDamaged = true;
+        const QString plural = m_strNoun + QLatin1Char('s');
+        const QString text = DamagedText(
+            strPath, damage,
+            QStringLiteral("What could be read of it was loaded. The program leaves the file as it is: changes to "
+                           "the %1 are not saved in it until it is moved away.")
+                .arg(plural));
+        if (pUnread)
+            pUnread->damaged << text;
+        else
+            TellUnread({{}, {text}});
+        return Result::kRead;
     } else {
         return Result::kRead;
     }
     lines.clear();
     m_bUnread = true;
+    if (refusal.isEmpty())
+        return Result::kRefused;
+    if (pUnread)
+        pUnread->refused << refusal;
+    else
+        TellUnread({{refusal}, {}});
     return Result::kRefused;
 }
 
-void CDefinitionFileGuard::TellUnread(const QStringList& unread, QWidget* pParent)
+void CDefinitionFileGuard::TellUnread(const Unread& unread, QWidget* pParent)
 {
     if (unread.isEmpty())
         return;
-    const QString nothing = unread.size() == 1 ? QStringLiteral("Nothing was loaded.")
-                                               : QStringLiteral("Nothing was loaded from these files.");
-    platform::messageBox(pParent ? pParent : GetMainWindow(), unread.join(QLatin1Char('\n')) + QLatin1Char('\n') + nothing,
+    QStringList parts;
+    if (!unread.refused.isEmpty()) {
+        const QString nothing = unread.refused.size() == 1 ? QStringLiteral("Nothing was loaded.")
+                                                           : QStringLiteral("Nothing was loaded from these files.");
+        parts << unread.refused.join(QLatin1Char('\n')) + QLatin1Char('\n') + nothing;
+    }
+    parts << unread.damaged;
+    platform::messageBox(pParent ? pParent : GetMainWindow(), parts.join(QStringLiteral("\n \n")),
                          QStringLiteral("Error"), platform::MB_OK | int(platform::MB_ICONERROR));
 }
 
@@ -234,10 +389,11 @@ bool CDefinitionFileGuard::MaySave(const QString& strPath, bool bBoxEveryTime) c
 {
     if (!IsRefusing(strPath))
         return true;
-    const QString text = QStringLiteral("The %1s were not saved: \"%2\" could not be read when the program "
+    const QString text = QStringLiteral("The %1s were not saved: \"%2\" could not be read%3 when the program "
                                         "started, and saving would replace the %1s it holds.")
-                             .arg(m_strNoun, QDir::toNativeSeparators(strPath));
-    KeepRefused(strPath, text);
+                             .arg(m_strNoun, QDir::toNativeSeparators(strPath),
+                                  m_bDamaged ? QStringLiteral(" whole") : QString());
+    KeepRefused(strPath, text, m_bDamaged);
     if (g_bClosing)
         return false;
     Tell(m_strKeepElsewhere.isEmpty() ? text : text + QLatin1Char('\n') + m_strKeepElsewhere,
@@ -246,12 +402,13 @@ bool CDefinitionFileGuard::MaySave(const QString& strPath, bool bBoxEveryTime) c
     return false;
 }
 
-void CDefinitionFileGuard::KeepRefused(const QString& strPath, const QString& strRefusal)
+void CDefinitionFileGuard::KeepRefused(const QString& strPath, const QString& strRefusal, bool bDamaged)
 {
     // Nothing goes over the file; what could not be saved is named as lost
     // at closing with every other file closing cannot write, unless a save
     // writes the file before (the operator took the unreadable one away).
-    const QString why = QStringLiteral("it could not be read when the program started");
+    const QString why = bDamaged ? QStringLiteral("it could not be read whole when the program started")
+                                 : QStringLiteral("it could not be read when the program started");
     CPendingWrites::Keep(
         strPath,
         [why](QString* pstrWhy) {
@@ -269,6 +426,7 @@ void CDefinitionFileGuard::NoteWritten() const
     // The file there now is the one just written, not the one that could
     // not be read.
     m_bUnread = false;
+    m_bDamaged = false;
     m_bBehind = false;
     m_bToldBehind = false;
 }
@@ -313,9 +471,25 @@ QString CDefinitionFileGuard::NotThisKind(const QString& strPath, const QString&
         .arg(QDir::toNativeSeparators(strPath), withArticle(noun), strReason);
 }
 
+QString CDefinitionFileGuard::DamagedText(const QString& strPath, const QString& strWhy,
+                                          const QString& strOutcome) const
+{
+    const QString noun = m_layout.fileNoun.isEmpty() ? m_strNoun : m_layout.fileNoun;
+    return QStringLiteral("The %1 definitions file \"%2\" cannot be read whole (%3).\n%4")
+        .arg(noun, QDir::toNativeSeparators(strPath), strWhy, strOutcome);
+}
+
 void CDefinitionFileGuard::TellNotLoaded(const QString& strPath, const QString& strReason, QWidget* pParent) const
 {
-    TellUnread({NotThisKind(strPath, strReason)}, pParent);
+    if (!strReason.isEmpty() && strReason == m_strDamage)
+        TellDamaged(strPath, strReason, pParent);
+    else
+        TellUnread({{NotThisKind(strPath, strReason)}, {}}, pParent);
+}
+
+void CDefinitionFileGuard::TellDamaged(const QString& strPath, const QString& strWhy, QWidget* pParent) const
+{
+    TellUnread({{}, {DamagedText(strPath, strWhy, QStringLiteral("Nothing was loaded."))}}, pParent);
 }
 
 QStringList CDefinitionFileGuard::Records(const QStringList& lines, const QString& strEnd)
@@ -370,7 +544,9 @@ bool CDefinitionFileGuard::TakeInOthers(const QString& strPath, QStringList& lin
     QStringList current;
     CTextFile file(strPath, true);
     file.ReadLines(current);
-    if (!file.IsOk() || !Recognises(current))
+    // A file damaged since (another copy cut off while writing it) has no
+    // records to go by.
+    if (!file.IsOk() || !Recognises(current) || !Damage(current).isEmpty())
         return false;
     const QStringList theirs = RecordsOfFile(current);
     if (theirs == m_baseRecords)

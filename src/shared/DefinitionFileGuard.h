@@ -13,8 +13,9 @@ class QWidget;
 // the program folder that the operator builds up over years. One that cannot
 // be read (a damaged disk, a foreign file under its name, an editor's other
 // encoding) must never be replaced by the empty or default list a save would
-// write: the guard reads the file, tells the operator what is wrong with it,
-// and refuses saves over it.
+// write, nor one cut short by the list without the record it cut: the guard
+// reads the file, tells the operator what is wrong with it, and refuses saves
+// over it.
 class CDefinitionFileGuard {
 public:
     // What a program calls the contents of its definitions files by kind
@@ -37,6 +38,31 @@ public:
         // copy changed are told apart in that form, not by how a file the
         // program did not write lays the same records out.
         std::function<QStringList(const QStringList&)> rewritten;
+        // Codes its records hold besides the record codes, which other
+        // kinds' records hold too (a favourite's memory-record fields).
+        QList<int> otherCodes;
+        // Codes a record may hold more than once (a macro's text lines);
+        // any other twice in one record is the next record's, come in where
+        // the first lost its end line.
+        QList<int> repeatedCodes;
+        // The code of a record's title, by which a record that cannot be
+        // read whole is named; 0: by its place in the file alone.
+        int titleCode = 0;
+        // Records inside a record (a band set's bands): the line that ends
+        // one, their codes, their title's code and what one is called.
+        QString innerEnd;
+        QList<int> innerCodes;
+        int innerTitleCode = 0;
+        QString innerNoun;
+    };
+
+    // What the start could not read whole, told in one box (TellUnread):
+    // the files nothing was loaded from, and the damaged ones loaded as far
+    // as their records were whole.
+    struct Unread {
+        QStringList refused;
+        QStringList damaged;
+        bool isEmpty() const { return refused.isEmpty() && damaged.isEmpty(); }
     };
 
     // Layout::rewritten for a list that reads its file's lines (ParseLines)
@@ -51,12 +77,10 @@ public:
 
     // nKind is the "#@filetype=" of the file, strNoun its records' name
     // ("macro"), recordCodes the line codes only its records use.
-    // With bCutShortRefused a file that ends inside a record is refused too,
-    // for a file whose reading would otherwise drop that record unsaid.
     CDefinitionFileGuard(int nKind, QString strNoun, std::initializer_list<int> recordCodes,
-                         KindContents pfnKindContents, bool bCutShortRefused = false);
+                         KindContents pfnKindContents);
     CDefinitionFileGuard(int nKind, QString strNoun, std::initializer_list<int> recordCodes,
-                         KindContents pfnKindContents, bool bCutShortRefused, Layout layout);
+                         KindContents pfnKindContents, Layout layout);
     // A copy looks after no file until it reads or writes one itself.
     CDefinitionFileGuard(const CDefinitionFileGuard&) = default;
     CDefinitionFileGuard& operator=(const CDefinitionFileGuard&) = default;
@@ -67,25 +91,39 @@ public:
     // banner say it is not. Lines that are no record lines are skipped when
     // reading, so a stray byte costs only its own line.
     bool Recognises(const QStringList& lines, QString* pstrReason = nullptr) const;
+    // Why the records of the lines cannot all be read whole, as the reader
+    // would drop or merge one unsaid: the file ends inside a record (cut
+    // short, or its last end line gone), a record lost its end line and the
+    // next one's lines follow in it, or a file the program wrote ends
+    // without its closing lines. Names the record (its place, its title)
+    // and the lines where it begins and stops; empty when every record is
+    // whole. A stray line is no damage: it costs only itself.
+    QString Damage(const QStringList& lines) const;
 
     enum class Result { kMissing, kRead, kRefused };
     // kRefused for a file that cannot be read (the reason is then empty: the
-    // text file has shown the error) or is no file of this kind.
+    // text file has shown the error), is no file of this kind, or is
+    // damaged (Damage; TellNotLoaded words it so).
     Result Read(const QString& strPath, QStringList& lines, QString* pstrReason = nullptr) const;
 
     // The program folder's file: a blank one counts as missing; one refused
     // is remembered, so MaySave refuses it, and told to the operator: at
     // once, or, with pUnread, added there (one line naming the file and what
-    // is wrong) for one box about every file the start could not read.
-    Result ReadDefault(const QString& strPath, QStringList& lines, QStringList* pUnread = nullptr);
-    // One box for the lines ReadDefault collected; none when there are none.
-    static void TellUnread(const QStringList& unread, QWidget* pParent = nullptr);
+    // is wrong) for one box about every file the start could not read. A
+    // damaged one is read (kRead) as far as its records are whole, told the
+    // same way, and never saved over either.
+    Result ReadDefault(const QString& strPath, QStringList& lines, Unread* pUnread = nullptr);
+    // One box for what ReadDefault collected; none when there is nothing.
+    static void TellUnread(const Unread& unread, QWidget* pParent = nullptr);
     // Whether a save may write strPath. When not, says so: in a box every
     // time, or with bBoxEveryTime false (saves that follow each edit) in a
     // box the first time and in the main window's status bar after that;
     // while the program closes only with the closing list (KeepRefused).
     bool MaySave(const QString& strPath, bool bBoxEveryTime = true) const;
+    // Whether the file at start was refused or damaged: saves are refused.
     bool IsUnread() const { return m_bUnread; }
+    // Whether it was damaged: what was whole in it was read.
+    bool IsDamaged() const { return m_bUnread && m_bDamaged; }
     // Whether MaySave refuses strPath: what a refused save held is not kept
     // to be written, only named at closing as lost.
     bool IsRefusing(const QString& strPath) const;
@@ -94,7 +132,8 @@ public:
     void SetKeepElsewhere(QString strHow) { m_strKeepElsewhere = std::move(strHow); }
     // A save of strPath refused with strRefusal: closing names what it held
     // as lost (CPendingWrites::AtClose), unless a later save writes the file.
-    static void KeepRefused(const QString& strPath, const QString& strRefusal);
+    // bDamaged: the file was read, but not whole.
+    static void KeepRefused(const QString& strPath, const QString& strRefusal, bool bDamaged = false);
 
     // Writes the lines over the program folder's file. When it cannot, says
     // which file and why: in a box every time, or with bBoxEveryTime false
@@ -129,8 +168,11 @@ public:
     // Ours with theirs' changes against base taken in.
     static QStringList Merged(const QStringList& base, const QStringList& theirs, const QStringList& ours);
 
-    // The box for a file that is no file of this kind.
+    // The box for a file Read refused as no file of this kind, or damaged.
     void TellNotLoaded(const QString& strPath, const QString& strReason, QWidget* pParent = nullptr) const;
+    // The box for a file chosen to load that is damaged (strWhy from
+    // Damage): nothing of it was loaded.
+    void TellDamaged(const QString& strPath, const QString& strWhy, QWidget* pParent = nullptr) const;
     // A box, or the main window's status bar when there is one and bBox is false.
     static void Tell(const QString& strText, bool bBox);
 
@@ -141,16 +183,20 @@ private:
     void Unwatch() const;
     static void OnKeptWrite(const QString& strPath, const QStringList& lines);
 
-    Result ReadDefaultLines(const QString& strPath, QStringList& lines, QStringList* pUnread);
+    Result ReadDefaultLines(const QString& strPath, QStringList& lines, Unread* pUnread);
     QString NotThisKind(const QString& strPath, const QString& strReason) const;
+    // The words for a damaged file: why (Damage), and what became of it.
+    QString DamagedText(const QString& strPath, const QString& strWhy, const QString& strOutcome) const;
     QStringList RecordsOfFile(const QStringList& lines) const;
 
     int m_nKind;
     QString m_strNoun;
     QList<int> m_recordCodes;
     KindContents m_pfnKindContents;
-    bool m_bCutShortRefused;
     mutable bool m_bUnread = false;
+    mutable bool m_bDamaged = false;
+    // Why the file the last Read refused is damaged (for TellNotLoaded).
+    mutable QString m_strDamage;
     mutable bool m_bToldUnsaved = false;
     mutable bool m_bBehind = false;
     mutable bool m_bToldBehind = false;

@@ -205,7 +205,7 @@ bool CMacroStore::Load(const QString& strPath, QString* pstrError)
     return true;
 }
 
-void CMacroStore::LoadDefault(QStringList* pUnread)
+void CMacroStore::LoadDefault(CDefinitionFileGuard::Unread* pUnread)
 {
     QStringList lines;
     if (m_guard.ReadDefault(DefaultPath(), lines, pUnread) == CDefinitionFileGuard::Result::kRefused)

@@ -121,7 +121,7 @@ public:
     // write that fails is told, and the file is behind the store
     // (IsDefaultBehind) until a SaveDefault works.
     // With pUnread the file is not told but added there (TellUnread).
-    void LoadDefault(QStringList* pUnread = nullptr);
+    void LoadDefault(CDefinitionFileGuard::Unread* pUnread = nullptr);
     // Another copy's changes to the file since it was read here are taken in.
     bool SaveDefault();
     bool IsDefaultBehind() const { return m_guard.IsBehind(); }
@@ -131,7 +131,7 @@ public:
 private:
     std::vector<std::unique_ptr<CMacro>> m_macros;
     CDefinitionFileGuard m_guard{kFileKind, QStringLiteral("macro"), {100, 101, 102, 103, 104},
-                                &CDefinitionFileHeader::ContentsText};
+                                &CDefinitionFileHeader::ContentsText, {.repeatedCodes = {101}, .titleCode = 100}};
 };
 
 // The application's one macro store.

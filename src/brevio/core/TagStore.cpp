@@ -294,7 +294,7 @@ bool CTagStore::Load(const QString& strPath, QString* pstrError)
     return true;
 }
 
-void CTagStore::LoadDefault(QStringList* pUnread)
+void CTagStore::LoadDefault(CDefinitionFileGuard::Unread* pUnread)
 {
     QStringList lines;
     // Without the file's tags the session still has the built-in ones.

@@ -111,7 +111,7 @@ public:
     // way, and the file is behind the store (IsDefaultBehind) until a
     // SaveDefault works.
     // With pUnread the file is not told but added there (TellUnread).
-    void LoadDefault(QStringList* pUnread = nullptr);
+    void LoadDefault(CDefinitionFileGuard::Unread* pUnread = nullptr);
     // Another copy's changes to the file since it was read here are taken in.
     bool SaveDefault(bool bBoxEveryTime = true);
     bool IsDefaultBehind() const { return m_guard.IsBehind(); }
@@ -134,7 +134,7 @@ public:
 private:
     std::vector<std::unique_ptr<CTag>> m_tags;
     CDefinitionFileGuard m_guard{kFileKind, QStringLiteral("tag"), {100, 102, 103, 104, 106},
-                                &CDefinitionFileHeader::ContentsText};
+                                &CDefinitionFileHeader::ContentsText, {.titleCode = 100}};
 };
 
 // The application's one tag store (the built-ins and default own-station

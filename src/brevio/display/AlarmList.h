@@ -66,7 +66,7 @@ private:
     std::vector<std::unique_ptr<CAlarm>> m_alarms;
     int m_bEnabled = 1;
     CDefinitionFileGuard m_guard{kFileKind, QStringLiteral("alarm"), {100, 101, 102, 103, 104, 105, 106},
-                                &CDefinitionFileHeader::ContentsText, true};
+                                &CDefinitionFileHeader::ContentsText, {.titleCode = 102}};
 };
 
 // The application's one alarm list.

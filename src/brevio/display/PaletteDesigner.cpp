@@ -6,6 +6,7 @@
 #include "brevio/display/GradientCtrl.h"
 #include "brevio/display/PalettePreview.h"
 #include "platform/Prompter.h"
+#include "shared/DefinitionFileGuard.h"
 #include "shared/Registry.h"
 #include "shared/TextFile.h"
 #include "shared/artwork/Artwork.h"
@@ -423,12 +424,25 @@ void CPaletteDesigner::OnSave()
     CTextFile(path, false).WriteLines(lines, false);
 }
 
+namespace {
+// What a palette file holds, told as the other definition files are when a
+// colour in it cannot be read whole.
+const CDefinitionFileGuard& paletteGuard()
+{
+    static const CDefinitionFileGuard guard(CPaletteFile::kFileKind, QStringLiteral("colour"), {100, 101},
+                                            &CDefinitionFileHeader::ContentsText,
+                                            {.recordEnd = QStringLiteral("@"), .fileNoun = QStringLiteral("palette")});
+    return guard;
+}
+} // namespace
+
 void CPaletteDesigner::OnLoad()
 {
     QString path;
     if (!ChooseColourFileToOpen(this, path, QStringLiteral("Open Palette Editor Definition")))
         return;
     CPaletteFile::Entries entries;
+    QString damage;
     {
         CWaitCursor wait;
         CTextFile file(path, false);
@@ -438,8 +452,15 @@ void CPaletteDesigner::OnLoad()
         file.ReadLines(lines);
         if (!file.IsOk())
             return;  // the file has said why
-        if (!CPaletteFile::ParseDefinition(lines, entries))
+        // A colour that cannot be read whole is not taken half, nor left out.
+        if (paletteGuard().Recognises(lines))
+            damage = paletteGuard().Damage(lines);
+        if (!damage.isEmpty() || !CPaletteFile::ParseDefinition(lines, entries))
             entries = CPaletteFile::Entries();
+    }
+    if (!damage.isEmpty()) {
+        paletteGuard().TellDamaged(path, damage, this);
+        return;
     }
     if (entries.size() < 2) {
         platform::messageBox(this, QStringLiteral("This is not a valid PSK31 Brevio palette file."),

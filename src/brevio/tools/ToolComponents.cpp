@@ -40,7 +40,7 @@ void LoadStores()
         return;
     loading = true;
     // One box names every file that could not be read, not one box each.
-    QStringList unread;
+    CDefinitionFileGuard::Unread unread;
     Macros().LoadDefault(&unread);
     Tags().LoadDefault(&unread);
     CDefinitionFileGuard::TellUnread(unread);

@@ -163,6 +163,14 @@ void CMemoryChannelList::LoadLines(const QStringList& lines)
     // A record without its terminator is not taken.
 }
 
+QList<int> CMemoryChannelList::AllCodes()
+{
+    QList<int> codes;
+    for (int code = CODE_ATTENUATOR; code <= CODE_REPEATER; ++code)
+        codes << code;
+    return codes;
+}
+
 QString CMemoryChannelList::KindPath(int nKind)
 {
     return platform::dataFilePath(CTextFile::FileName(nKind));
@@ -218,10 +226,15 @@ CDefinitionFileGuard& archiveGuard()
 {
     static CDefinitionFileGuard guard(kArchiveKind, QStringLiteral("memory channel"),
                                       {CMemoryChannelList::CODE_RAW, CMemoryChannelList::CODE_USED},
-                                      &CTextFile::ContentsText);
+                                      &CTextFile::ContentsText, {.otherCodes = CMemoryChannelList::AllCodes()});
     return guard;
 }
 } // namespace
+
+QString CMemoryChannelList::Damage(const QStringList& lines)
+{
+    return archiveGuard().Damage(lines);
+}
 
 bool CMemoryChannelList::LoadKind(int nKind)
 {

@@ -21,6 +21,8 @@ public:
         CODE_RX_FREQUENCY = 115, CODE_LABEL = 116, CODE_FOLDER = 117, CODE_TITLE = 118, CODE_RAW = 119,
         CODE_USED = 120, CODE_REPEATER = 121,
     };
+    // Every code a record of either form may hold.
+    static QList<int> AllCodes();
 
     CMemoryChannelList() = default;
     virtual ~CMemoryChannelList() = default;
@@ -60,6 +62,10 @@ public:
     bool SaveRaw(int nKind, const QString& strPath) const;
     bool SaveRawKind(int nKind);
     static QString KindPath(int nKind);
+    // Why the records of a memory-list file's lines cannot all be read
+    // whole, as the archive's guard words it (CDefinitionFileGuard::Damage);
+    // empty when they can.
+    static QString Damage(const QStringList& lines);
 
     // The same without a file: records from lines, and the record lines of
     // every entry (no header).

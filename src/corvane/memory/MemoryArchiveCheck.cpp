@@ -6,7 +6,6 @@
 #include "shared/TextFile.h"
 
 #include <QRegularExpression>
-#include <algorithm>
 
 namespace {
 constexpr int kRecordSize = int(CMemoryChannel::kRecordSize);
@@ -141,11 +140,10 @@ QString CMemoryArchiveCheck::Check(const QStringList& lines)
     CTaggedLineReader reader(lines);
     CTaggedLineReader::Line line;
     QString raw, used;
-    bool hasRaw = false, hasUsed = false, open = false;
+    bool hasRaw = false, hasUsed = false;
     int record = 0;
     while (reader.Next(line)) {
         if (line.kind == CTaggedLineReader::KIND_VALUE) {
-            open = true;
             if (line.nCode == CMemoryChannelList::CODE_RAW) {
                 raw = line.strValue;
                 hasRaw = true;
@@ -168,19 +166,12 @@ QString CMemoryArchiveCheck::Check(const QStringList& lines)
             return notChannels(record, problem);
         raw.clear();
         used.clear();
-        hasRaw = hasUsed = open = false;
+        hasRaw = hasUsed = false;
     }
-    if (open)
-        return QStringLiteral("The file is cut short: record %1 ends before its end line").arg(record + 1);
-    // The program's own files open with a rule of "#" and close with the
-    // file's kind; one whose closing lines are gone lost what came after the
-    // last record it still holds.
-    static const QRegularExpression rule(QStringLiteral("^#{20,}$"));
-    const bool ownFile = !lines.isEmpty() && rule.match(lines.first()).hasMatch();
-    const bool closed = std::any_of(lines.cbegin(), lines.cend(),
-                                    [](const QString& l) { return l.startsWith(QLatin1String("#@filetype=")); });
-    if (ownFile && !closed && record > 0)
-        return QStringLiteral("The file is cut short: it ends after record %1 without its closing lines").arg(record);
+    // Cut short, or a record without its end line: told as every definition
+    // file is.
+    if (const QString damage = CMemoryChannelList::Damage(lines); !damage.isEmpty())
+        return QStringLiteral("The file cannot be read whole: %1").arg(damage);
     return {};
 }
 

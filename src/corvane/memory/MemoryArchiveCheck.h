@@ -16,8 +16,9 @@ public:
     // whole; otherwise why not, as a sentence without its full stop: "The
     // file holds something other than memory channels (record 2: its
     // receive frequency 0 Hz is outside what the FT-817 receives, 0.1-56,
-    // 76-154 and 420-470 MHz)", "The file is cut short: record 88 ends
-    // before its end line".
+    // 76-154 and 420-470 MHz)", "The file is cut short: record 88 holds 40
+    // of the 78 digits of its bytes", "The file cannot be read whole: it
+    // ends in the middle of a memory channel, ..." (CMemoryChannelList::Damage).
     static QString Check(const QStringList& lines);
     // The same for a file (read quietly: a file that cannot be read has
     // already been reported by the list's own load).

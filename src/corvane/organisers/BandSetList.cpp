@@ -38,12 +38,17 @@ CDefinitionFileGuard& fileGuard()
 {
     static CDefinitionFileGuard guard(
         CBandSetList::kDefinitionsKind, QStringLiteral("band set"),
-        {kSetEnabled, kSetTitle, kBandEnabled, kBandTitle, kBandFrom, kBandTo}, &CTextFile::ContentsText, false,
+        {kSetEnabled, kSetTitle, kBandEnabled, kBandTitle, kBandFrom, kBandTo}, &CTextFile::ContentsText,
         // The factory defaults copied over the operator's own file are band sets too.
         {.recordEnd = kEndOfSet,
          .fileNoun = QStringLiteral("band"),
          .sameRecords = {CBandSetList::kDefaultsKind},
-         .rewritten = &CDefinitionFileGuard::RewrittenBy<CBandSetList>});
+         .rewritten = &CDefinitionFileGuard::RewrittenBy<CBandSetList>,
+         .titleCode = kSetTitle,
+         .innerEnd = kEndOfBand,
+         .innerCodes = {kBandEnabled, kBandTitle, kBandFrom, kBandTo},
+         .innerTitleCode = kBandTitle,
+         .innerNoun = QStringLiteral("band")});
     return guard;
 }
 } // namespace
@@ -198,6 +203,19 @@ void CBandSetList::Load(const QString& strPath)
     ParseLines(lines);
 }
 
+bool CBandSetList::CheckWhole(QWidget* pOwner, const QString& strPath)
+{
+    CTextFile file(strPath, true);
+    QStringList lines;
+    if (file.Exists())
+        file.ReadLines(lines);
+    const QString damage = fileGuard().Damage(lines);
+    if (damage.isEmpty())
+        return true;
+    fileGuard().TellDamaged(strPath, damage, pOwner);
+    return false;
+}
+
 bool CBandSetList::Save(int nKind, const QString& strPath) const
 {
     QStringList lines = BuildLines();
@@ -221,7 +239,7 @@ void CBandSetList::LoadDefinitions()
 {
     RemoveAll();
     QStringList lines;
-    QStringList unread;
+    CDefinitionFileGuard::Unread unread;
     if (fileGuard().ReadDefault(CTextFile(kDefinitionsKind).GetPath(), lines, &unread) ==
         CDefinitionFileGuard::Result::kRead)
         ParseLines(lines);
@@ -276,6 +294,11 @@ bool CBandSetList::LoadDefaults(QWidget* pOwner)
     if (!file.IsOk()) {
         platform::messageBox(pOwner ? pOwner : GetMainWindow(), QStringLiteral("Unable to open ") + path,
                              QStringLiteral("Defaults"), platform::MB_OK | platform::MB_ICONERROR);
+        return false;
+    }
+    // Defaults cut short would replace the operator's sets with part of them.
+    if (const QString damage = fileGuard().Damage(lines); !damage.isEmpty()) {
+        fileGuard().TellDamaged(path, damage, pOwner);
         return false;
     }
     ParseLines(lines);

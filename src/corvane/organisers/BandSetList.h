@@ -101,6 +101,9 @@ public:
     // Replaces the contents with the file's sets, sorted; an unreadable file
     // leaves the list empty without a word.
     void Load(const QString& strPath);
+    // Whether a file chosen to load holds every set and band whole; when not,
+    // says so in a box owned by pOwner (which file, which set, where it stops).
+    static bool CheckWhole(QWidget* pOwner, const QString& strPath);
     // Writes every set with the comment lines of the kind; write errors are
     // shown by the text file. FALSE when the file was not written.
     bool Save(int nKind, const QString& strPath) const;
@@ -113,7 +116,8 @@ public:
     void LoadDefinitions();
     bool SaveDefinitions();
     // The factory defaults; when they cannot be read the operator is told
-    // (caption "Defaults") and the list stays as it was. FALSE then.
+    // (caption "Defaults") and the list stays as it was. FALSE then, and
+    // also for defaults that are not whole (told as CheckWhole tells).
     bool LoadDefaults(QWidget* pOwner = nullptr);
 
     // The lines of the file without its comment header and closing lines.

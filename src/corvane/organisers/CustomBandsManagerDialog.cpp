@@ -183,6 +183,8 @@ void CCustomBandsManagerDialog::OnLoadFromFile()
     QString path = CTextFile::FileName(CBandSetList::kDefinitionsKind);
     if (!ChooseTextFileToOpen(this, path, QStringLiteral("Load Band Definitions")))
         return;
+    if (!CBandSetList::CheckWhole(this, path))
+        return;
     m_sets.Load(path);
     FillRows();
 }

@@ -103,7 +103,8 @@ CDefinitionFileGuard& fileGuard()
             CFavouritesCollection::kFileKind, QStringLiteral("favourite"),
             {CMemoryChannelList::CODE_MODE, CMemoryChannelList::CODE_RX_FREQUENCY, CMemoryChannelList::CODE_FOLDER,
              CMemoryChannelList::CODE_TITLE},
-            &CTextFile::ContentsText);
+            &CTextFile::ContentsText,
+            {.otherCodes = CMemoryChannelList::AllCodes(), .titleCode = CMemoryChannelList::CODE_TITLE});
         made.SetKeepElsewhere(
             QStringLiteral("To keep them, save them to another file with Favourites > Manager > Save."));
         return made;
@@ -191,6 +192,19 @@ bool CFavouritesCollection::IsSaveRefused()
 bool CFavouritesCollection::LoadFrom(const QString& strPath)
 {
     return CMemoryChannelList::Load(kFileKind, strPath);
+}
+
+bool CFavouritesCollection::CheckWhole(QWidget* pOwner, const QString& strPath)
+{
+    CTextFile file(strPath, true);
+    QStringList lines;
+    if (file.Exists())
+        file.ReadLines(lines);
+    const QString damage = fileGuard().Damage(lines);
+    if (damage.isEmpty())
+        return true;
+    fileGuard().TellDamaged(strPath, damage, pOwner);
+    return false;
 }
 
 bool CFavouritesCollection::Save()

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <memory>
 
+class QWidget;
+
 class CFavouritesCollection : public CMemoryChannelList {
 public:
     // The text file kind of "FT-817 Favourites.txt".
@@ -36,6 +38,9 @@ public:
     static bool IsSaveRefused();
     // Any file of the tagged-line memory-list form, without touching the map.
     bool LoadFrom(const QString& strPath);
+    // Whether a file chosen to load holds every record whole; when not, says
+    // so in a box owned by pOwner (which file, which record, where it stops).
+    static bool CheckWhole(QWidget* pOwner, const QString& strPath);
     // The favourites file, or another file with the favourites file's header.
     // FALSE when it was not written (the operator has been told why; what
     // was not written is kept and written later). Favourites another copy

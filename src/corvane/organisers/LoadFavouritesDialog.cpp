@@ -102,7 +102,7 @@ bool CLoadFavouritesDialog::CheckFile(QWidget* pOwner, const CFavouritesCollecti
                                       const QString& strCaption)
 {
     if (loaded.WasListFile())
-        return true;
+        return CFavouritesCollection::CheckWhole(pOwner, strPath);
     platform::messageBox(pOwner,
                          QStringLiteral("%1 is not a favourites file.\n \nNothing was loaded.")
                              .arg(QDir::toNativeSeparators(strPath)),

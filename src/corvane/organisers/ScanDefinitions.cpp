@@ -63,10 +63,11 @@ CDefinitionFileGuard& fileGuard()
 {
     // The file carries no kind of its own.
     static CDefinitionFileGuard guard(0, QStringLiteral("scan"), {kKind, kTitle, kFrom, kTo, kMemories, kMode},
-                                      &CTextFile::ContentsText, false,
+                                      &CTextFile::ContentsText,
                                       {.recordEnd = kEnd,
                                        .banner = false,
-                                       .rewritten = &CDefinitionFileGuard::RewrittenBy<CScanDefinitions>});
+                                       .rewritten = &CDefinitionFileGuard::RewrittenBy<CScanDefinitions>,
+                                       .titleCode = kTitle});
     return guard;
 }
 } // namespace
@@ -75,7 +76,7 @@ void CScanDefinitions::Load()
 {
     RemoveAll();
     QStringList lines;
-    QStringList unread;
+    CDefinitionFileGuard::Unread unread;
     if (fileGuard().ReadDefault(GetPath(), lines, &unread) == CDefinitionFileGuard::Result::kRead)
         ParseLines(lines);
     CDefinitionFileGuard::TellUnread(unread);

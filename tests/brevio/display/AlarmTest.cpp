@@ -323,7 +323,8 @@ TEST_F(AlarmFixture, DefaultFileInTheProgramFolder)
 }
 
 // The program folder's alarms file damaged (cut short inside an alarm, or
-// no text at all): told at start, and a save does not replace it.
+// no text at all): told at start, what could be read is there, and a save
+// does not replace it.
 TEST_F(AlarmFixture, ADamagedDefaultFileIsToldAndNotSavedOver)
 {
     QByteArray binary;
@@ -336,11 +337,14 @@ TEST_F(AlarmFixture, ADamagedDefaultFileIsToldAndNotSavedOver)
         const char* name;
         QByteArray bytes;
         const char* why;
+        int alarms;  // read from it
     } cases[] = {
         {"cut short",
          "#\r\n200 1\r\n#\r\n101 DL1ABC\r\n102 AlarmA1\r\n105 1\r\n-@-\r\n#\r\n101 DL4CCC\r\n102 AlarmA3\r\n",
-         "it ends inside an alarm, so it was cut short"},
-        {"binary", binary, "it holds no alarms"},
+         "it ends in the middle of an alarm, as a file cut short does: the 2nd alarm, \"AlarmA3\", begins at line 9 "
+         "and stops at line 10 with no end line \"-@-\"",
+         1},
+        {"binary", binary, "it holds no alarms", 0},
     };
     const QString path = CAlarmList::DefaultPath();
     for (const auto& c : cases) {
@@ -352,6 +356,7 @@ TEST_F(AlarmFixture, ADamagedDefaultFileIsToldAndNotSavedOver)
         EXPECT_TRUE(told.contains(QDir::toNativeSeparators(path))) << told.toStdString();
         EXPECT_TRUE(told.contains(QLatin1String(c.why))) << told.toStdString();
         EXPECT_TRUE(Alarms().IsDefaultUnread()) << c.name;
+        EXPECT_EQ(Alarms().GetCount(), c.alarms) << c.name;
 
         Alarms().Add(1, QStringLiteral("AlarmC1"), QStringLiteral("DL9ZZZ"), QString(), 0, QString(), QString());
         EXPECT_FALSE(Alarms().SaveDefault()) << c.name;

@@ -3,6 +3,7 @@
 // operations the editors use, and the byte-order sort.
 #include "brevio/core/MacroStore.h"
 #include "shared/PendingWrites.h"
+#include "shared/TaggedLines.h"
 
 #include "support/BlockedFolder.h"
 #include "support/ScriptedPrompter.h"
@@ -99,23 +100,35 @@ TEST(MacroStore, ReadingRules)
         const char* title;
         int lines;
         int enabled;
+        bool damaged;
     };
     const Case cases[] = {
-        {"unclosed last record dropped", "100 A\r\n-@-\r\n100 B\r\n101 x", 1, 0, "A", 0, 1},
-        {"flags 255 keep the five known bits", "102 255\r\n100 F\r\n-@-", 1, 0x6B, "F", 0, 1},
-        {"code digits only: flags 0, empty title", "100\r\n102\r\n101 a\r\n-@-", 1, 0, "", 1, 1},
+        {"unclosed last record dropped", "100 A\r\n-@-\r\n100 B\r\n101 x", 1, 0, "A", 0, 1, true},
+        {"flags 255 keep the five known bits", "102 255\r\n100 F\r\n-@-", 1, 0x6B, "F", 0, 1, false},
+        {"code digits only: flags 0, empty title", "100\r\n102\r\n101 a\r\n-@-", 1, 0, "", 1, 1, false},
         {"repeated codes keep the last, lines add up", "100 X\r\n100 Y\r\n103 0\r\n103 7\r\n101 a\r\n101 b\r\n-@-",
-         1, 0, "Y", 2, 7},
-        {"unknown codes and comment lines skipped", "#100 no\r\n105 z\r\n100 T\r\n999 w\r\n-@-", 1, 0, "T", 0, 1},
-        {"no number in the flags", "102 abc\r\n100 N\r\n-@-", 1, 0, "N", 0, 1},
-        {"LF-only line ends read too", "100 L\n102 2\n-@-\n", 1, 2, "L", 0, 1},
+         1, 0, "Y", 2, 7, true},
+        {"unknown codes and comment lines skipped", "#100 no\r\n105 z\r\n100 T\r\n999 w\r\n-@-", 1, 0, "T", 0, 1,
+         false},
+        {"no number in the flags", "102 abc\r\n100 N\r\n-@-", 1, 0, "N", 0, 1, false},
+        {"LF-only line ends read too", "100 L\n102 2\n-@-\n", 1, 2, "L", 0, 1, false},
     };
     for (const Case& c : cases) {
         const QString path = PathOf("read.txt");
         WriteRaw(path, c.file);
         CMacroStore store;
         store.Add(QStringLiteral("old"), {}, 0);
-        store.Load(path);
+        // A file with a record that cannot be read whole (one left open, or
+        // a title twice, as two records that lost the end line between them)
+        // is not loaded half; its lines read by the rules all the same.
+        QString why;
+        EXPECT_EQ(store.Load(path, &why), !c.damaged) << c.name << ": " << why.toStdString();
+        if (c.damaged) {
+            ASSERT_EQ(store.GetCount(), 1) << c.name;
+            EXPECT_EQ(store.GetAt(0)->GetFullTitle(), QStringLiteral("old")) << c.name;
+            store.RemoveAll();
+            store.ReadLines(TaggedLines::FromBytes(c.file));
+        }
         ASSERT_EQ(store.GetCount(), c.count) << c.name;
         const CMacro* m = store.GetAt(0);
         EXPECT_EQ(m->GetFlags(), c.flags) << c.name;

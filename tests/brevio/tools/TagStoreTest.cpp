@@ -62,12 +62,18 @@ TEST(TagStoreFile, CommentOnlyOrMissingFileGivesEighteenTags)
 
 TEST(TagStoreFile, RecordsAfterTheBuiltInsAndNoDefaultsWhenAnOwnStationTagWasRead)
 {
-    WriteRaw(PathOf("tags.txt"), "#\r\n100 My Rig \r\n102 1\r\n103 1\r\n104 0\r\n106 FT-817 \r\n-@-\r\n"
-                                 "100 Locked\r\n102 0\r\n103 1\r\n104 1\r\n106 \r\n-@-\r\n"
-                                 "100 Callsign\r\n102 0\r\n-@-\r\n"
-                                 "100 Open\r\n103 1");
+    const QByteArray bytes = "#\r\n100 My Rig \r\n102 1\r\n103 1\r\n104 0\r\n106 FT-817 \r\n-@-\r\n"
+                             "100 Locked\r\n102 0\r\n103 1\r\n104 1\r\n106 \r\n-@-\r\n"
+                             "100 Callsign\r\n102 0\r\n-@-\r\n"
+                             "100 Open\r\n103 1";
+    WriteRaw(PathOf("tags.txt"), bytes);
     CTagStore store;
-    store.Load(PathOf("tags.txt"));
+    // The record left open at the end: the file is not loaded half.
+    QString why;
+    EXPECT_FALSE(store.Load(PathOf("tags.txt"), &why));
+    EXPECT_TRUE(why.startsWith(QStringLiteral("it ends in the middle of a tag"))) << why.toStdString();
+    // Its lines read by the rules: the open record dropped.
+    store.ReadLines(QString::fromLatin1(bytes).split(QStringLiteral("\r\n")));
     EXPECT_EQ(Titles(store), kBuiltIn + QStringList({"My Rig ", "Callsign"}));
     const CTag* rig = store.GetAt(9);
     EXPECT_EQ(rig->m_strValue, QStringLiteral("FT-817 "));

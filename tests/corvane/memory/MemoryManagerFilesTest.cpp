@@ -118,7 +118,8 @@ TEST_F(Manager, LoadingAFileThatIsNoArchiveChangesNothing)
 // A memory list file cut short is refused, naming where it was cut, before
 // anything changes: cut in the middle of a record's bytes, between a
 // record's lines, and after a whole record without the file's closing lines
-// (loading that would erase every channel after it).
+// (loading that would erase every channel after it), or with a record's end
+// line lost (two records read as one).
 TEST_F(Manager, LoadingAFileCutShortNamesTheRecordAndChangesNothing)
 {
     start();
@@ -142,21 +143,34 @@ TEST_F(Manager, LoadingAFileCutShortNamesTheRecordAndChangesNothing)
     ASSERT_GT(endOf(88), 0);
     const int raw88 = endOf(87) + 2;
     ASSERT_TRUE(lines[raw88].startsWith("119 "));
+    // Where record 88 stops, counted from line 1 as the words count.
+    auto stopsAt = [&](int last) {
+        return QStringLiteral("The file cannot be read whole: it ends in the middle of a memory channel, as a file cut "
+                              "short does: the 88th memory channel begins at line %1 and stops at line %2 with no end "
+                              "line \"-@-\".")
+            .arg(raw88 + 1)
+            .arg(last);
+    };
+    const QString afterRecord87 = QStringLiteral(
+        "The file cannot be read whole: it ends after its 87th memory channel without its closing lines, as a file cut "
+        "short does: memory channels after it may be missing.");
     const struct {
         const char* what;
         QStringList lines;
-        const char* reason;
+        QString reason;
     } files[] = {
-        {"cut in the bytes of record 88", lines.mid(0, raw88) << lines[raw88].left(44),
-         "The file is cut short: record 88 ends before its end line."},
+        {"cut in the bytes of record 88", lines.mid(0, raw88) << lines[raw88].left(44), stopsAt(raw88 + 1)},
         {"cut in the bytes of record 88, then its end", lines.mid(0, raw88) << lines[raw88].left(44) << "120 1" << "-@-",
          "The file is cut short: record 88 holds 40 of the 78 digits of its bytes."},
-        {"cut before the end line of record 88", lines.mid(0, endOf(88)),
-         "The file is cut short: record 88 ends before its end line."},
-        {"cut after record 87", lines.mid(0, endOf(87) + 1),
-         "The file is cut short: it ends after record 87 without its closing lines."},
-        {"cut after record 87 and its next \"#\"", lines.mid(0, endOf(87) + 2),
-         "The file is cut short: it ends after record 87 without its closing lines."},
+        {"cut before the end line of record 88", lines.mid(0, endOf(88)), stopsAt(raw88 + 2)},
+        {"cut after record 87", lines.mid(0, endOf(87) + 1), afterRecord87},
+        {"cut after record 87 and its next \"#\"", lines.mid(0, endOf(87) + 2), afterRecord87},
+        {"the end line of record 87 lost", lines.mid(0, endOf(87)) + lines.mid(endOf(87) + 1),
+         QStringLiteral("The file cannot be read whole: the 87th memory channel begins at line %1 and stops at line %2 "
+                        "with no end line \"-@-\": the lines of the next memory channel follow it from line %3.")
+             .arg(raw88 - 3)
+             .arg(raw88 - 2)
+             .arg(raw88)},
     };
     select({1});
     dialog->OnCommand(D::ID_MEMORY_ERASE);  // an unsaved change, to be kept

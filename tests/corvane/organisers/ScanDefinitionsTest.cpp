@@ -92,9 +92,26 @@ TEST(ScanDefinitions, LoadSortsIgnoringCaseAndKeepsEqualOrder)
 
 TEST(ScanDefinitions, ReaderKeepsOddValuesAndDropsAnOpenBlock)
 {
-    writeBytes(CScanDefinitions::GetPath(), "# anything\r\n101 7\r\n102 Odd\r\n106 300\r\n103 12x\r\n104\r\n"
-                                            "105 ABC     DEF     \r\n999 x\r\n-E-\r\n101 0\r\n102 Unclosed");
+    const QByteArray odd = "# anything\r\n101 7\r\n102 Odd\r\n106 300\r\n103 12x\r\n104\r\n"
+                           "105 ABC     DEF     \r\n999 x\r\n-E-\r\n";
+    const QByteArray open = odd + "101 0\r\n102 Unclosed";
+    writeBytes(CScanDefinitions::GetPath(), open);
+    testsupport::prompter().clear();
     CScanDefinitions store;
+    store.Load();
+    ASSERT_EQ(store.GetCount(), 1);
+    // The open block is told, and no save drops it from the file.
+    ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+    EXPECT_TRUE(testsupport::prompter().m_boxes[0].text.contains(
+        "cannot be read whole (it ends in the middle of a scan, as a file cut short does: the 2nd scan, \"Unclosed\", "
+        "begins at line 10 and stops at line 11 with no end line \"-E-\")"))
+        << testsupport::prompter().m_boxes[0].text.toStdString();
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(readBytes(CScanDefinitions::GetPath()), open);
+    CPendingWrites::Reset();
+    testsupport::prompter().clear();
+    // Whole, the same scan reads and saves.
+    writeBytes(CScanDefinitions::GetPath(), odd);
     store.Load();
     ASSERT_EQ(store.GetCount(), 1);
     const CScanDefinition* d = store.GetAt(0);

@@ -1,0 +1,164 @@
+// Each program started on a definitions file that was cut short (PSK31
+// Brevio's macros without the last macro's end line, FT-817 Corvane's band
+// definitions cut at 1,500 bytes inside a band set): it says at start which
+// file, which record and where it stops, shows what it could read, and the
+// ordinary save by keys (the Macros Manager's OK after a new macro, the
+// Custom Bands Manager's OK) is refused with a word and leaves the file
+// byte for byte as it was.
+#include "GuiTest.h"
+#include "support/TagFiles.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+const QString kMacrosManager = QStringLiteral("CMacrosManagerDialog");
+
+class DamagedDefinitionFile : public GuiTest {
+protected:
+    std::optional<Window> Shown(ProbeClient& probe, const QString& cls)
+    {
+        for (const Window& w : ParseGeometry(probe.Ask(QStringLiteral("geometry"))))
+            if (w.className == cls && w.state != QLatin1String("hidden"))
+                return w;
+        return std::nullopt;
+    }
+    QString Text(ProbeClient& probe, const QString& target)
+    {
+        return Unescape(probe.Ask(QStringLiteral("text ") + target));
+    }
+    static bool Write(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    }
+};
+
+// Four macros as the program writes them, "Station info" the last.
+QByteArray MacrosFile()
+{
+    const QString rule(60, QLatin1Char('#'));
+    QStringList lines{rule, "#", "#   PSK31 Brevio by QT9XVK", "#", "#   Contents ..: Macro definitions",
+                      "#",  rule, "#"};
+    const QStringList titles = {"CQ", "Answer", "Bye", "Station info"};
+    for (const QString& title : titles)
+        lines << "#" << "100 " + title << "104 " + title.left(3) << "102 0" << "103 1" << "101 text of " + title
+              << "-@-";
+    lines << "#" << rule << "#@filetype=1";
+    return lines.join(QStringLiteral("\r\n")).toLatin1();
+}
+
+} // namespace
+
+// "PSK31 Brevio Macros v2.txt" with only the last "-@-" removed: told at
+// start, three macros shown, and OK after a new macro refused, the file as
+// it was.
+TEST_F(DamagedDefinitionFile, BrevioNamesACutMacrosFileAndNoSaveWritesOverIt)
+{
+    const QString path = BrevioDataFolder() + QStringLiteral("/PSK31 Brevio Macros v2.txt");
+    QByteArray bytes = MacrosFile();
+    const qsizetype end = bytes.lastIndexOf("\r\n-@-");
+    ASSERT_GT(end, 0);
+    bytes.remove(end, 5);
+    QDir().mkpath(BrevioDataFolder());
+    ASSERT_TRUE(Write(path, bytes));
+
+    ASSERT_TRUE(LaunchBrevio());
+    const std::optional<Box> told =
+        AnswerBox(BrevioProbe(), QStringLiteral("Error"), QStringLiteral("cannot be read whole"));
+    ASSERT_TRUE(told.has_value()) << Brevio().Diagnostics().toStdString();
+    EXPECT_TRUE(told->text.contains(QStringLiteral(
+        "PSK31 Brevio Macros v2.txt\" cannot be read whole (it ends in the middle of a macro, as a file cut short "
+        "does: the 4th macro, \"Station info\", begins at line 31 and stops at line 35 with no end line \"-@-\").")))
+        << told->text.toStdString();
+    EXPECT_TRUE(told->text.contains(QStringLiteral("changes to the macros are not saved in it until it is moved away")))
+        << told->text.toStdString();
+    ASSERT_TRUE(WaitUntilActive(BrevioProbe(), StartMs()));
+    EXPECT_EQ(testsupport::FileBytes(path), bytes);
+
+    // Macros > Manager by its letters: the three whole macros.
+    ASSERT_TRUE(Input().Key(QStringLiteral("alt+m")) && Input().Key(QStringLiteral("m")));
+    ASSERT_TRUE(WaitUntilWindowActive(BrevioProbe(), kMacrosManager)) << BrevioProbe().Ask("geometry").toStdString();
+    const QString list = kMacrosManager + QStringLiteral(">COwnListCtrl");
+    ASSERT_TRUE(WaitFor([&] { return Text(BrevioProbe(), list).contains(QLatin1String("Bye")); }))
+        << Text(BrevioProbe(), list).toStdString();
+    EXPECT_FALSE(Text(BrevioProbe(), list).contains(QLatin1String("Station info")));
+
+    // File > New by its letters, a macro typed, its OK.
+    ASSERT_TRUE(Input().Key(QStringLiteral("alt+f")) && Input().Key(QStringLiteral("n")));
+    ASSERT_TRUE(WaitUntilWindowActive(BrevioProbe(), QStringLiteral("CMacroEditorDialog")));
+    ASSERT_TRUE(Input().Type(QStringLiteral("Net call")) && Input().Key(QStringLiteral("Tab")) &&
+                Input().Type(QStringLiteral("Net")) && Input().Key(QStringLiteral("Tab")) &&
+                Input().Type(QStringLiteral("qrz net")));
+    ASSERT_TRUE(ClickOn(BrevioProbe(), QStringLiteral("button:OK")));
+    ASSERT_TRUE(WaitUntilWindowActive(BrevioProbe(), kMacrosManager));
+    ASSERT_TRUE(WaitFor([&] { return Text(BrevioProbe(), list).contains(QLatin1String("Net call")); }));
+
+    // The manager's OK by its letter: refused, said, the file as it was.
+    ASSERT_TRUE(Input().Key(QStringLiteral("alt+o")));
+    const std::optional<Box> refused =
+        AnswerBox(BrevioProbe(), QStringLiteral("Error"), QStringLiteral("The macros were not saved:"));
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_TRUE(refused->text.contains(QStringLiteral("could not be read whole when the program started")))
+        << refused->text.toStdString();
+    EXPECT_EQ(testsupport::FileBytes(path), bytes);
+    // Still open, the new macro in it, to be kept elsewhere.
+    EXPECT_TRUE(WaitUntilWindowActive(BrevioProbe(), kMacrosManager));
+    EXPECT_TRUE(Text(BrevioProbe(), list).contains(QLatin1String("Net call")));
+    EXPECT_EQ(testsupport::FileBytes(path), bytes);
+}
+
+// FT-817 Corvane's band definitions cut at 1,500 bytes, inside a band set
+// after three whole ones: told at start, and the Custom Bands Manager's OK
+// with nothing changed is refused, the file as it was.
+TEST_F(DamagedDefinitionFile, CorvaneNamesACutBandsFileAndNoSaveWritesOverIt)
+{
+    // A data folder of a used FT-817 Corvane, closed as the window system
+    // asks it to, with Continue in its "Closing..." question.
+    ASSERT_TRUE(StartCorvane());
+    ASSERT_TRUE(Corvane().RequestClose());
+    ASSERT_TRUE(Input().WaitForWindow(Corvane().Pid(), QStringLiteral("^Closing\\.\\.\\.$")) != 0u);
+    ASSERT_TRUE(WaitForActive(CorvaneProbe(), QStringLiteral("Closing...")));
+    ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
+    ASSERT_TRUE(Corvane().WaitForExit(WaitMs())) << Corvane().Diagnostics().toStdString();
+
+    // The band sets as Load Defaults writes them, cut.
+    QFile defaults(QDir(testsupport::buildDir()).filePath(QStringLiteral("bin/FT-817 Default Band Definitions.txt")));
+    ASSERT_TRUE(defaults.open(QIODevice::ReadOnly));
+    const QByteArray bytes = defaults.readAll().left(1500);
+    ASSERT_TRUE(bytes.endsWith("\r\n201 31")) << bytes.right(40).toStdString();
+    const QString path = Corvane().Folder() + QStringLiteral("/data/FT-817 Band Definitions.txt");
+    ASSERT_TRUE(Write(path, bytes));
+
+    ASSERT_TRUE(Corvane().Restart());
+    const std::optional<Box> told =
+        AnswerBox(CorvaneProbe(), QStringLiteral("Error"), QStringLiteral("cannot be read whole"));
+    ASSERT_TRUE(told.has_value()) << Corvane().Diagnostics().toStdString();
+    EXPECT_TRUE(told->text.contains(QStringLiteral(
+        "FT-817 Band Definitions.txt\" cannot be read whole (it ends in the middle of a band set, as a file cut short "
+        "does: the 4th band set, \"Broadcast Shortwave\", begins at line 119 and stops at line 141 with no end line "
+        "\"@D@\").")))
+        << told->text.toStdString();
+    ASSERT_TRUE(Corvane().WaitUntilServing(StartMs())) << Corvane().Diagnostics().toStdString();
+    ASSERT_TRUE(WaitUntilActive(CorvaneProbe(), WaitMs()));
+    EXPECT_EQ(testsupport::FileBytes(path), bytes);
+
+    // Bands > Manager (Ctrl+B): the three whole sets; OK with nothing changed.
+    ASSERT_TRUE(Input().Key(QStringLiteral("ctrl+b")));
+    ASSERT_TRUE(WaitForActive(CorvaneProbe(), QStringLiteral("Custom Bands Manager")));
+    ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
+    const std::optional<Box> refused =
+        AnswerBox(CorvaneProbe(), QStringLiteral("Error"), QStringLiteral("The band sets were not saved:"));
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_TRUE(refused->text.contains(QStringLiteral("could not be read whole when the program started")))
+        << refused->text.toStdString();
+    ASSERT_TRUE(WaitUntilActive(CorvaneProbe(), WaitMs()));
+    EXPECT_EQ(testsupport::FileBytes(path), bytes);
+}
