@@ -199,7 +199,8 @@ int main(int argc, char** argv)
     // FT-817 Corvane on the simulator, connecting by itself to where the
     // radio answered last.
     QProcess sim;
-    sim.start(bin + QStringLiteral("/ft817-sim"), {QStringLiteral("--print-path"), QStringLiteral("--exit-with-parent")});
+    sim.start(bin + QStringLiteral("/ft817-sim"),
+              {QStringLiteral("--print-path"), QStringLiteral("--exit-with-parent")});
     if (!sim.waitForStarted(5000) || !sim.waitForReadyRead(5000)) {
         std::printf("cannot start %s/ft817-sim\n", qPrintable(bin));
         return 1;

@@ -173,7 +173,8 @@ void NeverReadingAndSlowClients(const QString& identifier, ProbeClient& probe, u
                          << mostKept << " bytes for it";
     EXPECT_LE(mostKept, limit + 4) << "kept for one client beyond the bound";
     greedy.Close();
-    EXPECT_TRUE(Poll([&] { return AskKept(probe).queued == 0; }, 5000)) << probe.Ask(QStringLiteral("link-queue")).toStdString();
+    EXPECT_TRUE(Poll([&] { return AskKept(probe).queued == 0; }, 5000))
+        << probe.Ask(QStringLiteral("link-queue")).toStdString();
     const std::optional<uint32_t> after = platform::LocalClient::sendTo(identifier, 1090, wParam, 0, 2000);
     EXPECT_TRUE(after && goodAnswer(*after)) << "not answered after the greedy client";
 

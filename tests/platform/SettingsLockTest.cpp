@@ -58,7 +58,10 @@ protected:
     // What the folder holds, "|" between.
     std::string Listing() const
     {
-        return QDir(m_folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name).join(QLatin1Char('|')).toStdString();
+        return QDir(m_folder)
+            .entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)
+            .join(QLatin1Char('|'))
+            .toStdString();
     }
     std::unique_ptr<LockHolderProcess> Run(const QStringList& arguments) const
     {

@@ -233,12 +233,14 @@ TEST(BaseApp, AnInstanceKilledHoldingItsLockLeavesNothingInTheWay)
     for (const platform::ProgramIdentity& identity : {platform::corvaneIdentity(), platform::brevioIdentity()}) {
         SCOPED_TRACE(identity.name.toStdString());
         platform::setProgram(identity);
-        const QString lockPath = platform::LocalEndpoint::socketPath(identity.windowIdentifier) + QStringLiteral(".lock");
+        const QString lockPath =
+            platform::LocalEndpoint::socketPath(identity.windowIdentifier) + QStringLiteral(".lock");
         const QFileInfo lockInfo(lockPath);
         // The lock files there, "|" between.
         const auto leftLocks = [&] {
             return lockInfo.absoluteDir()
-                .entryList({lockInfo.fileName() + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name)
+                .entryList({lockInfo.fileName() + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System,
+                           QDir::Name)
                 .join(QLatin1Char('|'))
                 .toStdString();
         };
@@ -268,7 +270,8 @@ TEST(BaseApp, AnInstanceKilledHoldingItsLockLeavesNothingInTheWay)
         {
             QFile nameless(lockPath);
             ASSERT_TRUE(nameless.open(QIODevice::WriteOnly));
-            ASSERT_TRUE(nameless.setFileTime(QDateTime::currentDateTime().addSecs(-5), QFileDevice::FileModificationTime));
+            ASSERT_TRUE(
+                nameless.setFileTime(QDateTime::currentDateTime().addSecs(-5), QFileDevice::FileModificationTime));
         }
         startAlone("an instance killed before it named itself in its lock");
 

@@ -156,6 +156,7 @@ int main(int argc, char** argv)
         }
         return 0;
     }
-    std::fprintf(stderr, "usage: settings-lock-holder write|fill|check|half-write corvane|brevio, or hold PATH DEPTH\n");
+    std::fprintf(stderr,
+                 "usage: settings-lock-holder write|fill|check|half-write corvane|brevio, or hold PATH DEPTH\n");
     return 2;
 }
