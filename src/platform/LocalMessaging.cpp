@@ -79,6 +79,14 @@ int LocalEndpoint::connectionCount() const
     return int(findChildren<QLocalSocket*>(QString(), Qt::FindDirectChildrenOnly).size());
 }
 
+qint64 LocalEndpoint::queuedBytes() const
+{
+    qint64 bytes = 0;
+    for (const QLocalSocket* socket : findChildren<QLocalSocket*>(QString(), Qt::FindDirectChildrenOnly))
+        bytes += socket->bytesToWrite();
+    return bytes;
+}
+
 namespace {
 // What the endpoint keeps of one connection, as properties of its socket.
 const char* const kBusy = "localEndpointBusy";
@@ -315,6 +323,12 @@ void LocalEndpoint::onReadyRead(QLocalSocket* socket)
             // Out at once: the program may end before its event loop would
             // have sent it (the last answer of a program that closes).
             socket->flush();
+            if (socket->bytesToWrite() > kMaxOwedBytes) {
+                // It asks on and leaves its answers untaken: they would pile
+                // up here for as long as it goes on.
+                socket->abort();
+                break;
+            }
         }
     }
     if (!guard)

@@ -83,11 +83,19 @@ public:
     // never sent a whole request, or is closed when there is none.
     void setLimits(int partialTimeoutMs, int maxConnections);
     int connectionCount() const;
+    // Answers kept for a client that asks and does not take them: one that
+    // owes more than this is dropped, so that they do not pile up in this
+    // program's memory.
+    qint64 owedLimit() const { return kMaxOwedBytes; }
+    // Answer bytes kept in this program for its clients, not yet taken.
+    qint64 queuedBytes() const;
 
     static QString socketPath(const QString& identifier);
 
     static constexpr int kPartialTimeoutMs = 2000;
     static constexpr int kMaxConnections = 64;
+    // Four thousand answers: a client that takes its answers owes one or two.
+    static constexpr qint64 kMaxOwedBytes = 16 * 1024;
     // Requests handled for one client before the others get their turn.
     static constexpr int kRequestsPerTurn = 16;
     // How often a request the gate holds back is offered again.

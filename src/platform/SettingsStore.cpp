@@ -1,6 +1,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/CheckedIniFormat.h"
 #include "platform/Program.h"
+#include "platform/StaleLockFiles.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -90,6 +92,27 @@ bool folderReachable(const QString& path)
     return QDir().mkpath(QFileInfo(path).absolutePath());
 }
 
+// A run killed while it wrote the file leaves its lock, the locks it took
+// to take over a stale one, and its half-made copy of the file beside it.
+// The lock is taken over (one a running copy holds stays), and under it
+// every copy there is a killed writer's.
+void removeWhatKilledRunsLeft(const QString& path)
+{
+    if (!QFileInfo(path).absoluteDir().exists())
+        return;
+    StaleLockFiles::clear(path + QStringLiteral(".lock"), [&path] {
+        const QFileInfo info(path);
+        // Named as QSaveFile names them: the file's name, a dot, six characters.
+        const QRegularExpression copy(QLatin1Char('^') + QRegularExpression::escape(info.fileName()) +
+                                      QStringLiteral("\\.[A-Za-z0-9]{6}$"));
+        QDir folder = info.absoluteDir();
+        for (const QString& name : folder.entryList({info.fileName() + QStringLiteral(".??????")},
+                                                    QDir::Files | QDir::Hidden | QDir::System))
+            if (copy.match(name).hasMatch())
+                folder.remove(name);
+    });
+}
+
 std::unique_ptr<QSettings> openSettings()
 {
     std::unique_ptr<QSettings> file = openFileSettings();
@@ -97,6 +120,7 @@ std::unique_ptr<QSettings> openSettings()
     g_standIn.reset();
     g_unreadableWhy.clear();
     const QString path = file->fileName();
+    removeWhatKilledRunsLeft(path);
     if (QFileInfo::exists(path)) {
         g_unreadableWhy = unreadableFile(path);
         if (g_unreadableWhy.isEmpty())

@@ -2,6 +2,7 @@
 
 #include "platform/Program.h"
 #include "platform/Prompter.h"
+#include "platform/StaleLockFiles.h"
 #include "shared/MainWindow.h"
 
 #include <QCoreApplication>
@@ -43,8 +44,11 @@ bool CBaseApp::CheckSingleInstance(bool bAllowSeveral, bool bAsk)
 
     // The lock names the running instance; a lock left by a process that died
     // is taken over, and age alone never makes a live one stale.
-    m_mutex = std::make_unique<QLockFile>(platform::LocalEndpoint::socketPath(m_strWindowIdentifier) +
-                                          QStringLiteral(".lock"));
+    const QString lockPath = platform::LocalEndpoint::socketPath(m_strWindowIdentifier) + QStringLiteral(".lock");
+    // Also one it was killed before it could name itself in, and the locks
+    // of a take-over it was killed in.
+    platform::StaleLockFiles::clear(lockPath);
+    m_mutex = std::make_unique<QLockFile>(lockPath);
     m_mutex->setStaleLockTime(0);
     const bool otherRunning = !m_mutex->tryLock(0);
     if (otherRunning) {

@@ -5,6 +5,9 @@ file(GLOB e2e_tests_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp ${
 if(e2e_tests_sources AND TARGET brevio_core AND TARGET corvane AND TARGET brevio AND TARGET pskmodem117)
   corvane_test(e2e_tests SOURCES ${e2e_tests_sources} LIBS brevio_core brevio_testsupport)
   corvane_test_paths(e2e_tests CORVANE_PROGRAM corvane BREVIO_PROGRAM brevio DSP_LIBRARY_REAL pskmodem117)
+  if(TARGET settings-lock-holder)
+    corvane_test_paths(e2e_tests LOCK_HOLDER settings-lock-holder)
+  endif()
 endif()
 
 # FT-817 Corvane with a probe (probe/CorvaneProbe.cpp): the program's own main

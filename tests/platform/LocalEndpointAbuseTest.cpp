@@ -4,6 +4,7 @@
 // its own, as the receiving program's UI thread; the clients are raw local
 // sockets here.
 #include "platform/LocalMessaging.h"
+#include "support/BareLocalSocket.h"
 #include "support/LinkRequest.h"
 #include "support/TestEnvironment.h"
 
@@ -13,6 +14,7 @@
 #include <QLocalSocket>
 #include <QThread>
 #include <QtEndian>
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
@@ -20,6 +22,7 @@
 #include <vector>
 
 using namespace platform;
+using testsupport::BareLocalSocket;
 using testsupport::LinkRequest;
 
 namespace {
@@ -35,10 +38,13 @@ public:
             endpoint.setHandler(handler);
             endpoint.setLimits(partialTimeoutMs, maxConnections);
             m_listening = endpoint.listen(kName);
+            m_owedLimit = endpoint.owedLimit();
             m_ready = true;
             while (!m_stop) {
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
                 m_connections = endpoint.connectionCount();
+                m_queued = endpoint.queuedBytes();
+                m_mostQueued = std::max<qint64>(m_mostQueued, m_queued);
                 QThread::msleep(1);
             }
         }));
@@ -53,11 +59,17 @@ public:
     }
     bool listening() const { return m_listening; }
     int connections() const { return m_connections; }
+    // The answers the endpoint kept for its clients at most, as it tells
+    // them between two turns of its event loop, and its bound for one client.
+    qint64 queued() const { return m_queued; }
+    qint64 mostQueued() const { return m_mostQueued; }
+    qint64 owedLimit() const { return m_owedLimit; }
 
 private:
     std::unique_ptr<QThread> m_thread;
     std::atomic<bool> m_ready{false}, m_stop{false}, m_listening{false};
     std::atomic<int> m_connections{0};
+    std::atomic<qint64> m_queued{0}, m_mostQueued{0}, m_owedLimit{0};
 };
 
 std::unique_ptr<QLocalSocket> Connect()
@@ -261,4 +273,107 @@ TEST(LocalEndpointAbuse, HandlerWithANestedEventLoopAnswersInOrder)
     EXPECT_EQ(qFromLittleEndian<uint32_t>(answers.constData()), 0u);
     EXPECT_EQ(qFromLittleEndian<uint32_t>(answers.constData() + 4), 10u);
     EXPECT_EQ(qFromLittleEndian<uint32_t>(answers.constData() + 8), 20u);
+}
+
+// A client that asks on and never takes its answers: they would pile up in
+// the program (65 to 117 MB in a minute); once it owes more than the bound
+// it is dropped, and the others are served on.
+TEST(LocalEndpointAbuse, ClientThatNeverTakesItsAnswersIsDroppedOnceItOwesMoreThanTheBound)
+{
+    std::atomic<int> handled{0};
+    Server server([&](uint32_t, uint32_t, int32_t) -> uint32_t { return ++handled; });
+    ASSERT_GT(server.owedLimit(), 0);
+    BareLocalSocket greedy(kName);
+    ASSERT_TRUE(greedy.Connected());
+    QByteArray burst;
+    for (int i = 0; i < 256; ++i)
+        burst += LinkRequest(1090, 2, 0);
+    // Written as fast as the program takes them; given up once the program
+    // keeps many times the bound (as it did without one).
+    QElapsedTimer clock;
+    clock.start();
+    qint64 written = 0;
+    bool dropped = false;
+    while (!dropped && server.mostQueued() <= 8 * server.owedLimit() &&
+           clock.elapsed() < testsupport::longestWaitMs()) {
+        const qint64 n = greedy.Send(burst);
+        if (n < 0)
+            dropped = true;
+        else if (n == 0)
+            QThread::msleep(1);
+        written += std::max<qint64>(n, 0);
+    }
+    EXPECT_TRUE(dropped) << "still connected after " << written / 12 << " requests, " << handled.load()
+                         << " handled, " << server.mostQueued() << " bytes kept for it";
+    EXPECT_LE(server.mostQueued(), server.owedLimit() + 4) << "kept for one client beyond the bound";
+    // Dropped for what it owed, not before: more answers than the bound holds
+    // were given.
+    EXPECT_GT(int64_t(handled.load()) * 4, server.owedLimit());
+    greedy.Close();
+    ASSERT_TRUE(WaitUntil([&] { return server.connections() == 0; }));
+    EXPECT_TRUE(LocalClient::sendTo(kName, 1090, 2, 0).has_value());
+}
+
+// Clients that take their answers are never dropped, however many they ask
+// for in all: one that asks and reads in turn, and a slow one that asks for
+// many at once and takes them a few at a time, owing less than the bound.
+TEST(LocalEndpointAbuse, ClientsThatTakeTheirAnswersAreNeverDroppedAlsoWhenSlow)
+{
+    Server server([](uint32_t, uint32_t, int32_t lParam) -> uint32_t { return uint32_t(lParam); });
+    const qint64 limit = server.owedLimit();
+    ASSERT_GT(limit, 0);
+    // The answers from..from+count-1, in order, perRead at a time with a
+    // pause between: how many came.
+    auto readAnswers = [](BareLocalSocket& client, int count, int from, int perRead, int pauseMs) {
+        int next = from;
+        QElapsedTimer clock;
+        clock.start();
+        while (next < from + count && clock.elapsed() < testsupport::longestWaitMs()) {
+            const QByteArray answers = client.ReceiveAnswers(4 * std::min(perRead, from + count - next), 100);
+            if (answers.isNull())
+                break;
+            for (qsizetype at = 0; at + 4 <= answers.size(); at += 4, ++next)
+                if (qFromLittleEndian<uint32_t>(answers.constData() + at) != uint32_t(next))
+                    return -1;
+            if (pauseMs > 0)
+                QThread::msleep(pauseMs);
+        }
+        return next - from;
+    };
+
+    // In turns of 200: five times the bound in answers over the connection.
+    BareLocalSocket steady(kName);
+    ASSERT_TRUE(steady.Connected());
+    const int turns = int(5 * limit / (4 * 200)) + 1;
+    for (int turn = 0; turn < turns; ++turn) {
+        QByteArray requests;
+        for (int i = 0; i < 200; ++i)
+            requests += LinkRequest(1090, 2, turn * 200 + i);
+        ASSERT_TRUE(steady.SendAll(requests)) << "turn " << turn;
+        ASSERT_EQ(readAnswers(steady, 200, turn * 200, 200, 0), 200) << "turn " << turn;
+    }
+
+    // Asked until the program keeps half the bound for it (what the system
+    // holds of its answers first), then read a few at a time: never dropped.
+    BareLocalSocket slow(kName);
+    ASSERT_TRUE(slow.Connected());
+    int asked = 0;
+    QElapsedTimer clock;
+    clock.start();
+    while (server.queued() < limit / 2 && asked < 1000000 && clock.elapsed() < testsupport::longestWaitMs()) {
+        QByteArray requests;
+        for (int i = 0; i < 64; ++i)
+            requests += LinkRequest(1090, 2, asked++);
+        ASSERT_TRUE(slow.SendAll(requests));
+        QThread::msleep(1);
+    }
+    ASSERT_GE(server.queued(), limit / 2) << "the program kept no answers for a client that took none of " << asked;
+    EXPECT_EQ(readAnswers(slow, asked, 0, 32, 1), asked);
+    EXPECT_LE(server.mostQueued(), limit);
+    // Both still served on their connections.
+    ASSERT_TRUE(steady.SendAll(LinkRequest(1090, 2, 7)));
+    EXPECT_EQ(readAnswers(steady, 1, 7, 1, 0), 1);
+    ASSERT_TRUE(slow.SendAll(LinkRequest(1090, 2, 8)));
+    EXPECT_EQ(readAnswers(slow, 1, 8, 1, 0), 1);
+    EXPECT_EQ(server.connections(), 2);
 }

@@ -1,3 +1,11 @@
 corvane_test(platform_tests
-  SOURCES SettingsStoreTest.cpp SerialPortTest.cpp LocalMessagingTest.cpp LocalEndpointAbuseTest.cpp DataFolderTest.cpp KeyboardKeysTest.cpp TerminationSignalsTest.cpp
+  SOURCES SettingsStoreTest.cpp SettingsLockTest.cpp SerialPortTest.cpp LocalMessagingTest.cpp LocalEndpointAbuseTest.cpp DataFolderTest.cpp KeyboardKeysTest.cpp TerminationSignalsTest.cpp
     FileChooserTest.cpp ProgramStarterTest.cpp PrompterTest.cpp RegularFileTest.cpp)
+
+# The other process of the settings lock tests: it writes the settings, or
+# holds lock files, until a test kills it.
+add_executable(settings-lock-holder ${CMAKE_CURRENT_LIST_DIR}/holder/SettingsLockHolder.cpp)
+target_include_directories(settings-lock-holder PRIVATE ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(settings-lock-holder PRIVATE platform Qt6::Core)
+set_target_properties(settings-lock-holder PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
+corvane_test_paths(platform_tests LOCK_HOLDER settings-lock-holder)

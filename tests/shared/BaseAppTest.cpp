@@ -2,15 +2,24 @@
 
 #include "platform/LocalMessaging.h"
 #include "platform/Program.h"
+#include "support/LockHolderProcess.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDevice>
+#include <QFileInfo>
 #include <QMainWindow>
+#include <QStringList>
 #include <QThread>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
 
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -213,4 +222,73 @@ TEST(BaseApp, RestartNeverPutsCredentialsOnTheCommandLine)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString text = QString::fromLocal8Bit(f.readAll());
     EXPECT_EQ(text, QStringLiteral("args:-MultiOK\nusr:op\npwd:s3cret\n"));
+}
+
+// An instance killed while it held its lock (also in the middle of taking a
+// dead one's over, or before it could name itself in it) leaves nothing in
+// the way of the next start, and nothing behind once that one ends; a lock
+// a running copy holds still refuses a second start. Both programs.
+TEST(BaseApp, AnInstanceKilledHoldingItsLockLeavesNothingInTheWay)
+{
+    for (const platform::ProgramIdentity& identity : {platform::corvaneIdentity(), platform::brevioIdentity()}) {
+        SCOPED_TRACE(identity.name.toStdString());
+        platform::setProgram(identity);
+        const QString lockPath =
+            platform::LocalEndpoint::socketPath(identity.windowIdentifier) + QStringLiteral(".lock");
+        const QFileInfo lockInfo(lockPath);
+        // The lock files there, "|" between.
+        const auto leftLocks = [&] {
+            return lockInfo.absoluteDir()
+                .entryList({lockInfo.fileName() + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System,
+                           QDir::Name)
+                .join(QLatin1Char('|'))
+                .toStdString();
+        };
+        const auto startAlone = [&](const char* after) {
+            CBaseApp app;
+            EXPECT_TRUE(app.CheckSingleInstance(false, false)) << "refused after " << after;
+            EXPECT_TRUE(app.HoldsInstanceLock()) << after;
+            app.ExitInstance();
+            app.ReleaseMutex();
+            EXPECT_EQ(leftLocks(), "") << "left after " << after;
+        };
+        // The lock and the locks of a take-over of it, or those alone.
+        for (const QString& first : {lockPath, lockPath + QStringLiteral(".rmlock")}) {
+            for (int depth = 1; depth <= 2; ++depth) {
+                SCOPED_TRACE(testing::Message() << QFileInfo(first).fileName().toStdString() << " " << depth);
+                testsupport::LockHolderProcess holder(QString::fromUtf8(LOCK_HOLDER),
+                                                      {QStringLiteral("hold"), first, QString::number(depth)},
+                                                      testsupport::settingsFolder());
+                ASSERT_FALSE(holder.WaitForLine(QStringLiteral("held"), testsupport::longestWaitMs() / 4).isNull())
+                    << holder.Errors().toStdString();
+                holder.Kill();
+                const std::string left = leftLocks();
+                ASSERT_EQ(std::count(left.begin(), left.end(), '|') + 1, depth) << left;
+                startAlone("an instance killed holding its locks");
+            }
+        }
+        {
+            QFile nameless(lockPath);
+            ASSERT_TRUE(nameless.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(
+                nameless.setFileTime(QDateTime::currentDateTime().addSecs(-5), QFileDevice::FileModificationTime));
+        }
+        startAlone("an instance killed before it named itself in its lock");
+
+        testsupport::LockHolderProcess running(QString::fromUtf8(LOCK_HOLDER),
+                                               {QStringLiteral("hold"), lockPath, QStringLiteral("1")},
+                                               testsupport::settingsFolder());
+        ASSERT_FALSE(running.WaitForLine(QStringLiteral("held"), testsupport::longestWaitMs() / 4).isNull());
+        // Older than any age at which a lock may be taken for a dead one's.
+        QThread::msleep(1500);
+        {
+            CBaseApp second;
+            EXPECT_FALSE(second.CheckSingleInstance(false, false)) << "a running copy's lock was taken";
+        }
+        EXPECT_EQ(leftLocks(), lockInfo.fileName().toStdString());
+        running.Write(QStringLiteral("release"));
+        EXPECT_TRUE(running.Finish(5000));
+        EXPECT_EQ(leftLocks(), "");
+    }
+    platform::setProgram(platform::corvaneIdentity());
 }

@@ -46,6 +46,8 @@
 //                         first ask starts the record and answers empty)
 //   browser-box        -> the screen rectangle "x y w h" of the first text box the Super Browser
 //                         shows, or "none"
+//   link-queue         -> what the program's local endpoint keeps for its clients
+//                         (ProbeCommands.h: LinkQueue)
 // and the questions both probes answer (geometry, main, locate, focus without
 // a PLACE, text, status: ProbeCommands.h).
 //
@@ -462,6 +464,8 @@ QString Handle(const QString& line)
         return common;
     if (command == QLatin1String("ping"))
         return QStringLiteral("ok");
+    if (command == QLatin1String("link-queue"))
+        return probe::LinkQueue(TheApp().GetEndpoint());
     if (command == QLatin1String("channel"))
         return Channel(argument.toInt());
     if (command == QLatin1String("focus"))

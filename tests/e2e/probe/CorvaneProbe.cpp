@@ -61,6 +61,8 @@
 //   memory-save-file PATH    -> Memory > Save to file, PATH chosen; ok
 //   memory-from-archive      -> every archive row selected, no live row, then "<"; title=...
 //   memory-close             -> Close, "No" to saving; ok (or "not open")
+//   link-queue               -> what the program's local endpoint keeps for its clients
+//                               (ProbeCommands.h: LinkQueue)
 // and the questions both probes answer (geometry, main, locate, focus, text,
 // status: ProbeCommands.h).
 #define main CorvaneMain
@@ -695,6 +697,8 @@ QString Handle(const QString& line)
         return common;
     if (command == QLatin1String("ping"))
         return QStringLiteral("ok");
+    if (command == QLatin1String("link-queue"))
+        return probe::LinkQueue(GetRadioApp() ? GetRadioApp()->GetEndpoint() : nullptr);
     if (command == QLatin1String("windows")) {
         QStringList list;
         for (QWidget* w : QApplication::topLevelWidgets())

@@ -1,5 +1,6 @@
 #include "ProbeCommands.h"
 
+#include "platform/LocalMessaging.h"
 #include "shared/MainWindow.h"
 
 #include <QAbstractButton>
@@ -748,6 +749,16 @@ QString Expanded(const QString& path)
 }
 
 } // namespace
+
+QString LinkQueue(const platform::LocalEndpoint* endpoint)
+{
+    if (!endpoint || !endpoint->isListening())
+        return QStringLiteral("none");
+    return QStringLiteral("queued=%1 limit=%2 connections=%3")
+        .arg(endpoint->queuedBytes())
+        .arg(endpoint->owedLimit())
+        .arg(endpoint->connectionCount());
+}
 
 QString AnswerCommon(const QString& command, const QString& argument)
 {

@@ -88,6 +88,9 @@
 #include <QString>
 
 class QWidget;
+namespace platform {
+class LocalEndpoint;
+}
 
 namespace probe {
 
@@ -97,5 +100,11 @@ QString AnswerCommon(const QString& command, const QString& argument);
 
 // The first visible widget a path names (as "locate" takes it), or nullptr.
 QWidget* WidgetAt(const QString& path);
+
+// The answer to "link-queue", which each probe asks of its program's own
+// local endpoint: queued=<answer bytes it keeps for its clients, not yet
+// taken> limit=<what one client may owe before it is dropped>
+// connections=<its clients>; "none" while it serves none.
+QString LinkQueue(const platform::LocalEndpoint* endpoint);
 
 } // namespace probe
