@@ -5,7 +5,9 @@
 // receive waits for the card to play the over's tail, but not after an
 // abort: then the transmitter goes off as soon as the character on air has
 // gone out with the carrier a receiver needs after it, and the card plays
-// that in place of what it held after it, then silence.
+// that in place of what it held after it, then silence. What a receiver
+// prints is read as hearFile reads it: a character once its gap has been
+// heard, while the carrier still sounds.
 #include "EngineHarness.h"
 #include "engine/PskTransmitter.h"
 #include "engine/PttLine.h"
@@ -371,12 +373,12 @@ TEST_P(AbortInACharacter, WhatWentOnAirIsTheEchoedCharactersWholeAndReceiveComes
         std::max(abortAt, recorder.echoes().empty() ? 0LL : recorder.echoes().back().second + kTailPsk31);
     EXPECT_LE(recorder.receiveAt(), lastOut + 2 * pskdsp::Modem::kBlock) << "receive reported long after the last character went out";
     MessageLog rx;
-    receiveFile(recording, {RxChannel{0, 0, 1000, 25, 50}}, rx);
+    hearFile(recording, {RxChannel{0, 0, 1000, 25, 50}}, rx);
     EXPECT_EQ(rx.text(0), echoed) << "on air against echoed";
     // The card too: the radio is unkeyed a moment after receive, and what
     // it held after the cut must not be on air meanwhile.
     MessageLog card;
-    receiveFile(out, {RxChannel{0, 0, 1000, 25, 50}}, card);
+    hearFile(out, {RxChannel{0, 0, 1000, 25, 50}}, card);
     EXPECT_EQ(card.text(0), echoed) << "the card played on after the cut";
 }
 
@@ -503,12 +505,12 @@ TEST_P(OverAfterAbort, AnOverStartedAsTheAbortedOneEndsKeysAfterItsRestAndBefore
     ASSERT_EQ(echoed.size(), echoedFirst + second.size());
     EXPECT_EQ(echoed.substr(echoedFirst), second);
     MessageLog rx;
-    receiveFile(recording, {RxChannel{0, 0, 1000, 25, 50}}, rx);
+    hearFile(recording, {RxChannel{0, 0, 1000, 25, 50}}, rx);
     EXPECT_EQ(rx.text(0), echoed) << "on air against echoed";
     // The card too: the radio is unkeyed a moment after receive, and what
     // it held after the cut must not be on air meanwhile.
     MessageLog card;
-    receiveFile(out, {RxChannel{0, 0, 1000, 25, 50}}, card);
+    hearFile(out, {RxChannel{0, 0, 1000, 25, 50}}, card);
     EXPECT_EQ(card.text(0), echoed) << "the card played on after the cut";
 }
 
@@ -646,11 +648,11 @@ TEST_P(EscapeAtRandom, WhatWasEchoedIsWhatAReceiverPrintsAndTheCarrierOutlastsIt
     // recording, and on what the card played.
     const RxChannel channel{0, row.mode, 1000, 25, 50};
     MessageLog rx;
-    receiveFile(recording, {channel}, rx);
+    hearFile(recording, {channel}, rx);
     EXPECT_EQ(rx.text(0), echoed) << "on air against echoed";
     if (row.card) {
         MessageLog card;
-        receiveFile(out, {channel}, card);
+        hearFile(out, {channel}, card);
         EXPECT_EQ(card.text(0), echoed) << "the card played other than was echoed";
     }
 }
