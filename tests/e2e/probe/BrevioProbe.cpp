@@ -46,6 +46,8 @@
 //                         first ask starts the record and answers empty)
 //   browser-box        -> the screen rectangle "x y w h" of the first text box the Super Browser
 //                         shows, or "none"
+//   on-air PATH        -> how many characters from the start of the transmit pane PATH it shows
+//                         as sent (a line end one, also one the pane ends with), or "none"
 // and the questions both probes answer (geometry, main, locate, focus without
 // a PLACE, text, status: ProbeCommands.h).
 //
@@ -502,6 +504,10 @@ QString Handle(const QString& line)
         return Titles();
     if (command == QLatin1String("browser-box"))
         return BrowserBox();
+    if (command == QLatin1String("on-air")) {
+        auto* tx = qobject_cast<CTxTextWindow*>(probe::WidgetAt(argument));
+        return tx ? QString::number(tx->Sender().GetOnAirCount()) : QStringLiteral("none");
+    }
     if (command == QLatin1String("logged")) {
         const CPSK31BrevioView* log = TheApp().GetLogView();
         return log ? QString::number(log->toPlainText().split(QLatin1Char('\n')).filter(argument).size())
