@@ -154,6 +154,8 @@ int Modem::startSoundCard(const PskMessageSink* sink, int card, int channels, in
     m_abortPending = false;
     m_abortRequested = false;
     m_gone = m_lastSending = 0;
+    m_lastMade = -1;
+    m_lastMadeAt = -1;
     m_lastLeft = {};
     m_postambleLeft = false;
     m_txOff = -(1LL << 40);
@@ -377,14 +379,20 @@ void Modem::processBlock(const float* in, float* out, std::vector<Message>& mess
         case TxEvents::Echo: m = {PSK_MSG_CHARACTER, uintptr_t(e.value & 0xFF), -1}; break;
         case TxEvents::Completed: m.wParam = uintptr_t(kStatusTxComplete); break;
         case TxEvents::Receiving: m.wParam = uintptr_t(kStatusReceive); break;
-        case TxEvents::Sending: break; // not posted
+        case TxEvents::Sending: m = {PSK_MSG_CHARACTER, uintptr_t(e.value & 0xFF), -1}; break; // not posted
         }
-        if (e.kind == TxEvents::Sending)
-            m_lastSending = m_outputSamples + e.sample;
+        const long long at = m_outputSamples + e.sample;
+        // A line end goes on air whole: its LF has begun once its CR has.
+        if (e.kind == TxEvents::Sending && !(e.value == '\n' && m_lastMade == '\r' && m_lastMadeAt == at))
+            m_lastSending = at;
+        if (e.kind == TxEvents::Echo) {
+            m_lastMade = e.value;
+            m_lastMadeAt = at;
+        }
         if (e.kind == TxEvents::Sending || e.kind == TxEvents::Echo || e.kind == TxEvents::Receiving)
             m_making = e.kind == TxEvents::Sending;
         const bool cut = e.kind == TxEvents::Receiving && std::exchange(m_abortPending, false);
-        m_txReports.push_back({m_outputSamples + e.sample, e.kind, m, cut, false, e.resume});
+        m_txReports.push_back({at, e.kind, m, cut, false, e.resume});
         // Finished by the transmitter itself: everything up to its fade goes.
         if (m_muting && m_cutAt == kNever && e.kind == TxEvents::Receiving)
             m_cutAt = m_outputSamples + e.sample;
@@ -457,20 +465,25 @@ Modem::OnAir Modem::onAir(long long gone, std::deque<TxReport>::iterator end) co
     OnAir last = m_lastLeft;
     last.steadyAfter = m_postambleLeft;
     bool begun = true; // its bits began before what is still reported
+    bool lineEnd = false; // the last is a CR, its LF to follow
     for (auto it = m_txReports.begin(); it != end; ++it) {
         if (it->kind == TxEvents::Sending) {
-            begun = it->sample <= gone;
+            begun = it->sample <= gone || (lineEnd && it->message.wParam == '\n' && it->sample == last.echo);
+            lineEnd = false;
         } else if (it->kind == TxEvents::Echo) {
             // Begun, a character goes out whole: its echo may lie ahead.
             if (it->sample > gone && !begun)
                 break;
             last = {it->sample, it->resume, false};
-            if (it->sample > gone)
+            // A CR goes out with its LF.
+            lineEnd = it->message.wParam == '\r';
+            if (it->sample > gone && !lineEnd)
                 break;
         } else if (it->kind == TxEvents::Completed) {
             if (it->sample > gone)
                 break;
             last.steadyAfter = true;
+            lineEnd = false;
         }
     }
     return last;
@@ -829,6 +842,9 @@ int Modem::sendTxCharacter(int character)
     std::lock_guard<CallerFirstMutex> lock(m_mutex);
     if (int(m_txQueue.size()) >= kMaxQueue)
         return fail(kErrOutOfRange, statusText(kErrOutOfRange) + ": the transmit queue is full");
+    // The LF of a line end whose CR the transmitter took alone.
+    if ((character & 0xFF) == '\n' && m_txQueue.empty() && m_tx.bindLineFeed())
+        return ok();
     m_txQueue.push_back(uint8_t(character & 0xFF));
     return ok();
 }
@@ -841,6 +857,8 @@ int Modem::sendTxString(const char* text)
     for (const char* p = text; *p; ++p) {
         if (int(m_txQueue.size()) >= kMaxQueue)
             return fail(kErrOutOfRange, statusText(kErrOutOfRange) + ": the transmit queue is full");
+        if (*p == '\n' && m_txQueue.empty() && m_tx.bindLineFeed())
+            continue;
         m_txQueue.push_back(uint8_t(*p));
     }
     return ok();

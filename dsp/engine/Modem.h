@@ -177,7 +177,9 @@ private:
     bool m_abortPending = false;      // the fade's receive is cut short
     bool m_abortRequested = false;    // for the next pass, which knows what the card played
     long long m_gone = 0;             // output that had left at the last pass
-    long long m_lastSending = 0;      // where the last character's bits began
+    long long m_lastSending = 0;      // where the last character's bits began (a line end's: its CR's)
+    int m_lastMade = -1;              // the last character made whole, and where its gap ended
+    long long m_lastMadeAt = -1;
     OnAir m_lastLeft;                 // the over's last character that has left
     bool m_postambleLeft = false;     // the over's postamble has begun to play
     long long m_txOff = -(1LL << 40); // where the transmitter last fell silent

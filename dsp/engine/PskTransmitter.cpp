@@ -62,6 +62,7 @@ void PskTransmitter::reset()
     m_started = false;
     m_charInFlight = false;
     m_abortAfterChar = false;
+    m_lineFeedBound = false;
     m_bits.clear();
     m_bitIndex = 0;
     m_encoder.reset();
@@ -84,6 +85,7 @@ bool PskTransmitter::start(int modeCode)
     m_mode = mode;
     m_stopRequested = false;
     m_abortAfterChar = false;
+    m_lineFeedBound = false;
     m_started = false;
     m_charInFlight = false;
     m_bits.clear();
@@ -125,6 +127,14 @@ void PskTransmitter::abortAfterCharacter()
         beginTail();
     else if (m_state != State::Tail)
         abort();
+}
+
+bool PskTransmitter::bindLineFeed()
+{
+    if (m_state != State::Data || !m_charInFlight || m_char != '\r' || m_lineFeedBound)
+        return false;
+    m_lineFeedBound = true;
+    return true;
 }
 
 void PskTransmitter::beginTail()
@@ -187,19 +197,20 @@ int PskTransmitter::nextBit(std::deque<uint8_t>& queue, TxEvents& events)
             // Its last symbol has been generated: it has gone out.
             event(events, TxEvents::Echo, m_char);
             m_charInFlight = false;
-            if (m_abortAfterChar)
+            if (m_abortAfterChar && !m_lineFeedBound)
                 beginTail();
         }
     }
     if (m_state == State::Data) {
+        if (std::exchange(m_lineFeedBound, false))
+            return beginCharacter('\n', events);
         if (!queue.empty()) {
-            m_char = queue.front();
+            const uint8_t c = queue.front();
             queue.pop_front();
-            m_bits = Varicode::encode(m_char) + "00";
-            m_bitIndex = 0;
-            m_charInFlight = true;
-            event(events, TxEvents::Sending, m_char);
-            return m_bits[m_bitIndex++] == '1' ? 1 : 0;
+            m_lineFeedBound = c == '\r' && !queue.empty() && queue.front() == '\n';
+            if (m_lineFeedBound)
+                queue.pop_front();
+            return beginCharacter(c, events);
         }
         if (!m_stopRequested)
             return 0; // idle reversals
@@ -225,6 +236,16 @@ int PskTransmitter::nextBit(std::deque<uint8_t>& queue, TxEvents& events)
         return -1;
     }
     return -1;
+}
+
+int PskTransmitter::beginCharacter(uint8_t c, TxEvents& events)
+{
+    m_char = c;
+    m_bits = Varicode::encode(m_char) + "00";
+    m_bitIndex = 0;
+    m_charInFlight = true;
+    event(events, TxEvents::Sending, m_char);
+    return m_bits[m_bitIndex++] == '1' ? 1 : 0;
 }
 
 void PskTransmitter::nextSymbol(std::deque<uint8_t>& queue, TxEvents& events)

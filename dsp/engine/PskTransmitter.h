@@ -76,8 +76,12 @@ public:
     void abort();
     // The same once the character being made has gone out whole, with its
     // gap and the tail a receiver needs after it (QPSK: its decoder flushed);
-    // with no character under way, the tail from the next symbol on.
+    // with no character under way, the tail from the next symbol on. A CR
+    // goes on with its LF: a line end goes out whole.
     void abortAfterCharacter();
+    // A LF handed over while the CR before it is under way goes with that
+    // CR, as one taken with it does; false when there is no such CR.
+    bool bindLineFeed();
     // Samples of carrier an aborted over keeps after its last character's
     // gap (none for the identification).
     long long abortTailSamples() const;
@@ -95,6 +99,7 @@ public:
 private:
     enum class State { Off, Preamble, Data, Postamble, Ending, Tail, Aborting, Cw };
     int nextBit(std::deque<uint8_t>& queue, TxEvents& events);
+    int beginCharacter(uint8_t c, TxEvents& events);
     void nextSymbol(std::deque<uint8_t>& queue, TxEvents& events);
     void buildCw();
     void beginTail();
@@ -122,6 +127,9 @@ private:
     bool m_charInFlight = false;
     bool m_abortAfterChar = false; // an abort waits for the character's end
     uint8_t m_char = 0;
+    // The LF of the CR under way, out of the queue: a receiver that starts
+    // its lines at the LF would join two lines were it cleared or cut off.
+    bool m_lineFeedBound = false;
     ConvolutionalEncoder m_encoder;
 
     double m_phase = 0;       // carrier, radians

@@ -4,8 +4,10 @@
 // the file) decodes to every character echoed so far. The return to
 // receive waits for the card to play the over's tail, but not after an
 // abort: then the transmitter goes off as soon as the character on air has
-// gone out with the carrier a receiver needs after it, and the card plays
-// that in place of what it held after it, then silence.
+// gone out with the carrier a receiver needs after it (a CR with its LF),
+// and the card plays that in place of what it held after it, then silence.
+// What a receiver prints is read as hearFile reads it: a character once its
+// gap has been heard, while the carrier still sounds.
 #include "EngineHarness.h"
 #include "engine/PskTransmitter.h"
 #include "engine/PttLine.h"
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <ostream>
@@ -371,17 +374,148 @@ TEST_P(AbortInACharacter, WhatWentOnAirIsTheEchoedCharactersWholeAndReceiveComes
         std::max(abortAt, recorder.echoes().empty() ? 0LL : recorder.echoes().back().second + kTailPsk31);
     EXPECT_LE(recorder.receiveAt(), lastOut + 2 * pskdsp::Modem::kBlock) << "receive reported long after the last character went out";
     MessageLog rx;
-    receiveFile(recording, {RxChannel{0, 0, 1000, 25, 50}}, rx);
+    hearFile(recording, {RxChannel{0, 0, 1000, 25, 50}}, rx);
     EXPECT_EQ(rx.text(0), echoed) << "on air against echoed";
     // The card too: the radio is unkeyed a moment after receive, and what
     // it held after the cut must not be on air meanwhile.
     MessageLog card;
-    receiveFile(out, {RxChannel{0, 0, 1000, 25, 50}}, card);
+    hearFile(out, {RxChannel{0, 0, 1000, 25, 50}}, card);
     EXPECT_EQ(card.text(0), echoed) << "the card played on after the cut";
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, AbortInACharacter, ::testing::ValuesIn(kAbortPoints),
                          [](const ::testing::TestParamInfo<AbortPoint>& info) { return std::string(info.param.name); });
+
+// A line end goes on air whole, CR then LF: an abort that finds its CR on
+// air (the card playing its bits or its gap) ends the over once the LF has
+// gone out too, with its gap and the carrier after it, though the queue is
+// cleared at once as the program clears it. Both are echoed, and a receiver
+// prints both, a line end that one starting its lines at the CR or at the
+// LF reads alike.
+struct LineEndAbort {
+    const char* name;
+    int mode;     // PSK31 or QPSK31
+    int symbols;  // played after the echo of the character before the CR
+};
+
+// The abort is taken up where the card has got to a pass later (a block,
+// two symbols, or more on a busy machine): in the CR's bits or its gap.
+const LineEndAbort kLineEndAborts[] = {
+    {"AsTheCrBegins", 0, 0},
+    {"InTheBitsOfTheCr", 0, 2},
+    {"InItsLastBit", 0, 4},
+    {"InTheBitsOfTheCrQpsk", 1, 2},
+};
+
+void PrintTo(const LineEndAbort& point, std::ostream* os)
+{
+    *os << point.name;
+}
+
+class AbortInALineEnd : public WithStandInCard<LineEndAbort> {};
+
+TEST_P(AbortInALineEnd, ItsLfGoesOutWithItsCrAndBothAreEchoedAndPrinted)
+{
+    const LineEndAbort& point = GetParam();
+    const std::string line = "de qt9xvk";
+    const std::string text = line + "\r\nk";
+    const std::string silence = scratchPath("line-end-abort-in.wav");
+    const std::string out = scratchPath(std::string("line-end-abort-") + point.name + ".wav");
+    const std::string recording = scratchPath(std::string("line-end-abort-recording-") + point.name + ".wav");
+    writeSilence(silence, 1.0);
+    setenv("PSKMODEM117_SOUNDCARD_FILE", silence.c_str(), 1);
+    setenv("PSKMODEM117_SOUNDCARD_OUTPUT", out.c_str(), 1);
+
+    EchoRecorder recorder(out);
+    pskdsp::Modem modem;
+    ASSERT_EQ(modem.setOutputWavePath(recording.c_str(), 0, 0), 0) << modem.errorString();
+    ASSERT_EQ(modem.sendTxString(text.c_str()), 0);
+    ASSERT_EQ(modem.startSoundCard(recorder.sink(), -1, 50, PSK_START_OUTPUT_FILE), 0) << modem.errorString();
+    ASSERT_EQ(modem.startTx(point.mode), 0) << modem.errorString();
+    ASSERT_TRUE(recorder.log().waitFor([&](const std::vector<Posted>& v) {
+        return size_t(std::count_if(v.begin(), v.end(), [](const Posted& p) { return p.message == PSK_MSG_CHARACTER && p.lParam < 0; })) >= line.size();
+    })) << "fewer echoes than the abort waits for";
+    // The card begins the CR as the character before it has gone.
+    const long long echoAt = recorder.echoes()[line.size() - 1].second;
+    const long long abortAt = echoAt + point.symbols * 256;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (framesOf(out) < abortAt && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_GE(framesOf(out), abortAt) << "the card did not play on to the abort point";
+    modem.abortTx();
+    modem.clearTxBuffer();
+    ASSERT_TRUE(recorder.log().waitStatus(0)) << "no return to receive";
+    const long long heard = recorder.receiveAt() + pskdsp::SoundDevice::kStandInDelay + 2 * pskdsp::Modem::kBlock;
+    while (framesOf(out) < heard && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    modem.stopSoundCard();
+    ASSERT_GE(framesOf(out), heard) << "the card did not play what it held";
+
+    std::string echoed;
+    for (const auto& echo : recorder.echoes())
+        echoed.push_back(echo.first);
+    const auto visible = [](std::string s) {
+        for (size_t at; (at = s.find_first_of("\r\n")) != std::string::npos;)
+            s.replace(at, 1, s[at] == '\r' ? "<CR>" : "<LF>");
+        return s;
+    };
+    EXPECT_EQ(visible(echoed), visible(line + "\r\n"));
+    const RxChannel channel{0, point.mode, 1000, 25, 50};
+    MessageLog rx;
+    hearFile(recording, {channel}, rx);
+    EXPECT_EQ(visible(rx.text(0)), visible(echoed)) << "on air against echoed";
+    MessageLog card;
+    hearFile(out, {channel}, card);
+    EXPECT_EQ(visible(card.text(0)), visible(echoed)) << "the card played other than was echoed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, AbortInALineEnd, ::testing::ValuesIn(kLineEndAborts),
+                         [](const ::testing::TestParamInfo<LineEndAbort>& info) { return std::string(info.param.name); });
+
+// The transmitter itself: a line end's LF handed over with its CR, or once
+// the CR is under way, stays with the CR though the queue is cleared, and
+// an abort after the character goes on to it.
+TEST(LineEndOnItsWay, ItsLfIsNeitherClearedNorCutOffOnceTheCrIsUnderWay)
+{
+    for (const bool late : {false, true}) {
+        SCOPED_TRACE(late ? "the LF handed over once the CR was under way" : "CR and LF handed over together");
+        pskdsp::PskTransmitter tx;
+        tx.create(8000);
+        ASSERT_TRUE(tx.start(0));
+        std::deque<uint8_t> queue{'k', '\r'};
+        if (!late)
+            queue.push_back('\n');
+        // "+c" a character begun, "=c" echoed, "#" back in receive.
+        std::string order;
+        const auto run = [&](const std::string& until) {
+            std::vector<float> block(64);
+            pskdsp::TxEvents events;
+            for (int i = 0; i < 100000 && order.find(until) == std::string::npos; ++i) {
+                events.clear();
+                tx.execute(block.data(), int(block.size()), queue, events);
+                for (const auto& e : events.events) {
+                    const std::string c = e.value == '\r' ? "CR" : e.value == '\n' ? "LF" : std::string(1, char(e.value));
+                    if (e.kind == pskdsp::TxEvents::Sending)
+                        order += "+" + c;
+                    else if (e.kind == pskdsp::TxEvents::Echo)
+                        order += "=" + c;
+                    else if (e.kind == pskdsp::TxEvents::Receiving)
+                        order += "#";
+                }
+            }
+        };
+        run("+k");
+        EXPECT_FALSE(tx.bindLineFeed()) << "a LF after a character other than a CR";
+        run("+CR");
+        if (late)
+            EXPECT_TRUE(tx.bindLineFeed());
+        // As the program does on Escape.
+        queue.clear();
+        tx.abortAfterCharacter();
+        run("#");
+        EXPECT_EQ(order, "+k=k+CR=CR+LF=LF#");
+    }
+}
 
 // Every change of the COM-port PTT line, with the frames the card had
 // played as it came.
@@ -503,12 +637,12 @@ TEST_P(OverAfterAbort, AnOverStartedAsTheAbortedOneEndsKeysAfterItsRestAndBefore
     ASSERT_EQ(echoed.size(), echoedFirst + second.size());
     EXPECT_EQ(echoed.substr(echoedFirst), second);
     MessageLog rx;
-    receiveFile(recording, {RxChannel{0, 0, 1000, 25, 50}}, rx);
+    hearFile(recording, {RxChannel{0, 0, 1000, 25, 50}}, rx);
     EXPECT_EQ(rx.text(0), echoed) << "on air against echoed";
     // The card too: the radio is unkeyed a moment after receive, and what
     // it held after the cut must not be on air meanwhile.
     MessageLog card;
-    receiveFile(out, {RxChannel{0, 0, 1000, 25, 50}}, card);
+    hearFile(out, {RxChannel{0, 0, 1000, 25, 50}}, card);
     EXPECT_EQ(card.text(0), echoed) << "the card played on after the cut";
 }
 
@@ -517,9 +651,9 @@ INSTANTIATE_TEST_SUITE_P(Aborted, OverAfterAbort, ::testing::ValuesIn(kAbortedOv
 
 // Escape at moments no one chooses, over after over, each taking up the
 // text after what the one before had echoed (as the transmit pane gives the
-// rest back): what was echoed is exactly what a receiver prints, and after
-// the gap of each over's last echoed character the carrier goes on as long
-// as a receiver needs to decide that gap's last bit.
+// rest back): what was echoed is exactly what a receiver prints, line ends
+// whole, and after the gap of each over's last echoed character the carrier
+// goes on as long as a receiver needs to decide that gap's last bit.
 struct RandomEscapes {
     const char* name;
     bool card;     // the sound card (a recording stands in for it), else only the output file
@@ -547,9 +681,9 @@ TEST_P(EscapeAtRandom, WhatWasEchoedIsWhatAReceiverPrintsAndTheCarrierOutlastsIt
 {
     const RandomEscapes& row = GetParam();
     const std::string text =
-        "the quick brown fox jumps over the lazy dog 0123456789 pse k. cq cq cq de qt9xvk qt9xvk pse k. "
-        "ur rst 599 599 name is anna anna qth near the sea, how copy? 73 es gd dx. tnx fer the qso, hope "
-        "to cu agn sn. the quick brown fox jumps over the lazy dog again and again";
+        "the quick brown fox\r\njumps over the lazy dog\r\n0123456789 pse k.\r\ncq cq cq de qt9xvk qt9xvk pse k.\r\n"
+        "ur rst 599 599\r\nname is anna anna\r\nqth near the sea,\r\nhow copy? 73 es gd dx.\r\ntnx fer the qso, hope "
+        "to cu agn sn.\r\nthe quick brown fox jumps over the lazy dog again and again";
     const std::string name = std::string("escape-at-random-") + row.name;
     const std::string silence = scratchPath(name + "-in.wav");
     const std::string out = scratchPath(name + "-card.wav");
@@ -605,6 +739,8 @@ TEST_P(EscapeAtRandom, WhatWasEchoedIsWhatAReceiverPrintsAndTheCarrierOutlastsIt
         overs.back().echoed = got.substr(echoedBefore);
         echoed += overs.back().echoed;
         ASSERT_EQ(text.substr(0, echoed.size()), echoed) << "over " << n;
+        // A line end goes out whole.
+        EXPECT_FALSE(!echoed.empty() && echoed.back() == '\r') << "over " << n << " ended between a CR and its LF";
     }
     // What the card holds of the last over plays before the stop.
     if (row.card) {
@@ -646,11 +782,11 @@ TEST_P(EscapeAtRandom, WhatWasEchoedIsWhatAReceiverPrintsAndTheCarrierOutlastsIt
     // recording, and on what the card played.
     const RxChannel channel{0, row.mode, 1000, 25, 50};
     MessageLog rx;
-    receiveFile(recording, {channel}, rx);
+    hearFile(recording, {channel}, rx);
     EXPECT_EQ(rx.text(0), echoed) << "on air against echoed";
     if (row.card) {
         MessageLog card;
-        receiveFile(out, {channel}, card);
+        hearFile(out, {channel}, card);
         EXPECT_EQ(card.text(0), echoed) << "the card played other than was echoed";
     }
 }

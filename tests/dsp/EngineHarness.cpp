@@ -1,5 +1,6 @@
 #include "EngineHarness.h"
 
+#include "engine/PskReceiver.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +85,47 @@ void transmitToFile(const std::string& path, const TxRequest& r, MessageLog* ext
         y.insert(y.end(), first, last);
     y.resize(y.size() + pad, 0.0f);
     writeWave(path, y);
+}
+
+void hearFile(const std::string& path, const std::vector<RxChannel>& channels, MessageLog& log)
+{
+    SF_INFO info{};
+    SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
+    ASSERT_NE(f, nullptr) << path;
+    std::vector<float> x(size_t(std::max<sf_count_t>(0, info.frames)));
+    x.resize(size_t(std::max<sf_count_t>(0, sf_readf_float(f, x.data(), sf_count_t(x.size())))));
+    sf_close(f);
+    ASSERT_EQ(info.channels, 1) << path;
+    ASSERT_EQ(info.samplerate, 8000) << path;
+
+    // Where the sound has stopped: silence longer than a reversal's dip
+    // (a sample or two of nothing) after the last sample heard.
+    constexpr size_t kSilence = 32;
+    std::vector<bool> silent(x.size(), false);
+    for (size_t i = 0; i < x.size();) {
+        size_t end = i;
+        while (end < x.size() && x[end] == 0.0f)
+            ++end;
+        if (end - i >= kSilence)
+            std::fill(silent.begin() + long(i), silent.begin() + long(end), true);
+        i = end == i ? i + 1 : end;
+    }
+
+    for (const RxChannel& c : channels) {
+        pskdsp::PskReceiver rx;
+        rx.create(8000, c.mode, c.frequency);
+        rx.setAfcLimit(c.afc);
+        rx.setSquelch(c.squelch, 0);
+        pskdsp::RxEvents events;
+        for (size_t i = 0; i < x.size(); ++i) {
+            events.clear();
+            rx.execute(&x[i], 1, events);
+            if (silent[i])
+                continue;
+            for (int character : events.characters)
+                log.add({PSK_MSG_CHARACTER, intptr_t(character & 0xFF), c.channel});
+        }
+    }
 }
 
 void receiveFile(const std::string& path, const std::vector<RxChannel>& channels, MessageLog& log, int ms)

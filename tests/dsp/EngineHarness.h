@@ -106,4 +106,12 @@ struct RxChannel {
 // posted; the end of the file is waited for at most ms.
 void receiveFile(const std::string& path, const std::vector<RxChannel>& channels, MessageLog& log, int ms = 20000);
 
+// What a receiver prints of the wave file, channel by channel, as the
+// modem's receivers decode it: a character only once its gap has been
+// heard, printed while the carrier of its over still sounds. What the
+// receiver's filters make of the silence after an over (the rest of a gap
+// no carrier brought) is not heard: a receiver hears noise there. The log
+// gets the characters as the modem posts them.
+void hearFile(const std::string& path, const std::vector<RxChannel>& channels, MessageLog& log);
+
 } // namespace dsptest

@@ -3,25 +3,26 @@
 // clicks, cut short at moments no one chooses: Escape in channel 1's
 // transmit pane and in the Super Browser's transmit panel, the Abort entry
 // of the macros bar, and the beacon's Stop. What a pane marks sent (struck
-// through) is exactly what a receiver prints of the file, over after over:
-// a character struck has gone out whole, closed by its gap and with the
-// carrier after it that a receiver needs to decide its last bit; one that
-// has not is given back unsent and goes with the next start. The file reads
-// right while the program runs and after the program was killed. A line
-// end goes as CR LF: cut after its CR, it is marked sent and never goes again.
+// through) is exactly what a receiver prints of the file, over after over,
+// line ends included: a character struck has gone out whole, closed by its
+// gap and with the carrier after it that a receiver needs to decide its last
+// bit; one that has not is given back unsent and goes with the next start.
+// The file reads right while the program runs and after the program was
+// killed. A line end goes as CR LF, whole: cut in its CR, the over ends
+// once the LF has gone too, and both are marked sent.
 #include "GuiTest.h"
 #include "support/BrevioPanes.h"
 #include "support/BrevioPtt.h"
-#include "support/ProbeClient.h"
 #include "support/WaveDecoder.h"
 #include "engine/PskTransmitter.h"
 
+#include <QElapsedTimer>
 #include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
-#include <iostream>
 #include <ostream>
 #include <random>
 #include <string>
@@ -30,8 +31,9 @@
 
 namespace {
 
-const QString kText = QStringLiteral("escape test one two three four five six seven eight nine ten eleven twelve "
-                                     "thirteen fourteen fifteen sixteen seventeen eighteen nineteen twenty");
+// Line ends every few words.
+const QString kText = QStringLiteral("escape test one two\nthree four five\nsix seven eight nine\nten eleven\ntwelve "
+                                     "thirteen fourteen\nfifteen sixteen seventeen\neighteen nineteen twenty");
 // The Super Browser's panel channel on the demonstration's station there.
 constexpr int kStation = 1500;
 
@@ -56,10 +58,31 @@ void PrintTo(const Row& row, std::ostream* os)
     *os << row.name;
 }
 
+// A pane's text as it goes on air: a line end as CR LF.
+QString AsSent(QString text)
+{
+    return text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+}
+
+// CR and LF shown, for messages.
+std::string Visible(QString text)
+{
+    return text.replace(QLatin1Char('\r'), QLatin1String("<CR>")).replace(QLatin1Char('\n'), QLatin1String("<LF>")).toStdString();
+}
+
 class SentTextWentOnAir : public testsupport::BrevioPanes<GuiTest>, public ::testing::WithParamInterface<Row> {
 protected:
     QString Pane() const { return GetParam().path == Path::SuperBrowser ? kBrowserTx : kTx; }
-    QString Struck() { return BrevioPanes::Struck(Pane()); }
+    // What the pane marks sent; struck through as far as a line end at its
+    // end, whose strike shows only with the line after it.
+    QString Sent()
+    {
+        const QString sent = MarkedSent(Pane());
+        const QString struck = Struck(Pane());
+        EXPECT_TRUE(struck == sent || (sent.endsWith(QLatin1Char('\n')) && struck == sent.chopped(1)))
+            << "struck through \"" << Visible(struck) << "\", marked sent \"" << Visible(sent) << "\"";
+        return sent;
+    }
     QString PaneText() { return Text(Pane()); }
     bool OverUnderWay() { return Ask(QStringLiteral("state")).contains(QLatin1String(" over=1 ")); }
 
@@ -123,8 +146,12 @@ TEST_P(SentTextWentOnAir, WhatThePaneMarksSentIsExactlyWhatTheFileHolds)
         ASSERT_TRUE(TuneSuperBrowser(kStation));
     }
     ASSERT_TRUE(FocusOn(BrevioProbe(), Pane()));
-    ASSERT_TRUE(Input().Type(kText)) << Input().ErrorText().toStdString();
-    ASSERT_TRUE(WaitFor([&] { return PaneText() == kText; })) << PaneText().toStdString();
+    // Each line typed, then Return.
+    const QStringList lines = kText.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        ASSERT_TRUE(Input().Type(lines[i]) && (i + 1 == lines.size() || Input().Key(QStringLiteral("Return"))))
+            << Input().ErrorText().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return PaneText() == kText; })) << Visible(PaneText());
     if (row.path == Path::Beacon)
         OpenBeacon();
     if (HasFatalFailure())
@@ -139,7 +166,7 @@ TEST_P(SentTextWentOnAir, WhatThePaneMarksSentIsExactlyWhatTheFileHolds)
         SCOPED_TRACE("over " + std::to_string(over + 1));
         // The beacon sends its text afresh each time, and leaves of it only
         // what went out; the panes go on after what they marked sent.
-        const QString before = row.path == Path::Beacon ? QString() : Struck();
+        const QString before = row.path == Path::Beacon ? QString() : Sent();
         Start();
         if (HasFatalFailure())
             return;
@@ -148,10 +175,10 @@ TEST_P(SentTextWentOnAir, WhatThePaneMarksSentIsExactlyWhatTheFileHolds)
         Stop();
         if (HasFatalFailure())
             return;
-        const QString sent = Struck();
-        ASSERT_TRUE(kText.startsWith(sent)) << "marked sent: " << sent.toStdString();
-        ASSERT_TRUE(sent.startsWith(before)) << "marked sent before: " << before.toStdString() << ", now " << sent.toStdString();
-        onAir += sent.mid(before.size());
+        const QString sent = Sent();
+        ASSERT_TRUE(kText.startsWith(sent)) << "marked sent: " << Visible(sent);
+        ASSERT_TRUE(sent.startsWith(before)) << "marked sent before: " << Visible(before) << ", now " << Visible(sent);
+        onAir += AsSent(sent.mid(before.size()));
         // An over that got a character out ends with that character's gap
         // and the carrier a receiver decides it by (reversals throughout
         // when cut between characters); read once the file holds its end.
@@ -159,85 +186,96 @@ TEST_P(SentTextWentOnAir, WhatThePaneMarksSentIsExactlyWhatTheFileHolds)
         ASSERT_TRUE(WaitFor([&] { return (reversals = testsupport::ReversalsAtTheEnd(m_output)) >= 0; }));
         if (sent.size() > before.size())
             EXPECT_GE(reversals, 2 + pskdsp::PskTransmitter::kAbortTailSymbols);
-        EXPECT_EQ(OnAir(m_output), onAir) << "struck through \"" << sent.toStdString() << "\"";
+        EXPECT_EQ(Visible(OnAir(m_output)), Visible(onAir)) << "marked sent \"" << Visible(sent) << "\"";
         if (row.path != Path::Beacon)
             EXPECT_EQ(PaneText(), kText) << "the text stays, sent or not";
     }
-    EXPECT_LT(Struck().size(), kText.size()) << "the Escapes came too late to leave anything unsent";
+    EXPECT_LT(Sent().size(), kText.size()) << "the Escapes came too late to leave anything unsent";
 
     // A program killed leaves the file as it was.
     ASSERT_EQ(::kill(pid_t(Brevio().Pid()), SIGKILL), 0);
     ASSERT_TRUE(Brevio().WaitForExit(WaitMs()));
-    EXPECT_EQ(OnAir(m_output), onAir);
+    EXPECT_EQ(Visible(OnAir(m_output)), Visible(onAir));
 }
 
 namespace {
 
-// Line ends typed with Return, one after another: each goes on air as CR
-// then LF, and an Escape lands in a CR about half the time.
-// CR and LF shown, for messages.
-std::string Visible(QString text)
+// Lines ended with Return, one after another, each line end going on air as
+// CR then LF. Escape comes as soon as the pane shows a line end sent, while
+// the CR of the next one plays: the over ends once that CR has gone out
+// with its LF, and the pane marks both sent.
+struct LineEndRow {
+    const char* name;
+    bool browser;  // the Super Browser's transmit panel, else channel 1
+};
+
+const LineEndRow kLineEndRows[] = {{"ChannelEscape", false}, {"SuperBrowserEscape", true}};
+
+void PrintTo(const LineEndRow& row, std::ostream* os)
 {
-    return text.replace(QLatin1Char('\r'), QLatin1String("<CR>")).replace(QLatin1Char('\n'), QLatin1String("<LF>")).toStdString();
+    *os << row.name;
 }
 
-class LineEndsWentOnAir : public testsupport::BrevioPanes<GuiTest> {
+class LineEndsWentOnAir : public testsupport::BrevioPanes<GuiTest>, public ::testing::WithParamInterface<LineEndRow> {
 protected:
-    int SentCount() { return ProbeClient::Field(Ask(QStringLiteral("state")), QStringLiteral("sent")).toInt(); }
+    QString Pane() const { return GetParam().browser ? kBrowserTx : kTx; }
+    int OnAirCount() { return Ask(QStringLiteral("on-air ") + Pane()).toInt(); }
 };
 
 } // namespace
 
-TEST_F(LineEndsWentOnAir, ALineEndCutAtItsCrIsMarkedSentAndNeverGoesAgain)
+TEST_P(LineEndsWentOnAir, EscapeWhileACrPlaysEndsTheOverAfterItsLfAndBothAreMarkedSent)
 {
     const QString output = Brevio().Folder() + QStringLiteral("/on-air.wav");
     testsupport::RecordOutput(Brevio(), output);
     Brevio().SetStoredValue(testsupport::kTxDelay, 0);
     ASSERT_TRUE(StartBrevio());
-    ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
+    if (GetParam().browser) {
+        ASSERT_TRUE(OpenSuperBrowser());
+        ASSERT_TRUE(TuneSuperBrowser(kStation));
+    }
+    ASSERT_TRUE(FocusOn(BrevioProbe(), Pane()));
     const QString lineEnds = QStringLiteral("Return ").repeated(40);
     ASSERT_TRUE(Input().Type(QStringLiteral("cq")) && Input().Key(lineEnds) && Input().Type(QStringLiteral("k")))
         << Input().ErrorText().toStdString();
     const QString text = QStringLiteral("cq") + QString(40, QLatin1Char('\n')) + QStringLiteral("k");
-    ASSERT_TRUE(WaitFor([&] { return Text(kTx) == text; })) << Text(kTx).toStdString();
+    ASSERT_TRUE(WaitFor([&] { return Text(Pane()) == text; })) << Text(Pane()).toStdString();
 
-    // Escape a few line ends into each over: in a CR, its LF, or between.
-    constexpr int kOvers = 6;
+    constexpr int kOvers = 5;
     std::mt19937 random(68);
-    std::uniform_int_distribution<int> moment(1100, 2300);
+    std::uniform_int_distribution<int> lineEndsIn(1, 3);
     QString onAir;
-    QString struck;
-    int cutAtCr = 0;
+    QString sent;
     for (int over = 0; over < kOvers; ++over) {
         SCOPED_TRACE("over " + std::to_string(over + 1));
-        ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
+        const int before = OnAirCount();
+        ASSERT_TRUE(FocusOn(BrevioProbe(), Pane()));
         ASSERT_TRUE(Input().Key(QStringLiteral("F1")));
         ASSERT_TRUE(WaitFor([&] { return Transmitting(); })) << Ask(QStringLiteral("state")).toStdString();
-        // The moment is what this waits for.
-        std::this_thread::sleep_for(std::chrono::milliseconds(moment(random)));
+        // A line end or a few into the over ("cq" first), the next CR on
+        // air: it plays for a fifth of a second, so asked for often.
+        const int until = before + lineEndsIn(random) + (over == 0 ? 2 : 0);
+        QElapsedTimer clock;
+        clock.start();
+        while (OnAirCount() < until && clock.elapsed() < WaitMs())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_GE(OnAirCount(), until);
         ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
         ASSERT_TRUE(WaitFor([&] { return !Transmitting() && !Ask(QStringLiteral("state")).contains(QLatin1String(" over=1 ")); }))
             << Ask(QStringLiteral("state")).toStdString();
-        // What the pane holds as sent (a line end at its end shows struck
-        // only with the line after it).
-        const QString sent = text.left(SentCount());
-        ASSERT_TRUE(sent.startsWith(struck)) << "marked sent before: " << struck.toStdString();
-        QString added = sent.mid(struck.size());
-        struck = sent;
-        added.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+        const QString now = MarkedSent(Pane());
+        ASSERT_TRUE(text.startsWith(now)) << "marked sent: " << Visible(now);
+        ASSERT_TRUE(now.startsWith(sent)) << "marked sent before: " << Visible(sent) << ", now " << Visible(now);
+        onAir += AsSent(now.mid(sent.size()));
+        sent = now;
         ASSERT_TRUE(WaitFor([&] { return testsupport::ReversalsAtTheEnd(output) >= 0; }));
-        // Each line end once, CR LF; the last one may have lost its LF to
-        // the Escape after its CR went, which a receiver ends the line at.
-        const QString decoded = OnAir(output);
-        const bool whole = decoded == onAir + added;
-        const bool crOnly = added.endsWith(QLatin1String("\r\n")) && decoded == onAir + added.chopped(1);
-        EXPECT_TRUE(whole || crOnly) << "on air \"" << Visible(decoded) << "\", marked sent \"" << Visible(onAir + added) << "\"";
-        cutAtCr += crOnly ? 1 : 0;
-        onAir = decoded;
+        EXPECT_EQ(Visible(OnAir(output)), Visible(onAir));
     }
-    EXPECT_LT(struck.size(), text.size()) << "the Escapes came too late to leave anything unsent";
-    std::cout << "overs cut after a CR: " << cutAtCr << " of " << kOvers << std::endl;
+    EXPECT_LT(sent.size(), text.size()) << "the Escapes came too late to leave anything unsent";
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, LineEndsWentOnAir, ::testing::ValuesIn(kLineEndRows),
+                         [](const ::testing::TestParamInfo<LineEndRow>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Paths, SentTextWentOnAir, ::testing::ValuesIn(kRows),
                          [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });

@@ -37,6 +37,15 @@ protected:
         // The answer's trailing blanks are lost on the way; its count keeps them.
         return Base::Unescape(answer.section(QLatin1Char('|'), 1)).leftJustified(answer.section(QLatin1Char('|'), 0, 0).toInt());
     }
+    // The text the pane shows as sent, from its start, a line end as '\n':
+    // what is struck through, and a line end it ends with, whose strike
+    // shows only with the line after it.
+    QString MarkedSent(const QString& pane)
+    {
+        const QString count = Ask(QStringLiteral("on-air ") + pane);
+        // The text's trailing blanks are lost on the way; the count keeps them.
+        return count == QLatin1String("none") ? QString() : Text(pane).left(count.toInt()).leftJustified(count.toInt());
+    }
     bool Transmitting() { return Ask(QStringLiteral("state")).startsWith(QLatin1String("tx=1 ")); }
     // What went on air, decoded from the wave file the output is recorded into.
     QString OnAir(const QString& wave)

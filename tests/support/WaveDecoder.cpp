@@ -3,7 +3,6 @@
 #include "dsp/EngineHarness.h"
 #include "engine/Fft.h"
 #include "support/ProgramProcess.h"
-#include "support/TestEnvironment.h"
 
 #include <QFile>
 
@@ -129,7 +128,7 @@ QStringList DecodeWaveFile(const QString& path, const QList<int>& frequencies, Q
         channels.push_back({channel, 0, frequencies[channel], 25, 50});
     dsptest::MessageLog log;
     const bool failedBefore = ::testing::Test::HasFailure();
-    dsptest::receiveFile(QFile::encodeName(path).toStdString(), channels, log, longestWaitMs() / 4);
+    dsptest::hearFile(QFile::encodeName(path).toStdString(), channels, log);
     if (::testing::Test::HasFailure() && !failedBefore) {
         if (error)
             *error = QStringLiteral("decoding %1 failed (see above)").arg(path);

@@ -1,7 +1,8 @@
 #pragma once
 // What went on air, read back from the wave file PSK31 Brevio recorded its
 // output into: the file as another program reads it (libsndfile, by what its
-// header says), decoded by the DSP engine as a receive channel would.
+// header says), decoded by the DSP engine as a receive channel would, each
+// character once its gap has been heard (dsp/EngineHarness.h, hearFile).
 #include <QList>
 #include <QString>
 #include <QStringList>

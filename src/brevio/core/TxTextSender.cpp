@@ -8,6 +8,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 const QString kStop = QStringLiteral("[stop]");
@@ -123,12 +124,15 @@ void CTxTextSender::ForgetEngine()
 
 void CTxTextSender::OnReceive()
 {
-    // A line end whose CR went out before the stop has been printed: a
-    // receiver ends the line at the CR and prints nothing for the LF the
-    // stop cut off. Sent again, it would print a second line end.
+    // The engine lets a line end whose CR went out go out whole, but one
+    // whose sound card stopped in between leaves the LF behind. A receiver
+    // that starts its lines at the LF would join the two lines: the LF goes
+    // first in the next transmission. The line end counts as sent; sent
+    // again, its CR would end a line twice.
     const bool lineEndCut = !m_inEngine.empty() && m_inEngine.front().bLineEnd && m_inEngine.front().nBytes == 1;
     if (lineEndCut) {
         m_inEngine.front().nBytes = 0;
+        m_bLineFeedOwed = true;
         Settle();
     }
     // What the engine still held when it stopped (Escape, a lost radio)
@@ -191,6 +195,12 @@ int CTxTextSender::SendNext()
     if (m_bStopping) {
         Status(QStringLiteral("Stopping"));
         return 0;
+    }
+    // Ahead of the first step, in the step's place in the engine's queue:
+    // its echo pulls nothing.
+    if (std::exchange(m_bLineFeedOwed, false)) {
+        Handed(1, 0);
+        fnSendTXCharacter('\n', 0);
     }
     if (HasUnsent()) {
         // Commands to the program itself go nowhere on air.

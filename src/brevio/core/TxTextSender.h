@@ -11,7 +11,7 @@
 // is unsent again and goes with the next one.
 //
 // Works on the transmit window's document; a line end is one character of
-// the document and goes on air as CR LF.
+// the document and goes on air as CR LF, whole.
 #include <QDateTime>
 #include <QString>
 #include <QTextCharFormat>
@@ -40,7 +40,7 @@ public:
     CTxTextSender(QTextDocument* pDocument, Host* pHost);
 
     void StartStop(int nState);
-    // One step: 1 when characters went to the engine, else 0.
+    // One step: 1 when characters of the text went to the engine, else 0.
     int SendNext();
     // The engine echoed the next byte handed over: its audio has left.
     void OnEcho();
@@ -124,6 +124,7 @@ private:
     bool m_bSending = false;
     bool m_bWaiting = false;
     bool m_bStopping = false;
+    bool m_bLineFeedOwed = false;  // the LF of a line end whose CR alone went out
     QTextCharFormat m_sentFormat;
     QTextCharFormat m_unsentFormat;
 };

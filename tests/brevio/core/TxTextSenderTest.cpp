@@ -267,11 +267,13 @@ TEST_F(TxTextSenderTest, OnlyWhatTheEngineEchoedIsMarkedSentAndTheRestGoesNextTi
     EXPECT_EQ(Struck(), QStringLiteral("ab\ncd[stop]ef "));
 }
 
-TEST_F(TxTextSenderTest, ALineEndCutAfterItsCrIsMarkedSentAndNeverGoesAgain)
+TEST_F(TxTextSenderTest, ALineEndWhoseLfNeverWentOutSendsItFirstNextTime)
 {
-    // Escape while the CR of a line end is on air: the engine finishes the
-    // CR and the LF never goes. A receiver ended the line at the CR; the
-    // next transmission goes on after it.
+    // The engine finishes a line end whose CR went out, but a sound card
+    // stopped in between leaves its LF behind: back in receive with only the
+    // CR echoed. A receiver ended the line at the CR; one that starts its
+    // lines at the LF has not: the LF leads the next transmission, and the
+    // line end counts as sent (its CR never goes again).
     StartSending(QStringLiteral("ab\r\ncd"));
     sender.OnEcho();   // 'a'
     sender.SendNext(); // CR LF
@@ -282,13 +284,21 @@ TEST_F(TxTextSenderTest, ALineEndCutAfterItsCrIsMarkedSentAndNeverGoesAgain)
     sender.OnReceive();
     EXPECT_EQ(sender.GetOnAirCount(), 3);
     EXPECT_EQ(sender.GetSentCount(), 3);
-    EXPECT_EQ(dsp.Calls(QStringLiteral("fnClearTXBuffer")).size(), 1) << "the LF stays out of the next one";
+    EXPECT_EQ(dsp.Calls(QStringLiteral("fnClearTXBuffer")).size(), 1) << "what the engine held stays out of the next one";
     sender.StartStop(0);
     dsp.Clear();
     sender.StartStop(1);
-    EXPECT_EQ(OnAir(), QStringLiteral("cd"));
+    EXPECT_EQ(OnAir(), QStringLiteral("<LF>cd"));
+    // Its echo marks nothing; the text's own echoes go on from there.
+    sender.OnEcho();
+    EXPECT_EQ(Struck(), QStringLiteral("ab"));
     sender.OnEcho();
     EXPECT_EQ(Struck(), QStringLiteral("ab\nc"));
+    dsp.Clear();
+    sender.OnReceive();
+    sender.StartStop(0);
+    sender.StartStop(1);
+    EXPECT_EQ(OnAir(), QStringLiteral("d")) << "the LF went once";
 
     // Stopped before its CR went, a line end is unsent again, CR and LF.
     sender.OnEcho();
@@ -302,6 +312,23 @@ TEST_F(TxTextSenderTest, ALineEndCutAfterItsCrIsMarkedSentAndNeverGoesAgain)
     dsp.Clear();
     sender.StartStop(1);
     EXPECT_EQ(OnAir(), QStringLiteral("<CR><LF>e"));
+}
+
+TEST_F(TxTextSenderTest, AnOwedLfGoesEvenWithNothingElseToSend)
+{
+    // All the text went but the LF: the next start sends the LF alone. No
+    // step of the text went, so with autostop the over ends behind it.
+    StartSending(QStringLiteral("a\r\n"));
+    sender.OnEcho(); // 'a'
+    sender.OnEcho(); // CR
+    sender.OnReceive();
+    EXPECT_EQ(sender.GetSentCount(), 2);
+    sender.StartStop(0);
+    dsp.Clear();
+    sender.StartStop(1);
+    EXPECT_EQ(OnAir(), QStringLiteral("<LF>"));
+    EXPECT_EQ(sender.SendNext(), 0) << "no text was left to send";
+    EXPECT_EQ(OnAir(), QStringLiteral("<LF>"));
 }
 
 TEST_F(TxTextSenderTest, WhatWentOutAfterTheRadioWasFoundInReceiveIsUnsentAgain)

@@ -48,6 +48,8 @@
 //                         shows, or "none"
 //   link-queue         -> what the program's local endpoint keeps for its clients
 //                         (ProbeCommands.h: LinkQueue)
+//   on-air PATH        -> how many characters from the start of the transmit pane PATH it shows
+//                         as sent (a line end one, also one the pane ends with), or "none"
 // and the questions both probes answer (geometry, main, locate, focus without
 // a PLACE, text, status: ProbeCommands.h).
 //
@@ -506,6 +508,10 @@ QString Handle(const QString& line)
         return Titles();
     if (command == QLatin1String("browser-box"))
         return BrowserBox();
+    if (command == QLatin1String("on-air")) {
+        auto* tx = qobject_cast<CTxTextWindow*>(probe::WidgetAt(argument));
+        return tx ? QString::number(tx->Sender().GetOnAirCount()) : QStringLiteral("none");
+    }
     if (command == QLatin1String("logged")) {
         const CPSK31BrevioView* log = TheApp().GetLogView();
         return log ? QString::number(log->toPlainText().split(QLatin1Char('\n')).filter(argument).size())
