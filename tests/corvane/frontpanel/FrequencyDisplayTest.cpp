@@ -201,8 +201,11 @@ TEST_F(FrequencyDisplayTest, ClickOnADigitTunesAndRepeats)
     EXPECT_EQ(sink.posts[3], qMakePair(1, 5));
     EXPECT_LT(sink.times[0], 500);
     EXPECT_GE(sink.times[1] - sink.times[0], 900);
-    // The repeats come faster than the first delay.
-    EXPECT_GE(sink.times[3] - sink.times[2], 170);
+    // The repeats come faster than the first delay. A repeating timer keeps
+    // to its schedule, so a late tick is followed by an early-looking one:
+    // only times counted from the press are never early.
+    EXPECT_GE(sink.times[2], 950 + 190);
+    EXPECT_GE(sink.times[3], 950 + 2 * 190);
     EXPECT_LT(sink.times[3] - sink.times[2], 950);
     sink.posts.clear();
     QTest::mouseClick(&display, Qt::LeftButton, {}, QPoint(kHz.center().x(), kHz.center().y() + 5));
