@@ -6,18 +6,24 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <vector>
+
+// Found by argument-dependent lookup, as the stall's own namespace is.
+static bool operator==(const COwnStallWatch::Stall& a, const COwnStallWatch::Stall& b)
+{
+    return a.ms == b.ms && a.keyed == b.keyed;
+}
+
+static void PrintTo(const COwnStallWatch::Stall& stall, std::ostream* out)
+{
+    *out << "{" << stall.ms << " ms, keyed by " << stall.keyed << "}";
+}
 
 namespace {
 
 constexpr int64_t kPatience = 10000;
 using Stall = COwnStallWatch::Stall;
-
-void ExpectStall(const Stall& got, const Stall& expected)
-{
-    EXPECT_EQ(got.ms, expected.ms);
-    EXPECT_EQ(got.keyed, expected.keyed);
-}
 
 // The watch on a clock the test sets.
 struct Watch {
@@ -55,19 +61,19 @@ TEST(OwnStallWatch, TheTickTellsAStallPastThePatienceAndItsMarginAtOnceAndKeepsA
         SCOPED_TRACE(c.name);
         Watch w;
         const int64_t t0 = w.now;
-        ExpectStall(w->Tick(c.keyedAtTick), {});
+        EXPECT_EQ(w->Tick(c.keyedAtTick), Stall{});
         if (c.keyedAfterTick) {
             w.now = t0 + 100;
             w->Keyed(c.keyedAfterTick);
         }
         w.now = t0 + c.gap;
-        ExpectStall(w->Tick(c.keyedNow), c.told);
+        EXPECT_EQ(w->Tick(c.keyedNow), c.told);
         // A 0 answered right after, its request sent in time.
         w.now += 100;
-        ExpectStall(w->Take({200, c.keyedNow}), c.kept);
+        EXPECT_EQ(w->Take({200, c.keyedNow}), c.kept);
         // Told once.
         w.now += 200;
-        ExpectStall(w->Take({200, c.keyedNow}), {});
+        EXPECT_EQ(w->Take({200, c.keyedNow}), Stall{});
     }
 }
 
@@ -99,7 +105,7 @@ TEST(OwnStallWatch, AZeroIsExplainedByAFreshStallOrByALongSilenceBeforeItsReques
         w.now += c.found ? c.found : 200;
         w->Tick(1);
         w.now += c.takenAfter;
-        ExpectStall(w->Take(c.quiet), c.expected);
+        EXPECT_EQ(w->Take(c.quiet), c.expected);
     }
 }
 
@@ -126,7 +132,7 @@ TEST(OwnStallWatch, ARequestIsTimedFromTheLastAndTellsWhoHadTheRadioKeyedAsTheSi
         SCOPED_TRACE(s.now);
         w.now = s.now;
         if (s.kind == Request)
-            ExpectStall(w->RequestGoes(s.keyed), s.quiet);
+            EXPECT_EQ(w->RequestGoes(s.keyed), s.quiet);
         else if (s.kind == Probe)
             w->ProbeGoes();
         else
@@ -163,7 +169,7 @@ TEST(OwnStallWatch, ALinkLostIsExplainedByTheTimeSinceTheLastTick)
             w->Keyed(c.keyedAfter);
         }
         w.now = t0 + c.lostAfter;
-        ExpectStall(w->TakeAtLoss(), c.expected);
+        EXPECT_EQ(w->TakeAtLoss(), c.expected);
     }
 }
 

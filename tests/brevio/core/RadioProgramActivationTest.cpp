@@ -17,12 +17,19 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 namespace {
 
 using Outcome = CRadioProgramActivation::Outcome;
+
+std::string Name(Outcome eOutcome)
+{
+    static const char* const names[] = {"brought forward", "started", "start failed", "not found"};
+    return names[int(eOutcome)];
+}
 
 // The radio programs as the activation finds them, answering its asks
 // later, as the link does.
@@ -93,12 +100,12 @@ TEST(RadioProgramActivation, BringsForwardOrStartsTheFirstProgramItFinds)
         ASSERT_TRUE(finished.wait(5000));
         EXPECT_FALSE(activation.IsRunning());
         ASSERT_EQ(finished.size(), 1);
-        EXPECT_EQ(finished[0][0].value<Outcome>(), c.outcome);
+        EXPECT_EQ(Name(finished[0][0].value<Outcome>()), Name(c.outcome));
         const QString failed = *c.failedFile ? folder.filePath(QLatin1String(c.failedFile)) : QString();
-        EXPECT_EQ(finished[0][1].toString(), failed);
-        EXPECT_EQ(finished[0][2].toString(), failed.isEmpty() ? QString() : QStringLiteral("Permission denied"));
+        EXPECT_EQ(finished[0][1].toString().toStdString(), failed.toStdString());
+        EXPECT_EQ(finished[0][2].toString().toStdString(), failed.isEmpty() ? "" : "Permission denied");
         EXPECT_EQ(desktop.asked, c.asked);
-        EXPECT_EQ(desktop.started, c.started);
+        EXPECT_EQ(desktop.started.join(QLatin1Char('|')).toStdString(), c.started.join(QLatin1Char('|')).toStdString());
     }
 }
 

@@ -85,7 +85,7 @@ TEST(TuningWatch, SaysWhetherEachRequestTunedTheRadio)
             EXPECT_TRUE(watch.IsWatching());
             EXPECT_TRUE(QTest::qWaitFor([&] { return !told.said.isEmpty(); }, 5000));
         }
-        EXPECT_EQ(told.said, c.said) << told.said.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(told.said.join(QLatin1Char('|')).toStdString(), c.said.join(QLatin1Char('|')).toStdString());
         EXPECT_EQ(watch.IsWatching(), c.watching);
     }
 }
@@ -105,7 +105,7 @@ TEST(TuningWatch, PollsOnTheOldFrequencyDoNotPutOffTheWord)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !told.said.isEmpty(); }, 10000)) << "never said";
     // Not before its time (a coarse timer may come 5 % early).
     EXPECT_GE(clock.elapsed(), 570);
-    EXPECT_EQ(told.said, QStringList{QStringLiteral("not shown")});
+    EXPECT_EQ(told.said.join(QLatin1Char('|')).toStdString(), "not shown");
 }
 
 // The link lost: what was asked on it is no longer told.
