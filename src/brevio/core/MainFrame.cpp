@@ -31,6 +31,7 @@
 #include "shared/ui/StatusMessagePane.h"
 #include "shared/ui/StatusPane.h"
 #include "shared/ui/WindowPlacement.h"
+#include "platform/ProgramStarter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -49,6 +50,8 @@
 #include <QToolBar>
 #include <QWindow>
 #include <QProcess>
+#include <functional>
+#include <utility>
 
 namespace {
 QPointer<CMainFrame>& FrameSlot()
@@ -78,6 +81,11 @@ CMainFrame* GetMainFrame()
 }
 
 CMainFrame::CMainFrame()
+    : m_activation(
+          [this](int nProgram, std::function<void(bool)> served) {
+              PostActivation(nProgram == 1 ? RadioProgramClass() : RavelinClass(), std::move(served));
+          },
+          platform::startProgram)
 {
     FrameSlot() = this;
     setObjectName(OwnClass());
@@ -90,6 +98,7 @@ CMainFrame::CMainFrame()
     SetRxModeSource([] { return CurrentSettings().m_eSpeed; },
                     [this] { return m_pModeBar ? m_pModeBar->GetMode() : 0; });
     SetDspLogSink([](const QString& line) { CPSK31App::LogPrintf("%s", line.toLocal8Bit().constData()); });
+    ConnectRadioHelpers();
 }
 
 CMainFrame::~CMainFrame()

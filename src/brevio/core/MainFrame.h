@@ -2,7 +2,10 @@
 #include "platform/LocalMessaging.h"
 #include "brevio/core/BarLayout.h"
 #include "brevio/core/KeyedOverWatch.h"
+#include "brevio/core/OwnStallWatch.h"
+#include "brevio/core/RadioProgramActivation.h"
 #include "brevio/core/RadioProgramLink.h"
+#include "brevio/core/TuningWatch.h"
 #include "shared/MenuAccelerators.h"
 #include "shared/ui/FullScreenPlacement.h"
 #include "shared/ui/HeldFloatingBars.h"
@@ -282,13 +285,9 @@ public:
 
     // A tuning request the radio program answered without tuning the radio.
     static QString NotTunedText(int nProgram, uint32_t nHz);
-    // A frequency set (command 10) is answered with the frequency of the
-    // program's last poll, from before the change: whether it tuned the
-    // radio shows in the polls that follow. None showing the frequency
-    // asked within this long, it did not.
-    static constexpr int kTuneShowsMs = 5000;
+    static constexpr int kTuneShowsMs = CTuningWatch::kShowsMs;
     // A frequency set waits for a poll to show it.
-    bool IsTuningUnconfirmed() const { return m_tuneWatch.isActive(); }
+    bool IsTuningUnconfirmed() const { return m_tuning.IsWatching(); }
 
 protected:
     bool event(QEvent* event) override;
@@ -331,49 +330,25 @@ private:
     void ToggleToolWindow(QWidget* pWindow);
     void ApplyDecodedStatus(uint32_t nWord);
     // bAnswered: the program answered the command nCommand, with 0;
-    // nOwnStallMs: this program itself had stood still that long before,
-    // with the radio keyed for it by nStallKeyed (that program's number).
-    void LoseRadioLink(bool bAnswered, int nCommand, qint64 nOwnStallMs = 0, int nStallKeyed = 0);
-    // A request to the radio program goes now: how long nothing was asked
-    // before it. *pKeyed: whether the radio was keyed for us (by which
-    // program) as that silence began; the program's lease may have ended
-    // the key meanwhile.
-    qint64 QuietBeforeRequest(int* pKeyed);
-    // This program itself stood still nMs (stopped, its machine asleep)
-    // with the radio keyed for it by program nKeyed.
-    struct OwnStall {
-        qint64 ms = 0;
-        int keyed = 0;
-    };
-    // The 200 ms tick: a tick that comes this late finds such a stall.
+    // stall: this program itself had stood still before (m_ownRun).
+    void LoseRadioLink(bool bAnswered, int nCommand, COwnStallWatch::Stall stall = {});
+    // The tick of the 200 ms poll: a tick that late finds this program's
+    // own stall (m_ownRun).
     void WatchOwnRun();
-    // The stall a 0 answered now tells of: one the tick found a moment ago,
-    // else the silence before the request (quiet, keyed as it began); once.
-    OwnStall TakeOwnStall(qint64 nQuietMs, int nKeyed);
-    // How long after it a stall the tick found still explains a 0.
-    static constexpr int kOwnStallFreshMs = 5000;
-    // A stall this much longer than the program's lease (kKeyerPatienceMs)
-    // has certainly outlasted it, with the program's own ticks.
-    static constexpr int kOwnStallMarginMs = 1000;
-    // This program stood still nStallMs with the radio keyed for it by
-    // nProgram, which released it meanwhile: said as the stop of the over,
-    // also of one that has ended since.
-    void TellOwnStall(int nProgram, qint64 nStallMs);
+    // This program stood still with the radio keyed for it, and the program
+    // that keyed it released it meanwhile: said as the stop of the over, also
+    // of one that has ended since.
+    void TellOwnStall(COwnStallWatch::Stall stall);
     // The PTT-off that ended such an over answered 0: that release.
-    void OnPttOffAnswerAfterStall(int nKeyed, qint64 nStallMs);
-    // A frequency set answered: watched until a poll shows it (TuningSeen)
-    // or kTuneShowsMs has gone (TuningNotSeen).
-    void WatchTuning(uint32_t nAskedHz);
-    // A frequency the program answered with: the one a set asked for
-    // shows the set done, and the word that it was not goes.
-    void TuningSeen(uint32_t nHz);
-    void TuningNotSeen();
+    void OnPttOffAnswerAfterStall(COwnStallWatch::Stall stall);
+    // What the tuning watch and the activation tell, to the status bar and boxes.
+    void ConnectRadioHelpers();
     void ClearNotTunedNote();
     static QString RadioProgramName(int nProgram);
     // A transmission keyed through a radio program whose link was lost;
     // bRadioSilent: the program still serves, but the radio no longer
-    // answers it.
-    void StopTransmissionWithoutRadio(bool bRadioSilent);
+    // answers it; nOwnStallMs: after this program itself stood still that long.
+    void StopTransmissionWithoutRadio(bool bRadioSilent, qint64 nOwnStallMs = 0);
     // The radio program reads the radio of our over in receive: something
     // else ended the transmission, and the over stops as at Escape.
     void StopTransmissionReleasedElsewhere();
@@ -413,10 +388,6 @@ private:
     // The one connection, to that program (kept when it is open already);
     // false when nothing serves it.
     bool OpenRadioLink(int nProgram);
-    // A step of ActivateRadioProgram: that program brought forward, else
-    // started, else the next one tried.
-    void ActivateStep(int nProgram);
-    void ActivationDone(bool bNotFound);
     void ProbeDone();
     void OnRadioLinkLost(CRadioProgramLink* pLink);
     // Closes the connection (once nothing more is due on it: TidyRadioLink).
@@ -502,8 +473,7 @@ private:
     int m_nPttProgram = 0;        // the program that keyed the radio and has not unkeyed it
     QString m_strTxStopNote;      // why the last transmission was stopped, while the status bar shows it
     QString m_strNotTunedNote;    // a tuning request not carried out, while the status bar shows it
-    QTimer m_tuneWatch;           // a frequency set not yet shown by a poll ...
-    uint32_t m_nTuneAskedHz = 0;  // ... and the frequency it asked for
+    CTuningWatch m_tuning;        // whether a tuning request tuned the radio
     QString m_strOutOfSightNote;  // that word for a window hidden on air, until its over has ended
     bool m_bRadioMayTransmit = false;  // the last PTT-off was not confirmed
     bool m_bRadioBackInReceive = false;  // ... and has been since
@@ -541,7 +511,7 @@ private:
     bool m_bClosingOnSignal = false;
     std::unique_ptr<CRadioProgramLink> m_radioLink;  // the one connection to the radio program
     bool m_bProbing = false;             // a probe awaits its answer
-    bool m_bActivating = false;          // ActivateRadioProgram awaits an answer
+    CRadioProgramActivation m_activation;
     // The program (1 or 2) gave a frequency since it last began serving: a
     // 0 from it now is a radio lost, not one it has yet to read.
     bool m_bRadioReadBy[3] = {};
@@ -575,13 +545,7 @@ private:
     };
     std::vector<HeldBox> m_heldBoxes;   // ... and what they had to tell, shown after them
     QStringList m_openBoxes;            // the texts of the boxes up now
-    QElapsedTimer m_lastRemoteRequest;  // since the last request to a radio program
-    qint64 m_nOwnStallMs = 0;           // the link was lost after this program itself stood still that long
-    int m_nKeyedAtLastRequest = 0;      // the program that had the radio keyed for us as the last request went
-    QElapsedTimer m_runClock;           // since the last 200 ms tick
-    int m_nKeyedSinceTick = 0;          // the program that had the radio keyed for us at that tick or since
-    OwnStall m_ownStall;                // the last stall the tick found, not yet told
-    QElapsedTimer m_ownStallFound;      // since the tick found it
+    COwnStallWatch m_ownRun{kKeyerPatienceMs};  // this program's own stall with the radio keyed for it
     static inline int s_nRadioAnswerTimeoutMs = 0;
 };
 

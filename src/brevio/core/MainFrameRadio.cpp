@@ -9,22 +9,18 @@
 #include "brevio/core/TxTextWindow.h"
 #include "platform/LocalLink.h"
 #include "platform/Program.h"
-#include "platform/ProgramStarter.h"
 #include "platform/Prompter.h"
 #include "platform/Sleeper.h"
 #include "shared/ShellOpen.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QPointer>
 #include <QStatusBar>
 #include <QTimer>
 #include <QtGlobal>
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <utility>
@@ -64,12 +60,9 @@ void CMainFrame::OnRadioLinkLost(CRadioProgramLink* pLink)
     // A probe learns it from its own reply.
     if (!linked)
         return;
-    // This program itself stood still (its tick is that late, or found it
-    // a moment ago): the answers it waited for may still lie unread, and the
-    // program took the silence for the keying program's end.
-    const qint64 sinceTick = m_runClock.isValid() ? m_runClock.elapsed() : 0;
-    const OwnStall stall = TakeOwnStall(sinceTick, m_nKeyedSinceTick);
-    LoseRadioLink(false, -1, stall.ms, stall.keyed);
+    // This program itself stood still: the program took the silence for
+    // the keying program's end.
+    LoseRadioLink(false, -1, m_ownRun.TakeAtLoss());
 }
 
 void CMainFrame::ProbeRadioProgram(std::function<void()> then)
@@ -96,7 +89,7 @@ void CMainFrame::ProbeProgram(int nProgram)
         return;
     }
     m_bProbing = true;
-    m_lastRemoteRequest.start();
+    m_ownRun.ProbeGoes();
     m_radioLink->Command(2, 0, [this, nProgram](std::optional<uint32_t> reply) {
         // A 0 comes from a program that serves but has no radio to read
         // (yet); no answer at all, from none.
@@ -206,25 +199,6 @@ bool IsStatusCommand(int nCommand)
         return false;
     }
 }
-
-// The radio's frequency is kept in 10 Hz steps.
-constexpr int64_t kTuneStepHz = 10;
-
-bool IsTuningCommand(int nCommand)
-{
-    return nCommand == 0 || nCommand == 1 || nCommand == 10;
-}
-
-// A step up or down answered with the frequency it did not bring the radio
-// to: the radio program was busy with the radio, or could not take it. Its
-// answer is the frequency freshly read either way. (A frequency set is
-// answered with the reading from before it: WatchTuning.)
-bool NotTuned(int nCommand, int nArgument, int nBefore, uint32_t nAnswer)
-{
-    if ((nCommand == 0 || nCommand == 1) && nArgument != 0 && nBefore > 0)
-        return std::llabs(int64_t(nAnswer) - nBefore) < kTuneStepHz;
-    return false;
-}
 } // namespace
 
 QString CMainFrame::NotTunedText(int nProgram, uint32_t nHz)
@@ -243,44 +217,39 @@ void CMainFrame::ClearNotTunedNote()
     m_strNotTunedNote.clear();
 }
 
-void CMainFrame::WatchTuning(uint32_t nAskedHz)
+void CMainFrame::ConnectRadioHelpers()
 {
-    m_nTuneAskedHz = nAskedHz;
-    if (!m_tuneWatch.isSingleShot()) {
-        m_tuneWatch.setSingleShot(true);
-        connect(&m_tuneWatch, &QTimer::timeout, this, &CMainFrame::TuningNotSeen);
-    }
-    m_tuneWatch.start(kTuneShowsMs);
-}
-
-void CMainFrame::TuningSeen(uint32_t nHz)
-{
-    // The radio keeps 10 Hz steps: a set of 7 035 005 Hz reads 7 035 000.
-    if (!m_tuneWatch.isActive() || std::llabs(int64_t(nHz) - int64_t(m_nTuneAskedHz)) >= kTuneStepHz)
-        return;
-    m_tuneWatch.stop();
-    ClearNotTunedNote();
-}
-
-void CMainFrame::TuningNotSeen()
-{
-    if (!m_bRadioLinked)
-        return;
     // Said where the operator asked: the radio program says why in its own window.
-    m_strNotTunedNote =
-        NotTunedText(m_nRadioProgram, m_pRadioBar ? uint32_t(std::max(0, m_pRadioBar->GetFrequency())) : 0);
-    statusBar()->showMessage(m_strNotTunedNote);
+    auto sayNotTuned = [this](uint32_t nHz) {
+        m_strNotTunedNote = NotTunedText(m_nRadioProgram, nHz);
+        statusBar()->showMessage(m_strNotTunedNote);
+    };
+    connect(&m_tuning, &CTuningWatch::NotTuned, this, sayNotTuned);
+    connect(&m_tuning, &CTuningWatch::NotShown, this, [this, sayNotTuned] {
+        if (m_bRadioLinked)
+            sayNotTuned(m_pRadioBar ? uint32_t(std::max(0, m_pRadioBar->GetFrequency())) : 0);
+    });
+    connect(&m_tuning, &CTuningWatch::Tuned, this, &CMainFrame::ClearNotTunedNote);
+    connect(&m_activation, &CRadioProgramActivation::Finished, this,
+            [this](CRadioProgramActivation::Outcome eOutcome, const QString& strPath, const QString& strReason) {
+                QApplication::restoreOverrideCursor();
+                if (eOutcome == CRadioProgramActivation::Outcome::NotFound)
+                    platform::messageBox(this, QStringLiteral("Radio control program not found"),
+                                         QStringLiteral("Error"), platform::MB_OK | int(platform::MB_ICONERROR));
+                else if (eOutcome == CRadioProgramActivation::Outcome::StartFailed)
+                    CShellOpen::ReportFailure(strPath, strReason, this);
+            });
 }
 
-void CMainFrame::LoseRadioLink(bool bAnswered, int nCommand, qint64 nOwnStallMs, int nStallKeyed)
+void CMainFrame::LoseRadioLink(bool bAnswered, int nCommand, COwnStallWatch::Stall stall)
 {
     // Nothing more is asked of it from now on.
     m_bRadioLinked = false;
-    m_tuneWatch.stop();
+    m_tuning.Stop();
     m_bPttOnBusyTold = false;
     // The stop may come only with the answers to what is asked below: the
     // stall it is told with travels along.
-    auto unlink = [this, nOwnStallMs, nStallKeyed](bool bRadioSilent) {
+    auto unlink = [this, stall](bool bRadioSilent) {
         m_bRadioAtt = false;
         m_bRadioPreamp = false;
         if (m_pRadioBar) {
@@ -289,13 +258,11 @@ void CMainFrame::LoseRadioLink(bool bAnswered, int nCommand, qint64 nOwnStallMs,
             m_pRadioBar->SetAgc(-1);
         }
         if (m_nPttProgram) {
-            m_nOwnStallMs = nOwnStallMs;
-            StopTransmissionWithoutRadio(bRadioSilent);
-            m_nOwnStallMs = 0;
-        } else if (nOwnStallMs > 0 && nStallKeyed) {
+            StopTransmissionWithoutRadio(bRadioSilent, stall.ms);
+        } else if (stall && stall.keyed) {
             // The over ended by itself as this program ran again (its CW
             // identification done): its end still came from the program.
-            TellOwnStall(nStallKeyed, nOwnStallMs);
+            TellOwnStall(stall);
         }
         TidyRadioLink();
     };
@@ -329,71 +296,21 @@ QString BackInReceiveNote(const QString& strProgram)
 }
 } // namespace
 
-namespace {
-QString OwnStallNote(int nStallMs, const QString& strProgram)
-{
-    return QStringLiteral("Transmission stopped: PSK31 Brevio itself did not run for %1 s, and %2 ended the "
-                          "transmission it keyed meanwhile")
-        .arg((nStallMs + 500) / 1000)
-        .arg(strProgram);
-}
-} // namespace
-
-qint64 CMainFrame::QuietBeforeRequest(int* pKeyed)
-{
-    // A monotonic clock: it runs on while this program is stopped.
-    const qint64 quiet = m_lastRemoteRequest.isValid() ? m_lastRemoteRequest.restart() : 0;
-    if (!m_lastRemoteRequest.isValid())
-        m_lastRemoteRequest.start();
-    const int keyed = std::exchange(m_nKeyedAtLastRequest, m_nPttProgram);
-    if (pKeyed)
-        *pKeyed = keyed;
-    return quiet;
-}
-
 void CMainFrame::WatchOwnRun()
 {
-    // A monotonic clock: it runs on while this program is stopped.
-    const qint64 gap = m_runClock.isValid() ? m_runClock.restart() : 0;
-    if (!m_runClock.isValid())
-        m_runClock.start();
-    const int keyed = std::exchange(m_nKeyedSinceTick, m_nPttProgram);
-    if (gap < kKeyerPatienceMs || !keyed)
-        return;
-    if (gap < kKeyerPatienceMs + kOwnStallMarginMs) {
-        // The program may have given up on it, or not quite: its next
-        // answer says (a 0 the first request after its release gets).
-        m_ownStall = {gap, keyed};
-        m_ownStallFound.start();
-        return;
-    }
     // Past the program's lease: it has ended the transmission, whatever
     // answer comes first (the release is told with a 0, but a PTT-off
     // sent first, at the end of the identification, gets its own answer).
-    if (m_nPttProgram == keyed) {
-        m_nOwnStallMs = gap;
-        StopTransmissionWithoutRadio(false);
-        m_nOwnStallMs = 0;
-    } else {
-        TellOwnStall(keyed, gap);
-    }
+    const COwnStallWatch::Stall stall = m_ownRun.Tick(m_nPttProgram);
+    if (stall && m_nPttProgram == stall.keyed)
+        StopTransmissionWithoutRadio(false, stall.ms);
+    else if (stall)
+        TellOwnStall(stall);
 }
 
-CMainFrame::OwnStall CMainFrame::TakeOwnStall(qint64 nQuietMs, int nKeyed)
+void CMainFrame::TellOwnStall(COwnStallWatch::Stall stall)
 {
-    // The stall may have come between a request and its writing: the tick
-    // finds it whichever request it delayed.
-    OwnStall stall = std::exchange(m_ownStall, {});
-    if (stall.ms > 0 && m_ownStallFound.elapsed() > kOwnStallFreshMs)
-        stall = {};
-    if (stall.ms == 0 && nQuietMs >= kKeyerPatienceMs && nKeyed)
-        stall = {nQuietMs, nKeyed};
-    return stall;
-}
-
-void CMainFrame::TellOwnStall(int nProgram, qint64 nStallMs)
-{
-    m_strTxStopNote = OwnStallNote(int(nStallMs), RadioProgramName(nProgram));
+    m_strTxStopNote = COwnStallWatch::StopNote(stall.ms, RadioProgramName(stall.keyed));
     CPSK31App::LogPrintf("%s", m_strTxStopNote.toLocal8Bit().constData());
     statusBar()->showMessage(m_strTxStopNote);
 }
@@ -403,7 +320,7 @@ QString CMainFrame::RadioProgramName(int nProgram)
     return nProgram == 1 ? QStringLiteral("FT-817 Corvane") : QStringLiteral("Ravelin");
 }
 
-void CMainFrame::StopTransmissionWithoutRadio(bool bRadioSilent)
+void CMainFrame::StopTransmissionWithoutRadio(bool bRadioSilent, qint64 nOwnStallMs)
 {
     // The program that keyed the radio is gone or closing (it unkeys the
     // radio itself then), or its radio no longer answers it: going on would
@@ -418,8 +335,8 @@ void CMainFrame::StopTransmissionWithoutRadio(bool bRadioSilent)
     // while it is still there.
     if (m_nPttProgram)
         PttOff();
-    if (m_nOwnStallMs > 0)
-        m_strTxStopNote = OwnStallNote(int(m_nOwnStallMs), RadioProgramName(program));
+    if (nOwnStallMs > 0)
+        m_strTxStopNote = COwnStallWatch::StopNote(nOwnStallMs, RadioProgramName(program));
     else
         m_strTxStopNote =
             bRadioSilent
@@ -481,13 +398,12 @@ void CMainFrame::RadioCommand(int nCommand, int nArgument, std::function<void()>
 {
     if (!m_bRadioLinked || !m_radioLink)
         return;
-    int keyed = 0;
-    const qint64 quiet = QuietBeforeRequest(&keyed);
+    const COwnStallWatch::Stall quiet = m_ownRun.RequestGoes(m_nPttProgram);
     // The radio is read after this: what the answer says holds from here.
     const int onAir = OnAirCount();
     const int before = m_pRadioBar ? m_pRadioBar->GetFrequency() : -1;
     m_radioLink->Command(nCommand, nArgument,
-                         [this, nCommand, nArgument, before, quiet, keyed, onAir,
+                         [this, nCommand, nArgument, before, quiet, onAir,
                           then = std::move(then)](std::optional<uint32_t> answer) {
         // Lost: told once, by the link itself.
         if (!answer || !m_bRadioLinked) {
@@ -499,8 +415,7 @@ void CMainFrame::RadioCommand(int nCommand, int nArgument, std::function<void()>
             // Asking nothing that long, this program was itself held up
             // (stopped, or its machine asleep): the radio program took that
             // as the keying program's end.
-            const OwnStall stall = TakeOwnStall(quiet, keyed);
-            LoseRadioLink(true, nCommand, stall.ms, stall.keyed);
+            LoseRadioLink(true, nCommand, m_ownRun.Take(quiet));
             return;
         }
         if (IsStatusCommand(nCommand)) {
@@ -511,19 +426,7 @@ void CMainFrame::RadioCommand(int nCommand, int nArgument, std::function<void()>
         } else {
             if (m_pRadioBar)
                 m_pRadioBar->SetFrequency(int(reply));
-            if (nCommand == 10) {
-                WatchTuning(uint32_t(nArgument));
-            } else if (NotTuned(nCommand, nArgument, before, reply)) {
-                // Said where the operator asked: the radio program says why in its own window.
-                m_tuneWatch.stop();
-                m_strNotTunedNote = NotTunedText(m_nRadioProgram, reply);
-                statusBar()->showMessage(m_strNotTunedNote);
-            } else if (IsTuningCommand(nCommand)) {
-                // Tuned since: the word no longer holds.
-                m_tuneWatch.stop();
-                ClearNotTunedNote();
-            }
-            TuningSeen(reply);
+            m_tuning.Answered(nCommand, nArgument, before, reply);
         }
         if (then)
             then();
@@ -582,8 +485,7 @@ bool CMainFrame::KeyRadioForTransmit(QString* pWhy)
         });
         m_nPttProgram = program;
         // A stall from now on is one with the radio keyed for us.
-        m_nKeyedSinceTick = program;
-        QuietBeforeRequest(nullptr);
+        m_ownRun.Keyed(program);
         m_bAwaitingPttOn = true;
         m_bBeginWhenKeyed = false;
         // Keyed on purpose now: this over's own PTT-off tells the rest.
@@ -773,16 +675,15 @@ void CMainFrame::PttOff()
             TellRadioMayTransmit(RadioNotReleased::LinkLost, keyed);
         return;
     }
-    int keyedBefore = 0;
-    const qint64 quiet = QuietBeforeRequest(&keyedBefore);
-    m_radioLink->WishPtt(false, [this, keyed, quiet, keyedBefore](std::optional<uint32_t> answer) {
+    const COwnStallWatch::Stall quiet = m_ownRun.RequestGoes(m_nPttProgram);
+    m_radioLink->WishPtt(false, [this, keyed, quiet](std::optional<uint32_t> answer) {
         // After a stall of this program's with the radio keyed for it, a 0
         // tells that the program released it meanwhile, not that it could
         // not (FT-817 Corvane answers the next request of a program it gave
         // up on with 0).
         if (answer == std::optional<uint32_t>(0))
-            if (const OwnStall stall = TakeOwnStall(quiet, keyedBefore); stall.ms > 0) {
-                OnPttOffAnswerAfterStall(keyed ? keyed : stall.keyed, stall.ms);
+            if (const COwnStallWatch::Stall stall = m_ownRun.Take(quiet)) {
+                OnPttOffAnswerAfterStall({stall.ms, keyed ? keyed : stall.keyed});
                 return;
             }
         OnPttOffAnswer(keyed, answer);
@@ -860,17 +761,17 @@ void CMainFrame::OnPttOffAnswer(int nKeyed, std::optional<uint32_t> answer)
     });
 }
 
-void CMainFrame::OnPttOffAnswerAfterStall(int nKeyed, qint64 nStallMs)
+void CMainFrame::OnPttOffAnswerAfterStall(COwnStallWatch::Stall stall)
 {
-    if (nKeyed && nKeyed == m_nPttOffAwaited) {
+    if (stall.keyed && stall.keyed == m_nPttOffAwaited) {
         m_pttOffPatience.stop();
         m_nPttOffAwaited = 0;
         m_bPttOffToldBusy = false;
     }
     if (m_bRadioLinked)
-        LoseRadioLink(true, 4, nStallMs, nKeyed);
-    else if (nKeyed)
-        TellOwnStall(nKeyed, nStallMs);
+        LoseRadioLink(true, 4, stall);
+    else if (stall.keyed)
+        TellOwnStall(stall);
     TidyRadioLink();
 }
 
@@ -1071,48 +972,10 @@ void CMainFrame::RadioBackInReceive()
 void CMainFrame::ActivateRadioProgram()
 {
     // One at a time; each step is told its outcome later, the window running on.
-    if (m_bActivating)
+    if (m_activation.IsRunning())
         return;
-    m_bActivating = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    ActivateStep(1);
-}
-
-void CMainFrame::ActivateStep(int nProgram)
-{
-    if (nProgram > 2) {
-        ActivationDone(true);
-        return;
-    }
-    PostActivation(nProgram == 1 ? RadioProgramClass() : RavelinClass(), [this, nProgram](bool bServed) {
-        if (bServed) {
-            ActivationDone(false);
-            return;
-        }
-        // A program found next to this one is started as a program (handed
-        // to the desktop it was opened as a document, which nothing could
-        // show).
-        const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') +
-                             (nProgram == 1 ? QStringLiteral("FT-817 Corvane") : QStringLiteral("Ravelin"));
-        if (!QFileInfo::exists(path)) {
-            ActivateStep(nProgram + 1);
-            return;
-        }
-        QString reason;
-        const bool started = platform::startProgram(path, &reason);
-        ActivationDone(false);
-        if (!started)
-            CShellOpen::ReportFailure(path, reason, this);
-    });
-}
-
-void CMainFrame::ActivationDone(bool bNotFound)
-{
-    m_bActivating = false;
-    QApplication::restoreOverrideCursor();
-    if (bNotFound)
-        platform::messageBox(this, QStringLiteral("Radio control program not found"), QStringLiteral("Error"),
-                             platform::MB_OK | int(platform::MB_ICONERROR));
+    m_activation.Run(QCoreApplication::applicationDirPath());
 }
 
 void CMainFrame::PostActivation(const QString& strClass, std::function<void(bool bServed)> then)
@@ -1122,10 +985,11 @@ void CMainFrame::PostActivation(const QString& strClass, std::function<void(bool
     const int program = strClass == RadioProgramClass() ? 1 : 2;
     if (m_radioLink && m_radioLink->IsOpen() && m_radioLink->Program() == program) {
         // Unlinked, the connection stays for the next probe (every 5 s).
-        m_radioLink->Message(0x0006, 1, 0, [then = std::move(then)](std::optional<uint32_t> answer) {
-            if (then)
-                then(answer.has_value());
-        });
+        m_radioLink->Message(CRadioProgramActivation::kActivateMessage, 1, 0,
+                             [then = std::move(then)](std::optional<uint32_t> answer) {
+                                 if (then)
+                                     then(answer.has_value());
+                             });
         return;
     }
     // A probe under way has the connection: asked once it is over.
@@ -1149,24 +1013,8 @@ void CMainFrame::PostActivation(const QString& strClass, std::function<void(bool
         PostActivation(strClass, std::move(then));
         return;
     }
-    // Linked to the other program, whose connection stays: this one is asked
-    // on a connection of its own, for as long as its answer takes.
-    auto* other = new platform::LocalLink(this);
-    if (!other->open(strClass)) {
-        delete other;
-        QTimer::singleShot(0, this, [then = std::move(then)] {
-            if (then)
-                then(false);
-        });
-        return;
-    }
-    other->setAnswerTimeout(kRemoteTimeoutMs);
-    other->request(0x0006, 1, 0, [other, then = std::move(then)](std::optional<uint32_t> answer) {
-        // Not from within its own reply.
-        other->deleteLater();
-        if (then)
-            then(answer.has_value());
-    });
+    // Linked to the other program, whose connection stays.
+    CRadioProgramActivation::AskOnOwnConnection(strClass, kRemoteTimeoutMs, this, std::move(then));
 }
 
 uint32_t CMainFrame::OnRadioLink(uint32_t wParam, int32_t lParam)
