@@ -19,6 +19,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -309,12 +310,16 @@ TEST_F(PanelFixture, TagsListEditsGoToTheStore)
     CInPlaceEdit* edit = tags->EditSubLabel(2, 1);
     ASSERT_NE(edit, nullptr);
     edit->setText(QString());
+    QElapsedTimer typing;
+    typing.start();
     QTest::keyClicks(edit, QStringLiteral("Leeds"));
     EXPECT_EQ(tags->GetItemText(2, 1), QStringLiteral("Leeds"));
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(view->IsTimerActive(105));
-    view->OnTimer(105);
-    EXPECT_EQ(Tags().GetValue(QStringLiteral("QTH"), 12), QStringLiteral("Leeds"));
+    // Not at each key: a busy machine may have let the pause pass already.
+    if (typing.elapsed() < 200)
+        EXPECT_TRUE(Tags().GetValue(QStringLiteral("QTH"), 12).isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([] { return Tags().GetValue(QStringLiteral("QTH"), 12) == QStringLiteral("Leeds"); },
+                                5000));
+    EXPECT_FALSE(view->IsTimerActive(105));
     EXPECT_TRUE(Tags().GetValue(QStringLiteral("QTH"), -1).isEmpty());
     // Column 0 does not edit.
     EXPECT_EQ(tags->EditSubLabel(2, 5), nullptr);
