@@ -136,6 +136,8 @@ CScanBandDialog::CScanBandDialog(QWidget* pParent, const CScanDefinition* pDefin
     SetDlgCtrlID(m_pFst, IDC_FST);
     SetDlgCtrlID(m_pGraph, IDC_GRAPH);
     connect(m_pStart, &QPushButton::clicked, this, [this] { StartScan(); });
+    // Taken also while a scan is being started.
+    m_pStop->setProperty(CScanStop::kStopsScan, true);
     connect(m_pStop, &QPushButton::clicked, this, [this] {
         OrganiserCursor wait;
         StopScan();
