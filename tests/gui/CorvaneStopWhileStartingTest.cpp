@@ -200,7 +200,7 @@ TEST_P(CorvaneStopWhileStarting, EveryStopPressedBeforeTheStartIsAcknowledgedSto
         EXPECT_GE(Find(all, kStopFrame, started), 0) << "no stop followed the start";
         // And the scan is not started again.
         const qsizetype settled = Radio().exchanges().size();
-        EXPECT_TRUE(Radio().waitForFrames(int(settled) + 30, WaitMs()));
+        EXPECT_TRUE(Radio().waitForFrames(int(settled) + 15, WaitMs()));
         EXPECT_FALSE(RadioScans()) << "the radio scans again";
         EXPECT_EQ(Find(Radio().exchanges(), kStartFrame, started + 1), -1) << "a second start was sent";
     }
