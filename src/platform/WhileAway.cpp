@@ -93,7 +93,10 @@ private:
 // keyboard until it is on the screen, and then only while nobody else has it.
 class ActivateOnceOnScreen final : public QObject {
 public:
-    explicit ActivateOnceOnScreen(QWidget* pWindow) : QObject(pWindow), m_pWindow(pWindow)
+    // bSparePopup: a menu open over another window of ours (the run takes
+    // some of its input) stays open, the keyboard where it is.
+    explicit ActivateOnceOnScreen(QWidget* pWindow, bool bSparePopup = false)
+        : QObject(pWindow), m_pWindow(pWindow), m_bSparePopup(bSparePopup)
     {
         pWindow->installEventFilter(this);
     }
@@ -122,6 +125,8 @@ private:
         Done();
         if (!m_pWindow || !m_pWindow->isVisible())
             return;
+        if (m_bSparePopup && QApplication::activePopupWidget())
+            return;
         // He finds it when he comes back, as any modal window of ours.
         if (!activateUnlessAway(m_pWindow))
             QApplication::alert(m_pWindow);
@@ -140,6 +145,7 @@ private:
 
     QPointer<QWidget> m_pWindow;
     QPointer<QWindow> m_pHandle;
+    bool m_bSparePopup;
 };
 
 // Ends the blocking once the window is hidden or gone.
@@ -317,6 +323,13 @@ void showRunWindow(QWidget* pWindow)
     if (QWindow* handle = pWindow->windowHandle())
         handle->setProperty("_q_showWithoutActivating", true);
     new RunWindowWatch(pWindow);
+    pWindow->show();
+}
+
+void showRunWindowBeside(QWidget* pWindow)
+{
+    pWindow->setWindowModality(Qt::NonModal);
+    new ActivateOnceOnScreen(pWindow, true);
     pWindow->show();
 }
 

@@ -18,6 +18,12 @@ namespace platform {
 // it there when he comes back.
 void showRunWindow(QWidget* pWindow);
 
+// The same window shown without blocking the program's other windows: the
+// run decides itself what input they take while it lasts. Made active once
+// it is on the screen, unless the operator is away or has a menu of the
+// program open.
+void showRunWindowBeside(QWidget* pWindow);
+
 // Runs a dialog that stands for a run as QDialog::exec() does (its result),
 // shown as showRunWindow() shows it.
 int execRunWindow(QDialog* pDialog);

@@ -1,11 +1,14 @@
 // FT-817 Corvane's navigator reached by keys alone: each menu's Display
-// puts the keyboard in the list it opens, and Shift+F6 goes between the front
-// panel and the navigator's open list.
+// puts the keyboard in the list it opens, Shift+F6 goes between the front
+// panel and the navigator's open list, and Ctrl+Tab and its kin from group to
+// group.
 #include "GuiTest.h"
 
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <iterator>
+#include <utility>
 #include <gtest/gtest.h>
 
 namespace {
@@ -82,4 +85,102 @@ TEST_F(CorvaneNavigatorKeys, TheArrowsAndReturnChooseABand)
     ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
     EXPECT_TRUE(WaitFor([&] { return dialTitle() != first && ParseRect(Ask(QStringLiteral("navigator-item ") + dialTitle())).isValid(); }, 5000))
         << first.toStdString() << " -> " << Ask(QStringLiteral("dial")).toStdString() << " " << Ask(QStringLiteral("focus")).toStdString();
+}
+
+// Ctrl+Tab and Ctrl+Page Down go from group to group of the navigator, round
+// at the last one, Ctrl+Shift+Tab and Ctrl+Page Up back, the keyboard in the
+// list of each group opened. The Scanning group, reached so, acts on Return as
+// on a click: its Manager, both "[Default]" windows, and a scan definition
+// stored from one of them.
+TEST_F(CorvaneNavigatorKeys, CtrlTabReachesEveryGroupAndTheScanningGroupActs)
+{
+    ASSERT_TRUE(StartCorvane());
+    const struct {
+        const char* name;
+        const char* list;
+        const char* item;  // one of its items, shown only while it is open
+    } groups[] = {
+        {"Favourites", "CFavouritesTree", nullptr},
+        {"Bands", "COXSHBListCtrl", "Custom Bands Manager"},
+        {"Memories", "CMemoryTreeCtrl", nullptr},
+        {"Quick Save", "COXSHBListCtrl", "Toolbar"},
+        {"Scanning", "CNavigatorListCtrl", "[Default] Scan Band"},
+    };
+    const int count = int(std::size(groups));
+    auto inGroup = [&](int g) {
+        return FocusClass() == QLatin1String(groups[g].list) &&
+               (!groups[g].item ||
+                ParseRect(Ask(QStringLiteral("navigator-item ") + QString::fromLatin1(groups[g].item))).isValid());
+    };
+    const struct {
+        const char* key;
+        int step;
+    } keys[] = {{"ctrl+Tab", 1}, {"ctrl+Next", 1}, {"ctrl+shift+Tab", -1}, {"ctrl+Prior", -1}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.key);
+        // From the Favourites group, as its Display leaves the keyboard.
+        ASSERT_TRUE(Input().Key(QStringLiteral("alt+u")));
+        ASSERT_TRUE(WaitFor([&] { return ParseRect(Ask(QStringLiteral("locate action:Display"))).isValid(); }));
+        ASSERT_TRUE(Input().Key(QStringLiteral("y")));
+        ASSERT_TRUE(WaitFor([&] { return inGroup(0); })) << Ask(QStringLiteral("focus")).toStdString();
+        int at = 0;
+        for (int i = 0; i < count; ++i) {
+            at = (at + k.step + count) % count;
+            ASSERT_TRUE(Input().Key(QString::fromLatin1(k.key)));
+            EXPECT_TRUE(WaitFor([&] { return inGroup(at); }))
+                << "not in " << groups[at].name << ": " << Ask(QStringLiteral("focus")).toStdString();
+        }
+    }
+
+    // The Scanning group: the one before Favourites.
+    ASSERT_TRUE(WaitFor([&] { return inGroup(0); }));
+    ASSERT_TRUE(Input().Key(QStringLiteral("ctrl+Prior")));
+    ASSERT_TRUE(WaitFor([&] { return inGroup(count - 1); })) << Ask(QStringLiteral("focus")).toStdString();
+    const struct {
+        const char* keys;  // to the item, then Return
+        const char* window;
+    } items[] = {
+        {"Home", "Scan Manager"},
+        {"Home Down Down", "Scan Memory"},
+        {"Home Down", "Scan Band"},
+    };
+    for (const auto& item : items) {
+        SCOPED_TRACE(item.window);
+        ASSERT_TRUE(Input().Key(QString::fromLatin1(item.keys)));
+        ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
+        ASSERT_TRUE(WaitForActive(CorvaneProbe(), QString::fromLatin1(item.window)));
+        if (QString::fromLatin1(item.window) == QLatin1String("Scan Band"))
+            break;  // a definition is stored from it below
+        ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+        ASSERT_TRUE(WaitFor([&] { return inGroup(count - 1); })) << Ask(QStringLiteral("focus")).toStdString();
+    }
+
+    // Scan Band, from its "[Default]" item: 7.000 to 7.040 MHz saved as
+    // "Keys 40m", which the group then lists last.
+    const QString from = QStringLiteral("CScanBandDialog>#1416");
+    const QString to = QStringLiteral("CScanBandDialog>#1083");
+    for (const auto& [field, typed] : {std::pair{from, "7.0"}, std::pair{to, "7.04"}}) {
+        ASSERT_TRUE(FocusOn(CorvaneProbe(), field));
+        ASSERT_TRUE(Input().Key(QStringLiteral("End shift+Home")));
+        ASSERT_TRUE(Input().Type(QString::fromLatin1(typed)));
+    }
+    ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("CScanBandDialog>#1119")));
+    ASSERT_TRUE(WaitForActive(CorvaneProbe(), QStringLiteral("Title")));
+    ASSERT_TRUE(Input().Type(QStringLiteral("Keys 40m")));
+    ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
+    ASSERT_TRUE(WaitForActive(CorvaneProbe(), QStringLiteral("Scan Band")));
+    ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+    ASSERT_TRUE(WaitFor([&] { return inGroup(count - 1); })) << Ask(QStringLiteral("focus")).toStdString();
+    ASSERT_TRUE(WaitFor([&] { return ParseRect(Ask(QStringLiteral("navigator-item Keys 40m"))).isValid(); }))
+        << "the definition is not listed";
+
+    // Its item, last, opens Scan Band on its range.
+    ASSERT_TRUE(Input().Key(QStringLiteral("End")));
+    ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
+    ASSERT_TRUE(WaitForActive(CorvaneProbe(), QStringLiteral("Scan Band")));
+    EXPECT_TRUE(WaitFor([&] {
+        return Ask(QStringLiteral("text ") + from) == QLatin1String("__7.000 MHz") &&
+               Ask(QStringLiteral("text ") + to) == QLatin1String("__7.040 MHz");
+    })) << Ask(QStringLiteral("text ") + from).toStdString() << " to " << Ask(QStringLiteral("text ") + to).toStdString();
+    ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
 }

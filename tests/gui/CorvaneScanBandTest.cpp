@@ -162,7 +162,15 @@ protected:
         o.faults << QStringLiteral("no-answer:every=3");
         o.faultsDisarmed = true;
     }
-    bool WaitWindowShows() { return Ask(QStringLiteral("modal")).startsWith(QLatin1String("QProgressDialog|")); }
+    // The window that says the program waits. While a scan is started it
+    // blocks no other window (their Stops are taken): not modal.
+    bool WaitWindowShows()
+    {
+        for (const Window& w : ParseGeometry(Ask(QStringLiteral("geometry"))))
+            if (w.className == QLatin1String("QProgressDialog") && w.state != QLatin1String("hidden"))
+                return true;
+        return false;
+    }
 };
 
 } // namespace
@@ -202,14 +210,13 @@ TEST_P(CorvaneScanStartOnALossyLine, TheStartSaysItWaitsAndCancelLeavesTheRadioN
         ASSERT_TRUE(Input().Click(start));
         // The window with Cancel shows while the start waits for the radio ...
         ASSERT_TRUE(WaitFor([&] { return WaitWindowShows(); }, 4000))
-            << "nothing said that the program waits for the radio; the active modal window: "
-            << Ask(QStringLiteral("modal")).toStdString();
+            << "nothing said that the program waits for the radio: " << Ask(QStringLiteral("geometry")).toStdString();
         EXPECT_LT(clock.elapsed(), 2000 + late.SlackMs(2)) << late.Describe().toStdString();
         // ... and its Cancel is taken at once.
         clock.restart();
         ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
         EXPECT_TRUE(WaitFor([&] { return !WaitWindowShows(); }, 4000))
-            << "still open: " << Ask(QStringLiteral("modal")).toStdString();
+            << "still open: " << Ask(QStringLiteral("geometry")).toStdString();
         EXPECT_LT(clock.elapsed(), 2000 + late.SlackMs(2)) << late.Describe().toStdString();
 
         // The scan given up is not running, and the window does not say it is.

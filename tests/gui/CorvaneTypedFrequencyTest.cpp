@@ -7,6 +7,7 @@
 #include "ClipboardOwner.h"
 #include "GuiTest.h"
 #include "support/CorvaneWindows.h"
+#include "support/TagFiles.h"
 
 #include <QByteArray>
 #include <QList>
@@ -798,6 +799,66 @@ TEST_P(CorvaneTypedFrequency, CommandEntryKeepsAByteOverARefusedKeyAndPastesOver
     ASSERT_TRUE(Input().Key(QStringLiteral("alt+s")));
     const QByteArray sent("00 00 5a 00 30");
     EXPECT_TRUE(WaitFor([&] { return Frames(0x30, before).contains(sent); })) << "not sent";
+    ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+}
+
+// Scan Band's From and To hold to the one rule of every frequency typed: one
+// the radio cannot receive (350 MHz, from "3500000" typed or "350" pasted)
+// is refused with the word the window's Start gives, by Save as by Start. It
+// was saved as a scan with no word, and nothing could start it.
+TEST_P(CorvaneTypedFrequency, ScanBandSavesNoFrequencyTheRadioCannotReceiveHoweverItComesIn)
+{
+    ASSERT_TRUE(StartCorvane());
+    ASSERT_TRUE(OpenScanBand());
+    const QString scans = Corvane().Folder() + QStringLiteral("/data/FT-817 ScanDefs v2.txt");
+    const QByteArray stored = testsupport::FileBytes(scans);
+    ClipboardOwner board(X());
+    const struct {
+        const char* field;
+        bool pasted;
+        const char* text;
+    } rows[] = {
+        {"From", false, "3500000"},
+        {"To", false, "3500000"},
+        {"From", true, "350"},
+        {"To", true, "350"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.field) + (r.pasted ? " pasted " : " typed ") + r.text);
+        // A range the radio receives, then the one edge changed.
+        for (const auto& [field, typed] : {std::pair{kScanFrom, "7.0"}, std::pair{kScanTo, "7.04"}}) {
+            ASSERT_TRUE(FocusOn(CorvaneProbe(), field));
+            ASSERT_TRUE(Input().Key(QStringLiteral("End shift+Home")));
+            ASSERT_TRUE(Input().Type(QString::fromLatin1(typed)));
+        }
+        const QString& field = QLatin1String(r.field) == QLatin1String("From") ? kScanFrom : kScanTo;
+        ASSERT_TRUE(FocusOn(CorvaneProbe(), field));
+        ASSERT_TRUE(Input().Key(QStringLiteral("End shift+Home")));
+        if (r.pasted) {
+            ASSERT_TRUE(board.Hold(QString::fromLatin1(r.text))) << board.ErrorText().toStdString();
+            ASSERT_TRUE(Input().Key(QStringLiteral("ctrl+v")));
+        } else {
+            ASSERT_TRUE(Input().Type(QString::fromLatin1(r.text)));
+        }
+        ASSERT_TRUE(WaitFor([&] { return Text(field) == QLatin1String("350.000 MHz"); })) << Text(field).toStdString();
+
+        // Save, then Start: each refuses with the same word, nothing stored
+        // and nothing sent.
+        const qsizetype before = Radio().frames().size();
+        for (const char* button : {"CScanBandDialog>#1119", "CScanBandDialog>#1126"}) {
+            SCOPED_TRACE(button);
+            ASSERT_TRUE(ClickOn(CorvaneProbe(), QString::fromLatin1(button)));
+            ASSERT_TRUE(AnswerBox(CorvaneProbe(), QStringLiteral("Rx Frequency Out of Range"), QStringLiteral("350.000")));
+            ASSERT_TRUE(WaitForActive(QStringLiteral("Scan Band")));
+        }
+        EXPECT_EQ(testsupport::FileBytes(scans), stored) << "a scan was stored";
+        for (const QByteArray& f : Radio().frames().mid(before)) {
+            const uint8_t opcode = uint8_t(f.at(4));
+            EXPECT_TRUE(opcode == 0x03 || opcode == 0xBB || opcode == 0xE7 || opcode == 0xF7)
+                << "sent " << f.toHex(' ').toStdString();
+        }
+        board.Release();
+    }
     ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
 }
 

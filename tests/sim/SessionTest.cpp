@@ -94,6 +94,22 @@ TEST(SimFaults, AfterEveryAndCountPickTheSameFramesEveryRun)
     EXPECT_EQ(hits, "..x.x...");
 }
 
+// A rule with data= hits only the frames that carry that byte third: the
+// start of a scan (00 79 40 00 BC) and not its stop (00 79 00 00 BC).
+TEST(SimFaults, DataPicksTheFramesThatCarryTheByte)
+{
+    FaultPlan plan;
+    plan.add(rule("late-answer:op=BC,addr=0079,data=40,delay=700"));
+    EXPECT_EQ(plan.rules().front().data, 0x40);
+    EXPECT_EQ(plan.decide(Frame::of(0x00, 0x79, 0x40, 0x00, 0xBC)).delayMs, 700);
+    EXPECT_EQ(plan.decide(Frame::of(0x00, 0x79, 0x00, 0x00, 0xBC)).delayMs, 0);
+    EXPECT_EQ(plan.decide(Frame::of(0x00, 0x55, 0x40, 0x00, 0xBC)).delayMs, 0);
+    EXPECT_EQ(plan.decide(Frame::of(0x00, 0x79, 0x40, 0x00, 0xBC)).delayMs, 700);
+    FaultRule ignored;
+    std::string error;
+    EXPECT_FALSE(parseFaultRule("late-answer:data=140", &ignored, &error));
+}
+
 TEST(SimSession, WrongLineSettingsGetSilence)
 {
     Radio radio;

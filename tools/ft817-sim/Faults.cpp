@@ -93,6 +93,10 @@ bool parseFaultRule(const std::string& text, FaultRule* rule, std::string* error
             if (!parseNumber(value, 16, 0xFFFF, &v))
                 return fail("addr wants a hex EEPROM address, not '" + value + "'");
             r.address = int(v);
+        } else if (key == "data") {
+            if (!parseNumber(value, 16, 0xFF, &v))
+                return fail("data wants a hex byte, not '" + value + "'");
+            r.data = int(v);
         } else if (key == "after") {
             if (!parseNumber(value, 10, 1000000000, &v))
                 return fail("after wants a count, not '" + value + "'");
@@ -138,6 +142,8 @@ FaultEffect FaultPlan::decide(const Frame& frame)
             if (!eeprom || frame.address() != r.address)
                 continue;
         }
+        if (r.data >= 0 && frame.bytes[2] != r.data)
+            continue;
         ++r.matched;
         if (r.matched <= r.after || (r.matched - r.after) % r.every != 0)
             continue;

@@ -15,6 +15,8 @@
 // and the keys limit which frames it hits:
 //   op=HH      only frames with this opcode (hex)
 //   addr=HHHH  only EEPROM reads or writes of this address (hex)
+//   data=HH    only frames whose third byte (the first one an EEPROM write
+//              stores) is this (hex)
 //   after=N    let the first N matching frames pass
 //   every=N    then hit every Nth matching frame (default 1; 2 for inconsistent-eeprom)
 //   count=N    hit at most N frames in all (default: no limit)
@@ -37,6 +39,7 @@ struct FaultRule {
     FaultKind kind = FaultKind::NoAnswer;
     int opcode = -1;   // -1: any
     int address = -1;  // -1: any
+    int data = -1;     // -1: any
     int after = 0;
     int every = 1;
     int count = -1;    // -1: no limit

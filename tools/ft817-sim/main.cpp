@@ -43,7 +43,7 @@ const char kUsage[] =
     "  --fault SPEC       inject a fault (repeatable), SPEC = KIND[:key=value,...]\n"
     "                     KIND: no-answer, late-answer (delay=MS), short-reply (keep=N),\n"
     "                     corrupt-reply (xor=HH), inconsistent-eeprom, write-not-stick\n"
-    "                     keys: op=HH addr=HHHH after=N every=N count=N\n"
+    "                     keys: op=HH addr=HHHH data=HH after=N every=N count=N\n"
     "  --faults-disarmed  start with the faults off; SIGUSR2 arms and disarms them\n"
     "                     (SIGRTMIN unplugs the line: the device and --link go;\n"
     "                     SIGRTMIN+1 plugs it back: a new device behind --link;\n"

@@ -33,7 +33,81 @@ protected:
         return pEvent->type() == QEvent::Timer && qobject_cast<QAbstractButton*>(pObject);
     }
 };
+
+bool IsInput(const QEvent* pEvent)
+{
+    switch (pEvent->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::HoverEnter:
+    case QEvent::HoverMove:
+    case QEvent::HoverLeave:
+    case QEvent::ToolTip:
+    case QEvent::WhatsThis:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+        return true;
+    case QEvent::Close:
+        // The window manager's close button; the program's own closing of a
+        // window is no input.
+        return pEvent->spontaneous();
+    default:
+        return false;
+    }
+}
 } // namespace
+
+// Sorts the input of a run that takes some (TakeInput) while it lasts.
+class CRadioWait::InputSorter final : public QObject {
+public:
+    InputSorter(CRadioWait& run, std::function<bool(QObject*, QEvent*)> admits)
+        : m_run(run), m_admits(std::move(admits))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~InputSorter() override
+    {
+        if (QCoreApplication* app = QCoreApplication::instance())
+            app->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* pReceiver, QEvent* pEvent) override
+    {
+        // A window of the window system hands its input on to its widgets,
+        // where it is sorted; a shortcut goes to an action.
+        if (!IsInput(pEvent) || !m_admits || (!pReceiver->isWidgetType() && pEvent->type() != QEvent::Shortcut))
+            return false;
+        if (m_admits(pReceiver, pEvent) || InWaitWindow(pReceiver))
+            return false;
+        // Taken, so that no shortcut fires for the key either.
+        if (pEvent->type() == QEvent::ShortcutOverride)
+            pEvent->accept();
+        // A click elsewhere leaves the wait window in front with the
+        // keyboard, as a modal one is left.
+        if (pEvent->type() == QEvent::MouseButtonPress && m_run.m_pDialog && m_run.m_pDialog->isVisible()) {
+            m_run.m_pDialog->raise();
+            m_run.m_pDialog->activateWindow();
+        }
+        return true;
+    }
+
+private:
+    CRadioWait& m_run;
+    std::function<bool(QObject*, QEvent*)> m_admits;
+};
 
 CRadioWait::CRadioWait(CCatLink* pLink, QWidget* pParent, const QString& strCaption, const QString& strText)
     : m_pLink(pLink), m_pParent(pParent), m_strCaption(strCaption), m_strText(strText), m_pOuter(g_current)
@@ -59,9 +133,39 @@ void CRadioWait::SetOwnWindow(QWidget* pWindow)
     m_pOwnWindow = pWindow;
 }
 
+void CRadioWait::TakeInput(std::function<bool(QObject*, QEvent*)> admits)
+{
+    m_pSorter.reset();
+    if (admits)
+        m_pSorter = std::make_unique<InputSorter>(*this, std::move(admits));
+}
+
+bool CRadioWait::TakingInput()
+{
+    for (const CRadioWait* wait = g_current; wait; wait = wait->m_pOuter)
+        if (wait->m_pSorter)
+            return true;
+    return false;
+}
+
+bool CRadioWait::InWaitWindow(const QObject* pReceiver)
+{
+    for (const CRadioWait* wait = g_current; wait; wait = wait->m_pOuter) {
+        const QWidget* window = wait->m_pDialog.get();
+        for (const QObject* o = pReceiver; window && o; o = o->parent())
+            if (o == window)
+                return true;
+    }
+    return false;
+}
+
 void CRadioWait::ShowIfSlow()
 {
     if (m_pOwnWindow || m_pDialog || m_bCancel.load() || m_clock.elapsed() < kShowAfterMs)
+        return;
+    // A menu the operator opened meanwhile (a run that takes some input
+    // lets him) would close under a window shown now: it waits for the menu.
+    if (TakingInput() && QApplication::activePopupWidget())
         return;
     m_pDialog = std::make_unique<QProgressDialog>(m_strText, QStringLiteral("Cancel"), 0, 0, m_pParent.data());
     m_pDialog->setObjectName(QStringLiteral("RadioWait"));
@@ -70,7 +174,11 @@ void CRadioWait::ShowIfSlow()
     m_pDialog->setAutoReset(false);
     m_pDialog->setMinimumDuration(0);
     QObject::connect(m_pDialog.get(), &QProgressDialog::canceled, m_pDialog.get(), [this] { m_bCancel = true; });
-    platform::showRunWindow(m_pDialog.get());
+    // A run that takes some input of the other windows leaves them unblocked.
+    if (TakingInput())
+        platform::showRunWindowBeside(m_pDialog.get());
+    else
+        platform::showRunWindow(m_pDialog.get());
 }
 
 bool CRadioWait::IsRunning()
@@ -133,9 +241,11 @@ void CRadioWait::WhileWaiting()
     // Input and other programs' requests could start what cannot run now;
     // with the wait window up, input goes to it alone.
     const QWidget* modal = QApplication::activeModalWidget();
+    // A run that takes some input sorts it as it comes (InputSorter).
     const bool answering = (g_current && ((g_current->m_pDialog && g_current->m_pDialog->isVisible()) ||
                                           (g_current->m_pOwnWindow && g_current->m_pOwnWindow->isVisible()))) ||
-                           (!g_current && modal && modal->property(kAnswersWhileWaiting).toBool());
+                           (!g_current && modal && modal->property(kAnswersWhileWaiting).toBool()) ||
+                           TakingInput();
     if (answering) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     } else {

@@ -14,9 +14,12 @@
 #include <QPointer>
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class CCatLink;
+class QEvent;
+class QObject;
 class QProgressDialog;
 class QWidget;
 
@@ -42,6 +45,13 @@ public:
     // Cancel(): no wait window comes up, and input reaches that window
     // while the run waits (a modal window: the others stay blocked).
     void SetOwnWindow(QWidget* pWindow);
+    // The run takes, while it waits, the input admits() lets through (given
+    // the receiver and the event), and its wait window's; the rest is
+    // swallowed as a modal window swallows it, and the wait window leaves
+    // the other windows unblocked. For what must be taken at once, wherever
+    // it is pressed (the Stop of a scan being started). admits() may act on
+    // input itself and swallow it. An empty one ends it.
+    void TakeInput(std::function<bool(QObject* pReceiver, QEvent* pEvent)> admits);
 
     // Between two steps of the innermost run (a channel, a pair): the
     // windows go on and the operator's Cancel is taken, as while an exchange
@@ -68,7 +78,12 @@ public:
     static bool AllGivenUp();
 
 private:
+    class InputSorter;
     void ShowIfSlow();
+    // A run under way takes input (TakeInput), this one or one it is inside.
+    static bool TakingInput();
+    // The receiver is in the wait window of a run under way.
+    static bool InWaitWindow(const QObject* pReceiver);
 
     CCatLink* m_pLink;
     QPointer<QWidget> m_pParent;
@@ -80,6 +95,7 @@ private:
     QElapsedTimer m_clock;
     std::unique_ptr<QProgressDialog> m_pDialog;
     QPointer<QWidget> m_pOwnWindow;
+    std::unique_ptr<InputSorter> m_pSorter;
 };
 
 // Lets a window with a Cancel of its own find the run under way: points its

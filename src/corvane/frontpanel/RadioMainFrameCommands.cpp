@@ -57,9 +57,13 @@ void CRadioMainFrame::OnUpdateCommand(CCmdUI& ui)
     case ID_FULL_SCREEN: ui.Enable(true); ui.SetCheck(IsFullScreen()); break;
     case ID_FAVOURITES_MARKERS: ui.SetCheck(GetSettings().m_bFaveMarkers != 0); break;
     case ID_MEMORY_SAVE: ui.Enable(Link().IsOpen() && view && !view->IsMemoryMode()); break;
-    // Also from the moment a scan's start is sent until the panel reads the
-    // radio: the operator may want it stopped meanwhile.
-    case ID_SCAN_STOP: ui.Enable(view && (view->IsScanning() || CScanStop::Get().IsStartUnread())); break;
+    // Also while a scan is being started, and from then until the panel
+    // reads the radio: the operator may want it stopped meanwhile.
+    case ID_SCAN_STOP: {
+        const CScanStop& stop = CScanStop::Get();
+        ui.Enable(view && (view->IsScanning() || stop.IsStarting() || stop.IsStartUnread()));
+        break;
+    }
     case ID_FST: ui.Enable(view != nullptr); ui.SetCheck(view && view->IsFstOn()); break;
     case ID_LOCK: ui.Enable(view != nullptr); ui.SetCheck(view && view->IsLocked()); break;
     case ID_VOLUME: ui.Enable(m_bMixerFound); ui.SetCheck(visible(ID_VOLUME)); break;

@@ -9,7 +9,15 @@
 #include "corvane/frontpanel/RadioMainFrame.h"
 #include "corvane/frontpanel/RadioPanel.h"
 
+#include <QAction>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
 #include <QPointer>
+#include <QToolButton>
+#include <QWidget>
 #include <utility>
 
 CScanStop::CScanStop(Panel panel, QObject* pParent) : QObject(pParent), m_panel(std::move(panel))
@@ -66,6 +74,13 @@ QString CScanStop::StoppedText()
 
 bool CScanStop::Stop(bool bPmsOff)
 {
+    if (m_pStartRun) {
+        // The link is the start's: the start gives up and stops the radio.
+        m_bStopAsked = true;
+        m_bPmsOff = m_bPmsOff || bPmsOff;
+        m_pStartRun->Cancel();
+        return false;
+    }
     m_bStartSent = false;
     m_bPmsOff = m_bPmsOff || bPmsOff;
     if (Try()) {
@@ -85,10 +100,139 @@ void CScanStop::OnStartSent()
 {
     m_bStartSent = true;
     m_nPollsAtStart = m_panel.renderedPolls ? m_panel.renderedPolls() : 0;
-    // The toolbar's Stop comes up now, not at its next look a moment later:
-    // a click held while the start was sent is taken as soon as it ends.
+    UpdateMainWindowCommands();
+}
+
+void CScanStop::UpdateMainWindowCommands()
+{
+    // The toolbar's Stop shows at once whether it is there to take, not at
+    // its next look a moment later.
     if (auto* frame = qobject_cast<CRadioMainFrame*>(GetMainFrame()); frame && parent() == frame)
         frame->UpdateFrameCommands();
+}
+
+CScanStop::Starting::Starting(CScanStop& stop, CRadioWait& run, QWidget* pWindow) : m_stop(stop), m_run(run)
+{
+    m_stop.m_pStartRun = &run;
+    m_stop.m_pStartWindow = pWindow;
+    m_stop.m_bStopAsked = false;
+    run.TakeInput([&stop](QObject* pReceiver, QEvent* pEvent) { return stop.AdmitsWhileStarting(pReceiver, pEvent); });
+    m_stop.UpdateMainWindowCommands();
+}
+
+CScanStop::Starting::~Starting()
+{
+    m_run.TakeInput(nullptr);
+    m_stop.m_pStartRun = nullptr;
+    m_stop.m_pStartWindow = nullptr;
+    m_stop.UpdateMainWindowCommands();
+}
+
+namespace {
+bool isStopAction(const QAction* pAction)
+{
+    return pAction && pAction->property("commandId").toUInt() == CRadioMainFrame::ID_SCAN_STOP;
+}
+
+// A Stop button of a window, or the toolbar's.
+bool isStopButton(const QObject* pReceiver)
+{
+    const auto* widget = qobject_cast<const QWidget*>(pReceiver);
+    if (!widget)
+        return false;
+    if (const auto* tool = qobject_cast<const QToolButton*>(widget); tool && isStopAction(tool->defaultAction()))
+        return true;
+    return widget->property(CScanStop::kStopsScan).toBool();
+}
+
+bool isEnter(const QKeyEvent* pKey)
+{
+    return (pKey->key() == Qt::Key_Return && pKey->modifiers() == Qt::NoModifier) ||
+           (pKey->key() == Qt::Key_Enter && pKey->modifiers() == Qt::KeypadModifier);
+}
+
+// The keys that move in a menu without choosing from it.
+bool movesInMenu(int nKey)
+{
+    switch (nKey) {
+    case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Home:
+    case Qt::Key_End: case Qt::Key_PageUp: case Qt::Key_PageDown: case Qt::Key_Escape: case Qt::Key_Alt:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// What a key chooses in a menu: the active item, or the item of its letter.
+const QAction* chosenByKey(const QMenu* pMenu, const QKeyEvent* pKey)
+{
+    if (isEnter(pKey) || pKey->key() == Qt::Key_Space)
+        return pMenu->activeAction();
+    const QString text = pKey->text();
+    if (text.size() != 1 || !text[0].isLetterOrNumber())
+        return nullptr;
+    const QKeySequence letter(QStringLiteral("Alt+") + text.toUpper());
+    for (const QAction* a : pMenu->actions())
+        if (a->isVisible() && QKeySequence::mnemonic(a->text()) == letter)
+            return a;
+    return nullptr;
+}
+} // namespace
+
+bool CScanStop::AdmitsWhileStarting(QObject* pReceiver, QEvent* pEvent)
+{
+    auto* widget = qobject_cast<QWidget*>(pReceiver);
+    auto* menu = qobject_cast<QMenu*>(pReceiver);
+    const bool menuBar = qobject_cast<QMenuBar*>(pReceiver) != nullptr;
+    switch (pEvent->type()) {
+    case QEvent::Shortcut:
+        // The Stop's own keys, and the menu bar's letters to the Scanning menu.
+        return isStopAction(qobject_cast<QAction*>(pReceiver)) || menuBar;
+    case QEvent::ShortcutOverride:
+        // Sorted out below, as a shortcut or as a key press.
+        return true;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        const auto* key = static_cast<QKeyEvent*>(pEvent);
+        // Return in the scan window (or over it, in the wait window) stops,
+        // as the window's Stop button does, whatever control has the keys;
+        // Escape, which would close the window once the start is over, gives
+        // the start up as the wait window's Cancel does.
+        QWidget* window = widget ? widget->window() : nullptr;
+        if ((isEnter(key) || (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier)) && window &&
+            (window == m_pStartWindow || window->objectName() == QLatin1String("RadioWait"))) {
+            if (pEvent->type() == QEvent::KeyPress && !key->isAutoRepeat())
+                Stop();
+            return false;
+        }
+        if (menuBar)
+            return true;
+        if (menu) {
+            if (movesInMenu(key->key()))
+                return true;
+            const QAction* chosen = chosenByKey(menu, key);
+            return chosen && (chosen->menu() || isStopAction(chosen));
+        }
+        return isStopButton(pReceiver) && (key->key() == Qt::Key_Space || isEnter(key));
+    }
+    case QEvent::MouseButtonRelease:
+        if (menu) {
+            // Only the Stop is chosen from a menu; a menu of its own opens.
+            const QAction* chosen = menu->actionAt(static_cast<QMouseEvent*>(pEvent)->position().toPoint());
+            return !chosen || chosen->isSeparator() || chosen->menu() || isStopAction(chosen);
+        }
+        [[fallthrough]];
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::HoverEnter:
+    case QEvent::HoverMove:
+    case QEvent::HoverLeave:
+    case QEvent::ToolTip:
+        return menu || menuBar || isStopButton(pReceiver);
+    default:
+        return false;
+    }
 }
 
 bool CScanStop::IsStartUnread() const

@@ -10,11 +10,15 @@
 // both scan windows share it, and a stop still to be carried out outlives a
 // scan window hidden or closed.
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <functional>
 
 class CCatLink;
+class CRadioWait;
+class QEvent;
+class QWidget;
 
 class CScanStop : public QObject {
     Q_OBJECT
@@ -40,6 +44,33 @@ public:
     bool Stop(bool bPmsOff = false);
     // A scan starts: a stop still to be carried out is dropped.
     void Forget();
+    // While it lasts, a scan is being started in the run given, from the
+    // scan window given. Every Stop is there to take meanwhile, wherever it
+    // is pressed: the toolbar's and the menu's, the window's button and its
+    // Return (the run's other input is swallowed as a modal window swallows
+    // it). A Stop taken gives the start up at once (the run is cancelled,
+    // the exchange on the wire cut short); the start then stops the radio
+    // (StopAsked).
+    class Starting {
+    public:
+        Starting(CScanStop& stop, CRadioWait& run, QWidget* pWindow);
+        ~Starting();
+        Starting(const Starting&) = delete;
+        Starting& operator=(const Starting&) = delete;
+
+    private:
+        CScanStop& m_stop;
+        CRadioWait& m_run;
+    };
+    bool IsStarting() const { return m_pStartRun != nullptr; }
+    // A Stop was taken while the last start was under way.
+    bool StopAsked() const { return m_bStopAsked; }
+    // The property that marks a window's Stop button.
+    static constexpr const char* kStopsScan = "stopsScan";
+    // Whether input that comes while a scan is started goes on: that of the
+    // Stops. Return and Escape in the scan window (or its wait window) are
+    // taken here.
+    bool AdmitsWhileStarting(QObject* pReceiver, QEvent* pEvent);
     // The start of a scan was sent to the radio: until the front panel has
     // read the radio since, its poll does not show the scan, and a Stop must
     // still be there to take (the toolbar's, the menu's).
@@ -72,6 +103,7 @@ private:
     // One try; TRUE when the radio took the stop.
     bool Try();
     void SetPending(bool bPending);
+    void UpdateMainWindowCommands();
 
     Panel m_panel;
     QTimer m_look;
@@ -82,4 +114,7 @@ private:
     int m_nPollsAtTaken = 0;
     bool m_bStartSent = false;
     int m_nPollsAtStart = 0;
+    CRadioWait* m_pStartRun = nullptr;
+    QPointer<QWidget> m_pStartWindow;
+    bool m_bStopAsked = false;
 };

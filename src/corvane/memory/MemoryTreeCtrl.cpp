@@ -197,12 +197,26 @@ bool CMemoryTreeCtrl::TakesKey(const QKeyEvent* pEvent) const
     return choose && IsAttached() && state() != EditingState && item && item->childCount() == 0;
 }
 
+bool CMemoryTreeCtrl::TogglesFolder(const QKeyEvent* pEvent) const
+{
+    const bool enter = (pEvent->key() == Qt::Key_Return && pEvent->modifiers() == Qt::NoModifier) ||
+                       (pEvent->key() == Qt::Key_Enter && pEvent->modifiers() == Qt::KeypadModifier);
+    const QTreeWidgetItem* item = currentItem();
+    return enter && state() != EditingState && item && item->childCount() > 0;
+}
+
 void CMemoryTreeCtrl::keyPressEvent(QKeyEvent* event)
 {
     // Return or Space on a channel recalls it, on a command runs it, as a
-    // click does; on a folder they keep their usual meaning.
+    // click does; Return on a folder opens or closes it, as in any tree.
     if (TakesKey(event)) {
         ActOnItem(currentItem());
+        event->accept();
+        return;
+    }
+    if (TogglesFolder(event)) {
+        QTreeWidgetItem* folder = currentItem();
+        folder->setExpanded(!folder->isExpanded());
         event->accept();
         return;
     }
@@ -212,8 +226,9 @@ void CMemoryTreeCtrl::keyPressEvent(QKeyEvent* event)
 bool CMemoryTreeCtrl::event(QEvent* event)
 {
     // The main window's Return (Enter Frequency) must not take the key from
-    // a channel chosen here.
-    if (event->type() == QEvent::ShortcutOverride && TakesKey(static_cast<QKeyEvent*>(event))) {
+    // a channel or a folder chosen here.
+    if (event->type() == QEvent::ShortcutOverride &&
+        (TakesKey(static_cast<QKeyEvent*>(event)) || TogglesFolder(static_cast<QKeyEvent*>(event)))) {
         event->accept();
         return true;
     }

@@ -63,6 +63,8 @@ protected:
 private:
     // Return, keypad Enter or Space on an item a click acts on.
     bool TakesKey(const QKeyEvent* pEvent) const;
+    // Return or keypad Enter on a folder: it opens or closes.
+    bool TogglesFolder(const QKeyEvent* pEvent) const;
     void ApplyImage(QTreeWidgetItem* pItem);
     void OnItemExpanded(QTreeWidgetItem* pItem);
     void OnItemCollapsed(QTreeWidgetItem* pItem);

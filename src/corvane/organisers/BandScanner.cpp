@@ -50,6 +50,8 @@ bool CBandScanner::PrepareAndStartRadio(uint8_t nMode)
     // A stop the radio took since the panel's last poll: that poll's
     // scanning flag is out of date, and the radio needs no stop.
     const bool stopped = m_stop.PanelOlderThanStop();
+    // The radio may scan before the start (its scan is switched off first).
+    const bool wasScanning = m_panel.IsScanning() && !stopped;
     // A stop still to be carried out would end the scan started now.
     m_stop.Forget();
     CSettingWrites writes(&m_link);
@@ -61,6 +63,8 @@ bool CBandScanner::PrepareAndStartRadio(uint8_t nMode)
         // that says so takes the operator's Cancel meanwhile.
         CRadioWait wait(&m_link, m_host.WaitParent(), QStringLiteral("Scan Band"),
                         QStringLiteral("Starting the scan. Waiting for the radio to answer..."));
+        // A Stop pressed meanwhile, wherever, gives the start up at once.
+        const CScanStop::Starting starting(m_stop, wait, m_host.WaitParent());
         const auto step = [&](const QString& caption, const std::function<void()>& run) {
             if (wait.Cancelled())
                 return;
@@ -71,7 +75,7 @@ bool CBandScanner::PrepareAndStartRadio(uint8_t nMode)
             step(QStringLiteral("Switching memory off..."), [&] {
                 writes.Write(CRadioPanel::EepromSettingName(PanelId::VM), [this] { m_link.LeaveMemoryMode(); });
             });
-        if (m_panel.IsScanning() && !stopped)
+        if (wasScanning)
             step(QStringLiteral("Switching scanning off..."),
                  [&] { writes.Write(CRadioPanel::ScanSetting(), [this] { m_link.StopScanning(); }); });
         step(QStringLiteral("Setting PMS off..."),
@@ -94,11 +98,14 @@ bool CBandScanner::PrepareAndStartRadio(uint8_t nMode)
         m_host.ShowScanState(false);
         // The scan bits may have gone in before the Cancel cut the write short.
         // A stop the radio has not taken yet says so itself, and that the
-        // radio still scans is what the operator must read.
-        if (!startSent || m_stop.Stop(true)) {
+        // radio still scans is what the operator must read. A Stop asked for
+        // also stops the scan the radio ran before, if its stop was cut.
+        const bool stopAsked = m_stop.StopAsked();
+        const bool stop = startSent || (stopAsked && wasScanning);
+        if (!stop || m_stop.Stop(true)) {
             // What became of the start is told here; of the steps before it
             // only what the Cancel or the radio kept from it.
-            TellCancelled(writes, startTried, startSent);
+            TellCancelled(writes, startTried, startSent, QString(), stopAsked);
         }
         return false;
     }
@@ -113,23 +120,25 @@ bool CBandScanner::PrepareAndStartRadio(uint8_t nMode)
     return true;
 }
 
-QString CBandScanner::CancelledText(bool bStartSent, const QString& strSettings)
+QString CBandScanner::CancelledText(bool bStartSent, const QString& strSettings, bool bStop)
 {
-    QString text = bStartSent ? QStringLiteral("Cancel came once the start of the scan was sent: the FT-817 was "
-                                               "stopped again and does not scan.")
-                              : QStringLiteral("Cancel came before the start of the scan was sent: the FT-817 was "
-                                               "not set scanning.");
+    const QString word = bStop ? QStringLiteral("Stop") : QStringLiteral("Cancel");
+    QString text = bStartSent ? QStringLiteral("%1 came once the start of the scan was sent: the FT-817 was "
+                                               "stopped again and does not scan.").arg(word)
+                              : QStringLiteral("%1 came before the start of the scan was sent: the FT-817 was "
+                                               "not set scanning.").arg(word);
     if (!strSettings.isEmpty())
         text += QLatin1Char(' ') + strSettings;
     return text;
 }
 
-void CBandScanner::TellCancelled(CSettingWrites& writes, bool bStartTried, bool bStartSent, const QString& strAfter)
+void CBandScanner::TellCancelled(CSettingWrites& writes, bool bStartTried, bool bStartSent, const QString& strAfter,
+                                 bool bStop)
 {
     if (bStartTried)
         writes.ForgetCut(CRadioPanel::ScanSetting());
     writes.Report(false);
-    QString text = CancelledText(bStartSent, writes.Text());
+    QString text = CancelledText(bStartSent, writes.Text(), bStop);
     if (!strAfter.isEmpty())
         text += QLatin1Char(' ') + strAfter;
     CMainFrame::ShowNotice(text);

@@ -56,18 +56,20 @@ public:
     // Steps 6 to 11 of the start: memory off, a running scan off, PMS off,
     // the start frequency when outside, the mode, the scan bits. A radio
     // slow to answer brings up a wait window: its Cancel gives the start up
-    // (FALSE), and a scan it may have started is stopped at once. A radio
-    // that transmits is sent nothing (FALSE, and the host told).
+    // (FALSE), and a scan it may have started is stopped at once; so does a
+    // Stop pressed meanwhile, wherever (CScanStop::Starting). A radio that
+    // transmits is sent nothing (FALSE, and the host told).
     bool PrepareAndStartRadio(uint8_t nMode);
-    // The status bar's word on a start the operator cancelled: whether the
-    // scan bits had gone out (and were stopped again), then what the Cancel
-    // or the radio kept from the steps before.
-    static QString CancelledText(bool bStartSent, const QString& strSettings);
+    // The status bar's word on a start the operator cancelled (or stopped,
+    // bStop: a Stop came while it was under way): whether the scan bits had
+    // gone out (and were stopped again), then what the Cancel or the radio
+    // kept from the steps before.
+    static QString CancelledText(bool bStartSent, const QString& strSettings, bool bStop = false);
     // That word shown, of the writes of a start the operator cancelled, with
     // strAfter after it. bStartTried: the start was on its way, and what
     // became of it is told in this word alone.
     static void TellCancelled(CSettingWrites& writes, bool bStartTried, bool bStartSent,
-                              const QString& strAfter = QString());
+                              const QString& strAfter = QString(), bool bStop = false);
     // How the steps that only send a command are named when a Cancel cuts
     // them short.
     static QString StartFrequencySetting() { return QStringLiteral("the start frequency"); }

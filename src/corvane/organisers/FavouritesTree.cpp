@@ -491,8 +491,10 @@ bool CFavouritesTree::TakesReturn(const QKeyEvent* pEvent) const
     if (!enter || !m_nNotifyMessage || state() == EditingState)
         return false;
     const QTreeWidgetItem* item = currentItem();
-    if (!item || item->childCount() > 0)
+    if (!item)
         return false;
+    if (item->childCount() > 0 || IsFolder(item))
+        return true;
     const int image = GetItemImage(item);
     return image == IMAGE_FAVOURITE || image == IMAGE_MEMORY || image == IMAGE_MANAGER ||
            image == IMAGE_CLOSE_FOLDERS;
@@ -501,7 +503,13 @@ bool CFavouritesTree::TakesReturn(const QKeyEvent* pEvent) const
 void CFavouritesTree::keyPressEvent(QKeyEvent* pEvent)
 {
     if (TakesReturn(pEvent)) {
-        ActivateItem(currentItem());
+        QTreeWidgetItem* item = currentItem();
+        // A folder opens or closes, as in any tree (an empty one has nothing
+        // to show); the key goes nowhere else.
+        if (item->childCount() > 0 || IsFolder(item))
+            item->setExpanded(!item->isExpanded());
+        else
+            ActivateItem(item);
         pEvent->accept();
         return;
     }

@@ -131,7 +131,8 @@ protected:
     bool event(QEvent* pEvent) override;
     void mousePressEvent(QMouseEvent* pEvent) override;
     void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
-    // Return on the item chosen does what a click on it does.
+    // Return on the item chosen does what a click on it does; on a folder
+    // it opens or closes it.
     void keyPressEvent(QKeyEvent* pEvent) override;
     void closeEditor(QWidget* pEditor, QAbstractItemDelegate::EndEditHint hint) override;
 
@@ -144,7 +145,8 @@ private:
     // What a click on the item does (a favourite tunes, a command runs);
     // false for an item a click only selects.
     bool ActivateItem(QTreeWidgetItem* pItem);
-    // Whether Return is the tree's own: an item chosen that it activates.
+    // Whether Return is the tree's own: an item chosen that it activates,
+    // or a folder.
     bool TakesReturn(const QKeyEvent* pEvent) const;
     void FillContextMenu(class QMenu* pMenu);
     void ApplyIcon(QTreeWidgetItem* pItem);

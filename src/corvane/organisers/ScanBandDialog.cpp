@@ -136,6 +136,8 @@ CScanBandDialog::CScanBandDialog(QWidget* pParent, const CScanDefinition* pDefin
     SetDlgCtrlID(m_pFst, IDC_FST);
     SetDlgCtrlID(m_pGraph, IDC_GRAPH);
     connect(m_pStart, &QPushButton::clicked, this, [this] { StartScan(); });
+    // Taken also while a scan is being started.
+    m_pStop->setProperty(CScanStop::kStopsScan, true);
     connect(m_pStop, &QPushButton::clicked, this, [this] {
         OrganiserCursor wait;
         StopScan();
@@ -268,6 +270,15 @@ void CScanBandDialog::LoadDefinition(const CScanDefinition& definition)
 void CScanBandDialog::OnSave()
 {
     OrganiserCursor wait;
+    // The range saved is one the radio scans: From and To hold to the rule
+    // of every frequency typed, with the words Start gives. However they got
+    // there (typed, pasted, dropped), a range outside the receive ranges
+    // would be stored with no word and could never be started.
+    m_pFrom->Validate();
+    m_pTo->Validate();
+    CFrequencyRangeCheck check;
+    if (!check.CheckSameRange(this, *m_pFrom, *m_pTo))
+        return;
     QStringList titles;
     GetScanDefinitions().GetTitles(titles);
     CScanTitleDialog dialog(this, titles, m_strTitle);

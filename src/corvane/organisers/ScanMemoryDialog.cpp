@@ -95,6 +95,8 @@ CScanMemoryDialog::CScanMemoryDialog(QWidget* pParent, const CScanDefinition* pD
     SetDlgCtrlID(m_pRefresh, IDC_REFRESH);
     SetDlgCtrlID(m_pManager, IDC_MANAGER);
     connect(m_pStart, &QPushButton::clicked, this, [this] { StartScan(); });
+    // Taken also while a scan is being started.
+    m_pStop->setProperty(CScanStop::kStopsScan, true);
     connect(m_pStop, &QPushButton::clicked, this, [this] { StopScan(); });
     connect(m_pSave, &QPushButton::clicked, this, [this] { OnSave(); });
     connect(m_pRefresh, &QPushButton::clicked, this, [this] { FillMemoryList(); });
@@ -271,7 +273,9 @@ void CScanMemoryDialog::OnItemChanged(int nRow)
 
 void CScanMemoryDialog::OnOK()
 {
-    if (m_nRadioScanning != 0 || m_stop.IsPending())
+    // Right after a start the panel has not read the radio scanning yet:
+    // Return then stops the scan started, not starts it again.
+    if (m_nRadioScanning != 0 || m_stop.IsPending() || m_stop.IsStartUnread())
         StopScan();
     else
         StartScan();
@@ -291,6 +295,8 @@ void CScanMemoryDialog::StartScan()
     }
     // A stop still to be carried out would end the scan started now.
     m_stop.Forget();
+    // The radio may scan before the start: a Stop asked for stops it too.
+    const bool wasScanning = m_panel.IsScanning() && !m_stop.PanelOlderThanStop();
     bool onChannel = false;
     bool startSent = false;
     bool cancelled = false;
@@ -301,6 +307,8 @@ void CScanMemoryDialog::StartScan()
         // that says so takes the operator's Cancel meanwhile.
         CRadioWait run(&m_link, this, m_strCaption,
                        QStringLiteral("Starting the scan. Waiting for the radio to answer..."));
+        // A Stop pressed meanwhile, wherever, gives the start up at once.
+        const CScanStop::Starting starting(m_stop, run, this);
         // Started on a radio that did not take the first channel, the scan
         // would run through the VFO instead.
         channel.Write(CRadioPanel::MemoryChannelSetting(), [this] { m_link.SelectMemoryChannel(0); });
@@ -314,6 +322,7 @@ void CScanMemoryDialog::StartScan()
         }
         cancelled = run.Cancelled();
     }
+    const bool stopAsked = cancelled && m_stop.StopAsked();
     // The radio not put on the first channel: the word of that write stands,
     // after the Cancel's word that no scan was started.
     if (!onChannel) {
@@ -321,7 +330,9 @@ void CScanMemoryDialog::StartScan()
             channel.Report();
             return;
         }
-        CBandScanner::TellCancelled(channel, false, false);
+        if (stopAsked && wasScanning && !m_stop.Stop())
+            return;
+        CBandScanner::TellCancelled(channel, false, false, QString(), stopAsked);
         return;
     }
     if (!cancelled) {
@@ -333,11 +344,11 @@ void CScanMemoryDialog::StartScan()
     // The scan bits may have gone in before the Cancel cut the write short.
     // A stop the radio has not taken yet says so itself, and that the radio
     // still scans is what the operator must read.
-    if (startSent && !m_stop.Stop())
+    if ((startSent || (stopAsked && wasScanning)) && !m_stop.Stop())
         return;
     // Whatever became of the start, the radio does not scan now; it stays
     // on the channel it was put on for the scan.
-    CBandScanner::TellCancelled(writes, true, startSent, LeftOnChannelText(0));
+    CBandScanner::TellCancelled(writes, true, startSent, LeftOnChannelText(0), stopAsked);
 }
 
 QString CScanMemoryDialog::LeftOnChannelText(int nChannel)

@@ -10,6 +10,7 @@
 #include <QCursor>
 #include <QHelpEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -1105,6 +1106,9 @@ void COXShortcutBar::ShowChildWnd(SHBGROUPID hGroup, bool bRedraw)
     QWidget* pWnd = GetGroupWindow(hGroup);
     if (!pWnd)
         return;
+    // Its keys that go to another group are the bar's (once only).
+    pWnd->removeEventFilter(this);
+    pWnd->installEventFilter(this);
     if (!IsRectEmpty(m_rectChildWnd)) {
         pWnd->setGeometry(m_rectChildWnd);
         if (bRedraw)
@@ -1795,6 +1799,45 @@ intptr_t COXShortcutBar::OnOleDragLeave(uintptr_t, intptr_t lParam)
     if (!SendSHBNotification(SHBNC_OLEDRAGLEAVE, 0, lParam))
         KillHoverTimer();
     return 1;
+}
+
+int COXShortcutBar::GroupStep(const QKeyEvent* pKey)
+{
+    const Qt::KeyboardModifiers mods = pKey->modifiers() & ~Qt::KeypadModifier;
+    switch (pKey->key()) {
+    case Qt::Key_Tab:
+        return mods == Qt::ControlModifier ? 1 : mods == (Qt::ControlModifier | Qt::ShiftModifier) ? -1 : 0;
+    case Qt::Key_Backtab: return mods == (Qt::ControlModifier | Qt::ShiftModifier) ? -1 : 0;
+    case Qt::Key_PageDown: return mods == Qt::ControlModifier ? 1 : 0;
+    case Qt::Key_PageUp: return mods == Qt::ControlModifier ? -1 : 0;
+    default: return 0;
+    }
+}
+
+// As a tabbed window goes from page to page: Ctrl+Tab and Ctrl+Page Down open
+// the next group, Ctrl+Shift+Tab and Ctrl+Page Up the one before, round at
+// either end, and the keyboard goes with them into the group's window.
+bool COXShortcutBar::eventFilter(QObject* pWatched, QEvent* e)
+{
+    if ((e->type() != QEvent::KeyPress && e->type() != QEvent::ShortcutOverride) ||
+        pWatched != GetGroupWindow(m_hExpandedGroup))
+        return QWidget::eventFilter(pWatched, e);
+    const auto* key = static_cast<QKeyEvent*>(e);
+    const int step = GroupStep(key);
+    const int count = GetGroupCount();
+    if (step == 0 || count < 2)
+        return QWidget::eventFilter(pWatched, e);
+    // Not the window's nor a shortcut's: the bar's.
+    e->accept();
+    if (e->type() == QEvent::ShortcutOverride)
+        return true;
+    const int order = (GetGroupOrder(m_hExpandedGroup) + step + count) % count;
+    if (const SHBGROUPID next = FindGroupByOrder(order)) {
+        ExpandGroup(next);
+        if (QWidget* window = GetGroupWindow(next); window && window->isVisible() && !window->hasFocus())
+            window->setFocus(Qt::OtherFocusReason);
+    }
+    return true;
 }
 
 bool COXShortcutBar::event(QEvent* e)

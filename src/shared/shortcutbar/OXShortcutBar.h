@@ -19,6 +19,7 @@
 #include <vector>
 
 class COXSHBListCtrl;
+class QKeyEvent;
 class QMenu;
 
 namespace winapi {
@@ -185,6 +186,8 @@ protected:
     virtual int OnToolHitTest(QPoint point, QRect* pToolRect) const;
 
     bool event(QEvent* e) override;
+    // The keys that go from group to group in the open group's window.
+    bool eventFilter(QObject* pWatched, QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
@@ -205,6 +208,9 @@ private:
     SHB_DESCRIPTOR* AddDescriptor();
     SHB_GROUPINFO* groupInfo(SHBGROUPID hGroup) const;
     void ShowChildWnd(SHBGROUPID hGroup, bool bRedraw);
+    // Ctrl+Tab or Ctrl+Page Down (+1), Ctrl+Shift+Tab or Ctrl+Page Up (-1),
+    // 0 for any other key.
+    static int GroupStep(const QKeyEvent* pKey);
     void RedrawBar();
     void RedrawHeader(SHBGROUPID hGroup);
     void SendBarChanged(unsigned nSetting);
