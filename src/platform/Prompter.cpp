@@ -237,8 +237,12 @@ private:
         const QPointer<QFileDialog> dialog = NewFileChooser(parent, caption, folder, filter);
         const auto done = qScopeGuard([dialog] { delete dialog.data(); });
         dialog->setFileMode(mode);
-        if (mode == QFileDialog::AnyFile)
+        // Whether to take a file that is there already is the caller's
+        // question, asked through the prompter in its own words.
+        if (mode == QFileDialog::AnyFile) {
             dialog->setAcceptMode(QFileDialog::AcceptSave);
+            dialog->setOption(QFileDialog::DontConfirmOverwrite);
+        }
         if (mode == QFileDialog::Directory)
             dialog->setOption(QFileDialog::ShowDirsOnly);
         if (selectedFilter && !selectedFilter->isEmpty())

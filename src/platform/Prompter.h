@@ -56,6 +56,9 @@ public:
                                  const QString& filter, QString* selectedFilter = nullptr) = 0;
     virtual QStringList openFileNames(QWidget* parent, const QString& caption, const QString& folder,
                                       const QString& filter, QString* selectedFilter = nullptr) = 0;
+    // A name chosen to save under; a file there already is taken without a
+    // word (the caller asks about it, as it asks every question, through a
+    // message box of this prompter).
     virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& path,
                                  const QString& filter, QString* selectedFilter = nullptr) = 0;
     virtual QString existingFolder(QWidget* parent, const QString& caption, const QString& folder) = 0;

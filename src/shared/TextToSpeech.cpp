@@ -1,10 +1,11 @@
 #include "shared/TextToSpeech.h"
 
 #include "platform/Prompter.h"
+#include "platform/SpeechVoice.h"
 #include "shared/StringEx.h"
 
-#include <QTextToSpeech>
 #include <mutex>
+#include <utility>
 
 namespace {
 const char* const kPhonetic[26] = {
@@ -47,15 +48,16 @@ const char* CTextToSpeech::PhoneticWord(QChar letter)
     return c >= u'a' && c <= u'z' ? kPhonetic[c - u'a'] : nullptr;
 }
 
-void CTextToSpeech::Fail(const QString& strReason)
+void CTextToSpeech::Fail(const QString& strReason, bool bEngine)
 {
     m_bFailed = true;
     // What this computer lacks, and how it is added: the programs speak
-    // through Qt's speech engines.
+    // through Qt's speech engines, and are heard through its sound output.
     m_strError = QStringLiteral("Text-to-speech error: ") + strReason + QStringLiteral("\n \n") +
-                 QStringLiteral("Speech needs one of Qt's speech engines on this computer: Flite (package "
-                                "qt6-speech-flite-plugin) or Speech Dispatcher (package qt6-speech-speechd-plugin, "
-                                "with speech-dispatcher running).");
+                 (bEngine ? QStringLiteral("Speech needs one of Qt's speech engines on this computer: Flite (package "
+                                           "qt6-speech-flite-plugin) or Speech Dispatcher (package "
+                                           "qt6-speech-speechd-plugin, with speech-dispatcher running).")
+                          : QStringLiteral("Speech is heard through the computer's sound output."));
 }
 
 void CTextToSpeech::Initialise(QWidget* pOwner)
@@ -71,20 +73,16 @@ void CTextToSpeech::Initialise(QWidget* pOwner)
         std::lock_guard lock(g_engineMutex);
         name = g_engineName;
     }
-    const QStringList engines = QTextToSpeech::availableEngines();
-    if (name.isEmpty() && engines.contains(QStringLiteral("flite")))
-        name = QStringLiteral("flite");
     m_bComStarted = true;
-    if (engines.isEmpty() || (!name.isEmpty() && !engines.contains(name))) {
-        Fail(QStringLiteral("No speech engine is installed."));
+    QString why;
+    m_pEngine = platform::SpeechVoice::start(name, &why);
+    if (!m_pEngine) {
+        Fail(why, true);
         return;
     }
-    auto engine = name.isEmpty() ? std::make_unique<QTextToSpeech>() : std::make_unique<QTextToSpeech>(name);
-    if (engine->state() == QTextToSpeech::Error) {
-        Fail(QStringLiteral("The speech engine \"%1\" could not be started.").arg(name));
-        return;
-    }
-    m_pEngine = std::move(engine);
+    // Kept: the sound output may come back, and each phrase tries it.
+    if (const QString problem = m_pEngine->problem(); !problem.isEmpty())
+        Fail(problem, false);
 }
 
 void CTextToSpeech::ShowError(QWidget* pWindow) const
@@ -121,11 +119,24 @@ QString CTextToSpeech::SpellText(const QString& strText, bool bSpell, bool bPhon
     return CStringArrayEx(words).Join(QStringLiteral(" "));
 }
 
-void CTextToSpeech::Speak(const QString& strText, bool bSpell, bool bPhonetic)
+void CTextToSpeech::Speak(const QString& strText, bool bSpell, bool bPhonetic,
+                          std::function<void(const QString& strError)> failed)
 {
-    if (!m_pEngine)
+    if (!m_pEngine) {
+        if (failed)
+            failed(m_strError);
         return;
+    }
     m_strLastSpoken = SpellText(strText, bSpell, bPhonetic);
+    // What the last phrase met is no longer so once one can be heard.
+    if (m_pEngine->problem().isEmpty()) {
+        m_bFailed = false;
+        m_strError.clear();
+    }
     // say() drops whatever is still being spoken.
-    m_pEngine->say(m_strLastSpoken);
+    m_pEngine->say(m_strLastSpoken, [this, failed = std::move(failed)](const QString& strReason) {
+        Fail(strReason, false);
+        if (failed)
+            failed(m_strError);
+    });
 }

@@ -1,6 +1,6 @@
 corvane_test(platform_tests
   SOURCES SettingsStoreTest.cpp SettingsLockTest.cpp SerialPortTest.cpp LocalMessagingTest.cpp LocalEndpointAbuseTest.cpp DataFolderTest.cpp KeyboardKeysTest.cpp TerminationSignalsTest.cpp
-    FileChooserTest.cpp ProgramStarterTest.cpp PrompterTest.cpp RegularFileTest.cpp)
+    FileChooserTest.cpp ProgramStarterTest.cpp PrompterTest.cpp RegularFileTest.cpp SoundTest.cpp)
 
 # The other process of the settings lock tests: it writes the settings, or
 # holds lock files, until a test kills it.

@@ -124,6 +124,45 @@ TEST(FileChoosers, ReplaceAndMustExistRules)
     EXPECT_EQ(prompter.m_boxes[0].caption, QStringLiteral("Open"));
 }
 
+// A file that is there already, named as it stands: the question says what
+// will happen to it. A logbook is only added to, and is kept; any other save
+// replaces the file, and the question leans to No.
+TEST(FileChoosers, AFileThereAlreadyIsAskedAboutInTheWordsOfWhatWillHappen)
+{
+    const QString dir = testsupport::dataFolder();
+    QDir().mkpath(dir);
+    Touch(dir + "/station.adi");
+    Touch(dir + "/old.txt");
+    auto& prompter = testsupport::prompter();
+    const struct {
+        bool (*chooser)(QWidget*, QString&, const QString&);
+        const char* title;
+        const char* name;
+        const char* question;
+        int style;
+    } cases[] = {
+        {ChooseAdifFileToSave, "Logbook File #1", "station.adi",
+         "station.adi already exists.\nNew log entries will be added at its end; what it holds is kept.\nUse this file?",
+         platform::MB_YESNO | platform::MB_ICONQUESTION},
+        {ChooseTextFileToSave, "Save Favourite Definitions", "old.txt",
+         "old.txt already exists.\nDo you want to replace it?",
+         platform::MB_YESNO | platform::MB_ICONWARNING | platform::MB_DEFBUTTON2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompter.clear();
+        prompter.m_files = {dir + QLatin1Char('/') + QLatin1String(c.name)};
+        prompter.m_answers = {platform::IDYES};
+        QString path;
+        EXPECT_TRUE(c.chooser(nullptr, path, QString::fromLatin1(c.title)));
+        EXPECT_EQ(path, dir + QLatin1Char('/') + QLatin1String(c.name));
+        ASSERT_EQ(prompter.m_boxes.size(), 1);
+        EXPECT_EQ(prompter.m_boxes[0].text, QString::fromLatin1(c.question));
+        EXPECT_EQ(prompter.m_boxes[0].caption, QString::fromLatin1(c.title));
+        EXPECT_EQ(prompter.m_boxes[0].style, c.style);
+    }
+}
+
 // A name that is no file (a named pipe, a device) is refused with its kind
 // by open and save choosers alike, which then ask again; a name typed
 // without an extension that names a file is taken as it stands.

@@ -174,11 +174,13 @@ CTextToSpeech& CPSK31App::Speech()
     return *m_pSpeech;
 }
 
-void CPSK31App::Speak(const QString& strText, bool bSpell, bool bPhonetic)
+bool CPSK31App::Speak(const QString& strText, bool bSpell, bool bPhonetic,
+                      std::function<void(const QString& strError)> failed)
 {
     if (m_pMainFrame && m_pMainFrame->IsTransmitting())
-        return;
-    Speech().Speak(strText, bSpell, bPhonetic);
+        return false;
+    Speech().Speak(strText, bSpell, bPhonetic, std::move(failed));
+    return true;
 }
 
 void CPSK31App::LogPrintf(const char* pszFormat, ...)

@@ -77,8 +77,11 @@ public:
     // The program's speech engine, started on first use with the main frame
     // as owner of its error message.
     CTextToSpeech& Speech();
-    // Says the text unless a transmission is in progress or no engine runs.
-    void Speak(const QString& strText, bool bSpell, bool bPhonetic);
+    // Says the text unless a transmission is in progress (false, nothing
+    // tried) or no engine runs. When it cannot be heard, failed gets the
+    // speech engine's error text, at once or later.
+    bool Speak(const QString& strText, bool bSpell, bool bPhonetic,
+               std::function<void(const QString& strError)> failed = {});
 
     // Closes and deletes the windows (tests run the sequence repeatedly).
     void DestroyWindows();

@@ -7,6 +7,7 @@
 #include "brevio/core/PSK31App.h"
 #include "brevio/core/PSK31Settings.h"
 #include "platform/KeyboardKeys.h"
+#include "platform/Sound.h"
 #include "shared/ui/OneLineField.h"
 
 #include <QApplication>
@@ -167,13 +168,13 @@ bool CTxTextWindow::ReplaceTagInUnsent(const QString& strTitle, const QString& s
 
 void CTxTextWindow::Refuse()
 {
-    QApplication::beep();
+    platform::beep();
 }
 
 void CTxTextWindow::RefuseInSent(const QRect& at)
 {
     // A beep alone goes unheard on many desktops, and the key would seem lost.
-    QApplication::beep();
+    platform::beep();
     CFieldNote::Show(this, QStringLiteral("The text already sent cannot be changed: type after it"),
                      at.isValid() ? at : cursorRect());
 }

@@ -97,13 +97,38 @@ QString CAlarm::Phrase(int nChannel, const QString& strMatched) const
     return phrase;
 }
 
+QString CAlarm::PlayErrorText(const QString& strReason)
+{
+    return QStringLiteral("Error playing .wav file -\n") + strReason;
+}
+
+QString CAlarm::FiredPlayErrorText(const QString& strTitle, const QString& strPath, const QString& strReason)
+{
+    return PlayErrorText(strReason) + QStringLiteral("\n\nAlarm \"%1\": %2").arg(strTitle, strPath);
+}
+
+QString CAlarm::PlayErrorCaption()
+{
+    return QStringLiteral("Error");
+}
+
+QString CAlarm::SpeechErrorCaption()
+{
+    return QStringLiteral("Initialization");
+}
+
 void CAlarm::Fire(int nChannel, const QString& strMatched) const
 {
     CAlarmActions& actions = CAlarmActions::Instance();
     if (HasFlag(kBeep))
         actions.Beep();
-    if (HasFlag(kPlayWave) && !m_strWave.isEmpty())
-        actions.PlayWave(m_strWave);
+    if (HasFlag(kPlayWave) && !m_strWave.isEmpty()) {
+        const auto tell = [title = m_strTitle, path = m_strWave](const QString& strReason) {
+            CAlarmActions::Instance().Tell(FiredPlayErrorText(title, path, strReason), PlayErrorCaption());
+        };
+        if (const QString reason = actions.PlayWave(m_strWave, tell); !reason.isEmpty())
+            tell(reason);
+    }
     const QString phrase = Phrase(nChannel, strMatched);
     if (phrase.isEmpty())
         return;
@@ -115,5 +140,7 @@ void CAlarm::Fire(int nChannel, const QString& strMatched) const
     QStringList parts;
     for (int i = 0; i < repeats; ++i)
         parts.append(phrase);
-    actions.Speak(parts.join(QStringLiteral(". ")), HasFlag(kSpell), HasFlag(kPhonetic));
+    actions.Speak(parts.join(QStringLiteral(". ")), HasFlag(kSpell), HasFlag(kPhonetic), [](const QString& strError) {
+        CAlarmActions::Instance().Tell(strError, SpeechErrorCaption());
+    });
 }

@@ -55,8 +55,15 @@ public:
     // then as MatchPattern. The answer of Match and of the test dialog alike.
     static int MatchFind(const QString& strFind, const QString& strText, QString& strMatched);
 
-    // The alarm's actions for a match on Super Browser channel n (1-40).
+    // The alarm's actions for a match on Super Browser channel n (1-40). A
+    // wave file or phrase that cannot be heard is told to the operator.
     void Fire(int nChannel, const QString& strMatched) const;
+    // What is told when the wave file cannot be played, and its caption.
+    static QString PlayErrorText(const QString& strReason);
+    static QString FiredPlayErrorText(const QString& strTitle, const QString& strPath, const QString& strReason);
+    static QString PlayErrorCaption();
+    // The caption of the speech engine's error.
+    static QString SpeechErrorCaption();
     // What Fire speaks, "" for nothing.
     QString Phrase(int nChannel, const QString& strMatched) const;
 

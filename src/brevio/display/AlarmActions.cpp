@@ -1,21 +1,21 @@
 #include "brevio/display/AlarmActions.h"
 
+#include "brevio/core/MainFrame.h"
 #include "brevio/core/PSK31App.h"
+#include "platform/Prompter.h"
+#include "platform/Sound.h"
 
-#include <QApplication>
-#include <QFileInfo>
-#include <QPointer>
-#include <QSoundEffect>
-#include <QUrl>
+#include <QStringList>
+#include <utility>
 
 namespace {
 CAlarmActions* g_pInstance = nullptr;
 
-// The one sound an alarm plays at a time; a new one replaces it.
-QPointer<QSoundEffect>& Player()
+// The words up on the screen now.
+QStringList& OpenBoxes()
 {
-    static QPointer<QSoundEffect> player;
-    return player;
+    static QStringList texts;
+    return texts;
 }
 } // namespace
 
@@ -32,23 +32,24 @@ void CAlarmActions::SetInstance(CAlarmActions* pActions)
 
 void CAlarmActions::Beep()
 {
-    QApplication::beep();
+    platform::beep();
 }
 
-void CAlarmActions::PlayWave(const QString& strPath)
+QString CAlarmActions::PlayWave(const QString& strPath, Failed failed)
 {
-    // No default sound stands in for a missing file.
-    if (!QFileInfo(strPath).isFile())
+    return platform::playWave(strPath, std::move(failed));
+}
+
+bool CAlarmActions::Speak(const QString& strText, bool bSpell, bool bPhonetic, Failed failed)
+{
+    return TheApp().Speak(strText, bSpell, bPhonetic, std::move(failed));
+}
+
+void CAlarmActions::Tell(const QString& strText, const QString& strCaption)
+{
+    if (OpenBoxes().contains(strText))
         return;
-    QPointer<QSoundEffect>& player = Player();
-    if (!player)
-        player = new QSoundEffect(qApp);
-    player->stop();
-    player->setSource(QUrl::fromLocalFile(QFileInfo(strPath).absoluteFilePath()));
-    player->play();
-}
-
-void CAlarmActions::Speak(const QString& strText, bool bSpell, bool bPhonetic)
-{
-    TheApp().Speak(strText, bSpell, bPhonetic);
+    OpenBoxes() << strText;
+    platform::showMessageBox(GetMainFrame(), strText, strCaption, platform::MB_OK | platform::MB_ICONERROR,
+                             [strText](int) { OpenBoxes().removeOne(strText); });
 }

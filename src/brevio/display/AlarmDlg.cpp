@@ -1,7 +1,7 @@
 #include "brevio/display/AlarmDlg.h"
 
 #include "platform/Prompter.h"
-#include "platform/RegularFile.h"
+#include "platform/Sound.h"
 #include "brevio/core/PSK31App.h"
 #include "brevio/display/AlarmActions.h"
 #include "brevio/display/AlarmTestDlg.h"
@@ -12,14 +12,14 @@
 #include "shared/ui/OneLineField.h"
 
 #include <QCheckBox>
-#include <QFile>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <memory>
 
 namespace {
 QString TrimRight(QString text)
@@ -208,19 +208,18 @@ void CAlarmDlg::OnBrowse()
 
 void CAlarmDlg::OnPlay()
 {
+    const QPointer<CAlarmDlg> self(this);
+    const auto fail = [self](const QString& strReason) {
+        if (self)
+            platform::messageBox(self, CAlarm::PlayErrorText(strReason), CAlarm::PlayErrorCaption(),
+                                 platform::MB_OK | platform::MB_ICONERROR);
+    };
     const QString path = m_pWave->text();
-    QFile file(path);
-    QString reason;
-    if (platform::openRegularFile(file, &reason)) {
-        const QByteArray head = file.read(12);
-        if (head.size() < 12 || !head.startsWith("RIFF") || head.mid(8, 4) != "WAVE")
-            reason = QStringLiteral("The file is not a wave file.");
-    }
-    if (!reason.isEmpty()) {
-        platform::errorBox(this, QStringLiteral("Error playing .wav file"), reason);
-        return;
-    }
-    CAlarmActions::Instance().PlayWave(path);
+    QString reason = platform::waveFileProblem(path);
+    if (reason.isEmpty())
+        reason = CAlarmActions::Instance().PlayWave(path, fail);
+    if (!reason.isEmpty())
+        fail(reason);
 }
 
 QString CAlarmDlg::SpeakPhrase() const
@@ -235,8 +234,22 @@ QString CAlarmDlg::SpeakPhrase() const
 void CAlarmDlg::OnSpeak()
 {
     const int mode = AlphanumericMode();
-    CAlarmActions::Instance().Speak(SpeakPhrase(), mode == 1, mode == 2);
-    TheApp().Speech().ShowError(this);
+    const QPointer<CAlarmDlg> self(this);
+    const auto told = std::make_shared<bool>(false);
+    const bool tried =
+        CAlarmActions::Instance().Speak(SpeakPhrase(), mode == 1, mode == 2, [self, told](const QString& strError) {
+            *told = true;
+            if (self)
+                platform::messageBox(self, strError, CAlarm::SpeechErrorCaption(), platform::MB_ICONERROR);
+        });
+    if (!tried) {
+        platform::messageBox(this, QStringLiteral("Nothing is spoken while transmitting."), windowTitle(),
+                             platform::MB_OK | platform::MB_ICONINFORMATION);
+        return;
+    }
+    // The engine's start-up error, where speaking did not tell one.
+    if (!*told)
+        TheApp().Speech().ShowError(this);
 }
 
 void CAlarmDlg::OnTest()

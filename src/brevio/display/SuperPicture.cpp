@@ -113,7 +113,7 @@ void CSuperPicture::DrawTail(QPainter& p, const QRect& rect, const QString& strT
     // the left: only its tail is laid out, the rest would be shaped to be
     // thrown away.
     const int flags = Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine;
-    const qsizetype n = rect.width() > 0 ? TailLength(strText, rect.width()) : strText.size();
+    const qsizetype n = TailLength(strText, rect.width());
     QRect bounds;
     p.drawText(rect, flags, strText.right(n), &bounds);
     if (n >= strText.size() || bounds.left() <= rect.left())
@@ -191,12 +191,16 @@ void CSuperPicture::DrawBoxBase(QPainter& p, const RECT& box, const BoxBase& bas
     p.drawRect(ToQRect(Deflate(box, 1, 1)));
     if (!base.bLabel)
         return;
+    // In a box too narrow for it the label is cut at the frame, as the text is.
+    p.save();
+    p.setClipRect(ToQRect(Deflate(box, 1, 1)));
     const QRect labelRect = base.labelInBox.translated(box.left, box.top);
     if (base.bFilled)
         p.fillRect(labelRect, base.background);
     p.setFont(m_boxFont);
     p.setPen(base.text);
     p.drawText(labelRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, base.strLabel);
+    p.restore();
 }
 
 const QImage* CSuperPicture::KeptBoxBase(int nDspId, const QSize& size, const BoxBase& base) const
@@ -204,37 +208,15 @@ const QImage* CSuperPicture::KeptBoxBase(int nDspId, const QSize& size, const Bo
     if (nDspId < 0 || nDspId >= int(m_boxBases.size()) || size.isEmpty())
         return nullptr;
     KeptBase& kept = m_boxBases[size_t(nDspId)];
-    if (kept.size == size && kept.base == base)
-        return kept.bSpills ? nullptr : &kept.image;
-    kept.size = size;
-    kept.base = base;
-    // Drawn where the box would be, with a margin around it on two grounds:
-    // a label whose ink reaches past the box is drawn in place each time.
-    const int margin = 2 * std::max(1, GetFontHeight());
-    const RECT at{margin, margin, margin + size.width(), margin + size.height()};
-    QImage grounds[2];
-    const QRgb ground[2] = {qRgb(0, 0, 0), qRgb(255, 255, 255)};
-    for (int i = 0; i < 2; ++i) {
-        grounds[i] = QImage(size.width() + 2 * margin, size.height() + 2 * margin, m_image.format());
-        grounds[i].fill(ground[i]);
-        QPainter p(&grounds[i]);
-        DrawBoxBase(p, at, base);
+    if (kept.size != size || !(kept.base == base)) {
+        // Nothing of it reaches past the box: the label is cut at the frame.
+        kept.size = size;
+        kept.base = base;
+        kept.image = QImage(size, m_image.format());
+        QPainter p(&kept.image);
+        DrawBoxBase(p, RECT{0, 0, size.width(), size.height()}, base);
     }
-    const QRect inside(margin, margin, size.width(), size.height());
-    kept.bSpills = false;
-    for (int i = 0; i < 2 && !kept.bSpills; ++i) {
-        for (int y = 0; y < grounds[i].height() && !kept.bSpills; ++y) {
-            const QRgb* line = reinterpret_cast<const QRgb*>(grounds[i].constScanLine(y));
-            for (int x = 0; x < grounds[i].width(); ++x) {
-                if (!inside.contains(x, y) && line[x] != ground[i]) {
-                    kept.bSpills = true;
-                    break;
-                }
-            }
-        }
-    }
-    kept.image = kept.bSpills ? QImage() : grounds[0].copy(inside);
-    return kept.bSpills ? nullptr : &kept.image;
+    return &kept.image;
 }
 
 void CSuperPicture::DrawBox(const RECT& box, const BoxContent& c)
@@ -279,10 +261,13 @@ void CSuperPicture::DrawBox(const RECT& box, const BoxContent& c)
         DrawBoxBase(p, box, base);
     p.setFont(m_boxFont);
     const QRect textRect(QPoint(textLeft + 2, inner.top), QPoint(inner.right - 1 - 2, inner.bottom - 1));
-    p.setPen(Colour(m_colText));
-    p.setClipRect(ToQRect(inner));
-    DrawTail(p, textRect, c.strText.right(255));
-    p.setClipping(false);
+    // No room left beside the label: no text, rather than one over it.
+    if (textRect.width() > 0) {
+        p.setPen(Colour(m_colText));
+        p.setClipRect(ToQRect(inner));
+        DrawTail(p, textRect, c.strText.right(255));
+        p.setClipping(false);
+    }
 
     const RECT shrunk = Deflate(box, 2, 2);
     const int shrunkHeight = shrunk.bottom - shrunk.top;

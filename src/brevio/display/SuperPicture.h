@@ -83,8 +83,8 @@ private:
         bool operator==(const BoxBase&) const = default;
     };
     void DrawBoxBase(QPainter& p, const RECT& box, const BoxBase& base) const;
-    // The base of a box of that size as drawn last for the DSP id; null when
-    // it must be drawn in place (its label's ink reaches past the box).
+    // The base of a box of that size as drawn last for the DSP id; null for
+    // an id it keeps none for.
     const QImage* KeptBoxBase(int nDspId, const QSize& size, const BoxBase& base) const;
     // A box's text right-aligned in rect, on the inside colour.
     void DrawTail(QPainter& p, const QRect& rect, const QString& strText) const;
@@ -109,7 +109,6 @@ private:
     struct KeptBase {
         QSize size;
         BoxBase base;
-        bool bSpills = false;
         QImage image;
     };
     mutable std::array<KeptBase, 64> m_boxBases;

@@ -1,5 +1,6 @@
 #include "brevio/tools/SpeechOptionsDialog.h"
 
+#include "platform/SpeechVoice.h"
 #include "shared/artwork/Artwork.h"
 #include "shared/buttons/OXBitmapButton.h"
 
@@ -8,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSlider>
-#include <QTextToSpeech>
 #include <QVBoxLayout>
 
 namespace {
@@ -83,19 +83,11 @@ bool CSpeechOptionsDialog::OnInitDialog()
         cancel->LoadBitmapResource(314, false, RGB(0, 0, 255));
 
     // Without an engine the list stays empty; rate and volume still work.
-    QString name = EngineName();
-    const QStringList engines = QTextToSpeech::availableEngines();
-    if (name.isEmpty() && engines.contains(QStringLiteral("flite")))
-        name = QStringLiteral("flite");
-    if (!engines.isEmpty() && (name.isEmpty() || engines.contains(name))) {
-        m_pEngine = name.isEmpty() ? std::make_unique<QTextToSpeech>() : std::make_unique<QTextToSpeech>(name);
-        if (m_pEngine->state() == QTextToSpeech::Error)
-            m_pEngine.reset();
-    }
+    m_pEngine = platform::SpeechVoice::start(EngineName(), nullptr);
     if (m_pEngine) {
-        m_voices = m_pEngine->availableVoices();
-        for (const QVoice& voice : std::as_const(m_voices))
-            m_pVoice->addItem(voice.name());
+        m_voices = m_pEngine->voiceNames();
+        for (const QString& voice : std::as_const(m_voices))
+            m_pVoice->addItem(voice, voice);
         if (!m_voices.isEmpty())
             m_pVoice->setCurrentIndex(0);
     }

@@ -4,12 +4,15 @@
 // applies nothing itself.
 #include "shared/ui/BaseDialog.h"
 
-#include <QVoice>
+#include <QStringList>
 #include <memory>
 
 class QComboBox;
 class QSlider;
-class QTextToSpeech;
+
+namespace platform {
+class SpeechVoice;
+}
 
 class CSpeechOptionsDialog : public CBaseDialog {
     Q_OBJECT
@@ -33,7 +36,7 @@ public:
     QSlider* GetRateSlider() const { return m_pRate; }
     QSlider* GetVolumeSlider() const { return m_pVolume; }
     // The voice behind a list item.
-    QVoice GetVoice(int nIndex) const { return m_voices.value(nIndex); }
+    QString GetVoiceName(int nIndex) const { return m_voices.value(nIndex); }
 
     int m_nVoice = 0;  // list index
     int m_nRate = 0;
@@ -43,6 +46,6 @@ private:
     QComboBox* m_pVoice;
     QSlider* m_pRate;
     QSlider* m_pVolume;
-    std::unique_ptr<QTextToSpeech> m_pEngine;
-    QList<QVoice> m_voices;
+    std::unique_ptr<platform::SpeechVoice> m_pEngine;
+    QStringList m_voices;
 };

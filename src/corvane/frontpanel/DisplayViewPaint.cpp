@@ -18,37 +18,25 @@
 #include "corvane/memory/CommsErrorDialog.h"
 #include "platform/DataFolder.h"
 #include "platform/Prompter.h"
-#include "platform/RegularFile.h"
+#include "platform/Sound.h"
 #include "shared/buttons/OXRoundedButton.h"
 #include "shared/ui/OwnComboBox.h"
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QPointer>
-#include <QSoundEffect>
-#include <QUrl>
 
 namespace {
 // The band warning's sound, played without waiting; FALSE when there is
-// nothing to play (no name, no file) so that the caller beeps instead.
+// nothing to play (no name, no file, no way to hear it) so that the caller
+// beeps instead, as it does when the sound fails once under way.
 bool PlaySoundFile(const QString& strName)
 {
     if (strName.isEmpty())
         return false;
     const QString path = QFileInfo(strName).isAbsolute() ? strName : platform::dataFilePath(strName);
-    if (!QFileInfo::exists(path) || !platform::notAFileReason(path).isEmpty())
+    if (!QFileInfo::exists(path))
         return false;
-    static QPointer<QSoundEffect> effect;
-    if (!effect) {
-        effect = new QSoundEffect(QCoreApplication::instance());
-        QObject::connect(effect, &QSoundEffect::statusChanged, [] {
-            if (effect && effect->status() == QSoundEffect::Error)
-                QApplication::beep();
-        });
-    }
-    effect->setSource(QUrl::fromLocalFile(path));
-    effect->play();
-    return true;
+    return platform::playWave(path, [](const QString&) { platform::beep(); }).isEmpty();
 }
 } // namespace
 
@@ -318,5 +306,5 @@ void CDisplayView::OutOfBandWarning(bool bInBand)
     const CSettings& s = GetSettings();
     const QString name = bInBand ? s.m_strWhiteStickInBand : s.m_strWhiteStickOutOfBand;
     if (!PlaySoundFile(name))
-        QApplication::beep();
+        platform::beep();
 }

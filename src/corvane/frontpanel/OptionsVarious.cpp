@@ -3,6 +3,7 @@
 #include "corvane/core/Settings.h"
 #include "corvane/frontpanel/OptionsPageTools.h"
 #include "platform/Prompter.h"
+#include "platform/Sound.h"
 #include "shared/ui/BaseDialog.h"
 #include "shared/ui/ColourStatic.h"
 #include "shared/ui/OwnFileDialog.h"
@@ -13,11 +14,8 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSoundEffect>
-#include <QUrl>
 #include <QVBoxLayout>
 
 using namespace OptionsPageTools;
@@ -44,11 +42,7 @@ void COptionsVarious::PlaySoundFile(const QString& strPath)
         playerSlot()(strPath);
         return;
     }
-    static QPointer<QSoundEffect> effect;
-    if (!effect)
-        effect = new QSoundEffect(QCoreApplication::instance());
-    effect->setSource(QUrl::fromLocalFile(strPath));
-    effect->play();
+    platform::playWave(strPath);
 }
 
 COptionsVarious::COptionsVarious(QWidget* parent) : COptionsPage(IDD, parent)

@@ -1,5 +1,7 @@
 #include "shared/edit/OXMaskedEdit.h"
 
+#include "platform/Sound.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -131,7 +133,7 @@ void COXMaskedEdit::ReformatInput(const QString& input)
 
 bool COXMaskedEdit::Validate() { return true; }
 
-void COXMaskedEdit::OnInputRejected() { QApplication::beep(); }
+void COXMaskedEdit::OnInputRejected() { platform::beep(); }
 
 void COXMaskedEdit::RefuseInput()
 {

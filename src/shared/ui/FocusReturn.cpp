@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QList>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -94,12 +95,30 @@ bool CFocusReturn::eventFilter(QObject* watched, QEvent* event)
         if (platform::anotherProgramHasKeyboard())
             break;
         // Once the closing is over: the owner may be closing in the same go
-        // (a dialog ended by the answer to its message box).
-        QPointer<QWidget> owner(window->parentWidget() ? window->parentWidget()->window() : nullptr);
-        QTimer::singleShot(0, this, [this, owner] {
+        // (a dialog ended by the answer to its message box), and be gone by
+        // then (a file chooser ended by its question whether to replace a
+        // file): the keyboard goes to the nearest of its owners still shown.
+        QList<QPointer<QWidget>> owners;
+        for (QWidget* w = window->parentWidget() ? window->parentWidget()->window() : nullptr; w;
+             w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
+            owners << w;
+        QTimer::singleShot(0, this, [this, owners] {
             if (m_lastActive && Usable(m_lastActive))
                 return;
-            if (QWidget* target = ReturnTarget(owner))
+            // A modal window shown meanwhile (a question the closing asks)
+            // takes the keyboard itself, and gives it back as it closes.
+            if (QWidget* modal = QApplication::activeModalWidget();
+                modal && modal->isVisible() && !owners.contains(QPointer<QWidget>(modal)))
+                return;
+            QWidget* target = nullptr;
+            for (const QPointer<QWidget>& owner : owners)
+                if (Usable(owner)) {
+                    target = owner;
+                    break;
+                }
+            if (!target)
+                target = ReturnTarget(nullptr);
+            if (target)
                 platform::activateUnlessAway(target);
         });
         break;

@@ -165,13 +165,16 @@ int COwnFileDialog::DoModal()
                                 caption, int(platform::MB_OK) | int(platform::MB_ICONWARNING));
             continue;
         }
-        // The chooser asked about the name as typed; a name that gained its
-        // extension here is asked about again.
-        if (!m_bOpen && (m_dwFlags & OFN_OVERWRITEPROMPT) && path != chosen && QFileInfo::exists(path)) {
-            const int answer = prompter.messageBox(
-                m_pParent, QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName()),
-                caption, int(platform::MB_YESNO) | int(platform::MB_ICONWARNING));
-            if (answer != platform::IDYES)
+        // Asked here, not by the chooser, in the caller's words, and on the
+        // name with its extension.
+        if (!m_bOpen && (m_dwFlags & OFN_OVERWRITEPROMPT) && QFileInfo::exists(path) && !QFileInfo(path).isDir()) {
+            const bool replaces = m_strExistingQuestion.isEmpty();
+            const QString question = replaces ? QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                                              : m_strExistingQuestion;
+            const int style = replaces ? platform::MB_YESNO | platform::MB_ICONWARNING | platform::MB_DEFBUTTON2
+                                       : platform::MB_YESNO | platform::MB_ICONQUESTION;
+            if (prompter.messageBox(m_pParent, question.arg(QFileInfo(path).fileName()), caption, style) !=
+                platform::IDYES)
                 continue;
         }
         m_strPath = path;
@@ -190,8 +193,10 @@ const QList<FileChooserSpec>& FileChooserSpecs()
         {"ChoosePaletteFileToOpen", true, "Palette Files (*.PAL)|*.PAL||", ".pal"},
         {"ChooseColourFileToOpen", true, "Colour Files (*.PBR_PAL)|*.PBR_PAL||", ".pbr_pal"},
         {"ChooseBitmapFileToSave", false, "Bitmap Files (*.BMP)|*.BMP||", ".bmp"},
+        // A logbook file is only ever added to.
         {"ChooseAdifFileToSave", false,
-         "ADIF Files (*.ADF)|*.ADF|ADIF Files (*.ADI)|*.ADI|Text Files (*.TXT)|*.TXT|All Files (*.*)|*.*||", ".txt"},
+         "ADIF Files (*.ADF)|*.ADF|ADIF Files (*.ADI)|*.ADI|Text Files (*.TXT)|*.TXT|All Files (*.*)|*.*||", ".txt",
+         "%1 already exists.\nNew log entries will be added at its end; what it holds is kept.\nUse this file?"},
         {"ChooseTextFileToSave", false, "Text Files (*.TXT)|*.TXT||", ".txt"},
         {"ChooseMapPlotFileToSave", false, "Map Plot Files (*.PNT)|*.PNT||", ".pnt"},
         {"ChooseRtfFileToSave", false, "Rich Text Files (*.RTF)|*.RTF||", ".rtf"},
@@ -213,6 +218,8 @@ bool RunChooser(int nIndex, QWidget* pParent, QString& strPath, const QString& s
                           QString::fromLatin1(spec.pFilter), pParent);
     if (!strTitle.isEmpty())
         dialog.SetTitle(strTitle);
+    if (spec.pExistingQuestion)
+        dialog.SetExistingFileQuestion(QString::fromLatin1(spec.pExistingQuestion));
     if (dialog.DoModal() != platform::IDOK)
         return false;
     strPath = dialog.GetPathName();

@@ -22,6 +22,10 @@ public:
                    QWidget* pParentWnd = nullptr);
 
     void SetTitle(const QString& strTitle) { m_strTitle = strTitle; }
+    // What a save chooser asks before taking a file that is there already
+    // ("%1" the file's name), answered Yes or No; empty asks whether to
+    // replace it.
+    void SetExistingFileQuestion(const QString& strQuestion) { m_strExistingQuestion = strQuestion; }
     // IDOK with the path chosen, else IDCANCEL.
     int DoModal();
     QString GetPathName() const { return m_strPath; }
@@ -55,6 +59,7 @@ private:
     QString m_strFilter;
     QWidget* m_pParent;
     QString m_strTitle;
+    QString m_strExistingQuestion;
     QString m_strPath;
 };
 
@@ -80,5 +85,7 @@ struct FileChooserSpec {
     bool bOpen;
     const char* pFilter;
     const char* pDefExt;
+    // Asked of a file that is there already; nullptr: whether to replace it.
+    const char* pExistingQuestion = nullptr;
 };
 const QList<FileChooserSpec>& FileChooserSpecs();

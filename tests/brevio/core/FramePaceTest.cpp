@@ -1,5 +1,6 @@
 #include "brevio/core/FramePace.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QPaintEvent>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -59,6 +61,30 @@ bool PaintedWithin(const Counted& w, int ms)
     return w.paints > 0;
 }
 
+// Marks its delivery, or its end undelivered with the widget.
+class Marker final : public QEvent {
+public:
+    explicit Marker(std::shared_ptr<bool> came) : QEvent(QEvent::User), m_came(std::move(came)) {}
+    ~Marker() override { *m_came = true; }
+
+private:
+    std::shared_ptr<bool> m_came;
+};
+
+// Every repaint asked of the widget so far has come: a marker posted behind
+// its window's update requests (which go with a low priority) has been
+// delivered. False when it did not come within ms.
+bool AllRepaintsCame(const Counted& w, int ms)
+{
+    const auto came = std::make_shared<bool>(false);
+    QCoreApplication::postEvent(w.window(), new Marker(came), Qt::LowEventPriority - 1);
+    QElapsedTimer clock;
+    clock.start();
+    while (!*came && clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return *came;
+}
+
 } // namespace
 
 TEST(FramePace, WhileFramesComeARepaintWaitsForTheNextFrameAndGoesWithIt)
@@ -79,7 +105,7 @@ TEST(FramePace, WhileFramesComeARepaintWaitsForTheNextFrameAndGoesWithIt)
     EXPECT_TRUE(PaintedWithin(meter, 2000));
     EXPECT_TRUE(PaintedWithin(scope, 2000));
     // Asked twice before the frame, painted once.
-    QTest::qWait(30);
+    ASSERT_TRUE(AllRepaintsCame(meter, 2000));
     EXPECT_EQ(meter.paints, 1);
 }
 
@@ -93,7 +119,7 @@ TEST(FramePace, PartsOfAWidgetWaitTogetherAndTheWholeWidgetCoversThem)
     pace.Update(&area, QRect(30, 30, 0, 0));  // nothing to repaint
     pace.Frame();
     ASSERT_TRUE(PaintedWithin(area, 2000));
-    QTest::qWait(30);
+    ASSERT_TRUE(AllRepaintsCame(area, 2000));
     EXPECT_EQ(area.painted, QRegion(QRect(2, 2, 5, 5)).united(QRect(20, 10, 8, 4)));
 
     area.paints = 0;
@@ -103,7 +129,7 @@ TEST(FramePace, PartsOfAWidgetWaitTogetherAndTheWholeWidgetCoversThem)
     pace.Update(&area, QRect(20, 10, 8, 4));
     pace.Frame();
     ASSERT_TRUE(PaintedWithin(area, 2000));
-    QTest::qWait(30);
+    ASSERT_TRUE(AllRepaintsCame(area, 2000));
     EXPECT_EQ(area.painted, QRegion(area.rect()));
 }
 

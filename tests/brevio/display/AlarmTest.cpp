@@ -22,10 +22,15 @@ namespace {
 class RecordingActions : public CAlarmActions {
 public:
     void Beep() override { m_calls << QStringLiteral("beep"); }
-    void PlayWave(const QString& strPath) override { m_calls << QStringLiteral("play ") + strPath; }
-    void Speak(const QString& strText, bool bSpell, bool bPhonetic) override
+    QString PlayWave(const QString& strPath, Failed) override
+    {
+        m_calls << QStringLiteral("play ") + strPath;
+        return QString();
+    }
+    bool Speak(const QString& strText, bool bSpell, bool bPhonetic, Failed) override
     {
         m_calls << QStringLiteral("speak %1|%2|%3").arg(strText).arg(int(bSpell)).arg(int(bPhonetic));
+        return true;
     }
     QStringList m_calls;
 };

@@ -39,8 +39,12 @@ constexpr double kSpeed = 6.0;  // the engine reads the file six times faster th
 class Heard : public CAlarmActions {
 public:
     void Beep() override {}
-    void PlayWave(const QString&) override {}
-    void Speak(const QString& strText, bool, bool) override { m_spoken << strText; }
+    QString PlayWave(const QString&, Failed) override { return QString(); }
+    bool Speak(const QString& strText, bool, bool, Failed) override
+    {
+        m_spoken << strText;
+        return true;
+    }
     QStringList m_spoken;
 };
 

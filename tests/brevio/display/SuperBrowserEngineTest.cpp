@@ -17,8 +17,12 @@ namespace {
 class SpeechLog : public CAlarmActions {
 public:
     void Beep() override {}
-    void PlayWave(const QString&) override {}
-    void Speak(const QString& strText, bool, bool) override { m_spoken << strText; }
+    QString PlayWave(const QString&, Failed) override { return QString(); }
+    bool Speak(const QString& strText, bool, bool, Failed) override
+    {
+        m_spoken << strText;
+        return true;
+    }
     QStringList m_spoken;
 };
 

@@ -1,106 +1,234 @@
+// The Super Browser's boxes as the operator reads them: each box framed in
+// its place and nothing of it outside, its station's number and the newest
+// of its text legible where they belong, its signal bar as high as the
+// signal and its phase scope's needles; on a busy band every station's box
+// with its own text, tied to its frequency, and none over another. Text is
+// read by laying out the same characters alone in the box font and holding
+// the box's pixels to them.
 #include "brevio/display/SuperPicture.h"
 
-#include "PictureDifference.h"
+#include "SuperViewFixture.h"
 
 #include "brevio/core/PSK31Settings.h"
+#include "brevio/display/BrowserEnvironment.h"
+#include "brevio/display/SuperBrowserEngine.h"
 #include "shared/FontFactory.h"
 
 #include <QColor>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
-#include <QPen>
 #include <QRect>
 #include <QString>
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
+
+using testsupport::SuperViewFixture;
 
 namespace {
-
-using testsupport::FirstDifference;
 
 QRect Rect(const RECT& r)
 {
     return QRect(r.left, r.top, std::max(0, r.right - r.left), std::max(0, r.bottom - r.top));
 }
 
-RECT Deflate(const RECT& r, int d)
+std::string At(int x, int y, QRgb seen, QRgb expected)
 {
-    return RECT{r.left + d, r.top + d, r.right - d, r.bottom - d};
+    return QString::asprintf("(%d, %d) is %06x, not %06x", x, y, seen & 0xFFFFFF, expected & 0xFFFFFF).toStdString();
 }
 
-// Where a box's text goes: after the reserved squares and the label, two
-// pixels in from either side.
-QRect TextRect(const CSuperPicture& picture, const RECT& box, const CSuperPicture::BoxContent& c)
+// The colours a box is drawn in.
+struct Colours {
+    QRgb frame;
+    QRgb inside;
+    QRgb text;
+    QRgb signal;
+    QRgb noSignal;
+};
+
+Colours ColoursOf(const CSuperPicture& picture, const CPSK31Settings& s)
 {
-    const RECT inner = Deflate(box, 1);
-    const int height = inner.bottom - inner.top;
-    int left = inner.left + (c.bVector ? height : 0) + (c.bSignal ? 7 : 0);
-    if (c.bLabel || c.bAlarmHit)
-        left += 2 + QFontMetrics(picture.GetBoxFont()).horizontalAdvance(CSuperPicture::LabelText(c.nDspId));
-    return QRect(QPoint(left + 2, inner.top), QPoint(inner.right - 1 - 2, inner.bottom - 1));
+    return {toQColor(picture.GetFrameColour()).rgb(), toQColor(picture.GetInsideColour()).rgb(),
+            toQColor(picture.GetTextColour()).rgb(), toQColor(COLORREF(s.m_colBrowserChSignal)).rgb(),
+            toQColor(COLORREF(s.m_colBrowserChNoSignal)).rgb()};
 }
 
-// A box drawn as it was while every character of its last 255 was laid out,
-// however few of them show.
-void DrawBoxWhole(QImage& image, const CSuperPicture& picture, const CPSK31Settings& s, const RECT& box,
-                  const CSuperPicture::BoxContent& c)
+// Whether area of the picture shows the text as it reads laid out alone in
+// the font, ink on ground, centred in the rows given, its right end at the
+// area's right edge (else its left end at the left edge); what differs
+// otherwise. Another place a pixel off is told as such.
+std::string TextProblem(const QImage& picture, const QRect& area, int rowsTop, int rowsHeight, const QFont& font,
+                        const QString& text, QRgb ink, QRgb ground, bool bRight)
 {
-    QPainter p(&image);
-    p.setPen(Qt::NoPen);
-    p.setBrush(toQColor(COLORREF(s.m_colBrowserChBorder)));
-    p.drawRect(Rect(box));
-    const RECT inner = Deflate(box, 1);
-    p.setBrush(toQColor(COLORREF(s.m_colBrowserChInside)));
-    p.drawRect(Rect(inner));
-    const int height = inner.bottom - inner.top;
-    const int reserved = (c.bVector ? height : 0) + (c.bSignal ? 7 : 0);
-    p.setFont(picture.GetBoxFont());
-    if (c.bLabel || c.bAlarmHit) {
-        const QString label = CSuperPicture::LabelText(c.nDspId);
-        const QRect labelRect(inner.left + reserved + 2, inner.top,
-                              QFontMetrics(picture.GetBoxFont()).horizontalAdvance(label), height);
-        QColor background = toQColor(COLORREF(s.m_colBrowserChInside));
-        QColor text = toQColor(COLORREF(s.m_colBrowserChText));
-        bool filled = false;
-        if (c.bTransmit) {
-            background = QColor(128, 0, 0);
-            text = Qt::white;
-            filled = true;
-        } else if (c.bAlarmHit) {
-            std::swap(background, text);
-            filled = true;
-        }
-        if (filled)
-            p.fillRect(labelRect, background);
-        p.setPen(text);
-        p.drawText(labelRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, label);
-    }
-    const QRect textRect = TextRect(picture, box, c);
-    p.setPen(toQColor(COLORREF(s.m_colBrowserChText)));
-    p.setClipRect(Rect(inner));
-    p.drawText(textRect, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, c.strText.right(255));
-    p.setClipping(false);
-    const RECT shrunk = Deflate(box, 2);
-    const int shrunkHeight = shrunk.bottom - shrunk.top;
+    if (area.isEmpty())
+        return std::string();
+    const QFontMetricsF metrics(font);
+    const qreal x = bRight ? area.right() + 1 - metrics.horizontalAdvance(text) : area.left();
+    const qreal baseline = rowsTop + (rowsHeight - (metrics.ascent() + metrics.descent())) / 2 + metrics.ascent();
+    QPoint first;
+    const auto mismatches = [&](int dx, int dy) {
+        QImage alone(picture.size(), QImage::Format_RGB32);
+        alone.fill(Qt::black);
+        QPainter p(&alone);
+        p.fillRect(area, QColor(ground));
+        p.setClipRect(area);
+        p.setFont(font);
+        p.setPen(QColor(ink));
+        p.drawText(QPointF(x + dx, baseline + dy), text);
+        p.end();
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x0 = area.left(); x0 <= area.right(); ++x0)
+                if ((picture.pixel(x0, y) & 0xFFFFFF) != (alone.pixel(x0, y) & 0xFFFFFF) && count++ == 0 && !dx && !dy)
+                    first = QPoint(x0, y);
+        return count;
+    };
+    const int here = mismatches(0, 0);
+    if (here == 0)
+        return std::string();
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if ((dx || dy) && mismatches(dx, dy) == 0)
+                return QString::asprintf("\"%s\" shows %d, %d pixels off its place", qPrintable(text.right(20)), dx, dy)
+                    .toStdString();
+    return QString::asprintf("\"%s\" does not read in (%d, %d, %dx%d): %d pixels differ, the first at (%d, %d)",
+                             qPrintable(text.right(20)), area.x(), area.y(), area.width(), area.height(), here,
+                             first.x(), first.y())
+        .toStdString();
+}
+
+// Where an operator finds each part of a box: the signal bar and the phase
+// scope from the left, then the station's number two pixels on, then the
+// text from two pixels after it to two pixels before the right edge.
+struct BoxParts {
+    QRect outer;
+    QRect inside;
+    QRect bar;
+    QRect scope;
+    QRect label;
+    QRect text;
+};
+
+BoxParts PartsOf(const QFont& font, const RECT& box, const CSuperPicture::BoxContent& c)
+{
+    BoxParts parts;
+    parts.outer = Rect(box);
+    parts.inside = parts.outer.adjusted(1, 1, -1, -1);
+    const QRect needles = parts.inside.adjusted(1, 1, -1, -1);  // where the bar and the scope stand
+    int left = parts.inside.left();
     if (c.bSignal) {
-        const QRect bar(shrunk.left + 1, shrunk.top, 4, shrunkHeight);
-        p.fillRect(bar, toQColor(COLORREF(s.m_colBrowserChNoSignal)));
-        const int filled = shrunkHeight * std::clamp(c.nLevel, 0, 99) / 99;
-        p.fillRect(QRect(bar.left(), bar.bottom() + 1 - filled, 4, filled), toQColor(COLORREF(s.m_colBrowserChSignal)));
+        parts.bar = QRect(needles.left() + 1, needles.top(), 4, needles.height());
+        left += 7;
     }
     if (c.bVector) {
-        const int left = shrunk.left + (c.bSignal ? 7 : 0);
-        const QRect square(left, shrunk.top, shrunkHeight, shrunkHeight);
-        p.fillRect(square, Qt::black);
-        const int half = shrunkHeight / 2;
-        const QPoint centre(square.left() + half, square.top() + half);
-        p.setPen(QPen(QColor(0, 192, 0), 1));
-        for (int i = 0; i < 8; ++i)
-            p.drawLine(centre, QPoint(centre.x() + half * c.vectors[size_t(2 * i)] / 1000,
-                                      centre.y() - half * c.vectors[size_t(2 * i + 1)] / 1000));
+        parts.scope = QRect(needles.left() + (c.bSignal ? 7 : 0), needles.top(), needles.height(), needles.height());
+        left += parts.inside.height();
     }
+    if (c.bLabel || c.bAlarmHit) {
+        const QRect label(left + 2, parts.inside.top(),
+                          QFontMetrics(font).horizontalAdvance(CSuperPicture::LabelText(c.nDspId)),
+                          parts.inside.height());
+        // Cut at the frame where the box is too narrow for it.
+        parts.label = label.intersected(parts.inside);
+        left = label.right() + 1;
+    }
+    parts.text = QRect(QPoint(left + 2, parts.inside.top()), QPoint(parts.inside.right() - 2, parts.inside.bottom()));
+    return parts;
+}
+
+// What an operator would miss or find wrong in the box drawn at box over
+// before (the picture as it was): "" when it shows what it must.
+std::string BoxProblem(const QImage& picture, const QImage& before, const QFont& font, const Colours& colours,
+                       const RECT& box, const CSuperPicture::BoxContent& c)
+{
+    const BoxParts parts = PartsOf(font, box, c);
+    const QRect& outer = parts.outer;
+    // Nothing of it outside its place.
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (!outer.contains(x, y) && picture.pixel(x, y) != before.pixel(x, y))
+                return "drawn outside its box: " + At(x, y, picture.pixel(x, y), before.pixel(x, y));
+    // Its frame all round.
+    for (int x = outer.left(); x <= outer.right(); ++x)
+        for (int y : {outer.top(), outer.bottom()})
+            if (picture.pixel(x, y) != colours.frame)
+                return "frame " + At(x, y, picture.pixel(x, y), colours.frame);
+    for (int y = outer.top(); y <= outer.bottom(); ++y)
+        for (int x : {outer.left(), outer.right()})
+            if (picture.pixel(x, y) != colours.frame)
+                return "frame " + At(x, y, picture.pixel(x, y), colours.frame);
+
+    const QRect& inside = parts.inside;
+    const QRect& bar = parts.bar;
+    const QRect& scope = parts.scope;
+    const QRect& label = parts.label;
+    const QRect& text = parts.text;
+    if (!bar.isEmpty()) {
+        const int lit = bar.height() * std::clamp(c.nLevel, 0, 99) / 99;
+        for (int y = bar.top(); y <= bar.bottom(); ++y)
+            for (int x = bar.left(); x <= bar.right(); ++x) {
+                const QRgb expected = y > bar.bottom() - lit ? colours.signal : colours.noSignal;
+                if (picture.pixel(x, y) != expected)
+                    return QString::asprintf("signal bar at level %d: ", c.nLevel).toStdString() +
+                           At(x, y, picture.pixel(x, y), expected);
+            }
+    }
+    if (!scope.isEmpty()) {
+        const QRgb green = qRgb(0, 192, 0);
+        for (int y = scope.top(); y <= scope.bottom(); ++y)
+            for (int x = scope.left(); x <= scope.right(); ++x)
+                if (picture.pixel(x, y) != qRgb(0, 0, 0) && picture.pixel(x, y) != green)
+                    return "scope " + At(x, y, picture.pixel(x, y), qRgb(0, 0, 0));
+        // Each needle half way out from the centre toward its point.
+        const int half = scope.height() / 2;
+        for (int i = 0; i < 8; ++i) {
+            const double vx = half * c.vectors[size_t(2 * i)] / 1000.0;
+            const double vy = -half * c.vectors[size_t(2 * i + 1)] / 1000.0;
+            if (std::hypot(vx, vy) < 3)
+                continue;
+            const QPoint mid(scope.left() + half + int(std::lround(vx / 2)), scope.top() + half + int(std::lround(vy / 2)));
+            bool seen = false;
+            for (int dy = -1; dy <= 1 && !seen; ++dy)
+                for (int dx = -1; dx <= 1 && !seen; ++dx)
+                    seen = picture.pixel(mid.x() + dx, mid.y() + dy) == green;
+            if (!seen)
+                return QString::asprintf("needle %d missing at (%d, %d)", i, mid.x(), mid.y()).toStdString();
+        }
+    }
+    if (!label.isEmpty()) {
+        QRgb ink = colours.text;
+        QRgb ground = colours.inside;
+        if (c.bTransmit) {
+            ink = qRgb(255, 255, 255);
+            ground = qRgb(128, 0, 0);
+        } else if (c.bAlarmHit) {
+            std::swap(ink, ground);
+        }
+        if (const std::string problem = TextProblem(picture, label, inside.top(), inside.height(), font,
+                                                    CSuperPicture::LabelText(c.nDspId), ink, ground, false);
+            !problem.empty())
+            return "number " + problem;
+    }
+    if (const std::string problem = TextProblem(picture, text, inside.top(), inside.height(), font,
+                                                c.strText.right(255), colours.text, colours.inside, true);
+        !problem.empty())
+        return "text " + problem;
+    // The rest of the inside is bare; a slanted letter may reach two pixels
+    // either side of the text and the number.
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QPoint p(x, y);
+            if (bar.contains(p) || scope.contains(p) || label.adjusted(-2, 0, 2, 0).contains(p) ||
+                text.adjusted(-2, 0, 2, 0).contains(p))
+                continue;
+            if (picture.pixel(x, y) != colours.inside)
+                return "inside " + At(x, y, picture.pixel(x, y), colours.inside);
+        }
+    return std::string();
 }
 
 // Texts as a busy band fills the boxes: words, calls, figures, punctuation,
@@ -150,6 +278,15 @@ CSuperPicture::BoxContent Content(int n)
     return c;
 }
 
+// Draws the box over the picture as it stands; what is wrong with it.
+std::string DrawAndRead(CSuperPicture& picture, const CPSK31Settings& s, const RECT& box,
+                        const CSuperPicture::BoxContent& c)
+{
+    const QImage before = picture.Image().copy();
+    picture.DrawBox(box, c);
+    return BoxProblem(picture.Image(), before, picture.GetBoxFont(), ColoursOf(picture, s), box, c);
+}
+
 class SuperPictureBoxes : public ::testing::Test {
 protected:
     void SetUp() override
@@ -187,7 +324,7 @@ protected:
 
 } // namespace
 
-TEST_F(SuperPictureBoxes, ABoxShowsTheSamePixelsAsWithItsWholeTextLaidOut)
+TEST_F(SuperPictureBoxes, EachBoxShowsItsNumberTextScopeAndSignalInItsPlace)
 {
     const CPSK31Settings& s = CurrentSettings();
     int fitting = 0;
@@ -196,18 +333,14 @@ TEST_F(SuperPictureBoxes, ABoxShowsTheSamePixelsAsWithItsWholeTextLaidOut)
         for (int n = 0; n < 24; ++n) {
             SCOPED_TRACE(where + ", text " + std::to_string(n));
             const CSuperPicture::BoxContent c = Content(n);
-            const int width = TextRect(picture, box, c).width();
-            if (width > 0)
-                ++(QFontMetricsF(picture.GetBoxFont()).horizontalAdvance(c.strText.right(255)) > width ? overflowing
-                                                                                                        : fitting);
-            QImage whole(picture.Size(), QImage::Format_RGB32);
-            whole.fill(Qt::black);
-            DrawBoxWhole(whole, picture, s, box, c);
+            const int room = PartsOf(picture.GetBoxFont(), box, c).text.width();
+            if (room > 0)
+                ++(QFontMetricsF(picture.GetBoxFont()).horizontalAdvance(c.strText.right(255)) > room ? overflowing
+                                                                                                      : fitting);
             // Drawn first and drawn again (with what it keeps of the first).
             for (int time = 0; time < 2; ++time) {
                 picture.Fill(RGB(0, 0, 0));
-                picture.DrawBox(box, c);
-                ASSERT_EQ(FirstDifference(picture.Image(), whole), "") << "time " << time;
+                ASSERT_EQ(DrawAndRead(picture, s, box, c), "") << "time " << time;
             }
         }
     });
@@ -218,8 +351,8 @@ TEST_F(SuperPictureBoxes, ABoxShowsTheSamePixelsAsWithItsWholeTextLaidOut)
 
 // One station's box as a busy band changes it: its label shown, hit by an
 // alarm, transmitting, hidden; the colours changed with the font left; the
-// box moved and made wider: each drawing the same as drawn afresh, whatever
-// the box kept from the one before.
+// box moved and made wider: each drawing what it must show, whatever the
+// box kept from the one before.
 TEST_F(SuperPictureBoxes, OneStationsBoxFollowsEveryChangeOfLabelColourAndPlace)
 {
     CPSK31Settings& s = CurrentSettings();
@@ -231,12 +364,8 @@ TEST_F(SuperPictureBoxes, OneStationsBoxFollowsEveryChangeOfLabelColourAndPlace)
     c.bVector = false;
     const auto drawn = [&](const RECT& box, const char* step) {
         SCOPED_TRACE(step);
-        QImage whole(picture.Size(), QImage::Format_RGB32);
-        whole.fill(Qt::black);
-        DrawBoxWhole(whole, picture, s, box, c);
         picture.Fill(RGB(0, 0, 0));
-        picture.DrawBox(box, c);
-        EXPECT_EQ(FirstDifference(picture.Image(), whole), "");
+        EXPECT_EQ(DrawAndRead(picture, s, box, c), "");
     };
     const RECT box{10, h / 2, 210, h / 2 + h + 4};
     c.bLabel = true;
@@ -280,17 +409,13 @@ TEST_F(SuperPictureBoxes, ACloselyKernedTextStillReachesTheLeftEdge)
     const RECT box{10, h / 2, 1190, h / 2 + h + 4};
     CSuperPicture::BoxContent c = Content(5);
     c.strText = QStringLiteral("AVAWAYAVTo.To,Yo.Wo.LTAV.").repeated(12);
-    const QRect textRect = TextRect(picture, box, c);
+    const int room = PartsOf(picture.GetBoxFont(), box, c).text.width();
     const QString last = c.strText.right(255);
-    ASSERT_GT(metrics.horizontalAdvance(last), textRect.width());
-    ASSERT_LT(metrics.horizontalAdvance(last.right(picture.TailLength(last, textRect.width()))), textRect.width())
+    ASSERT_GT(metrics.horizontalAdvance(last), room);
+    ASSERT_LT(metrics.horizontalAdvance(last.right(picture.TailLength(last, room))), room)
         << "the text is not kerned closely enough to try the box";
     picture.Fill(RGB(0, 0, 0));
-    picture.DrawBox(box, c);
-    QImage whole(picture.Size(), QImage::Format_RGB32);
-    whole.fill(Qt::black);
-    DrawBoxWhole(whole, picture, s, box, c);
-    EXPECT_EQ(FirstDifference(picture.Image(), whole), "");
+    EXPECT_EQ(DrawAndRead(picture, s, box, c), "");
 }
 
 TEST(SuperPicture, TheTailOfATextIsWhatFillsTheWidthAndAFewMore)
@@ -309,4 +434,79 @@ TEST(SuperPicture, TheTailOfATextIsWhatFillsTheWidthAndAFewMore)
         EXPECT_EQ(picture.TailLength(text, t.width), std::min<qsizetype>(t.length, text.size()));
     }
     EXPECT_EQ(picture.TailLength(QString(), 100), 0);
+}
+
+namespace {
+// The call of the n-th station of a busy band.
+QString Call(int n)
+{
+    return QStringLiteral("g4%1%2").arg(QChar(u'a' + n)).arg(QChar(u'z' - n));
+}
+} // namespace
+
+// A busy stretch of band in the running browser: more stations than fit
+// beside their frequencies, so that boxes are moved to free rows. Each
+// station shown has its box framed whole with its own number and text,
+// none lies over another, and a connector runs from the station's
+// frequency on the scale to its box.
+TEST_F(SuperViewFixture, OnABusyBandEachBoxShowsItsOwnStationAndNoneLiesOverAnother)
+{
+    CurrentSettings().m_bBrowserShSignalLvl = 1;
+    CurrentSettings().m_bBrowserShVectorData = 1;
+    CSuperView* view = Create(QSize(800, 420));
+    Start();
+    // Twelve stations 60 Hz apart, a box's height or less each.
+    std::vector<int> stations;
+    for (int i = 0; i < 12; ++i) {
+        const int slot = i + 2;
+        stations.push_back(slot);
+        m_band.m_drift[slot + 10] = 1200 + 60 * i;
+        Feed(slot, QStringLiteral("cq cq de %1 %1 pse k").arg(Call(i)).repeated(1 + i % 3));
+    }
+    Second();
+    Second();
+    const CSuperPicture& picture = view->Picture();
+    const QImage& image = picture.Image();
+    const Colours colours = ColoursOf(picture, CurrentSettings());
+    const CBrowserGeometry g = view->Geometry();
+    std::vector<QRect> shown;
+    for (int slot : stations) {
+        SCOPED_TRACE(slot);
+        const CSuperChannel& channel = view->Engine().Channel(slot);
+        ASSERT_TRUE(channel.HasBox()) << "not shown";
+        const RECT box = channel.GetBox();
+        const QRect outer = Rect(box);
+        for (const QRect& other : shown)
+            EXPECT_FALSE(outer.intersects(other)) << "lies over another box";
+        shown.push_back(outer);
+        // Read as drawn: the picture stands in for the one before, outside it.
+        CSuperPicture::BoxContent c;
+        c.nDspId = slot + 10;
+        c.bLabel = CurrentSettings().m_bBrowserShowChNum != 0;
+        c.bVector = true;
+        c.bSignal = true;
+        c.nLevel = CBrowserEnvironment::Instance().GetSignalLevel(c.nDspId);
+        CBrowserEnvironment::Instance().GetVectorData(c.vectors.data(), c.nDspId);
+        c.strText = channel.GetDisplayText();
+        ASSERT_TRUE(c.strText.endsWith(Call(slot - 2) + QStringLiteral(" pse k"))) << c.strText.toStdString();
+        EXPECT_EQ(BoxProblem(image, image, picture.GetBoxFont(), colours, box, c), "");
+        // Its connector: from the frequency's row at the scale to its box.
+        const int yFrequency = int(CSuperBrowserEngine::RowOf(channel.GetCurrentFrequency(), g));
+        const QRgb connector = toQColor(picture.GetConnectorColour()).rgb();
+        EXPECT_EQ(image.pixel(1, yFrequency), connector) << "at the scale, row " << yFrequency;
+        const int yBox = (box.top + box.bottom) / 2;
+        const int yEnd = std::abs(yBox - yFrequency) <= 3 ? yFrequency : yBox;
+        bool reaches = false;
+        for (int dy = -3; dy <= 3; ++dy)
+            reaches = reaches || image.pixel(CSuperBrowserEngine::kBoxLeft - 1, yEnd + dy) == connector;
+        EXPECT_TRUE(reaches) << "the connector does not reach the box at row " << yEnd;
+    }
+    // Most of them had to move off their frequency's row to fit.
+    int moved = 0;
+    for (int slot : stations) {
+        const CSuperChannel& channel = view->Engine().Channel(slot);
+        const int yFrequency = int(CSuperBrowserEngine::RowOf(channel.GetCurrentFrequency(), g));
+        moved += yFrequency < channel.GetBox().top || yFrequency >= channel.GetBox().bottom;
+    }
+    EXPECT_GE(moved, 3);
 }

@@ -21,8 +21,16 @@ namespace testsupport {
 class AlarmLog : public CAlarmActions {
 public:
     void Beep() override { m_calls << QStringLiteral("beep"); }
-    void PlayWave(const QString& strPath) override { m_calls << QStringLiteral("play ") + strPath; }
-    void Speak(const QString& strText, bool, bool) override { m_calls << QStringLiteral("speak ") + strText; }
+    QString PlayWave(const QString& strPath, Failed) override
+    {
+        m_calls << QStringLiteral("play ") + strPath;
+        return QString();
+    }
+    bool Speak(const QString& strText, bool, bool, Failed) override
+    {
+        m_calls << QStringLiteral("speak ") + strText;
+        return true;
+    }
     QStringList m_calls;
 };
 

@@ -465,9 +465,11 @@ TEST_F(BeaconDialog, TextFilesOfferTheBeaconNameAndAFailedSaveKeepsTheOldFile)
     dialog->OnSave();
     ::setrlimit(RLIMIT_FSIZE, &saved);
     ::signal(SIGXFSZ, oldHandler);
-    ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
-    EXPECT_TRUE(testsupport::prompter().m_boxes[0].text.startsWith(QStringLiteral("Error writing ")))
-        << testsupport::prompter().m_boxes[0].text.toStdString();
+    // Asked whether to replace the file (Yes), then told of the failure.
+    ASSERT_EQ(testsupport::prompter().m_boxes.size(), 2);
+    EXPECT_EQ(testsupport::prompter().m_boxes[0].text, QStringLiteral("beacon.txt already exists.\nDo you want to replace it?"));
+    EXPECT_TRUE(testsupport::prompter().m_boxes[1].text.startsWith(QStringLiteral("Error writing ")))
+        << testsupport::prompter().m_boxes[1].text.toStdString();
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("line one\r\nline two"));
 }
