@@ -21,6 +21,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QLocale>
+#include <QRect>
 #include <QString>
 #include <QStringEncoder>
 #include <gtest/gtest.h>
@@ -162,44 +163,73 @@ TEST_P(BrevioOpenFile, TheFileIsReadAsItWasWrittenAndSentSo)
 INSTANTIATE_TEST_SUITE_P(Files, BrevioOpenFile, ::testing::ValuesIn(kRows),
                          [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
+// A Windows editor's file with control characters in it, for the Beacon.
+const QByteArray kBeaconFile = Windows1252(QStringLiteral("N14 \u201cq\u201d \u2013")) +
+                               QByteArray("\f de qt9xvk\0 qt9xvk\x1b pse k", 26);  // two stray controls in 35
+const QString kBeaconShown = QStringLiteral("N14 q  de qt9xvk qt9xvk pse k");
+
+class BeaconOpen : public OpenFile {
+protected:
+    // The Beacon window opened, the file chosen by its Open, the note up;
+    // what goes on air recorded into the returned file.
+    QString OpenInBeacon()
+    {
+        const QString output = Brevio().Folder() + QStringLiteral("/on-air.wav");
+        testsupport::RecordOutput(Brevio(), output);
+        Brevio().SetStoredValue(testsupport::kTxDelay, 0);
+        const QString path = WriteFile(QStringLiteral("beacon.txt"), kBeaconFile);
+        EXPECT_FALSE(path.isEmpty());
+        EXPECT_TRUE(StartBrevio());
+        EXPECT_TRUE(ChooseMenu(BrevioProbe(), QStringLiteral("Tx > Beacon")));
+        EXPECT_TRUE(WaitUntilWindowActive(BrevioProbe(), QStringLiteral("CBeaconDlg")));
+        ExpectBox(BrevioProbe(), QString(), QStringLiteral("Text Files"));
+        EXPECT_TRUE(ClickOn(BrevioProbe(), QStringLiteral("button:Open")));
+        Choose(path);
+        const QString box = QStringLiteral("CBeaconDlg>QPlainTextEdit");
+        EXPECT_TRUE(WaitFor([&] { return Text(box) == kBeaconShown; })) << Text(box).toStdString();
+        EXPECT_TRUE(WaitFor([&] {
+            return Note() == QStringLiteral("Left out: \u201c\u201d\u2013, form feed, NUL, ESC (PSK31 sends only "
+                                            "Western European letters and signs, and no control characters but "
+                                            "line ends, tabs and backspaces)");
+        })) << Note().toStdString();
+        return output;
+    }
+    // Once: the over ends at the "[stop]" the beacon puts after the text.
+    void ExpectOneOverOfWhatTheBoxShows(const QString& output)
+    {
+        ASSERT_TRUE(WaitFor([&] { return Transmitting(); })) << Ask(QStringLiteral("state")).toStdString();
+        ASSERT_TRUE(WaitFor([&] { return !Ask(QStringLiteral("state")).contains(QLatin1String(" over=1 ")); }, StartMs()))
+            << Ask(QStringLiteral("state")).toStdString();
+        const QString onAir = OnAir(output);
+        EXPECT_EQ(onAir.trimmed(), kBeaconShown) << onAir.toStdString();
+    }
+};
+
 // The Beacon's Open on a Windows editor's file with control characters in
 // it: the box shows the signs PSK31 can send and says what it left out, and
-// Start sends what the box shows.
-TEST_F(OpenFile, TheBeaconOpensAFileAsOpenFileDoesAndSendsWhatItShows)
+// Start, by its key, sends what the box shows.
+TEST_F(BeaconOpen, TheBeaconOpensAFileAsOpenFileDoesAndSendsWhatItShows)
 {
-    const QString output = Brevio().Folder() + QStringLiteral("/on-air.wav");
-    testsupport::RecordOutput(Brevio(), output);
-    Brevio().SetStoredValue(testsupport::kTxDelay, 0);
-    // Two stray control characters in 35: a text still.
-    const QByteArray bytes =
-        Windows1252(QStringLiteral("N14 \u201cq\u201d \u2013")) + QByteArray("\f de qt9xvk\0 qt9xvk\x1b pse k", 26);
-    const QString path = WriteFile(QStringLiteral("beacon.txt"), bytes);
-    ASSERT_FALSE(path.isEmpty());
-    ASSERT_TRUE(StartBrevio());
-    ASSERT_TRUE(ChooseMenu(BrevioProbe(), QStringLiteral("Tx > Beacon")));
-    ASSERT_TRUE(WaitUntilWindowActive(BrevioProbe(), QStringLiteral("CBeaconDlg")));
-    ExpectBox(BrevioProbe(), QString(), QStringLiteral("Text Files"));
-    ASSERT_TRUE(ClickOn(BrevioProbe(), QStringLiteral("button:Open")));
-    Choose(path);
-    if (HasFatalFailure())
+    const QString output = OpenInBeacon();
+    if (HasFailure())
         return;
-    const QString box = QStringLiteral("CBeaconDlg>QPlainTextEdit");
-    const QString shown = QStringLiteral("N14 q  de qt9xvk qt9xvk pse k");
-    EXPECT_TRUE(WaitFor([&] { return Text(box) == shown; })) << Text(box).toStdString();
-    EXPECT_TRUE(WaitFor([&] {
-        return Note() == QStringLiteral("Left out: \u201c\u201d\u2013, form feed, NUL, ESC (PSK31 sends only Western "
-                                        "European letters and signs, and no control characters but line ends, tabs "
-                                        "and backspaces)");
-    })) << Note().toStdString();
-
-    // Once: the over ends at the "[stop]" the beacon puts after the text.
-    // By its key: the note lies over the buttons for a few seconds.
     ASSERT_TRUE(Input().Key(QStringLiteral("alt+s")));
-    ASSERT_TRUE(WaitFor([&] { return Transmitting(); })) << Ask(QStringLiteral("state")).toStdString();
-    ASSERT_TRUE(WaitFor([&] { return !Ask(QStringLiteral("state")).contains(QLatin1String(" over=1 ")); }, StartMs()))
-        << Ask(QStringLiteral("state")).toStdString();
-    const QString onAir = OnAir(output);
-    EXPECT_EQ(onAir.trimmed(), shown) << onAir.toStdString();
+    ExpectOneOverOfWhatTheBoxShows(output);
+}
+
+// The note lies over the Beacon's buttons for a few seconds; a click on
+// Start where the note covers it still starts the beacon.
+TEST_F(BeaconOpen, AClickOnAButtonUnderTheLeftOutNoteReachesTheButton)
+{
+    const QString output = OpenInBeacon();
+    if (HasFailure())
+        return;
+    const QRect note = ParseRect(Ask(QStringLiteral("locate CFieldNote")));
+    const QRect start = ParseRect(Ask(QStringLiteral("locate button:Start")));
+    const QRect under = note.intersected(start);
+    ASSERT_FALSE(under.isEmpty()) << "the note no longer lies over Start: move the click";
+    ASSERT_TRUE(Input().Click(under.center())) << Input().ErrorText().toStdString();
+    ExpectOneOverOfWhatTheBoxShows(output);
 }
 
 // A program's file (20 KB of bytes of every value) is no text: a box says

@@ -258,7 +258,12 @@ QString COneLineValidator::TakeRefusal() const
 }
 
 CFieldNote::CFieldNote(QWidget* pField)
-    : QLabel(pField, Qt::ToolTip | Qt::FramelessWindowHint), m_pField(pField), m_pTimer(new QTimer(this))
+    // It may lie over buttons for its few seconds: a click goes to what lies
+    // under it. A tool tip's window would take the click (the X11 platform
+    // ignores transparency for that kind), so it is a bare tool window.
+    : QLabel(pField, Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint | Qt::WindowStaysOnTopHint |
+                         Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput),
+      m_pField(pField), m_pTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("CFieldNote"));
     // The keyboard stays in the field: the operator types on.
