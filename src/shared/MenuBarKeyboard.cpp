@@ -56,6 +56,17 @@ QWidget* CMenuBarKeyboard::ReturnTarget() const
                 return w;
         return m_pBar->window();
     }
+    // The part of the window that had the keyboard, not the form around it:
+    // keys typed on land where they did before. Not in a window of the
+    // window area that is no longer the active one.
+    if (m_pBefore && m_pBefore->isVisible() && m_pBefore->isEnabled() && m_pBefore->window() == main) {
+        QWidget* w = m_pBefore;
+        while (w && !qobject_cast<QMdiSubWindow*>(w))
+            w = w->parentWidget();
+        auto* sub = static_cast<QMdiSubWindow*>(w);
+        if (!sub || !sub->mdiArea() || sub->mdiArea()->activeSubWindow() == sub)
+            return m_pBefore;
+    }
     QWidget* central = main->centralWidget();
     if (auto* area = qobject_cast<QMdiArea*>(central)) {
         if (QMdiSubWindow* sub = area->activeSubWindow()) {

@@ -37,6 +37,8 @@ protected:
     }
 };
 
+class BrevioMenuBarEscapeAgain : public testsupport::BrevioPanes<GuiTest> {};
+
 const EscapeCase kCases[] = {
     {"SuperBrowserWithoutItsPanel", true},
     {"EveryWindowClosed", false},
@@ -68,3 +70,27 @@ TEST_P(BrevioMenuBarEscape, GivesTheKeyboardBackSoLettersRunNoMenuCommand)
 
 INSTANTIATE_TEST_SUITE_P(Windows, BrevioMenuBarEscape, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<EscapeCase>& info) { return std::string(info.param.name); });
+
+// A menu opened by its letter again while the bar is still highlighted after
+// the first one's Escape: the bar took itself for where the keyboard came
+// from, and let go gave it to the channel's form around the panes, where
+// typed letters, Space and Return did nothing under a focus frame.
+TEST_F(BrevioMenuBarEscapeAgain, AMenuOpenedAgainFromTheBarGivesTheKeyboardBackWhereItWas)
+{
+    ASSERT_TRUE(StartBrevio());
+    ASSERT_TRUE(Input().Type(QStringLiteral("abc"))) << Input().ErrorText().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return Text(kTx) == QLatin1String("abc"); })) << Text(kTx).toStdString();
+    const QString before = Ask(QStringLiteral("focus")).section(QLatin1Char('|'), 0, 0);
+    ASSERT_TRUE(before.endsWith(QLatin1String("TextWindow"))) << before.toStdString();
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(Input().Key(QStringLiteral("alt+t")));
+        ASSERT_TRUE(WaitFor([&] { return MenuOpen(); }));
+        ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+        ASSERT_TRUE(WaitFor([&] { return !MenuOpen(); }));
+    }
+    ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+    EXPECT_TRUE(WaitFor([&] { return Ask(QStringLiteral("focus")).startsWith(before + QLatin1Char('|')); }))
+        << Ask(QStringLiteral("focus")).toStdString();
+    ASSERT_TRUE(Input().Type(QStringLiteral("4")));
+    EXPECT_TRUE(WaitFor([&] { return Text(kTx) == QLatin1String("abc4"); })) << Text(kTx).toStdString();
+}
