@@ -185,6 +185,9 @@ protected:
         ExpectBox(BrevioProbe(), QString(), QStringLiteral("Text Files"));
         EXPECT_TRUE(ClickOn(BrevioProbe(), QStringLiteral("button:Open")));
         Choose(path);
+        // The window manager hands the keyboard back to the Beacon a moment
+        // after the chooser has gone.
+        EXPECT_TRUE(WaitUntilWindowActive(BrevioProbe(), QStringLiteral("CBeaconDlg")));
         const QString box = QStringLiteral("CBeaconDlg>QPlainTextEdit");
         EXPECT_TRUE(WaitFor([&] { return Text(box) == kBeaconShown; })) << Text(box).toStdString();
         EXPECT_TRUE(WaitFor([&] {

@@ -128,6 +128,9 @@ CBeaconDlg::CBeaconDlg(QWidget* pParent, const QString& strTxText, CFormRx* pFor
         // Cancel stands apart, at the right edge.
         x += row.id == IDC_SAVE ? 100 : 90;
     }
+    // Start is there as soon as the text is, not a tick later: a key or click
+    // right after Open or typing was lost.
+    connect(m_pText, &QPlainTextEdit::textChanged, this, [this] { UpdateButtons(); });
     connect(Button(IDC_START), &QPushButton::clicked, this, [this] { OnStart(); });
     connect(Button(IDC_STOP), &QPushButton::clicked, this, [this] { OnStop(); });
     connect(Button(IDC_OPEN), &QPushButton::clicked, this, [this] { OnOpen(); });
@@ -278,13 +281,19 @@ QString CBeaconDlg::GetStatusText() const
     return m_pStatus->text();
 }
 
-void CBeaconDlg::OnTimer()
+void CBeaconDlg::UpdateButtons()
 {
     const bool hasText = !m_pText->toPlainText().isEmpty();
     const CBeaconCycle::State state = m_cycle->GetState();
     Button(IDC_SAVE)->Enable(hasText);
     Button(IDC_START)->Enable(state == CBeaconCycle::Idle && hasText);
     Button(IDC_STOP)->Enable(state != CBeaconCycle::Idle);
+}
+
+void CBeaconDlg::OnTimer()
+{
+    UpdateButtons();
+    const CBeaconCycle::State state = m_cycle->GetState();
     // The waiting state reads the intervals as they stand now.
     if (state == CBeaconCycle::Sending || state == CBeaconCycle::Waiting)
         ReadControls();

@@ -55,6 +55,7 @@ public:
     void OnSave();
     // Timer 100: button states, the cycle's next step, the status text.
     void OnTimer();
+    void UpdateButtons();
 
     int m_nOption = 0;
     QString m_strEvery;

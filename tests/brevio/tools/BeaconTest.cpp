@@ -399,10 +399,14 @@ TEST_F(BeaconDialog, ButtonsFollowTheTextAndTheCycle)
     EXPECT_FALSE(Enabled(CBeaconDlg::IDC_SAVE));
     EXPECT_FALSE(Enabled(CBeaconDlg::IDC_STOP));
     EXPECT_TRUE(Enabled(CBeaconDlg::IDC_OPEN));
+    // At once, not at the timer's next step: Start pressed right after Open
+    // (or after typing) was lost.
     dialog->TextEdit()->setPlainText(QStringLiteral("beacon"));
-    dialog->OnTimer();
     EXPECT_TRUE(Enabled(CBeaconDlg::IDC_START));
     EXPECT_TRUE(Enabled(CBeaconDlg::IDC_SAVE));
+    dialog->TextEdit()->clear();
+    EXPECT_FALSE(Enabled(CBeaconDlg::IDC_START));
+    dialog->TextEdit()->setPlainText(QStringLiteral("beacon"));
     dialog->OptionButton(CBeaconCycle::Every)->setChecked(true);
     qobject_cast<QAbstractButton*>(dialog->Button(CBeaconDlg::IDC_START))->click();
     EXPECT_FALSE(Enabled(CBeaconDlg::IDC_START));
