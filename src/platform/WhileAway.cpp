@@ -23,6 +23,40 @@
 
 namespace platform {
 
+bool isInputEvent(const QEvent* pEvent)
+{
+    switch (pEvent->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::HoverEnter:
+    case QEvent::HoverMove:
+    case QEvent::HoverLeave:
+    case QEvent::ToolTip:
+    case QEvent::WhatsThis:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+        return true;
+    case QEvent::Close:
+        // The window manager's close button; the program's own closing of a
+        // window is no input.
+        return pEvent->spontaneous();
+    default:
+        return false;
+    }
+}
+
 namespace {
 
 // Swallows input to every window of the program but one (or all of them),
@@ -34,7 +68,7 @@ public:
 protected:
     bool eventFilter(QObject* pObject, QEvent* pEvent) override
     {
-        if (!IsInput(pEvent))
+        if (!isInputEvent(pEvent))
             return false;
         if (pEvent->type() == QEvent::Shortcut)
             return !Inside(qobject_cast<QWidget*>(pObject->parent()));
@@ -48,36 +82,6 @@ protected:
     }
 
 private:
-    static bool IsInput(const QEvent* pEvent)
-    {
-        switch (pEvent->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-        case QEvent::HoverEnter:
-        case QEvent::HoverMove:
-        case QEvent::HoverLeave:
-        case QEvent::ToolTip:
-        case QEvent::WhatsThis:
-        case QEvent::Wheel:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::ContextMenu:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-            return true;
-        case QEvent::Close:
-            // The window manager's close button; the program's own closing
-            // of a window is no input.
-            return pEvent->spontaneous();
-        default:
-            return false;
-        }
-    }
     bool Inside(const QWidget* pWidget) const
     {
         return pWidget && m_pOpen && (pWidget == m_pOpen || m_pOpen->isAncestorOf(pWidget));

@@ -5,9 +5,14 @@
 // meant there (Escape ending an over) reaches our window instead. So while
 // he is away, what a run shows waits for him without taking the keyboard.
 class QDialog;
+class QEvent;
 class QWidget;
 
 namespace platform {
+
+// What the operator does at a window (keys, the mouse, drags and drops,
+// touch, the window manager's close button), as a modal window blocks it.
+bool isInputEvent(const QEvent* pEvent);
 
 // Shows a window that stands for a run under way (its Cancel gives the run
 // up) and blocks input to the program's other windows while it is shown.

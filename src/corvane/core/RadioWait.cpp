@@ -34,39 +34,6 @@ protected:
     }
 };
 
-bool IsInput(const QEvent* pEvent)
-{
-    switch (pEvent->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::HoverEnter:
-    case QEvent::HoverMove:
-    case QEvent::HoverLeave:
-    case QEvent::ToolTip:
-    case QEvent::WhatsThis:
-    case QEvent::Wheel:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::Shortcut:
-    case QEvent::ContextMenu:
-    case QEvent::DragEnter:
-    case QEvent::DragMove:
-    case QEvent::Drop:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-        return true;
-    case QEvent::Close:
-        // The window manager's close button; the program's own closing of a
-        // window is no input.
-        return pEvent->spontaneous();
-    default:
-        return false;
-    }
-}
 } // namespace
 
 // Sorts the input of a run that takes some (TakeInput) while it lasts.
@@ -88,7 +55,8 @@ protected:
     {
         // A window of the window system hands its input on to its widgets,
         // where it is sorted; a shortcut goes to an action.
-        if (!IsInput(pEvent) || !m_admits || (!pReceiver->isWidgetType() && pEvent->type() != QEvent::Shortcut))
+        if (!platform::isInputEvent(pEvent) || !m_admits ||
+            (!pReceiver->isWidgetType() && pEvent->type() != QEvent::Shortcut))
             return false;
         if (m_admits(pReceiver, pEvent) || InWaitWindow(pReceiver))
             return false;
