@@ -117,8 +117,10 @@ QString CheckedIniFormat::unreadableWhy(const QByteArray& bytes)
     }
     // Every line the program writes ends with a line break: a file that
     // stops without one was cut short (a copy or a write broken off), and
-    // read as it is its last value would be taken half.
-    if (!bytes.isEmpty() && !bytes.endsWith('\n'))
+    // read as it is its last value would be taken half. One whose last line
+    // is its end line is whole, whether an editor put a break after it or not.
+    const bool endsWithItsLastLine = bytes.trimmed().endsWith('\n' + kLastLine);
+    if (!bytes.isEmpty() && !bytes.endsWith('\n') && !(bytes.startsWith(kFirstLine) && endsWithItsLastLine))
         return QStringLiteral("it ends in the middle of a line, as a file cut short does");
     if (bytes.startsWith(kFirstLine) && !bytes.trimmed().endsWith(kLastLine))
         return QStringLiteral("it ends before its last line, as a file cut short does");
