@@ -148,6 +148,9 @@ struct OpenRecord {
     int nLast = 0;
     QList<int> codes;
     std::optional<QString> title;
+    // The first of its lines cut short, and how.
+    int nCut = 0;
+    QString cut;
 
     void Take(int nLine)
     {
@@ -220,6 +223,10 @@ QString CDefinitionFileGuard::Damage(const QStringList& lines) const
             continue;
         }
         if (line == end) {
+            if (record.nCut)
+                return QStringLiteral("%1, which begins at line %2, is cut short at line %3: it %4")
+                    .arg(record.Name(records + 1, m_strNoun), QString::number(record.nFirst),
+                         QString::number(record.nCut), record.cut);
             if (inner.open)
                 return within() + inner.Stops(inners + 1, innerNoun, innerEnd) +
                        QStringLiteral(" before the %1's end line at line %2").arg(m_strNoun, QString::number(n));
@@ -250,6 +257,12 @@ QString CDefinitionFileGuard::Damage(const QStringList& lines) const
             continue;
         }
         const QString value = line.mid(4);
+        if (m_layout.cutValue && !record.nCut) {
+            if (const QString cut = m_layout.cutValue(c, value); !cut.isEmpty()) {
+                record.nCut = n;
+                record.cut = cut;
+            }
+        }
         if (m_layout.innerCodes.contains(c)) {
             if (inner.open && inner.codes.contains(c))
                 return within() + inner.Stops(inners + 1, innerNoun, innerEnd) + follows(innerNoun, n);

@@ -3,8 +3,9 @@
 // folder, done to a file the program wrote with four records or more: cut
 // inside the last record, inside a middle record, after a record's first
 // line, one or two bytes into it, right after the last end line, the last
-// end line alone removed, a middle record's end line removed; and a record
-// twice, and the whole file, which are no damage. For each,
+// end line alone removed, a middle record's end line removed, a middle
+// record's bytes cut short (files of memory records); and a record twice,
+// and the whole file, which are no damage. For each,
 // what the start says, what it reads, and what the ordinary save does to the
 // file, byte for byte:
 //
@@ -75,10 +76,14 @@ enum Named { kNone, kSecond, kLast, kAfterLast };
 
 struct Damage {
     const char* name;
+    // Empty: no such damage in files of the kind.
     std::function<QByteArray(const Whole&)> make;
     Named named;
     // What the start says besides the record.
     const char* says = " and stops at line ";
+    // How many whole records fewer than the file held are read; -1: not
+    // checked.
+    int lost = -1;
 };
 
 // The lines up to (not with) n, and the first k characters of line n.
@@ -110,6 +115,18 @@ inline const std::vector<Damage>& damages()
          kAfterLast, " without its closing lines"},
         {"the last end line alone removed", [](const Whole& w) { return without(w, w.ends[w.Last()]); }, kLast},
         {"a middle record's end line removed", [](const Whole& w) { return without(w, w.ends[1]); }, kSecond},
+        {"a middle record's bytes cut short",
+         [](const Whole& w) {
+             QStringList lines = w.lines;
+             for (int i = w.ends[0] + 1; i < w.ends[1]; ++i) {
+                 if (lines[i].startsWith(QLatin1String("119 "))) {
+                     lines[i] = lines[i].left(4 + 46);
+                     return TaggedLines::ToBytes(lines);
+                 }
+             }
+             return QByteArray();
+         },
+         kSecond, " is cut short at line ", 1},
         {"a record twice",
          [](const Whole& w) {
              QStringList lines = w.lines;
@@ -153,6 +170,8 @@ inline void CheckDamagedDefinitionFiles(const std::vector<DefinitionFileKind>& k
         for (const Damage& damage : damages()) {
             SCOPED_TRACE(std::string(kind.name) + ": " + damage.name);
             const QByteArray bytes = damage.make(whole);
+            if (bytes.isEmpty())
+                continue;
             ASSERT_TRUE(writeBytes(path, bytes));
             prompter().clear();
             CPendingWrites::Reset();
@@ -181,6 +200,8 @@ inline void CheckDamagedDefinitionFiles(const std::vector<DefinitionFileKind>& k
             EXPECT_TRUE(told.contains(QLatin1String(damage.says))) << told.toStdString();
             EXPECT_TRUE(told.contains(QStringLiteral("What could be read of it was loaded."))) << told.toStdString();
             EXPECT_GE(count, record - 1) << "the records before it are there";
+            if (damage.lost >= 0)
+                EXPECT_EQ(count, int(whole.ends.size()) - damage.lost) << "every whole record, and only those";
 
             EXPECT_FALSE(store.save());
             ASSERT_EQ(prompter().m_boxes.size(), 2);

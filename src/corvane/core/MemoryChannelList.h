@@ -66,9 +66,15 @@ public:
     // whole, as the archive's guard words it (CDefinitionFileGuard::Damage);
     // empty when they can.
     static QString Damage(const QStringList& lines);
+    // Why a record's bytes (the value of its code 119 line) are cut short:
+    // "holds 46 of the 78 digits of its bytes"; empty when they are not (a
+    // value of other characters, or of more digits, is no cut).
+    static QString RawCutShort(const QString& strRaw);
 
     // The same without a file: records from lines, and the record lines of
-    // every entry (no header).
+    // every entry (no header). A record without its end line, or with its
+    // bytes cut short, is not taken: it would be written back whole with
+    // bytes the file never held.
     void LoadLines(const QStringList& lines);
     QStringList BuildLines(bool bRaw) const;
 
