@@ -112,6 +112,11 @@ QStringList CMemoryChannelList::BuildLines(bool bRaw) const
 
 void CMemoryChannelList::LoadLines(const QStringList& lines)
 {
+    LoadRecords(lines, false);
+}
+
+void CMemoryChannelList::LoadRecords(const QStringList& lines, bool bWholeOnly)
+{
     RemoveAll();
     auto fresh = [this] {
         std::unique_ptr<CMemoryChannel> record = CreateEntry();
@@ -124,7 +129,7 @@ void CMemoryChannelList::LoadLines(const QStringList& lines)
     CTaggedLineReader::Line line;
     while (reader.Next(line)) {
         if (line.kind == CTaggedLineReader::KIND_END) {
-            if (!cutShort) {
+            if (!bWholeOnly || !cutShort) {
                 record->BuildTexts();
                 Add(std::move(record));
             }
@@ -269,7 +274,10 @@ bool CMemoryChannelList::LoadKind(int nKind)
     const CDefinitionFileGuard::Result result = archiveGuard().ReadDefault(KindPath(nKind), lines);
     if (result == CDefinitionFileGuard::Result::kRead) {
         m_bListFile = IsListFile(lines);
-        LoadLines(lines);
+        // Of a damaged file (told by the guard) only what was read whole:
+        // a record shown with bytes the file never held could go into the
+        // radio.
+        LoadRecords(lines, true);
     }
     return result != CDefinitionFileGuard::Result::kRefused;
 }

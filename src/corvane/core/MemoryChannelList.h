@@ -72,9 +72,8 @@ public:
     static QString RawCutShort(const QString& strRaw);
 
     // The same without a file: records from lines, and the record lines of
-    // every entry (no header). A record without its end line, or with its
-    // bytes cut short, is not taken: it would be written back whole with
-    // bytes the file never held.
+    // every entry (no header). A record without its end line is not taken;
+    // one whose bytes are cut short is, with the rest of its bytes 0.
     void LoadLines(const QStringList& lines);
     QStringList BuildLines(bool bRaw) const;
 
@@ -84,6 +83,9 @@ public:
     static void AddTextLine(QStringList& lines, unsigned nCode, const QString& strText);
 
 protected:
+    // LoadLines; with bWholeOnly a record whose bytes are cut short is not
+    // taken either (the archive's guard names it).
+    void LoadRecords(const QStringList& lines, bool bWholeOnly);
     // The record a load creates; lists of derived records give their own.
     virtual std::unique_ptr<CMemoryChannel> CreateEntry() const { return std::make_unique<CMemoryChannel>(); }
 
