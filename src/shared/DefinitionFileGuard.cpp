@@ -223,6 +223,9 @@ QString CDefinitionFileGuard::Damage(const QStringList& lines) const
             continue;
         }
         if (line == end) {
+            if (record.nCut && record.nCut == record.nFirst)
+                return QStringLiteral("%1 is cut short at line %2, where it begins: it %3")
+                    .arg(record.Name(records + 1, m_strNoun), QString::number(record.nCut), record.cut);
             if (record.nCut)
                 return QStringLiteral("%1, which begins at line %2, is cut short at line %3: it %4")
                     .arg(record.Name(records + 1, m_strNoun), QString::number(record.nFirst),
