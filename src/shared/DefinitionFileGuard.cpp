@@ -148,6 +148,9 @@ struct OpenRecord {
     int nLast = 0;
     QList<int> codes;
     std::optional<QString> title;
+    // The first of its lines cut short, and how.
+    int nCut = 0;
+    QString cut;
 
     void Take(int nLine)
     {
@@ -182,8 +185,26 @@ QString CDefinitionFileGuard::Damage(const QStringList& lines) const
     const QString& innerNoun = m_layout.innerNoun;
     OpenRecord record, inner;
     int records = 0, inners = 0;
-    // The closing lines after the last record: the file's kind.
+    // The closing lines after the last record: the file's kind, or the
+    // layout's closing line.
     bool closed = false;
+    // A last line that is the start of a record's code ("10" of "101 0"):
+    // the file was cut inside the first line of a record.
+    int partial = 0;
+    auto startsCode = [this](const QString& line) {
+        if (line.isEmpty() || line.size() > 2)
+            return false;
+        for (QChar ch : line)
+            if (!ch.isDigit())
+                return false;
+        const auto starts = [&line](const QList<int>& codes) {
+            for (int code : codes)
+                if (QStringLiteral("%1").arg(code, 3, 10, QLatin1Char('0')).startsWith(line))
+                    return true;
+            return false;
+        };
+        return starts(m_recordCodes) || starts(m_layout.otherCodes) || starts(m_layout.innerCodes);
+    };
     auto follows = [](const QString& strNoun, int nLine) {
         return QStringLiteral(": the lines of the next %1 follow it from line %2").arg(strNoun, QString::number(nLine));
     };
@@ -194,11 +215,21 @@ QString CDefinitionFileGuard::Damage(const QStringList& lines) const
     for (int i = 0; i < lines.size(); ++i) {
         const QString& line = lines[i];
         const int n = i + 1;
+        if (!line.trimmed().isEmpty())
+            partial = 0;
         if (line.startsWith(QLatin1Char('#'))) {
-            closed = closed || line.startsWith(kFileType);
+            closed = closed || line.startsWith(kFileType) ||
+                     (!m_layout.closingLine.isEmpty() && line == m_layout.closingLine);
             continue;
         }
         if (line == end) {
+            if (record.nCut && record.nCut == record.nFirst)
+                return QStringLiteral("%1 is cut short at line %2, where it begins: it %3")
+                    .arg(record.Name(records + 1, m_strNoun), QString::number(record.nCut), record.cut);
+            if (record.nCut)
+                return QStringLiteral("%1, which begins at line %2, is cut short at line %3: it %4")
+                    .arg(record.Name(records + 1, m_strNoun), QString::number(record.nFirst),
+                         QString::number(record.nCut), record.cut);
             if (inner.open)
                 return within() + inner.Stops(inners + 1, innerNoun, innerEnd) +
                        QStringLiteral(" before the %1's end line at line %2").arg(m_strNoun, QString::number(n));
@@ -224,9 +255,17 @@ QString CDefinitionFileGuard::Damage(const QStringList& lines) const
             // as the record got (an end line cut to "-@").
             if (record.open)
                 record.nLast = n;
+            else if (startsCode(line))
+                partial = n;
             continue;
         }
         const QString value = line.mid(4);
+        if (m_layout.cutValue && !record.nCut) {
+            if (const QString cut = m_layout.cutValue(c, value); !cut.isEmpty()) {
+                record.nCut = n;
+                record.cut = cut;
+            }
+        }
         if (m_layout.innerCodes.contains(c)) {
             if (inner.open && inner.codes.contains(c))
                 return within() + inner.Stops(inners + 1, innerNoun, innerEnd) + follows(innerNoun, n);
@@ -243,13 +282,16 @@ QString CDefinitionFileGuard::Damage(const QStringList& lines) const
         }
         record.Take(n);
     }
+    if (partial)
+        record.Take(partial);
     if (record.open)
         return QStringLiteral("it ends in the middle of %1, as a file cut short does: %2")
             .arg(withArticle(m_strNoun), record.Stops(records + 1, m_strNoun, end));
     // The program's own files open with a rule of "#" and close with their
-    // kind: one whose closing lines are gone lost what came after the last
-    // record it still holds.
-    const bool ownFile = m_layout.banner && !lines.isEmpty() && lines.first().size() >= 20 &&
+    // kind (or their closing line): one whose closing lines are gone lost
+    // what came after the last record it still holds.
+    const bool closes = m_layout.banner || !m_layout.closingLine.isEmpty();
+    const bool ownFile = closes && !lines.isEmpty() && lines.first().size() >= 20 &&
                          lines.first().count(QLatin1Char('#')) == lines.first().size();
     if (ownFile && records > 0 && !closed)
         return QStringLiteral("it ends after its %1 %2 without its closing lines, as a file cut short does: %2s "

@@ -54,6 +54,15 @@ public:
         QList<int> innerCodes;
         int innerTitleCode = 0;
         QString innerNoun;
+        // The line the program's own files (those opening with a rule of
+        // "#") write after every record, the last one too, where no banner
+        // closes them (the scans' "#"): one that ends on a record's end line
+        // without it lost what came after.
+        QString closingLine;
+        // Why a record's value line is cut short (a memory record's bytes
+        // with fewer digits than a record has), as "holds 46 of the 78
+        // digits of its bytes"; empty when it is whole.
+        std::function<QString(int nCode, const QString& strValue)> cutValue;
     };
 
     // What the start could not read whole, told in one box (TellUnread):
@@ -93,9 +102,10 @@ public:
     bool Recognises(const QStringList& lines, QString* pstrReason = nullptr) const;
     // Why the records of the lines cannot all be read whole, as the reader
     // would drop or merge one unsaid: the file ends inside a record (cut
-    // short, or its last end line gone), a record lost its end line and the
-    // next one's lines follow in it, or a file the program wrote ends
-    // without its closing lines. Names the record (its place, its title)
+    // short, even inside its first line's code, or its last end line gone),
+    // a record lost its end line and the next one's lines follow in it, a
+    // record holds a value cut short (Layout::cutValue), or a file the
+    // program wrote ends without its closing lines. Names the record (its place, its title)
     // and the lines where it begins and stops; empty when every record is
     // whole. A stray line is no damage: it costs only itself.
     QString Damage(const QStringList& lines) const;

@@ -113,6 +113,12 @@ std::vector<Cut> cuts()
         {"cut after a record's first line", cutAfter(19),
          "it ends in the middle of a thing, as a file cut short does: the 3rd thing, \"THREE\", begins at line 19 "
          "and stops at line 19 " + noEnd},
+        {"cut one byte into a record's first line", cutAfter(18, 1),
+         "it ends in the middle of a thing, as a file cut short does: the 3rd thing begins at line 19 and stops at "
+         "line 19 " + noEnd},
+        {"cut two bytes into a record's first line", cutAfter(18, 2),
+         "it ends in the middle of a thing, as a file cut short does: the 3rd thing begins at line 19 and stops at "
+         "line 19 " + noEnd},
         {"cut inside a record's first line", cutAfter(18, 6),
          "it ends in the middle of a thing, as a file cut short does: the 3rd thing, \"TH\", begins at line 19 "
          "and stops at line 19 " + noEnd},
@@ -132,6 +138,8 @@ std::vector<Cut> cuts()
         {"a doubled record", bytesOf(doubled), {}},
         {"the whole file twice", bytesOf(wholeLines()) + "\r\n" + bytesOf(wholeLines()), {}},
         {"a stray line in a record", bytesOf(wholeLines()).replace("101 a", "\xFF\xFE" "101 a"), {}},
+        {"a stray start of a code between records", bytesOf(wholeLines()).replace("\r\n100 TWO", "\r\n10\r\n100 TWO"),
+         {}},
     };
 }
 

@@ -2,8 +2,10 @@
 // The damage a cut or an editor does to a definitions file of the program
 // folder, done to a file the program wrote with four records or more: cut
 // inside the last record, inside a middle record, after a record's first
-// line, the last end line alone removed, a middle record's end line removed;
-// and a record twice, and the whole file, which are no damage. For each,
+// line, one or two bytes into it, right after the last end line, the last
+// end line alone removed, a middle record's end line removed, a middle
+// record's bytes cut short (files of memory records); and a record twice,
+// and the whole file, which are no damage. For each,
 // what the start says, what it reads, and what the ordinary save does to the
 // file, byte for byte:
 //
@@ -68,19 +70,26 @@ struct Whole {
     int Last() const { return int(ends.size()) - 1; }
 };
 
-// The record named: the last, the second, or none (0).
-enum Named { kNone, kSecond, kLast };
+// The record named: the last, the second, none (0), or the last as the one
+// the file ends after.
+enum Named { kNone, kSecond, kLast, kAfterLast };
 
 struct Damage {
     const char* name;
+    // Empty: no such damage in files of the kind.
     std::function<QByteArray(const Whole&)> make;
     Named named;
+    // What the start says besides the record.
+    const char* says = " and stops at line ";
+    // How many whole records fewer than the file held are read; -1: not
+    // checked.
+    int lost = -1;
 };
 
-// The lines up to (not with) n, and the first two characters of line n.
-inline QByteArray cutIn(const Whole& w, int n)
+// The lines up to (not with) n, and the first k characters of line n.
+inline QByteArray cutIn(const Whole& w, int n, int k = 2)
 {
-    return TaggedLines::ToBytes(w.lines.mid(0, n)) + "\r\n" + w.lines[n].left(2).toLatin1();
+    return TaggedLines::ToBytes(w.lines.mid(0, n)) + "\r\n" + w.lines[n].left(k).toLatin1();
 }
 
 inline QByteArray without(const Whole& w, int n)
@@ -97,8 +106,27 @@ inline const std::vector<Damage>& damages()
         {"cut inside a middle record", [](const Whole& w) { return cutIn(w, w.firsts[1] + 2); }, kSecond},
         {"cut after a record's first line",
          [](const Whole& w) { return TaggedLines::ToBytes(w.lines.mid(0, w.firsts[w.Last()] + 1)) + "\r\n"; }, kLast},
+        {"cut one byte into the last record's first line",
+         [](const Whole& w) { return cutIn(w, w.firsts[w.Last()], 1); }, kLast},
+        {"cut two bytes into the last record's first line",
+         [](const Whole& w) { return cutIn(w, w.firsts[w.Last()], 2); }, kLast},
+        {"cut right after the last end line",
+         [](const Whole& w) { return TaggedLines::ToBytes(w.lines.mid(0, w.ends[w.Last()] + 1)) + "\r\n"; },
+         kAfterLast, " without its closing lines"},
         {"the last end line alone removed", [](const Whole& w) { return without(w, w.ends[w.Last()]); }, kLast},
         {"a middle record's end line removed", [](const Whole& w) { return without(w, w.ends[1]); }, kSecond},
+        {"a middle record's bytes cut short",
+         [](const Whole& w) {
+             QStringList lines = w.lines;
+             for (int i = w.ends[0] + 1; i < w.ends[1]; ++i) {
+                 if (lines[i].startsWith(QLatin1String("119 "))) {
+                     lines[i] = lines[i].left(4 + 46);
+                     return TaggedLines::ToBytes(lines);
+                 }
+             }
+             return QByteArray();
+         },
+         kSecond, " is cut short at line ", 1},
         {"a record twice",
          [](const Whole& w) {
              QStringList lines = w.lines;
@@ -142,6 +170,8 @@ inline void CheckDamagedDefinitionFiles(const std::vector<DefinitionFileKind>& k
         for (const Damage& damage : damages()) {
             SCOPED_TRACE(std::string(kind.name) + ": " + damage.name);
             const QByteArray bytes = damage.make(whole);
+            if (bytes.isEmpty())
+                continue;
             ASSERT_TRUE(writeBytes(path, bytes));
             prompter().clear();
             CPendingWrites::Reset();
@@ -157,17 +187,21 @@ inline void CheckDamagedDefinitionFiles(const std::vector<DefinitionFileKind>& k
                 EXPECT_GE(count, whole.ends.size() + doubled);
                 continue;
             }
-            const int record = damage.named == kLast ? int(whole.ends.size()) : 2;
+            const int record = damage.named == kSecond ? 2 : int(whole.ends.size());
             ASSERT_EQ(prompter().m_boxes.size(), 1);
             const QString told = prompter().m_boxes[0].text;
             EXPECT_TRUE(told.contains(QStringLiteral("definitions file \"%1\" cannot be read whole (")
                                           .arg(QDir::toNativeSeparators(path))))
                 << told.toStdString();
-            EXPECT_TRUE(told.contains(QStringLiteral("the %1 %2").arg(ordinal(record), kind.noun)))
+            EXPECT_TRUE(told.contains(QStringLiteral("%1 %2 %3")
+                                          .arg(damage.named == kAfterLast ? "after its" : "the", ordinal(record),
+                                               kind.noun)))
                 << told.toStdString();
-            EXPECT_TRUE(told.contains(QStringLiteral(" and stops at line "))) << told.toStdString();
+            EXPECT_TRUE(told.contains(QLatin1String(damage.says))) << told.toStdString();
             EXPECT_TRUE(told.contains(QStringLiteral("What could be read of it was loaded."))) << told.toStdString();
             EXPECT_GE(count, record - 1) << "the records before it are there";
+            if (damage.lost >= 0)
+                EXPECT_EQ(count, int(whole.ends.size()) - damage.lost) << "every whole record, and only those";
 
             EXPECT_FALSE(store.save());
             ASSERT_EQ(prompter().m_boxes.size(), 2);

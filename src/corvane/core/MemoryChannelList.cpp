@@ -112,6 +112,11 @@ QStringList CMemoryChannelList::BuildLines(bool bRaw) const
 
 void CMemoryChannelList::LoadLines(const QStringList& lines)
 {
+    LoadRecords(lines, false);
+}
+
+void CMemoryChannelList::LoadRecords(const QStringList& lines, bool bWholeOnly)
+{
     RemoveAll();
     auto fresh = [this] {
         std::unique_ptr<CMemoryChannel> record = CreateEntry();
@@ -119,13 +124,17 @@ void CMemoryChannelList::LoadLines(const QStringList& lines)
         return record;
     };
     std::unique_ptr<CMemoryChannel> record = fresh();
+    bool cutShort = false;
     CTaggedLineReader reader(lines);
     CTaggedLineReader::Line line;
     while (reader.Next(line)) {
         if (line.kind == CTaggedLineReader::KIND_END) {
-            record->BuildTexts();
-            Add(std::move(record));
+            if (!bWholeOnly || !cutShort) {
+                record->BuildTexts();
+                Add(std::move(record));
+            }
             record = fresh();
+            cutShort = false;
             continue;
         }
         if (line.kind != CTaggedLineReader::KIND_VALUE)
@@ -155,12 +164,26 @@ void CMemoryChannelList::LoadLines(const QStringList& lines)
         case CODE_FOLDER: r.SetFolder(line.strValue); break;
         case CODE_TITLE: r.SetTitle(line.strValue); break;
         case CODE_REPEATER: r.SetRepeaterSettings(line.strValue); break;
-        case CODE_RAW: r.SetRawFromText(line.strValue); break;
+        case CODE_RAW:
+            r.SetRawFromText(line.strValue);
+            cutShort = cutShort || !RawCutShort(line.strValue).isEmpty();
+            break;
         case CODE_USED: r.SetEmpty(number != 0); break;
         default: break;
         }
     }
     // A record without its terminator is not taken.
+}
+
+QString CMemoryChannelList::RawCutShort(const QString& strRaw)
+{
+    constexpr qsizetype kDigits = 3 * qsizetype(CMemoryChannel::kRecordSize);
+    if (strRaw.size() >= kDigits)
+        return {};
+    for (QChar c : strRaw)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return {};
+    return QStringLiteral("holds %1 of the %2 digits of its bytes").arg(strRaw.size()).arg(kDigits);
 }
 
 QList<int> CMemoryChannelList::AllCodes()
@@ -224,9 +247,14 @@ constexpr int kArchiveKind = 5;
 // saved there since it was read here is taken in, not written over.
 CDefinitionFileGuard& archiveGuard()
 {
-    static CDefinitionFileGuard guard(kArchiveKind, QStringLiteral("memory channel"),
-                                      {CMemoryChannelList::CODE_RAW, CMemoryChannelList::CODE_USED},
-                                      &CTextFile::ContentsText, {.otherCodes = CMemoryChannelList::AllCodes()});
+    // A record whose bytes are cut short cannot be read whole either: saved
+    // again, the bytes it lost would be written as zeros.
+    static CDefinitionFileGuard guard(
+        kArchiveKind, QStringLiteral("memory channel"), {CMemoryChannelList::CODE_RAW, CMemoryChannelList::CODE_USED},
+        &CTextFile::ContentsText,
+        {.otherCodes = CMemoryChannelList::AllCodes(), .cutValue = [](int nCode, const QString& strValue) {
+             return nCode == CMemoryChannelList::CODE_RAW ? CMemoryChannelList::RawCutShort(strValue) : QString();
+         }});
     return guard;
 }
 } // namespace
@@ -246,7 +274,10 @@ bool CMemoryChannelList::LoadKind(int nKind)
     const CDefinitionFileGuard::Result result = archiveGuard().ReadDefault(KindPath(nKind), lines);
     if (result == CDefinitionFileGuard::Result::kRead) {
         m_bListFile = IsListFile(lines);
-        LoadLines(lines);
+        // Of a damaged file (told by the guard) only what was read whole:
+        // a record shown with bytes the file never held could go into the
+        // radio.
+        LoadRecords(lines, true);
     }
     return result != CDefinitionFileGuard::Result::kRefused;
 }

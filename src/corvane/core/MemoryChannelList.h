@@ -66,9 +66,14 @@ public:
     // whole, as the archive's guard words it (CDefinitionFileGuard::Damage);
     // empty when they can.
     static QString Damage(const QStringList& lines);
+    // Why a record's bytes (the value of its code 119 line) are cut short:
+    // "holds 46 of the 78 digits of its bytes"; empty when they are not (a
+    // value of other characters, or of more digits, is no cut).
+    static QString RawCutShort(const QString& strRaw);
 
     // The same without a file: records from lines, and the record lines of
-    // every entry (no header).
+    // every entry (no header). A record without its end line is not taken;
+    // one whose bytes are cut short is, with the rest of its bytes 0.
     void LoadLines(const QStringList& lines);
     QStringList BuildLines(bool bRaw) const;
 
@@ -78,6 +83,9 @@ public:
     static void AddTextLine(QStringList& lines, unsigned nCode, const QString& strText);
 
 protected:
+    // LoadLines; with bWholeOnly a record whose bytes are cut short is not
+    // taken either (the archive's guard names it).
+    void LoadRecords(const QStringList& lines, bool bWholeOnly);
     // The record a load creates; lists of derived records give their own.
     virtual std::unique_ptr<CMemoryChannel> CreateEntry() const { return std::make_unique<CMemoryChannel>(); }
 

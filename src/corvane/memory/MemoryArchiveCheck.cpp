@@ -130,8 +130,10 @@ QString CMemoryArchiveCheck::CheckRecord(const QString& strRaw, const QString& s
     return CheckBytes(raw);
 }
 
-QString CMemoryArchiveCheck::Check(const QStringList& lines)
+QString CMemoryArchiveCheck::Check(const QStringList& lines, bool* pCut)
 {
+    if (pCut)
+        *pCut = false;
     auto notChannels = [](int record, const QString& problem) {
         return QStringLiteral("The file holds something other than memory channels (record %1: %2)")
             .arg(record)
@@ -160,8 +162,11 @@ QString CMemoryArchiveCheck::Check(const QStringList& lines)
             return notChannels(record, QStringLiteral("it holds no record bytes"));
         bool cutShort = false;
         const QString problem = CheckRecord(raw, hasUsed ? used : QStringLiteral("1"), &cutShort);
-        if (cutShort)
+        if (cutShort) {
+            if (pCut)
+                *pCut = true;
             return QStringLiteral("The file is cut short: record %1 %2").arg(record).arg(problem);
+        }
         if (!problem.isEmpty())
             return notChannels(record, problem);
         raw.clear();
@@ -170,16 +175,19 @@ QString CMemoryArchiveCheck::Check(const QStringList& lines)
     }
     // Cut short, or a record without its end line: told as every definition
     // file is.
-    if (const QString damage = CMemoryChannelList::Damage(lines); !damage.isEmpty())
+    if (const QString damage = CMemoryChannelList::Damage(lines); !damage.isEmpty()) {
+        if (pCut)
+            *pCut = true;
         return QStringLiteral("The file cannot be read whole: %1").arg(damage);
+    }
     return {};
 }
 
-QString CMemoryArchiveCheck::CheckFile(const QString& strPath)
+QString CMemoryArchiveCheck::CheckFile(const QString& strPath, bool* pCut)
 {
     CTextFile file(strPath, true);
     QStringList lines;
     if (file.Exists())
         file.ReadLines(lines);
-    return Check(lines);
+    return Check(lines, pCut);
 }

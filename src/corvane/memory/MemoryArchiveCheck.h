@@ -19,10 +19,12 @@ public:
     // 76-154 and 420-470 MHz)", "The file is cut short: record 88 holds 40
     // of the 78 digits of its bytes", "The file cannot be read whole: it
     // ends in the middle of a memory channel, ..." (CMemoryChannelList::Damage).
-    static QString Check(const QStringList& lines);
+    // *pCut tells whether it is the file that was cut short or lost a
+    // record's end line (the last two), as opposed to its records.
+    static QString Check(const QStringList& lines, bool* pCut = nullptr);
     // The same for a file (read quietly: a file that cannot be read has
     // already been reported by the list's own load).
-    static QString CheckFile(const QString& strPath);
+    static QString CheckFile(const QString& strPath, bool* pCut = nullptr);
 
     // One record's raw-form values (code 119 and code 120): why they are no
     // memory channel, or empty. Bytes of fewer digits than a record has are

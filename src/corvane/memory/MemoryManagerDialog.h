@@ -126,6 +126,9 @@ private:
     QString ChooseFile(bool bSave, const QString& strTitle);
     // FALSE, after saying so, when a record of the file is no memory channel.
     bool AcceptArchiveRecords(const QString& strPath);
+    // The word for a file that is no memory list at all, or one cut short so
+    // far that nothing of it reads as one: then why.
+    void RefuseFile(const QString& strPath);
     bool LiveCommandsAllowed() const { return m_model.IsLiveRead(); }
 
     CMemoryManagerModel m_model;

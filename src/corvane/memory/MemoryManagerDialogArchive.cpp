@@ -51,8 +51,7 @@ void CMemoryManagerDialog::LoadLiveFromFile()
     CRadioMemoryList file;
     file.Load(kArchiveKind, path);
     if (!CMemoryManagerModel::HoldsRadioRecords(file) || !file.WasListFile()) {
-        box(this, QStringLiteral("No entries loaded - check correct file selected."), QStringLiteral("Error"),
-            platform::MB_ICONERROR);
+        RefuseFile(path);
         return;
     }
     if (!AcceptArchiveRecords(path))
@@ -110,8 +109,7 @@ void CMemoryManagerDialog::LoadArchiveFromFile()
     // archive at all (nothing read from it) leaves it as it is.
     if (!file.WasListFile() ||
         (file.GetCount() > 0 && !CMemoryManagerModel::HoldsRadioRecords(file))) {
-        box(this, QStringLiteral("No entries loaded - check correct file selected."), QStringLiteral("Error"),
-            platform::MB_ICONERROR);
+        RefuseFile(path);
         return;
     }
     if (!AcceptArchiveRecords(path))
@@ -130,6 +128,15 @@ bool CMemoryManagerDialog::AcceptArchiveRecords(const QString& strPath)
     box(this, QStringLiteral("No entries loaded - check correct file selected.\n \n") + problem + QLatin1Char('.'),
         QStringLiteral("Error"), platform::MB_ICONERROR);
     return false;
+}
+
+void CMemoryManagerDialog::RefuseFile(const QString& strPath)
+{
+    QString text = QStringLiteral("No entries loaded - check correct file selected.");
+    bool cut = false;
+    if (const QString problem = CMemoryArchiveCheck::CheckFile(strPath, &cut); cut)
+        text += QStringLiteral("\n \n") + problem + QLatin1Char('.');
+    box(this, text, QStringLiteral("Error"), platform::MB_ICONERROR);
 }
 
 void CMemoryManagerDialog::SaveArchiveToFile()

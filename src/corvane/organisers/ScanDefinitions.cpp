@@ -61,13 +61,15 @@ namespace {
 // One scans file, whichever store reads or writes it.
 CDefinitionFileGuard& fileGuard()
 {
-    // The file carries no kind of its own.
+    // The file carries no kind of its own; every scan, the last too, is
+    // followed by a "#" line.
     static CDefinitionFileGuard guard(0, QStringLiteral("scan"), {kKind, kTitle, kFrom, kTo, kMemories, kMode},
                                       &CTextFile::ContentsText,
                                       {.recordEnd = kEnd,
                                        .banner = false,
                                        .rewritten = &CDefinitionFileGuard::RewrittenBy<CScanDefinitions>,
-                                       .titleCode = kTitle});
+                                       .titleCode = kTitle,
+                                       .closingLine = QStringLiteral("#")});
     return guard;
 }
 } // namespace

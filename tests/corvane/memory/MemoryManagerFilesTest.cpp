@@ -117,7 +117,9 @@ TEST_F(Manager, LoadingAFileThatIsNoArchiveChangesNothing)
 
 // A memory list file cut short is refused, naming where it was cut, before
 // anything changes: cut in the middle of a record's bytes, between a
-// record's lines, and after a whole record without the file's closing lines
+// record's lines, inside its end line or its first line (nothing of the
+// file then reads as a memory list, and the word still says why), and after
+// a whole record without the file's closing lines
 // (loading that would erase every channel after it), or with a record's end
 // line lost (two records read as one).
 TEST_F(Manager, LoadingAFileCutShortNamesTheRecordAndChangesNothing)
@@ -163,6 +165,9 @@ TEST_F(Manager, LoadingAFileCutShortNamesTheRecordAndChangesNothing)
         {"cut in the bytes of record 88, then its end", lines.mid(0, raw88) << lines[raw88].left(44) << "120 1" << "-@-",
          "The file is cut short: record 88 holds 40 of the 78 digits of its bytes."},
         {"cut before the end line of record 88", lines.mid(0, endOf(88)), stopsAt(raw88 + 2)},
+        {"cut inside the end line of record 88", lines.mid(0, endOf(88)) << "-@", stopsAt(raw88 + 3)},
+        {"cut one byte into the end line of record 88", lines.mid(0, endOf(88)) << "-", stopsAt(raw88 + 3)},
+        {"cut two bytes into record 88", lines.mid(0, raw88) << "11", stopsAt(raw88 + 1)},
         {"cut after record 87", lines.mid(0, endOf(87) + 1), afterRecord87},
         {"cut after record 87 and its next \"#\"", lines.mid(0, endOf(87) + 2), afterRecord87},
         {"the end line of record 87 lost", lines.mid(0, endOf(87)) + lines.mid(endOf(87) + 1),
