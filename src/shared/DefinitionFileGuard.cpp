@@ -534,6 +534,19 @@ void CDefinitionFileGuard::TellDamaged(const QString& strPath, const QString& st
     TellUnread({{}, {DamagedText(strPath, strWhy, QStringLiteral("Nothing was loaded."))}}, pParent);
 }
 
+bool CDefinitionFileGuard::CheckWhole(const QString& strPath, QWidget* pParent) const
+{
+    CTextFile file(strPath, true);
+    QStringList lines;
+    if (file.Exists())
+        file.ReadLines(lines);
+    const QString damage = Damage(lines);
+    if (damage.isEmpty())
+        return true;
+    TellDamaged(strPath, damage, pParent);
+    return false;
+}
+
 QStringList CDefinitionFileGuard::Records(const QStringList& lines, const QString& strEnd)
 {
     QStringList records;

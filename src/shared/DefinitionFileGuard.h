@@ -183,6 +183,9 @@ public:
     // The box for a file chosen to load that is damaged (strWhy from
     // Damage): nothing of it was loaded.
     void TellDamaged(const QString& strPath, const QString& strWhy, QWidget* pParent = nullptr) const;
+    // A file chosen to load read through Damage: TRUE when it is whole (or
+    // not there), else told as TellDamaged tells it.
+    bool CheckWhole(const QString& strPath, QWidget* pParent = nullptr) const;
     // A box, or the main window's status bar when there is one and bBox is false.
     static void Tell(const QString& strText, bool bBox);
 

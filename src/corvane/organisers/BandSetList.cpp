@@ -205,15 +205,7 @@ void CBandSetList::Load(const QString& strPath)
 
 bool CBandSetList::CheckWhole(QWidget* pOwner, const QString& strPath)
 {
-    CTextFile file(strPath, true);
-    QStringList lines;
-    if (file.Exists())
-        file.ReadLines(lines);
-    const QString damage = fileGuard().Damage(lines);
-    if (damage.isEmpty())
-        return true;
-    fileGuard().TellDamaged(strPath, damage, pOwner);
-    return false;
+    return fileGuard().CheckWhole(strPath, pOwner);
 }
 
 bool CBandSetList::Save(int nKind, const QString& strPath) const

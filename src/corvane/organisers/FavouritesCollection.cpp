@@ -196,15 +196,7 @@ bool CFavouritesCollection::LoadFrom(const QString& strPath)
 
 bool CFavouritesCollection::CheckWhole(QWidget* pOwner, const QString& strPath)
 {
-    CTextFile file(strPath, true);
-    QStringList lines;
-    if (file.Exists())
-        file.ReadLines(lines);
-    const QString damage = fileGuard().Damage(lines);
-    if (damage.isEmpty())
-        return true;
-    fileGuard().TellDamaged(strPath, damage, pOwner);
-    return false;
+    return fileGuard().CheckWhole(strPath, pOwner);
 }
 
 bool CFavouritesCollection::Save()
