@@ -238,8 +238,14 @@ TEST(SettingsStore, AFileThatCannotBeReadIsLeftAsItIs)
          QStringLiteral("it ends in the middle of a line, as a file cut short does")},
         {"cut right after a line", cutAtALineEnd,
          QStringLiteral("it ends before its last line, as a file cut short does")},
+        {"cut inside its end line", written.chopped(4),
+         QStringLiteral("it ends in the middle of a line, as a file cut short does")},
         {"plain text", plain, QString()},
         {"as written", written, QString()},
+        // An editor that writes no line end after the last line.
+        {"as written, no line end after its end line", written.chopped(1), QString()},
+        {"as written with CR LF, none after its end line",
+         QByteArray(written).replace("\n", "\r\n").chopped(2), QString()},
     };
     for (const platform::ProgramIdentity& identity : {platform::corvaneIdentity(), platform::brevioIdentity()}) {
         platform::setProgram(identity);
