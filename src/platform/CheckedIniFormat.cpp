@@ -118,11 +118,12 @@ QString CheckedIniFormat::unreadableWhy(const QByteArray& bytes)
     // Every line the program writes ends with a line break: a file that
     // stops without one was cut short (a copy or a write broken off), and
     // read as it is its last value would be taken half. One whose last line
-    // is its end line is whole, whether an editor put a break after it or not.
-    const bool endsWithItsLastLine = bytes.trimmed().endsWith('\n' + kLastLine);
-    if (!bytes.isEmpty() && !bytes.endsWith('\n') && !(bytes.startsWith(kFirstLine) && endsWithItsLastLine))
+    // is the end line is whole, its line end left out by an editor.
+    const bool marked = bytes.startsWith(kFirstLine);
+    const bool endLine = bytes.trimmed().endsWith(kLastLine);
+    if (!bytes.isEmpty() && !bytes.endsWith('\n') && !(marked && endLine))
         return QStringLiteral("it ends in the middle of a line, as a file cut short does");
-    if (bytes.startsWith(kFirstLine) && !bytes.trimmed().endsWith(kLastLine))
+    if (marked && !endLine)
         return QStringLiteral("it ends before its last line, as a file cut short does");
     return {};
 }

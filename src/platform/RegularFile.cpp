@@ -142,12 +142,22 @@ bool readRegularFile(const QString& path, QByteArray* bytes, QString* why)
     return true;
 }
 
-bool appendToRegularFile(const QString& path, const QByteArray& bytes, QString* why, bool* pbOpened, int nLockWaitMs)
+bool appendToRegularFile(const QString& path, const QByteArray& bytes, QString* why, bool* pbOpened, int nLockWaitMs,
+                         AppendStart start)
 {
     if (pbOpened)
         *pbOpened = false;
     // Without O_CREAT: a file that is not there is made whole elsewhere.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const QByteArray name = QFile::encodeName(path);
+    constexpr int flags = O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    // Its last byte is read to see where the addition starts; a file that
+    // may be written but not read is taken as it is.
+    bool readable = start == AppendStart::OnItsOwnLine;
+    int fd = readable ? ::open(name.constData(), O_RDWR | flags) : -1;
+    if (fd < 0) {
+        readable = false;
+        fd = ::open(name.constData(), O_WRONLY | flags);
+    }
     if (fd < 0)
         return fail(why, systemError(errno));
     if (pbOpened)
@@ -169,8 +179,22 @@ bool appendToRegularFile(const QString& path, const QByteArray& bytes, QString* 
         return fail(why, changed);
     }
     const off_t before = st.st_size;
-    const char* p = bytes.constData();
-    qsizetype left = bytes.size();
+    QByteArray added;
+    if (readable && before > 0) {
+        char last = 0;
+        if (::pread(fd, &last, 1, before - 1) != 1) {
+            reason = systemError(errno ? errno : EIO);
+            ::close(fd);
+            return fail(why, reason);
+        }
+        if (last == '\r')
+            added = "\n";
+        else if (last != '\n')
+            added = "\r\n";
+    }
+    added += bytes;
+    const char* p = added.constData();
+    qsizetype left = added.size();
     while (left > 0 && reason.isEmpty()) {
         const ssize_t n = ::write(fd, p, size_t(left));
         if (n > 0) {

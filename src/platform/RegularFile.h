@@ -35,8 +35,13 @@ bool readRegularFile(const QString& path, QByteArray* bytes, QString* why = null
 // nLockWaitMs for it to let go, then gives up. False, with why, when it is
 // no ordinary file, stays locked, or the bytes could not all be written;
 // pbOpened tells whether it got as far as opening the file.
+// With OnItsOwnLine what is added starts a line: a file that ends inside a
+// line (cut by a crash or a full disk) gets its line end first, CR LF, or
+// the LF after a lone CR; the bytes before it stay as they were.
 constexpr int kLockWaitMs = 1000;
+enum class AppendStart { AfterLastByte, OnItsOwnLine };
 bool appendToRegularFile(const QString& path, const QByteArray& bytes, QString* why = nullptr,
-                         bool* pbOpened = nullptr, int nLockWaitMs = kLockWaitMs);
+                         bool* pbOpened = nullptr, int nLockWaitMs = kLockWaitMs,
+                         AppendStart start = AppendStart::AfterLastByte);
 
 } // namespace platform

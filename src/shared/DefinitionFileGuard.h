@@ -153,6 +153,13 @@ public:
     // lines are kept and tried again (CPendingWrites).
     bool WriteDefault(const QString& strPath, const QStringList& lines, bool bBoxEveryTime = true) const;
     bool IsBehind() const { return m_bBehind; }
+    // A failed write was taken back before it went in: the file holds what
+    // the program holds again.
+    void NoteNotBehind() const
+    {
+        m_bBehind = false;
+        m_bToldBehind = false;
+    }
     // The program folder's file was written (by WriteDefault or by a writer
     // of its own): the file there now is ours, saves may replace it.
     void NoteWritten() const;

@@ -335,6 +335,15 @@ void CTextFile::SetKeptWriteListener(KeptWriteListener pfnListener)
     g_keptWriteListener = pfnListener;
 }
 
+void CTextFile::ForgetKept(const QString& strPath)
+{
+    {
+        QMutexLocker lockFile(writeLock(strPath));
+        forgetText(strPath);
+    }
+    CPendingWrites::Written(strPath);
+}
+
 void CTextFile::WriteLines(const QStringList& lines, bool bAppend)
 {
     // Lines are joined here as the file holds them, so that what was kept

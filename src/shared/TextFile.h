@@ -35,6 +35,9 @@ public:
     // the file holds from then on.
     using KeptWriteListener = void (*)(const QString& strPath, const QStringList& lines);
     static void SetKeptWriteListener(KeptWriteListener pfnListener);
+    // What was kept for the file is no longer to be written: the file holds
+    // what its program holds again.
+    static void ForgetKept(const QString& strPath);
 
     static QString FileName(int nKind);
     static QString ContentsText(int nKind);

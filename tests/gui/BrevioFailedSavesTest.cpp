@@ -34,6 +34,7 @@ protected:
                 return w;
         return std::nullopt;
     }
+    QRect Rect(const QString& target) { return ParseRect(Ask(QStringLiteral("locate ") + target)); }
     QString Message() { return Unescape(Ask(QStringLiteral("status"))).section(QLatin1Char('|'), 0, 0); }
     // The Tags bar's value of a tag, and where it is typed.
     QString BarValue(const QString& title) { return Ask(QStringLiteral("tag ") + title).section(QLatin1Char('|'), 1); }
@@ -142,8 +143,10 @@ TEST_F(BrevioFailedSaves, ATagValueWhoseSaveFailedIsWrittenLater)
 
 // The Macros Manager's OK with the macros file not writable says so and
 // stays open with the new macro; OK with the folder writable again saves
-// it. A macro left unsaved when the manager is cancelled is written as the
-// program closes; when closing cannot write it either, closing says so.
+// it. A macro left unsaved when the manager is cancelled (Escape, "really
+// cancel ?" Yes) is gone: not on the macros bar, not in the manager opened
+// again, not written as the program closes, and closing, with the folder
+// writable or not, has nothing to say of it.
 TEST_F(BrevioFailedSaves, AMacroWhoseSaveFailedIsKept)
 {
     ASSERT_TRUE(testsupport::WriteMacros(BrevioDataFolder(), 2, QStringLiteral("text %1")));
@@ -179,14 +182,24 @@ TEST_F(BrevioFailedSaves, AMacroWhoseSaveFailedIsKept)
         ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
         ASSERT_TRUE(AnswerBox(BrevioProbe(), QStringLiteral("Cancel"), QStringLiteral("really cancel ?"), QStringLiteral("y")));
         ASSERT_TRUE(WaitFor([&] { return !Shown(kManager).has_value(); }));
+        EXPECT_TRUE(WaitFor([&] { return Rect(QStringLiteral("CMacrosBar>item:[2] x")).isValid(); }))
+            << Text(QStringLiteral("CMacrosBar>QListWidget")).toStdString();
+        EXPECT_FALSE(Rect(QStringLiteral("CMacrosBar>item:[3] x")).isValid())
+            << "the cancelled macro is on the bar: " << Text(QStringLiteral("CMacrosBar>QListWidget")).toStdString();
+        ASSERT_TRUE(openManager());
+        EXPECT_FALSE(Text(kManager + QStringLiteral(">COwnListCtrl")).contains(QLatin1String("Antenna")));
+        EXPECT_EQ(Shown(kManager).value_or(Window{}).title, QStringLiteral("Macros Manager"));
+        ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+        ASSERT_TRUE(WaitFor([&] { return !Shown(kManager).has_value(); }));
         ASSERT_TRUE(blocked.Restore());
     }
     ASSERT_TRUE(Close()) << Brevio().Diagnostics().toStdString();
-    EXPECT_TRUE(MacrosFileHolds(QStringLiteral("Antenna"))) << "written as the program closed";
+    EXPECT_FALSE(MacrosFileHolds(QStringLiteral("Antenna"))) << "the cancelled macro written as the program closed";
+    EXPECT_TRUE(MacrosFileHolds(QStringLiteral("Rig")));
 
     ASSERT_TRUE(StartBrevio());
     ASSERT_TRUE(openManager());
-    EXPECT_TRUE(Text(kManager + QStringLiteral(">COwnListCtrl")).contains(QLatin1String("Antenna")));
+    EXPECT_FALSE(Text(kManager + QStringLiteral(">COwnListCtrl")).contains(QLatin1String("Antenna")));
     {
         testsupport::BlockedFolder blocked(BrevioDataFolder());
         ASSERT_TRUE(blocked.IsBlocked());
@@ -196,20 +209,19 @@ TEST_F(BrevioFailedSaves, AMacroWhoseSaveFailedIsKept)
         ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
         ASSERT_TRUE(AnswerBox(BrevioProbe(), QStringLiteral("Cancel"), QStringLiteral("really cancel ?"), QStringLiteral("y")));
         ASSERT_TRUE(WaitFor([&] { return !Shown(kManager).has_value(); }));
+        // Nothing was lost: the program ends without a word.
         ASSERT_TRUE(ProgramProcess::RequestClose(QString::fromLatin1(kBrevioIdentifier)));
-        const std::optional<Box> lost = AnswerBox(BrevioProbe(), QStringLiteral("Error"), notSaved);
-        ASSERT_TRUE(lost.has_value());
-        EXPECT_TRUE(lost->text.contains(QStringLiteral("What was not saved is lost when the program ends."))) << lost->text.toStdString();
         ASSERT_TRUE(Brevio().WaitForExit(WaitMs())) << Brevio().Diagnostics().toStdString();
     }
     EXPECT_FALSE(MacrosFileHolds(QStringLiteral("Weather")));
-    EXPECT_TRUE(MacrosFileHolds(QStringLiteral("Antenna")));
+    EXPECT_TRUE(MacrosFileHolds(QStringLiteral("Rig")));
 }
 
 // A macros file the program could not read at start (saved in UTF-16 by
 // another editor): a macro made in the manager is refused, and the program
-// ended by the system (kill -TERM) ends, naming the macro as lost on its
-// error output, with no box no one is there to answer; the file is as it was.
+// ended by the system (kill -TERM) with the manager still open on it ends,
+// naming the macro as lost on its error output, with no box no one is there
+// to answer; the file is as it was.
 TEST_F(BrevioFailedSaves, AMacroRefusedOverAnUnreadFileIsNamedAsLostWhenEndedBySignal)
 {
     ASSERT_TRUE(testsupport::WriteMacros(BrevioDataFolder(), 2, QStringLiteral("text %1")));
@@ -230,9 +242,7 @@ TEST_F(BrevioFailedSaves, AMacroRefusedOverAnUnreadFileIsNamedAsLostWhenEndedByS
     ASSERT_TRUE(NewMacro(QStringLiteral("Lost")));
     ASSERT_TRUE(ClickOn(BrevioProbe(), QStringLiteral("button:OK")));
     ASSERT_TRUE(AnswerBox(BrevioProbe(), QStringLiteral("Error"), notSaved).has_value());
-    ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
-    ASSERT_TRUE(AnswerBox(BrevioProbe(), QStringLiteral("Cancel"), QStringLiteral("really cancel ?"), QStringLiteral("y")));
-    ASSERT_TRUE(WaitFor([&] { return !Shown(kManager).has_value(); }));
+    ASSERT_TRUE(WaitFor([&] { return Shown(kManager).value_or(Window{}).title == QLatin1String("Macros Manager *"); }));
 
     ASSERT_EQ(::kill(pid_t(Brevio().Pid()), SIGTERM), 0);
     ASSERT_TRUE(Brevio().WaitForExit(WaitMs())) << Brevio().Diagnostics().toStdString();

@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -33,6 +34,10 @@ protected:
     QString Text(ProbeClient& probe, const QString& target)
     {
         return Unescape(probe.Ask(QStringLiteral("text ") + target));
+    }
+    QRect Rect(ProbeClient& probe, const QString& target)
+    {
+        return ParseRect(probe.Ask(QStringLiteral("locate ") + target));
     }
     static bool Write(const QString& path, const QByteArray& bytes)
     {
@@ -113,6 +118,82 @@ TEST_F(DamagedDefinitionFile, BrevioNamesACutMacrosFileAndNoSaveWritesOverIt)
     EXPECT_TRUE(WaitUntilWindowActive(BrevioProbe(), kMacrosManager));
     EXPECT_TRUE(Text(BrevioProbe(), list).contains(QLatin1String("Net call")));
     EXPECT_EQ(testsupport::FileBytes(path), bytes);
+}
+
+// The same cut macros file: a macro made in the manager, its OK refused,
+// then Escape and "really cancel ?" Yes by keys: the macro is gone from the
+// program (not on the macros bar, not in the manager opened again, its
+// title free again), and once the damaged file is moved away the next save
+// writes the macros without it.
+TEST_F(DamagedDefinitionFile, BrevioForgetsAMacroCancelledAfterItsSaveWasRefused)
+{
+    const QString path = BrevioDataFolder() + QStringLiteral("/PSK31 Brevio Macros v2.txt");
+    QByteArray bytes = MacrosFile();
+    const qsizetype end = bytes.lastIndexOf("\r\n-@-");
+    ASSERT_GT(end, 0);
+    bytes.remove(end, 5);
+    QDir().mkpath(BrevioDataFolder());
+    ASSERT_TRUE(Write(path, bytes));
+    ASSERT_TRUE(LaunchBrevio());
+    ASSERT_TRUE(AnswerBox(BrevioProbe(), QStringLiteral("Error"), QStringLiteral("cannot be read whole")).has_value())
+        << Brevio().Diagnostics().toStdString();
+    ASSERT_TRUE(WaitUntilActive(BrevioProbe(), StartMs()));
+
+    const QString list = kMacrosManager + QStringLiteral(">COwnListCtrl");
+    auto openManager = [&] {
+        return Input().Key(QStringLiteral("alt+m")) && Input().Key(QStringLiteral("m")) &&
+               WaitUntilWindowActive(BrevioProbe(), kMacrosManager) &&
+               WaitFor([&] { return Text(BrevioProbe(), list).contains(QLatin1String("Bye")); });
+    };
+    auto newMacro = [&](const QString& title, const QString& shortTitle) {
+        return Input().Key(QStringLiteral("alt+f")) && Input().Key(QStringLiteral("n")) &&
+               WaitUntilWindowActive(BrevioProbe(), QStringLiteral("CMacroEditorDialog")) && Input().Type(title) &&
+               Input().Key(QStringLiteral("Tab")) && Input().Type(shortTitle) && Input().Key(QStringLiteral("Tab")) &&
+               Input().Type(QStringLiteral("qrz net")) && ClickOn(BrevioProbe(), QStringLiteral("button:OK")) &&
+               WaitUntilWindowActive(BrevioProbe(), kMacrosManager) &&
+               WaitFor([&] { return Text(BrevioProbe(), list).contains(title); });
+    };
+    ASSERT_TRUE(openManager()) << BrevioProbe().Ask("geometry").toStdString();
+    ASSERT_TRUE(newMacro(QStringLiteral("Net call"), QStringLiteral("Net")));
+    ASSERT_TRUE(Input().Key(QStringLiteral("alt+o")));
+    ASSERT_TRUE(AnswerBox(BrevioProbe(), QStringLiteral("Error"), QStringLiteral("The macros were not saved:")).has_value());
+    ASSERT_TRUE(WaitUntilWindowActive(BrevioProbe(), kMacrosManager));
+    EXPECT_EQ(Shown(BrevioProbe(), kMacrosManager).value_or(Window{}).title, QStringLiteral("Macros Manager *"));
+    ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+    const std::optional<Box> asked = AnswerBox(BrevioProbe(), QStringLiteral("Cancel"),
+                                               QStringLiteral("You have outstanding changes - really cancel ?"),
+                                               QStringLiteral("y"));
+    ASSERT_TRUE(asked.has_value());
+    EXPECT_EQ(asked->answer, QStringLiteral("Yes"));
+    ASSERT_TRUE(WaitFor([&] { return !Shown(BrevioProbe(), kMacrosManager).has_value(); }));
+
+    EXPECT_TRUE(WaitFor([&] { return Rect(BrevioProbe(), QStringLiteral("CMacrosBar>item:[2] Bye")).isValid(); }))
+        << Text(BrevioProbe(), QStringLiteral("CMacrosBar>QListWidget")).toStdString();
+    EXPECT_FALSE(Rect(BrevioProbe(), QStringLiteral("CMacrosBar>item:[3] Net")).isValid())
+        << "the cancelled macro is on the bar: " << Text(BrevioProbe(), QStringLiteral("CMacrosBar>QListWidget")).toStdString();
+    ASSERT_TRUE(WaitUntilActive(BrevioProbe(), WaitMs()));
+    ASSERT_TRUE(openManager());
+    EXPECT_FALSE(Text(BrevioProbe(), list).contains(QLatin1String("Net call")));
+    // Its title free again: no "Title in Use".
+    ASSERT_TRUE(newMacro(QStringLiteral("Net call"), QStringLiteral("Net")));
+    ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+    ASSERT_TRUE(AnswerBox(BrevioProbe(), QStringLiteral("Cancel"), QStringLiteral("really cancel ?"), QStringLiteral("y")));
+    ASSERT_TRUE(WaitFor([&] { return !Shown(BrevioProbe(), kMacrosManager).has_value(); }));
+    EXPECT_EQ(testsupport::FileBytes(path), bytes);
+
+    // The damaged file moved away: the next save writes what the program
+    // holds, without the cancelled macro.
+    ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(".damaged")));
+    ASSERT_TRUE(WaitUntilActive(BrevioProbe(), WaitMs()));
+    ASSERT_TRUE(openManager());
+    ASSERT_TRUE(newMacro(QStringLiteral("Other"), QStringLiteral("Oth")));
+    ASSERT_TRUE(Input().Key(QStringLiteral("alt+o")));
+    ASSERT_TRUE(WaitFor([&] { return !Shown(BrevioProbe(), kMacrosManager).has_value(); }));
+    const QString written = QString::fromLatin1(testsupport::FileBytes(path));
+    EXPECT_TRUE(written.contains(QStringLiteral("\r\n100 Other\r\n"))) << written.toStdString();
+    EXPECT_TRUE(written.contains(QStringLiteral("\r\n100 Bye\r\n"))) << written.toStdString();
+    EXPECT_FALSE(written.contains(QStringLiteral("Net call"))) << written.toStdString();
+    ExpectNoUnexpectedBoxes();
 }
 
 // FT-817 Corvane's band definitions cut at 1,500 bytes, inside a band set

@@ -115,3 +115,39 @@ TEST_F(RegularFile, AddingGoesOnlyToAnOrdinaryFileThatIsThere)
     EXPECT_FALSE(QFile::exists(missing)) << "a missing file is not made here";
     EXPECT_TRUE(testsupport::IsFifo(fifo)) << "the pipe is left as it was";
 }
+
+// What is added on a line of its own starts one whatever the file's end: a
+// file cut inside a line gets CR LF first, one cut between CR and LF the LF;
+// the bytes it held stay exactly. Added after the last byte, it goes there.
+TEST_F(RegularFile, AnAdditionOnItsOwnLineStartsOne)
+{
+    const struct Case {
+        const char* name;
+        QByteArray held;
+        QByteArray ownLine;  // the file afterwards, on its own line
+    } cases[] = {
+        {"a line end", "<call:5>G3XYZ<EOR>\r\n\r\n", "<call:5>G3XYZ<EOR>\r\n\r\n<call:5>G0ABC<EOR>\r\n"},
+        {"cut inside a field", "<EOR>\r\n\r\n<name:4>Ha", "<EOR>\r\n\r\n<name:4>Ha\r\n<call:5>G0ABC<EOR>\r\n"},
+        {"cut inside a tag", "<EOR>\r\n\r\n<na", "<EOR>\r\n\r\n<na\r\n<call:5>G0ABC<EOR>\r\n"},
+        {"cut after a CR", "<EOR>\r\n\r", "<EOR>\r\n\r\n<call:5>G0ABC<EOR>\r\n"},
+        {"an LF of another program", "<EOR>\n", "<EOR>\n<call:5>G0ABC<EOR>\r\n"},
+        {"empty", "", "<call:5>G0ABC<EOR>\r\n"},
+    };
+    const QString path = dir.filePath(QStringLiteral("log.adi"));
+    for (const Case& c : cases) {
+        for (const auto start : {platform::AppendStart::OnItsOwnLine, platform::AppendStart::AfterLastByte}) {
+            const bool ownLine = start == platform::AppendStart::OnItsOwnLine;
+            SCOPED_TRACE(std::string(c.name) + (ownLine ? ", on its own line" : ", after the last byte"));
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.held);
+            f.close();
+            QString why;
+            ASSERT_TRUE(platform::appendToRegularFile(path, "<call:5>G0ABC<EOR>\r\n", &why, nullptr,
+                                                      platform::kLockWaitMs, start))
+                << why.toStdString();
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), ownLine ? c.ownLine : c.held + "<call:5>G0ABC<EOR>\r\n");
+        }
+    }
+}

@@ -226,11 +226,6 @@ TEST(SettingsStore, AFileThatCannotBeReadIsLeftAsItIs)
     const qsizetype markers = written.indexOf("\nm_bFaveMarkers=1\n");
     ASSERT_GT(markers, 0) << written.toStdString();
     const QByteArray cutAtALineEnd = written.left(markers + 1);
-    // An editor that writes no line break after the last line: the file says
-    // itself it is whole.
-    ASSERT_TRUE(written.endsWith("; end of settings\n")) << written.toStdString();
-    const QByteArray withoutTheLastBreak = written.chopped(1);
-    const QByteArray cutInTheLastLine = written.chopped(4);
     const struct {
         const char* what;
         QByteArray bytes;
@@ -243,11 +238,14 @@ TEST(SettingsStore, AFileThatCannotBeReadIsLeftAsItIs)
          QStringLiteral("it ends in the middle of a line, as a file cut short does")},
         {"cut right after a line", cutAtALineEnd,
          QStringLiteral("it ends before its last line, as a file cut short does")},
-        {"cut inside its last line", cutInTheLastLine,
+        {"cut inside its end line", written.chopped(4),
          QStringLiteral("it ends in the middle of a line, as a file cut short does")},
         {"plain text", plain, QString()},
         {"as written", written, QString()},
-        {"its last line with no line break after it", withoutTheLastBreak, QString()},
+        // An editor that writes no line end after the last line.
+        {"as written, no line end after its end line", written.chopped(1), QString()},
+        {"as written with CR LF, none after its end line",
+         QByteArray(written).replace("\n", "\r\n").chopped(2), QString()},
     };
     for (const platform::ProgramIdentity& identity : {platform::corvaneIdentity(), platform::brevioIdentity()}) {
         platform::setProgram(identity);

@@ -65,7 +65,10 @@ bool appendNow(const QString& strPath, const QByteArray& entry, QString* pstrErr
     if (!QFileInfo::exists(strPath) && platform::notAFileReason(strPath).isEmpty() &&
         !QFileInfo(strPath).isSymLink())
         return platform::writeFileAtomically(strPath, entry, pstrError);
-    return platform::appendToRegularFile(strPath, entry, pstrError, nullptr, nLockWaitMs);
+    // A file cut inside a line (a crash, a full disk) would have the entry
+    // glued to its broken last field, and an ADIF reader loses the contact.
+    return platform::appendToRegularFile(strPath, entry, pstrError, nullptr, nLockWaitMs,
+                                         platform::AppendStart::OnItsOwnLine);
 }
 
 void keep(const QString& strPath, const QByteArray& entry, const QString& strWhy)

@@ -214,10 +214,10 @@ void CMacroStore::LoadDefault(CDefinitionFileGuard::Unread* pUnread)
     ReadLines(lines);
 }
 
-bool CMacroStore::SaveDefault()
+bool CMacroStore::SaveDefault(bool bBoxEveryTime)
 {
     const QString path = DefaultPath();
-    if (!m_guard.MaySave(path))
+    if (!m_guard.MaySave(path, bBoxEveryTime))
         return false;
     QStringList lines = FileLines();
     if (m_guard.TakeInOthers(path, lines)) {
@@ -225,7 +225,7 @@ bool CMacroStore::SaveDefault()
         ReadLines(lines);
         lines = FileLines();
     }
-    if (!m_guard.WriteDefault(path, lines))
+    if (!m_guard.WriteDefault(path, lines, bBoxEveryTime))
         return false;
     m_guard.NoteBase(lines);
     return true;

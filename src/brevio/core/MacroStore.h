@@ -123,7 +123,9 @@ public:
     // With pUnread the file is not told but added there (TellUnread).
     void LoadDefault(CDefinitionFileGuard::Unread* pUnread = nullptr);
     // Another copy's changes to the file since it was read here are taken in.
-    bool SaveDefault();
+    // With bBoxEveryTime false a failure told once is then told in the
+    // status bar.
+    bool SaveDefault(bool bBoxEveryTime = true);
     bool IsDefaultBehind() const { return m_guard.IsBehind(); }
     bool IsDefaultUnread() const { return m_guard.IsUnread(); }
     const CDefinitionFileGuard& Guard() const { return m_guard; }

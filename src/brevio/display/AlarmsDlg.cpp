@@ -298,9 +298,12 @@ void CAlarmsDlg::Save()
 {
     for (int r = 0; r < m_pList->GetItemCount(); ++r)
         m_working.SetEnabledByTitle(m_pList->GetItemText(r, 0), m_pList->GetCheck(r) ? 1 : 0);
+    m_takeBack.BeforeCopy();
     Alarms().CopyFrom(m_working);
-    Alarms().SaveDefault();
-    m_bModified = false;
+    const bool written = Alarms().SaveDefault();
+    m_takeBack.AfterSave(written);
+    if (written)
+        m_bModified = false;
     UpdateButtons();
 }
 
@@ -314,5 +317,7 @@ void CAlarmsDlg::OnCancel()
 {
     if (m_bModified && !ConfirmCancel())
         return;
+    // Cancelled means not kept: not matched, not in the file later.
+    m_takeBack.TakeBack([] { Alarms().SaveDefault(); });
     done(Rejected);
 }

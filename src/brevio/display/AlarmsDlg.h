@@ -3,6 +3,7 @@
 // alarm list with their enable boxes; new, copy, edit, delete, load and save;
 // Save and OK copy the result back to the application and its file.
 #include "brevio/display/AlarmList.h"
+#include "shared/TakenBackSave.h"
 #include "shared/ui/BaseDialog.h"
 
 #include <functional>
@@ -37,7 +38,9 @@ public:
     void OnCancel() override;
 
     void Refill(const QString& strSelect);
-    // Enable boxes into the working list, then the application's list and file.
+    // Enable boxes into the working list, then the application's list and
+    // file. What could not be written stays marked, to be saved again or
+    // cancelled.
     void Save();
     void UpdateButtons();
     void OnNew();
@@ -68,4 +71,6 @@ private:
     bool m_bModified = false;
     bool m_bReady = false;
     QString m_strCaption;
+    // What a failed Save put into the program's alarms, taken back by Cancel.
+    CTakenBackSave<CAlarmList> m_takeBack{Alarms()};
 };

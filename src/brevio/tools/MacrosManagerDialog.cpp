@@ -448,11 +448,15 @@ bool CMacrosManagerDialog::Save()
     if (!m_bModified)
         return true;
     ApplyChecks();
+    m_takeBack.BeforeCopy();
     Macros().CopyFrom(m_working);
     m_bChangedStore = true;
     // Changes not written stay marked, so Save can be tried again; the
-    // program's macros hold them and try again as it closes.
-    if (!Macros().SaveDefault())
+    // program's macros hold them and try again as it closes, unless the
+    // operator cancels them.
+    const bool written = Macros().SaveDefault();
+    m_takeBack.AfterSave(written);
+    if (!written)
         return false;
     SetModified(false);
     return true;
@@ -469,5 +473,7 @@ void CMacrosManagerDialog::OnCancel()
 {
     if (m_bModified && !ConfirmCancel())
         return;
+    // Cancelled means not kept: not on the macros bar, not in the file later.
+    m_takeBack.TakeBack([] { Macros().SaveDefault(false); });
     done(Rejected);
 }

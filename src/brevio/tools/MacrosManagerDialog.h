@@ -3,6 +3,7 @@
 // edit, bulk edit, delete, sort, move, load and save. Save and OK copy the
 // result back to the application's store and its file.
 #include "brevio/core/MacroStore.h"
+#include "shared/TakenBackSave.h"
 #include "shared/ui/BaseDialog.h"
 
 class COwnListCtrl;
@@ -83,4 +84,6 @@ private:
     bool m_bChangedStore = false;
     bool m_bReady = false;
     QString m_strCaption;
+    // What a failed Save put into the program's macros, taken back by Cancel.
+    CTakenBackSave<CMacroStore> m_takeBack{Macros()};
 };

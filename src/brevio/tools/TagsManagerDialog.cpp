@@ -368,10 +368,14 @@ void CTagsManagerDialog::Save()
     if (CMainFrame* frame = GetMainFrame())
         if (auto* bar = dynamic_cast<CTagsBar*>(frame->GetTagsBar()))
             bar->SaveIfNeeded();
+    m_takeBack.BeforeCopy();
     Tags().CopyFrom(m_working);
     m_bChangedStore = true;
-    // Changes not written stay marked, so Save can be tried again.
-    if (Tags().SaveDefault())
+    // Changes not written stay marked, so Save can be tried again, or
+    // cancelled.
+    const bool written = Tags().SaveDefault();
+    m_takeBack.AfterSave(written);
+    if (written)
         SetModified(false);
 }
 
@@ -385,5 +389,7 @@ void CTagsManagerDialog::OnCancel()
 {
     if (m_bModified && !ConfirmCancel())
         return;
+    // Cancelled means not kept: not on the tags bar, not in the file later.
+    m_takeBack.TakeBack([] { Tags().SaveDefault(false); });
     done(Rejected);
 }

@@ -3,6 +3,7 @@
 // new, copy, edit, delete, enable, order, load and save. Save and OK copy
 // the result back to the application's store and its file.
 #include "brevio/core/TagStore.h"
+#include "shared/TakenBackSave.h"
 #include "shared/ui/BaseDialog.h"
 
 class COwnListCtrl;
@@ -75,4 +76,6 @@ private:
     bool m_bChangedStore = false;
     bool m_bReady = false;
     QString m_strCaption;
+    // What a failed Save put into the program's tags, taken back by Cancel.
+    CTakenBackSave<CTagStore> m_takeBack{Tags()};
 };

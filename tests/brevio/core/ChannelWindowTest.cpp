@@ -710,6 +710,71 @@ TEST(ChannelWindow, LogbookEntryGoesToEveryFileThatTakesIt)
     EXPECT_EQ(testsupport::prompter().m_boxes.size(), 2) << "a box with nothing to tell";
 }
 
+// A logbook file cut inside a line (a crash, a full disk) gets its line end
+// before the next contact, so the contact stands as a record of its own for
+// an ADIF reader; what the file held stays byte for byte. Each file, with
+// the received text or without.
+TEST(ChannelWindow, ALogbookFileCutInsideALineGetsTheEntryOnALineOfItsOwn)
+{
+    const struct Case {
+        const char* name;
+        QByteArray held[2];
+        QByteArray lineEnd[2];  // what goes between the held bytes and the entry
+    } cases[] = {
+        {"file 1 cut in a field, file 2 whole",
+         {"<call:6>QT9XVK<EOR>\r\n\r\n<call:5>DL1XY<name:4>Ha", "<call:6>QT9XVK<EOR>\r\n\r\n"},
+         {"\r\n", ""}},
+        {"file 2 cut in a tag, file 1 cut after its CR",
+         {"<call:6>QT9XVK<EOR>\r\n\r", "<call:6>QT9XVK<EOR>\r\n\r\n<call:5>DL1XY<qso_dat"},
+         {"\n", "\r\n"}},
+    };
+    for (const Case& c : cases) {
+        for (const bool include : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (include ? ", received text included" : ""));
+            ChannelFixture f(2);
+            CPSK31Settings& s = CurrentSettings();
+            QString paths[2];
+            for (int i = 0; i < 2; ++i) {
+                paths[i] = testsupport::dataFolder() + QStringLiteral("/cut%1.adi").arg(i + 1);
+                QFile file(paths[i]);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                ASSERT_EQ(file.write(c.held[i]), c.held[i].size());
+            }
+            s.m_bLogbookEnable1 = 1;
+            s.m_strLogbookFile1 = paths[0];
+            s.m_bLogbookInclude1 = include;
+            s.m_bLogbookEnable2 = 1;
+            s.m_strLogbookFile2 = paths[1];
+            s.m_bLogbookInclude2 = include;
+            s.m_bLogbookConfirm = 0;
+            Tags().SetDefaults();
+            Tags().SetValue(QStringLiteral("Callsign"), QStringLiteral("G0ABC"), -1);
+            f.form->RxPath().Clear();
+            Receive(f, "hello\r", 2);
+            testsupport::prompter().clear();
+            f.form->OnLogbookEntry();
+            EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty());
+            EXPECT_EQ(f.frameRx->GetStatusText(), QStringLiteral("Logbook: updated"));
+
+            QByteArray entries[2];
+            for (int i = 0; i < 2; ++i) {
+                QFile file(paths[i]);
+                ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+                const QByteArray bytes = file.readAll();
+                const QByteArray before = c.held[i] + c.lineEnd[i];
+                ASSERT_TRUE(bytes.startsWith(before)) << bytes.constData();
+                entries[i] = bytes.mid(before.size());
+            }
+            EXPECT_EQ(entries[0], entries[1]);
+            const QByteArray lead = include ? "# hello\r\n# \r\n<call:5>G0ABC<name:0>" : "<call:5>G0ABC<name:0>";
+            EXPECT_TRUE(entries[0].startsWith(lead)) << entries[0].constData();
+            EXPECT_TRUE(entries[0].endsWith("<EOR>\r\n\r\n")) << entries[0].constData();
+            EXPECT_EQ(entries[0].count("<EOR>"), 1);
+        }
+    }
+    CurrentSettings().SetDefaults();
+}
+
 // A logbook file whose folder was removed after it was chosen: the others
 // still take the contact, and the one that did not is told in a box that
 // stays until the operator closes it, and in the channel's message pane.

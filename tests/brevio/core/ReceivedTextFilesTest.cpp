@@ -365,6 +365,41 @@ TEST(LogbookFile, ALockedLogbookIsWaitedForOrTheEntryKeptAndSaid)
     CPendingWrites::Reset();
 }
 
+// A contact kept while a logbook program held the file locked goes in when
+// the lock is let go on a line of its own, though that program left the
+// file cut inside a line; what it held stays byte for byte.
+TEST(LogbookFile, AKeptEntryGoesOnALineOfItsOwn)
+{
+    const QString path = testsupport::dataFolder() + QStringLiteral("/kept cut.adi");
+    const QString held = testsupport::dataFolder() + QStringLiteral("/held cut");
+    WriteAll(path, "<call:5>G3XYZ<EOR>\r\n\r\n");
+    const QString record = QStringLiteral("<call:5>G0ABC<EOR>");
+    CPendingWrites::Reset();
+    testsupport::prompter().clear();
+    QProcess other;
+    other.setWorkingDirectory(testsupport::dataFolder());
+    // Its last line cut short as it lets go.
+    other.start(QStringLiteral("flock"), {QStringLiteral("-x"), path, QStringLiteral("-c"),
+                                          QStringLiteral("touch '%1'; read line; printf '<call:5>DL1XY<name:4>Ha' >> "
+                                                         "'kept cut.adi'")
+                                              .arg(held)});
+    ASSERT_TRUE(other.waitForStarted());
+    ASSERT_TRUE(testsupport::Poll([&] { return QFile::exists(held); }, testsupport::longestWaitMs()));
+    bool written = false;
+    EXPECT_EQ(CLogbookFile::AppendToAll(nullptr, {{path, true}}, record, QStringLiteral("hello"), [](const QString&) {},
+                                        true, &written)
+                  .size(),
+              1);
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(CPendingWrites::IsKept(path));
+    other.closeWriteChannel();
+    ASSERT_TRUE(other.waitForFinished());
+    EXPECT_EQ(CPendingWrites::RetryKept(), 0);
+    EXPECT_EQ(ReadAll(path), QByteArray("<call:5>G3XYZ<EOR>\r\n\r\n<call:5>DL1XY<name:4>Ha\r\n") +
+                                 CLogbookFile::EntryBytes(record, true, QStringLiteral("hello")));
+    CPendingWrites::Reset();
+}
+
 // A logbook file (or its folder) read-only when the first contact is logged
 // and writable later: nothing is held open from that first try, so the
 // kept entry goes in at the next try, the next contact at once after it,

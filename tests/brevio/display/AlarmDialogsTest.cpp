@@ -31,6 +31,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 class Heard : public CAlarmActions {
@@ -151,6 +153,74 @@ TEST_F(AlarmDialogs, AlarmsTheFolderCannotTakeAreKeptAndWrittenLater)
         }
         CPendingWrites::Reset();
     }
+}
+
+// Save refused (an alarms file damaged at start) or failed (the folder not
+// writable): the dialog goes on showing the change as unsaved, and Cancel
+// answered Yes takes it back: the program's alarms as they were, nothing of
+// it written later, the file byte for byte.
+TEST_F(AlarmDialogs, ACancelAfterAFailedSaveTakesTheWorkBack)
+{
+    const QString path = CAlarmList::DefaultPath();
+    for (const bool damaged : {true, false}) {
+        SCOPED_TRACE(damaged ? "damaged at start" : "not writable");
+        CPendingWrites::Reset();
+        QFile::remove(path);
+        {
+            CAlarmList seed;
+            seed.Add(1, QStringLiteral("Beta"), QStringLiteral("cq"), QStringLiteral("second"), CAlarm::kBeep, QString(),
+                     QString());
+            seed.Add(0, QStringLiteral("Alpha"), QStringLiteral("dx"), QStringLiteral("first"), CAlarm::kSpeak, QString(),
+                     QStringLiteral("DX"));
+            seed.Add(1, QStringLiteral("Gamma"), QStringLiteral("qrz"), QStringLiteral("third"), CAlarm::kBeep, QString(),
+                     QString());
+            seed.Save(path);
+        }
+        QFile file(path);
+        if (damaged) {
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const QByteArray whole = file.readAll();
+            file.close();
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(whole.left(whole.lastIndexOf("-@-")));
+            file.close();
+        }
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        testsupport::prompter().clear();
+        Alarms().LoadDefault();
+        ASSERT_NE(Alarms().FindByTitle(QStringLiteral("Alpha")), nullptr);
+        ASSERT_EQ(Alarms().FindByTitle(QStringLiteral("Alpha"))->GetEnabled(), 0);
+        testsupport::prompter().clear();
+
+        std::optional<testsupport::BlockedFolder> blocked;
+        if (!damaged) {
+            blocked.emplace(testsupport::dataFolder());
+            ASSERT_TRUE(blocked->IsBlocked());
+        }
+        CAlarmsDlg dialog(nullptr);
+        dialog.show();
+        dialog.List()->SetCheck(0, true);
+        dialog.Save();
+        ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+        EXPECT_TRUE(dialog.IsModified());
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Super Browser Alarms *"));
+        testsupport::prompter().m_answers = {platform::IDYES};
+        dialog.OnCancel();
+        EXPECT_FALSE(dialog.isVisible());
+        ASSERT_EQ(testsupport::prompter().m_boxes.size(), 2);
+        EXPECT_EQ(testsupport::prompter().m_boxes[1].text, QStringLiteral("You have outstanding changes - really cancel ?"));
+        EXPECT_EQ(Alarms().FindByTitle(QStringLiteral("Alpha"))->GetEnabled(), 0);
+        if (blocked)
+            ASSERT_TRUE(blocked->Restore());
+        EXPECT_EQ(CPendingWrites::RetryKept(), 0);
+        EXPECT_TRUE(CPendingWrites::AtClose(false).isEmpty()) << CPendingWrites::AtClose(false).toStdString();
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), before);
+        file.close();
+    }
+    CPendingWrites::Reset();
 }
 
 TEST_F(AlarmDialogs, CancelWithChangesAsksFirst)

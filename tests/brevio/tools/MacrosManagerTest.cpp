@@ -14,6 +14,7 @@
 #include "brevio/tools/MacroEditorDialog.h"
 #include "brevio/tools/MacroInputDialog.h"
 #include "brevio/tools/MacrosManagerDialog.h"
+#include "shared/PendingWrites.h"
 #include "shared/Registry.h"
 #include "shared/buttons/OXBitmapButton.h"
 #include "shared/ui/OwnComboBox.h"
@@ -26,6 +27,8 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+
+#include <optional>
 
 namespace {
 
@@ -274,8 +277,8 @@ TEST_F(MacrosManagerTest, CheckBoxChangeMarksModifiedAndSaveWritesIt)
 
 // OK that could not write the macros file says so once and leaves the
 // manager open with its changes; OK once the file can be written saves and
-// closes. Left with Cancel instead, the program's macros keep what was made
-// and the frame writes them as it closes.
+// closes. Left with Cancel instead, what was cancelled is not kept: not in
+// the program's macros, not written as the frame closes.
 TEST_F(MacrosManagerTest, OkThatCouldNotSaveKeepsTheManagerOpenAndNothingIsLost)
 {
     auto newMacro = [this](const QString& title) {
@@ -327,13 +330,155 @@ TEST_F(MacrosManagerTest, OkThatCouldNotSaveKeepsTheManagerOpenAndNothingIsLost)
         testsupport::prompter().m_answers = {platform::IDYES};
         m->OnCancel();
         EXPECT_FALSE(m->isVisible());
-        EXPECT_TRUE(Macros().IsDefaultBehind());
-        EXPECT_NE(Macros().FindByTitle(QStringLiteral("Antenna")), nullptr);
+        EXPECT_FALSE(Macros().IsDefaultBehind());
+        EXPECT_EQ(Macros().FindByTitle(QStringLiteral("Antenna")), nullptr);
         ASSERT_TRUE(blocked.Restore());
     }
     Frame()->close();
-    EXPECT_TRUE(fileTitles().contains(QStringLiteral("Antenna")));
+    EXPECT_FALSE(fileTitles().contains(QStringLiteral("Antenna")));
+    EXPECT_TRUE(fileTitles().contains(QStringLiteral("Rig")));
     EXPECT_FALSE(Macros().IsDefaultBehind());
+}
+
+// The manager's Save refused (a macros file damaged at start) or failed (the
+// folder not writable), then Cancel answered Yes: the program's macros are
+// back to what they held before, and nothing of the cancelled work reaches
+// the file later; what was kept before the manager opened still does.
+TEST_F(MacrosManagerTest, ACancelAfterAFailedSaveTakesTheWorkBack)
+{
+    enum class Fault { Damaged, Blocked, BlockedWentInMeanwhile, BlockedKeptBefore };
+    const struct Case {
+        const char* name;
+        Fault fault;
+    } cases[] = {
+        {"damaged at start", Fault::Damaged},
+        {"not writable", Fault::Blocked},
+        {"not writable, the kept write went in meanwhile", Fault::BlockedWentInMeanwhile},
+        {"not writable, a bar change kept before", Fault::BlockedKeptBefore},
+    };
+    auto fileTitles = [] {
+        CMacroStore back;
+        back.Load(DefaultFile());
+        QStringList titles;
+        back.GetTitles(titles);
+        return titles;
+    };
+    // Told once in a box, then in the main window's status bar.
+    Frame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPendingWrites::Reset();
+        QFile::remove(DefaultFile());
+        {
+            CMacroStore seed;
+            for (int i = 1; i <= 5; ++i)
+                seed.Add(QStringLiteral("Macro %1").arg(i), {QStringLiteral("text %1").arg(i)}, 0);
+            ASSERT_TRUE(seed.Save(DefaultFile()));
+        }
+        if (c.fault == Fault::Damaged) {
+            // Cut inside its fifth macro.
+            QFile file(DefaultFile());
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const QByteArray whole = file.readAll();
+            file.close();
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(whole.left(whole.indexOf("100 Macro 5") + 11));
+        }
+        QFile file(DefaultFile());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        testsupport::prompter().clear();
+        Macros().LoadDefault();
+        testsupport::prompter().clear();
+        const QStringList live = [] {
+            QStringList t;
+            Macros().GetTitles(t);
+            return t;
+        }();
+
+        std::optional<testsupport::BlockedFolder> blocked;
+        if (c.fault != Fault::Damaged) {
+            blocked.emplace(testsupport::dataFolder());
+            ASSERT_TRUE(blocked->IsBlocked());
+        }
+        if (c.fault == Fault::BlockedKeptBefore) {
+            // A change made on the macros bar whose save failed.
+            Macros().Update(QStringLiteral("Macro 1"), QStringLiteral("Macro 1"), QStringLiteral("M1"),
+                            {QStringLiteral("changed on the bar")}, false, false, false, false, 1, false);
+            EXPECT_FALSE(Macros().SaveDefault());
+            EXPECT_TRUE(CPendingWrites::IsKept(DefaultFile()));
+        }
+        auto m = Open();
+        Next<CMacroEditorDialog>([](CMacroEditorDialog& e) {
+            Fill(e, QStringLiteral("Net call"), QStringLiteral("Net"), QStringLiteral("qrz net"));
+            e.OnOK();
+        });
+        m->OnCommand(CMacrosManagerDialog::ID_NEW);
+        m->OnOK();
+        ASSERT_FALSE(testsupport::prompter().m_boxes.isEmpty());
+        EXPECT_TRUE(testsupport::prompter().m_boxes.last().text.startsWith(QStringLiteral("The macros were not saved:")))
+            << testsupport::prompter().m_boxes.last().text.toStdString();
+        EXPECT_TRUE(m->isVisible());
+        EXPECT_EQ(m->windowTitle(), QStringLiteral("Macros Manager *"));
+        if (c.fault == Fault::BlockedWentInMeanwhile) {
+            ASSERT_TRUE(blocked->Restore());
+            EXPECT_EQ(CPendingWrites::RetryKept(), 0);
+            ASSERT_TRUE(fileTitles().contains(QStringLiteral("Net call")));
+        }
+        testsupport::prompter().clear();
+        testsupport::prompter().m_answers = {platform::IDYES};
+        m->OnCancel();
+        EXPECT_FALSE(m->isVisible());
+        ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1) << testsupport::prompter().m_boxes.last().text.toStdString();
+        EXPECT_EQ(testsupport::prompter().m_boxes[0].text, QStringLiteral("You have outstanding changes - really cancel ?"));
+        QStringList titles;
+        Macros().GetTitles(titles);
+        EXPECT_EQ(titles, live);
+        EXPECT_EQ(Macros().FindByTitle(QStringLiteral("Net call")), nullptr);
+        if (c.fault == Fault::BlockedKeptBefore)
+            EXPECT_EQ(Macros().GetAt(0)->GetLines(), QStringList{QStringLiteral("changed on the bar")});
+        if (blocked)
+            ASSERT_TRUE(blocked->Restore());
+        CPendingWrites::RetryKept();
+        switch (c.fault) {
+        case Fault::Damaged:
+        case Fault::Blocked:
+            // Nothing to write: the file byte for byte, closing says nothing.
+            EXPECT_FALSE(CPendingWrites::IsKept(DefaultFile()));
+            EXPECT_FALSE(Macros().IsDefaultBehind());
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), before);
+            file.close();
+            break;
+        case Fault::BlockedWentInMeanwhile:
+        case Fault::BlockedKeptBefore:
+            EXPECT_EQ(fileTitles(), live);
+            break;
+        }
+        if (c.fault == Fault::BlockedKeptBefore) {
+            CMacroStore back;
+            back.Load(DefaultFile());
+            EXPECT_EQ(back.GetAt(0)->GetLines(), QStringList{QStringLiteral("changed on the bar")});
+        }
+        EXPECT_TRUE(CPendingWrites::AtClose(false).isEmpty()) << CPendingWrites::AtClose(false).toStdString();
+        if (c.fault == Fault::Damaged) {
+            // The damaged file taken away: the next save writes what the
+            // program holds, without the cancelled macro.
+            ASSERT_TRUE(QFile::rename(DefaultFile(), DefaultFile() + QStringLiteral(".damaged")));
+            auto again = Open();
+            Next<CMacroEditorDialog>([](CMacroEditorDialog& e) {
+                Fill(e, QStringLiteral("Other"), QStringLiteral("O"), QStringLiteral("other"));
+                e.OnOK();
+            });
+            again->OnCommand(CMacrosManagerDialog::ID_NEW);
+            again->OnOK();
+            EXPECT_FALSE(again->isVisible());
+            EXPECT_EQ(fileTitles(), live + QStringList{QStringLiteral("Other")});
+            QFile::remove(DefaultFile() + QStringLiteral(".damaged"));
+        }
+    }
+    CPendingWrites::Reset();
 }
 
 TEST_F(MacrosManagerTest, CancelWithChangesAsksAndDiscardsOnYes)

@@ -10,12 +10,17 @@
 #include "brevio/tools/TagsBar.h"
 #include "brevio/tools/TagsManagerDialog.h"
 #include "shared/FontFactory.h"
+#include "shared/PendingWrites.h"
+#include "support/BlockedFolder.h"
+#include "support/TestEnvironment.h"
 #include "shared/buttons/OXBitmapButton.h"
 #include "shared/ui/OwnListCtrl.h"
 
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
+
+#include <optional>
 
 namespace {
 
@@ -190,6 +195,67 @@ TEST_F(TagsManagerTest, CancelAsksOnlyWithUnsavedChanges)
     second->OnCancel();
     EXPECT_TRUE(second->isVisible());
     EXPECT_EQ(testsupport::prompter().m_boxes.last().text, QStringLiteral("You have outstanding changes - really cancel ?"));
+}
+
+// The manager's Save refused (a tags file damaged at start) or failed (the
+// folder not writable), then Cancel answered Yes: the program's tags are
+// back to what they held, and nothing of the cancelled work reaches the
+// file later, which stays byte for byte.
+TEST_F(TagsManagerTest, ACancelAfterAFailedSaveTakesTheWorkBack)
+{
+    const QString path = CTagStore::DefaultPath();
+    for (const bool damaged : {true, false}) {
+        SCOPED_TRACE(damaged ? "damaged at start" : "not writable");
+        CPendingWrites::Reset();
+        QFile::remove(path);
+        Tags().SetDefaults();
+        ASSERT_TRUE(Tags().SaveDefault());
+        QFile file(path);
+        if (damaged) {
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const QByteArray whole = file.readAll();
+            file.close();
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(whole.left(whole.indexOf("100 My Rig") + 10));
+            file.close();
+        }
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        Tags().LoadDefault();
+        const int enabled = Tags().FindByTitle(QStringLiteral("Name"))->m_bEnabled;
+        ASSERT_EQ(enabled, 1);
+        testsupport::prompter().clear();
+
+        std::optional<testsupport::BlockedFolder> blocked;
+        if (!damaged) {
+            blocked.emplace(testsupport::dataFolder());
+            ASSERT_TRUE(blocked->IsBlocked());
+        }
+        auto m = Open();
+        m->List()->SetCheck(Row(*m, QStringLiteral("Name")), false);
+        ASSERT_TRUE(m->IsModified());
+        m->Save();
+        ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+        EXPECT_TRUE(testsupport::prompter().m_boxes[0].text.startsWith(QStringLiteral("The tags were not saved:")))
+            << testsupport::prompter().m_boxes[0].text.toStdString();
+        EXPECT_EQ(m->windowTitle(), m->BaseCaption() + QStringLiteral(" *"));
+        testsupport::prompter().m_answers = {platform::IDYES};
+        m->OnCancel();
+        EXPECT_FALSE(m->isVisible());
+        ASSERT_EQ(testsupport::prompter().m_boxes.size(), 2);
+        EXPECT_EQ(testsupport::prompter().m_boxes[1].text, QStringLiteral("You have outstanding changes - really cancel ?"));
+        EXPECT_EQ(Tags().FindByTitle(QStringLiteral("Name"))->m_bEnabled, 1);
+        EXPECT_FALSE(Tags().IsDefaultBehind());
+        if (blocked)
+            ASSERT_TRUE(blocked->Restore());
+        EXPECT_EQ(CPendingWrites::RetryKept(), 0);
+        EXPECT_TRUE(CPendingWrites::AtClose(false).isEmpty()) << CPendingWrites::AtClose(false).toStdString();
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), before);
+        file.close();
+    }
+    CPendingWrites::Reset();
 }
 
 TEST_F(TagsManagerTest, OkFromTheMainFrameRefillsTheTagsBar)
