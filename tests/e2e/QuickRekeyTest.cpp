@@ -18,6 +18,7 @@
 #include "support/WaveFiles.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -119,10 +120,20 @@ protected:
         const qsizetype from = sim->frames().size();
         if (bHeld) {
             ASSERT_EQ(::kill(pid_t(corvane->Pid()), SIGSTOP), 0);
+            // Waiting for half a second on end: an answer FT-817 Corvane wrote
+            // just before it stopped has been read by then, and would free
+            // the link for the first PTT-on after F1 (a busy machine).
+            QElapsedTimer waiting;
             ASSERT_TRUE(Poll([&] {
-                return ProbeClient::Field(probe.Ask(QStringLiteral("state")), QStringLiteral("awaiting")) ==
-                       QLatin1String("1");
-            }, 5000)) << probe.Ask(QStringLiteral("state")).toStdString();
+                if (ProbeClient::Field(probe.Ask(QStringLiteral("state")), QStringLiteral("awaiting")) !=
+                    QLatin1String("1")) {
+                    waiting.invalidate();
+                    return false;
+                }
+                if (!waiting.isValid())
+                    waiting.start();
+                return waiting.elapsed() >= 500;
+            }, 8000)) << probe.Ask(QStringLiteral("state")).toStdString();
         }
         ASSERT_EQ(probe.Ask(QStringLiteral("key F1")), QStringLiteral("ok"));
         QThread::msleep(gapMs);
