@@ -13,10 +13,12 @@
 #include <QElapsedTimer>
 #include <QLatin1String>
 #include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <ostream>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -65,6 +67,7 @@ protected:
     bool OverUnderWay() { return Ask(QStringLiteral("state")).contains(QLatin1String(" over=1 ")); }
     bool OverEnded() { return !Transmitting() && !OverUnderWay(); }
     int OnAirCount(const QString& pane) { return Ask(QStringLiteral("on-air ") + pane).toInt(); }
+    bool SoundcardRuns() { return Ask(QStringLiteral("action Start")).endsWith(QLatin1String("checked=1")); }
     // Until the pane marks at least nCount characters sent: asked for often,
     // as a character plays for a fifth of a second or so.
     bool OnAirReaches(const QString& pane, int nCount)
@@ -159,3 +162,44 @@ TEST_P(TakenBackWhileTheOverEnds, ItsBackspaceGoesOnAirWithTheNextOver)
 
 INSTANTIATE_TEST_SUITE_P(Paths, TakenBackWhileTheOverEnds, ::testing::ValuesIn(kTakeBackRows),
                          [](const ::testing::TestParamInfo<TakeBackRow>& info) { return std::string(info.param.name); });
+
+// Soundcard > Start (Alt+U S) as a character, or a line end, has just gone
+// out and the next plays: the over ends first, that character finished with
+// its gap and tail, and then the card stops. What the card did not play is
+// not struck and goes first when the card runs again.
+TEST_F(StruckAsHeard, TheCardSwitchedOffDuringAnOverStopsOnceTheOverHasEnded)
+{
+    m_output = Brevio().Folder() + QStringLiteral("/on-air.wav");
+    testsupport::RecordOutput(Brevio(), m_output);
+    // Each start of the card adds to the file.
+    Brevio().SetStoredValue(QStringLiteral("PSK31Options 2.2 PSK31 m_bOutputAppend .........:"), 1);
+    Brevio().SetStoredValue(testsupport::kTxDelay, 0);
+    ASSERT_TRUE(StartBrevio());
+    ASSERT_TRUE(WaitFor([&] { return SoundcardRuns(); }));
+    const QString text = QStringLiteral("g0 one two\nthree four\nfive six seven\neight nine");
+    ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        ASSERT_TRUE(Input().Type(lines[i]) && (i + 1 == lines.size() || Input().Key(QStringLiteral("Return"))))
+            << Input().ErrorText().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return Text(kTx) == text; })) << Visible(Text(kTx));
+
+    constexpr int kOvers = 4;
+    std::mt19937 random(80);
+    std::uniform_int_distribution<int> characters(2, 4);
+    for (int over = 0; over < kOvers; ++over) {
+        SCOPED_TRACE("over " + std::to_string(over + 1));
+        const int before = OnAirCount(kTx);
+        ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
+        ASSERT_TRUE(Input().Key(QStringLiteral("F1")));
+        ASSERT_TRUE(WaitFor([&] { return Transmitting(); })) << Ask(QStringLiteral("state")).toStdString();
+        // Switched off as soon as a character has gone out.
+        ASSERT_TRUE(OnAirReaches(kTx, before + characters(random)));
+        ASSERT_TRUE(Input().Key(QStringLiteral("alt+u s")));
+        ASSERT_TRUE(WaitFor([&] { return OverEnded() && !SoundcardRuns(); })) << Ask(QStringLiteral("state")).toStdString();
+        ExpectHeardAsStruck(kTx);
+        ASSERT_TRUE(Input().Key(QStringLiteral("alt+u s")));
+        ASSERT_TRUE(WaitFor([&] { return SoundcardRuns(); }));
+    }
+    EXPECT_LT(MarkedSent(kTx).size(), text.size()) << "the stops came too late to leave anything unsent";
+}
