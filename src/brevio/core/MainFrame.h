@@ -523,7 +523,7 @@ private:
     bool m_bCardStopWaits = false;
     bool m_bCardRestartWaits = false;
     int m_nCardWait = 0;  // which wait the deadline below belongs to
-    static constexpr int kCardWaitMs = 3000;  // then stopped anyway, should the end not come
+    static constexpr int kCardWaitMs = 2000;  // then stopped anyway, should the end not come
     QString m_strComPttError;  // why the COM port that keys the radio could not be opened
     bool m_bClosingOnSignal = false;
     std::unique_ptr<CRadioProgramLink> m_radioLink;  // the one connection to the radio program

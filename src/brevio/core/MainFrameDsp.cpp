@@ -734,6 +734,10 @@ void CMainFrame::CardAfterOverEnd()
     else
         return;
     m_bDataFlowing = false;
+    // Stopped before the engine reported the end: the card, gone, reports
+    // it now if at all, and a stop given meanwhile must end the over itself.
+    if (IsOverUnderWay())
+        m_bOverEnding = false;
 }
 
 void CMainFrame::RewindInput()
