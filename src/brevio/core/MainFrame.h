@@ -233,6 +233,9 @@ public:
     void StartSoundcard();
     void OnSoundcardStart();
     void ToggleSoundcard() { OnSoundcardStart(); }
+    // A stop or restart of the card asked for during an over waits for the
+    // over to end (as Escape ends it).
+    bool IsCardStopWaiting() const { return m_bCardStopWaits; }
     void RewindInput();
     void OnOptions(intptr_t lParam);
     void ReduceMixerLevels(int nPercent);
@@ -312,6 +315,13 @@ private:
     // Whether a stop or an abort must end the over itself: the engine will
     // report no end.
     bool EndsWithoutEngine() const;
+    // The card is about to stop (or restart): an over on it ends first, as
+    // Escape ends it, and true says the card waits for that end.
+    bool CardWaitsForOverEnd();
+    // What was asked of the card while an over ended.
+    void CardAfterOverEnd();
+    void StopSoundcardNow();
+    void RestartSoundcardNow();
     // The windows back to receive, as the engine's status 0 has them.
     void ReturnWindowsToReceive();
     // Tells why nothing was transmitted: log and status bar.
@@ -507,6 +517,13 @@ private:
     // The sound card as the last start or stop left it, and why a start failed.
     bool m_bSoundcardRunning = false;
     QString m_strSoundcardError;
+    // Stopped audio is lost: what the card holds of an over would be marked
+    // sent without a receiver hearing it. Asked for during an over, a stop or
+    // restart waits for the over's end.
+    bool m_bCardStopWaits = false;
+    bool m_bCardRestartWaits = false;
+    int m_nCardWait = 0;  // which wait the deadline below belongs to
+    static constexpr int kCardWaitMs = 2000;  // then stopped anyway, should the end not come
     QString m_strComPttError;  // why the COM port that keys the radio could not be opened
     bool m_bClosingOnSignal = false;
     std::unique_ptr<CRadioProgramLink> m_radioLink;  // the one connection to the radio program

@@ -732,7 +732,7 @@ bool CMainFrame::IsCommandChecked(int nCommand)
     case 118:
         return m_bRadioLinked && m_bRadioNB;
     case 32771:
-        return m_bDataFlowing;
+        return m_bDataFlowing && !m_bCardStopWaits;
     case 33628:
         return s.m_eSpeed == 0;
     case 33629:

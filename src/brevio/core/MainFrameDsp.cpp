@@ -367,6 +367,8 @@ void CMainFrame::TellTxRefused(const QString& strWhy)
 void CMainFrame::OverEnded()
 {
     m_bOverEnding = false;
+    if (m_bCardStopWaits || m_bCardRestartWaits)
+        QTimer::singleShot(0, this, [this] { CardAfterOverEnd(); });
     if (!m_startWhenOverEnds)
         return;
     // After the radio is unkeyed, as a start from the keyboard would find it.
@@ -665,15 +667,77 @@ void CMainFrame::StartSoundcard()
 
 void CMainFrame::OnSoundcardStart()
 {
+    if (m_bCardStopWaits) {
+        // Started again before the over it waits for has ended: the card
+        // never stopped.
+        m_bCardStopWaits = false;
+        return;
+    }
     if (m_bDataFlowing) {
         CPSK31App::LogPrintf("Stopping soundcard");
-        fnStopSoundCard();
-        m_bSoundcardRunning = false;
-        m_strSoundcardError.clear();
+        if (CardWaitsForOverEnd())
+            m_bCardStopWaits = true;
+        else
+            StopSoundcardNow();
+    } else if (CardWaitsForOverEnd()) {
+        m_bCardRestartWaits = true;
     } else {
         StartSoundcard();
     }
     m_bDataFlowing = false;
+}
+
+void CMainFrame::StopSoundcardNow()
+{
+    fnStopSoundCard();
+    m_bSoundcardRunning = false;
+    m_strSoundcardError.clear();
+}
+
+void CMainFrame::RestartSoundcardNow()
+{
+    fnStopSoundCard();
+    m_bSoundcardRunning = false;
+    StartSoundcard();
+}
+
+bool CMainFrame::CardWaitsForOverEnd()
+{
+    // The engine marks a character sent once its audio has left for the
+    // card; what the card still holds when it stops never plays, and the
+    // last character's gap is not followed by the carrier a receiver
+    // decides it by. Ended as Escape ends it, the over marks sent exactly
+    // what went out.
+    if (!m_bSoundcardRunning || !m_bEngineTx || !IsOverUnderWay())
+        return false;
+    const bool waitsAlready = m_bCardStopWaits || m_bCardRestartWaits;
+    AbortTransmit();
+    if (!IsOverUnderWay())
+        return false;
+    if (!waitsAlready)
+        QTimer::singleShot(kCardWaitMs, this, [this, wait = ++m_nCardWait] {
+            if (wait == m_nCardWait && (m_bCardStopWaits || m_bCardRestartWaits))
+                CardAfterOverEnd();
+        });
+    return true;
+}
+
+void CMainFrame::CardAfterOverEnd()
+{
+    ++m_nCardWait;
+    const bool stop = std::exchange(m_bCardStopWaits, false);
+    const bool restart = std::exchange(m_bCardRestartWaits, false);
+    if (stop)
+        StopSoundcardNow();
+    else if (restart)
+        RestartSoundcardNow();
+    else
+        return;
+    m_bDataFlowing = false;
+    // Stopped before the engine reported the end: the card, gone, reports
+    // it now if at all, and a stop given meanwhile must end the over itself.
+    if (IsOverUnderWay())
+        m_bOverEnding = false;
 }
 
 void CMainFrame::RewindInput()
@@ -719,9 +783,14 @@ void CMainFrame::OnOptions(intptr_t lParam)
         c.m_nOutputLimit != p.m_nOutputLimit || c.m_strOutputWaveFile != p.m_strOutputWaveFile ||
         c.m_bSoundcardEchoInput != p.m_bSoundcardEchoInput || c.m_bSoundcardEchoOutput != p.m_bSoundcardEchoOutput ||
         c.m_nSoundcardNum != p.m_nSoundcardNum) {
-        fnStopSoundCard();
-        m_bSoundcardRunning = false;
-        StartSoundcard();
+        if (CardWaitsForOverEnd()) {
+            // The new settings are read when the card starts; a stop asked
+            // for earlier gives way to them, as it would have at once.
+            m_bCardRestartWaits = true;
+            m_bCardStopWaits = false;
+        } else {
+            RestartSoundcardNow();
+        }
     }
     if (c.m_nSoundcardClockAdjust != p.m_nSoundcardClockAdjust)
         fnSetClockErrorAdjustment(c.m_nSoundcardClockAdjust);

@@ -79,9 +79,9 @@ void CTxTextSender::MarkSent(int nCount, int nBytes, bool bLineEnd)
     Handed(nBytes, nCount, bLineEnd);
 }
 
-void CTxTextSender::Handed(int nBytes, int nCharacters, bool bLineEnd)
+void CTxTextSender::Handed(int nBytes, int nCharacters, bool bLineEnd, long long nTakesBack)
 {
-    m_inEngine.push_back({nBytes, nCharacters, bLineEnd});
+    m_inEngine.push_back({nBytes, nCharacters, bLineEnd, m_nNextSerial++, nTakesBack});
     Settle();
 }
 
@@ -141,6 +141,14 @@ void CTxTextSender::OnReceive()
     // next one.
     if (lineEndCut || !m_inEngine.empty())
         fnClearTXBuffer();
+    // A character taken back from the pane (Backspace at the sent boundary,
+    // also while the over ends) whose backspace did not follow it on air:
+    // the backspace goes first in the next transmission. One whose character
+    // never went either is owed nothing.
+    const long long firstHeld = m_inEngine.empty() ? m_nNextSerial : m_inEngine.front().nSerial;
+    for (const InEngine& held : m_inEngine)
+        if (held.nTakesBack == kOnAir || (held.nTakesBack >= 0 && held.nTakesBack < firstHeld))
+            ++m_nBackspacesOwed;
     m_nSent = std::min(m_nSent, m_nOnAir);
     m_nAirLimit = -1;
     ForgetEngine();
@@ -201,6 +209,10 @@ int CTxTextSender::SendNext()
     if (std::exchange(m_bLineFeedOwed, false)) {
         Handed(1, 0);
         fnSendTXCharacter('\n', 0);
+    }
+    for (; m_nBackspacesOwed > 0; --m_nBackspacesOwed) {
+        Handed(1, 0, false, kOnAir);
+        fnSendTXCharacter(8, 0);
     }
     if (HasUnsent()) {
         // Commands to the program itself go nowhere on air.
@@ -305,6 +317,10 @@ void CTxTextSender::AddText(const QString& strText, bool bLineEndAfter, bool bOn
 
 void CTxTextSender::Clear()
 {
+    // What was owed to the text sent so far goes with it: the text goes
+    // from its start now, or not at all.
+    m_bLineFeedOwed = false;
+    m_nBackspacesOwed = 0;
     m_nAirLimit = -1;
     m_nSent = 0;
     m_nShown = 0;
@@ -316,6 +332,10 @@ void CTxTextSender::Clear()
 
 void CTxTextSender::MarkAllUnsent()
 {
+    // What was owed to the text sent so far goes with it: the text goes
+    // from its start now, or not at all.
+    m_bLineFeedOwed = false;
+    m_nBackspacesOwed = 0;
     m_nAirLimit = -1;
     m_nSent = 0;
     m_nShown = 0;
@@ -367,6 +387,7 @@ CTxTextSender::EditResult CTxTextSender::CheckBackspace(int nStart, int nEnd)
         s.m_bTxBackspace) {
         // The last character on air is taken back: a backspace follows it.
         const int at = m_nSent - 1;
+        long long takesBack = kOnAir;
         QTextCursor cursor(m_pDocument);
         cursor.setPosition(at);
         cursor.setPosition(m_nSent, QTextCursor::KeepAnchor);
@@ -381,10 +402,11 @@ CTxTextSender::EditResult CTxTextSender::CheckBackspace(int nStart, int nEnd)
             for (auto it = m_inEngine.rbegin(); it != m_inEngine.rend(); ++it)
                 if (it->nCharacters > 0) {
                     --it->nCharacters;
+                    takesBack = it->nSerial;
                     break;
                 }
         }
-        Handed(1, 0);
+        Handed(1, 0, false, takesBack);
         fnSendTXCharacter(8, 0);
         Pump();
         return TakenBack;

@@ -102,12 +102,18 @@ private:
         int nBytes;
         int nCharacters;
         bool bLineEnd = false;  // CR then LF
+        long long nSerial = 0;
+        // A backspace: the serial of what it takes back, kOnAir when that
+        // was on air already; kNoTarget for anything else.
+        long long nTakesBack = kNoTarget;
     };
+    static constexpr long long kNoTarget = -2;
+    static constexpr long long kOnAir = -1;
 
     bool UnsentStartsWith(const QString& strCommand) const;
     // nCount characters at the boundary go to the engine as nBytes bytes.
     void MarkSent(int nCount, int nBytes = 0, bool bLineEnd = false);
-    void Handed(int nBytes, int nCharacters, bool bLineEnd = false);
+    void Handed(int nBytes, int nCharacters, bool bLineEnd = false, long long nTakesBack = kNoTarget);
     void Settle();
     void ShowOnAir();
     void ForgetEngine();
@@ -125,6 +131,10 @@ private:
     bool m_bWaiting = false;
     bool m_bStopping = false;
     bool m_bLineFeedOwed = false;  // the LF of a line end whose CR alone went out
+    // Backspaces for characters taken back from the pane that went on air
+    // when the backspace did not (the over ended first).
+    int m_nBackspacesOwed = 0;
+    long long m_nNextSerial = 0;
     QTextCharFormat m_sentFormat;
     QTextCharFormat m_unsentFormat;
 };

@@ -99,6 +99,51 @@ TEST(Soundcard, StartCommandStopsWhileDataFlows)
     EXPECT_EQ(f.dsp.Calls(QStringLiteral("fnStartSoundCardEx")).size(), 1);
 }
 
+// Stopped during an over, the card would lose what it still holds of it,
+// struck as sent: the over ends first, as Escape ends it, and the card stops
+// (or, for changed options, starts again) once the engine reports the end.
+TEST(Soundcard, DuringAnOverTheCardStopsOnceTheOverHasEnded)
+{
+    const struct {
+        const char* name;
+        bool options;  // a changed sound card applied, else Soundcard > Start
+        bool startAgain;  // Soundcard > Start again before the over ended
+        int stops;
+        int starts;
+    } rows[] = {{"Start", false, false, 1, 0}, {"StartTwice", false, true, 0, 0}, {"Options", true, false, 1, 1}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        FrameFixture f;
+        CurrentSettings().m_nTxDelay = 0;
+        PreviousSettings() = CurrentSettings();
+        f.Engine(CMainFrame::WM_FFT_READY, 0, 0);
+        f.forms[0]->GetTxWindow()->setPlainText(QStringLiteral("CQ CQ"));
+        f.forms[0]->ToggleTransmit();
+        f.Engine(CMainFrame::WM_DSP_STATUS, 1, 0);
+        ASSERT_TRUE(f.frame->IsTransmitting());
+        f.dsp.Clear();
+        if (row.options) {
+            CurrentSettings().m_nSoundcardNum = 1;
+            f.frame->OnOptions(0);
+        } else {
+            f.frame->OnCommand(32771);
+            EXPECT_FALSE(f.frame->IsCommandChecked(32771));
+            if (row.startAgain)
+                f.frame->OnCommand(32771);
+        }
+        EXPECT_EQ(f.dsp.Calls(QStringLiteral("fnAbortTX")).size(), 1) << "the over ends as Escape ends it";
+        EXPECT_TRUE(f.dsp.Calls(QStringLiteral("fnStopSoundCard")).isEmpty()) << "stopped during the over";
+        EXPECT_TRUE(f.frame->IsOverEnding());
+        f.Engine(CMainFrame::WM_DSP_STATUS, 0, 0);
+        f.Process();
+        EXPECT_FALSE(f.frame->IsOverUnderWay());
+        EXPECT_EQ(f.dsp.Calls(QStringLiteral("fnStopSoundCard")).size(), row.stops);
+        EXPECT_EQ(f.dsp.Calls(QStringLiteral("fnStartSoundCardEx")).size(), row.starts);
+        CurrentSettings().m_nSoundcardNum = 0;
+        PreviousSettings() = CurrentSettings();
+    }
+}
+
 TEST(Soundcard, OptionsApplyOnlyWhatChanged)
 {
     FrameFixture f;

@@ -372,7 +372,7 @@ TEST(Transmit, AComPortRefusalGoesWhenARadioProgramKeysTheRadio)
 }
 
 // An over the engine cannot end with its status 0 (its card stopped while
-// it ran) is ended by Escape, by Transmit again and by the abort command
+// it ran, the end it was given lost) is ended by Escape, by Transmit again and by the abort command
 // all the same: the windows back to receive. (That the radio is unkeyed
 // then is seen on the simulated radio: tests/gui.)
 TEST(Transmit, EscapeAndStopEndAnOverTheEngineCannotReport)
@@ -396,8 +396,15 @@ TEST(Transmit, EscapeAndStopEndAnOverTheEngineCannotReport)
         ASSERT_TRUE(f.frame->IsOverUnderWay());
         f.Engine(kStatus, 1, 0);
         ASSERT_TRUE(f.frame->IsTransmitting());
-        // The card stops and takes no more calls; its last status 0 is lost.
+        // The card is switched off: the over first ends as Escape ends it,
+        // and the card stops once it has. Here that end is lost, and the
+        // card stops when the wait for it runs out; it takes no more calls.
+        f.dsp.Clear();
         f.frame->OnCommand(32771);
+        EXPECT_EQ(f.dsp.Calls(QStringLiteral("fnAbortTX")).size(), 1);
+        EXPECT_TRUE(f.dsp.Calls(QStringLiteral("fnStopSoundCard")).isEmpty()) << "stopped during the over";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !f.dsp.Calls(QStringLiteral("fnStopSoundCard")).isEmpty(); }, 10000));
+        ASSERT_TRUE(f.frame->IsOverUnderWay());
         f.dsp.Clear();
         stop.act(f);
         f.Process();

@@ -384,6 +384,83 @@ TEST_F(TxTextSenderTest, ATakenBackCharacterIsMarkedOnlyWhileOnAir)
     EXPECT_EQ(OnAir(), QStringLiteral("ab<BS>c<BS>d"));
 }
 
+TEST_F(TxTextSenderTest, ABackspaceTheOverEndedBeforeGoesFirstNextTime)
+{
+    // Escape, then Backspace while the over ends: the engine finishes the
+    // character going out but takes nothing more, so the backspace goes
+    // with the next over; one whose character never went is owed nothing.
+    CurrentSettings().m_bTxBackspace = 1;
+    StartSending(QStringLiteral("ab\r\ncd"));  // "ab" handed over
+    sender.OnEcho();  // 'a'
+    sender.SendNext();  // the line end
+    sender.OnEcho();  // 'b'
+    EXPECT_EQ(sender.CheckBackspace(3, 3), CTxTextSender::TakenBack);  // the line end, in the engine
+    sender.OnEcho();  // CR
+    sender.OnEcho();  // LF: it went whole, its backspace did not
+    EXPECT_EQ(sender.CheckBackspace(2, 2), CTxTextSender::TakenBack);  // 'b', on air
+    sender.AddText(QStringLiteral("x"), false, false);
+    dsp.Clear();
+    sender.OnReceive();
+    EXPECT_EQ(sender.Text(), QStringLiteral("acdx"));
+    EXPECT_EQ(Struck(), QStringLiteral("a"));
+    sender.StartStop(0);
+    dsp.Clear();
+    sender.StartStop(1);
+    EXPECT_EQ(OnAir(), QStringLiteral("<BS><BS>cd"));
+    // Their echoes mark nothing of the text.
+    sender.OnEcho();
+    sender.OnEcho();
+    EXPECT_EQ(Struck(), QStringLiteral("a"));
+    sender.OnEcho();
+    EXPECT_EQ(Struck(), QStringLiteral("ac"));
+
+    // Taken back while still waiting in the engine, which dropped it: no
+    // backspace follows.
+    EXPECT_EQ(sender.CheckBackspace(3, 3), CTxTextSender::TakenBack);
+    dsp.Clear();
+    sender.OnReceive();
+    sender.StartStop(0);
+    dsp.Clear();
+    sender.StartStop(1);
+    EXPECT_EQ(OnAir(), QStringLiteral("x"));
+}
+
+TEST_F(TxTextSenderTest, EraseAllAndMarkUnsentDropWhatWasOwedToTheTextBefore)
+{
+    CurrentSettings().m_bTxBackspace = 1;
+    const struct {
+        const char* name;
+        bool erase;  // Erase All, else Mark unsent
+        bool backspace;  // a backspace owed, else an LF
+        const char* next;  // what the next start hands over
+    } rows[] = {{"EraseAllLf", true, false, "ne"}, {"EraseAllBackspace", true, true, "ne"},
+                {"MarkUnsentLf", false, false, "a<CR><LF>"}, {"MarkUnsentBackspace", false, true, "ab"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        sender.Clear();
+        dsp.Clear();
+        StartSending(QStringLiteral("a\r\nb"));  // 'a' and the line end handed over
+        sender.OnEcho();  // 'a'
+        sender.OnEcho();  // CR
+        if (row.backspace) {
+            sender.OnEcho();  // LF
+            EXPECT_EQ(sender.CheckBackspace(2, 2), CTxTextSender::TakenBack);
+        }
+        sender.OnReceive();
+        sender.StartStop(0);
+        if (row.erase) {
+            sender.Clear();
+            sender.AddText(QStringLiteral("new"), false, false);
+        } else {
+            sender.MarkAllUnsent();
+        }
+        dsp.Clear();
+        sender.StartStop(1);
+        EXPECT_EQ(OnAir(), QString::fromLatin1(row.next));
+        sender.StartStop(0);
+    }
+}
+
 TEST_F(TxTextSenderTest, ClearTextOptionRemovesTheSentPartAtTheEnd)
 {
     CurrentSettings().m_bClearTxText = 1;
