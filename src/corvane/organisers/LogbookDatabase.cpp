@@ -327,6 +327,7 @@ void CLogbookDatabase::ForgetIfStale()
 
 CLogbookDatabase::OpenResult CLogbookDatabase::TryOpen(QString* pstrWhy, bool bQuiet)
 {
+    m_bOpenUnwritable = false;
     ForgetIfStale();
     if (m_bOpen)
         return OpenDone;
@@ -342,6 +343,7 @@ CLogbookDatabase::OpenResult CLogbookDatabase::TryOpen(QString* pstrWhy, bool bQ
         case ExistingLocked:
             return OpenLocked;
         case ExistingUnwritable:
+            m_bOpenUnwritable = true;
             why = WhyNotWritten(error);
             if (pstrWhy)
                 *pstrWhy = why;
@@ -461,11 +463,15 @@ bool CLogbookDatabase::Reload(int nMaximum, const CLogbookQuery& query, QList<Ro
         // A logbook that could not be opened before (a foreign file since
         // moved away, a folder since made writable) is tried again, and what
         // still fails is said.
-        if (!Open())
+        if (!Open()) {
+            m_bReadWaits = m_bOpenUnwritable;
             return false;
+        }
         QSqlError error;
-        if (ReadRows(nMaximum, query, rows, error))
+        if (ReadRows(nMaximum, query, rows, error)) {
+            m_bReadWaits = false;
             return true;
+        }
         // A change left half made in the file, which a connection that only
         // reads cannot undo: one made now may, when the file can be written.
         if (attempt == 0 && isReadOnlyConnectionError(error) && !m_bReadOnly) {
@@ -473,8 +479,34 @@ bool CLogbookDatabase::Reload(int nMaximum, const CLogbookQuery& query, QList<Ro
             continue;
         }
         ReportReadError(error);
+        m_bReadWaits = isUnwritableError(error);
         return false;
     }
+}
+
+bool CLogbookDatabase::CanBeReadAgain() const
+{
+    return m_bReadWaits && canBeWritten(m_strPath);
+}
+
+bool CLogbookDatabase::ReadAgain(int nMaximum, const CLogbookQuery& query, QList<Row>& rows)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        rows.clear();
+        QString why;
+        if (TryOpen(&why, true) != OpenDone)
+            return false;
+        QSqlError error;
+        if (ReadRows(nMaximum, query, rows, error)) {
+            m_bReadWaits = false;
+            return true;
+        }
+        rows.clear();
+        if (!isReadOnlyConnectionError(error) || m_bReadOnly)
+            return false;
+        Close();
+    }
+    return false;
 }
 
 bool CLogbookDatabase::ReadRows(int nMaximum, const CLogbookQuery& query, QList<Row>& rows, QSqlError& error)

@@ -80,6 +80,16 @@ public:
     // failure to open was shown, or after "Error reading Logbook table: ..."
     // (rows read so far stay).
     bool Reload(int nMaximum, const CLogbookQuery& query, QList<Row>& rows);
+    // Whether the last Reload could not read the logbook because its file
+    // could not be written: a change left half made in it (a write refused
+    // midway) is undone, by writing, before anything is read.
+    bool IsWaitingToBeWritable() const { return m_bReadWaits; }
+    // Such a logbook's file can be written now.
+    bool CanBeReadAgain() const;
+    // Reload without a word, for the list to come back by itself once the
+    // file can be written; FALSE (the rows empty) when it still cannot be
+    // read, which the operator's next Reload says.
+    bool ReadAgain(int nMaximum, const CLogbookQuery& query, QList<Row>& rows);
     // Stores the entry and sets its done flag; "Error adding Logbook entry:
     // ..." otherwise (saying so when another program holds the logbook
     // locked). An entry without a valid time gets the current time. When the
@@ -176,6 +186,10 @@ private:
     bool m_bOpen = false;
     // The file could not be written when the connection was made.
     bool m_bReadOnly = false;
+    // The last open found a logbook that cannot be read before it is written.
+    bool m_bOpenUnwritable = false;
+    // The last Reload failed so, or as it read (IsWaitingToBeWritable).
+    bool m_bReadWaits = false;
     // The file the connection was made on (platform::fileIdentity).
     QString m_strIdentity;
     int m_nCounter = 0;

@@ -812,6 +812,68 @@ TEST_F(LogbookStore, AnEntryTheFileCannotTakeIsKeptToldAtEachAddAndStoredLater)
     }
 }
 
+// A logbook that could be written when it was opened, made immutable under
+// the open store (only root may: the one way to stop a write through a file
+// already open): a Delete is refused midway, and the list read again says
+// that Reload reads it once the file can be written. So it is: the store
+// waits for the file, reads it again without a word as soon as it can be
+// written (the list comes back by itself), and Reload and the next Delete
+// go in too.
+TEST_F(LogbookStore, AfterADeleteRefusedMidwayTheRowsAreReadAgainOnceTheFileIsWritable)
+{
+    auto chattrOn = [](const char* flag, const QString& file) {
+        return QProcess::execute(QStringLiteral("chattr"), {QString::fromLatin1(flag), file}) == 0;
+    };
+    add(entry("OLD1", tmAt(2024, 4, 1, 8, 0)));
+    add(entry("OLD2", tmAt(2024, 4, 1, 9, 0)));
+    const QList<CLogbookDatabase::Row> listed = reload();
+    ASSERT_EQ(column(listed, 1), QStringList({"OLD2", "OLD1"}));
+    EXPECT_FALSE(store->IsWaitingToBeWritable());
+    if (!chattrOn("+i", path))
+        GTEST_SKIP() << "no immutable flag here (not root, or a file system without it)";
+    struct Unfreeze {
+        std::function<void()> undo;
+        ~Unfreeze() { undo(); }
+    } unfreeze{[&] { chattrOn("-i", path); }};
+    testsupport::prompter().clear();
+    EXPECT_EQ(store->Delete(listed), 0);
+    QList<CLogbookDatabase::Row> rows;
+    EXPECT_FALSE(store->Reload(100, {}, rows));
+    EXPECT_TRUE(rows.isEmpty());
+    ASSERT_EQ(testsupport::prompter().m_boxes.size(), 2);
+    EXPECT_TRUE(testsupport::prompter().m_boxes[0].text.startsWith(QStringLiteral("Error deleting Logbook entries: ")))
+        << testsupport::prompter().m_boxes[0].text.toStdString();
+    EXPECT_EQ(testsupport::prompter().m_boxes[1].text,
+              QStringLiteral("Error reading Logbook table: \"%1\" could not be written (Operation not permitted). "
+                             "Reload reads it once the file can be written.")
+                  .arg(QDir::toNativeSeparators(path)));
+    // Waiting for the file, without a word while it still cannot be written.
+    testsupport::prompter().clear();
+    EXPECT_TRUE(store->IsWaitingToBeWritable());
+    EXPECT_FALSE(store->CanBeReadAgain());
+    EXPECT_FALSE(store->ReadAgain(100, {}, rows));
+    EXPECT_TRUE(rows.isEmpty());
+    EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty()) << testsupport::prompter().m_boxes.value(0).text.toStdString();
+
+    ASSERT_TRUE(chattrOn("-i", path));
+    EXPECT_TRUE(store->CanBeReadAgain());
+    EXPECT_TRUE(store->ReadAgain(100, {}, rows));
+    EXPECT_EQ(column(rows, 1), QStringList({"OLD2", "OLD1"}));
+    EXPECT_FALSE(store->IsWaitingToBeWritable());
+    EXPECT_FALSE(store->CanBeReadAgain());
+    EXPECT_EQ(column(reload(), 1), QStringList({"OLD2", "OLD1"}));
+    EXPECT_EQ(store->Delete({listed[1]}), 1);
+    EXPECT_EQ(column(reload(), 1), QStringList({"OLD2"}));
+    EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty()) << testsupport::prompter().m_boxes.value(0).text.toStdString();
+    RawFile raw(path);
+    QSqlQuery q(raw.db());
+    ASSERT_TRUE(q.exec("SELECT Callsign FROM TABLEv010 ORDER BY rowid"));
+    QStringList calls;
+    while (q.next())
+        calls << q.value(0).toString();
+    EXPECT_EQ(calls, QStringList({"OLD2"}));
+}
+
 // Kept entries are tried again every few seconds behind whatever the
 // operator does: that never shows a box, even when the file has become one
 // that is no logbook; the operator's next Add says so, once.
