@@ -92,6 +92,56 @@ bool isLeftUnfinished(const QSqlError& error)
     return error.nativeErrorCode() == QLatin1String("776");
 }
 
+// Where a logbook file cut short (a copy that stopped, a disk that filled
+// up) stops, by its header's page size and count; empty when it holds all
+// the bytes its header gives it, or when its header cannot tell (the engine
+// then judges it). The engine would read what is missing as zeros: empty
+// rows, rows with their ends blank.
+QString cutShortReason(const QString& path, const QByteArray& head, qint64 size)
+{
+    static const QByteArray kind("SQLite format 3\0", 16);
+    constexpr qint64 kHeader = 100;
+    if (size < kHeader)
+        return size > 0 && kind.startsWith(head.left(16))
+                   ? QStringLiteral("it ends after %1 bytes, inside its %2-byte header").arg(size).arg(kHeader)
+                   : QString();
+    if (!head.startsWith(kind))
+        return {};
+    auto number = [&head](int at, int bytes) {
+        quint32 n = 0;
+        for (int i = 0; i < bytes; ++i)
+            n = (n << 8) | quint8(head[at + i]);
+        return n;
+    };
+    qint64 pageSize = number(16, 2);
+    if (pageSize == 1)
+        pageSize = 65536;
+    // A file of another layout, or one whose count the header does not vouch
+    // for (written by an old engine), or whose pages a journal or a
+    // write-ahead log beside it takes back or adds to: the engine's to judge.
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
+        return {};
+    if (quint8(head[18]) == 2 || quint8(head[19]) == 2 || QFileInfo::exists(path + QStringLiteral("-journal")))
+        return {};
+    const qint64 pages = number(28, 4);
+    if (pages == 0 || number(24, 4) != number(92, 4))
+        return {};
+    const qint64 whole = pages * pageSize;
+    if (size >= whole)
+        return {};
+    if (size % pageSize == 0)
+        return QStringLiteral("it ends after %1 of its %2 bytes, after page %3 of %4")
+            .arg(size)
+            .arg(whole)
+            .arg(size / pageSize)
+            .arg(pages);
+    return QStringLiteral("it ends after %1 of its %2 bytes, inside page %3 of %4")
+        .arg(size)
+        .arg(whole)
+        .arg(size / pageSize + 1)
+        .arg(pages);
+}
+
 // Opens a second connection for a look at a file, and removes it again on
 // every way out: read-only, or (bMayWrite) one that may undo a change left
 // half made in the file, as any program that opens it for writing does,
@@ -239,9 +289,13 @@ CLogbookDatabase::Existing CLogbookDatabase::CheckExisting(QString& strWhy, QSql
     QFile file(m_strPath);
     if (!platform::openRegularFile(file, &strWhy))
         return ExistingForeign;
-    const QByteArray header = file.read(16);
+    const QByteArray head = file.read(100);
+    const qint64 size = file.size();
     file.close();
-    if (header != QByteArray("SQLite format 3\0", 16)) {
+    strWhy = cutShortReason(m_strPath, head, size);
+    if (!strWhy.isEmpty())
+        return ExistingCut;
+    if (!head.startsWith(QByteArray("SQLite format 3\0", 16))) {
         strWhy = QStringLiteral("it is not an SQLite database");
         return ExistingForeign;
     }
@@ -351,6 +405,14 @@ CLogbookDatabase::OpenResult CLogbookDatabase::TryOpen(QString* pstrWhy, bool bQ
                 Report(QStringLiteral("Couldn't open Logbook database: \"%1\" could not be written (%2).")
                            .arg(QDir::toNativeSeparators(m_strPath), why));
             return OpenFailed;
+        case ExistingCut:
+            if (bQuiet && pstrWhy)
+                *pstrWhy = QStringLiteral("it is cut short: %1").arg(why);
+            else
+                Report(QStringLiteral("Couldn't open Logbook database: \"%1\" is cut short (%2). "
+                                      "The file is left as it is and the logbook stays closed.")
+                           .arg(QDir::toNativeSeparators(m_strPath), why));
+            return OpenForeign;
         case ExistingForeign:
             if (bQuiet && pstrWhy)
                 *pstrWhy = QStringLiteral("it is not an FT-817 Corvane logbook: %1").arg(why);

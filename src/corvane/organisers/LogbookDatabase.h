@@ -61,8 +61,9 @@ public:
     const QString& GetPath() const { return m_strPath; }
     bool IsOpen() const { return m_bOpen; }
     // Opens the file, or creates it with its table when there is none. A
-    // file that is not a logbook of ours is reported and left as it is; one
-    // another program holds locked is reported as such. A logbook deleted
+    // file that is not a logbook of ours is reported and left as it is, as
+    // is one cut short (told so, with where it stops); one another program
+    // holds locked is reported as such. A logbook deleted
     // since it was opened is started anew at its path. TRUE when open.
     // No statement waits more than a moment for another program's lock.
     bool Open();
@@ -137,8 +138,9 @@ public:
     static QDateTime ParseStoredDate(const QString& strStored);
 
 private:
-    // Unwritable: a logbook that cannot be read before the file is written.
-    enum Existing { ExistingOk, ExistingForeign, ExistingLocked, ExistingUnwritable };
+    // Unwritable: a logbook that cannot be read before the file is written;
+    // Cut: one that stops before its last page ends.
+    enum Existing { ExistingOk, ExistingForeign, ExistingLocked, ExistingUnwritable, ExistingCut };
     enum OpenResult { OpenDone, OpenLocked, OpenFailed, OpenForeign };
     struct KeptEntry;
     Existing CheckExisting(QString& strWhy, QSqlError& error) const;

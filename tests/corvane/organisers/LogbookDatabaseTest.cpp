@@ -874,6 +874,84 @@ TEST_F(LogbookStore, AfterADeleteRefusedMidwayTheRowsAreReadAgainOnceTheFileIsWr
     EXPECT_EQ(calls, QStringList({"OLD2"}));
 }
 
+// A logbook cut short (a copy that stopped, a disk that filled up) is
+// named so, with where it stops, never as a file that is no logbook, and
+// never read: the engine would read what is missing as empty rows, or rows
+// with their ends blank, and an Add would write into it. Nothing touches
+// it, wherever it stops: inside the header, inside the first page, at the
+// end of a page, inside a later page, one byte short.
+TEST_F(LogbookStore, ALogbookCutShortIsNamedSoWithWhereItStops)
+{
+    for (int i = 0; i < 60; ++i)
+        add(entry(QStringLiteral("CALL%1").arg(i), tmAt(2024, 4, 1, 8, i), "USB", QString(200, QLatin1Char('x'))));
+    store.reset();
+    const QByteArray whole = testsupport::FileBytes(path);
+    const int page = 4096;
+    ASSERT_EQ(whole.size() % page, 0);
+    const int pages = int(whole.size() / page);
+    ASSERT_GE(pages, 5);
+    auto inside = [&](int bytes, int at) {
+        return QStringLiteral("it ends after %1 of its %2 bytes, inside page %3 of %4")
+            .arg(bytes)
+            .arg(whole.size())
+            .arg(at)
+            .arg(pages);
+    };
+    const struct Case {
+        const char* what;
+        int bytes;
+        QString why;
+    } cases[] = {
+        {"inside the name of its kind", 10, QStringLiteral("it ends after 10 bytes, inside its 100-byte header")},
+        {"inside its header", 50, QStringLiteral("it ends after 50 bytes, inside its 100-byte header")},
+        {"inside the first page", 1000, inside(1000, 1)},
+        {"at the end of a page", 3 * page,
+         QStringLiteral("it ends after %1 of its %2 bytes, after page 3 of %3").arg(3 * page).arg(whole.size()).arg(pages)},
+        {"inside a later page", 4 * page + 100, inside(4 * page + 100, 5)},
+        {"one byte short", int(whole.size()) - 1, inside(int(whole.size()) - 1, pages)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(file.write(whole.left(c.bytes)), c.bytes);
+        }
+        const QByteArray bytes = testsupport::FileBytes(path);
+        testsupport::prompter().clear();
+        store = std::make_unique<CLogbookDatabase>(path);
+        EXPECT_FALSE(store->Open());
+        ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+        EXPECT_EQ(testsupport::prompter().m_boxes[0].text.toStdString(),
+                  QStringLiteral("Couldn't open Logbook database: \"%1\" is cut short (%2). The file is left as it is "
+                                 "and the logbook stays closed.")
+                      .arg(QDir::toNativeSeparators(path), c.why)
+                      .toStdString());
+        // Neither a list nor an entry reads or writes it.
+        QList<CLogbookDatabase::Row> rows;
+        EXPECT_FALSE(store->Reload(100, {}, rows));
+        EXPECT_TRUE(rows.isEmpty());
+        CLogbookRequest r = entry("G0AAA", tmAt(2024, 5, 1, 0, 0));
+        EXPECT_FALSE(store->Add(r));
+        EXPECT_EQ(r.nDone, 0);
+        EXPECT_EQ(r.nKept, 0);
+        for (const auto& box : testsupport::prompter().m_boxes)
+            EXPECT_FALSE(box.text.contains("not an FT-817 Corvane logbook")) << box.text.toStdString();
+        store.reset();
+        EXPECT_EQ(testsupport::FileBytes(path), bytes);
+        EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files), QStringList({"FT-817 Logbook.mdb"}))
+            << "no journal or side file left behind";
+    }
+    // Whole again, it is read as it was.
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(whole);
+    }
+    store = std::make_unique<CLogbookDatabase>(path);
+    EXPECT_EQ(reload().size(), 60);
+}
+
 // Kept entries are tried again every few seconds behind whatever the
 // operator does: that never shows a box, even when the file has become one
 // that is no logbook; the operator's next Add says so, once.
