@@ -63,9 +63,9 @@ public:
     // Opens the file, or creates it with its table when there is none. A
     // file that is not a logbook of ours is reported and left as it is, as
     // is one cut short (told so, with where it stops); one another program
-    // holds locked is reported as such. A logbook deleted
-    // since it was opened is started anew at its path. TRUE when open.
-    // No statement waits more than a moment for another program's lock.
+    // holds locked is reported as such. A logbook deleted since it was
+    // opened is started anew at its path. TRUE when open. No statement
+    // waits more than a moment for another program's lock.
     bool Open();
     void Close();
 
