@@ -46,7 +46,8 @@ TEST_F(CorvaneNavigatorKeys, DisplayAndShiftF6PutTheKeysInTheOpenList)
         ASSERT_TRUE(Input().Key(QString::fromLatin1(m.menu)));
         ASSERT_TRUE(WaitFor([&] { return ParseRect(Ask(QStringLiteral("locate action:Display"))).isValid(); }));
         ASSERT_TRUE(Input().Key(QStringLiteral("y")));
-        EXPECT_TRUE(WaitFor([&] { return FocusClass() == QLatin1String(m.list); }))
+        ASSERT_TRUE(WaitFor([&] { return FocusClass() == QLatin1String(m.list); }))
+            << m.menu << " Display did not put the keyboard in " << m.list << ": "
             << Ask(QStringLiteral("focus")).toStdString();
     }
 
@@ -123,12 +124,16 @@ TEST_F(CorvaneNavigatorKeys, CtrlTabReachesEveryGroupAndTheScanningGroupActs)
         ASSERT_TRUE(WaitFor([&] { return ParseRect(Ask(QStringLiteral("locate action:Display"))).isValid(); }));
         ASSERT_TRUE(Input().Key(QStringLiteral("y")));
         ASSERT_TRUE(WaitFor([&] { return inGroup(0); })) << Ask(QStringLiteral("focus")).toStdString();
+        // The first group not reached ends the test: every key after it
+        // would wait as long again, past the test's time limit.
         int at = 0;
         for (int i = 0; i < count; ++i) {
+            const int from = at;
             at = (at + k.step + count) % count;
             ASSERT_TRUE(Input().Key(QString::fromLatin1(k.key)));
-            EXPECT_TRUE(WaitFor([&] { return inGroup(at); }))
-                << "not in " << groups[at].name << ": " << Ask(QStringLiteral("focus")).toStdString();
+            ASSERT_TRUE(WaitFor([&] { return inGroup(at); }))
+                << k.key << " from the " << groups[from].name << " group did not reach the " << groups[at].name
+                << " group; the keyboard is in: " << Ask(QStringLiteral("focus")).toStdString();
         }
     }
 

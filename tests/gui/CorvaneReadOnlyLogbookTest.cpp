@@ -244,3 +244,59 @@ TEST_F(CorvaneReadOnlyLogbook, ReadOnlyWhenOpenedThenWritableAddsAndDeletesAtOnc
     EXPECT_EQ(BoxesSaying(QStringLiteral("Error deleting Logbook entries")), 0);
     ExpectNoUnexpectedBoxes();
 }
+
+// The logbook made immutable under the running program, a Delete by keys:
+// refused midway, and the list, read again, empty with the word that the
+// file can be read once it can be written. Made writable again, the list
+// shows the contacts again by itself, and the next Delete goes in.
+TEST_F(CorvaneReadOnlyLogbook, AfterARefusedDeleteTheListShowsTheContactsOnceTheFileIsWritable)
+{
+    ASSERT_TRUE(StartCorvane());
+    const QString logbook = Logbook();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(logbook).absolutePath()));
+    ASSERT_TRUE(testsupport::WriteLogbook(logbook, {testsupport::LogbookTable(),
+                                                    LogbookContact("G4ABC", "2024-03-01 10:00:00"),
+                                                    LogbookContact("OH2BH", "2024-03-02 10:00:00")}));
+    ASSERT_TRUE(ToList()) << Ask(QStringLiteral("focus")).toStdString();
+    ASSERT_TRUE(WaitFor([&] { return ListedCalls() == QStringList({"OH2BH", "G4ABC"}); }))
+        << ListedCalls().join(QLatin1Char(',')).toStdString();
+
+    if (!Chattr("+i", logbook))
+        GTEST_SKIP() << "chattr could not make the logbook immutable (not root, or a file system without it)";
+    struct Unfreeze {
+        QString path;
+        ~Unfreeze() { Chattr("-i", path); }
+    } unfreeze{logbook};
+    ASSERT_TRUE(SelectFirst()) << Ask(QStringLiteral("rows ") + kList).toStdString();
+    ASSERT_TRUE(Input().Key(QStringLiteral("Delete")));
+    std::optional<Box> box =
+        AnswerBox(CorvaneProbe(), QStringLiteral("Delete"), QStringLiteral("You are about to delete 1 record(s)."));
+    ASSERT_TRUE(box);
+    ASSERT_EQ(box->answer, QStringLiteral("Yes"));
+    ASSERT_TRUE(AnswerBox(CorvaneProbe(), QStringLiteral("FT-817 Corvane"),
+                          QStringLiteral("Error deleting Logbook entries: ")));
+    box = AnswerBox(CorvaneProbe(), QStringLiteral("FT-817 Corvane"), QStringLiteral("Error reading Logbook table: "));
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text, QStringLiteral("Error reading Logbook table: \"%1\" could not be written (Operation not "
+                                        "permitted). Reload reads it once the file can be written.")
+                             .arg(QDir::toNativeSeparators(logbook)));
+    EXPECT_TRUE(WaitFor([&] { return Ask(QStringLiteral("modal")) == QLatin1String("none"); }));
+    EXPECT_EQ(ListedCalls(), QStringList());
+
+    // Writable: the contacts come back without a key pressed.
+    ASSERT_TRUE(Chattr("-i", logbook));
+    EXPECT_TRUE(WaitFor([&] { return ListedCalls() == QStringList({"OH2BH", "G4ABC"}); }))
+        << "the list stayed empty: " << ListedCalls().join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(LoggedCalls(logbook), QStringList({"G4ABC", "OH2BH"}));
+
+    // And the Delete now goes in, without a word.
+    ASSERT_TRUE(SelectFirst()) << Ask(QStringLiteral("rows ") + kList).toStdString();
+    ASSERT_TRUE(Input().Key(QStringLiteral("Delete")));
+    box = AnswerBox(CorvaneProbe(), QStringLiteral("Delete"), QStringLiteral("You are about to delete 1 record(s)."));
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(WaitFor([&] { return LoggedCalls(logbook) == QStringList({"G4ABC"}); }))
+        << LoggedCalls(logbook).join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(WaitFor([&] { return ListedCalls() == QStringList({"G4ABC"}); }))
+        << ListedCalls().join(QLatin1Char(',')).toStdString();
+    ExpectNoUnexpectedBoxes();
+}

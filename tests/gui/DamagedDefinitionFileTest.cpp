@@ -4,19 +4,24 @@
 // file, which record and where it stops, shows what it could read, and the
 // ordinary save by keys (the Macros Manager's OK after a new macro, the
 // Custom Bands Manager's OK) is refused with a word and leaves the file
-// byte for byte as it was.
+// byte for byte as it was. The Tags Manager and the Alarms window over such
+// a file, or one made read-only, stay open after their refused OK, and
+// their Cancel takes the new entry back.
 #include "GuiTest.h"
 #include "support/TagFiles.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRect>
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -60,7 +65,193 @@ QByteArray MacrosFile()
     return lines.join(QStringLiteral("\r\n")).toLatin1();
 }
 
+// A definitions file of PSK31 Brevio as the program writes it: its banner
+// of the kind, the records, its closing lines.
+QByteArray DefinitionsFile(int kind, const char* contents, const QStringList& records)
+{
+    const QString rule(60, QLatin1Char('#'));
+    QStringList lines{rule, "#", "#   PSK31 Brevio by QT9XVK", "#", QStringLiteral("#   Contents ..: %1").arg(QLatin1String(contents)),
+                      "#",  rule};
+    lines << records << "#" << rule << QStringLiteral("#@filetype=%1").arg(kind);
+    return lines.join(QStringLiteral("\r\n")).toLatin1();
+}
+
+// Two tags of the operator's, "Rig" and "Net".
+QByteArray TagsFile()
+{
+    QStringList records;
+    for (const char* title : {"Rig", "Net"})
+        records << "#" << QStringLiteral("100 %1").arg(QLatin1String(title)) << "102 0" << "103 1" << "104 0" << "106 "
+                << "-@-";
+    return DefinitionsFile(0, "Tag definitions", records);
+}
+
+// Two alarms, "Beta" and "Gamma".
+QByteArray AlarmsFile()
+{
+    QStringList records{"#", "200 1"};
+    for (const char* title : {"Beta", "Gamma"})
+        records << "#" << "100 " << QStringLiteral("101 %1").arg(QString::fromLatin1(title).toLower()) << "106 "
+                << QStringLiteral("102 %1").arg(QLatin1String(title)) << "103 " << "104 1" << "105 1" << "-@-";
+    return DefinitionsFile(3, "Alarm definitions", records);
+}
+
+bool Chattr(const char* flag, const QString& path)
+{
+    return QProcess::execute(QStringLiteral("chattr"), {QString::fromLatin1(flag), path}) == 0;
+}
+
+// A definitions window of PSK31 Brevio whose save the file refuses.
+struct RefusedSaveCase {
+    const char* name;
+    const char* file;
+    QByteArray (*bytes)();
+    const char* menu;
+    const char* window;
+    const char* caption;
+    const char* editor;
+    // What is typed into the editor for the new entry, a tab for the Tab
+    // key; the editor's default button then takes Return.
+    const char* typed;
+    const char* notSaved;
+    // Cut inside its last record (told at start), or whole and made
+    // immutable (as root: the one way to refuse root a write).
+    bool damaged;
+};
+
+const RefusedSaveCase kRefusedSaveCases[] = {
+    {"TagsCut", "PSK31 Brevio Tags v2.txt", TagsFile, "Tags > Manager", "CTagsManagerDialog", "Tags Manager",
+     "CTagEditorDialog", "Qrg", "The tags were not saved:", true},
+    {"TagsReadOnly", "PSK31 Brevio Tags v2.txt", TagsFile, "Tags > Manager", "CTagsManagerDialog", "Tags Manager",
+     "CTagEditorDialog", "Qrg", "The tags were not saved:", false},
+    {"AlarmsCut", "PSK31 Brevio Alarms.txt", AlarmsFile, "Browser > Define Alarms", "CAlarmsDlg",
+     "Super Browser Alarms", "CAlarmDlg", "Qrg\tqrg", "The alarms were not saved:", true},
+    {"AlarmsReadOnly", "PSK31 Brevio Alarms.txt", AlarmsFile, "Browser > Define Alarms", "CAlarmsDlg",
+     "Super Browser Alarms", "CAlarmDlg", "Qrg\tqrg", "The alarms were not saved:", false},
+};
+
+void PrintTo(const RefusedSaveCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RefusedSave : public DamagedDefinitionFile, public ::testing::WithParamInterface<RefusedSaveCase> {
+protected:
+    QString Ask(const QString& question) { return BrevioProbe().Ask(question); }
+    int BoxesSaying(const QString& words)
+    {
+        int n = 0;
+        for (const Box& box : Boxes(BrevioProbe()))
+            n += box.text.contains(words);
+        return n;
+    }
+};
+
 } // namespace
+
+// Tags > Manager and Browser > Define Alarms over a file cut inside its last
+// record or made read-only: a new entry "Qrg" by keys, and OK. The save is
+// refused with a word and the window stays open on the entry, marked
+// unsaved; Escape and "really cancel ?" Yes take it back: not on the tags
+// bar, not listed when the window is opened again, the file byte for byte
+// as it was, and the program closes without naming anything as lost,
+// leaving the file as it was.
+TEST_P(RefusedSave, TheWindowStaysOpenAndItsCancelTakesTheWorkBack)
+{
+    const RefusedSaveCase& c = GetParam();
+    const QString path = BrevioDataFolder() + QLatin1Char('/') + QLatin1String(c.file);
+    QByteArray bytes = c.bytes();
+    if (c.damaged) {
+        // Cut inside its last record, after its title's line.
+        const qsizetype last = bytes.lastIndexOf("\r\n-@-");
+        ASSERT_GT(last, 0);
+        bytes.truncate(bytes.lastIndexOf("\r\n", last - 1));
+    }
+    QDir().mkpath(BrevioDataFolder());
+    ASSERT_TRUE(Write(path, bytes));
+    struct Unfreeze {
+        QString path;
+        ~Unfreeze() { Chattr("-i", path); }
+    } unfreeze{path};
+    if (!c.damaged && !Chattr("+i", path))
+        GTEST_SKIP() << "chattr could not make the file immutable (not root, or a file system without it)";
+
+    const QString window = QString::fromLatin1(c.window);
+    const QString list = window + QStringLiteral(">COwnListCtrl");
+    ASSERT_TRUE(LaunchBrevio());
+    if (c.damaged) {
+        ASSERT_TRUE(AnswerBox(BrevioProbe(), QStringLiteral("Error"), QStringLiteral("cannot be read whole")).has_value())
+            << Brevio().Diagnostics().toStdString();
+    }
+    ASSERT_TRUE(WaitUntilActive(BrevioProbe(), StartMs()));
+    const bool tags = window == QLatin1String("CTagsManagerDialog");
+    const QString kept = tags ? QStringLiteral("Rig") : QStringLiteral("Beta");
+    if (tags) {
+        ASSERT_TRUE(WaitFor([&] { return Ask(QStringLiteral("tag Rig")) != QLatin1String("none"); }))
+            << Ask(QStringLiteral("tag Rig")).toStdString();
+    }
+    auto open = [&] {
+        return ChooseMenu(BrevioProbe(), QString::fromLatin1(c.menu)) && WaitUntilWindowActive(BrevioProbe(), window) &&
+               WaitFor([&] { return Text(BrevioProbe(), list).contains(kept); });
+    };
+
+    // A new entry, by keys.
+    ASSERT_TRUE(open()) << Ask(QStringLiteral("geometry")).toStdString();
+    ASSERT_TRUE(Input().Key(QStringLiteral("Insert")));
+    ASSERT_TRUE(WaitUntilWindowActive(BrevioProbe(), QString::fromLatin1(c.editor)));
+    const QStringList parts = QString::fromLatin1(c.typed).split(QLatin1Char('\t'));
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            ASSERT_TRUE(Input().Key(QStringLiteral("Tab")));
+        ASSERT_TRUE(Input().Type(parts[i]));
+    }
+    ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
+    ASSERT_TRUE(WaitUntilWindowActive(BrevioProbe(), window));
+    ASSERT_TRUE(WaitFor([&] { return Text(BrevioProbe(), list).contains(QLatin1String("Qrg")); }))
+        << Text(BrevioProbe(), list).toStdString();
+
+    // OK by its letter: refused, said, and the window still open on it.
+    ASSERT_TRUE(Input().Key(QStringLiteral("alt+o")));
+    const std::optional<Box> refused = AnswerBox(BrevioProbe(), QStringLiteral("Error"), QString::fromLatin1(c.notSaved));
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_TRUE(WaitUntilWindowActive(BrevioProbe(), window)) << "the window closed on what it could not save";
+    EXPECT_EQ(Shown(BrevioProbe(), window).value_or(Window{}).title, QLatin1String(c.caption) + QStringLiteral(" *"));
+    EXPECT_TRUE(Text(BrevioProbe(), list).contains(QLatin1String("Qrg")));
+    EXPECT_EQ(testsupport::FileBytes(path), bytes);
+
+    // Escape, and Yes to "really cancel ?": gone. (A window that closed at
+    // OK goes on to show what became of the entry.)
+    if (Shown(BrevioProbe(), window).has_value()) {
+        ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+        ASSERT_TRUE(AnswerBox(BrevioProbe(), QStringLiteral("Cancel"),
+                              QStringLiteral("You have outstanding changes - really cancel ?"), QStringLiteral("y")));
+        ASSERT_TRUE(WaitFor([&] { return !Shown(BrevioProbe(), window).has_value(); }));
+    }
+    if (tags) {
+        EXPECT_TRUE(WaitFor([&] { return Ask(QStringLiteral("tag Rig")) != QLatin1String("none"); }));
+        EXPECT_EQ(Ask(QStringLiteral("tag Qrg")), QStringLiteral("none")) << "the cancelled tag is on the tags bar";
+    }
+    ASSERT_TRUE(WaitUntilActive(BrevioProbe(), WaitMs()));
+    ASSERT_TRUE(open());
+    EXPECT_FALSE(Text(BrevioProbe(), list).contains(QLatin1String("Qrg"))) << "the cancelled entry is listed again";
+    EXPECT_EQ(Shown(BrevioProbe(), window).value_or(Window{}).title, QLatin1String(c.caption));
+    ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+    ASSERT_TRUE(WaitFor([&] { return !Shown(BrevioProbe(), window).has_value(); }));
+    EXPECT_EQ(testsupport::FileBytes(path), bytes);
+
+    // Closed: nothing to name as lost, the file as it was.
+    ASSERT_TRUE(ProgramProcess::RequestClose(QString::fromLatin1(kBrevioIdentifier)));
+    EXPECT_TRUE(Brevio().WaitForExit(WaitMs())) << "a question or box held the closing: "
+                                               << Brevio().Diagnostics().toStdString();
+    EXPECT_EQ(BoxesSaying(QStringLiteral("lost")), 0);
+    EXPECT_EQ(BoxesSaying(QString::fromLatin1(c.notSaved)), 1) << "told at the refusal only";
+    EXPECT_FALSE(Brevio().Diagnostics().contains(QLatin1String("lost when the program ends")))
+        << Brevio().Diagnostics().toStdString();
+    EXPECT_EQ(testsupport::FileBytes(path), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, RefusedSave, ::testing::ValuesIn(kRefusedSaveCases),
+                         [](const ::testing::TestParamInfo<RefusedSaveCase>& info) { return std::string(info.param.name); });
 
 // "PSK31 Brevio Macros v2.txt" with only the last "-@-" removed: told at
 // start, three macros shown, and OK after a new macro refused, the file as

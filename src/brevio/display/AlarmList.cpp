@@ -242,10 +242,10 @@ void CAlarmList::LoadDefault()
     ReadLines(lines);
 }
 
-bool CAlarmList::SaveDefault()
+bool CAlarmList::SaveDefault(bool bBoxEveryTime)
 {
     const QString path = DefaultPath();
-    if (!m_guard.MaySave(path))
+    if (!m_guard.MaySave(path, bBoxEveryTime))
         return false;
     // Another copy of the program on the same folder may have written the
     // file since: its alarms are taken in, not written over.
@@ -254,12 +254,9 @@ bool CAlarmList::SaveDefault()
         ReadLines(lines);
         lines = FileLines();
     }
-    // The text file tells a failed write once and keeps it for later.
-    CTextFile file(path, false);
-    file.WriteLines(lines, false);
-    if (!file.IsOk())
+    // A failed write is told as the macros' and tags' are, and kept for later.
+    if (!m_guard.WriteDefault(path, lines, bBoxEveryTime))
         return false;
-    m_guard.NoteWritten();
     m_guard.NoteBase(lines);
     return true;
 }

@@ -53,8 +53,10 @@ public:
     // The program folder's file: one that cannot be read whole is told and
     // not saved over.
     void LoadDefault();
-    // FALSE when not written (told).
-    bool SaveDefault();
+    // FALSE when not written (told: in a box every time, or with
+    // bBoxEveryTime false in a box the first time and in the main window's
+    // status bar after that).
+    bool SaveDefault(bool bBoxEveryTime = true);
     static QString DefaultPath();
     bool IsDefaultUnread() const { return m_guard.IsUnread(); }
     const CDefinitionFileGuard& Guard() const { return m_guard; }

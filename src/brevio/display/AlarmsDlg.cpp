@@ -294,7 +294,7 @@ void CAlarmsDlg::OnSaveAs()
     m_working.Save(path);
 }
 
-void CAlarmsDlg::Save()
+bool CAlarmsDlg::Save()
 {
     for (int r = 0; r < m_pList->GetItemCount(); ++r)
         m_working.SetEnabledByTitle(m_pList->GetItemText(r, 0), m_pList->GetCheck(r) ? 1 : 0);
@@ -305,12 +305,23 @@ void CAlarmsDlg::Save()
     if (written)
         m_bModified = false;
     UpdateButtons();
+    return written;
 }
 
 void CAlarmsDlg::OnOK()
 {
-    Save();
-    done(Accepted);
+    const bool bChanged = m_bModified;
+    if (Save()) {
+        done(Accepted);
+        return;
+    }
+    // What could not be saved stays in view, to be saved again or
+    // cancelled. With nothing changed there is nothing to lose: the window
+    // closes, and nothing is left to be written or named as lost.
+    if (bChanged)
+        return;
+    m_takeBack.TakeBack([] { Alarms().SaveDefault(false); });
+    done(Rejected);
 }
 
 void CAlarmsDlg::OnCancel()
@@ -318,6 +329,6 @@ void CAlarmsDlg::OnCancel()
     if (m_bModified && !ConfirmCancel())
         return;
     // Cancelled means not kept: not matched, not in the file later.
-    m_takeBack.TakeBack([] { Alarms().SaveDefault(); });
+    m_takeBack.TakeBack([] { Alarms().SaveDefault(false); });
     done(Rejected);
 }

@@ -40,8 +40,8 @@ public:
     void Refill(const QString& strSelect);
     // Enable boxes into the working list, then the application's list and
     // file. What could not be written stays marked, to be saved again or
-    // cancelled.
-    void Save();
+    // cancelled; FALSE then (the operator has been told).
+    bool Save();
     void UpdateButtons();
     void OnNew();
     void OnCopy();

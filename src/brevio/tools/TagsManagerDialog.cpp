@@ -361,7 +361,7 @@ void CTagsManagerDialog::OnSaveAs()
     m_working.Save(path);
 }
 
-void CTagsManagerDialog::Save()
+bool CTagsManagerDialog::Save()
 {
     WaitCursor wait;
     ApplyList();
@@ -377,12 +377,23 @@ void CTagsManagerDialog::Save()
     m_takeBack.AfterSave(written);
     if (written)
         SetModified(false);
+    return written;
 }
 
 void CTagsManagerDialog::OnOK()
 {
-    Save();
-    done(Accepted);
+    const bool bChanged = m_bModified;
+    if (Save()) {
+        done(Accepted);
+        return;
+    }
+    // What could not be saved stays in view, to be saved again or
+    // cancelled. With nothing changed there is nothing to lose: the window
+    // closes, and nothing is left to be written or named as lost.
+    if (bChanged)
+        return;
+    m_takeBack.TakeBack([] { Tags().SaveDefault(false); });
+    done(Rejected);
 }
 
 void CTagsManagerDialog::OnCancel()

@@ -45,7 +45,8 @@ public:
     // Check boxes and row order into the working store.
     void ApplyList();
     void SetModified(bool bModified);
-    void Save();
+    // FALSE when the tags file was not written (the operator has been told).
+    bool Save();
     void OnNew();
     void OnCopy();
     void OnEdit();

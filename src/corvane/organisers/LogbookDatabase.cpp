@@ -92,6 +92,56 @@ bool isLeftUnfinished(const QSqlError& error)
     return error.nativeErrorCode() == QLatin1String("776");
 }
 
+// Where a logbook file cut short (a copy that stopped, a disk that filled
+// up) stops, by its header's page size and count; empty when it holds all
+// the bytes its header gives it, or when its header cannot tell (the engine
+// then judges it). The engine would read what is missing as zeros: empty
+// rows, rows with their ends blank.
+QString cutShortReason(const QString& path, const QByteArray& head, qint64 size)
+{
+    static const QByteArray kind("SQLite format 3\0", 16);
+    constexpr qint64 kHeader = 100;
+    if (size < kHeader)
+        return size > 0 && kind.startsWith(head.left(16))
+                   ? QStringLiteral("it ends after %1 bytes, inside its %2-byte header").arg(size).arg(kHeader)
+                   : QString();
+    if (!head.startsWith(kind))
+        return {};
+    auto number = [&head](int at, int bytes) {
+        quint32 n = 0;
+        for (int i = 0; i < bytes; ++i)
+            n = (n << 8) | quint8(head[at + i]);
+        return n;
+    };
+    qint64 pageSize = number(16, 2);
+    if (pageSize == 1)
+        pageSize = 65536;
+    // A file of another layout, or one whose count the header does not vouch
+    // for (written by an old engine), or whose pages a journal or a
+    // write-ahead log beside it takes back or adds to: the engine's to judge.
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
+        return {};
+    if (quint8(head[18]) == 2 || quint8(head[19]) == 2 || QFileInfo::exists(path + QStringLiteral("-journal")))
+        return {};
+    const qint64 pages = number(28, 4);
+    if (pages == 0 || number(24, 4) != number(92, 4))
+        return {};
+    const qint64 whole = pages * pageSize;
+    if (size >= whole)
+        return {};
+    if (size % pageSize == 0)
+        return QStringLiteral("it ends after %1 of its %2 bytes, after page %3 of %4")
+            .arg(size)
+            .arg(whole)
+            .arg(size / pageSize)
+            .arg(pages);
+    return QStringLiteral("it ends after %1 of its %2 bytes, inside page %3 of %4")
+        .arg(size)
+        .arg(whole)
+        .arg(size / pageSize + 1)
+        .arg(pages);
+}
+
 // Opens a second connection for a look at a file, and removes it again on
 // every way out: read-only, or (bMayWrite) one that may undo a change left
 // half made in the file, as any program that opens it for writing does,
@@ -239,9 +289,13 @@ CLogbookDatabase::Existing CLogbookDatabase::CheckExisting(QString& strWhy, QSql
     QFile file(m_strPath);
     if (!platform::openRegularFile(file, &strWhy))
         return ExistingForeign;
-    const QByteArray header = file.read(16);
+    const QByteArray head = file.read(100);
+    const qint64 size = file.size();
     file.close();
-    if (header != QByteArray("SQLite format 3\0", 16)) {
+    strWhy = cutShortReason(m_strPath, head, size);
+    if (!strWhy.isEmpty())
+        return ExistingCut;
+    if (!head.startsWith(QByteArray("SQLite format 3\0", 16))) {
         strWhy = QStringLiteral("it is not an SQLite database");
         return ExistingForeign;
     }
@@ -327,6 +381,7 @@ void CLogbookDatabase::ForgetIfStale()
 
 CLogbookDatabase::OpenResult CLogbookDatabase::TryOpen(QString* pstrWhy, bool bQuiet)
 {
+    m_bOpenUnwritable = false;
     ForgetIfStale();
     if (m_bOpen)
         return OpenDone;
@@ -342,6 +397,7 @@ CLogbookDatabase::OpenResult CLogbookDatabase::TryOpen(QString* pstrWhy, bool bQ
         case ExistingLocked:
             return OpenLocked;
         case ExistingUnwritable:
+            m_bOpenUnwritable = true;
             why = WhyNotWritten(error);
             if (pstrWhy)
                 *pstrWhy = why;
@@ -349,6 +405,14 @@ CLogbookDatabase::OpenResult CLogbookDatabase::TryOpen(QString* pstrWhy, bool bQ
                 Report(QStringLiteral("Couldn't open Logbook database: \"%1\" could not be written (%2).")
                            .arg(QDir::toNativeSeparators(m_strPath), why));
             return OpenFailed;
+        case ExistingCut:
+            if (bQuiet && pstrWhy)
+                *pstrWhy = QStringLiteral("it is cut short: %1").arg(why);
+            else
+                Report(QStringLiteral("Couldn't open Logbook database: \"%1\" is cut short (%2). "
+                                      "The file is left as it is and the logbook stays closed.")
+                           .arg(QDir::toNativeSeparators(m_strPath), why));
+            return OpenForeign;
         case ExistingForeign:
             if (bQuiet && pstrWhy)
                 *pstrWhy = QStringLiteral("it is not an FT-817 Corvane logbook: %1").arg(why);
@@ -461,11 +525,15 @@ bool CLogbookDatabase::Reload(int nMaximum, const CLogbookQuery& query, QList<Ro
         // A logbook that could not be opened before (a foreign file since
         // moved away, a folder since made writable) is tried again, and what
         // still fails is said.
-        if (!Open())
+        if (!Open()) {
+            m_bReadWaits = m_bOpenUnwritable;
             return false;
+        }
         QSqlError error;
-        if (ReadRows(nMaximum, query, rows, error))
+        if (ReadRows(nMaximum, query, rows, error)) {
+            m_bReadWaits = false;
             return true;
+        }
         // A change left half made in the file, which a connection that only
         // reads cannot undo: one made now may, when the file can be written.
         if (attempt == 0 && isReadOnlyConnectionError(error) && !m_bReadOnly) {
@@ -473,8 +541,34 @@ bool CLogbookDatabase::Reload(int nMaximum, const CLogbookQuery& query, QList<Ro
             continue;
         }
         ReportReadError(error);
+        m_bReadWaits = isUnwritableError(error);
         return false;
     }
+}
+
+bool CLogbookDatabase::CanBeReadAgain() const
+{
+    return m_bReadWaits && canBeWritten(m_strPath);
+}
+
+bool CLogbookDatabase::ReadAgain(int nMaximum, const CLogbookQuery& query, QList<Row>& rows)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        rows.clear();
+        QString why;
+        if (TryOpen(&why, true) != OpenDone)
+            return false;
+        QSqlError error;
+        if (ReadRows(nMaximum, query, rows, error)) {
+            m_bReadWaits = false;
+            return true;
+        }
+        rows.clear();
+        if (!isReadOnlyConnectionError(error) || m_bReadOnly)
+            return false;
+        Close();
+    }
+    return false;
 }
 
 bool CLogbookDatabase::ReadRows(int nMaximum, const CLogbookQuery& query, QList<Row>& rows, QSqlError& error)

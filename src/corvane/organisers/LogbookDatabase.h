@@ -61,10 +61,11 @@ public:
     const QString& GetPath() const { return m_strPath; }
     bool IsOpen() const { return m_bOpen; }
     // Opens the file, or creates it with its table when there is none. A
-    // file that is not a logbook of ours is reported and left as it is; one
-    // another program holds locked is reported as such. A logbook deleted
-    // since it was opened is started anew at its path. TRUE when open.
-    // No statement waits more than a moment for another program's lock.
+    // file that is not a logbook of ours is reported and left as it is, as
+    // is one cut short (told so, with where it stops); one another program
+    // holds locked is reported as such. A logbook deleted since it was
+    // opened is started anew at its path. TRUE when open. No statement
+    // waits more than a moment for another program's lock.
     bool Open();
     void Close();
 
@@ -80,6 +81,16 @@ public:
     // failure to open was shown, or after "Error reading Logbook table: ..."
     // (rows read so far stay).
     bool Reload(int nMaximum, const CLogbookQuery& query, QList<Row>& rows);
+    // Whether the last Reload could not read the logbook because its file
+    // could not be written: a change left half made in it (a write refused
+    // midway) is undone, by writing, before anything is read.
+    bool IsWaitingToBeWritable() const { return m_bReadWaits; }
+    // Such a logbook's file can be written now.
+    bool CanBeReadAgain() const;
+    // Reload without a word, for the list to come back by itself once the
+    // file can be written; FALSE (the rows empty) when it still cannot be
+    // read, which the operator's next Reload says.
+    bool ReadAgain(int nMaximum, const CLogbookQuery& query, QList<Row>& rows);
     // Stores the entry and sets its done flag; "Error adding Logbook entry:
     // ..." otherwise (saying so when another program holds the logbook
     // locked). An entry without a valid time gets the current time. When the
@@ -127,8 +138,9 @@ public:
     static QDateTime ParseStoredDate(const QString& strStored);
 
 private:
-    // Unwritable: a logbook that cannot be read before the file is written.
-    enum Existing { ExistingOk, ExistingForeign, ExistingLocked, ExistingUnwritable };
+    // Unwritable: a logbook that cannot be read before the file is written;
+    // Cut: one that stops before its last page ends.
+    enum Existing { ExistingOk, ExistingForeign, ExistingLocked, ExistingUnwritable, ExistingCut };
     enum OpenResult { OpenDone, OpenLocked, OpenFailed, OpenForeign };
     struct KeptEntry;
     Existing CheckExisting(QString& strWhy, QSqlError& error) const;
@@ -176,6 +188,10 @@ private:
     bool m_bOpen = false;
     // The file could not be written when the connection was made.
     bool m_bReadOnly = false;
+    // The last open found a logbook that cannot be read before it is written.
+    bool m_bOpenUnwritable = false;
+    // The last Reload failed so, or as it read (IsWaitingToBeWritable).
+    bool m_bReadWaits = false;
     // The file the connection was made on (platform::fileIdentity).
     QString m_strIdentity;
     int m_nCounter = 0;

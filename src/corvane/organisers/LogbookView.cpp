@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -95,9 +96,16 @@ void CLogbookFrame::closeEvent(QCloseEvent* event)
 
 // ---------------------------------------------------------------- view
 
+namespace {
+// How often a logbook waiting for its file to be writable looks at it.
+constexpr int kReadAgainMs = 1000;
+} // namespace
+
 CLogbookView::CLogbookView(QWidget* parent)
-    : CView(parent), m_pList(new COwnListCtrl(this)), m_pMenu(new QMenu(m_pList))
+    : CView(parent), m_pList(new COwnListCtrl(this)), m_pMenu(new QMenu(m_pList)), m_pReadAgain(new QTimer(this))
 {
+    m_pReadAgain->setInterval(kReadAgainMs);
+    connect(m_pReadAgain, &QTimer::timeout, this, &CLogbookView::OnReadAgainTimer);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pList);
@@ -182,9 +190,8 @@ void CLogbookView::OnInitialUpdate()
     m_pList->SetColumns(columns);
     for (int i = 0; i < m_pList->GetColumnCount(); ++i)
         m_pList->setColumnWidth(i, kColumnWidth);
-    // A logbook that cannot be opened has said so once; the list stays empty.
-    if (GetLogbookDatabase().Open())
-        Reload();
+    // A logbook that cannot be opened says so once; the list stays empty.
+    Reload();
     // The last column takes the rest of the width.
     m_pList->header()->setStretchLastSection(true);
 }
@@ -195,8 +202,43 @@ bool CLogbookView::Reload(int nMaximum)
     m_rowIds.clear();
     m_rowPlaces.clear();
     QList<CLogbookDatabase::Row> rows;
+    const bool ok = GetLogbookDatabase().Reload(nMaximum, m_query, rows);
+    ShowRows(rows);
+    WatchForReadAgain();
+    return ok;
+}
+
+void CLogbookView::WatchForReadAgain()
+{
+    if (GetLogbookDatabase().IsWaitingToBeWritable())
+        m_pReadAgain->start();
+    else
+        m_pReadAgain->stop();
+}
+
+void CLogbookView::OnReadAgainTimer()
+{
     CLogbookDatabase& store = GetLogbookDatabase();
-    const bool ok = store.Reload(nMaximum, m_query, rows);
+    if (!store.IsWaitingToBeWritable()) {
+        m_pReadAgain->stop();
+        return;
+    }
+    if (!store.CanBeReadAgain())
+        return;
+    // The box said Reload reads it once the file can be written: the list
+    // does not wait for Reload to show what the file holds.
+    QList<CLogbookDatabase::Row> rows;
+    if (!store.ReadAgain(CLogbookDatabase::kRowLimit, m_query, rows))
+        return;
+    m_pList->DeleteAllItems();
+    m_rowIds.clear();
+    m_rowPlaces.clear();
+    ShowRows(rows);
+    WatchForReadAgain();
+}
+
+void CLogbookView::ShowRows(const QList<CLogbookDatabase::Row>& rows)
+{
     for (int k = 0; k < rows.size(); ++k) {
         m_pList->InsertItem(k, rows[k].columns.value(0));
         for (int c = 1; c < rows[k].columns.size(); ++c)
@@ -204,7 +246,6 @@ bool CLogbookView::Reload(int nMaximum)
         m_rowIds.append(rows[k].strUniqueId);
         m_rowPlaces.append(rows[k].nRowId);
     }
-    return ok;
 }
 
 void CLogbookView::OnLogbookAdd(CLogbookRequest& request)

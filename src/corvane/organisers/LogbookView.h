@@ -13,6 +13,7 @@
 class CCmdUI;
 class COwnListCtrl;
 class QMenu;
+class QTimer;
 
 class CLogbookDoc : public CDocument {
     Q_OBJECT
@@ -87,12 +88,18 @@ private:
     void CommandState(CCmdUI& ui) const;
     // The menu's items take the states the toolbar's buttons show.
     void UpdateMenu();
+    void ShowRows(const QList<CLogbookDatabase::Row>& rows);
+    // A list the file's state kept from being read (it could not be
+    // written) is read again by itself once it can be.
+    void WatchForReadAgain();
+    void OnReadAgainTimer();
 
     COwnListCtrl* m_pList;
     QMenu* m_pMenu;
     CLogbookQuery m_query;
     QStringList m_rowIds;
     QList<qint64> m_rowPlaces;  // each list row's place in the file
+    QTimer* m_pReadAgain;
 };
 
 // The logbook view and its frame while they exist.

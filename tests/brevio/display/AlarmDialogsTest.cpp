@@ -104,62 +104,74 @@ TEST_F(AlarmDialogs, ListShowsSortedAlarmsAndSavesTheEnableBoxes)
 }
 
 // The data folder made unwritable for real (a regular file in its place):
-// the alarms set meanwhile are told once, kept, written when the folder is
-// back, and there after a restart; closing while it still cannot write them
-// says they are lost.
-TEST_F(AlarmDialogs, AlarmsTheFolderCannotTakeAreKeptAndWrittenLater)
+// OK says so in the words the macros and tags boxes use, one sentence after
+// the other, and the window stays open on the unsaved change; OK once the
+// folder is back writes it, and it is there after a restart. The program
+// ending while the folder still cannot take it names the alarms as lost.
+TEST_F(AlarmDialogs, AlarmsTheFolderCannotTakeStayInTheWindowAndAreWrittenOnceItCan)
 {
     const QString path = platform::dataFilePath(CAlarmList::DefaultFileName());
+    const QString native = QDir::toNativeSeparators(path);
     for (bool writableAtClose : {true, false}) {
-        SCOPED_TRACE(writableAtClose ? "written at closing" : "lost at closing");
+        SCOPED_TRACE(writableAtClose ? "written once writable" : "lost at closing");
+        CPendingWrites::Reset();
         testsupport::prompter().clear();
-        const bool enabled = writableAtClose;
-        {
-            testsupport::BlockedFolder blocked(testsupport::dataFolder());
-            ASSERT_TRUE(blocked.IsBlocked());
-            for (int pass = 0; pass < 2; ++pass) {
-                CAlarmsDlg dialog(nullptr);
-                dialog.show();
-                dialog.List()->SetCheck(pass, enabled);
-                dialog.OnOK();
-            }
-            ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1) << "told once";
-            EXPECT_TRUE(testsupport::prompter().m_boxes[0].text.startsWith(
-                QStringLiteral("Error creating %1 Not a directory\n").arg(path)))
-                << testsupport::prompter().m_boxes[0].text.toStdString();
-            EXPECT_TRUE(testsupport::prompter().m_boxes[0].text.endsWith(CPendingWrites::KeptText()));
-            if (!writableAtClose) {
-                const QString told = CPendingWrites::AtClose();
-                EXPECT_TRUE(told.contains(QDir::toNativeSeparators(path))) << told.toStdString();
-                EXPECT_TRUE(told.endsWith(QStringLiteral("What was not written is lost when the program ends.")));
-                EXPECT_EQ(testsupport::prompter().m_boxes.size(), 2);
-            }
+        Alarms().SetEnabledByTitle(QStringLiteral("Alpha"), 0);
+        std::optional<testsupport::BlockedFolder> blocked(testsupport::dataFolder());
+        ASSERT_TRUE(blocked->IsBlocked());
+        CAlarmsDlg dialog(nullptr);
+        dialog.show();
+        dialog.List()->SetCheck(0, true);  // Alpha
+        dialog.OnOK();
+        ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+        EXPECT_EQ(testsupport::prompter().m_boxes[0].text.toStdString(),
+                  QStringLiteral("The alarms were not saved: \"%1\" could not be written (Not a directory).\n"
+                                 "They are kept and saved again at the next change and when the program closes.")
+                      .arg(native)
+                      .toStdString());
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_TRUE(dialog.IsModified());
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Super Browser Alarms *"));
+        if (!writableAtClose) {
+            const QString told = CPendingWrites::AtClose();
+            EXPECT_EQ(told.toStdString(),
+                      QStringLiteral("The alarms were not saved: \"%1\" could not be written (Not a directory).\n"
+                                     "What was not saved is lost when the program ends.")
+                          .arg(native)
+                          .toStdString());
+            EXPECT_EQ(testsupport::prompter().m_boxes.size(), 2);
+            blocked.reset();
+            CAlarmList restarted;
+            restarted.LoadDefault();
+            EXPECT_EQ(restarted.GetCount(), 0) << "nothing written";
+            CPendingWrites::Reset();
+            continue;
         }
-        if (writableAtClose) {
-            EXPECT_TRUE(CPendingWrites::AtClose().isEmpty());
-            EXPECT_EQ(testsupport::prompter().m_boxes.size(), 1);
-        }
+        ASSERT_TRUE(blocked->Restore());
+        dialog.OnOK();
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(testsupport::prompter().m_boxes.size(), 1);
+        EXPECT_TRUE(CPendingWrites::AtClose().isEmpty());
         // Started again on the same folder.
         CAlarmList restarted;
         restarted.LoadDefault();
-        if (writableAtClose) {
-            ASSERT_EQ(restarted.GetCount(), 2);
-            EXPECT_EQ(restarted.FindByTitle(QStringLiteral("Alpha"))->GetEnabled(), 1);
-            EXPECT_EQ(restarted.FindByTitle(QStringLiteral("Beta"))->GetEnabled(), 1);
-        } else {
-            // What the first pass wrote, nothing of the second.
-            ASSERT_EQ(restarted.GetCount(), 2);
-            EXPECT_EQ(restarted.FindByTitle(QStringLiteral("Alpha"))->GetEnabled(), 1);
-        }
+        ASSERT_EQ(restarted.GetCount(), 2);
+        EXPECT_EQ(restarted.FindByTitle(QStringLiteral("Alpha"))->GetEnabled(), 1);
+        EXPECT_EQ(restarted.FindByTitle(QStringLiteral("Beta"))->GetEnabled(), 1);
+        QFile::remove(path);
         CPendingWrites::Reset();
     }
 }
 
-// Save refused (an alarms file damaged at start) or failed (the folder not
-// writable): the dialog goes on showing the change as unsaved, and Cancel
-// answered Yes takes it back: the program's alarms as they were, nothing of
-// it written later, the file byte for byte.
-TEST_F(AlarmDialogs, ACancelAfterAFailedSaveTakesTheWorkBack)
+// Browser > Define Alarms with an alarms file damaged at start (cut inside
+// its last alarm) or a data folder not writable: a new alarm and OK. The
+// save is refused and said, and the window stays open on the alarm, still
+// marked unsaved; Cancel answered Yes takes it back: the program's alarms
+// as they were (the window opened again does not list it), nothing of it
+// written later, the file byte for byte, nothing named as lost at closing.
+// OK with nothing changed closes after the same refusal: nothing to lose.
+TEST_F(AlarmDialogs, ARefusedOkKeepsTheWindowOpenAndCancelTakesTheAlarmBack)
 {
     const QString path = CAlarmList::DefaultPath();
     for (const bool damaged : {true, false}) {
@@ -190,8 +202,8 @@ TEST_F(AlarmDialogs, ACancelAfterAFailedSaveTakesTheWorkBack)
         file.close();
         testsupport::prompter().clear();
         Alarms().LoadDefault();
+        const int count = Alarms().GetCount();
         ASSERT_NE(Alarms().FindByTitle(QStringLiteral("Alpha")), nullptr);
-        ASSERT_EQ(Alarms().FindByTitle(QStringLiteral("Alpha"))->GetEnabled(), 0);
         testsupport::prompter().clear();
 
         std::optional<testsupport::BlockedFolder> blocked;
@@ -199,19 +211,44 @@ TEST_F(AlarmDialogs, ACancelAfterAFailedSaveTakesTheWorkBack)
             blocked.emplace(testsupport::dataFolder());
             ASSERT_TRUE(blocked->IsBlocked());
         }
-        CAlarmsDlg dialog(nullptr);
-        dialog.show();
-        dialog.List()->SetCheck(0, true);
-        dialog.Save();
-        ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
-        EXPECT_TRUE(dialog.IsModified());
-        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Super Browser Alarms *"));
-        testsupport::prompter().m_answers = {platform::IDYES};
-        dialog.OnCancel();
-        EXPECT_FALSE(dialog.isVisible());
-        ASSERT_EQ(testsupport::prompter().m_boxes.size(), 2);
-        EXPECT_EQ(testsupport::prompter().m_boxes[1].text, QStringLiteral("You have outstanding changes - really cancel ?"));
-        EXPECT_EQ(Alarms().FindByTitle(QStringLiteral("Alpha"))->GetEnabled(), 0);
+        {
+            CAlarmsDlg dialog(nullptr);
+            dialog.show();
+            CAlarmsDlg::SetEditorRunner([](CAlarmDlg& editor) {
+                editor.show();
+                editor.Edit(CAlarmDlg::IDC_TITLE)->setText(QStringLiteral("Qrg"));
+                editor.Edit(CAlarmDlg::IDC_FIND)->setText(QStringLiteral("qrg"));
+                editor.OnOK();
+                return editor.result() == QDialog::Accepted ? platform::IDOK : platform::IDCANCEL;
+            });
+            dialog.OnCommand(CAlarmsDlg::ID_NEW);
+            dialog.OnOK();
+            ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+            EXPECT_TRUE(testsupport::prompter().m_boxes[0].text.startsWith(QStringLiteral("The alarms were not saved:")))
+                << testsupport::prompter().m_boxes[0].text.toStdString();
+            EXPECT_TRUE(dialog.isVisible()) << "the window closed on what it could not save";
+            EXPECT_TRUE(dialog.IsModified());
+            EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Super Browser Alarms *"));
+            testsupport::prompter().m_answers = {platform::IDYES};
+            dialog.OnCancel();
+            EXPECT_FALSE(dialog.isVisible());
+            ASSERT_EQ(testsupport::prompter().m_boxes.size(), 2);
+            EXPECT_EQ(testsupport::prompter().m_boxes[1].text, QStringLiteral("You have outstanding changes - really cancel ?"));
+        }
+        EXPECT_EQ(Alarms().FindByTitle(QStringLiteral("Qrg")), nullptr);
+        EXPECT_EQ(Alarms().GetCount(), count);
+        {
+            CAlarmsDlg again(nullptr);
+            again.show();
+            EXPECT_EQ(again.WorkingList().FindByTitle(QStringLiteral("Qrg")), nullptr);
+            EXPECT_EQ(again.List()->GetItemCount(), count);
+            // OK with nothing changed: refused as well, and closed.
+            testsupport::prompter().clear();
+            again.OnOK();
+            ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+            EXPECT_TRUE(testsupport::prompter().m_boxes[0].text.startsWith(QStringLiteral("The alarms were not saved:")));
+            EXPECT_FALSE(again.isVisible());
+        }
         if (blocked)
             ASSERT_TRUE(blocked->Restore());
         EXPECT_EQ(CPendingWrites::RetryKept(), 0);

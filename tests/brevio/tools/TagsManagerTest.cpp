@@ -197,64 +197,111 @@ TEST_F(TagsManagerTest, CancelAsksOnlyWithUnsavedChanges)
     EXPECT_EQ(testsupport::prompter().m_boxes.last().text, QStringLiteral("You have outstanding changes - really cancel ?"));
 }
 
-// The manager's Save refused (a tags file damaged at start) or failed (the
-// folder not writable), then Cancel answered Yes: the program's tags are
-// back to what they held, and nothing of the cancelled work reaches the
-// file later, which stays byte for byte.
-TEST_F(TagsManagerTest, ACancelAfterAFailedSaveTakesTheWorkBack)
+// Tags > Manager with a tags file damaged at start (cut inside its last
+// record) or a data folder not writable: a new tag "Qrg" and OK. The save is
+// refused and said, and the manager stays open on the tag, still marked
+// unsaved; Cancel answered Yes takes it back: not on the tags bar, not in
+// the program's tags (the manager opened again does not list it), the file
+// byte for byte as it was, and nothing left to be written or named as lost
+// when the program closes. OK with nothing changed closes after the same
+// refusal: there was nothing to lose.
+TEST_F(TagsManagerTest, ARefusedOkKeepsTheManagerOpenAndCancelTakesTheTagBack)
 {
     const QString path = CTagStore::DefaultPath();
-    for (const bool damaged : {true, false}) {
+    auto barTitles = [this] {
+        QStringList titles, values;
+        if (auto* bar = dynamic_cast<CTagsBar*>(Frame()->GetTagsBar()))
+            bar->GetTitlesAndValues(titles, values);
+        return titles;
+    };
+    auto fileBytes = [&path] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    QByteArray before;
+    for (const bool damaged : {false, true}) {
         SCOPED_TRACE(damaged ? "damaged at start" : "not writable");
         CPendingWrites::Reset();
         QFile::remove(path);
         Tags().SetDefaults();
+        Tags().Add(QStringLiteral("Rig"), QString(), 0, 1, 0);
+        Tags().Add(QStringLiteral("Net"), QString(), 0, 1, 0);
         ASSERT_TRUE(Tags().SaveDefault());
-        QFile file(path);
         if (damaged) {
-            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-            const QByteArray whole = file.readAll();
-            file.close();
+            // Cut inside its last record.
+            const QByteArray whole = fileBytes();
+            QFile file(path);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            file.write(whole.left(whole.indexOf("100 My Rig") + 10));
-            file.close();
+            file.write(whole.left(whole.indexOf("100 Net") + 7));
         }
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const QByteArray before = file.readAll();
-        file.close();
-        Tags().LoadDefault();
-        const int enabled = Tags().FindByTitle(QStringLiteral("Name"))->m_bEnabled;
-        ASSERT_EQ(enabled, 1);
+        before = fileBytes();
         testsupport::prompter().clear();
+        Tags().LoadDefault();
+        testsupport::prompter().clear();
+        if (auto* bar = dynamic_cast<CTagsBar*>(Frame()->GetTagsBar()))
+            bar->FillList(Tags());
+        ASSERT_TRUE(barTitles().contains(QStringLiteral("Rig")));
+        const int count = Tags().GetCount();
 
         std::optional<testsupport::BlockedFolder> blocked;
         if (!damaged) {
             blocked.emplace(testsupport::dataFolder());
             ASSERT_TRUE(blocked->IsBlocked());
         }
-        auto m = Open();
-        m->List()->SetCheck(Row(*m, QStringLiteral("Name")), false);
-        ASSERT_TRUE(m->IsModified());
-        m->Save();
-        ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+        bool stayedOpen = false;
+        QString caption;
+        Next<CTagsManagerDialog>([&](CTagsManagerDialog& m) {
+            Next<CTagEditorDialog>([](CTagEditorDialog& e) {
+                e.TitleEdit()->setText(QStringLiteral("Qrg"));
+                e.OnOK();
+            });
+            m.OnCommand(CTagsManagerDialog::ID_NEW);
+            m.OnOK();
+            stayedOpen = m.isVisible() && m.result() == 0;
+            caption = m.windowTitle();
+            testsupport::prompter().m_answers = {platform::IDYES};
+            m.OnCancel();
+        });
+        Frame()->OnCommand(33339);
+        ASSERT_EQ(testsupport::prompter().m_boxes.size(), 2);
         EXPECT_TRUE(testsupport::prompter().m_boxes[0].text.startsWith(QStringLiteral("The tags were not saved:")))
             << testsupport::prompter().m_boxes[0].text.toStdString();
-        EXPECT_EQ(m->windowTitle(), m->BaseCaption() + QStringLiteral(" *"));
-        testsupport::prompter().m_answers = {platform::IDYES};
-        m->OnCancel();
-        EXPECT_FALSE(m->isVisible());
-        ASSERT_EQ(testsupport::prompter().m_boxes.size(), 2);
+        EXPECT_TRUE(stayedOpen) << "the manager closed on what it could not save";
+        EXPECT_EQ(caption, QStringLiteral("Tags Manager *"));
         EXPECT_EQ(testsupport::prompter().m_boxes[1].text, QStringLiteral("You have outstanding changes - really cancel ?"));
-        EXPECT_EQ(Tags().FindByTitle(QStringLiteral("Name"))->m_bEnabled, 1);
+        EXPECT_FALSE(barTitles().contains(QStringLiteral("Qrg"))) << barTitles().join(QLatin1Char(',')).toStdString();
+        EXPECT_TRUE(barTitles().contains(QStringLiteral("Rig")));
+        EXPECT_EQ(Tags().FindByTitle(QStringLiteral("Qrg")), nullptr);
+        EXPECT_EQ(Tags().GetCount(), count);
         EXPECT_FALSE(Tags().IsDefaultBehind());
+        {
+            auto again = Open();
+            EXPECT_EQ(Row(*again, QStringLiteral("Qrg")), -1);
+            again->OnCancel();
+        }
+
+        // OK with nothing changed: refused as well, and closed.
+        testsupport::prompter().clear();
+        bool closed = false;
+        Next<CTagsManagerDialog>([&](CTagsManagerDialog& m) {
+            m.OnOK();
+            closed = !m.isVisible();
+        });
+        Frame()->OnCommand(33339);
+        ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+        EXPECT_TRUE(testsupport::prompter().m_boxes[0].text.startsWith(QStringLiteral("The tags were not saved:")));
+        EXPECT_TRUE(closed);
+
         if (blocked)
             ASSERT_TRUE(blocked->Restore());
         EXPECT_EQ(CPendingWrites::RetryKept(), 0);
         EXPECT_TRUE(CPendingWrites::AtClose(false).isEmpty()) << CPendingWrites::AtClose(false).toStdString();
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_EQ(file.readAll(), before);
-        file.close();
+        EXPECT_EQ(fileBytes(), before);
     }
+    // The program closing writes nothing over the damaged file either.
+    Frame()->close();
+    EXPECT_TRUE(CPendingWrites::AtClose(false).isEmpty()) << CPendingWrites::AtClose(false).toStdString();
+    EXPECT_EQ(fileBytes(), before);
     CPendingWrites::Reset();
 }
 

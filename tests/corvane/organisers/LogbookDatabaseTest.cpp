@@ -812,6 +812,146 @@ TEST_F(LogbookStore, AnEntryTheFileCannotTakeIsKeptToldAtEachAddAndStoredLater)
     }
 }
 
+// A logbook that could be written when it was opened, made immutable under
+// the open store (only root may: the one way to stop a write through a file
+// already open): a Delete is refused midway, and the list read again says
+// that Reload reads it once the file can be written. So it is: the store
+// waits for the file, reads it again without a word as soon as it can be
+// written (the list comes back by itself), and Reload and the next Delete
+// go in too.
+TEST_F(LogbookStore, AfterADeleteRefusedMidwayTheRowsAreReadAgainOnceTheFileIsWritable)
+{
+    auto chattrOn = [](const char* flag, const QString& file) {
+        return QProcess::execute(QStringLiteral("chattr"), {QString::fromLatin1(flag), file}) == 0;
+    };
+    add(entry("OLD1", tmAt(2024, 4, 1, 8, 0)));
+    add(entry("OLD2", tmAt(2024, 4, 1, 9, 0)));
+    const QList<CLogbookDatabase::Row> listed = reload();
+    ASSERT_EQ(column(listed, 1), QStringList({"OLD2", "OLD1"}));
+    EXPECT_FALSE(store->IsWaitingToBeWritable());
+    if (!chattrOn("+i", path))
+        GTEST_SKIP() << "no immutable flag here (not root, or a file system without it)";
+    struct Unfreeze {
+        std::function<void()> undo;
+        ~Unfreeze() { undo(); }
+    } unfreeze{[&] { chattrOn("-i", path); }};
+    testsupport::prompter().clear();
+    EXPECT_EQ(store->Delete(listed), 0);
+    QList<CLogbookDatabase::Row> rows;
+    EXPECT_FALSE(store->Reload(100, {}, rows));
+    EXPECT_TRUE(rows.isEmpty());
+    ASSERT_EQ(testsupport::prompter().m_boxes.size(), 2);
+    EXPECT_TRUE(testsupport::prompter().m_boxes[0].text.startsWith(QStringLiteral("Error deleting Logbook entries: ")))
+        << testsupport::prompter().m_boxes[0].text.toStdString();
+    EXPECT_EQ(testsupport::prompter().m_boxes[1].text,
+              QStringLiteral("Error reading Logbook table: \"%1\" could not be written (Operation not permitted). "
+                             "Reload reads it once the file can be written.")
+                  .arg(QDir::toNativeSeparators(path)));
+    // Waiting for the file, without a word while it still cannot be written.
+    testsupport::prompter().clear();
+    EXPECT_TRUE(store->IsWaitingToBeWritable());
+    EXPECT_FALSE(store->CanBeReadAgain());
+    EXPECT_FALSE(store->ReadAgain(100, {}, rows));
+    EXPECT_TRUE(rows.isEmpty());
+    EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty()) << testsupport::prompter().m_boxes.value(0).text.toStdString();
+
+    ASSERT_TRUE(chattrOn("-i", path));
+    EXPECT_TRUE(store->CanBeReadAgain());
+    EXPECT_TRUE(store->ReadAgain(100, {}, rows));
+    EXPECT_EQ(column(rows, 1), QStringList({"OLD2", "OLD1"}));
+    EXPECT_FALSE(store->IsWaitingToBeWritable());
+    EXPECT_FALSE(store->CanBeReadAgain());
+    EXPECT_EQ(column(reload(), 1), QStringList({"OLD2", "OLD1"}));
+    EXPECT_EQ(store->Delete({listed[1]}), 1);
+    EXPECT_EQ(column(reload(), 1), QStringList({"OLD2"}));
+    EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty()) << testsupport::prompter().m_boxes.value(0).text.toStdString();
+    RawFile raw(path);
+    QSqlQuery q(raw.db());
+    ASSERT_TRUE(q.exec("SELECT Callsign FROM TABLEv010 ORDER BY rowid"));
+    QStringList calls;
+    while (q.next())
+        calls << q.value(0).toString();
+    EXPECT_EQ(calls, QStringList({"OLD2"}));
+}
+
+// A logbook cut short (a copy that stopped, a disk that filled up) is
+// named so, with where it stops, never as a file that is no logbook, and
+// never read: the engine would read what is missing as empty rows, or rows
+// with their ends blank, and an Add would write into it. Nothing touches
+// it, wherever it stops: inside the header, inside the first page, at the
+// end of a page, inside a later page, one byte short.
+TEST_F(LogbookStore, ALogbookCutShortIsNamedSoWithWhereItStops)
+{
+    for (int i = 0; i < 60; ++i)
+        add(entry(QStringLiteral("CALL%1").arg(i), tmAt(2024, 4, 1, 8, i), "USB", QString(200, QLatin1Char('x'))));
+    store.reset();
+    const QByteArray whole = testsupport::FileBytes(path);
+    const int page = 4096;
+    ASSERT_EQ(whole.size() % page, 0);
+    const int pages = int(whole.size() / page);
+    ASSERT_GE(pages, 5);
+    auto inside = [&](int bytes, int at) {
+        return QStringLiteral("it ends after %1 of its %2 bytes, inside page %3 of %4")
+            .arg(bytes)
+            .arg(whole.size())
+            .arg(at)
+            .arg(pages);
+    };
+    const struct Case {
+        const char* what;
+        int bytes;
+        QString why;
+    } cases[] = {
+        {"inside the name of its kind", 10, QStringLiteral("it ends after 10 bytes, inside its 100-byte header")},
+        {"inside its header", 50, QStringLiteral("it ends after 50 bytes, inside its 100-byte header")},
+        {"inside the first page", 1000, inside(1000, 1)},
+        {"at the end of a page", 3 * page,
+         QStringLiteral("it ends after %1 of its %2 bytes, after page 3 of %3").arg(3 * page).arg(whole.size()).arg(pages)},
+        {"inside a later page", 4 * page + 100, inside(4 * page + 100, 5)},
+        {"one byte short", int(whole.size()) - 1, inside(int(whole.size()) - 1, pages)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(file.write(whole.left(c.bytes)), c.bytes);
+        }
+        const QByteArray bytes = testsupport::FileBytes(path);
+        testsupport::prompter().clear();
+        store = std::make_unique<CLogbookDatabase>(path);
+        EXPECT_FALSE(store->Open());
+        ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+        EXPECT_EQ(testsupport::prompter().m_boxes[0].text.toStdString(),
+                  QStringLiteral("Couldn't open Logbook database: \"%1\" is cut short (%2). The file is left as it is "
+                                 "and the logbook stays closed.")
+                      .arg(QDir::toNativeSeparators(path), c.why)
+                      .toStdString());
+        // Neither a list nor an entry reads or writes it.
+        QList<CLogbookDatabase::Row> rows;
+        EXPECT_FALSE(store->Reload(100, {}, rows));
+        EXPECT_TRUE(rows.isEmpty());
+        CLogbookRequest r = entry("G0AAA", tmAt(2024, 5, 1, 0, 0));
+        EXPECT_FALSE(store->Add(r));
+        EXPECT_EQ(r.nDone, 0);
+        EXPECT_EQ(r.nKept, 0);
+        for (const auto& box : testsupport::prompter().m_boxes)
+            EXPECT_FALSE(box.text.contains("not an FT-817 Corvane logbook")) << box.text.toStdString();
+        store.reset();
+        EXPECT_EQ(testsupport::FileBytes(path), bytes);
+        EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files), QStringList({"FT-817 Logbook.mdb"}))
+            << "no journal or side file left behind";
+    }
+    // Whole again, it is read as it was.
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(whole);
+    }
+    store = std::make_unique<CLogbookDatabase>(path);
+    EXPECT_EQ(reload().size(), 60);
+}
+
 // Kept entries are tried again every few seconds behind whatever the
 // operator does: that never shows a box, even when the file has become one
 // that is no logbook; the operator's next Add says so, once.
