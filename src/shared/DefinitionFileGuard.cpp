@@ -4,6 +4,7 @@
 #include "platform/RegularFile.h"
 #include "shared/MainWindow.h"
 #include "shared/PendingWrites.h"
+#include "shared/RefusedFiles.h"
 #include "shared/TextFile.h"
 #include "shared/ui/OneLineField.h"
 
@@ -58,6 +59,7 @@ QString watchKey(const QString& strPath)
 CDefinitionFileGuard::~CDefinitionFileGuard()
 {
     Unwatch();
+    CRefusedFiles::Remove(this);
 }
 
 void CDefinitionFileGuard::Watch(const QString& strPath) const
@@ -332,10 +334,52 @@ CDefinitionFileGuard::Result CDefinitionFileGuard::ReadDefault(const QString& st
     m_bDamaged = false;
     m_bToldUnsaved = false;
     m_baseRecords.clear();
+    CRefusedFiles::Remove(this);
     const Result result = ReadDefaultLines(strPath, lines, pUnread);
     if (result == Result::kRead)
         m_baseRecords = RecordsOfFile(lines);
+    // Not only the saves of this guard leave the file as it is: every write
+    // of the program, by any command and any name of the file.
+    if (m_bUnread && QFileInfo::exists(strPath))
+        CRefusedFiles::Add(this, strPath, RefusalWords(strPath));
     return result;
+}
+
+CRefusedFiles::Words CDefinitionFileGuard::RefusalWords(const QString& strPath) const
+{
+    const QString noun = m_strNoun;
+    const bool damaged = m_bDamaged;
+    const int kind = m_nKind;
+    const bool banner = m_layout.banner;
+    const QString end = m_layout.recordEnd;
+    QList<int> kinds = m_layout.sameRecords;
+    kinds << kind;
+    return [noun, damaged, strPath, banner, end, kinds](const QString& strReachedBy, const QStringList& lines) {
+        // Records of the file's own kind are refused in the ordinary save's
+        // words; anything else that would go over it says what it holds.
+        bool ownKind = false;
+        for (const QString& line : lines) {
+            if (banner) {
+                static const QString kFileType = QStringLiteral("#@filetype=");
+                if (line.startsWith(kFileType) && kinds.contains(line.mid(kFileType.size()).trimmed().toInt()))
+                    ownKind = true;
+            } else if (line == end) {
+                ownKind = true;
+            }
+        }
+        const QString file = QDir::toNativeSeparators(strPath);
+        const QString read = damaged ? QStringLiteral("could not be read whole") : QStringLiteral("could not be read");
+        QString text =
+            ownKind ? QStringLiteral("The %1s were not saved: \"%2\" %3 when the program started, and saving would "
+                                     "replace the %1s it holds.")
+                          .arg(noun, file, read)
+                    : QStringLiteral("\"%1\" was not written: it %2 when the program started, and writing would "
+                                     "replace the %3s it holds.")
+                          .arg(file, read, noun);
+        if (watchKey(strReachedBy) != watchKey(strPath))
+            text += QStringLiteral("\n\"%1\" is that file by another name.").arg(QDir::toNativeSeparators(strReachedBy));
+        return text + QStringLiteral("\nTo keep what was not saved, save it to another file.");
+    };
 }
 
 CDefinitionFileGuard::Result CDefinitionFileGuard::ReadDefaultLines(const QString& strPath, QStringList& lines,
@@ -482,6 +526,12 @@ bool CDefinitionFileGuard::WriteDefault(const QString& strPath, const QStringLis
     if (file.IsOk()) {
         NoteWritten();
         return true;
+    }
+    // Another guard's file under this name: nothing is kept to go over it.
+    if (file.IsRefused()) {
+        if (!g_bClosing)
+            Tell(file.GetLastError(), true);
+        return false;
     }
     // The text file keeps the lines and tries them again; closing tells
     // their loss with every other file it cannot write.

@@ -1,4 +1,6 @@
 #pragma once
+#include "shared/RefusedFiles.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -204,6 +206,9 @@ private:
     static void OnKeptWrite(const QString& strPath, const QStringList& lines);
 
     Result ReadDefaultLines(const QString& strPath, QStringList& lines, Unread* pUnread);
+    // How a write over the file at strPath, which this guard refuses, is
+    // refused (CRefusedFiles).
+    CRefusedFiles::Words RefusalWords(const QString& strPath) const;
     QString NotThisKind(const QString& strPath, const QString& strReason) const;
     // The words for a damaged file: why (Damage), and what became of it.
     QString DamagedText(const QString& strPath, const QString& strWhy, const QString& strOutcome) const;
