@@ -273,9 +273,10 @@ TEST_P(DamagedFileSaves, EveryCommandThatSavesToAChosenFileLeavesItByteForByte)
                 if (box.caption == QLatin1String("Error"))
                     errors << box.text;
             if (way.same) {
-                ASSERT_EQ(errors.size(), 1) << prompter().m_boxes.value(0).text.toStdString();
-                EXPECT_EQ(errors[0], refusal(file, command.kind >= 0 && command.kind == file.ownKind, reached.path));
                 EXPECT_EQ(FileBytesAt(reached.file), damaged) << "written over";
+                EXPECT_EQ(errors.size(), 1) << prompter().m_boxes.value(0).text.toStdString();
+                EXPECT_EQ(errors.value(0),
+                          refusal(file, command.kind >= 0 && command.kind == file.ownKind, reached.path));
                 EXPECT_FALSE(CPendingWrites::IsKept(reached.path));
                 EXPECT_TRUE(command.window->isVisible()) << "the work is still there to be kept elsewhere";
             } else {
