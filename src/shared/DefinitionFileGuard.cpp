@@ -249,6 +249,13 @@ QString CDefinitionFileGuard::Damage(const QStringList& lines) const
         }
         if (line.trimmed().isEmpty())
             continue;
+        if (m_layout.cutLine && !record.nCut) {
+            if (const QString cut = m_layout.cutLine(line); !cut.isEmpty()) {
+                record.Take(n);
+                record.nCut = n;
+                record.cut = cut;
+            }
+        }
         const bool code = line.size() >= 3 && line[0].isDigit() && line[1].isDigit() && line[2].isDigit() &&
                           (line.size() == 3 || line[3] == QLatin1Char(' '));
         const int c = code ? line.left(3).toInt() : -1;

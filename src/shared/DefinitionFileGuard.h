@@ -65,6 +65,11 @@ public:
         // with fewer digits than a record has), as "holds 46 of the 78
         // digits of its bytes"; empty when it is whole.
         std::function<QString(int nCode, const QString& strValue)> cutValue;
+        // Why a line of a record is cut short where the kind's reader takes
+        // no line it cannot read whole (a palette's "101 " or "10"), as
+        // "holds "101 ", which is no whole line of a colour"; empty when it
+        // is whole. Comments, blank lines and end lines are not asked.
+        std::function<QString(const QString& strLine)> cutLine;
     };
 
     // What the start could not read whole, told in one box (TellUnread):
