@@ -604,6 +604,26 @@ bool CDefinitionFileGuard::CheckWhole(const QString& strPath, QWidget* pParent) 
     return false;
 }
 
+bool CDefinitionFileGuard::CheckCutShort(const QString& strPath, QWidget* pParent) const
+{
+    CTextFile file(strPath, true);
+    QStringList lines;
+    if (file.Exists())
+        file.ReadLines(lines);
+    const QString damage = Damage(lines);
+    if (damage.isEmpty())
+        return true;
+    // Cut inside its first record, a file keeps no record of the kind, but
+    // still the banner the program wrote for it.
+    const QString contents = m_pfnKindContents ? m_pfnKindContents(m_nKind) : QString();
+    const bool ownBanner =
+        !contents.isEmpty() && lines.contains(QStringLiteral("#   Contents ..: ") + contents);
+    if (!ownBanner && !Recognises(lines))
+        return true;
+    TellDamaged(strPath, damage, pParent);
+    return false;
+}
+
 QStringList CDefinitionFileGuard::Records(const QStringList& lines, const QString& strEnd)
 {
     QStringList records;

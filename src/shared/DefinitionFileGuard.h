@@ -200,6 +200,11 @@ public:
     // A file chosen to load read through Damage: TRUE when it is whole (or
     // not there), else told as TellDamaged tells it.
     bool CheckWhole(const QString& strPath, QWidget* pParent = nullptr) const;
+    // A file chosen to load that the reader does not take as one of the
+    // kind: FALSE, told as TellDamaged tells it, when it is one cut short
+    // (its banner names the kind, or its records are the kind's, and
+    // Damage says where it stops); TRUE when it is some other file.
+    bool CheckCutShort(const QString& strPath, QWidget* pParent = nullptr) const;
     // A box, or the main window's status bar when there is one and bBox is false.
     static void Tell(const QString& strText, bool bBox);
 
