@@ -355,15 +355,18 @@ CDefinitionFileGuard::Result CDefinitionFileGuard::ReadDefault(const QString& st
 CRefusedFiles::Words CDefinitionFileGuard::RefusalWords(const QString& strPath) const
 {
     const QString noun = m_strNoun;
+    const QString fileNoun = m_layout.fileNoun.isEmpty() ? m_strNoun : m_layout.fileNoun;
     const bool damaged = m_bDamaged;
     const int kind = m_nKind;
     const bool banner = m_layout.banner;
     const QString end = m_layout.recordEnd;
     QList<int> kinds = m_layout.sameRecords;
     kinds << kind;
-    return [noun, damaged, strPath, banner, end, kinds](const QString& strReachedBy, const QStringList& lines) {
+    return [noun, fileNoun, damaged, strPath, banner, end, kinds](const QString& strReachedBy,
+                                                                   const QStringList& lines) {
         // Records of the file's own kind are refused in the ordinary save's
-        // words; anything else that would go over it says what it holds.
+        // words; anything else (added at its end, or put in its place) says
+        // which file it would have gone into.
         bool ownKind = false;
         for (const QString& line : lines) {
             if (banner) {
@@ -380,9 +383,9 @@ CRefusedFiles::Words CDefinitionFileGuard::RefusalWords(const QString& strPath) 
             ownKind ? QStringLiteral("The %1s were not saved: \"%2\" %3 when the program started, and saving would "
                                      "replace the %1s it holds.")
                           .arg(noun, file, read)
-                    : QStringLiteral("\"%1\" was not written: it %2 when the program started, and writing would "
-                                     "replace the %3s it holds.")
-                          .arg(file, read, noun);
+                    : QStringLiteral("\"%1\" was not written: it is the %2 definitions file that %3 when the "
+                                     "program started, and the program leaves it as it is.")
+                          .arg(file, fileNoun, read);
         if (watchKey(strReachedBy) != watchKey(strPath))
             text += QStringLiteral("\n\"%1\" is that file by another name.").arg(QDir::toNativeSeparators(strReachedBy));
         return text + QStringLiteral("\nTo keep what was not saved, save it to another file.");

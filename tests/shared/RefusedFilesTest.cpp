@@ -78,8 +78,9 @@ QString refusal(const QString& strReachedBy, bool bOwnKind)
     QString text = bOwnKind ? QStringLiteral("The things were not saved: \"%1\" could not be read whole when the "
                                              "program started, and saving would replace the things it holds.")
                                   .arg(file)
-                            : QStringLiteral("\"%1\" was not written: it could not be read whole when the program "
-                                             "started, and writing would replace the things it holds.")
+                            : QStringLiteral("\"%1\" was not written: it is the thing definitions file that "
+                                             "could not be read whole when the program started, and the program "
+                                             "leaves it as it is.")
                                   .arg(file);
     if (QDir::cleanPath(strReachedBy) != QDir::cleanPath(thingsPath()))
         text += QStringLiteral("\n\"%1\" is that file by another name.").arg(QDir::toNativeSeparators(strReachedBy));

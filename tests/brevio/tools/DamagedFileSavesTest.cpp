@@ -46,6 +46,8 @@ const QStringList kFour = {"REC_A", "REC_B", "REC_C", "REC_D"};
 struct DefinitionFile {
     const char* name;
     QString noun;
+    // What the file is called ("the macro definitions file").
+    QString fileNoun;
     int ownKind;
     std::function<QString()> path;
     std::function<void()> seed;
@@ -55,7 +57,7 @@ struct DefinitionFile {
 std::vector<DefinitionFile> definitionFiles()
 {
     return {
-        {"macros", "macro", CMacroStore::kFileKind, [] { return CMacroStore::DefaultPath(); },
+        {"macros", "macro", "macro", CMacroStore::kFileKind, [] { return CMacroStore::DefaultPath(); },
          [] {
              CMacroStore store;
              for (const QString& title : kFour)
@@ -63,7 +65,7 @@ std::vector<DefinitionFile> definitionFiles()
              store.Save(CMacroStore::DefaultPath());
          },
          [] { Macros().LoadDefault(); }},
-        {"tags", "tag", CTagStore::kFileKind, [] { return CTagStore::DefaultPath(); },
+        {"tags", "tag", "tag", CTagStore::kFileKind, [] { return CTagStore::DefaultPath(); },
          [] {
              CTagStore store;
              store.Clear();
@@ -72,7 +74,7 @@ std::vector<DefinitionFile> definitionFiles()
              store.Save(CTagStore::DefaultPath());
          },
          [] { Tags().LoadDefault(); }},
-        {"alarms", "alarm", CAlarmList::kFileKind, [] { return CAlarmList::DefaultPath(); },
+        {"alarms", "alarm", "alarm", CAlarmList::kFileKind, [] { return CAlarmList::DefaultPath(); },
          [] {
              CAlarmList list;
              for (const QString& title : kFour)
@@ -140,9 +142,10 @@ QString refusal(const DefinitionFile& file, bool bOwnKind, const QString& strRea
     QString text = bOwnKind ? QStringLiteral("The %1s were not saved: \"%2\" could not be read whole when the "
                                              "program started, and saving would replace the %1s it holds.")
                                   .arg(file.noun, path)
-                            : QStringLiteral("\"%1\" was not written: it could not be read whole when the program "
-                                             "started, and writing would replace the %2s it holds.")
-                                  .arg(path, file.noun);
+                            : QStringLiteral("\"%1\" was not written: it is the %2 definitions file that "
+                                             "could not be read whole when the program started, and the program "
+                                             "leaves it as it is.")
+                                  .arg(path, file.fileNoun);
     if (QDir::cleanPath(strReachedBy) != QDir::cleanPath(file.path()))
         text += QStringLiteral("\n\"%1\" is that file by another name.").arg(QDir::toNativeSeparators(strReachedBy));
     return text + QStringLiteral("\nTo keep what was not saved, save it to another file.");

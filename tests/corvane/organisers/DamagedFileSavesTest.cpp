@@ -62,6 +62,8 @@ QString rawText(int n)
 struct DefinitionFile {
     const char* name;
     QString noun;
+    // What the file is called ("band": "the band definitions file").
+    QString fileNoun;
     QString end;
     int ownKind;
     std::function<QString()> path;
@@ -73,7 +75,7 @@ std::vector<DefinitionFile> definitionFiles()
 {
     const QStringList four = {"REC_A", "REC_B", "REC_C", "REC_D"};
     return {
-        {"memory archive", "memory channel", "-@-", 5, [] { return CMemoryChannelList::KindPath(5); },
+        {"memory archive", "memory channel", "memory channel", "-@-", 5, [] { return CMemoryChannelList::KindPath(5); },
          [] {
              CRadioMemoryList archive;
              archive.RemoveAll();
@@ -82,7 +84,7 @@ std::vector<DefinitionFile> definitionFiles()
              archive.SaveRaw(5, CMemoryChannelList::KindPath(5));
          },
          [] { CRadioMemoryList().LoadKind(5); }},
-        {"favourites", "favourite", "-@-", 4,
+        {"favourites", "favourite", "favourite", "-@-", 4,
          [] { return CMemoryChannelList::KindPath(CFavouritesCollection::kFileKind); },
          [four] {
              CFavouritesCollection favourites;
@@ -91,7 +93,7 @@ std::vector<DefinitionFile> definitionFiles()
              favourites.SaveKind(CFavouritesCollection::kFileKind);
          },
          [] { GetFavourites().Load(); }},
-        {"band definitions", "band set", "@D@", CBandSetList::kDefinitionsKind,
+        {"band definitions", "band set", "band", "@D@", CBandSetList::kDefinitionsKind,
          [] { return CTextFile(CBandSetList::kDefinitionsKind).GetPath(); },
          [four] {
              CBandSetList list;
@@ -105,7 +107,7 @@ std::vector<DefinitionFile> definitionFiles()
              list.SaveFile(CBandSetList::kDefinitionsKind);
          },
          [] { GetBandSets().LoadDefinitions(); }},
-        {"scan definitions", "scan", "-E-", -1, [] { return CScanDefinitions::GetPath(); },
+        {"scan definitions", "scan", "scan", "-E-", -1, [] { return CScanDefinitions::GetPath(); },
          [four] {
              CScanDefinitions store;
              for (const QString& title : four)
@@ -182,9 +184,10 @@ QString refusal(const DefinitionFile& file, bool bOwnKind, const QString& strRea
     QString text = bOwnKind ? QStringLiteral("The %1s were not saved: \"%2\" could not be read whole when the "
                                              "program started, and saving would replace the %1s it holds.")
                                   .arg(file.noun, path)
-                            : QStringLiteral("\"%1\" was not written: it could not be read whole when the program "
-                                             "started, and writing would replace the %2s it holds.")
-                                  .arg(path, file.noun);
+                            : QStringLiteral("\"%1\" was not written: it is the %2 definitions file that "
+                                             "could not be read whole when the program started, and the program "
+                                             "leaves it as it is.")
+                                  .arg(path, file.fileNoun);
     if (QDir::cleanPath(strReachedBy) != QDir::cleanPath(file.path()))
         text += QStringLiteral("\n\"%1\" is that file by another name.").arg(QDir::toNativeSeparators(strReachedBy));
     return text + QStringLiteral("\nTo keep what was not saved, save it to another file.");
