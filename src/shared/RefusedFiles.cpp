@@ -22,12 +22,18 @@ struct Refused {
 };
 
 // Text files are written from more than one thread (received text).
-QMutex g_mutex;
+// Neither is ever destroyed: guards that live as long as the program leave
+// at its very end.
+QMutex& mutex()
+{
+    static auto* one = new QMutex;
+    return *one;
+}
 
 QList<Refused>& refused()
 {
-    static QList<Refused> all;
-    return all;
+    static auto* all = new QList<Refused>;
+    return *all;
 }
 
 void removeOwner(const void* pOwner)
@@ -40,7 +46,7 @@ void CRefusedFiles::Add(const void* pOwner, const QString& strPath, Words words)
 {
     const QString identity = platform::fileIdentity(strPath);
     const QFileInfo info(strPath);
-    const QMutexLocker lock(&g_mutex);
+    const QMutexLocker lock(&mutex());
     removeOwner(pOwner);
     if (!identity.isEmpty())
         refused().append(Refused{pOwner, identity, info.size(), info.lastModified(), std::move(words)});
@@ -48,14 +54,14 @@ void CRefusedFiles::Add(const void* pOwner, const QString& strPath, Words words)
 
 void CRefusedFiles::Remove(const void* pOwner)
 {
-    const QMutexLocker lock(&g_mutex);
+    const QMutexLocker lock(&mutex());
     removeOwner(pOwner);
 }
 
 QString CRefusedFiles::Refusal(const QString& strPath, const QStringList& lines)
 {
     {
-        const QMutexLocker lock(&g_mutex);
+        const QMutexLocker lock(&mutex());
         if (refused().isEmpty())
             return {};
     }
@@ -66,7 +72,7 @@ QString CRefusedFiles::Refusal(const QString& strPath, const QStringList& lines)
     const QFileInfo info(strPath);
     Words words;
     {
-        const QMutexLocker lock(&g_mutex);
+        const QMutexLocker lock(&mutex());
         for (const Refused& r : std::as_const(refused())) {
             if (identity == r.identity && info.size() == r.size && info.lastModified() == r.modified) {
                 words = r.words;
@@ -79,6 +85,6 @@ QString CRefusedFiles::Refusal(const QString& strPath, const QStringList& lines)
 
 void CRefusedFiles::Clear()
 {
-    const QMutexLocker lock(&g_mutex);
+    const QMutexLocker lock(&mutex());
     refused().clear();
 }
