@@ -4,6 +4,7 @@
 #include "platform/RegularFile.h"
 #include "shared/MainWindow.h"
 #include "shared/PendingWrites.h"
+#include "shared/RefusedFiles.h"
 #include "shared/TextFile.h"
 #include "shared/ui/OneLineField.h"
 
@@ -58,6 +59,7 @@ QString watchKey(const QString& strPath)
 CDefinitionFileGuard::~CDefinitionFileGuard()
 {
     Unwatch();
+    CRefusedFiles::Remove(this);
 }
 
 void CDefinitionFileGuard::Watch(const QString& strPath) const
@@ -247,6 +249,13 @@ QString CDefinitionFileGuard::Damage(const QStringList& lines) const
         }
         if (line.trimmed().isEmpty())
             continue;
+        if (m_layout.cutLine && !record.nCut) {
+            if (const QString cut = m_layout.cutLine(line); !cut.isEmpty()) {
+                record.Take(n);
+                record.nCut = n;
+                record.cut = cut;
+            }
+        }
         const bool code = line.size() >= 3 && line[0].isDigit() && line[1].isDigit() && line[2].isDigit() &&
                           (line.size() == 3 || line[3] == QLatin1Char(' '));
         const int c = code ? line.left(3).toInt() : -1;
@@ -332,10 +341,55 @@ CDefinitionFileGuard::Result CDefinitionFileGuard::ReadDefault(const QString& st
     m_bDamaged = false;
     m_bToldUnsaved = false;
     m_baseRecords.clear();
+    CRefusedFiles::Remove(this);
     const Result result = ReadDefaultLines(strPath, lines, pUnread);
     if (result == Result::kRead)
         m_baseRecords = RecordsOfFile(lines);
+    // Not only the saves of this guard leave the file as it is: every write
+    // of the program, by any command and any name of the file.
+    if (m_bUnread && QFileInfo::exists(strPath))
+        CRefusedFiles::Add(this, strPath, RefusalWords(strPath));
     return result;
+}
+
+CRefusedFiles::Words CDefinitionFileGuard::RefusalWords(const QString& strPath) const
+{
+    const QString noun = m_strNoun;
+    const QString fileNoun = m_layout.fileNoun.isEmpty() ? m_strNoun : m_layout.fileNoun;
+    const bool damaged = m_bDamaged;
+    const int kind = m_nKind;
+    const bool banner = m_layout.banner;
+    const QString end = m_layout.recordEnd;
+    QList<int> kinds = m_layout.sameRecords;
+    kinds << kind;
+    return [noun, fileNoun, damaged, strPath, banner, end, kinds](const QString& strReachedBy,
+                                                                   const QStringList& lines) {
+        // Records of the file's own kind are refused in the ordinary save's
+        // words; anything else (added at its end, or put in its place) says
+        // which file it would have gone into.
+        bool ownKind = false;
+        for (const QString& line : lines) {
+            if (banner) {
+                static const QString kFileType = QStringLiteral("#@filetype=");
+                if (line.startsWith(kFileType) && kinds.contains(line.mid(kFileType.size()).trimmed().toInt()))
+                    ownKind = true;
+            } else if (line == end) {
+                ownKind = true;
+            }
+        }
+        const QString file = QDir::toNativeSeparators(strPath);
+        const QString read = damaged ? QStringLiteral("could not be read whole") : QStringLiteral("could not be read");
+        QString text =
+            ownKind ? QStringLiteral("The %1s were not saved: \"%2\" %3 when the program started, and saving would "
+                                     "replace the %1s it holds.")
+                          .arg(noun, file, read)
+                    : QStringLiteral("\"%1\" was not written: it is the %2 definitions file that %3 when the "
+                                     "program started, and the program leaves it as it is.")
+                          .arg(file, fileNoun, read);
+        if (watchKey(strReachedBy) != watchKey(strPath))
+            text += QStringLiteral("\n\"%1\" is that file by another name.").arg(QDir::toNativeSeparators(strReachedBy));
+        return text + QStringLiteral("\nTo keep what was not saved, save it to another file.");
+    };
 }
 
 CDefinitionFileGuard::Result CDefinitionFileGuard::ReadDefaultLines(const QString& strPath, QStringList& lines,
@@ -483,6 +537,12 @@ bool CDefinitionFileGuard::WriteDefault(const QString& strPath, const QStringLis
         NoteWritten();
         return true;
     }
+    // Another guard's file under this name: nothing is kept to go over it.
+    if (file.IsRefused()) {
+        if (!g_bClosing)
+            Tell(file.GetLastError(), true);
+        return false;
+    }
     // The text file keeps the lines and tries them again; closing tells
     // their loss with every other file it cannot write.
     const QString noun = m_strNoun;
@@ -542,6 +602,26 @@ bool CDefinitionFileGuard::CheckWhole(const QString& strPath, QWidget* pParent) 
         file.ReadLines(lines);
     const QString damage = Damage(lines);
     if (damage.isEmpty())
+        return true;
+    TellDamaged(strPath, damage, pParent);
+    return false;
+}
+
+bool CDefinitionFileGuard::CheckCutShort(const QString& strPath, QWidget* pParent) const
+{
+    CTextFile file(strPath, true);
+    QStringList lines;
+    if (file.Exists())
+        file.ReadLines(lines);
+    const QString damage = Damage(lines);
+    if (damage.isEmpty())
+        return true;
+    // Cut inside its first record, a file keeps no record of the kind, but
+    // still the banner the program wrote for it.
+    const QString contents = m_pfnKindContents ? m_pfnKindContents(m_nKind) : QString();
+    const bool ownBanner =
+        !contents.isEmpty() && lines.contains(QStringLiteral("#   Contents ..: ") + contents);
+    if (!ownBanner && !Recognises(lines))
         return true;
     TellDamaged(strPath, damage, pParent);
     return false;

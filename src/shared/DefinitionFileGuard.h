@@ -1,4 +1,6 @@
 #pragma once
+#include "shared/RefusedFiles.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -63,6 +65,11 @@ public:
         // with fewer digits than a record has), as "holds 46 of the 78
         // digits of its bytes"; empty when it is whole.
         std::function<QString(int nCode, const QString& strValue)> cutValue;
+        // Why a line of a record is cut short where the kind's reader takes
+        // no line it cannot read whole (a palette's "101 " or "10"), as
+        // "holds "101 ", which is no whole line of a colour"; empty when it
+        // is whole. Comments, blank lines and end lines are not asked.
+        std::function<QString(const QString& strLine)> cutLine;
     };
 
     // What the start could not read whole, told in one box (TellUnread):
@@ -193,6 +200,11 @@ public:
     // A file chosen to load read through Damage: TRUE when it is whole (or
     // not there), else told as TellDamaged tells it.
     bool CheckWhole(const QString& strPath, QWidget* pParent = nullptr) const;
+    // A file chosen to load that the reader does not take as one of the
+    // kind: FALSE, told as TellDamaged tells it, when it is one cut short
+    // (its banner names the kind, or its records are the kind's, and
+    // Damage says where it stops); TRUE when it is some other file.
+    bool CheckCutShort(const QString& strPath, QWidget* pParent = nullptr) const;
     // A box, or the main window's status bar when there is one and bBox is false.
     static void Tell(const QString& strText, bool bBox);
 
@@ -204,6 +216,9 @@ private:
     static void OnKeptWrite(const QString& strPath, const QStringList& lines);
 
     Result ReadDefaultLines(const QString& strPath, QStringList& lines, Unread* pUnread);
+    // How a write over the file at strPath, which this guard refuses, is
+    // refused (CRefusedFiles).
+    CRefusedFiles::Words RefusalWords(const QString& strPath) const;
     QString NotThisKind(const QString& strPath, const QString& strReason) const;
     // The words for a damaged file: why (Damage), and what became of it.
     QString DamagedText(const QString& strPath, const QString& strWhy, const QString& strOutcome) const;

@@ -5,6 +5,7 @@
 #include "platform/RegularFile.h"
 #include "shared/MainWindow.h"
 #include "shared/PendingWrites.h"
+#include "shared/RefusedFiles.h"
 #include "shared/VersionInfo.h"
 #include "shared/ui/OneLineField.h"
 
@@ -20,6 +21,7 @@
 #include <QStringDecoder>
 #include <QThread>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <unistd.h>
@@ -100,6 +102,16 @@ void DecodeUtf8WhenValid(QStringList& lines)
 QMutex g_leftOutMutex;
 QSet<QString> g_toldLeftOut;
 
+// On the window's thread: received text is saved on a writer thread.
+void TellOnWindowThread(std::function<void()> tell)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread())
+        QMetaObject::invokeMethod(app, std::move(tell), Qt::QueuedConnection);
+    else
+        tell();
+}
+
 void TellLeftOut(const QString& path, const QString& leftOut)
 {
     QString chars;
@@ -115,15 +127,10 @@ void TellLeftOut(const QString& path, const QString& leftOut)
     }
     if (chars.isEmpty())
         return;
-    auto tell = [path, chars] {
+    TellOnWindowThread([path, chars] {
         platform::messageBox(GetMainWindow(), OneLine::LeftOutOfFile(QDir::toNativeSeparators(path), chars),
                              QStringLiteral("Warning"), platform::MB_OK | int(platform::MB_ICONWARNING));
-    };
-    QCoreApplication* app = QCoreApplication::instance();
-    if (app && QThread::currentThread() != app->thread())
-        QMetaObject::invokeMethod(app, tell, Qt::QueuedConnection);
-    else
-        tell();
+    });
 }
 } // namespace
 
@@ -346,6 +353,21 @@ void CTextFile::ForgetKept(const QString& strPath)
 
 void CTextFile::WriteLines(const QStringList& lines, bool bAppend)
 {
+    // Whatever command writes, and by whatever name: a file the program said
+    // it leaves as it is is not written, and nothing is kept to be written
+    // over it later.
+    m_bRefused = false;
+    if (const QString refusal = CRefusedFiles::Refusal(m_strPath, lines); !refusal.isEmpty()) {
+        m_bOk = false;
+        m_bRefused = true;
+        m_strLastError = refusal;
+        if (!m_bQuiet)
+            TellOnWindowThread([refusal] {
+                platform::messageBox(GetMainWindow(), refusal, QStringLiteral("Error"),
+                                     platform::MB_OK | int(platform::MB_ICONERROR));
+            });
+        return;
+    }
     // Lines are joined here as the file holds them, so that what was kept
     // and what follows it join exactly as two writes would have.
     QString text = lines.join(QStringLiteral("\r\n"));
@@ -400,6 +422,13 @@ void CTextFile::WriteLines(const QStringList& lines, bool bAppend)
                                              .arg(QDir::toNativeSeparators(path), found),
                                          QStringLiteral("Error"), platform::MB_OK | int(platform::MB_ICONERROR));
                 }
+                return false;
+            }
+            if (const QString refusal =
+                    CRefusedFiles::Refusal(path, kept->text.split(QStringLiteral("\r\n")));
+                !refusal.isEmpty()) {
+                if (why)
+                    *why = refusal;
                 return false;
             }
             CTextFile again(path, true);
@@ -530,4 +559,5 @@ void forgetKnownFilesForTesting()
     keptTexts().clear();
     const QMutexLocker told(&g_leftOutMutex);
     g_toldLeftOut.clear();
+    CRefusedFiles::Clear();
 }

@@ -20,13 +20,17 @@ public:
     void ReadLines(QStringList& lines);
     // What cannot be written is kept and written later (see CPendingWrites);
     // the operator is told once for the file unless quiet. Characters beyond
-    // Latin-1 are left out, and said once for the file, quiet or not.
+    // Latin-1 are left out, and said once for the file, quiet or not. A file
+    // a guard could not read whole at start is not written at all, by any
+    // name (CRefusedFiles): told in a box unless quiet, and not kept.
     void WriteLines(const QStringList& lines, bool bAppend);
     // The "#" comment block before the lines and the closing lines after them.
     static void AddHeader(QStringList& lines, int nKind);
     void ReportError(const QString& strFirst, const QString& strSecond);
 
     bool IsOk() const { return m_bOk; }
+    // The last write was refused (CRefusedFiles); the last error says why.
+    bool IsRefused() const { return m_bRefused; }
     const QString& GetLastError() const { return m_strLastError; }
     const QString& GetPath() const { return m_strPath; }
 
@@ -56,6 +60,7 @@ private:
     bool m_bQuiet = false;
     bool m_bOk = false;
     bool m_bWriting = false;
+    bool m_bRefused = false;
     QString m_strFailedFirst;
     QString m_strLastError;
     QString m_strPath;

@@ -1,16 +1,19 @@
 // Each program started on a definitions file that was cut short (PSK31
 // Brevio's macros without the last macro's end line, FT-817 Corvane's band
-// definitions cut at 1,500 bytes inside a band set): it says at start which
-// file, which record and where it stops, shows what it could read, and the
-// ordinary save by keys (the Macros Manager's OK after a new macro, the
-// Custom Bands Manager's OK) is refused with a word and leaves the file
-// byte for byte as it was. The Tags Manager and the Alarms window over such
-// a file, or one made read-only, stay open after their refused OK, and
+// definitions cut at 1,500 bytes inside a band set, its memory archive
+// without the last end line or cut inside its last record): it says at
+// start which file, which record and where it stops, shows what it could
+// read, and the ordinary save by keys (the Macros Manager's OK after a new
+// macro, the Custom Bands Manager's OK) and the Memory Manager's Archive >
+// Save to file onto that very file are refused with a word and leave the
+// file byte for byte as it was. The Tags Manager and the Alarms window over
+// such a file, or one made read-only, stay open after their refused OK, and
 // their Cancel takes the new entry back.
 #include "GuiTest.h"
 #include "support/TagFiles.h"
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -50,6 +53,42 @@ protected:
         return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
     }
 };
+
+// One record of the memory archive as the program writes it: USB, its label
+// shown, the receive frequency in 10 Hz units.
+QByteArray archiveRecord(const char* label, uint32_t hz)
+{
+    uint8_t bytes[26] = {0x81, 0x00, 0x00, 0x00, 0x80};
+    const uint32_t tenHz = hz / 10;
+    bytes[10] = uint8_t(tenHz >> 24);
+    bytes[11] = uint8_t(tenHz >> 16);
+    bytes[12] = uint8_t(tenHz >> 8);
+    bytes[13] = uint8_t(tenHz);
+    const QByteArray text = QByteArray(label).leftJustified(8, ' ', true);
+    for (int i = 0; i < 8; ++i)
+        bytes[18 + i] = uint8_t(text[i]);
+    QByteArray digits;
+    for (uint8_t b : bytes)
+        digits += QByteArray::number(b).rightJustified(3, '0');
+    return "#\r\n119 " + digits + "\r\n120 1\r\n-@-\r\n";
+}
+
+// Eight channels behind the program's banner, "PSK30" the last.
+QByteArray ArchiveFile()
+{
+    const QByteArray rule(60, '#');
+    QByteArray bytes = rule + "\r\n#\r\n#   FT-817 Corvane by QT9XVK\r\n#\r\n#   Contents ..: Memory archive\r\n#\r\n" +
+                       rule + "\r\n#\r\n";
+    const char* labels[] = {"CALL", "NET", "PSK20", "PSK40", "PSK80", "FT8", "BEACON", "PSK30"};
+    for (int i = 0; i < 8; ++i)
+        bytes += archiveRecord(labels[i], 7000000 + 10000 * uint32_t(i));
+    return bytes + "#\r\n" + rule + "\r\n#@filetype=5";
+}
+
+QByteArray Sha256(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
 
 // Four macros as the program writes them, "Station info" the last.
 QByteArray MacrosFile()
@@ -433,4 +472,107 @@ TEST_F(DamagedDefinitionFile, CorvaneNamesACutBandsFileAndNoSaveWritesOverIt)
         << refused->text.toStdString();
     ASSERT_TRUE(WaitUntilActive(CorvaneProbe(), WaitMs()));
     EXPECT_EQ(testsupport::FileBytes(path), bytes);
+}
+
+// FT-817 Corvane's memory archive without its last "-@-", and cut inside its
+// last record: the Memory Manager names the 8th channel and shows 7; Archive
+// > Save to file by keys, Return on the file the chooser offers (that very
+// archive) and Yes to replacing it: refused with the ordinary save's word,
+// the archive byte for byte as it was, the manager still open with its 7
+// channels; saved to another file, they are written there.
+TEST_F(DamagedDefinitionFile, CorvaneArchiveSaveToFileLeavesTheDamagedArchiveAsItIs)
+{
+    ASSERT_TRUE(StartCorvane());
+    const QString data = Corvane().Folder() + QStringLiteral("/data");
+    const QString path = data + QStringLiteral("/FT-817 Memory Archive.txt");
+    const QByteArray whole = ArchiveFile();
+    QByteArray noEnd = whole;
+    noEnd.remove(noEnd.lastIndexOf("\r\n-@-"), 5);
+    const QByteArray cut = whole.left(whole.lastIndexOf("\r\n120 1") + 5);
+    const QString other = data + QStringLiteral("/kept elsewhere.txt");
+    QDir().mkpath(data);
+
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        const char* told;
+    } damages[] = {
+        {"the last end line removed", noEnd,
+         "the 8th memory channel begins at line 38 and stops at line 39 with no end line \"-@-\")"},
+        {"cut inside the last record", cut,
+         "the 8th memory channel begins at line 38 and stops at line 39 with no end line \"-@-\")"},
+    };
+    for (const auto& d : damages) {
+        SCOPED_TRACE(d.what);
+        ASSERT_TRUE(Write(path, d.bytes));
+        QFile::remove(other);
+        const QByteArray before = Sha256(testsupport::FileBytes(path));
+
+        // Memory > Manager by its letters: the 8th channel named, 7 shown.
+        ASSERT_TRUE(Input().Key(QStringLiteral("alt+m")) && Input().Key(QStringLiteral("m")));
+        const std::optional<Box> told =
+            AnswerBox(CorvaneProbe(), QStringLiteral("Error"), QStringLiteral("cannot be read whole"));
+        ASSERT_TRUE(told.has_value()) << Corvane().Diagnostics().toStdString();
+        EXPECT_TRUE(told->text.contains(QLatin1String(d.told))) << told->text.toStdString();
+        EXPECT_TRUE(told->text.contains(QStringLiteral("The program leaves the file as it is: changes to the memory "
+                                                       "channels are not saved in it until it is moved away.")))
+            << told->text.toStdString();
+        ASSERT_TRUE(WaitFor([&] {
+            return CorvaneProbe().Ask(QStringLiteral("memory-ready")).startsWith(QStringLiteral("title="));
+        })) << CorvaneProbe().Ask(QStringLiteral("memory-ready")).toStdString();
+        const auto archive = [&] {
+            return CorvaneProbe().Ask(QStringLiteral("memory-list archive")).split(QLatin1Char(';'));
+        };
+        ASSERT_EQ(archive().size(), 7) << archive().join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(archive().join(QLatin1Char(';')).contains(QLatin1String("PSK30")));
+
+        // Archive > Save to file by its letters; the chooser offers the
+        // archive itself: Return, and Yes to replacing it.
+        const auto chooserUp = [&] {
+            for (const Box& box : Boxes(CorvaneProbe()))
+                if (box.kind == QLatin1String("save file") && !box.answered)
+                    return ActiveTitle(CorvaneProbe()) == QLatin1String("Save Memory Definitions");
+            return false;
+        };
+        ExpectBox(CorvaneProbe(), QStringLiteral("Save Memory Definitions"));
+        ASSERT_TRUE(Input().Key(QStringLiteral("alt+a")) && Input().Key(QStringLiteral("v")));
+        ASSERT_TRUE(WaitFor(chooserUp)) << CorvaneProbe().Ask(QStringLiteral("focus")).toStdString();
+        ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
+        const std::optional<Box> replace =
+            AnswerBox(CorvaneProbe(), QStringLiteral("Save Memory Definitions"),
+                      QStringLiteral("FT-817 Memory Archive.txt already exists.\nDo you want to replace it?"),
+                      QStringLiteral("y"));
+        ASSERT_TRUE(replace.has_value());
+        EXPECT_EQ(replace->answer, QStringLiteral("Yes"));
+        const std::optional<Box> refused =
+            AnswerBox(CorvaneProbe(), QStringLiteral("Error"), QStringLiteral("The memory channels were not saved:"));
+        EXPECT_EQ(Sha256(testsupport::FileBytes(path)), before)
+            << "the archive was written over: " << testsupport::FileBytes(path).count("\r\n-@-") << " channels";
+        ASSERT_TRUE(refused.has_value());
+        EXPECT_EQ(refused->text,
+                  QStringLiteral("The memory channels were not saved: \"%1\" could not be read whole when the program "
+                                 "started, and saving would replace the memory channels it holds.\nTo keep what was "
+                                 "not saved, save it to another file.")
+                      .arg(path));
+        ASSERT_TRUE(WaitFor([&] {
+            return CorvaneProbe().Ask(QStringLiteral("memory-ready")).startsWith(QStringLiteral("title="));
+        })) << "the Memory Manager closed";
+        EXPECT_EQ(archive().size(), 7);
+
+        // Saved to another file, by the same keys: written, all 7 channels.
+        ASSERT_TRUE(Input().Key(QStringLiteral("alt+a")) && Input().Key(QStringLiteral("v")));
+        ASSERT_TRUE(WaitFor(chooserUp));
+        ASSERT_TRUE(Input().Key(QStringLiteral("ctrl+a")) && Input().Type(other) && Input().Key(QStringLiteral("Return")));
+        ASSERT_TRUE(WaitFor([&] { return QFile::exists(other) && !chooserUp(); }));
+        const QByteArray kept = testsupport::FileBytes(other);
+        EXPECT_EQ(kept.count("\r\n-@-"), 7) << kept.toStdString();
+        EXPECT_TRUE(kept.endsWith("#@filetype=5"));
+        EXPECT_EQ(Sha256(testsupport::FileBytes(path)), before);
+
+        // Closed without saving; the archive still as it was.
+        ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+        ASSERT_TRUE(WaitUntilActive(CorvaneProbe()));
+        EXPECT_EQ(Sha256(testsupport::FileBytes(path)), before);
+    }
+    ExpectNoUnexpectedBoxes();
 }

@@ -429,9 +429,15 @@ namespace {
 // colour in it cannot be read whole.
 const CDefinitionFileGuard& paletteGuard()
 {
-    static const CDefinitionFileGuard guard(CPaletteFile::kFileKind, QStringLiteral("colour"), {100, 101},
-                                            &CDefinitionFileHeader::ContentsText,
-                                            {.recordEnd = QStringLiteral("@"), .fileNoun = QStringLiteral("palette")});
+    // The palette reader takes no line it cannot read: one cut short is
+    // named as the cuts of the other files are.
+    static const CDefinitionFileGuard guard(
+        CPaletteFile::kFileKind, QStringLiteral("colour"), {100, 101}, &CDefinitionFileHeader::ContentsText,
+        {.recordEnd = QStringLiteral("@"), .fileNoun = QStringLiteral("palette"), .cutLine = [](const QString& strLine) {
+             return CPaletteFile::IsWholeLine(strLine)
+                        ? QString()
+                        : QStringLiteral("holds \"%1\", which is no whole line of a colour").arg(strLine);
+         }});
     return guard;
 }
 } // namespace

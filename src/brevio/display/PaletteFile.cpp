@@ -101,15 +101,14 @@ bool CPaletteFile::ParseDefinition(const QStringList& lines, Entries& entries)
             pending = false;
             continue;
         }
-        const QRegularExpressionMatch match = codeLine.match(line);
-        if (!match.hasMatch())
+        if (!IsWholeLine(line))
             return false;
+        const QRegularExpressionMatch match = codeLine.match(line);
         const int code = match.captured(1).toInt();
         if (code != kColourCode && code != kPositionCode)
             continue;  // a field this program does not know
         int value = 0;
-        if (!ParseNumber(match.captured(2), value))
-            return false;
+        ParseNumber(match.captured(2), value);
         (code == kColourCode ? colour : position) = value;
         pending = true;
     }
@@ -117,6 +116,17 @@ bool CPaletteFile::ParseDefinition(const QStringList& lines, Entries& entries)
         return false;
     entries = read;
     return true;
+}
+
+bool CPaletteFile::IsWholeLine(const QString& strLine)
+{
+    static const QRegularExpression codeLine(QStringLiteral("^(\\d{3}) (.*)$"));
+    const QRegularExpressionMatch match = codeLine.match(strLine);
+    if (!match.hasMatch())
+        return false;
+    const int code = match.captured(1).toInt();
+    int value = 0;
+    return (code != kColourCode && code != kPositionCode) || ParseNumber(match.captured(2), value);
 }
 
 bool CPaletteFile::IsGradient(const Entries& entries)

@@ -39,6 +39,10 @@ public:
     // the end, or fewer than two entries. Nothing is half read: on FALSE the
     // entries are empty.
     static bool ParseDefinition(const QStringList& lines, Entries& entries);
+    // Whether ParseDefinition takes a line that is no comment, blank or "@":
+    // a "code value" line whose colour or position, when it is one, is a
+    // number.
+    static bool IsWholeLine(const QString& strLine);
     // Whether the entries make a gradient of ours: at least two, each colour
     // within 24 bits and each position -3, -2 or 0 .. 255. Definition files
     // and the designer's stored gradient are held to it alike.

@@ -199,6 +199,11 @@ bool CFavouritesCollection::CheckWhole(QWidget* pOwner, const QString& strPath)
     return fileGuard().CheckWhole(strPath, pOwner);
 }
 
+bool CFavouritesCollection::CheckCutShort(QWidget* pOwner, const QString& strPath)
+{
+    return fileGuard().CheckCutShort(strPath, pOwner);
+}
+
 bool CFavouritesCollection::Save()
 {
     const QString path = KindPath(kFileKind);

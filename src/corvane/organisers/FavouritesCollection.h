@@ -41,6 +41,10 @@ public:
     // Whether a file chosen to load holds every record whole; when not, says
     // so in a box owned by pOwner (which file, which record, where it stops).
     static bool CheckWhole(QWidget* pOwner, const QString& strPath);
+    // Whether a file chosen to load that is no favourites file as it stands
+    // is no favourites file cut short either; when it is, says so in a box
+    // owned by pOwner (which file, where it stops).
+    static bool CheckCutShort(QWidget* pOwner, const QString& strPath);
     // The favourites file, or another file with the favourites file's header.
     // FALSE when it was not written (the operator has been told why; what
     // was not written is kept and written later). Favourites another copy

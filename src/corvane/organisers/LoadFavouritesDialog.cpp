@@ -103,6 +103,9 @@ bool CLoadFavouritesDialog::CheckFile(QWidget* pOwner, const CFavouritesCollecti
 {
     if (loaded.WasListFile())
         return CFavouritesCollection::CheckWhole(pOwner, strPath);
+    // A favourites file cut short is called so, with where it stops.
+    if (!CFavouritesCollection::CheckCutShort(pOwner, strPath))
+        return false;
     platform::messageBox(pOwner,
                          QStringLiteral("%1 is not a favourites file.\n \nNothing was loaded.")
                              .arg(QDir::toNativeSeparators(strPath)),

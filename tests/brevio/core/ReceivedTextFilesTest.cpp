@@ -2,6 +2,7 @@
 // writer, and logbook entries.
 #include "platform/DataFolder.h"
 #include "brevio/core/LogbookFile.h"
+#include "brevio/core/MacroStore.h"
 #include "brevio/core/PSK31Settings.h"
 #include "brevio/core/RtfWriter.h"
 #include "brevio/core/RxAutosave.h"
@@ -397,6 +398,45 @@ TEST(LogbookFile, AKeptEntryGoesOnALineOfItsOwn)
     EXPECT_EQ(CPendingWrites::RetryKept(), 0);
     EXPECT_EQ(ReadAll(path), QByteArray("<call:5>G3XYZ<EOR>\r\n\r\n<call:5>DL1XY<name:4>Ha\r\n") +
                                  CLogbookFile::EntryBytes(record, true, QStringLiteral("hello")));
+    CPendingWrites::Reset();
+}
+
+// The macros file, cut short when the program started, chosen as a logbook
+// file (by its own name or a link to it): the contact is not added to it,
+// kept or later, and the box says why; the file stays byte for byte.
+TEST(LogbookFile, ADamagedDefinitionsFileChosenAsTheLogbookTakesNoEntry)
+{
+    CMacroStore seed;
+    seed.Add(QStringLiteral("CQ"), {QStringLiteral("cq cq")}, 0);
+    seed.Add(QStringLiteral("QRZ"), {QStringLiteral("qrz")}, 0);
+    ASSERT_TRUE(seed.Save(CMacroStore::DefaultPath()));
+    QByteArray damaged = ReadAll(CMacroStore::DefaultPath());
+    damaged.remove(damaged.lastIndexOf("\r\n-@-"), 5);
+    WriteAll(CMacroStore::DefaultPath(), damaged);
+    CMacroStore started;
+    started.LoadDefault();
+    const QString link = testsupport::dataFolder() + QStringLiteral("/logbook.adi");
+    ASSERT_TRUE(QFile::link(CMacroStore::DefaultPath(), link));
+    const QString record = QStringLiteral("<call:5>G0ABC<EOR>");
+    for (const QString& path : {CMacroStore::DefaultPath(), link}) {
+        SCOPED_TRACE(path.toStdString());
+        CPendingWrites::Reset();
+        testsupport::prompter().clear();
+        bool written = false;
+        EXPECT_EQ(CLogbookFile::AppendToAll(nullptr, {{path, false}}, record, QString(), [](const QString&) {}, true,
+                                            &written)
+                      .size(),
+                  1);
+        EXPECT_FALSE(written);
+        EXPECT_EQ(ReadAll(CMacroStore::DefaultPath()), damaged);
+        ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+        EXPECT_TRUE(testsupport::prompter().m_boxes[0].text.contains(
+            QStringLiteral("was not written: it is the macro definitions file that could not be read whole when the "
+                           "program started, and the program leaves it as it is.")))
+            << testsupport::prompter().m_boxes[0].text.toStdString();
+        EXPECT_EQ(CPendingWrites::RetryKept(), 1) << "kept, and still not written";
+        EXPECT_EQ(ReadAll(CMacroStore::DefaultPath()), damaged);
+    }
     CPendingWrites::Reset();
 }
 

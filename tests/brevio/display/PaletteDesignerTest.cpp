@@ -3,6 +3,9 @@
 // the selection controls, and the definition and PAL files.
 #include "brevio/display/PaletteDesigner.h"
 
+#include "brevio/core/DefinitionFileHeader.h"
+#include "brevio/display/PaletteFile.h"
+
 #include "brevio/core/PSK31Settings.h"
 #include "brevio/display/ColorButton.h"
 #include "brevio/display/ColorPopup.h"
@@ -355,6 +358,57 @@ TEST_F(PaletteDesignerTest, OneEntryAndForeignFilesAreRefusedWithTheMessage)
         EXPECT_EQ(prompter().m_boxes[0].style, platform::MB_OK | platform::MB_ICONERROR);
         EXPECT_EQ(Gradient().MakeEntries(256), kept) << name;
         EXPECT_EQ(Table(CurrentSettings()), table) << name;
+    }
+}
+
+// A definition file whose middle colour lost the tail of a line (the value
+// of its position or colour, the line cut to its first digits) is named as
+// every other cut is: the colour, the line where it begins and the line cut
+// short; nothing of it is loaded.
+TEST_F(PaletteDesignerTest, AMiddleColourCutShortIsNamedWithItsLines)
+{
+    Open();
+    const std::vector<COLORREF> kept = Gradient().MakeEntries(256);
+    QStringList whole = CPaletteFile::DefinitionLines(CPaletteFile::DefaultEntries());
+    CDefinitionFileHeader().Write(CPaletteFile::kFileKind, whole);
+    // The second colour: its colour line, its position line, its "@".
+    const int second = int(whole.indexOf(QStringLiteral("@"))) + 1;
+    const struct {
+        const char* what;
+        int line;  // from 0 in the second colour
+        const char* cut;
+    } cuts[] = {
+        {"the position's value gone", 1, "101 "},
+        {"the position line cut to its code", 1, "101"},
+        {"the position line cut to two digits", 1, "10"},
+        {"the position cut to its sign", 1, "101 -"},
+        {"the colour's value gone", 0, "100 "},
+        {"the colour line cut to one digit", 0, "1"},
+    };
+    for (const auto& c : cuts) {
+        SCOPED_TRACE(c.what);
+        QStringList lines = whole;
+        lines[second + c.line] = QString::fromLatin1(c.cut);
+        const QString path = Path("cut.pbr_pal");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(lines.join(QStringLiteral("\r\n")).toLatin1());
+        file.close();
+        prompter().clear();
+        prompter().m_files.push_back(path);
+        Click(CPaletteDesigner::IDC_LOAD);
+        ASSERT_EQ(prompter().m_boxes.size(), 1);
+        const QString where =
+            c.line == 0 ? QStringLiteral("the 2nd colour is cut short at line %1, where it begins").arg(second + 1)
+                        : QStringLiteral("the 2nd colour, which begins at line %1, is cut short at line %2")
+                              .arg(second + 1)
+                              .arg(second + 2);
+        EXPECT_EQ(prompter().m_boxes[0].text,
+                  QStringLiteral("The palette definitions file \"%1\" cannot be read whole (%2: it holds \"%3\", "
+                                 "which is no whole line of a colour).\nNothing was loaded.")
+                      .arg(QDir::toNativeSeparators(path), where, QString::fromLatin1(c.cut)))
+            << prompter().m_boxes[0].text.toStdString();
+        EXPECT_EQ(Gradient().MakeEntries(256), kept);
     }
 }
 

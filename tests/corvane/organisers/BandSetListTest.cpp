@@ -337,9 +337,19 @@ TEST(BandSetList, ADamagedFileIsToldAndNeverSavedOver)
                   QStringLiteral("\nWhat was not saved is lost when the program ends."));
     EXPECT_EQ(readBytes(definitionsPath()), utf16);
 
-    // An empty file of sets is a file of sets.
+    // Nor by any other save of the program (the file's own writer).
     list.RemoveAll();
-    ASSERT_TRUE(list.SaveFile(CBandSetList::kDefinitionsKind));
+    EXPECT_FALSE(list.SaveFile(CBandSetList::kDefinitionsKind));
+    EXPECT_EQ(readBytes(definitionsPath()), utf16);
+    ASSERT_EQ(testsupport::prompter().m_boxes.size(), 3);
+    EXPECT_TRUE(testsupport::prompter().m_boxes[2].text.startsWith(QStringLiteral("The band sets were not saved: ")));
+    testsupport::prompter().m_boxes.removeLast();
+
+    // An empty file of sets is a file of sets (put in the damaged one's
+    // place by the operator).
+    const QString empty = definitionsPath() + QStringLiteral(".empty");
+    ASSERT_TRUE(list.Save(CBandSetList::kDefinitionsKind, empty));
+    ASSERT_TRUE(QFile::remove(definitionsPath()) && QFile::rename(empty, definitionsPath()));
     list.LoadDefinitions();
     list.AddCopy(makeSet(QStringLiteral("SET_NEW")));
     EXPECT_TRUE(list.SaveDefinitions());

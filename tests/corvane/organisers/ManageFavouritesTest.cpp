@@ -495,6 +495,70 @@ TEST_F(ManageFavourites, AFileThatIsNoFavouritesFileIsRefusedAndChangesNothing)
     EXPECT_EQ(texts(d->Tree(), nullptr), QStringList({"Air"}));
 }
 
+// A favourites file the program wrote, cut short where its last line
+// becomes no line of a record ("10", "1") or inside its first favourite:
+// Load and Merge say it is cut short and where, as for every other cut,
+// not that it is no favourites file; nothing changes.
+TEST_F(ManageFavourites, AFavouritesFileCutShortIsCalledSoWithWhereItStops)
+{
+    const QString path = platform::dataFilePath("cut favourites.txt");
+    const QByteArray whole = fileBytes(favouritesPath());
+    const QStringList lines = QString::fromLatin1(whole).split("\r\n");
+    // The lines (from 0) where the first and the last favourite begin.
+    const int first = int(lines.indexOf("#", int(lines.indexOf(QString(60, '#'), 1)) + 2));
+    const int last = int(lines.lastIndexOf("#", int(lines.lastIndexOf("-@-")) - 1));
+    auto upTo = [&](int n, int k) {
+        return (lines.mid(0, n).join("\r\n") + "\r\n" + lines[n].left(k)).toLatin1();
+    };
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        int favourite;
+        int begins, stops;  // lines from 1
+    } cuts[] = {
+        {"two bytes into the last favourite's third line", upTo(last + 3, 2), 5, last + 2, last + 4},
+        {"one byte into the last favourite's first line", upTo(last + 1, 1), 5, last + 2, last + 2},
+        {"two bytes into the last favourite's first line", upTo(last + 1, 2), 5, last + 2, last + 2},
+        {"two bytes into the first favourite's fourth line", upTo(first + 4, 2), 1, first + 2, first + 5},
+        {"one byte into the first favourite's first line", upTo(first + 1, 1), 1, first + 2, first + 2},
+    };
+    auto d = open();
+    const QStringList before = texts(d->Tree(), nullptr);
+    for (const auto& c : cuts) {
+        SCOPED_TRACE(c.what);
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.bytes);
+        }
+        const QString told =
+            QStringLiteral("The favourite definitions file \"%1\" cannot be read whole (it ends in the middle of a "
+                           "favourite, as a file cut short does: the %2 favourite begins at line %3 and stops at "
+                           "line %4 with no end line \"-@-\").\nNothing was loaded.")
+                .arg(QDir::toNativeSeparators(path), c.favourite == 1 ? "1st" : "5th")
+                .arg(c.begins)
+                .arg(c.stops);
+        testsupport::prompter().m_boxes.clear();
+        testsupport::prompter().m_answers = {platform::IDYES};
+        testsupport::prompter().m_files = {path};
+        click(d->Button(CManageFavouritesDialog::IDC_LOAD));
+        ASSERT_EQ(testsupport::prompter().m_boxes.size(), 2);
+        EXPECT_EQ(testsupport::prompter().m_boxes[1].text, told) << testsupport::prompter().m_boxes[1].text.toStdString();
+        EXPECT_EQ(texts(d->Tree(), nullptr), before);
+        EXPECT_FALSE(d->IsChanged());
+
+        CFavouritesCollection target;
+        CLoadFavouritesDialog merge(nullptr, &target);
+        testsupport::prompter().m_boxes.clear();
+        testsupport::prompter().m_files = {path};
+        EXPECT_EQ(merge.DoModal(), platform::IDCANCEL);
+        ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+        EXPECT_EQ(testsupport::prompter().m_boxes[0].text, told) << testsupport::prompter().m_boxes[0].text.toStdString();
+        EXPECT_EQ(target.GetCount(), 0);
+    }
+    EXPECT_EQ(fileBytes(favouritesPath()), original);
+}
+
 // ---------------------------------------------------------------- merge
 
 TEST_F(ManageFavourites, MergeAddsSelectedRowsAndReportsTheRest)

@@ -1,0 +1,298 @@
+// Every FT-817 Corvane command that saves to a file the operator chooses,
+// pointed at a definitions file the start could not read whole (the memory
+// archive, favourites, band definitions, scans; cut inside the last record,
+// or its last end line removed), by its own path and every other way to
+// reach it: the Memory Manager's Memory and Archive > Save to file, the
+// Favourites Manager's Save, the Custom Bands Manager's Save to File, the
+// Program Options' user-options Save, the Calibration and Memory Browser
+// Save, Clone - Save to File. Each is refused with the ordinary save's words
+// and the file stays byte for byte as it was; a copy of it, or another file,
+// is written as before.
+#include "corvane/memory/MemoryManagerFixture.h"
+
+#include "corvane/core/MemoryChannelList.h"
+#include "corvane/core/Settings.h"
+#include "corvane/frontpanel/OptionsSheet.h"
+#include "corvane/memory/CalibrationDialog.h"
+#include "corvane/memory/CloneDialogs.h"
+#include "corvane/memory/MemoryBrowserDialog.h"
+#include "corvane/organisers/BandSetList.h"
+#include "corvane/organisers/CustomBandsManagerDialog.h"
+#include "corvane/organisers/FavouritesCollection.h"
+#include "corvane/organisers/ManageFavouritesDialog.h"
+#include "corvane/organisers/Organisers.h"
+#include "corvane/organisers/ScanDefinitions.h"
+#include "shared/PendingWrites.h"
+#include "shared/TextFile.h"
+#include "shared/buttons/OXBitmapButton.h"
+#include "shared/ui/ListExport.h"
+#include "support/DefinitionFileDamage.h"
+#include "support/ReachedFile.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QString>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using D = CMemoryManagerDialog;
+using testsupport::FileBytesAt;
+using testsupport::prompter;
+
+QString rawText(int n)
+{
+    CMemoryChannel record;
+    memtest::makeRecord(record, QStringLiteral("REC%1").arg(n), 7000000 + 10000 * uint32_t(n));
+    return record.GetRawText();
+}
+
+// A definitions file the start reads: its records' name, the line that ends
+// one, the kind of file whose saves are its own, how the program writes it
+// whole, and the start's read.
+struct DefinitionFile {
+    const char* name;
+    QString noun;
+    // What the file is called ("band": "the band definitions file").
+    QString fileNoun;
+    QString end;
+    int ownKind;
+    std::function<QString()> path;
+    std::function<void()> seed;
+    std::function<void()> read;
+};
+
+std::vector<DefinitionFile> definitionFiles()
+{
+    const QStringList four = {"REC_A", "REC_B", "REC_C", "REC_D"};
+    return {
+        {"memory archive", "memory channel", "memory channel", "-@-", 5, [] { return CMemoryChannelList::KindPath(5); },
+         [] {
+             CRadioMemoryList archive;
+             archive.RemoveAll();
+             for (int i = 1; i <= 8; ++i)
+                 archive.AddChannel()->SetRawFromText(rawText(i));
+             archive.SaveRaw(5, CMemoryChannelList::KindPath(5));
+         },
+         [] { CRadioMemoryList().LoadKind(5); }},
+        {"favourites", "favourite", "favourite", "-@-", 4,
+         [] { return CMemoryChannelList::KindPath(CFavouritesCollection::kFileKind); },
+         [four] {
+             CFavouritesCollection favourites;
+             for (const QString& title : four)
+                 favourites.AddOrUpdate("HF", title, true, 14200000, 1, "");
+             favourites.SaveKind(CFavouritesCollection::kFileKind);
+         },
+         [] { GetFavourites().Load(); }},
+        {"band definitions", "band set", "band", "@D@", CBandSetList::kDefinitionsKind,
+         [] { return CTextFile(CBandSetList::kDefinitionsKind).GetPath(); },
+         [four] {
+             CBandSetList list;
+             for (const QString& title : four) {
+                 CBandSet set;
+                 set.SetTitle(title);
+                 set.SetEnabled(1);
+                 set.AddBand(1, 7000000, 7100000, title + "_LOW");
+                 list.AddCopy(set);
+             }
+             list.SaveFile(CBandSetList::kDefinitionsKind);
+         },
+         [] { GetBandSets().LoadDefinitions(); }},
+        {"scan definitions", "scan", "scan", "-E-", -1, [] { return CScanDefinitions::GetPath(); },
+         [four] {
+             CScanDefinitions store;
+             for (const QString& title : four)
+                 store.AddBandScan(title, 7000000, 7040000, 2, 0);
+             store.Write(CScanDefinitions::GetPath());
+         },
+         [] { GetScanDefinitions().Load(); }},
+    };
+}
+
+// The two damages of the issue: the last end line alone removed, and a cut
+// inside the last record.
+struct Damage {
+    const char* name;
+    std::function<QByteArray(const testsupport::damage::Whole&)> make;
+};
+
+std::vector<Damage> damages()
+{
+    using namespace testsupport::damage;
+    return {
+        {"the last end line removed", [](const Whole& w) { return without(w, w.ends[w.Last()]); }},
+        {"cut inside the last record", [](const Whole& w) { return cutIn(w, w.firsts[w.Last()] + 1); }},
+    };
+}
+
+struct Case {
+    DefinitionFile file;
+    Damage damage;
+};
+
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.file.name << ", " << c.damage.name;
+}
+
+std::vector<Case> cases()
+{
+    std::vector<Case> all;
+    for (const DefinitionFile& file : definitionFiles())
+        for (const Damage& damage : damages())
+            all.push_back({file, damage});
+    return all;
+}
+
+std::string caseName(const ::testing::TestParamInfo<Case>& info)
+{
+    std::string name = std::string(info.param.file.name) + " " + info.param.damage.name;
+    for (char& c : name)
+        if (!isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+}
+
+class DamagedFileSaves : public memtest::Manager, public ::testing::WithParamInterface<Case> {
+protected:
+    void TearDown() override
+    {
+        calibration.reset();
+        GetFavourites().RemoveAll();
+        GetBandSets().RemoveAll();
+        GetSettings() = CSettings();
+        CListExport::SetViewerLauncher({});
+        memtest::Manager::TearDown();
+    }
+    std::unique_ptr<CCalibrationDialog> calibration;
+};
+
+// What the ordinary save says, for a save of the file's own kind or of
+// another, and the name it was reached by.
+QString refusal(const DefinitionFile& file, bool bOwnKind, const QString& strReachedBy)
+{
+    const QString path = QDir::toNativeSeparators(file.path());
+    QString text = bOwnKind ? QStringLiteral("The %1s were not saved: \"%2\" could not be read whole when the "
+                                             "program started, and saving would replace the %1s it holds.")
+                                  .arg(file.noun, path)
+                            : QStringLiteral("\"%1\" was not written: it is the %2 definitions file that "
+                                             "could not be read whole when the program started, and the program "
+                                             "leaves it as it is.")
+                                  .arg(path, file.fileNoun);
+    if (QDir::cleanPath(strReachedBy) != QDir::cleanPath(file.path()))
+        text += QStringLiteral("\n\"%1\" is that file by another name.").arg(QDir::toNativeSeparators(strReachedBy));
+    return text + QStringLiteral("\nTo keep what was not saved, save it to another file.");
+}
+
+} // namespace
+
+TEST_P(DamagedFileSaves, EveryCommandThatSavesToAChosenFileLeavesItByteForByte)
+{
+    const DefinitionFile& file = GetParam().file;
+    start();
+    // The damaged file as the start found it, and a whole archive beside
+    // the others (Archive > Save to file needs entries).
+    for (const DefinitionFile& other : definitionFiles())
+        QFile::remove(other.path());
+    if (file.ownKind != 5)
+        definitionFiles()[0].seed();
+    file.seed();
+    testsupport::damage::Whole whole;
+    whole.lines = TaggedLines::FromBytes(FileBytesAt(file.path()));
+    for (int i = 0; i < whole.lines.size(); ++i) {
+        if (whole.lines[i] == file.end)
+            whole.ends << i;
+        else if (whole.firsts.size() == whole.ends.size() && !whole.lines[i].startsWith(QLatin1Char('#')))
+            whole.firsts << i;
+    }
+    ASSERT_GE(whole.ends.size(), 4);
+    const QByteArray damaged = GetParam().damage.make(whole);
+    ASSERT_TRUE(testsupport::damage::writeBytes(file.path(), damaged));
+    file.read();
+    ASSERT_EQ(prompter().m_boxes.size(), 1);
+    ASSERT_TRUE(prompter().m_boxes[0].text.contains(QStringLiteral("cannot be read whole")))
+        << prompter().m_boxes[0].text.toStdString();
+
+    open();
+    CListExport::SetViewerLauncher([](const QString&) { return true; });
+    ASSERT_GT(dialog->GetArchiveList()->GetItemCount(), 0);
+    CManageFavouritesDialog favourites;
+    favourites.show();
+    CCustomBandsManagerDialog bands(nullptr, GetBandSets());
+    bands.show();
+    COptionsSheet options(nullptr);
+    options.show();
+    calibration = std::make_unique<CCalibrationDialog>();
+    calibration->show();
+    ASSERT_TRUE(memtest::waitFor([&] { return calibration->GetReloadCount() == 1; }));
+    CMemoryBrowserDialog browser;
+    browser.show();
+    CCloneSaveDialog clone;
+    clone.show();
+    clone.GetSectionButton(0)->click();
+    QApplication::processEvents();
+
+    const struct {
+        const char* name;
+        int kind;  // the "#@filetype=" it writes; -1 none
+        QWidget* window;
+        std::function<void()> run;
+    } commands[] = {
+        {"Memory Manager: Memory > Save to file", 5, dialog.get(), [&] { dialog->OnCommand(D::ID_MEMORY_SAVE_FILE); }},
+        {"Memory Manager: Archive > Save to file", 5, dialog.get(), [&] { dialog->OnCommand(D::ID_ARCHIVE_SAVE_FILE); }},
+        {"Favourites Manager: Save", CFavouritesCollection::kFileKind, &favourites, [&] { favourites.OnSave(); }},
+        {"Custom Bands Manager: Save to File", CBandSetList::kDefinitionsKind, &bands, [&] { bands.OnSaveToFile(); }},
+        {"Program Options: Save (user options)", 2, &options, [&] { options.OnSave(); }},
+        {"Calibration: Save", 1, calibration.get(), [&] { calibration->OnSave(); }},
+        {"Memory Browser: Save", 3, &browser, [&] { browser.OnSave(); }},
+        {"Clone - Save to File", -1, &clone,
+         [&] {
+             clone.GetChooseButton()->click();
+             clone.OnOK();
+         }},
+    };
+    for (const testsupport::Reach& way : testsupport::Reaches()) {
+        for (const auto& command : commands) {
+            SCOPED_TRACE(std::string(command.name) + " to " + way.name);
+            const testsupport::Reached reached = way.make(file.path());
+            const QByteArray before = FileBytesAt(reached.path);
+            prompter().clear();
+            CPendingWrites::Reset();
+            prompter().m_files = {reached.path};
+            command.run();
+            QApplication::processEvents();
+            ASSERT_EQ(prompter().m_chooserCaptions.size(), 1) << "the chooser was offered";
+            QStringList errors;
+            for (const auto& box : prompter().m_boxes)
+                if (box.caption == QLatin1String("Error"))
+                    errors << box.text;
+            if (way.same) {
+                EXPECT_EQ(FileBytesAt(reached.file), damaged) << "written over";
+                EXPECT_EQ(errors.size(), 1) << prompter().m_boxes.value(0).text.toStdString();
+                EXPECT_EQ(errors.value(0),
+                          refusal(file, command.kind >= 0 && command.kind == file.ownKind, reached.path));
+                EXPECT_FALSE(CPendingWrites::IsKept(reached.path));
+                EXPECT_TRUE(command.window->isVisible()) << "the work is still there to be kept elsewhere";
+            } else {
+                EXPECT_TRUE(errors.isEmpty()) << errors.value(0).toStdString();
+                const QByteArray written = FileBytesAt(reached.path);
+                EXPECT_FALSE(written.isEmpty());
+                EXPECT_NE(written, before) << "not written";
+                EXPECT_EQ(FileBytesAt(file.path()), damaged);
+            }
+            reached.undo();
+        }
+    }
+    EXPECT_EQ(FileBytesAt(file.path()), damaged);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedFileSaves, ::testing::ValuesIn(cases()), caseName);
