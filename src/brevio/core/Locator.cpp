@@ -43,12 +43,19 @@ bool IsValidLocator(const QString& strLocator)
     return true;
 }
 
+QString PlainLocator(const QString& strLocator)
+{
+    QString plain = strLocator;
+    plain.replace(QChar(0xD8), QLatin1Char('0'));
+    return plain;
+}
+
 bool TakeLocatorEntry(QString& strText)
 {
     const QString locator = strText.trimmed().toUpper();
     if (!locator.isEmpty() && !IsValidLocator(locator))
         return false;
-    strText = locator;
+    strText = PlainLocator(locator);
     return true;
 }
 

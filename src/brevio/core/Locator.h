@@ -6,11 +6,17 @@
 #include <QString>
 
 bool IsValidLocator(const QString& strLocator);
+// The locator as written: the digit 0 wherever a slashed zero shows it.
+// What is handed on (the map program, the Grid Square Summary, a tag) is
+// this form, so that a square heard or sent is one square however the
+// window showed its zeros.
+QString PlainLocator(const QString& strLocator);
 // The one rule of every field that takes a locator (the Locator and My
 // Locator tags wherever they are typed, the own locator of the options): it
 // may be left empty, or hold a locator of IsValidLocator's form once the
 // blanks around it are gone and its letters are in upper case, the form in
-// which the field then keeps it. Anything else is refused: false, the text
+// which the field then keeps it (with the digit 0 for a slashed zero,
+// PlainLocator). Anything else is refused: false, the text
 // left as it was.
 bool TakeLocatorEntry(QString& strText);
 // What such a field tells the operator about a text it refuses.

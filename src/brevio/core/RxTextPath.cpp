@@ -388,9 +388,7 @@ QString CRxTextPath::SpotLocator()
     if (s.m_bLocOrbisk && valid && m_pHost)
         m_pHost->SendLocatorToOrbisk(candidate);
     // One's own locator, also when the slashed zero shows its digit 0.
-    QString plain = candidate;
-    plain.replace(QChar(0xD8), QLatin1Char('0'));
-    if (!valid || !IsValidLocator(s.m_strLocator) || plain == QString(s.m_strLocator).replace(QChar(0xD8), QLatin1Char('0')))
+    if (!valid || !IsValidLocator(s.m_strLocator) || PlainLocator(candidate) == PlainLocator(s.m_strLocator))
         return QString();
     double lon1 = 0, lat1 = 0, lon2 = 0, lat2 = 0, heading = 0, km = 0, miles = 0;
     LocatorToLatLong(s.m_strLocator, lon1, lat1);

@@ -170,7 +170,8 @@ void CSuperChannel::SpotLocator()
     if (s.m_bLocOrbisk && valid)
         Env().SendLocatorToOrbisk(candidate);
     const QString own = UpperAscii(s.m_strLocator);
-    if (!valid || !IsValidLocator(own) || candidate == own)
+    // One's own locator, also when the slashed zero shows its digit 0.
+    if (!valid || !IsValidLocator(own) || PlainLocator(candidate) == PlainLocator(own))
         return;
     double ownLon = 0, ownLat = 0, lon = 0, lat = 0;
     LocatorToLatLong(own, ownLon, ownLat);

@@ -131,12 +131,13 @@ void CDistanceBar::OnLocator(const QString* pstrLocator)
     if (!m_pEdit)
         return;
     const CPSK31Settings& s = CurrentSettings();
+    // Kept with the digit 0, however the window it came from showed zeros.
     QString other;
     if (pstrLocator) {
-        other = pstrLocator->toUpper();
+        other = PlainLocator(pstrLocator->toUpper());
         m_pEdit->setText(other);
     } else {
-        other = m_pEdit->text().toUpper();
+        other = PlainLocator(m_pEdit->text().toUpper());
     }
     const Texts texts = Compute(s.m_strLocator, other, s.m_bLocUnits != 0);
     if (!texts.caption.isEmpty()) {
