@@ -36,3 +36,11 @@ QString LatLongSecondsToLocator(long long nLongitudeSeconds, long long nLatitude
 // Point 1 is the own station; the heading is the one to steer from it.
 void GetDistanceAndBearing(double dLon1, double dLat1, double dLon2, double dLat2, double& dHeading, double& dKm,
                            double& dMiles);
+// A heading or distance as the locator tools write it ("%.1f"): with a
+// point in every locale, since it goes on in text (the received text and
+// its files, the Grid Square Summary) where a comma would read as the
+// thousands separator.
+QString FigureText(double dValue);
+// The same with one "," three digits before the point when more than three
+// stand before it: 4321.5 reads 4,321.5 (one separator only, as always).
+QString GroupedFigureText(double dValue);

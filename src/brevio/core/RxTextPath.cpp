@@ -11,7 +11,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 constexpr char16_t kParagraph = 0x2029;
@@ -411,21 +410,12 @@ QString CRxTextPath::SpotLocator()
 
 QString CRxTextPath::DistanceText(double dDistance, bool bKm)
 {
-    // The C library's rounding (half to even on the binary value), as always shown.
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.1f%s", dDistance, bKm ? "km" : "m");
-    QString text = QString::fromLatin1(buffer);
-    const int point = int(text.indexOf(QLatin1Char('.')));
-    if (point > 3)
-        text.insert(point - 3, QLatin1Char(','));
-    return text;
+    return GroupedFigureText(dDistance) + (bKm ? QStringLiteral("km") : QStringLiteral("m"));
 }
 
 QString CRxTextPath::HeadingText(double dHeading)
 {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.1f", dHeading);
-    return QString::fromLatin1(buffer) + QChar(0xB0);
+    return FigureText(dHeading) + QChar(0xB0);
 }
 
 QString CRxTextPath::LocatorInsertion(const QString& strHeading, const QString& strDistance, bool bHeading,
