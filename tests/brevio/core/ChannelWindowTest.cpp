@@ -1033,6 +1033,14 @@ TEST(ChannelWindow, DoubleClickedWordsBecomeTagValues)
     Receive(f, "loc jo01aa ok", 2);
     CRxTextWindow* rx = f.form->GetRxWindow();
     QTextCursor c = rx->textCursor();
+    // A word that is no locator: the tag refuses it, and the macro's tags
+    // in the unsent text stay as they are.
+    c.setPosition(0);
+    c.setPosition(3, QTextCursor::KeepAnchor);
+    rx->setTextCursor(c);
+    rx->OnTagCommand(33364 + 3);  // "Locator"
+    EXPECT_EQ(Tags().GetValue(QStringLiteral("Locator"), -1), QString());
+    EXPECT_EQ(tx->Sender().Text(), QStringLiteral("gm <Locator> es <Locator>"));
     c.setPosition(4);
     c.setPosition(10, QTextCursor::KeepAnchor);
     rx->setTextCursor(c);
