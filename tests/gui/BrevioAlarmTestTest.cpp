@@ -1,9 +1,11 @@
 // The alarm's Test in the running program, with real keys and clicks:
 // Browser > Define Alarms, New, a find text typed as the operator writes it
 // (upper case), Test, and the received text typed in: the Test shows the
-// match the alarm finds on air.
+// match the alarm finds on air. And its Speak on a computer without sound
+// output: the reason, in a box titled as the wave file's error is.
 #include "GuiTest.h"
 
+#include <QMap>
 #include <QString>
 #include <gtest/gtest.h>
 
@@ -57,4 +59,37 @@ TEST_F(BrevioAlarmTest, TheTestFindsWhatTheAlarmFinds)
         ASSERT_TRUE(WaitFor([&] { return Ask(QStringLiteral("modal")) == QLatin1String("none"); }))
             << Ask(QStringLiteral("modal")).toStdString();
     }
+}
+
+namespace {
+
+// No sound server to reach: the program cannot be heard.
+class BrevioAlarmSpeak : public BrevioAlarmTest {
+protected:
+    QMap<QString, QString> ProgramEnvironment() const override
+    {
+        return {{QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:/nonexistent/pulse/native")}};
+    }
+};
+
+} // namespace
+
+TEST_F(BrevioAlarmSpeak, SpeakWithoutSoundOutputSaysWhyInAnErrorBox)
+{
+    ASSERT_TRUE(StartBrevio());
+    ASSERT_TRUE(ChooseMenu(BrevioProbe(), QStringLiteral("Browser > Define Alarms")));
+    ASSERT_TRUE(Modal("CAlarmsDlg")) << Ask(QStringLiteral("modal")).toStdString();
+    ASSERT_TRUE(ClickOn(BrevioProbe(), QStringLiteral("action:New")));
+    ASSERT_TRUE(Modal("CAlarmDlg")) << Ask(QStringLiteral("modal")).toStdString();
+    ASSERT_TRUE(ClickOn(BrevioProbe(), QStringLiteral("CAlarmDlg>#1158")));  // Text to speech
+    ASSERT_TRUE(ClickOn(BrevioProbe(), QStringLiteral("CAlarmDlg>#1164")));  // Speech
+    ASSERT_TRUE(Input().Type(QStringLiteral("dx alert"))) << Input().ErrorText().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return Unescape(Ask(QStringLiteral("text CAlarmDlg>#1164"))) == QLatin1String("dx alert"); }))
+        << Ask(QStringLiteral("text CAlarmDlg>#1164")).toStdString();
+    ASSERT_TRUE(ClickOn(BrevioProbe(), QStringLiteral("CAlarmDlg>#1167")));  // Speak
+    const auto box = AnswerBox(BrevioProbe(), QStringLiteral("Error"), QStringLiteral("Text-to-speech error: "));
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->answer, QStringLiteral("OK"));
+    EXPECT_TRUE(box->text.contains(QStringLiteral("sound output"))) << box->text.toStdString();
+    ASSERT_TRUE(Modal("CAlarmDlg")) << Ask(QStringLiteral("modal")).toStdString();
 }

@@ -41,6 +41,12 @@ const QByteArray kControls("N14 cq cq\f de qt9xvk\0 qt9xvk\x1b pse k\n", 36);
 const QString kWithoutControls = QStringLiteral("N14 cq cq de qt9xvk qt9xvk pse k");
 const QString kControlsLeftOut = QStringLiteral(
     "Left out: form feed, NUL, ESC (PSK31 sends no control characters but line ends, tabs and backspaces)");
+// A few words with three stray ones in 29 bytes: judged as they would be in
+// a page of text, a text too.
+const QByteArray kShortControls("cq\a de\x1b g4abc\f pse\v k\x7f 73 gl\n");
+const QString kShortWithoutControls = QStringLiteral("cq de g4abc pse k 73 gl");
+const QString kShortControlsLeftOut = QStringLiteral("Left out: BEL, ESC, form feed, vertical tab, DEL (PSK31 sends no "
+                                                     "control characters but line ends, tabs and backspaces)");
 
 QByteArray Encoded(const QString& text, QStringConverter::Encoding encoding, bool bMark)
 {
@@ -79,6 +85,7 @@ const Row kRows[] = {
     {"Utf8Quotes", (kQuoted + QLatin1Char('\n')).toUtf8(), kUnquoted, kQuotesLeftOut},
     {"Utf32Quotes", Encoded(kQuoted, QStringConverter::Utf32BE, true), kUnquoted, kQuotesLeftOut},
     {"ControlCharacters", kControls, kWithoutControls, kControlsLeftOut},
+    {"ShortWithControlCharacters", kShortControls, kShortWithoutControls, kShortControlsLeftOut},
 };
 
 void PrintTo(const Row& row, std::ostream* os)

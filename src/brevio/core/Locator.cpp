@@ -1,7 +1,9 @@
 #include "brevio/core/Locator.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <system_error>
 
 namespace {
 // The program's own constants, kept so distances match what it always showed.
@@ -43,12 +45,19 @@ bool IsValidLocator(const QString& strLocator)
     return true;
 }
 
+QString PlainLocator(const QString& strLocator)
+{
+    QString plain = strLocator;
+    plain.replace(QChar(0xD8), QLatin1Char('0'));
+    return plain;
+}
+
 bool TakeLocatorEntry(QString& strText)
 {
     const QString locator = strText.trimmed().toUpper();
     if (!locator.isEmpty() && !IsValidLocator(locator))
         return false;
-    strText = locator;
+    strText = PlainLocator(locator);
     return true;
 }
 
@@ -142,4 +151,22 @@ void GetDistanceAndBearing(double dLon1, double dLat1, double dLon2, double dLat
     if (h < 0)
         h += 360;
     dHeading = h;
+}
+
+QString FigureText(double dValue)
+{
+    // The C library's "%.1f" as in its own locale, whatever locale the
+    // program runs in: the same rounding, always a point.
+    char buffer[400];
+    const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, dValue, std::chars_format::fixed, 1);
+    return r.ec == std::errc() ? QString::fromLatin1(buffer, r.ptr - buffer) : QString();
+}
+
+QString GroupedFigureText(double dValue)
+{
+    QString text = FigureText(dValue);
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    if (point > 3)
+        text.insert(point - 3, QLatin1Char(','));
+    return text;
 }

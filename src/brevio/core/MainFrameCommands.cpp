@@ -7,6 +7,7 @@
 #include "brevio/core/ChannelCommands.h"
 #include "brevio/core/FormRx.h"
 #include "brevio/core/FullScreenDialog.h"
+#include "brevio/core/Locator.h"
 #include "brevio/core/LogView.h"
 #include "brevio/core/MixerDialog.h"
 #include "brevio/core/PSK31App.h"
@@ -475,9 +476,10 @@ void CMainFrame::HideToolWindows()
 void CMainFrame::LogLocator(const QString& strLocator, const QString& strDistance, const QString& strHeading,
                             const QString& strFrequency)
 {
-    // Nothing is collected while the summary was never opened.
+    // Nothing is collected while the summary was never opened. One square
+    // is one row, however the window showed its zeros.
     if (auto* log = dynamic_cast<ILocatorLog*>(GetToolWindow(33627)))
-        log->AddEntry(strLocator, strDistance, strHeading, strFrequency);
+        log->AddEntry(PlainLocator(strLocator), strDistance, strHeading, strFrequency);
 }
 
 QMdiSubWindow* CMainFrame::GetActiveChild() const

@@ -3,6 +3,7 @@
 #include "brevio/core/MainFrame.h"
 
 #include "brevio/core/DspCalls.h"
+#include "brevio/core/Locator.h"
 #include "brevio/core/PSK31App.h"
 #include "brevio/core/PSK31Settings.h"
 #include "brevio/core/RadioToolBar.h"
@@ -1046,7 +1047,8 @@ void CMainFrame::SendLocatorToOrbisk(const QString& strLocator)
         return;
     uint32_t wParam = 0;
     int32_t lParam = 0;
-    LocatorParams(strLocator, wParam, lParam);
+    // The map program reads the digit, whichever way the window showed it.
+    LocatorParams(PlainLocator(strLocator), wParam, lParam);
     PostToProgram(OrbiskClass(), WM_REMOTE_LOCATOR, wParam, lParam);
 }
 

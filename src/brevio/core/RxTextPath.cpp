@@ -11,7 +11,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 constexpr char16_t kParagraph = 0x2029;
@@ -388,9 +387,7 @@ QString CRxTextPath::SpotLocator()
     if (s.m_bLocOrbisk && valid && m_pHost)
         m_pHost->SendLocatorToOrbisk(candidate);
     // One's own locator, also when the slashed zero shows its digit 0.
-    QString plain = candidate;
-    plain.replace(QChar(0xD8), QLatin1Char('0'));
-    if (!valid || !IsValidLocator(s.m_strLocator) || plain == QString(s.m_strLocator).replace(QChar(0xD8), QLatin1Char('0')))
+    if (!valid || !IsValidLocator(s.m_strLocator) || PlainLocator(candidate) == PlainLocator(s.m_strLocator))
         return QString();
     double lon1 = 0, lat1 = 0, lon2 = 0, lat2 = 0, heading = 0, km = 0, miles = 0;
     LocatorToLatLong(s.m_strLocator, lon1, lat1);
@@ -413,21 +410,12 @@ QString CRxTextPath::SpotLocator()
 
 QString CRxTextPath::DistanceText(double dDistance, bool bKm)
 {
-    // The C library's rounding (half to even on the binary value), as always shown.
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.1f%s", dDistance, bKm ? "km" : "m");
-    QString text = QString::fromLatin1(buffer);
-    const int point = int(text.indexOf(QLatin1Char('.')));
-    if (point > 3)
-        text.insert(point - 3, QLatin1Char(','));
-    return text;
+    return GroupedFigureText(dDistance) + (bKm ? QStringLiteral("km") : QStringLiteral("m"));
 }
 
 QString CRxTextPath::HeadingText(double dHeading)
 {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.1f", dHeading);
-    return QString::fromLatin1(buffer) + QChar(0xB0);
+    return FigureText(dHeading) + QChar(0xB0);
 }
 
 QString CRxTextPath::LocatorInsertion(const QString& strHeading, const QString& strDistance, bool bHeading,

@@ -151,6 +151,11 @@ void CRxTextWindow::OnTagCommand(int nId)
     QString value = textCursor().selectedText();
     value.replace(QChar(0x2029), QLatin1Char('\n'));
     value = value.trimmed();
+    // What the tag keeps (a locator with the digit 0 where the pane shows
+    // a slashed zero) is what a macro's tag in the unsent text becomes; a
+    // value the tag refuses (said when it is stored) becomes nothing there.
+    QString kept = value;
+    const bool taken = CTagStore::CheckValue(*tag, kept);
     if (m_bSuperBrowser) {
         if (ISuperView* super = TheApp().GetSuperView())
             super->SetTagValue(title, value);
@@ -163,8 +168,8 @@ void CRxTextWindow::OnTagCommand(int nId)
     QTextCursor c = textCursor();
     c.setPosition(c.selectionEnd());
     setTextCursor(c);
-    if (m_pTxWindow)
-        m_pTxWindow->ReplaceTagInUnsent(title, value);
+    if (m_pTxWindow && taken)
+        m_pTxWindow->ReplaceTagInUnsent(title, kept);
 }
 
 void CRxTextWindow::contextMenuEvent(QContextMenuEvent* event)

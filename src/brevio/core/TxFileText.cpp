@@ -82,11 +82,14 @@ bool IsStrayControl(QChar c)
 
 // A file whose characters are control characters all through is no text: a
 // program or a picture has one in eight or more. A stray one or two in a
-// text (an escape, a zero byte) leave it text, and are left out.
+// text (an escape, a zero byte) leave it text, and are left out. A short
+// file is judged as its characters would be in a page of text: a few words
+// with a bell and an escape in them are as much a text as a page with them.
 bool IsText(const QString& text)
 {
+    constexpr qsizetype kPage = 256;
     const qsizetype stray = std::count_if(text.cbegin(), text.cend(), IsStrayControl);
-    return stray * 16 <= text.size();
+    return stray * 16 <= std::max(text.size(), kPage);
 }
 
 } // namespace

@@ -114,7 +114,9 @@ QString CAlarm::PlayErrorCaption()
 
 QString CAlarm::SpeechErrorCaption()
 {
-    return QStringLiteral("Initialization");
+    // A phrase that cannot be heard fails as a wave file does, not as the
+    // engine's start does.
+    return PlayErrorCaption();
 }
 
 void CAlarm::Fire(int nChannel, const QString& strMatched) const

@@ -62,7 +62,7 @@ public:
     static QString PlayErrorText(const QString& strReason);
     static QString FiredPlayErrorText(const QString& strTitle, const QString& strPath, const QString& strReason);
     static QString PlayErrorCaption();
-    // The caption of the speech engine's error.
+    // The caption of a phrase that could not be spoken: the wave file's.
     static QString SpeechErrorCaption();
     // What Fire speaks, "" for nothing.
     QString Phrase(int nChannel, const QString& strMatched) const;

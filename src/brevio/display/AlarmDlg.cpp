@@ -238,6 +238,10 @@ void CAlarmDlg::OnSpeak()
     const auto told = std::make_shared<bool>(false);
     const bool tried =
         CAlarmActions::Instance().Speak(SpeakPhrase(), mode == 1, mode == 2, [self, told](const QString& strError) {
+            // An engine that never started is told below, as its start's
+            // failure; a phrase that cannot be heard as a wave file is.
+            if (!TheApp().Speech().HasEngine())
+                return;
             *told = true;
             if (self)
                 platform::messageBox(self, strError, CAlarm::SpeechErrorCaption(), platform::MB_ICONERROR);

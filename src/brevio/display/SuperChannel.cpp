@@ -147,16 +147,12 @@ int CSuperChannel::SearchNewFrequency(int nStart, int nHigh, int nLow, const std
 
 QString CSuperChannel::DistanceText(double dKm, double dMiles, bool bKilometres)
 {
-    QString text = bKilometres ? QString::asprintf("%.1f%s", dKm, "km") : QString::asprintf("%.1f%s", dMiles, "m");
-    const qsizetype point = text.indexOf(QLatin1Char('.'));
-    if (point > 3)
-        text.insert(point - 3, QLatin1Char(','));
-    return text;
+    return bKilometres ? GroupedFigureText(dKm) + QStringLiteral("km") : GroupedFigureText(dMiles) + QStringLiteral("m");
 }
 
 QString CSuperChannel::HeadingText(double dHeading)
 {
-    return QString::asprintf("%.1f", dHeading) + QChar(0xB0);
+    return FigureText(dHeading) + QChar(0xB0);
 }
 
 void CSuperChannel::SpotLocator()
@@ -170,7 +166,8 @@ void CSuperChannel::SpotLocator()
     if (s.m_bLocOrbisk && valid)
         Env().SendLocatorToOrbisk(candidate);
     const QString own = UpperAscii(s.m_strLocator);
-    if (!valid || !IsValidLocator(own) || candidate == own)
+    // One's own locator, also when the slashed zero shows its digit 0.
+    if (!valid || !IsValidLocator(own) || PlainLocator(candidate) == PlainLocator(own))
         return;
     double ownLon = 0, ownLat = 0, lon = 0, lat = 0;
     LocatorToLatLong(own, ownLon, ownLat);

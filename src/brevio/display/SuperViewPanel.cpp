@@ -600,7 +600,7 @@ void CSuperView::SetTagValue(const QString& strTitle, const QString& strValue)
     }
     for (int r = 0; r < m_pTags->GetItemCount(); ++r) {
         if (m_pTags->GetItemText(r, 0) == strTitle) {
-            m_pTags->SetItemText(r, 1, strValue);
+            m_pTags->SetItemText(r, 1, checked);
             PostRegisteredMessage(this, RegisteredMessage::nMsgNewValue, 0, 0);
             return;
         }

@@ -29,11 +29,7 @@ QWidget* Gap(QWidget* parent, int nWidth)
 
 QString CDistanceBar::FormatDistance(double dDistance, bool bKilometres)
 {
-    QString text = QString::asprintf("%.1f %s", dDistance, bKilometres ? "kms" : "miles");
-    const int point = int(text.indexOf(QLatin1Char('.')));
-    if (point > 3)
-        text.insert(point - 3, QLatin1Char(','));
-    return text;
+    return GroupedFigureText(dDistance) + (bKilometres ? QStringLiteral(" kms") : QStringLiteral(" miles"));
 }
 
 CDistanceBar::Texts CDistanceBar::Compute(const QString& strOwn, const QString& strOther, bool bKilometres)
@@ -54,7 +50,7 @@ CDistanceBar::Texts CDistanceBar::Compute(const QString& strOwn, const QString& 
     LocatorToLatLong(own, lon1, lat1);
     LocatorToLatLong(other, lon2, lat2);
     GetDistanceAndBearing(lon1, lat1, lon2, lat2, heading, km, miles);
-    texts.heading = QString::asprintf("Beam: %.1f", heading) + QChar(0xB0);
+    texts.heading = QStringLiteral("Beam: ") + FigureText(heading) + QChar(0xB0);
     texts.distance = FormatDistance(bKilometres ? km : miles, bKilometres);
     texts.caption = QStringLiteral("Distance from %1").arg(own);
     return texts;
@@ -131,12 +127,13 @@ void CDistanceBar::OnLocator(const QString* pstrLocator)
     if (!m_pEdit)
         return;
     const CPSK31Settings& s = CurrentSettings();
+    // Kept with the digit 0, however the window it came from showed zeros.
     QString other;
     if (pstrLocator) {
-        other = pstrLocator->toUpper();
+        other = PlainLocator(pstrLocator->toUpper());
         m_pEdit->setText(other);
     } else {
-        other = m_pEdit->text().toUpper();
+        other = PlainLocator(m_pEdit->text().toUpper());
     }
     const Texts texts = Compute(s.m_strLocator, other, s.m_bLocUnits != 0);
     if (!texts.caption.isEmpty()) {

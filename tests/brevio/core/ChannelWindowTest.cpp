@@ -1033,13 +1033,22 @@ TEST(ChannelWindow, DoubleClickedWordsBecomeTagValues)
     Receive(f, "loc jo01aa ok", 2);
     CRxTextWindow* rx = f.form->GetRxWindow();
     QTextCursor c = rx->textCursor();
+    // A word that is no locator: the tag refuses it, and the macro's tags
+    // in the unsent text stay as they are.
+    c.setPosition(0);
+    c.setPosition(3, QTextCursor::KeepAnchor);
+    rx->setTextCursor(c);
+    rx->OnTagCommand(33364 + 3);  // "Locator"
+    EXPECT_EQ(Tags().GetValue(QStringLiteral("Locator"), -1), QString());
+    EXPECT_EQ(tx->Sender().Text(), QStringLiteral("gm <Locator> es <Locator>"));
     c.setPosition(4);
     c.setPosition(10, QTextCursor::KeepAnchor);
     rx->setTextCursor(c);
     rx->OnTagCommand(33364 + 3);  // "Locator"
-    // A locator tag keeps its locator in capitals.
-    EXPECT_EQ(Tags().GetValue(QStringLiteral("Locator"), -1), QStringLiteral("JO") + QChar(0xD8) + QStringLiteral("1AA"));
-    EXPECT_EQ(tx->Sender().Text(), QStringLiteral("gm jo") + QChar(0xD8) + QStringLiteral("1aa es jo") + QChar(0xD8) + QStringLiteral("1aa"));
+    // A locator tag keeps its locator in capitals, with the digit 0 where the
+    // pane shows a slashed zero; the unsent text gets what the tag keeps.
+    EXPECT_EQ(Tags().GetValue(QStringLiteral("Locator"), -1), QStringLiteral("JO01AA"));
+    EXPECT_EQ(tx->Sender().Text(), QStringLiteral("gm JO01AA es JO01AA"));
     EXPECT_FALSE(rx->textCursor().hasSelection());
 }
 

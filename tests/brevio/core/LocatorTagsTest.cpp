@@ -33,6 +33,9 @@ TEST(Locator, WhatALocatorFieldTakesAndKeeps)
         {"", true, ""},           {"  ", true, ""},         {" jo01aa ", true, "JO01AA"}, {"Jn18Du", true, "JN18DU"},
         {"io91", true, "IO91"},   {"ZZ12", false, "ZZ12"},  {"HELLO", false, "HELLO"},    {"JO01A", false, "JO01A"},
         {"XX99zz", false, "XX99zz"}, {"JO01AY", false, "JO01AY"},
+        // Taken from a receive pane that shows zeros slashed: kept with the digit.
+        {"JO\xD8" "1AB", true, "JO01AB"}, {" jo\xF8" "1ab", true, "JO01AB"}, {"JN\xD8\xD8", true, "JN00"},
+        {"J\xD8" "01AB", false, "J\xD8" "01AB"},
     };
     for (const auto& c : cases) {
         QString text = QString::fromLatin1(c.entered);
@@ -87,7 +90,10 @@ TEST(TagStore, LocatorTagsTakeOnlyLocators)
                                                {QStringLiteral("Ann"), QStringLiteral("ZZ99ZZ")}, -1);
     EXPECT_EQ(refused, QList<int>{1});
     EXPECT_EQ(store.GetValue(QStringLiteral("Name"), -1), QStringLiteral("Ann"));
-    // So the logbook gets no false square.
+    // So the logbook gets no false square, nor one read off a pane that
+    // shows zeros slashed.
+    EXPECT_TRUE(store.SetValue(QStringLiteral("Locator"), QStringLiteral("JO") + QChar(0xD8) + QStringLiteral("1AA"), -1));
+    EXPECT_EQ(store.GetValue(QStringLiteral("Locator"), -1), QStringLiteral("JO01AA"));
     const QString adif = store.WriteAdif(-1, QDateTime(QDate(2004, 3, 1), QTime(9, 15), QTimeZone::utc()), false);
     EXPECT_TRUE(adif.contains(QStringLiteral("<gridsquare:6>JO01AA"))) << adif.toStdString();
     EXPECT_TRUE(store.SetValue(QStringLiteral("Locator"), QString(), -1));

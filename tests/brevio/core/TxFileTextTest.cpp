@@ -82,9 +82,17 @@ std::vector<Row> Rows()
         {"DosEndOfFile", QByteArray("hello\r\n\x1A"), O::Text, QStringLiteral("hello"), "UTF-8"},
         {"Empty", QByteArray(), O::Text, QString(), "UTF-8"},
         {"Binary", binary, O::NotText, QString(), ""},
-        {"ZeroInText", QByteArray("hello\0world\n", 12), O::NotText, QString(), ""},
-        // One in fourteen: more than a text holds.
-        {"Escape", QByteArray("bold \x1B[1mtext\n"), O::NotText, QString(), ""},
+        // A short file is judged as a long one with the same characters: a
+        // few words with a stray control character or three are a text.
+        {"ZeroInText", QByteArray("hello\0world\n", 12), O::Text, QStringLiteral("helloworld"), "UTF-8", QString(QChar(0))},
+        {"Escape", QByteArray("bold \x1B[1mtext\n"), O::Text, QStringLiteral("bold [1mtext"), "UTF-8",
+         QStringLiteral("\x1b")},
+        {"ShortWithControls", QByteArray("cq\a de\x1b g4\fabc\v pse k\x7f\r73!\tgl\b"), O::Text,
+         QStringLiteral("cq de g4abc pse k\r\n73!\tgl\b"), "UTF-8", QStringLiteral("\a\x1b\f\v\x7f")},
+        // The first bytes of a program: no text however short.
+        {"ShortProgram", QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0\x01\0\0\0\x10\x10\0\0\0\0\0\0@\0\0\0"
+                                    "\0\0\0\0\x98\x31\0\0\0\0\0\0\0\0\0\0@\08\0\x0d\0@\0\x1f\0\x1e\0", 64),
+         O::NotText, QString(), ""},
         // A mark that promises UTF-16 and bytes that break it.
         {"Utf16CutShort", QByteArray("\xFF\xFEH\0i\0!", 7), O::NotText, QString(), ""},
     };

@@ -5,6 +5,7 @@
 #include "brevio/display/AlarmActions.h"
 #include "brevio/display/AlarmDlg.h"
 
+#include "brevio/core/PSK31App.h"
 #include "brevio/core/PSK31Settings.h"
 #include "platform/Program.h"
 #include "platform/Sound.h"
@@ -77,9 +78,28 @@ TEST_F(AlarmSounds, PlayChooseAndSpeakInTheAlarmWindowSayWhyNothingIsHeard)
     dialog.Edit(CAlarmDlg::IDC_SPEECH_TEXT)->setText(QStringLiteral("DX alert"));
     QTest::mouseClick(dialog.Control(CAlarmDlg::IDC_SPEAK_BUTTON), Qt::LeftButton);
     ASSERT_EQ(Boxes().size(), 3) << "told once, however it is found";
-    EXPECT_EQ(Boxes()[2].caption, QStringLiteral("Initialization"));
+    EXPECT_EQ(Boxes()[2].caption, QStringLiteral("Error")) << "titled as the wave file's error";
     EXPECT_TRUE(Boxes()[2].text.startsWith(QStringLiteral("Text-to-speech error: ") + m_missing))
         << Boxes()[2].text.toStdString();
+}
+
+// No speech engine at all: Speak shows the engine's start-up failure, once,
+// titled as that failure is.
+TEST_F(AlarmSounds, SpeakWithoutAnEngineShowsTheFailureOfItsStart)
+{
+    CTextToSpeech::SetEngineName(QStringLiteral("no-such-speech-engine"));
+    TheApp().Speech().Initialise(nullptr);
+    ASSERT_FALSE(TheApp().Speech().HasEngine());
+    CAlarmDlg dialog(nullptr, true, {});
+    dialog.show();
+    QTest::mouseClick(dialog.Check(CAlarmDlg::IDC_SPEECH), Qt::LeftButton);
+    dialog.Edit(CAlarmDlg::IDC_SPEECH_TEXT)->setText(QStringLiteral("DX alert"));
+    QTest::mouseClick(dialog.Control(CAlarmDlg::IDC_SPEAK_BUTTON), Qt::LeftButton);
+    ASSERT_EQ(Boxes().size(), 1);
+    EXPECT_EQ(Boxes()[0].caption, QStringLiteral("Initialization"));
+    EXPECT_TRUE(Boxes()[0].text.startsWith(QStringLiteral("Text-to-speech error: "))) << Boxes()[0].text.toStdString();
+    CTextToSpeech::SetEngineName(QString());
+    TheApp().Speech().Initialise(nullptr);
 }
 
 TEST_F(AlarmSounds, AnAlarmFiringSaysWhatCouldNotBeHeard)
@@ -99,7 +119,7 @@ TEST_F(AlarmSounds, AnAlarmFiringSaysWhatCouldNotBeHeard)
         EXPECT_EQ(Boxes()[0].caption, QStringLiteral("Error"));
         EXPECT_EQ(Boxes()[0].text, QStringLiteral("Error playing .wav file -\n") + m_missing +
                                        QStringLiteral("\n\nAlarm \"DX call\": ") + m_wave);
-        EXPECT_EQ(Boxes()[1].caption, QStringLiteral("Initialization"));
+        EXPECT_EQ(Boxes()[1].caption, QStringLiteral("Error"));
         EXPECT_TRUE(Boxes()[1].text.startsWith(QStringLiteral("Text-to-speech error: ") + m_missing))
             << Boxes()[1].text.toStdString();
     }

@@ -242,6 +242,32 @@ TEST_F(SuperChannelFixture, SpottedLocatorsAreAnnotatedAndPassedOn)
     EXPECT_TRUE(m_band.m_orbisk.isEmpty());
 }
 
+// With the slashed zero on, the raw text holds it for every digit 0: the
+// own locator heard so is still one's own, and is neither annotated nor
+// listed, with zeros in its square digits or not.
+TEST_F(SuperChannelFixture, TheOwnLocatorWithAZeroIsOnesOwnUnderTheSlashedZero)
+{
+    CPSK31Settings& s = CurrentSettings();
+    s.m_bRxSlashZero = 1;
+    s.m_bLocSuperDistance = 1;
+    s.m_bLocSuperHeading = 1;
+    s.m_bLocOrbisk = 1;
+    m_band.m_tuned[12] = 1500;
+    for (const char* own : {"JO01AB", "JO00AA", "JN10XX"}) {
+        SCOPED_TRACE(own);
+        s.m_strLocator = QString::fromLatin1(own);
+        m_channel.Reset();
+        m_channel.SetDspChannel(12);
+        m_band.m_logged.clear();
+        const QString heard = QStringLiteral("my ") + QString::fromLatin1(own).toLower() + QLatin1Char(' ');
+        Feed(heard);
+        QString shown = heard;
+        shown.replace(QLatin1Char('0'), QChar(0xD8));
+        EXPECT_EQ(m_channel.GetDisplayText(), shown);
+        EXPECT_TRUE(m_band.m_logged.isEmpty()) << m_band.m_logged.join(QLatin1Char(',')).toStdString();
+    }
+}
+
 TEST_F(SuperChannelFixture, DistanceAndHeadingTexts)
 {
     EXPECT_EQ(CSuperChannel::DistanceText(1234.54, 0, true), QStringLiteral("1,234.5km"));

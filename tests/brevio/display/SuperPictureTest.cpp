@@ -1,8 +1,9 @@
 // The Super Browser's boxes as the operator reads them: each box framed in
-// its place and nothing of it outside, its station's number and the newest
-// of its text legible where they belong, its signal bar as high as the
-// signal and its phase scope's needles; on a busy band every station's box
-// with its own text, tied to its frequency, and none over another. Text is
+// its place and nothing of it outside, its signal bar at its left as high
+// as the signal, its phase scope's needles, its station's number and the
+// newest of its text legible where they belong; on a busy band every
+// station's box with its own text, tied to its frequency, and none over
+// another. Where each part stands is read off the picture's pixels; text is
 // read by laying out the same characters alone in the box font and holding
 // the box's pixels to them.
 #include "brevio/display/SuperPicture.h"
@@ -15,6 +16,8 @@
 #include "shared/FontFactory.h"
 
 #include <QColor>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QImage>
@@ -24,6 +27,8 @@
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,96 +62,111 @@ Colours ColoursOf(const CSuperPicture& picture, const CPSK31Settings& s)
             toQColor(COLORREF(s.m_colBrowserChNoSignal)).rgb()};
 }
 
-// Whether area of the picture shows the text as it reads laid out alone in
-// the font, ink on ground, centred in the rows given, its right end at the
-// area's right edge (else its left end at the left edge); what differs
-// otherwise. Another place a pixel off is told as such.
-std::string TextProblem(const QImage& picture, const QRect& area, int rowsTop, int rowsHeight, const QFont& font,
-                        const QString& text, QRgb ink, QRgb ground, bool bRight)
+// The rows of column x of the inside that show one of the colours, when they
+// are one run and every other row of the column is bare (the ground);
+// nullopt otherwise.
+struct Run {
+    int top;
+    int bottom;
+    int Height() const { return bottom - top + 1; }
+    bool operator==(const Run&) const = default;
+};
+std::optional<Run> ColumnRun(const QImage& picture, int x, const QRect& inside, std::initializer_list<QRgb> colours,
+                             QRgb ground)
 {
-    if (area.isEmpty())
-        return std::string();
-    const QFontMetricsF metrics(font);
-    const qreal x = bRight ? area.right() + 1 - metrics.horizontalAdvance(text) : area.left();
-    const qreal baseline = rowsTop + (rowsHeight - (metrics.ascent() + metrics.descent())) / 2 + metrics.ascent();
-    QPoint first;
-    const auto mismatches = [&](int dx, int dy) {
-        QImage alone(picture.size(), QImage::Format_RGB32);
-        alone.fill(Qt::black);
-        QPainter p(&alone);
-        p.fillRect(area, QColor(ground));
-        p.setClipRect(area);
-        p.setFont(font);
-        p.setPen(QColor(ink));
-        p.drawText(QPointF(x + dx, baseline + dy), text);
-        p.end();
-        int count = 0;
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x0 = area.left(); x0 <= area.right(); ++x0)
-                if ((picture.pixel(x0, y) & 0xFFFFFF) != (alone.pixel(x0, y) & 0xFFFFFF) && count++ == 0 && !dx && !dy)
-                    first = QPoint(x0, y);
-        return count;
-    };
-    const int here = mismatches(0, 0);
-    if (here == 0)
-        return std::string();
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx)
-            if ((dx || dy) && mismatches(dx, dy) == 0)
-                return QString::asprintf("\"%s\" shows %d, %d pixels off its place", qPrintable(text.right(20)), dx, dy)
-                    .toStdString();
-    return QString::asprintf("\"%s\" does not read in (%d, %d, %dx%d): %d pixels differ, the first at (%d, %d)",
-                             qPrintable(text.right(20)), area.x(), area.y(), area.width(), area.height(), here,
-                             first.x(), first.y())
-        .toStdString();
+    std::optional<Run> run;
+    bool ended = false;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        const QRgb p = picture.pixel(x, y);
+        if (std::find(colours.begin(), colours.end(), p) != colours.end()) {
+            if (ended)
+                return std::nullopt;
+            if (!run)
+                run = Run{y, y};
+            run->bottom = y;
+        } else if (p != ground) {
+            return std::nullopt;
+        } else if (run) {
+            ended = true;
+        }
+    }
+    return run;
 }
 
-// Where an operator finds each part of a box: the signal bar and the phase
-// scope from the left, then the station's number two pixels on, then the
-// text from two pixels after it to two pixels before the right edge.
-struct BoxParts {
-    QRect outer;
-    QRect inside;
-    QRect bar;
-    QRect scope;
-    QRect label;
-    QRect text;
+// A part drawn in those colours that stands the box's height (less a pixel
+// at most above and below), beginning at one of the columns from..last:
+// the columns of the same run that follow; an empty rectangle for none.
+QRect Part(const QImage& picture, const QRect& inside, int from, int last, std::initializer_list<QRgb> colours,
+           QRgb ground)
+{
+    for (int x = from; x <= std::min(last, inside.right()); ++x) {
+        const std::optional<Run> run = ColumnRun(picture, x, inside, colours, ground);
+        if (!run || run->Height() < inside.height() - 2)
+            continue;
+        int right = x;
+        while (right + 1 <= inside.right() && ColumnRun(picture, right + 1, inside, colours, ground) == run)
+            ++right;
+        return QRect(QPoint(x, run->top), QPoint(right, run->bottom));
+    }
+    return QRect();
+}
+
+// A text laid out alone in the box font, ink on the inside's ground, its
+// baseline so that its line stands in the middle of the inside's rows
+// (dy pixels off that): what the box would show of it and nothing else.
+// When field is not empty it is filled with the ground first and the text
+// begins at its left; else the text ends at x.
+QImage Alone(const QImage& picture, const QRect& inside, QRgb insideColour, const QFont& font, const QString& text,
+             QRgb ink, QRgb ground, const QRect& field, qreal x, int dy)
+{
+    QImage alone(picture.size(), QImage::Format_RGB32);
+    alone.fill(QColor(insideColour));
+    QPainter p(&alone);
+    p.setClipRect(inside);
+    const QFontMetricsF metrics(font);
+    if (!field.isEmpty()) {
+        p.fillRect(field, QColor(ground));
+        x = field.left();
+    } else {
+        x -= metrics.horizontalAdvance(text);
+    }
+    const qreal baseline =
+        inside.top() + (inside.height() - (metrics.ascent() + metrics.descent())) / 2 + metrics.ascent() + dy;
+    p.setFont(font);
+    p.setPen(QColor(ink));
+    p.drawText(QPointF(x, baseline), text);
+    p.end();
+    return alone;
+}
+
+// Whether the picture and the text alone agree in every row of the inside
+// in the columns from..to.
+bool Agree(const QImage& picture, const QImage& alone, const QRect& inside, int from, int to)
+{
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = std::max(from, inside.left()); x <= std::min(to, inside.right()); ++x)
+            if (picture.pixel(x, y) != alone.pixel(x, y))
+                return false;
+    return true;
+}
+
+// What an operator reads in a box, left to right, as found in its pixels.
+struct Reading {
+    QRect bar;     // the signal bar
+    QRect scope;   // the phase scope
+    QRect number;  // the station's number, its field
+    int textFrom = 0;  // the columns the text shows in, to the inside's right edge
 };
 
-BoxParts PartsOf(const QFont& font, const RECT& box, const CSuperPicture::BoxContent& c)
-{
-    BoxParts parts;
-    parts.outer = Rect(box);
-    parts.inside = parts.outer.adjusted(1, 1, -1, -1);
-    const QRect needles = parts.inside.adjusted(1, 1, -1, -1);  // where the bar and the scope stand
-    int left = parts.inside.left();
-    if (c.bSignal) {
-        parts.bar = QRect(needles.left() + 1, needles.top(), 4, needles.height());
-        left += 7;
-    }
-    if (c.bVector) {
-        parts.scope = QRect(needles.left() + (c.bSignal ? 7 : 0), needles.top(), needles.height(), needles.height());
-        left += parts.inside.height();
-    }
-    if (c.bLabel || c.bAlarmHit) {
-        const QRect label(left + 2, parts.inside.top(),
-                          QFontMetrics(font).horizontalAdvance(CSuperPicture::LabelText(c.nDspId)),
-                          parts.inside.height());
-        // Cut at the frame where the box is too narrow for it.
-        parts.label = label.intersected(parts.inside);
-        left = label.right() + 1;
-    }
-    parts.text = QRect(QPoint(left + 2, parts.inside.top()), QPoint(parts.inside.right() - 2, parts.inside.bottom()));
-    return parts;
-}
-
 // What an operator would miss or find wrong in the box drawn at box over
-// before (the picture as it was): "" when it shows what it must.
+// before (the picture as it was): "" when it shows what it must. Where each
+// part stands is read off the picture, not worked out as the drawing does:
+// the bar at the box's left edge, the scope right after it, the number
+// right after them, and the text's newest character at the right edge.
 std::string BoxProblem(const QImage& picture, const QImage& before, const QFont& font, const Colours& colours,
-                       const RECT& box, const CSuperPicture::BoxContent& c)
+                       const RECT& box, const CSuperPicture::BoxContent& c, Reading* pReading = nullptr)
 {
-    const BoxParts parts = PartsOf(font, box, c);
-    const QRect& outer = parts.outer;
+    const QRect outer = Rect(box);
     // Nothing of it outside its place.
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
@@ -162,35 +182,76 @@ std::string BoxProblem(const QImage& picture, const QImage& before, const QFont&
             if (picture.pixel(x, y) != colours.frame)
                 return "frame " + At(x, y, picture.pixel(x, y), colours.frame);
 
-    const QRect& inside = parts.inside;
-    const QRect& bar = parts.bar;
-    const QRect& scope = parts.scope;
-    const QRect& label = parts.label;
-    const QRect& text = parts.text;
-    if (!bar.isEmpty()) {
-        const int lit = bar.height() * std::clamp(c.nLevel, 0, 99) / 99;
-        for (int y = bar.top(); y <= bar.bottom(); ++y)
-            for (int x = bar.left(); x <= bar.right(); ++x) {
-                const QRgb expected = y > bar.bottom() - lit ? colours.signal : colours.noSignal;
-                if (picture.pixel(x, y) != expected)
-                    return QString::asprintf("signal bar at level %d: ", c.nLevel).toStdString() +
-                           At(x, y, picture.pixel(x, y), expected);
+    const QRect inside = outer.adjusted(1, 1, -1, -1);
+    Reading r;
+    int from = inside.left();  // where the next part may begin
+    int next = inside.left();  // where it begins at the latest, less kSlack
+    constexpr int kSlack = 3;  // how far after the one before it may begin
+    if (c.bSignal) {
+        // The bar stands at the left edge, a pixel off the frame above and
+        // below, lit from the bottom as high as the signal. Of it the
+        // operator sees what differs from the box's inside: with the
+        // unlit colour the inside's (as by default) only the lit part.
+        const int top = inside.top() + 1;
+        const int bottom = inside.bottom() - 1;
+        const double expected = std::clamp(c.nLevel, 0, 99) / 99.0 * (bottom - top + 1);
+        const auto barColumn = [&](int x) {
+            bool shows = false;
+            for (int y = inside.top(); y <= inside.bottom(); ++y) {
+                const QRgb p = picture.pixel(x, y);
+                if (p == colours.inside)
+                    continue;
+                if (p != colours.signal && p != colours.noSignal)
+                    return false;
+                shows = true;
             }
+            return shows;
+        };
+        int left = inside.left();
+        while (left <= inside.left() + kSlack && !barColumn(left))
+            ++left;
+        if (left > inside.left() + kSlack) {
+            if (colours.noSignal != colours.inside || expected >= 1)
+                return "no signal bar at the box's left edge";
+            next = inside.left() + kSlack + 8;  // a bar unseen in its place: the next part after it
+        } else {
+            int right = left;
+            while (right + 1 <= inside.right() && barColumn(right + 1))
+                ++right;
+            r.bar = QRect(QPoint(left, top), QPoint(right, bottom));
+            if (r.bar.width() < 2 || r.bar.width() > 8)
+                return QString::asprintf("a signal bar %d pixels wide", r.bar.width()).toStdString();
+            int lit = 0;
+            while (lit < r.bar.height() && picture.pixel(left, bottom - lit) == colours.signal)
+                ++lit;
+            for (int y = r.bar.top(); y <= r.bar.bottom(); ++y)
+                for (int x = r.bar.left(); x <= r.bar.right(); ++x) {
+                    const QRgb should = y > bottom - lit ? colours.signal : colours.noSignal;
+                    if (picture.pixel(x, y) != should)
+                        return "signal bar " + At(x, y, picture.pixel(x, y), should);
+                }
+            if (std::abs(lit - expected) > (c.nLevel <= 0 || c.nLevel >= 99 ? 0.0 : 1.0))
+                return QString::asprintf("signal bar at level %d lit %d of %d pixels", c.nLevel, lit, r.bar.height())
+                    .toStdString();
+            from = next = r.bar.right() + 1;
+        }
     }
-    if (!scope.isEmpty()) {
+    if (c.bVector) {
         const QRgb green = qRgb(0, 192, 0);
-        for (int y = scope.top(); y <= scope.bottom(); ++y)
-            for (int x = scope.left(); x <= scope.right(); ++x)
-                if (picture.pixel(x, y) != qRgb(0, 0, 0) && picture.pixel(x, y) != green)
-                    return "scope " + At(x, y, picture.pixel(x, y), qRgb(0, 0, 0));
-        // Each needle half way out from the centre toward its point.
-        const int half = scope.height() / 2;
+        r.scope = Part(picture, inside, from, next + kSlack, {qRgb(0, 0, 0), green}, colours.inside);
+        if (r.scope.isEmpty())
+            return c.bSignal ? "no phase scope after the signal bar" : "no phase scope at the box's left edge";
+        if (std::abs(r.scope.width() - r.scope.height()) > 1)
+            return QString::asprintf("a phase scope of %dx%d, not square", r.scope.width(), r.scope.height()).toStdString();
+        // Each needle from the centre toward its point, seen half way out.
+        const int half = r.scope.height() / 2;
         for (int i = 0; i < 8; ++i) {
             const double vx = half * c.vectors[size_t(2 * i)] / 1000.0;
             const double vy = -half * c.vectors[size_t(2 * i + 1)] / 1000.0;
             if (std::hypot(vx, vy) < 3)
                 continue;
-            const QPoint mid(scope.left() + half + int(std::lround(vx / 2)), scope.top() + half + int(std::lround(vy / 2)));
+            const QPoint mid(r.scope.left() + half + int(std::lround(vx / 2)),
+                             r.scope.top() + half + int(std::lround(vy / 2)));
             bool seen = false;
             for (int dy = -1; dy <= 1 && !seen; ++dy)
                 for (int dx = -1; dx <= 1 && !seen; ++dx)
@@ -198,8 +259,11 @@ std::string BoxProblem(const QImage& picture, const QImage& before, const QFont&
             if (!seen)
                 return QString::asprintf("needle %d missing at (%d, %d)", i, mid.x(), mid.y()).toStdString();
         }
+        from = next = r.scope.right() + 1;
     }
-    if (!label.isEmpty()) {
+    // The station's number, in its colours, right after the parts before it.
+    QImage numberAlone;
+    if (c.bLabel || c.bAlarmHit) {
         QRgb ink = colours.text;
         QRgb ground = colours.inside;
         if (c.bTransmit) {
@@ -208,26 +272,67 @@ std::string BoxProblem(const QImage& picture, const QImage& before, const QFont&
         } else if (c.bAlarmHit) {
             std::swap(ink, ground);
         }
-        if (const std::string problem = TextProblem(picture, label, inside.top(), inside.height(), font,
-                                                    CSuperPicture::LabelText(c.nDspId), ink, ground, false);
-            !problem.empty())
-            return "number " + problem;
+        const QString number = CSuperPicture::LabelText(c.nDspId);
+        const int width = QFontMetrics(font).horizontalAdvance(number);
+        for (int x = from; x <= next + kSlack && r.number.isEmpty(); ++x)
+            for (int dy : {0, -1, 1}) {
+                const QRect field = QRect(x, inside.top(), width, inside.height()).intersected(inside);
+                if (field.isEmpty())
+                    break;
+                QImage alone = Alone(picture, inside, colours.inside, font, number, ink, ground, field, 0, dy);
+                if (Agree(picture, alone, field, field.left(), field.right())) {
+                    r.number = field;
+                    numberAlone = alone;
+                    break;
+                }
+            }
+        if (r.number.isEmpty())
+            return "the number " + number.toStdString() + " does not read after the parts before it";
+        from = next = r.number.right() + 1;
     }
-    if (const std::string problem = TextProblem(picture, text, inside.top(), inside.height(), font,
-                                                c.strText.right(255), colours.text, colours.inside, true);
-        !problem.empty())
-        return "text " + problem;
-    // The rest of the inside is bare; a slanted letter may reach two pixels
-    // either side of the text and the number.
+    // The newest of the text, ending at the right edge. Next to the number
+    // it may be cut off, and a slanted last letter may be cut off at the
+    // edge or reach beyond it: there the box shows the text alone or bare.
+    r.textFrom = next + kSlack;
+    const QString text = c.strText.right(255);
+    QImage textAlone;
+    const auto textReads = [&](const QImage& alone, int right) {
+        if (!Agree(picture, alone, inside, r.textFrom, right))
+            return false;
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = std::max(right + 1, r.textFrom); x <= inside.right(); ++x)
+                if (picture.pixel(x, y) != alone.pixel(x, y) && picture.pixel(x, y) != colours.inside)
+                    return false;
+        return true;
+    };
+    if (r.textFrom <= inside.right()) {
+        for (int right = inside.right(); right >= inside.right() - 4 && textAlone.isNull(); --right)
+            for (int dy : {0, -1, 1}) {
+                QImage alone = Alone(picture, inside, colours.inside, font, text, colours.text, colours.inside, QRect(),
+                                     right + 1, dy);
+                if (textReads(alone, right)) {
+                    textAlone = alone;
+                    break;
+                }
+            }
+        if (textAlone.isNull())
+            return "the text \"" + text.right(20).toStdString() + "\" does not read ending at the box's right edge";
+    }
+    // The rest of the inside is bare, but for a letter of the number or of
+    // the text reaching a little beyond its place.
     for (int y = inside.top(); y <= inside.bottom(); ++y)
         for (int x = inside.left(); x <= inside.right(); ++x) {
             const QPoint p(x, y);
-            if (bar.contains(p) || scope.contains(p) || label.adjusted(-2, 0, 2, 0).contains(p) ||
-                text.adjusted(-2, 0, 2, 0).contains(p))
+            if (r.bar.contains(p) || r.scope.contains(p) || r.number.contains(p) || x >= r.textFrom)
                 continue;
-            if (picture.pixel(x, y) != colours.inside)
-                return "inside " + At(x, y, picture.pixel(x, y), colours.inside);
+            const QRgb seen = picture.pixel(x, y);
+            if (seen == colours.inside || (!numberAlone.isNull() && seen == numberAlone.pixel(x, y)) ||
+                (!textAlone.isNull() && seen == textAlone.pixel(x, y)))
+                continue;
+            return "inside " + At(x, y, seen, colours.inside);
         }
+    if (pReading)
+        *pReading = r;
     return std::string();
 }
 
@@ -280,11 +385,17 @@ CSuperPicture::BoxContent Content(int n)
 
 // Draws the box over the picture as it stands; what is wrong with it.
 std::string DrawAndRead(CSuperPicture& picture, const CPSK31Settings& s, const RECT& box,
-                        const CSuperPicture::BoxContent& c)
+                        const CSuperPicture::BoxContent& c, Reading* pReading = nullptr)
 {
     const QImage before = picture.Image().copy();
     picture.DrawBox(box, c);
-    return BoxProblem(picture.Image(), before, picture.GetBoxFont(), ColoursOf(picture, s), box, c);
+    return BoxProblem(picture.Image(), before, picture.GetBoxFont(), ColoursOf(picture, s), box, c, pReading);
+}
+
+// The width the text showed in, as read.
+int Room(const RECT& box, const Reading& reading)
+{
+    return box.right - 2 - reading.textFrom;
 }
 
 class SuperPictureBoxes : public ::testing::Test {
@@ -333,15 +444,16 @@ TEST_F(SuperPictureBoxes, EachBoxShowsItsNumberTextScopeAndSignalInItsPlace)
         for (int n = 0; n < 24; ++n) {
             SCOPED_TRACE(where + ", text " + std::to_string(n));
             const CSuperPicture::BoxContent c = Content(n);
-            const int room = PartsOf(picture.GetBoxFont(), box, c).text.width();
+            // Drawn first and drawn again (with what it keeps of the first).
+            Reading reading;
+            for (int time = 0; time < 2; ++time) {
+                picture.Fill(RGB(0, 0, 0));
+                ASSERT_EQ(DrawAndRead(picture, s, box, c, &reading), "") << "time " << time;
+            }
+            const int room = Room(box, reading);
             if (room > 0)
                 ++(QFontMetricsF(picture.GetBoxFont()).horizontalAdvance(c.strText.right(255)) > room ? overflowing
                                                                                                       : fitting);
-            // Drawn first and drawn again (with what it keeps of the first).
-            for (int time = 0; time < 2; ++time) {
-                picture.Fill(RGB(0, 0, 0));
-                ASSERT_EQ(DrawAndRead(picture, s, box, c), "") << "time " << time;
-            }
         }
     });
     // Enough of the table fits its box, and enough does not, to say something.
@@ -409,13 +521,14 @@ TEST_F(SuperPictureBoxes, ACloselyKernedTextStillReachesTheLeftEdge)
     const RECT box{10, h / 2, 1190, h / 2 + h + 4};
     CSuperPicture::BoxContent c = Content(5);
     c.strText = QStringLiteral("AVAWAYAVTo.To,Yo.Wo.LTAV.").repeated(12);
-    const int room = PartsOf(picture.GetBoxFont(), box, c).text.width();
-    const QString last = c.strText.right(255);
-    ASSERT_GT(metrics.horizontalAdvance(last), room);
-    ASSERT_LT(metrics.horizontalAdvance(last.right(picture.TailLength(last, room))), room)
-        << "the text is not kerned closely enough to try the box";
     picture.Fill(RGB(0, 0, 0));
-    EXPECT_EQ(DrawAndRead(picture, s, box, c), "");
+    Reading reading;
+    EXPECT_EQ(DrawAndRead(picture, s, box, c, &reading), "");
+    const int room = Room(box, reading);
+    const QString last = c.strText.right(255);
+    EXPECT_GT(metrics.horizontalAdvance(last), room);
+    EXPECT_LT(metrics.horizontalAdvance(last.right(picture.TailLength(last, room))), room)
+        << "the text is not kerned closely enough to try the box";
 }
 
 TEST(SuperPicture, TheTailOfATextIsWhatFillsTheWidthAndAFewMore)
@@ -448,7 +561,9 @@ QString Call(int n)
 // beside their frequencies, so that boxes are moved to free rows. Each
 // station shown has its box framed whole with its own number and text,
 // none lies over another, and a connector runs from the station's
-// frequency on the scale to its box.
+// frequency on the scale to its box. Each box as a received character
+// redraws it, over the picture as it was: its station's newest text, and
+// nothing drawn outside it.
 TEST_F(SuperViewFixture, OnABusyBandEachBoxShowsItsOwnStationAndNoneLiesOverAnother)
 {
     CurrentSettings().m_bBrowserShSignalLvl = 1;
@@ -466,20 +581,59 @@ TEST_F(SuperViewFixture, OnABusyBandEachBoxShowsItsOwnStationAndNoneLiesOverAnot
     Second();
     Second();
     const CSuperPicture& picture = view->Picture();
-    const QImage& image = picture.Image();
     const Colours colours = ColoursOf(picture, CurrentSettings());
     const CBrowserGeometry g = view->Geometry();
-    std::vector<QRect> shown;
+    {
+        const QImage image = picture.Image().copy();
+        // Before the boxes the browser draws its ground, and left of them
+        // the ticks and connectors: that is all that shows outside them.
+        const CPSK31Settings& s = CurrentSettings();
+        const QRgb ground = toQColor(COLORREF(s.m_colBrowserBackground)).rgb();
+        const QRgb scale[] = {toQColor(picture.GetConnectorColour()).rgb(),
+                              toQColor(COLORREF(s.m_colBrowserSeTickNone)).rgb(),
+                              toQColor(COLORREF(s.m_colBrowserSeTickSome)).rgb()};
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                bool inABox = false;
+                for (int slot = 0; slot < CSuperBrowserEngine::kSlots && !inABox; ++slot)
+                    inABox = view->Engine().Channel(slot).HasBox() && Rect(view->Engine().Channel(slot).GetBox()).contains(x, y);
+                const QRgb p = image.pixel(x, y);
+                if (inABox || p == ground || (x < CSuperBrowserEngine::kBoxLeft && std::count(scale, scale + 3, p)))
+                    continue;
+                ADD_FAILURE() << "drawn outside every box: " << At(x, y, p, ground);
+                x = image.width();
+                y = image.height();
+            }
+        std::vector<QRect> shown;
+        for (int slot : stations) {
+            SCOPED_TRACE(slot);
+            const CSuperChannel& channel = view->Engine().Channel(slot);
+            ASSERT_TRUE(channel.HasBox()) << "not shown";
+            const RECT box = channel.GetBox();
+            const QRect outer = Rect(box);
+            for (const QRect& other : shown)
+                EXPECT_FALSE(outer.intersects(other)) << "lies over another box";
+            shown.push_back(outer);
+            // Its connector: from the frequency's row at the scale to its box.
+            const int yFrequency = int(CSuperBrowserEngine::RowOf(channel.GetCurrentFrequency(), g));
+            const QRgb connector = toQColor(picture.GetConnectorColour()).rgb();
+            EXPECT_EQ(image.pixel(1, yFrequency), connector) << "at the scale, row " << yFrequency;
+            const int yBox = (box.top + box.bottom) / 2;
+            const int yEnd = std::abs(yBox - yFrequency) <= 3 ? yFrequency : yBox;
+            bool reaches = false;
+            for (int dy = -3; dy <= 3; ++dy)
+                reaches = reaches || image.pixel(CSuperBrowserEngine::kBoxLeft - 1, yEnd + dy) == connector;
+            EXPECT_TRUE(reaches) << "the connector does not reach the box at row " << yEnd;
+        }
+    }
     for (int slot : stations) {
         SCOPED_TRACE(slot);
         const CSuperChannel& channel = view->Engine().Channel(slot);
-        ASSERT_TRUE(channel.HasBox()) << "not shown";
-        const RECT box = channel.GetBox();
-        const QRect outer = Rect(box);
-        for (const QRect& other : shown)
-            EXPECT_FALSE(outer.intersects(other)) << "lies over another box";
-        shown.push_back(outer);
-        // Read as drawn: the picture stands in for the one before, outside it.
+        const QImage before = picture.Image().copy();
+        Feed(slot, QStringLiteral(" 73"));
+        // The redraw the characters asked for, and nothing of the browser's
+        // timers meanwhile.
+        QCoreApplication::sendPostedEvents(view, QEvent::MetaCall);
         CSuperPicture::BoxContent c;
         c.nDspId = slot + 10;
         c.bLabel = CurrentSettings().m_bBrowserShowChNum != 0;
@@ -488,18 +642,9 @@ TEST_F(SuperViewFixture, OnABusyBandEachBoxShowsItsOwnStationAndNoneLiesOverAnot
         c.nLevel = CBrowserEnvironment::Instance().GetSignalLevel(c.nDspId);
         CBrowserEnvironment::Instance().GetVectorData(c.vectors.data(), c.nDspId);
         c.strText = channel.GetDisplayText();
-        ASSERT_TRUE(c.strText.endsWith(Call(slot - 2) + QStringLiteral(" pse k"))) << c.strText.toStdString();
-        EXPECT_EQ(BoxProblem(image, image, picture.GetBoxFont(), colours, box, c), "");
-        // Its connector: from the frequency's row at the scale to its box.
-        const int yFrequency = int(CSuperBrowserEngine::RowOf(channel.GetCurrentFrequency(), g));
-        const QRgb connector = toQColor(picture.GetConnectorColour()).rgb();
-        EXPECT_EQ(image.pixel(1, yFrequency), connector) << "at the scale, row " << yFrequency;
-        const int yBox = (box.top + box.bottom) / 2;
-        const int yEnd = std::abs(yBox - yFrequency) <= 3 ? yFrequency : yBox;
-        bool reaches = false;
-        for (int dy = -3; dy <= 3; ++dy)
-            reaches = reaches || image.pixel(CSuperBrowserEngine::kBoxLeft - 1, yEnd + dy) == connector;
-        EXPECT_TRUE(reaches) << "the connector does not reach the box at row " << yEnd;
+        ASSERT_TRUE(c.strText.endsWith(Call(slot - 2) + QStringLiteral(" pse k 73"))) << c.strText.toStdString();
+        EXPECT_NE(picture.Image(), before) << "the box was not drawn again";
+        EXPECT_EQ(BoxProblem(picture.Image(), before, picture.GetBoxFont(), colours, channel.GetBox(), c), "");
     }
     // Most of them had to move off their frequency's row to fit.
     int moved = 0;

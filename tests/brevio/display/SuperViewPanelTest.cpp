@@ -378,8 +378,12 @@ TEST_F(PanelFixture, TagsListEditsGoToTheStore)
     view->OnTimer(105);
     EXPECT_EQ(tags->GetItemText(3, 1), QStringLiteral("IN88AB"));
     EXPECT_EQ(Tags().GetValue(QStringLiteral("Locator"), 12), QStringLiteral("IN88AB"));
-    view->SetTagValue(QStringLiteral("Locator"), QStringLiteral("JO01AA"));
+    // Picked from the panel's received text, which shows zeros slashed: the
+    // list and the store have the digit.
+    view->SetTagValue(QStringLiteral("Locator"), QStringLiteral("JO") + QChar(0xD8) + QStringLiteral("1AA"));
     view->OnTimer(105);
+    EXPECT_EQ(tags->GetItemText(3, 1), QStringLiteral("JO01AA"));
+    EXPECT_EQ(Tags().GetValue(QStringLiteral("Locator"), 12), QStringLiteral("JO01AA"));
     // A word picked from the received text that is no locator is refused.
     view->SetTagValue(QStringLiteral("Locator"), QStringLiteral("hello"));
     ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);

@@ -121,7 +121,9 @@ TEST(EditText, AFileThatIsNoTextIsRefused)
     const QString path = dir.filePath(QStringLiteral("beacon.txt"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray("CQ\0\x01\x02 de\0", 9));
+    // The first bytes of a program.
+    file.write(QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0\x01\0\0\0\x10\x10\0\0\0\0\0\0@\0\0\0"
+                          "\0\0\0\0\x98\x31\0\0\0\0\0\0\0\0\0\0@\08\0\x0d\0@\0\x1f\0\x1e\0", 64));
     file.close();
     QPlainTextEdit edit;
     edit.setPlainText(QStringLiteral("untouched"));

@@ -358,6 +358,100 @@ TEST_F(OperatorToolsInTheProgram, ALocatorSentIsSpottedAndTheEchoShowsOnlyWhatWe
     EXPECT_FALSE(RxText(channel).contains(QLatin1Char('['))) << RxText(channel).toStdString();
 }
 
+// With the slashed zero on (as it is by default), the windows show a
+// locator's digit 0 as a slashed zero; the map program and the Grid Square
+// Summary get the locator as written, with the digit, whether it was sent
+// in one's own over or heard: one square, one row.
+TEST_F(OperatorToolsInTheProgram, ALocatorWithAZeroGoesOnWithItsDigitSentOrHeard)
+{
+    MapProgram map;
+    ASSERT_TRUE(map.m_listening.load());
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    CFormRx* channel = frame->GetChannelWindow(0);
+    ASSERT_NE(channel, nullptr);
+    CPSK31Settings& s = CurrentSettings();
+    s.m_bRxSlashZero = 1;
+    s.m_bLocOrbisk = 1;
+    s.m_bLocChannelDistance = 1;
+    s.m_bLocChannelHeading = 1;
+    s.m_bLocUnits = 1;
+    // The over is recorded, to be heard afterwards.
+    const QString recording = m_dir + QStringLiteral("/zero.wav");
+    s.m_strOutputWaveFile = recording;
+    SaveAndBroadcastSettings();
+    frame->OnCommand(33627);
+    auto* summary = dynamic_cast<CGridSquareSummaryDialog*>(frame->GetToolWindow(33627));
+    ASSERT_NE(summary, nullptr);
+    summary->OnErase();
+    channel->OnEraseRx();
+
+    const QString locator = QStringLiteral("JO01AB");
+    QString shown = locator;
+    shown.replace(QLatin1Char('0'), QChar(0xD8));
+    uint32_t wParam = 0;
+    int32_t lParam = 0;
+    CMainFrame::LocatorParams(locator, wParam, lParam);
+    const QString toMap = QStringLiteral("%1 %2 %3")
+                              .arg(CMainFrame::WM_REMOTE_LOCATOR, 0, 16)
+                              .arg(wParam, 0, 16)
+                              .arg(uint32_t(lParam), 0, 16);
+    const auto summaryRows = [&] {
+        QStringList rows;
+        for (int row = 0; row < summary->List()->GetItemCount(); ++row)
+            rows << summary->List()->GetItemText(row, CGridSquareSummaryDialog::ColLocator);
+        return rows;
+    };
+
+    // Sent.
+    SendRegisteredMessage(channel, RegisteredMessage::nMsgFrequency, 0, 1000);
+    channel->GetTxWindow()->Clear();
+    channel->GetTxWindow()->AddText(QStringLiteral("ur rst 599 my loc ") + locator + QStringLiteral(" ok"), false, false);
+    channel->OnTransmitAutostop();
+    ASSERT_TRUE(WaitFor([] { return Transmissions() == 1 && !Transmitting(); }, 30000))
+        << TheApp().GetLogView()->toPlainText().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return RxText(channel).contains(QStringLiteral("loc ") + shown + QStringLiteral(" ok")); },
+                        5000))
+        << RxText(channel).toStdString();
+    ASSERT_TRUE(WaitFor([&] { return !map.Requests().isEmpty(); }, 3000));
+    EXPECT_EQ(map.Requests(), QStringList{toMap});
+    EXPECT_EQ(summaryRows(), QStringList{locator});
+
+    // Heard.
+    s.m_strOutputWaveFile = m_dir + QStringLiteral("/scratch.wav");
+    SaveAndBroadcastSettings();  // closes the recording
+    s.m_strInputWaveFile = recording;
+    SaveAndBroadcastSettings();
+    const QString heard = QStringLiteral("loc ") + shown + QStringLiteral(" [");
+    ASSERT_TRUE(WaitFor([&] { return RxText(channel).contains(heard); }, 30000)) << RxText(channel).toStdString();
+    ASSERT_TRUE(WaitFor([&] { return map.Requests().size() >= 2; }, 3000));
+    for (const QString& request : map.Requests())
+        EXPECT_EQ(request, toMap);
+    EXPECT_EQ(summaryRows(), QStringList{locator});
+
+    // Taken from the pane into the Locator tag: the tag, a macro's tag in
+    // the unsent text, the distance toolbar and its stored station have it
+    // with the digit.
+    channel->GetTxWindow()->Clear();
+    channel->GetTxWindow()->AddText(QStringLiteral("ur loc <Locator> tnx"), false, false);
+    QTextCursor found = channel->GetRxWindow()->document()->find(shown);
+    ASSERT_FALSE(found.isNull());
+    channel->GetRxWindow()->setTextCursor(found);
+    int index = 0;
+    while (Tags().GetAt(index) && Tags().GetAt(index)->GetTitle() != QLatin1String("Locator"))
+        ++index;
+    ASSERT_NE(Tags().GetAt(index), nullptr);
+    frame->OnCommand(33571);  // the distance toolbar is shown
+    auto* bar = dynamic_cast<CDistanceBar*>(frame->GetToolBar(CDistanceBar::kBarId));
+    ASSERT_NE(bar, nullptr);
+    channel->GetRxWindow()->OnTagCommand(CRxTextWindow::kFirstTagCommand + index);
+    EXPECT_EQ(Tags().GetValue(QStringLiteral("Locator"), -1), locator);
+    EXPECT_EQ(channel->GetTxWindow()->toPlainText(), QStringLiteral("ur loc ") + locator + QStringLiteral(" tnx"));
+    EXPECT_TRUE(WaitFor([&] { return bar->GetLocatorEdit()->text() == locator; }, 2000))
+        << bar->GetLocatorEdit()->text().toStdString();
+    EXPECT_EQ(CRegistry().GetString(QStringLiteral("Distance: Station")), locator);
+}
+
 TEST_F(OperatorToolsInTheProgram, ABeaconGoesOutTwiceAndStopsOnStop)
 {
     CMainFrame* frame = Start();

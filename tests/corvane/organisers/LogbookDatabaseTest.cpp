@@ -16,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QSet>
 #include <QLocale>
 #include <QSqlDatabase>
@@ -25,7 +24,6 @@
 #include <QSqlRecord>
 #include <gtest/gtest.h>
 #include <functional>
-#include <iostream>
 #include <iterator>
 #include <memory>
 
@@ -82,6 +80,38 @@ public:
     QSqlDatabase db() const { return QSqlDatabase::database(name, false); }
     QString name;
 };
+
+// The logbook as a write cut off midway leaves it: part of a change made in
+// the file, the journal to undo it beside it. Another connection makes the
+// change until the engine has to write it into the file; the two files are
+// taken as they are then, and that connection's own undoing is put back
+// over by them.
+bool LeaveAChangeHalfMade(const QString& path)
+{
+    const QString journal = path + QStringLiteral("-journal");
+    const QString keptFile = path + QStringLiteral(".cut");
+    const QString keptJournal = journal + QStringLiteral(".cut");
+    {
+        RawFile raw(path);
+        QSqlDatabase db = raw.db();
+        QSqlQuery q(db);
+        // A cache of one page: the change goes into the file as it is made.
+        if (!q.exec(QStringLiteral("PRAGMA cache_size = 1")) || !db.transaction())
+            return false;
+        q.prepare(QStringLiteral("INSERT INTO TABLEv010 (DateTime, Callsign, Comment) VALUES ('2024-04-01 09:30:00', ?, ?)"));
+        for (int i = 0; i < 400; ++i) {
+            q.addBindValue(QStringLiteral("CUT%1").arg(i));
+            q.addBindValue(QString(200, QLatin1Char('x')));
+            if (!q.exec())
+                return false;
+        }
+        if (!QFileInfo::exists(journal) || !QFile::copy(path, keptFile) || !QFile::copy(journal, keptJournal))
+            return false;
+        db.rollback();
+    }
+    return QFile::remove(path) && QFile::rename(keptFile, path) && !QFileInfo::exists(journal) &&
+           QFile::rename(keptJournal, journal);
+}
 
 class LogbookStore : public ::testing::Test {
 protected:
@@ -646,27 +676,21 @@ TEST_F(LogbookStore, AnEntryTheFileCannotTakeIsKeptToldAtEachAddAndStoredLater)
         // Whether the logbook can still be read: a write refused midway
         // leaves a change the engine must undo, by writing, before it reads.
         bool readable = true;
+        // Whether its entries are listed to be chosen for deletion: not when
+        // it could not be read since it was opened.
+        bool listed = true;
     };
     // The folder made read-only (as root passes every permission): the file
     // in it can be written, the engine's journal beside it cannot be made.
     const QString readOnlyFolder = testsupport::dataFolder() + QStringLiteral("/read-only");
     const QString readOnlyLogbook = readOnlyFolder + QStringLiteral("/FT-817 Logbook.mdb");
-    // The logbook file itself made immutable, its folder left writable:
-    // only the immutable flag stops a write through a file already open,
-    // and only root may set it.
-    const QString fixedFolder = testsupport::dataFolder() + QStringLiteral("/immutable file");
-    const QString fixedFile = fixedFolder + QStringLiteral("/FT-817 Logbook.mdb");
-    auto chattrOn = [](const char* flag, const QString& path) {
-        return QProcess::execute(QStringLiteral("chattr"), {QString::fromLatin1(flag), path}) == 0;
-    };
-    // Whatever fails on the way, the test's folder can be removed after it.
-    struct Unfreeze {
-        std::function<void()> undo;
-        ~Unfreeze() { undo(); }
-    } unfreeze{[&] {
-        if (QFileInfo::exists(fixedFile))
-            chattrOn("-i", fixedFile);
-    }};
+    // The logbook file itself read-only, its folder writable, with a change
+    // left half made in it (a write cut off midway, its journal beside it):
+    // to be read at all it must first be written.
+    const QString halfFolder = testsupport::dataFolder() + QStringLiteral("/half made");
+    const QString halfLogbook = halfFolder + QStringLiteral("/FT-817 Logbook.mdb");
+    const QString reason = testsupport::ReadOnlyMount::Reason();
+    const QByteArray readOnlyReason = reason.toUtf8();
     std::unique_ptr<testsupport::BlockedFolder> blocked;
     const QString folder = testsupport::dataFolder() + QStringLiteral("/logbook folder");
     const Case cases[] = {
@@ -690,12 +714,17 @@ TEST_F(LogbookStore, AnEntryTheFileCannotTakeIsKeptToldAtEachAddAndStoredLater)
              return std::function<void()>([&] { EXPECT_TRUE(readOnly.Free(readOnlyFolder)); });
          },
          "Read-only file system"},
-        {"an immutable logbook file under an open logbook", fixedFile, true,
+        {"a read-only logbook file holding a change left half made, opened again", halfLogbook, true,
          [&] {
-             EXPECT_TRUE(chattrOn("+i", fixedFile));
-             return std::function<void()>([&] { chattrOn("-i", fixedFile); });
+             store.reset();
+             EXPECT_TRUE(LeaveAChangeHalfMade(halfLogbook));
+             EXPECT_TRUE(readOnly.Block(halfLogbook)) << readOnly.ErrorText().toStdString();
+             // The program's next start.
+             store = std::make_unique<CLogbookDatabase>(halfLogbook);
+             store->SetClock([this] { return clock; });
+             return std::function<void()>([&] { EXPECT_TRUE(readOnly.Free(halfLogbook)); });
          },
-         "Operation not permitted", false},
+         readOnlyReason.constData(), false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -703,19 +732,6 @@ TEST_F(LogbookStore, AnEntryTheFileCannotTakeIsKeptToldAtEachAddAndStoredLater)
         testsupport::prompter().clear();
         if (c.logbook == readOnlyLogbook)
             QDir().mkpath(readOnlyFolder);
-        if (c.logbook == fixedFile) {
-            QDir().mkpath(fixedFolder);
-            QFile probe(fixedFolder + QStringLiteral("/flag"));
-            ASSERT_TRUE(probe.open(QIODevice::WriteOnly));
-            probe.close();
-            const bool flagged = chattrOn("+i", probe.fileName()) && chattrOn("-i", probe.fileName());
-            probe.remove();
-            if (!flagged) {
-                std::cout << "[ skipped  ] " << c.what << ": no immutable flag here (not root, or a file system "
-                          << "without it)" << std::endl;
-                continue;
-            }
-        }
         store = std::make_unique<CLogbookDatabase>(c.logbook);
         store->SetClock([this] { return clock; });
         const bool bOpenBefore = c.openBefore;
@@ -747,27 +763,32 @@ TEST_F(LogbookStore, AnEntryTheFileCannotTakeIsKeptToldAtEachAddAndStoredLater)
         EXPECT_EQ(testsupport::prompter().m_boxes.size(), 2);
 
         if (bOpenBefore) {
-            // A deletion the file cannot take is said too, and the entry stays.
-            testsupport::prompter().clear();
-            EXPECT_EQ(store->Delete({oldId}), 0);
-            ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
-            EXPECT_TRUE(testsupport::prompter().m_boxes[0].text.startsWith(
-                QStringLiteral("Error deleting Logbook entries: \"%1\" could not be written (%2).")
-                    .arg(QDir::toNativeSeparators(c.logbook), QLatin1String(c.reason))))
-                << testsupport::prompter().m_boxes[0].text.toStdString();
+            if (c.listed) {
+                // A deletion the file cannot take is said too, and the entry stays.
+                testsupport::prompter().clear();
+                EXPECT_EQ(store->Delete({oldId}), 0);
+                ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
+                EXPECT_TRUE(testsupport::prompter().m_boxes[0].text.startsWith(
+                    QStringLiteral("Error deleting Logbook entries: \"%1\" could not be written (%2).")
+                        .arg(QDir::toNativeSeparators(c.logbook), QLatin1String(c.reason))))
+                    << testsupport::prompter().m_boxes[0].text.toStdString();
+            }
             if (c.readable) {
                 EXPECT_EQ(column(reload(), 1), QStringList({"OLD1"}));
             } else {
                 // Read again, it says the same: no other program's lock, no
-                // file that is not a logbook.
+                // file that is not a logbook (a logbook never read since it
+                // was opened is opened again, and says so).
                 testsupport::prompter().clear();
                 QList<CLogbookDatabase::Row> rows;
                 EXPECT_FALSE(store->Reload(100, {}, rows));
                 ASSERT_EQ(testsupport::prompter().m_boxes.size(), 1);
-                EXPECT_EQ(testsupport::prompter().m_boxes[0].text,
-                          QStringLiteral("Error reading Logbook table: \"%1\" could not be written (%2). Reload reads "
-                                         "it once the file can be written.")
-                              .arg(QDir::toNativeSeparators(c.logbook), QLatin1String(c.reason)));
+                EXPECT_EQ(testsupport::prompter().m_boxes[0].text.toStdString(),
+                          (c.listed ? QStringLiteral("Error reading Logbook table: \"%1\" could not be written (%2). "
+                                                     "Reload reads it once the file can be written.")
+                                    : QStringLiteral("Couldn't open Logbook database: \"%1\" could not be written (%2)."))
+                              .arg(QDir::toNativeSeparators(c.logbook), QLatin1String(c.reason))
+                              .toStdString());
                 // A second store, as the program's next start opens it.
                 testsupport::prompter().clear();
                 CLogbookDatabase other(c.logbook);
