@@ -79,9 +79,9 @@ void CTxTextSender::MarkSent(int nCount, int nBytes, bool bLineEnd)
     Handed(nBytes, nCount, bLineEnd);
 }
 
-void CTxTextSender::Handed(int nBytes, int nCharacters, bool bLineEnd, long long nTakesBack)
+void CTxTextSender::Handed(int nBytes, int nCharacters, bool bLineEnd, long long nTakesBack, const QString& strTaken)
 {
-    m_inEngine.push_back({nBytes, nCharacters, bLineEnd, m_nNextSerial++, nTakesBack});
+    m_inEngine.push_back({nBytes, nCharacters, bLineEnd, m_nNextSerial++, nTakesBack, strTaken});
     Settle();
 }
 
@@ -141,17 +141,31 @@ void CTxTextSender::OnReceive()
     // next one.
     if (lineEndCut || !m_inEngine.empty())
         fnClearTXBuffer();
-    // A character taken back from the pane (Backspace at the sent boundary,
-    // also while the over ends) whose backspace did not follow it on air:
-    // the backspace goes first in the next transmission. One whose character
-    // never went either is owed nothing.
-    const long long firstHeld = m_inEngine.empty() ? m_nNextSerial : m_inEngine.front().nSerial;
-    for (const InEngine& held : m_inEngine)
-        if (held.nTakesBack == kOnAir || (held.nTakesBack >= 0 && held.nTakesBack < firstHeld))
-            ++m_nBackspacesOwed;
     m_nSent = std::min(m_nSent, m_nOnAir);
+    PutBackWhatStayedOnAir();
     m_nAirLimit = -1;
     ForgetEngine();
+}
+
+void CTxTextSender::PutBackWhatStayedOnAir()
+{
+    // The engine ends an over after the backspaces that follow what went
+    // out, but one handed to a card that stopped first never goes. Sent in
+    // a later over it would take back something else there (in our own
+    // receive pane the line end of that over's heading): the receiver
+    // keeps the character, and so does the pane. One whose character never
+    // went either leaves nothing to put back.
+    const long long firstHeld = m_inEngine.empty() ? m_nNextSerial : m_inEngine.front().nSerial;
+    QString back;
+    for (const InEngine& held : m_inEngine)
+        if (held.nTakesBack == kOnAir || (held.nTakesBack >= 0 && held.nTakesBack < firstHeld))
+            back.prepend(held.strTaken);
+    if (back.isEmpty() || !m_pDocument)
+        return;
+    QTextCursor cursor(m_pDocument);
+    cursor.setPosition(m_nSent);
+    cursor.insertText(back, m_sentFormat);
+    m_nSent += int(back.size());
 }
 
 void CTxTextSender::NotOnAirAfter(int nOnAir)
@@ -173,6 +187,9 @@ void CTxTextSender::SkipStop()
 
 void CTxTextSender::StartStop(int nState)
 {
+    // What is sent from here on is this over's to take back.
+    if (nState != 0 && !m_bSending)
+        m_nOverFrom = m_nSent;
     m_bSending = nState != 0;
     m_bStopping = false;
     if (m_bSending) {
@@ -189,6 +206,7 @@ void CTxTextSender::StartStop(int nState)
         // What the engine still holds goes on air, but is no longer here.
         m_nSent = 0;
         m_nShown = 0;
+        m_nOverFrom = 0;
         ForgetEngine();
     }
 }
@@ -209,10 +227,6 @@ int CTxTextSender::SendNext()
     if (std::exchange(m_bLineFeedOwed, false)) {
         Handed(1, 0);
         fnSendTXCharacter('\n', 0);
-    }
-    for (; m_nBackspacesOwed > 0; --m_nBackspacesOwed) {
-        Handed(1, 0, false, kOnAir);
-        fnSendTXCharacter(8, 0);
     }
     if (HasUnsent()) {
         // Commands to the program itself go nowhere on air.
@@ -320,10 +334,10 @@ void CTxTextSender::Clear()
     // What was owed to the text sent so far goes with it: the text goes
     // from its start now, or not at all.
     m_bLineFeedOwed = false;
-    m_nBackspacesOwed = 0;
     m_nAirLimit = -1;
     m_nSent = 0;
     m_nShown = 0;
+    m_nOverFrom = 0;
     ForgetEngine();
     fnClearTXBuffer();
     if (m_pDocument)
@@ -335,10 +349,10 @@ void CTxTextSender::MarkAllUnsent()
     // What was owed to the text sent so far goes with it: the text goes
     // from its start now, or not at all.
     m_bLineFeedOwed = false;
-    m_nBackspacesOwed = 0;
     m_nAirLimit = -1;
     m_nSent = 0;
     m_nShown = 0;
+    m_nOverFrom = 0;
     ForgetEngine();
     Format(0, Length(), m_unsentFormat);
     Pump();
@@ -378,6 +392,14 @@ bool CTxTextSender::ReplaceTagInUnsent(const QString& strTitle, const QString& s
     return replaced;
 }
 
+bool CTxTextSender::EndsBeforeABackspace() const
+{
+    // Escape or a stop given, a "[stop]" reached, or autostop with all the
+    // text out: the engine takes nothing more for this over.
+    return (m_pHost && m_pHost->IsOverEnding()) || m_bStopping ||
+           (m_pHost && m_pHost->EndsWhenAllSent() && !HasUnsent() && m_inEngine.empty());
+}
+
 CTxTextSender::EditResult CTxTextSender::CheckBackspace(int nStart, int nEnd)
 {
     if (nStart > m_nSent)
@@ -385,8 +407,15 @@ CTxTextSender::EditResult CTxTextSender::CheckBackspace(int nStart, int nEnd)
     const CPSK31Settings& s = CurrentSettings();
     if (nStart == nEnd && nStart == m_nSent && nStart > 0 && m_pHost && m_pHost->IsMainTransmitting() &&
         s.m_bTxBackspace) {
+        // A take-back goes on air in the over that sent the character, or
+        // not at all: the pane shows what the receiver has.
+        if (EndsBeforeABackspace())
+            return OverEnding;
+        if (m_nSent <= m_nOverFrom)
+            return EarlierOver;
         // The last character on air is taken back: a backspace follows it.
         const int at = m_nSent - 1;
+        const QString taken = Text().mid(at, 1);
         long long takesBack = kOnAir;
         QTextCursor cursor(m_pDocument);
         cursor.setPosition(at);
@@ -406,7 +435,7 @@ CTxTextSender::EditResult CTxTextSender::CheckBackspace(int nStart, int nEnd)
                     break;
                 }
         }
-        Handed(1, 0, false, takesBack);
+        Handed(1, 0, false, takesBack, taken);
         fnSendTXCharacter(8, 0);
         Pump();
         return TakenBack;

@@ -34,6 +34,8 @@ public:
         virtual bool IsRadioKeyAwaited() const { return false; }
         // The over ends by itself once the text is out (autostop).
         virtual bool EndsWhenAllSent() const { return false; }
+        // Escape or a stop was given and the engine has yet to report the end.
+        virtual bool IsOverEnding() const { return false; }
         virtual QDateTime NowUtc() const { return QDateTime::currentDateTimeUtc(); }
     };
 
@@ -71,8 +73,11 @@ public:
     bool ReplaceTagInUnsent(const QString& strTitle, const QString& strValue);
 
     // Edits the sent part allows. A backspace at the boundary itself may take
-    // the last sent character back (answered TakenBack, already done).
-    enum EditResult { Allowed, Refused, TakenBack };
+    // the last sent character back (answered TakenBack, already done), when
+    // its backspace still goes out in the over that sent it: not once the
+    // over is ending (OverEnding), nor for a character of an earlier over
+    // (EarlierOver).
+    enum EditResult { Allowed, Refused, TakenBack, OverEnding, EarlierOver };
     EditResult CheckBackspace(int nStart, int nEnd);
     // Delete key: forward deletion at the caret or of the selection.
     bool CanDelete(int nStart, int nEnd) const;
@@ -106,6 +111,7 @@ private:
         // A backspace: the serial of what it takes back, kOnAir when that
         // was on air already; kNoTarget for anything else.
         long long nTakesBack = kNoTarget;
+        QString strTaken;  // and the text it took from the pane
     };
     static constexpr long long kNoTarget = -2;
     static constexpr long long kOnAir = -1;
@@ -113,7 +119,13 @@ private:
     bool UnsentStartsWith(const QString& strCommand) const;
     // nCount characters at the boundary go to the engine as nBytes bytes.
     void MarkSent(int nCount, int nBytes = 0, bool bLineEnd = false);
-    void Handed(int nBytes, int nCharacters, bool bLineEnd = false, long long nTakesBack = kNoTarget);
+    void Handed(int nBytes, int nCharacters, bool bLineEnd = false, long long nTakesBack = kNoTarget,
+                const QString& strTaken = QString());
+    // The over ends by itself before a backspace handed now would go out.
+    bool EndsBeforeABackspace() const;
+    // What was taken back whose backspace never went out, and whose
+    // character did: put back as sent, as the receiver has it.
+    void PutBackWhatStayedOnAir();
     void Settle();
     void ShowOnAir();
     void ForgetEngine();
@@ -131,9 +143,7 @@ private:
     bool m_bWaiting = false;
     bool m_bStopping = false;
     bool m_bLineFeedOwed = false;  // the LF of a line end whose CR alone went out
-    // Backspaces for characters taken back from the pane that went on air
-    // when the backspace did not (the over ended first).
-    int m_nBackspacesOwed = 0;
+    int m_nOverFrom = 0;  // the sent boundary as this over began
     long long m_nNextSerial = 0;
     QTextCharFormat m_sentFormat;
     QTextCharFormat m_unsentFormat;

@@ -86,10 +86,13 @@ private:
     bool IsMainTransmitting() const override;
     bool IsRadioKeyAwaited() const override;
     bool EndsWhenAllSent() const override { return m_autoStop && m_autoStop(); }
+    bool IsOverEnding() const override;
 
     void Refuse();
     // An edit of the sent part refused, and said at the caret (or where given).
     void RefuseInSent(const QRect& at = QRect());
+    // A take-back that would not go out with its over, refused and said why.
+    void RefuseTakeBack(const QString& strWhy);
     void AfterEdit();
     // Characters PSK31 cannot carry go from what came in since the last
     // edit, before the engine sees them, and the caret says which.
