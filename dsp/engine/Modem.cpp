@@ -568,13 +568,15 @@ int Modem::backspacesBeyond(long long echo) const
         else
             ++beyond;
     };
+    int before = -1;
     for (const TxReport& r : m_txReports) {
         if (r.kind != TxEvents::Sending || r.sample < echo)
             continue;
-        // The LF of a CR on air goes with it.
-        if (r.sample == echo && r.message.wParam == '\n')
-            continue;
-        take(int(r.message.wParam));
+        // A line end is one: the LF of a CR on air goes with it.
+        const int c = int(r.message.wParam);
+        if (!(c == '\n' && (before == '\r' || r.sample == echo)))
+            take(c);
+        before = c;
     }
     for (int i = 0; i < m_tx.backspacesBound(); ++i)
         take('\b');

@@ -145,13 +145,15 @@ void PskTransmitter::bindBackspaces(std::deque<uint8_t>& queue)
 {
     if (m_state != State::Data)
         return;
-    // A backspace after a character still queued takes that back: both
-    // stay off the air. One with none before it takes back what was taken
-    // from the queue already.
+    // A backspace after a character still queued takes that back (a line
+    // end whole): both stay off the air. One with none before it takes back
+    // what was taken from the queue already.
     int queued = 0;
     size_t through = 0;
     for (size_t i = 0; i < queue.size(); ++i) {
         if (queue[i] != '\b') {
+            if (queue[i] == '\r' && i + 1 < queue.size() && queue[i + 1] == '\n')
+                ++i;
             ++queued;
         } else if (queued > 0) {
             --queued;

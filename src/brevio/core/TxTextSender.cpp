@@ -8,6 +8,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <set>
 #include <utility>
 
 namespace {
@@ -73,24 +74,51 @@ void CTxTextSender::Format(int nFrom, int nTo, const QTextCharFormat& format)
     cursor.setCharFormat(format);
 }
 
-void CTxTextSender::MarkSent(int nCount, int nBytes, bool bLineEnd)
+void CTxTextSender::MarkSent(int nCount, int nBytes, bool bLineEnd, int nFirstByte)
 {
     m_nSent += nCount;
-    Handed(nBytes, nCount, bLineEnd);
+    InEngine entry;
+    entry.nBytes = nBytes;
+    entry.nCharacters = nCount;
+    entry.bLineEnd = bLineEnd;
+    entry.nFirstByte = nFirstByte;
+    Handed(entry);
 }
 
-void CTxTextSender::Handed(int nBytes, int nCharacters, bool bLineEnd, long long nTakesBack, const QString& strTaken)
+void CTxTextSender::Handed(InEngine entry)
 {
-    m_inEngine.push_back({nBytes, nCharacters, bLineEnd, m_nNextSerial++, nTakesBack, strTaken});
+    entry.nSerial = m_nNextSerial++;
+    m_inEngine.push_back(std::move(entry));
     Settle();
 }
 
-void CTxTextSender::OnEcho()
+void CTxTextSender::OnEcho(int nByte)
 {
+    if (m_inEngine.empty())
+        return;
+    const InEngine& next = m_inEngine.front();
+    const int due = next.bLineEnd ? (next.nBytes == 2 ? '\r' : '\n') : next.nFirstByte;
+    if (nByte == 8 && next.nTakesBack == kNoTarget && due != 8)
+        DropWhatTheAbortTookBack();
     if (m_inEngine.empty())
         return;
     --m_inEngine.front().nBytes;
     Settle();
+}
+
+void CTxTextSender::DropWhatTheAbortTookBack()
+{
+    // Only backspaces follow: every character still held was taken back
+    // and stays off the air, with its backspace.
+    std::set<long long> dropped;
+    for (const InEngine& held : m_inEngine)
+        if (held.nTakesBack == kNoTarget)
+            dropped.insert(held.nSerial);
+    std::deque<InEngine> kept;
+    for (const InEngine& held : m_inEngine)
+        if (held.nTakesBack != kNoTarget && !dropped.count(held.nTakesBack))
+            kept.push_back(held);
+    m_inEngine = std::move(kept);
 }
 
 void CTxTextSender::Settle()
@@ -225,7 +253,10 @@ int CTxTextSender::SendNext()
     // Ahead of the first step, in the step's place in the engine's queue:
     // its echo pulls nothing.
     if (std::exchange(m_bLineFeedOwed, false)) {
-        Handed(1, 0);
+        InEngine lineFeed;
+        lineFeed.nBytes = 1;
+        lineFeed.nFirstByte = '\n';
+        Handed(lineFeed);
         fnSendTXCharacter('\n', 0);
     }
     if (HasUnsent()) {
@@ -285,12 +316,13 @@ int CTxTextSender::SendNext()
         }
 
         const QChar ch = m_pDocument->characterAt(m_nSent);
-        MarkSent(1, IsLineEnd(ch) ? 2 : 1, IsLineEnd(ch));
         if (IsLineEnd(ch)) {
+            MarkSent(1, 2, true, '\r');
             fnSendTXCharacter('\r', 0);
             fnSendTXCharacter('\n', 0);
         } else {
             const char byte = QString(ch).toLatin1().at(0);
+            MarkSent(1, 1, false, uint8_t(byte));
             fnSendTXCharacter(int(int8_t(byte)), 0);
         }
         return 1;
@@ -435,7 +467,12 @@ CTxTextSender::EditResult CTxTextSender::CheckBackspace(int nStart, int nEnd)
                     break;
                 }
         }
-        Handed(1, 0, false, takesBack, taken);
+        InEngine backspace;
+        backspace.nBytes = 1;
+        backspace.nTakesBack = takesBack;
+        backspace.strTaken = taken;
+        backspace.nFirstByte = 8;
+        Handed(backspace);
         fnSendTXCharacter(8, 0);
         Pump();
         return TakenBack;

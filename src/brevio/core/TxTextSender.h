@@ -44,8 +44,9 @@ public:
     void StartStop(int nState);
     // One step: 1 when characters of the text went to the engine, else 0.
     int SendNext();
-    // The engine echoed the next byte handed over: its audio has left.
-    void OnEcho();
+    // The engine echoed a byte handed over (nByte, -1 unknown): its audio
+    // has left.
+    void OnEcho(int nByte = -1);
     // The engine is back in receive.
     void OnReceive();
     // The radio was found in receive while the text went out: nothing after
@@ -104,23 +105,28 @@ private:
     // the text they stand for: a line end is two bytes, a command written in
     // the text none, a backspace takes one character back.
     struct InEngine {
-        int nBytes;
-        int nCharacters;
+        int nBytes = 0;
+        int nCharacters = 0;
         bool bLineEnd = false;  // CR then LF
         long long nSerial = 0;
         // A backspace: the serial of what it takes back, kOnAir when that
         // was on air already; kNoTarget for anything else.
         long long nTakesBack = kNoTarget;
         QString strTaken;  // and the text it took from the pane
+        int nFirstByte = -1;  // what its first echo brings
     };
     static constexpr long long kNoTarget = -2;
     static constexpr long long kOnAir = -1;
 
     bool UnsentStartsWith(const QString& strCommand) const;
     // nCount characters at the boundary go to the engine as nBytes bytes.
-    void MarkSent(int nCount, int nBytes = 0, bool bLineEnd = false);
-    void Handed(int nBytes, int nCharacters, bool bLineEnd = false, long long nTakesBack = kNoTarget,
-                const QString& strTaken = QString());
+    void MarkSent(int nCount, int nBytes = 0, bool bLineEnd = false, int nFirstByte = -1);
+    // nSerial is given here.
+    void Handed(InEngine entry);
+    // An abort drops what the engine still held together with the
+    // backspaces that take it back, and sends the backspaces that take back
+    // what went out: their echoes come where characters were due.
+    void DropWhatTheAbortTookBack();
     // The over ends by itself before a backspace handed now would go out.
     bool EndsBeforeABackspace() const;
     // What was taken back whose backspace never went out, and whose

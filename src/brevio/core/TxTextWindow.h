@@ -22,8 +22,8 @@ public:
     void StartStop(int nState);
     // 1 when a step went to the engine, else 0.
     virtual int SendNext();
-    // The engine echoed a byte it was handed, as its audio left.
-    void OnEcho() { m_sender.OnEcho(); }
+    // The engine echoed a byte it was handed (nByte), as its audio left.
+    void OnEcho(int nByte) { m_sender.OnEcho(nByte); }
     // The engine is back in receive: what it held is unsent again.
     void OnReceive() { m_sender.OnReceive(); }
     void Pump() { m_sender.Pump(); }

@@ -9,6 +9,8 @@
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 struct Host : CTxTextSender::Host {
@@ -430,6 +432,43 @@ TEST_F(TxTextSenderTest, ATakenBackCharacterWhoseBackspaceNeverWentOutIsPutBackA
     dsp.Clear();
     sender.StartStop(1);
     EXPECT_EQ(OnAir(), QStringLiteral("x"));
+}
+
+TEST_F(TxTextSenderTest, BackspacesEchoedWhereCharactersWereDueTookThoseCharactersOffTheAir)
+{
+    // Escape after several backspaces: the engine drops what it still held
+    // together with the backspaces that take it back, and sends those that
+    // take back what went out. Their echoes come where the characters
+    // held were due; nothing of it is put back, and what stays taken back
+    // is exactly what a receiver took back.
+    CurrentSettings().m_bTxBackspace = 1;
+    const struct {
+        const char* name;
+        bool bWent;  // 'b', under way, went out whole
+        const char* echoes;  // after 'a'
+    } rows[] = {{"TheOneUnderWayCutOff", false, "\b"}, {"TheOneUnderWayWentOut", true, "b\b\b"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        sender.Clear();
+        StartSending(QStringLiteral("abcd"));  // "ab" handed over
+        sender.OnEcho('a');
+        sender.SendNext();  // 'c'
+        for (int at = 3; at > 0; --at)
+            EXPECT_EQ(sender.CheckBackspace(at, at), CTxTextSender::TakenBack);
+        EXPECT_EQ(sender.Text(), QStringLiteral("d"));
+        for (const char c : std::string(row.echoes))
+            sender.OnEcho(c);
+        dsp.Clear();
+        sender.OnReceive();
+        EXPECT_EQ(sender.Text(), QStringLiteral("d"));
+        EXPECT_EQ(sender.GetSentCount(), 0);
+        EXPECT_EQ(sender.GetOnAirCount(), 0);
+        sender.StartStop(0);
+        dsp.Clear();
+        sender.StartStop(1);
+        EXPECT_EQ(OnAir(), QStringLiteral("d"));
+        sender.StartStop(0);
+    }
 }
 
 TEST_F(TxTextSenderTest, ATakeBackIsRefusedWhereItsBackspaceWouldNotGoOutInItsOver)
