@@ -5,15 +5,18 @@
 // a moment before the over is ended (at once, 50 and 100 ms before: the card
 // has not played the backspace yet): in channel 1 and in the Super
 // Browser's transmit panel, once all the text has gone out, the over ended
-// by Escape; on the beacon, while its text goes out, ended by its Stop. A
-// receiver of the file shows exactly what the pane shows as sent, the
-// character taken back in that over, not in the next one or never.
+// by Escape (Tx > Abort), in channel 1 also by the macros bar's Abort and by
+// Soundcard > Start switching the card off; on the beacon, while its text
+// goes out, ended by its Stop. A receiver of the file shows exactly what the
+// pane shows as sent, the character taken back in that over, not in the
+// next one or never.
 #include "ToolsFixture.h"
 
 #include "brevio/core/DspLibrary.h"
 #include "brevio/core/FormRx.h"
 #include "brevio/core/LogView.h"
 #include "brevio/core/PSK31App.h"
+#include "brevio/core/RegisteredMessages.h"
 #include "brevio/core/TxTextWindow.h"
 #include "brevio/display/DisplayCanvasServices.h"
 #include "brevio/display/DisplayComponents.h"
@@ -21,6 +24,7 @@
 #include "brevio/tools/BeaconCycle.h"
 #include "brevio/tools/BeaconDlg.h"
 #include "platform/Sleeper.h"
+#include "shared/RegisteredEvent.h"
 #include "support/BrevioLog.h"
 #include "support/BrevioProgram.h"
 #include "support/TestEnvironment.h"
@@ -42,28 +46,35 @@
 
 namespace {
 
-constexpr int kTransmit = 32801;  // F1 in a channel window
-constexpr int kAbort = 32819;     // Escape
-constexpr int kBeacon = 33485;    // Tx > Beacon
+constexpr int kTransmit = 32801;   // F1 in a channel window
+constexpr int kAbort = 32819;      // Escape, Tx > Abort
+constexpr int kSoundcard = 32771;  // Soundcard > Start
+constexpr int kBeacon = 33485;     // Tx > Beacon
 
 enum class Path { Channel, SuperBrowser, Beacon };
+enum class End { Escape, MacrosBarAbort, SoundcardOff, BeaconStop };
 
 struct Row {
     const char* name;
     Path path;
+    End end;
     int delayMs;  // from Backspace to the over's end
 };
 
 const Row kRows[] = {
-    {"ChannelAtOnce", Path::Channel, 0},
-    {"ChannelFiftyMs", Path::Channel, 50},
-    {"ChannelATenth", Path::Channel, 100},
-    {"SuperBrowserAtOnce", Path::SuperBrowser, 0},
-    {"SuperBrowserFiftyMs", Path::SuperBrowser, 50},
-    {"SuperBrowserATenth", Path::SuperBrowser, 100},
-    {"BeaconAtOnce", Path::Beacon, 0},
-    {"BeaconFiftyMs", Path::Beacon, 50},
-    {"BeaconATenth", Path::Beacon, 100},
+    {"ChannelAtOnce", Path::Channel, End::Escape, 0},
+    {"ChannelFiftyMs", Path::Channel, End::Escape, 50},
+    {"ChannelATenth", Path::Channel, End::Escape, 100},
+    {"ChannelMacrosBarAbortAtOnce", Path::Channel, End::MacrosBarAbort, 0},
+    {"ChannelMacrosBarAbortATenth", Path::Channel, End::MacrosBarAbort, 100},
+    {"ChannelSoundcardOffAtOnce", Path::Channel, End::SoundcardOff, 0},
+    {"ChannelSoundcardOffATenth", Path::Channel, End::SoundcardOff, 100},
+    {"SuperBrowserAtOnce", Path::SuperBrowser, End::Escape, 0},
+    {"SuperBrowserFiftyMs", Path::SuperBrowser, End::Escape, 50},
+    {"SuperBrowserATenth", Path::SuperBrowser, End::Escape, 100},
+    {"BeaconAtOnce", Path::Beacon, End::BeaconStop, 0},
+    {"BeaconFiftyMs", Path::Beacon, End::BeaconStop, 50},
+    {"BeaconATenth", Path::Beacon, End::BeaconStop, 100},
 };
 
 void PrintTo(const Row& row, std::ostream* os)
@@ -262,10 +273,20 @@ TEST_P(TakeBackInTheProgram, ABackspaceJustBeforeTheEndGoesOnAirInThatOver)
             EXPECT_EQ(view->GetTxFrequency(), 1500);
         expected = text.chopped(1);
         TakeBackAndEnd([&] {
-            if (row.path == Path::SuperBrowser)
-                view->OnCommand(kAbort);
-            else
-                channel->OnCommand(kAbort);
+            switch (row.end) {
+            case End::Escape:
+                // To the window in front, as the key's command goes.
+                frame->OnCommand(kAbort);
+                break;
+            case End::MacrosBarAbort:
+                SendRegisteredMessage(channel, RegisteredMessage::nMsgMacro, RegisteredMessage::MacroAbort, 0);
+                break;
+            case End::SoundcardOff:
+                frame->OnCommand(kSoundcard);
+                break;
+            case End::BeaconStop:
+                break;
+            }
         });
         WaitForTheEnd();
         if (HasFatalFailure())
