@@ -127,6 +127,11 @@ void PrintTo(const TakeBackRow& row, std::ostream* os)
 class TakenBackAsTheOverEnds : public StruckAsHeard, public ::testing::WithParamInterface<TakeBackRow> {
 protected:
     QString Pane() const { return GetParam().browser ? kBrowserTx : kTx; }
+    static inline const QString kOverEndingNote =
+        QStringLiteral("The over is ending: a backspace would no longer go out with it, so what went out stays");
+    static inline const QString kEarlierOverNote =
+        QStringLiteral("Sent in an earlier over: a backspace now would take back something else there, so it stays");
+    static inline const QString kSentTextNote = QStringLiteral("The text already sent cannot be changed: type after it");
 };
 
 } // namespace
@@ -177,6 +182,10 @@ TEST_P(TakenBackAsTheOverEnds, WhatThePaneTakesBackIsTakenBackOnAirInThatOver)
     EXPECT_EQ(Visible(Text(Pane())), Visible(kept));
     if (row.backspaceFirst)
         EXPECT_EQ(Visible(MarkedSent(Pane())), Visible(kept));
+    else  // refused with a word: the over ending, or (on a slow machine) ended
+        EXPECT_TRUE(Text(QStringLiteral("CFieldNote")) == kOverEndingNote ||
+                    Text(QStringLiteral("CFieldNote")) == kSentTextNote)
+            << Text(QStringLiteral("CFieldNote")).toStdString();
     ExpectHeardAsStruck(Pane());
     if (HasFailure())
         return;
@@ -195,6 +204,20 @@ TEST_P(TakenBackAsTheOverEnds, WhatThePaneTakesBackIsTakenBackOnAirInThatOver)
     const QString decoded = OnAir(m_output);
     EXPECT_EQ(decoded.count(QLatin1Char('\b')), row.backspaceFirst ? 1 : 0) << Visible(decoded);
     EXPECT_TRUE(decoded.endsWith(QLatin1String(" two"))) << Visible(decoded);
+    if (row.backspaceFirst && !row.browser) {
+        // An over with nothing left to send: the letter before is an
+        // earlier over's, and taking it back is refused with a word.
+        ASSERT_TRUE(FocusOn(BrevioProbe(), Pane()));
+        ASSERT_TRUE(Input().Key(QStringLiteral("F1")));
+        ASSERT_TRUE(WaitFor([&] { return Transmitting(); })) << Ask(QStringLiteral("state")).toStdString();
+        ASSERT_TRUE(Input().Key(QStringLiteral("BackSpace")));
+        EXPECT_TRUE(WaitFor([&] { return Text(QStringLiteral("CFieldNote")) == kEarlierOverNote; }))
+            << Text(QStringLiteral("CFieldNote")).toStdString();
+        ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+        ASSERT_TRUE(WaitFor([&] { return OverEnded(); })) << Ask(QStringLiteral("state")).toStdString();
+        EXPECT_EQ(Visible(Text(Pane())), Visible(whole));
+        ExpectHeardAsStruck(Pane());
+    }
     if (!row.browser) {
         // Channel 1's receive pane shows each over's heading on a line of its own.
         const QStringList lines = Text(kRx).split(QLatin1Char('\n'));
