@@ -8,7 +8,8 @@
 // The sent format marks only what went on air: a character handed over is
 // marked once the engine echoes it, which it does as its audio leaves. When
 // the transmission ends, what the engine still held (Escape, a lost radio)
-// is unsent again and goes with the next one.
+// is unsent again and goes with the next one. A character taken back is
+// taken back on air in the over that sent it, or the pane keeps it.
 //
 // Works on the transmit window's document; a line end is one character of
 // the document and goes on air as CR LF, whole.
@@ -121,7 +122,7 @@ private:
     bool UnsentStartsWith(const QString& strCommand) const;
     // nCount characters at the boundary go to the engine as nBytes bytes.
     void MarkSent(int nCount, int nBytes = 0, bool bLineEnd = false, int nFirstByte = -1);
-    // nSerial is given here.
+    // Bytes gone to the engine; the entry's serial is given here.
     void Handed(InEngine entry);
     // An abort drops what the engine still held together with the
     // backspaces that take it back, and sends the backspaces that take back
