@@ -382,8 +382,11 @@ void Modem::processBlock(const float* in, float* out, std::vector<Message>& mess
         case TxEvents::Sending: m = {PSK_MSG_CHARACTER, uintptr_t(e.value & 0xFF), -1}; break; // not posted
         }
         const long long at = m_outputSamples + e.sample;
-        // A line end goes on air whole: its LF has begun once its CR has.
-        if (e.kind == TxEvents::Sending && !(e.value == '\n' && m_lastMade == '\r' && m_lastMadeAt == at))
+        // A line end goes on air whole: its LF has begun once its CR has. A
+        // backspace goes with what it takes back: it has begun once the
+        // character before it has.
+        if (e.kind == TxEvents::Sending && e.value != '\b' &&
+            !(e.value == '\n' && m_lastMade == '\r' && m_lastMadeAt == at))
             m_lastSending = at;
         if (e.kind == TxEvents::Echo) {
             m_lastMade = e.value;
@@ -421,11 +424,12 @@ void Modem::abortLiveOver(long long made)
     // carrier a receiver decides its last bit by: cut short, a receiver
     // prints a wrong one or none. Still being made, it is finished and the
     // tail follows it; made already, the over is taken up again right after
-    // it and what the card holds from there on is made anew. The
+    // it and what the card holds from there on is made anew. Backspaces
+    // that take back what went out follow it before the tail. The
     // identification stops where the card has got to.
     m_muting = true;
     m_cutAt = kNever;
-    if (!m_tx.cw() && m_making && m_lastSending <= m_gone) {
+    if (!m_tx.cw() && (m_making || m_tx.backspacesBound() > 0) && m_lastSending <= m_gone) {
         m_tx.abortAfterCharacter();
         return;
     }
@@ -434,7 +438,19 @@ void Modem::abortLiveOver(long long made)
     // first steady symbols and the silence after them make.
     if (last.steadyAfter)
         return;
-    if (last.echo < 0 || !last.resume || m_gone >= last.echo + last.resume->abortTailSamples()) {
+    // Backspaces that take back more than is cut off with them take back
+    // what went out: they follow it, from where the first character cut
+    // off would have begun (after idle, not yet played), or right after it.
+    int backspaces = m_tx.cw() || last.echo < 0 ? 0 : backspacesBeyond(last.echo);
+    OnAir from = last;
+    if (backspaces > 0)
+        if (const TxReport* first = firstCutOff(last.echo); first && first->resume)
+            from = {first->sample, first->resume, false};
+    if (backspaces > 0 && (!from.resume || from.echo < m_gone)) {
+        from = last;
+        backspaces = 0;
+    }
+    if (from.echo < 0 || !from.resume || (backspaces == 0 && m_gone >= from.echo + from.resume->abortTailSamples())) {
         // Nothing on air yet, or reversals after the last character as long
         // as its tail: the cut comes where the card has got to.
         m_tx.abort();
@@ -444,12 +460,30 @@ void Modem::abortLiveOver(long long made)
     }
     std::vector<float> again;
     long long fadeEnd = kNever;
-    m_tx = resumeAfter(last, made, again, fadeEnd);
+    TxEvents madeAgain;
+    m_tx = resumeAfter(from, made, again, fadeEnd, backspaces, &madeAgain);
     m_making = false;
     // What was reported of the audio made anew never goes out.
-    while (!m_txReports.empty() && (m_txReports.back().sample > last.echo ||
-                                    (m_txReports.back().sample == last.echo && m_txReports.back().kind != TxEvents::Echo)))
+    while (!m_txReports.empty() && (m_txReports.back().sample > from.echo ||
+                                    (m_txReports.back().sample == from.echo && m_txReports.back().kind != TxEvents::Echo)))
         m_txReports.pop_back();
+    // The backspaces it makes anew are reported as any character is; taken
+    // up after a character, it begins with that one's echo, reported already.
+    bool sending = false;
+    for (const auto& e : madeAgain.events) {
+        if (e.kind != TxEvents::Sending && e.kind != TxEvents::Echo)
+            continue;
+        if (e.kind == TxEvents::Echo && !sending)
+            continue;
+        sending = true;
+        const long long at = from.echo + e.sample;
+        m_txReports.push_back({at, e.kind, {PSK_MSG_CHARACTER, uintptr_t(e.value & 0xFF), -1}, false, false, e.resume});
+        m_making = e.kind == TxEvents::Sending;
+        if (e.kind == TxEvents::Echo) {
+            m_lastMade = e.value;
+            m_lastMadeAt = at;
+        }
+    }
     if (fadeEnd != kNever) {
         m_txOff = fadeEnd;
         m_txReports.push_back({fadeEnd, TxEvents::Receiving, {PSK_MSG_STATUS, uintptr_t(kStatusReceive), 0},
@@ -457,7 +491,15 @@ void Modem::abortLiveOver(long long made)
         m_cutAt = fadeEnd;
         m_muting = false;
     }
-    m_cutRewrite = {last.echo, made, std::move(again)};
+    m_cutRewrite = {from.echo, made, std::move(again)};
+}
+
+const Modem::TxReport* Modem::firstCutOff(long long echo) const
+{
+    for (const TxReport& r : m_txReports)
+        if (r.kind == TxEvents::Sending && r.sample >= echo && !(r.sample == echo && r.message.wParam == '\n'))
+            return &r;
+    return nullptr;
 }
 
 Modem::OnAir Modem::onAir(long long gone, std::deque<TxReport>::iterator end) const
@@ -466,19 +508,24 @@ Modem::OnAir Modem::onAir(long long gone, std::deque<TxReport>::iterator end) co
     last.steadyAfter = m_postambleLeft;
     bool begun = true; // its bits began before what is still reported
     bool lineEnd = false; // the last is a CR, its LF to follow
+    bool ahead = false; // the last goes out whole, its echo ahead of gone
     for (auto it = m_txReports.begin(); it != end; ++it) {
         if (it->kind == TxEvents::Sending) {
-            begun = it->sample <= gone || (lineEnd && it->message.wParam == '\n' && it->sample == last.echo);
+            // A CR goes out with its LF, and a character with the
+            // backspaces that take it back.
+            const bool goesWith = (lineEnd && it->message.wParam == '\n' && it->sample == last.echo) ||
+                                  it->message.wParam == '\b';
+            if (ahead && !goesWith)
+                break;
+            begun = it->sample <= gone || goesWith;
             lineEnd = false;
         } else if (it->kind == TxEvents::Echo) {
             // Begun, a character goes out whole: its echo may lie ahead.
             if (it->sample > gone && !begun)
                 break;
             last = {it->sample, it->resume, false};
-            // A CR goes out with its LF.
             lineEnd = it->message.wParam == '\r';
-            if (it->sample > gone && !lineEnd)
-                break;
+            ahead = it->sample > gone;
         } else if (it->kind == TxEvents::Completed) {
             if (it->sample > gone)
                 break;
@@ -490,19 +537,50 @@ Modem::OnAir Modem::onAir(long long gone, std::deque<TxReport>::iterator end) co
 }
 
 PskTransmitter Modem::resumeAfter(const OnAir& last, long long until, std::vector<float>& samples,
-                                  long long& fadeEnd) const
+                                  long long& fadeEnd, int backspaces, TxEvents* events) const
 {
     PskTransmitter tx = *last.resume;
+    tx.setBackspacesBound(backspaces);
     tx.abortAfterCharacter();
     samples.assign(size_t(std::max(0LL, until - last.echo)), 0.0f);
-    TxEvents events;
+    TxEvents made;
     std::deque<uint8_t> none;
-    tx.execute(samples.data(), int(samples.size()), none, events);
+    tx.execute(samples.data(), int(samples.size()), none, made);
     fadeEnd = kNever;
-    for (const auto& e : events.events)
+    for (const auto& e : made.events)
         if (e.kind == TxEvents::Receiving)
             fadeEnd = last.echo + e.sample;
+    if (events)
+        *events = std::move(made);
     return tx;
+}
+
+int Modem::backspacesBeyond(long long echo) const
+{
+    // Each backspace takes back the nearest character before it that it
+    // does not find taken back already.
+    int characters = 0, beyond = 0;
+    const auto take = [&](int c) {
+        if (c != '\b')
+            ++characters;
+        else if (characters > 0)
+            --characters;
+        else
+            ++beyond;
+    };
+    int before = -1;
+    for (const TxReport& r : m_txReports) {
+        if (r.kind != TxEvents::Sending || r.sample < echo)
+            continue;
+        // A line end is one: the LF of a CR on air goes with it.
+        const int c = int(r.message.wParam);
+        if (!(c == '\n' && (before == '\r' || r.sample == echo)))
+            take(c);
+        before = c;
+    }
+    for (int i = 0; i < m_tx.backspacesBound(); ++i)
+        take('\b');
+    return beyond;
 }
 
 void Modem::placeCut(std::deque<TxReport>::iterator cutAt, long long gone)
@@ -796,11 +874,16 @@ int Modem::abortTx()
         ended->cut = true;
     if (m_tx.active())
         m_abortPending = true;
-    // Where the card has got to is known to the processing pass.
-    if (running())
+    // Where the card has got to is known to the processing pass. A
+    // backspace waiting takes back what went before it: it goes out with
+    // that, though the program clears the queue now.
+    if (running()) {
+        if (!m_muting)
+            m_tx.bindBackspaces(m_txQueue);
         m_abortRequested = m_tx.active();
-    else
+    } else {
         m_tx.abort();
+    }
     return 0;
 }
 

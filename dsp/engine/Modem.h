@@ -131,9 +131,18 @@ private:
     void placeCut(std::deque<TxReport>::iterator cutAt, long long gone);
     OnAir onAir(long long gone, std::deque<TxReport>::iterator end) const;
     // The over taken up again right after the character on air, as if
-    // aborted there: what it makes up to `until`, and where its fade ends
+    // aborted there, sending first the backspaces given: what it makes up
+    // to `until`, what that brought about (events), and where its fade ends
     // (kNever: later).
-    PskTransmitter resumeAfter(const OnAir& last, long long until, std::vector<float>& samples, long long& fadeEnd) const;
+    PskTransmitter resumeAfter(const OnAir& last, long long until, std::vector<float>& samples, long long& fadeEnd,
+                               int backspaces = 0, TxEvents* events = nullptr) const;
+    // Of the characters made after the echo at `echo` and the backspaces
+    // bound to the over, the backspaces that take back more than those
+    // characters: they take back what went out, and follow it.
+    int backspacesBeyond(long long echo) const;
+    // The first character made after the echo at `echo` other than the LF
+    // of a CR echoed there: cut off with what follows it.
+    const TxReport* firstCutOff(long long echo) const;
     void abortLiveOver(long long made);
     void key(bool on);
     double effectiveRate() const { return kRate * (1.0 + m_clockPpm * 1e-6); }

@@ -2,8 +2,10 @@
 
 #include "engine/Varicode.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstddef>
 #include <map>
 #include <utility>
 
@@ -63,6 +65,7 @@ void PskTransmitter::reset()
     m_charInFlight = false;
     m_abortAfterChar = false;
     m_lineFeedBound = false;
+    m_backspacesBound = 0;
     m_bits.clear();
     m_bitIndex = 0;
     m_encoder.reset();
@@ -86,6 +89,7 @@ bool PskTransmitter::start(int modeCode)
     m_stopRequested = false;
     m_abortAfterChar = false;
     m_lineFeedBound = false;
+    m_backspacesBound = 0;
     m_started = false;
     m_charInFlight = false;
     m_bits.clear();
@@ -121,7 +125,7 @@ void PskTransmitter::abort()
 
 void PskTransmitter::abortAfterCharacter()
 {
-    if (m_state == State::Data && m_charInFlight)
+    if (m_state == State::Data && (m_charInFlight || m_backspacesBound > 0))
         m_abortAfterChar = true;
     else if (m_state == State::Preamble || m_state == State::Data || m_state == State::Postamble)
         beginTail();
@@ -135,6 +139,35 @@ bool PskTransmitter::bindLineFeed()
         return false;
     m_lineFeedBound = true;
     return true;
+}
+
+void PskTransmitter::bindBackspaces(std::deque<uint8_t>& queue)
+{
+    if (m_state != State::Data)
+        return;
+    // A backspace after a character still queued takes that back (a line
+    // end whole): both stay off the air. One with none before it takes back
+    // what was taken from the queue already.
+    int queued = 0;
+    size_t through = 0;
+    for (size_t i = 0; i < queue.size(); ++i) {
+        if (queue[i] != '\b') {
+            if (queue[i] == '\r' && i + 1 < queue.size() && queue[i + 1] == '\n')
+                ++i;
+            ++queued;
+        } else if (queued > 0) {
+            --queued;
+        } else {
+            ++m_backspacesBound;
+            through = i + 1;
+        }
+    }
+    queue.erase(queue.begin(), queue.begin() + std::ptrdiff_t(through));
+}
+
+void PskTransmitter::setBackspacesBound(int n)
+{
+    m_backspacesBound = std::max(0, n);
 }
 
 void PskTransmitter::beginTail()
@@ -197,13 +230,17 @@ int PskTransmitter::nextBit(std::deque<uint8_t>& queue, TxEvents& events)
             // Its last symbol has been generated: it has gone out.
             event(events, TxEvents::Echo, m_char);
             m_charInFlight = false;
-            if (m_abortAfterChar && !m_lineFeedBound)
-                beginTail();
         }
+        if (m_abortAfterChar && !m_lineFeedBound && m_backspacesBound == 0)
+            beginTail();
     }
     if (m_state == State::Data) {
         if (std::exchange(m_lineFeedBound, false))
             return beginCharacter('\n', events);
+        if (m_backspacesBound > 0) {
+            --m_backspacesBound;
+            return beginCharacter('\b', events);
+        }
         if (!queue.empty()) {
             const uint8_t c = queue.front();
             queue.pop_front();
@@ -345,11 +382,17 @@ void PskTransmitter::execute(float* out, int n, std::deque<uint8_t>& queue, TxEv
                 break;
             }
         } else {
-            // Where an abort right after the character about to be echoed
-            // would take up the over (Modem, for audio made but not played).
+            // Where an abort right after the character about to be echoed,
+            // or right before the one about to start after idle, would take
+            // up the over (Modem, for audio made but not played).
             if (m_u + symbolStep >= 1.0 && echoDue()) {
                 m_atEcho = nullptr; // the copy carries no earlier one
+                m_atStart = nullptr;
                 m_atEcho = std::make_shared<const PskTransmitter>(*this);
+            } else if (m_u + symbolStep >= 1.0 && startDue(queue)) {
+                m_atEcho = nullptr;
+                m_atStart = nullptr;
+                m_atStart = std::make_shared<const PskTransmitter>(*this);
             }
             m_u += symbolStep;
             if (m_u >= 1.0) {

@@ -23,6 +23,8 @@ struct TxEvents {
         int sample; // where in the block it happened: its audio ends before this sample
         // Echo: the transmitter as it stood at this sample, from which an
         // abort right after the character goes on (abortAfterCharacter).
+        // Sending after idle: the same as it stood before taking the
+        // character up, from which the over may go on without it.
         std::shared_ptr<const PskTransmitter> resume = {};
     };
     std::vector<Event> events;
@@ -77,11 +79,19 @@ public:
     // The same once the character being made has gone out whole, with its
     // gap and the tail a receiver needs after it (QPSK: its decoder flushed);
     // with no character under way, the tail from the next symbol on. A CR
-    // goes on with its LF: a line end goes out whole.
+    // goes on with its LF: a line end goes out whole. Backspaces bound to
+    // the over go out before the tail.
     void abortAfterCharacter();
     // A LF handed over while the CR before it is under way goes with that
     // CR, as one taken with it does; false when there is no such CR.
     bool bindLineFeed();
+    // The backspaces of the queue that take back what was taken from it
+    // already (not a character still queued) leave it for the over: an
+    // abort after the character before them ends the over after them,
+    // though the queue is cleared.
+    void bindBackspaces(std::deque<uint8_t>& queue);
+    int backspacesBound() const { return m_backspacesBound; }
+    void setBackspacesBound(int n);
     // Samples of carrier an aborted over keeps after its last character's
     // gap (none for the identification).
     long long abortTailSamples() const;
@@ -105,11 +115,20 @@ private:
     void beginTail();
     // The character under way has all its bits out: the next symbol echoes it.
     bool echoDue() const { return m_state == State::Data && m_charInFlight && m_bitIndex >= m_bits.size(); }
+    // Idle, with a character queued: the next symbol takes it up.
+    bool startDue(const std::deque<uint8_t>& queue) const
+    {
+        return m_state == State::Data && !m_charInFlight && !m_lineFeedBound && m_backspacesBound == 0 &&
+               !queue.empty();
+    }
     int tailSymbols() const { return m_mode.qpsk ? kPostambleSymbols : kAbortTailSymbols; }
     void finish(TxEvents& events);
     void event(TxEvents& events, TxEvents::Kind kind, int value = 0)
     {
-        events.events.push_back({kind, value, m_sample, kind == TxEvents::Echo ? std::move(m_atEcho) : nullptr});
+        events.events.push_back({kind, value, m_sample,
+                                 kind == TxEvents::Echo      ? std::move(m_atEcho)
+                                 : kind == TxEvents::Sending ? std::move(m_atStart)
+                                                             : nullptr});
     }
 
     double m_rate = 8000.0;
@@ -130,6 +149,7 @@ private:
     // The LF of the CR under way, out of the queue: a receiver that starts
     // its lines at the LF would join two lines were it cleared or cut off.
     bool m_lineFeedBound = false;
+    int m_backspacesBound = 0;
     ConvolutionalEncoder m_encoder;
 
     double m_phase = 0;       // carrier, radians
@@ -140,6 +160,7 @@ private:
     int m_sample = 0;         // inside the block being filled
     long long m_leadIn = 0;   // silence before the first symbol
     std::shared_ptr<const PskTransmitter> m_atEcho; // this, as the sample that echoes began
+    std::shared_ptr<const PskTransmitter> m_atStart; // this, before idle gave way to a character
 
     // Identification: key-down flags per dot unit, and where we are.
     std::vector<uint8_t> m_cwUnits;

@@ -1,10 +1,14 @@
 // PSK31 Brevio with its output recorded into a wave file, its over cut
-// short in two ways an operator cuts one, with real keys: Backspace right
-// after Escape, while the over still ends (the character going out, a line
-// end with its LF, finishes with its gap and tail), and Soundcard > Start
-// (Alt+U S) switching the card off during an over. Judged by what a receiver
-// prints of the file, a backspace taking back what it printed last: that is
-// exactly what the transmit pane strikes as sent, over after over.
+// short in ways an operator cuts one, with real keys: Backspace a moment
+// before Escape (the backspace goes out in that over, which ends after it),
+// Backspace right after Escape, while the over still ends (refused: the
+// character going out, a line end with its LF, finishes with its gap and
+// tail, and the pane keeps it), and Soundcard > Start (Alt+U S) switching
+// the card off during an over. Judged by what a receiver prints of the
+// file, a backspace taking back what it printed last: that is exactly what
+// the transmit pane strikes as sent, over after over; and no backspace is
+// left for the next over, where the program's own receive pane would have
+// it take back the line end of that over's heading.
 #include "GuiTest.h"
 #include "support/BrevioPanes.h"
 #include "support/BrevioPtt.h"
@@ -98,12 +102,21 @@ struct TakeBackRow {
     bool browser;           // the Super Browser's transmit panel, else channel 1
     const char* first;      // typed, then sent with F1
     bool lineEnd;           // Return after it: the line end is the last character sent
+    bool backspaceFirst;    // Backspace, then Escape; else Escape, then Backspace
+    int apartMs;            // between the two keys (0: in one go)
 };
 
 const TakeBackRow kTakeBackRows[] = {
-    {"ChannelLineEnd", false, "k0 one", true},
-    {"ChannelLetter", false, "w0 alpha", false},
-    {"SuperBrowserLineEnd", true, "sb0 one", true},
+    // All the text out, the over idling: the pane takes the last letter
+    // back, and a receiver takes it back in that over.
+    {"ChannelBackspaceThenEscapeAtOnce", false, "c50 abc", false, true, 0},
+    {"ChannelBackspaceThenEscapeATenthApart", false, "c50 abc", false, true, 100},
+    {"SuperBrowserBackspaceThenEscapeAtOnce", true, "sb50 abc", false, true, 0},
+    // The last character still going out as Escape comes: the over ends
+    // with it, and Backspace then is refused.
+    {"ChannelEscapeThenBackspaceLineEnd", false, "k0 one", true, false, 0},
+    {"ChannelEscapeThenBackspaceLetter", false, "w0 alpha", false, false, 0},
+    {"SuperBrowserEscapeThenBackspaceLineEnd", true, "sb0 one", true, false, 0},
 };
 
 void PrintTo(const TakeBackRow& row, std::ostream* os)
@@ -111,17 +124,23 @@ void PrintTo(const TakeBackRow& row, std::ostream* os)
     *os << row.name;
 }
 
-class TakenBackWhileTheOverEnds : public StruckAsHeard, public ::testing::WithParamInterface<TakeBackRow> {
+class TakenBackAsTheOverEnds : public StruckAsHeard, public ::testing::WithParamInterface<TakeBackRow> {
 protected:
     QString Pane() const { return GetParam().browser ? kBrowserTx : kTx; }
+    static inline const QString kOverEndingNote =
+        QStringLiteral("The over is ending: a backspace would no longer go out with it, so what went out stays");
+    static inline const QString kEarlierOverNote =
+        QStringLiteral("Sent in an earlier over: a backspace now would take back something else there, so it stays");
+    static inline const QString kSentTextNote = QStringLiteral("The text already sent cannot be changed: type after it");
 };
 
 } // namespace
 
-// Escape while the last character is the one going out, and Backspace at
-// once: the pane takes that character back, and a receiver, which heard it
-// whole, is sent a backspace for it with the next over.
-TEST_P(TakenBackWhileTheOverEnds, ItsBackspaceGoesOnAirWithTheNextOver)
+// Backspace and Escape at the end of an over, one after the other: the
+// take-back the pane shows goes on air in that over, or it is refused and the
+// pane keeps the character. The next over, with Autostop, carries what was
+// typed next and nothing else; channel 1's own receive pane heads it whole.
+TEST_P(TakenBackAsTheOverEnds, WhatThePaneTakesBackIsTakenBackOnAirInThatOver)
 {
     const TakeBackRow& row = GetParam();
     m_output = Brevio().Folder() + QStringLiteral("/on-air.wav");
@@ -141,26 +160,79 @@ TEST_P(TakenBackWhileTheOverEnds, ItsBackspaceGoesOnAirWithTheNextOver)
 
     ASSERT_TRUE(Input().Key(QStringLiteral("F1")));
     ASSERT_TRUE(WaitFor([&] { return Transmitting(); })) << Ask(QStringLiteral("state")).toStdString();
-    // All but the last character out: the last one plays.
-    ASSERT_TRUE(OnAirReaches(Pane(), int(text.size()) - 1)) << Ask(QStringLiteral("state")).toStdString();
-    ASSERT_TRUE(Input().Key(QStringLiteral("Escape BackSpace")));
+    QString kept;  // what the pane holds once the over has ended
+    if (row.backspaceFirst) {
+        ASSERT_TRUE(OnAirReaches(Pane(), int(text.size()))) << Ask(QStringLiteral("state")).toStdString();
+        if (row.apartMs == 0) {
+            ASSERT_TRUE(Input().Key(QStringLiteral("BackSpace Escape")));
+        } else {
+            ASSERT_TRUE(Input().Key(QStringLiteral("BackSpace")));
+            // The moment is what this waits for.
+            std::this_thread::sleep_for(std::chrono::milliseconds(row.apartMs));
+            ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+        }
+        kept = text.chopped(1);
+    } else {
+        // All but the last character out: the last one plays.
+        ASSERT_TRUE(OnAirReaches(Pane(), int(text.size()) - 1)) << Ask(QStringLiteral("state")).toStdString();
+        ASSERT_TRUE(Input().Key(QStringLiteral("Escape BackSpace")));
+        kept = text;
+    }
     ASSERT_TRUE(WaitFor([&] { return OverEnded(); })) << Ask(QStringLiteral("state")).toStdString();
-    // Taken back while the over ended, not refused after it.
-    ASSERT_EQ(Visible(Text(Pane())), Visible(text.chopped(1)));
+    EXPECT_EQ(Visible(Text(Pane())), Visible(kept));
+    if (row.backspaceFirst)
+        EXPECT_EQ(Visible(MarkedSent(Pane())), Visible(kept));
+    else  // refused with a word: the over ending, or (on a slow machine) ended
+        EXPECT_TRUE(Text(QStringLiteral("CFieldNote")) == kOverEndingNote ||
+                    Text(QStringLiteral("CFieldNote")) == kSentTextNote)
+            << Text(QStringLiteral("CFieldNote")).toStdString();
+    ExpectHeardAsStruck(Pane());
+    if (HasFailure())
+        return;
 
     // The next over, with Autostop, carries what was typed next.
     ASSERT_TRUE(FocusOn(BrevioProbe(), Pane()));
     ASSERT_TRUE(Input().Key(QStringLiteral("ctrl+End")) && Input().Type(QStringLiteral(" two")));
-    const QString whole = text.chopped(1) + QStringLiteral(" two");
+    const QString whole = kept + QStringLiteral(" two");
     ASSERT_TRUE(WaitFor([&] { return Text(Pane()) == whole; })) << Visible(Text(Pane()));
     ASSERT_TRUE(Input().Key(QStringLiteral("F2")));
     ASSERT_TRUE(WaitFor([&] { return Transmitting(); })) << Ask(QStringLiteral("state")).toStdString();
     ASSERT_TRUE(WaitFor([&] { return OverEnded(); }, StartMs())) << Ask(QStringLiteral("state")).toStdString();
     ASSERT_EQ(Visible(MarkedSent(Pane())), Visible(whole));
     ExpectHeardAsStruck(Pane());
+    // Taken back on air once, in the first over; the second begins with its text.
+    const QString decoded = OnAir(m_output);
+    EXPECT_EQ(decoded.count(QLatin1Char('\b')), row.backspaceFirst ? 1 : 0) << Visible(decoded);
+    EXPECT_TRUE(decoded.endsWith(QLatin1String(" two"))) << Visible(decoded);
+    if (row.backspaceFirst && !row.browser) {
+        // An over with nothing left to send: the letter before is an
+        // earlier over's, and taking it back is refused with a word.
+        ASSERT_TRUE(FocusOn(BrevioProbe(), Pane()));
+        ASSERT_TRUE(Input().Key(QStringLiteral("F1")));
+        ASSERT_TRUE(WaitFor([&] { return Transmitting(); })) << Ask(QStringLiteral("state")).toStdString();
+        ASSERT_TRUE(Input().Key(QStringLiteral("BackSpace")));
+        EXPECT_TRUE(WaitFor([&] { return Text(QStringLiteral("CFieldNote")) == kEarlierOverNote; }))
+            << Text(QStringLiteral("CFieldNote")).toStdString();
+        ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+        ASSERT_TRUE(WaitFor([&] { return OverEnded(); })) << Ask(QStringLiteral("state")).toStdString();
+        EXPECT_EQ(Visible(Text(Pane())), Visible(whole));
+        ExpectHeardAsStruck(Pane());
+    }
+    if (!row.browser) {
+        // Channel 1's receive pane shows each over's heading on a line of its own.
+        const QStringList lines = Text(kRx).split(QLatin1Char('\n'));
+        int headings = 0;
+        for (const QString& line : lines) {
+            if (!line.startsWith(QLatin1String("TX> ")))
+                continue;
+            ++headings;
+            EXPECT_TRUE(line.endsWith(QLatin1String("UTC"))) << "a heading with more on its line: " << Visible(line);
+        }
+        EXPECT_GE(headings, 2) << Visible(Text(kRx));
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, TakenBackWhileTheOverEnds, ::testing::ValuesIn(kTakeBackRows),
+INSTANTIATE_TEST_SUITE_P(Paths, TakenBackAsTheOverEnds, ::testing::ValuesIn(kTakeBackRows),
                          [](const ::testing::TestParamInfo<TakeBackRow>& info) { return std::string(info.param.name); });
 
 // Soundcard > Start (Alt+U S) as a character, or a line end, has just gone

@@ -185,14 +185,14 @@ void CMainFrame::OnDspChar(uintptr_t wParam, intptr_t lParam)
         // it, and once the window is back on receive an echo is not shown.
         SendRegisteredMessage(form, RegisteredMessage::nMsgCharRdy, uintptr_t(character), 1);
         if (CTxTextWindow* tx = form->GetTxWindow())
-            tx->OnEcho();
+            tx->OnEcho(character);
         // The transmit window sends CR and LF together, so an LF echo pulls nothing.
         if (m_bTransmitting && character != '\n')
             PumpEcho(form->GetTxWindow(), form->IsAutoStop());
     } else if (m_nTxChannel >= 10) {
         ISuperView* super = SuperView();
         if (super && super->GetTxWindow())
-            super->GetTxWindow()->OnEcho();
+            super->GetTxWindow()->OnEcho(character);
         if (super && m_bTransmitting && character != '\n')
             PumpEcho(super->GetTxWindow(), super->IsAutoStop());
     }

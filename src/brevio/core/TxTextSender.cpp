@@ -8,6 +8,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <set>
 #include <utility>
 
 namespace {
@@ -73,24 +74,51 @@ void CTxTextSender::Format(int nFrom, int nTo, const QTextCharFormat& format)
     cursor.setCharFormat(format);
 }
 
-void CTxTextSender::MarkSent(int nCount, int nBytes, bool bLineEnd)
+void CTxTextSender::MarkSent(int nCount, int nBytes, bool bLineEnd, int nFirstByte)
 {
     m_nSent += nCount;
-    Handed(nBytes, nCount, bLineEnd);
+    InEngine entry;
+    entry.nBytes = nBytes;
+    entry.nCharacters = nCount;
+    entry.bLineEnd = bLineEnd;
+    entry.nFirstByte = nFirstByte;
+    Handed(entry);
 }
 
-void CTxTextSender::Handed(int nBytes, int nCharacters, bool bLineEnd, long long nTakesBack)
+void CTxTextSender::Handed(InEngine entry)
 {
-    m_inEngine.push_back({nBytes, nCharacters, bLineEnd, m_nNextSerial++, nTakesBack});
+    entry.nSerial = m_nNextSerial++;
+    m_inEngine.push_back(std::move(entry));
     Settle();
 }
 
-void CTxTextSender::OnEcho()
+void CTxTextSender::OnEcho(int nByte)
 {
+    if (m_inEngine.empty())
+        return;
+    const InEngine& next = m_inEngine.front();
+    const int due = next.bLineEnd ? (next.nBytes == 2 ? '\r' : '\n') : next.nFirstByte;
+    if (nByte == 8 && next.nTakesBack == kNoTarget && due != 8)
+        DropWhatTheAbortTookBack();
     if (m_inEngine.empty())
         return;
     --m_inEngine.front().nBytes;
     Settle();
+}
+
+void CTxTextSender::DropWhatTheAbortTookBack()
+{
+    // Only backspaces follow: every character still held was taken back
+    // and stays off the air, with its backspace.
+    std::set<long long> dropped;
+    for (const InEngine& held : m_inEngine)
+        if (held.nTakesBack == kNoTarget)
+            dropped.insert(held.nSerial);
+    std::deque<InEngine> kept;
+    for (const InEngine& held : m_inEngine)
+        if (held.nTakesBack != kNoTarget && !dropped.count(held.nTakesBack))
+            kept.push_back(held);
+    m_inEngine = std::move(kept);
 }
 
 void CTxTextSender::Settle()
@@ -141,17 +169,31 @@ void CTxTextSender::OnReceive()
     // next one.
     if (lineEndCut || !m_inEngine.empty())
         fnClearTXBuffer();
-    // A character taken back from the pane (Backspace at the sent boundary,
-    // also while the over ends) whose backspace did not follow it on air:
-    // the backspace goes first in the next transmission. One whose character
-    // never went either is owed nothing.
-    const long long firstHeld = m_inEngine.empty() ? m_nNextSerial : m_inEngine.front().nSerial;
-    for (const InEngine& held : m_inEngine)
-        if (held.nTakesBack == kOnAir || (held.nTakesBack >= 0 && held.nTakesBack < firstHeld))
-            ++m_nBackspacesOwed;
     m_nSent = std::min(m_nSent, m_nOnAir);
+    PutBackWhatStayedOnAir();
     m_nAirLimit = -1;
     ForgetEngine();
+}
+
+void CTxTextSender::PutBackWhatStayedOnAir()
+{
+    // The engine ends an over after the backspaces that follow what went
+    // out, but one handed to a card that stopped first never goes. Sent in
+    // a later over it would take back something else there (in our own
+    // receive pane the line end of that over's heading): the receiver
+    // keeps the character, and so does the pane. One whose character never
+    // went either leaves nothing to put back.
+    const long long firstHeld = m_inEngine.empty() ? m_nNextSerial : m_inEngine.front().nSerial;
+    QString back;
+    for (const InEngine& held : m_inEngine)
+        if (held.nTakesBack == kOnAir || (held.nTakesBack >= 0 && held.nTakesBack < firstHeld))
+            back.prepend(held.strTaken);
+    if (back.isEmpty() || !m_pDocument)
+        return;
+    QTextCursor cursor(m_pDocument);
+    cursor.setPosition(m_nSent);
+    cursor.insertText(back, m_sentFormat);
+    m_nSent += int(back.size());
 }
 
 void CTxTextSender::NotOnAirAfter(int nOnAir)
@@ -173,6 +215,9 @@ void CTxTextSender::SkipStop()
 
 void CTxTextSender::StartStop(int nState)
 {
+    // What is sent from here on is this over's to take back.
+    if (nState != 0 && !m_bSending)
+        m_nOverFrom = m_nSent;
     m_bSending = nState != 0;
     m_bStopping = false;
     if (m_bSending) {
@@ -189,6 +234,7 @@ void CTxTextSender::StartStop(int nState)
         // What the engine still holds goes on air, but is no longer here.
         m_nSent = 0;
         m_nShown = 0;
+        m_nOverFrom = 0;
         ForgetEngine();
     }
 }
@@ -207,12 +253,11 @@ int CTxTextSender::SendNext()
     // Ahead of the first step, in the step's place in the engine's queue:
     // its echo pulls nothing.
     if (std::exchange(m_bLineFeedOwed, false)) {
-        Handed(1, 0);
+        InEngine lineFeed;
+        lineFeed.nBytes = 1;
+        lineFeed.nFirstByte = '\n';
+        Handed(lineFeed);
         fnSendTXCharacter('\n', 0);
-    }
-    for (; m_nBackspacesOwed > 0; --m_nBackspacesOwed) {
-        Handed(1, 0, false, kOnAir);
-        fnSendTXCharacter(8, 0);
     }
     if (HasUnsent()) {
         // Commands to the program itself go nowhere on air.
@@ -271,12 +316,13 @@ int CTxTextSender::SendNext()
         }
 
         const QChar ch = m_pDocument->characterAt(m_nSent);
-        MarkSent(1, IsLineEnd(ch) ? 2 : 1, IsLineEnd(ch));
         if (IsLineEnd(ch)) {
+            MarkSent(1, 2, true, '\r');
             fnSendTXCharacter('\r', 0);
             fnSendTXCharacter('\n', 0);
         } else {
             const char byte = QString(ch).toLatin1().at(0);
+            MarkSent(1, 1, false, uint8_t(byte));
             fnSendTXCharacter(int(int8_t(byte)), 0);
         }
         return 1;
@@ -320,10 +366,10 @@ void CTxTextSender::Clear()
     // What was owed to the text sent so far goes with it: the text goes
     // from its start now, or not at all.
     m_bLineFeedOwed = false;
-    m_nBackspacesOwed = 0;
     m_nAirLimit = -1;
     m_nSent = 0;
     m_nShown = 0;
+    m_nOverFrom = 0;
     ForgetEngine();
     fnClearTXBuffer();
     if (m_pDocument)
@@ -335,10 +381,10 @@ void CTxTextSender::MarkAllUnsent()
     // What was owed to the text sent so far goes with it: the text goes
     // from its start now, or not at all.
     m_bLineFeedOwed = false;
-    m_nBackspacesOwed = 0;
     m_nAirLimit = -1;
     m_nSent = 0;
     m_nShown = 0;
+    m_nOverFrom = 0;
     ForgetEngine();
     Format(0, Length(), m_unsentFormat);
     Pump();
@@ -378,6 +424,14 @@ bool CTxTextSender::ReplaceTagInUnsent(const QString& strTitle, const QString& s
     return replaced;
 }
 
+bool CTxTextSender::EndsBeforeABackspace() const
+{
+    // Escape or a stop given, a "[stop]" reached, or autostop with all the
+    // text out: the engine takes nothing more for this over.
+    return (m_pHost && m_pHost->IsOverEnding()) || m_bStopping ||
+           (m_pHost && m_pHost->EndsWhenAllSent() && !HasUnsent() && m_inEngine.empty());
+}
+
 CTxTextSender::EditResult CTxTextSender::CheckBackspace(int nStart, int nEnd)
 {
     if (nStart > m_nSent)
@@ -385,8 +439,15 @@ CTxTextSender::EditResult CTxTextSender::CheckBackspace(int nStart, int nEnd)
     const CPSK31Settings& s = CurrentSettings();
     if (nStart == nEnd && nStart == m_nSent && nStart > 0 && m_pHost && m_pHost->IsMainTransmitting() &&
         s.m_bTxBackspace) {
+        // A take-back goes on air in the over that sent the character, or
+        // not at all: the pane shows what the receiver has.
+        if (EndsBeforeABackspace())
+            return OverEnding;
+        if (m_nSent <= m_nOverFrom)
+            return EarlierOver;
         // The last character on air is taken back: a backspace follows it.
         const int at = m_nSent - 1;
+        const QString taken = Text().mid(at, 1);
         long long takesBack = kOnAir;
         QTextCursor cursor(m_pDocument);
         cursor.setPosition(at);
@@ -406,7 +467,12 @@ CTxTextSender::EditResult CTxTextSender::CheckBackspace(int nStart, int nEnd)
                     break;
                 }
         }
-        Handed(1, 0, false, takesBack);
+        InEngine backspace;
+        backspace.nBytes = 1;
+        backspace.nTakesBack = takesBack;
+        backspace.strTaken = taken;
+        backspace.nFirstByte = 8;
+        Handed(backspace);
         fnSendTXCharacter(8, 0);
         Pump();
         return TakenBack;

@@ -8,7 +8,8 @@
 // The sent format marks only what went on air: a character handed over is
 // marked once the engine echoes it, which it does as its audio leaves. When
 // the transmission ends, what the engine still held (Escape, a lost radio)
-// is unsent again and goes with the next one.
+// is unsent again and goes with the next one. A character taken back is
+// taken back on air in the over that sent it, or the pane keeps it.
 //
 // Works on the transmit window's document; a line end is one character of
 // the document and goes on air as CR LF, whole.
@@ -34,6 +35,8 @@ public:
         virtual bool IsRadioKeyAwaited() const { return false; }
         // The over ends by itself once the text is out (autostop).
         virtual bool EndsWhenAllSent() const { return false; }
+        // Escape or a stop was given and the engine has yet to report the end.
+        virtual bool IsOverEnding() const { return false; }
         virtual QDateTime NowUtc() const { return QDateTime::currentDateTimeUtc(); }
     };
 
@@ -42,8 +45,9 @@ public:
     void StartStop(int nState);
     // One step: 1 when characters of the text went to the engine, else 0.
     int SendNext();
-    // The engine echoed the next byte handed over: its audio has left.
-    void OnEcho();
+    // The engine echoed a byte handed over (nByte, -1 unknown): its audio
+    // has left.
+    void OnEcho(int nByte = -1);
     // The engine is back in receive.
     void OnReceive();
     // The radio was found in receive while the text went out: nothing after
@@ -71,8 +75,11 @@ public:
     bool ReplaceTagInUnsent(const QString& strTitle, const QString& strValue);
 
     // Edits the sent part allows. A backspace at the boundary itself may take
-    // the last sent character back (answered TakenBack, already done).
-    enum EditResult { Allowed, Refused, TakenBack };
+    // the last sent character back (answered TakenBack, already done), when
+    // its backspace still goes out in the over that sent it: not once the
+    // over is ending (OverEnding), nor for a character of an earlier over
+    // (EarlierOver).
+    enum EditResult { Allowed, Refused, TakenBack, OverEnding, EarlierOver };
     EditResult CheckBackspace(int nStart, int nEnd);
     // Delete key: forward deletion at the caret or of the selection.
     bool CanDelete(int nStart, int nEnd) const;
@@ -99,21 +106,33 @@ private:
     // the text they stand for: a line end is two bytes, a command written in
     // the text none, a backspace takes one character back.
     struct InEngine {
-        int nBytes;
-        int nCharacters;
+        int nBytes = 0;
+        int nCharacters = 0;
         bool bLineEnd = false;  // CR then LF
         long long nSerial = 0;
         // A backspace: the serial of what it takes back, kOnAir when that
         // was on air already; kNoTarget for anything else.
         long long nTakesBack = kNoTarget;
+        QString strTaken;  // and the text it took from the pane
+        int nFirstByte = -1;  // what its first echo brings
     };
     static constexpr long long kNoTarget = -2;
     static constexpr long long kOnAir = -1;
 
     bool UnsentStartsWith(const QString& strCommand) const;
     // nCount characters at the boundary go to the engine as nBytes bytes.
-    void MarkSent(int nCount, int nBytes = 0, bool bLineEnd = false);
-    void Handed(int nBytes, int nCharacters, bool bLineEnd = false, long long nTakesBack = kNoTarget);
+    void MarkSent(int nCount, int nBytes = 0, bool bLineEnd = false, int nFirstByte = -1);
+    // Bytes gone to the engine; the entry's serial is given here.
+    void Handed(InEngine entry);
+    // An abort drops what the engine still held together with the
+    // backspaces that take it back, and sends the backspaces that take back
+    // what went out: their echoes come where characters were due.
+    void DropWhatTheAbortTookBack();
+    // The over ends by itself before a backspace handed now would go out.
+    bool EndsBeforeABackspace() const;
+    // What was taken back whose backspace never went out, and whose
+    // character did: put back as sent, as the receiver has it.
+    void PutBackWhatStayedOnAir();
     void Settle();
     void ShowOnAir();
     void ForgetEngine();
@@ -131,9 +150,7 @@ private:
     bool m_bWaiting = false;
     bool m_bStopping = false;
     bool m_bLineFeedOwed = false;  // the LF of a line end whose CR alone went out
-    // Backspaces for characters taken back from the pane that went on air
-    // when the backspace did not (the over ended first).
-    int m_nBackspacesOwed = 0;
+    int m_nOverFrom = 0;  // the sent boundary as this over began
     long long m_nNextSerial = 0;
     QTextCharFormat m_sentFormat;
     QTextCharFormat m_unsentFormat;

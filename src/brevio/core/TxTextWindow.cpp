@@ -93,6 +93,12 @@ bool CTxTextWindow::IsRadioKeyAwaited() const
     return frame && frame->IsAwaitingPttOn();
 }
 
+bool CTxTextWindow::IsOverEnding() const
+{
+    CMainFrame* frame = GetMainFrame();
+    return frame && frame->IsOverEnding();
+}
+
 void CTxTextWindow::StartStop(int nState)
 {
     const bool clear = !nState && CurrentSettings().m_bClearTxText && m_sender.GetSentCount() > 0;
@@ -177,6 +183,12 @@ void CTxTextWindow::RefuseInSent(const QRect& at)
     platform::beep();
     CFieldNote::Show(this, QStringLiteral("The text already sent cannot be changed: type after it"),
                      at.isValid() ? at : cursorRect());
+}
+
+void CTxTextWindow::RefuseTakeBack(const QString& strWhy)
+{
+    platform::beep();
+    CFieldNote::Show(this, strWhy, cursorRect());
 }
 
 void CTxTextWindow::LeaveOutUnsendable()
@@ -284,6 +296,14 @@ void CTxTextWindow::keyPressEvent(QKeyEvent* event)
             break;
         case CTxTextSender::Refused:
             RefuseInSent();
+            break;
+        case CTxTextSender::OverEnding:
+            RefuseTakeBack(QStringLiteral("The over is ending: a backspace would no longer go out with it, so what "
+                                          "went out stays"));
+            break;
+        case CTxTextSender::EarlierOver:
+            RefuseTakeBack(QStringLiteral("Sent in an earlier over: a backspace now would take back something else "
+                                          "there, so it stays"));
             break;
         }
         return;

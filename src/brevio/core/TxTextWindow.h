@@ -22,8 +22,8 @@ public:
     void StartStop(int nState);
     // 1 when a step went to the engine, else 0.
     virtual int SendNext();
-    // The engine echoed a byte it was handed, as its audio left.
-    void OnEcho() { m_sender.OnEcho(); }
+    // The engine echoed a byte it was handed (nByte), as its audio left.
+    void OnEcho(int nByte) { m_sender.OnEcho(nByte); }
     // The engine is back in receive: what it held is unsent again.
     void OnReceive() { m_sender.OnReceive(); }
     void Pump() { m_sender.Pump(); }
@@ -86,10 +86,13 @@ private:
     bool IsMainTransmitting() const override;
     bool IsRadioKeyAwaited() const override;
     bool EndsWhenAllSent() const override { return m_autoStop && m_autoStop(); }
+    bool IsOverEnding() const override;
 
     void Refuse();
     // An edit of the sent part refused, and said at the caret (or where given).
     void RefuseInSent(const QRect& at = QRect());
+    // A take-back that would not go out with its over, refused and said why.
+    void RefuseTakeBack(const QString& strWhy);
     void AfterEdit();
     // Characters PSK31 cannot carry go from what came in since the last
     // edit, before the engine sees them, and the caret says which.

@@ -9,15 +9,21 @@
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 struct Host : CTxTextSender::Host {
     QStringList status;
     QList<bool> cwId;
     bool transmitting = true;
+    bool ending = false;
+    bool autostop = false;
     void SetStatusText(const QString& t) override { status.append(t); }
     void SetCWIdPending(bool b) override { cwId.append(b); }
     bool IsMainTransmitting() const override { return transmitting; }
+    bool IsOverEnding() const override { return ending; }
+    bool EndsWhenAllSent() const override { return autostop; }
     QDateTime NowUtc() const override { return QDateTime(QDate(2004, 5, 3), QTime(14, 3, 7), QTimeZone::utc()); }
 };
 
@@ -384,11 +390,13 @@ TEST_F(TxTextSenderTest, ATakenBackCharacterIsMarkedOnlyWhileOnAir)
     EXPECT_EQ(OnAir(), QStringLiteral("ab<BS>c<BS>d"));
 }
 
-TEST_F(TxTextSenderTest, ABackspaceTheOverEndedBeforeGoesFirstNextTime)
+TEST_F(TxTextSenderTest, ATakenBackCharacterWhoseBackspaceNeverWentOutIsPutBackAsSent)
 {
-    // Escape, then Backspace while the over ends: the engine finishes the
-    // character going out but takes nothing more, so the backspace goes
-    // with the next over; one whose character never went is owed nothing.
+    // The engine ends an over after the backspaces that follow what went
+    // out; a card stopped first sends none. A receiver then keeps what the
+    // backspaces were to take back, and so does the pane, as sent: no
+    // backspace is left over for the next over, where it would take back
+    // something else.
     CurrentSettings().m_bTxBackspace = 1;
     StartSending(QStringLiteral("ab\r\ncd"));  // "ab" handed over
     sender.OnEcho();  // 'a'
@@ -398,31 +406,121 @@ TEST_F(TxTextSenderTest, ABackspaceTheOverEndedBeforeGoesFirstNextTime)
     sender.OnEcho();  // CR
     sender.OnEcho();  // LF: it went whole, its backspace did not
     EXPECT_EQ(sender.CheckBackspace(2, 2), CTxTextSender::TakenBack);  // 'b', on air
+    EXPECT_EQ(sender.Text(), QStringLiteral("acd"));
     sender.AddText(QStringLiteral("x"), false, false);
     dsp.Clear();
     sender.OnReceive();
-    EXPECT_EQ(sender.Text(), QStringLiteral("acdx"));
-    EXPECT_EQ(Struck(), QStringLiteral("a"));
+    EXPECT_EQ(sender.Text(), QStringLiteral("ab\ncdx"));
+    EXPECT_EQ(Struck(), QStringLiteral("ab"));  // the line end's strike shows with the line after it
+    EXPECT_EQ(sender.GetSentCount(), 3);
+    EXPECT_EQ(sender.GetOnAirCount(), 3);
     sender.StartStop(0);
     dsp.Clear();
     sender.StartStop(1);
-    EXPECT_EQ(OnAir(), QStringLiteral("<BS><BS>cd"));
-    // Their echoes mark nothing of the text.
+    EXPECT_EQ(OnAir(), QStringLiteral("cd"));
     sender.OnEcho();
-    sender.OnEcho();
-    EXPECT_EQ(Struck(), QStringLiteral("a"));
-    sender.OnEcho();
-    EXPECT_EQ(Struck(), QStringLiteral("ac"));
+    EXPECT_EQ(Struck(), QStringLiteral("ab\nc"));
 
-    // Taken back while still waiting in the engine, which dropped it: no
-    // backspace follows.
-    EXPECT_EQ(sender.CheckBackspace(3, 3), CTxTextSender::TakenBack);
+    // Taken back while still waiting in the engine, which dropped both:
+    // nothing of it reached the air, nothing is put back.
+    EXPECT_EQ(sender.CheckBackspace(5, 5), CTxTextSender::TakenBack);
     dsp.Clear();
     sender.OnReceive();
+    EXPECT_EQ(sender.Text(), QStringLiteral("ab\ncx"));
+    EXPECT_EQ(sender.GetSentCount(), 4);
     sender.StartStop(0);
     dsp.Clear();
     sender.StartStop(1);
     EXPECT_EQ(OnAir(), QStringLiteral("x"));
+}
+
+TEST_F(TxTextSenderTest, BackspacesEchoedWhereCharactersWereDueTookThoseCharactersOffTheAir)
+{
+    // Escape after several backspaces: the engine drops what it still held
+    // together with the backspaces that take it back, and sends those that
+    // take back what went out. Their echoes come where the characters
+    // held were due; nothing of it is put back, and what stays taken back
+    // is exactly what a receiver took back.
+    CurrentSettings().m_bTxBackspace = 1;
+    const struct {
+        const char* name;
+        bool bWent;  // 'b', under way, went out whole
+        const char* echoes;  // after 'a'
+    } rows[] = {{"TheOneUnderWayCutOff", false, "\b"}, {"TheOneUnderWayWentOut", true, "b\b\b"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        sender.Clear();
+        StartSending(QStringLiteral("abcd"));  // "ab" handed over
+        sender.OnEcho('a');
+        sender.SendNext();  // 'c'
+        for (int at = 3; at > 0; --at)
+            EXPECT_EQ(sender.CheckBackspace(at, at), CTxTextSender::TakenBack);
+        EXPECT_EQ(sender.Text(), QStringLiteral("d"));
+        for (const char c : std::string(row.echoes))
+            sender.OnEcho(c);
+        dsp.Clear();
+        sender.OnReceive();
+        EXPECT_EQ(sender.Text(), QStringLiteral("d"));
+        EXPECT_EQ(sender.GetSentCount(), 0);
+        EXPECT_EQ(sender.GetOnAirCount(), 0);
+        sender.StartStop(0);
+        dsp.Clear();
+        sender.StartStop(1);
+        EXPECT_EQ(OnAir(), QStringLiteral("d"));
+        sender.StartStop(0);
+    }
+}
+
+TEST_F(TxTextSenderTest, ATakeBackIsRefusedWhereItsBackspaceWouldNotGoOutInItsOver)
+{
+    // The pane keeps the character, and the engine is handed nothing.
+    CurrentSettings().m_bTxBackspace = 1;
+    const struct {
+        const char* name;
+        CTxTextSender::EditResult result;
+    } rows[] = {{"EscapeGiven", CTxTextSender::OverEnding},
+                {"StopReached", CTxTextSender::OverEnding},
+                {"AutostopWithAllOut", CTxTextSender::OverEnding},
+                {"SentInAnEarlierOver", CTxTextSender::EarlierOver}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString name = QLatin1String(row.name);
+        sender.Clear();
+        host.ending = false;
+        host.autostop = false;
+        StartSending(name == QLatin1String("StopReached") ? QStringLiteral("ab[stop]c") : QStringLiteral("ab"));
+        sender.OnEcho();
+        sender.OnEcho();
+        if (name == QLatin1String("EscapeGiven"))
+            host.ending = true;
+        if (name == QLatin1String("StopReached"))
+            sender.SkipStop();
+        if (name == QLatin1String("AutostopWithAllOut"))
+            host.autostop = true;
+        if (name == QLatin1String("SentInAnEarlierOver")) {
+            sender.OnReceive();
+            sender.StartStop(0);
+            sender.StartStop(1);
+        }
+        const QString text = sender.Text();
+        const int sent = sender.GetSentCount();
+        dsp.Clear();
+        EXPECT_EQ(sender.CheckBackspace(sent, sent), row.result);
+        EXPECT_EQ(sender.Text(), text);
+        EXPECT_EQ(sender.GetSentCount(), sent);
+        EXPECT_EQ(OnAir(), QString());
+        sender.StartStop(0);
+    }
+    // Autostop with text still in the engine: its backspace goes before the end.
+    sender.Clear();
+    host.ending = false;
+    host.autostop = true;
+    StartSending(QStringLiteral("ab"));
+    sender.OnEcho();
+    dsp.Clear();
+    EXPECT_EQ(sender.CheckBackspace(2, 2), CTxTextSender::TakenBack);
+    EXPECT_EQ(OnAir(), QStringLiteral("<BS>"));
+    host.autostop = false;
 }
 
 TEST_F(TxTextSenderTest, EraseAllAndMarkUnsentDropWhatWasOwedToTheTextBefore)
@@ -431,10 +529,10 @@ TEST_F(TxTextSenderTest, EraseAllAndMarkUnsentDropWhatWasOwedToTheTextBefore)
     const struct {
         const char* name;
         bool erase;  // Erase All, else Mark unsent
-        bool backspace;  // a backspace owed, else an LF
+        bool backspace;  // the line end taken back, put back as its backspace never went; else its LF owed
         const char* next;  // what the next start hands over
     } rows[] = {{"EraseAllLf", true, false, "ne"}, {"EraseAllBackspace", true, true, "ne"},
-                {"MarkUnsentLf", false, false, "a<CR><LF>"}, {"MarkUnsentBackspace", false, true, "ab"}};
+                {"MarkUnsentLf", false, false, "a<CR><LF>"}, {"MarkUnsentBackspace", false, true, "a<CR><LF>"}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         sender.Clear();
