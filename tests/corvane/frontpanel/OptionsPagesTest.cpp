@@ -43,6 +43,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -254,6 +255,34 @@ TEST_F(OptionPages, TheFormatListShowsItsTimesInTheZoneChosen)
                 const QDateTime time = chosen == 2 ? QDateTime::fromSecsSinceEpoch(t) : QDateTime::fromSecsSinceEpoch(t, Qt::UTC);
                 EXPECT_EQ(format->itemText(0).toStdString(), (time.toString(QStringLiteral("HH:mm:ss")) + word).toStdString());
             }
+        }
+    }
+}
+
+// The preview clock with the locale's date and time in GMT and UTC: the
+// time and one zone word, the right one, whole or cut down to fit.
+TEST_F(OptionPages, ThePreviewClockShowsTheLocalesDateAndTimeWithOneZoneWord)
+{
+    COptionsFrequencyDisplay* page = sheet->GetFrequencyDisplayPage();
+    sheet->SetActivePage(page);
+    CClockStatic* clock = page->GetClock();
+    clock->SetTimeSource([] { return QDateTime::fromSecsSinceEpoch(1700000000); });  // 22:13:20 UTC
+    page->GetFormatCombo()->setCurrentIndex(2);
+    emit page->GetFormatCombo()->activated(2);
+    const QRegularExpression zoneWord(QStringLiteral("\\b(GMT|UTC)\\b"));
+    for (const char* locale : testsupport::kLocales) {
+        const testsupport::ZoneAndLocale here("Europe/Berlin", locale);
+        ASSERT_TRUE(here.ok()) << here.why();
+        for (const int chosen : {0, 1}) {
+            page->GetZoneCombo()->setCurrentIndex(chosen);
+            emit page->GetZoneCombo()->activated(chosen);
+            clock->repaint();
+            const QString shown = clock->LastText();
+            const QString word = chosen == 0 ? QStringLiteral(" GMT") : QStringLiteral(" UTC");
+            EXPECT_TRUE(shown.endsWith(word)) << locale << ": " << shown.toStdString();
+            EXPECT_EQ(shown.count(zoneWord), 1) << locale << ": " << shown.toStdString();
+            EXPECT_TRUE(shown.contains(QLatin1String("22:13:20")) || shown.contains(QLatin1String("10:13:20 PM")))
+                << locale << ": " << shown.toStdString();
         }
     }
 }
