@@ -185,7 +185,13 @@ void CChart2D::DrawToDC(QPainter& painter, const QRect& rect)
     m_pView->render(&painter, QRectF(rect), m_pView->rect());
 }
 
-QList<QPair<qint64, QString>> CChart2D::TimeLabels(qint64 nFrom, qint64 nTo)
+void CChart2D::SetTimeLabelsUtc(bool bUtc)
+{
+    Log(QStringLiteral("time labels %1").arg(bUtc ? QStringLiteral("utc") : QStringLiteral("local")));
+    m_bUtcLabels = bUtc;
+}
+
+QList<QPair<qint64, QString>> CChart2D::TimeLabels(qint64 nFrom, qint64 nTo, bool bUtc)
 {
     QList<QPair<qint64, QString>> labels;
     const qint64 span = nTo - nFrom;
@@ -201,14 +207,15 @@ QList<QPair<qint64, QString>> CChart2D::TimeLabels(qint64 nFrom, qint64 nTo)
         }
     while (span / step > 6)
         step += 86400;
-    // Whole steps of local time.
-    const qint64 offset = QDateTime::fromSecsSinceEpoch(nFrom).offsetFromUtc();
+    // Whole steps of the time named.
+    const Qt::TimeSpec spec = bUtc ? Qt::UTC : Qt::LocalTime;
+    const qint64 offset = QDateTime::fromSecsSinceEpoch(nFrom, spec).offsetFromUtc();
     qint64 at = nFrom + offset;
     at = (at + step - 1) / step * step - offset;
     // Over a day the same hour comes again: the day tells them apart.
     const QString format = span >= 86400 ? QStringLiteral("ddd hh:mm") : QStringLiteral("hh:mm");
     for (; at <= nTo; at += step)
-        labels.append({at, QDateTime::fromSecsSinceEpoch(at).toString(format)});
+        labels.append({at, QDateTime::fromSecsSinceEpoch(at, spec).toString(format)});
     return labels;
 }
 
@@ -249,7 +256,7 @@ void CChart2D::Redraw()
     x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     x->setRange(double(from) * 1000, double(to) * 1000);
     x->setStartValue(double(from) * 1000);
-    for (const auto& [at, text] : TimeLabels(from, to))
+    for (const auto& [at, text] : TimeLabels(from, to, m_bUtcLabels))
         x->append(text, double(at) * 1000);
     auto* y = new QCategoryAxis;
     y->setLabelsFont(axisFont);

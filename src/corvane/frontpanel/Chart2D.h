@@ -75,10 +75,12 @@ public:
     void SetDataStyle(int nSet, const DataStyle& style);
     // The chart into a painter at a rectangle in device units.
     void DrawToDC(QPainter& painter, const QRect& rect);
+    // Whether the time axis names UTC times (true) or local times.
+    void SetTimeLabelsUtc(bool bUtc);
     // The labels of a time axis from one moment to another (seconds since
-    // the epoch): each at the local time it names, at whole minutes, hours
-    // or days evenly spaced, at most six.
-    static QList<QPair<qint64, QString>> TimeLabels(qint64 nFrom, qint64 nTo);
+    // the epoch): each at the UTC or local time it names, at whole minutes,
+    // hours or days evenly spaced, at most six.
+    static QList<QPair<qint64, QString>> TimeLabels(qint64 nFrom, qint64 nTo, bool bUtc = false);
 
     // The text area of the chart (its info tip).
     int CreateTextArea();
@@ -113,6 +115,7 @@ private:
     DataStyle m_style{};
     QStringList m_log;
     bool m_bRepaint = true;
+    bool m_bUtcLabels = false;
     int m_nRedraws = 0;
     int m_nTextAreas = 0;
 };

@@ -14,7 +14,6 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QResizeEvent>
-#include <ctime>
 #include <limits>
 
 namespace {
@@ -30,21 +29,10 @@ void CChartView::SetOptionsHandler(std::function<void(CChartView*)> handler)
     optionsHandler() = std::move(handler);
 }
 
-int CChartView::UtcOffsetAt(int64_t nSeconds)
-{
-    // The local breakdown read as if it were UTC, against the moment itself.
-    const time_t t = time_t(nSeconds);
-    struct tm local = {};
-    localtime_r(&t, &local);
-    const int64_t asUtc = int64_t(timegm(&local));
-    return int(nSeconds - asUtc);
-}
-
 CChartView::CChartView(QWidget* parent)
     : QWidget(parent), m_clock([] { return QDateTime::currentSecsSinceEpoch(); })
 {
     m_bGMT = GetSMeterChartSettings().m_bGMT;
-    m_nUtcOffset = UtcOffsetAt(Now());
 }
 
 CChartView::~CChartView() = default;
@@ -68,6 +56,9 @@ bool CChartView::Create()
     c.SetPropString(0x801, QStringLiteral("Arial,14,Bold"));
     c.SetPropString(0x803, QStringLiteral("MS Sans Serif,8"));
     c.SetValue(CChart2D::TimeBase, int32_t(m_nCreated));
+    // In GMT/UTC the axis names UTC times; the points stay at the moments
+    // they were read, so no zone and no change of summer time moves them.
+    c.SetTimeLabelsUtc(m_bGMT != 0);
     c.SetValue(0xE10, 1);
     c.SetValue(0x5000, 1);
     c.SetValue(0x4300, 3);
@@ -157,8 +148,7 @@ void CChartView::CreateDataSet()
 
 void CChartView::UpdateTimeAxis()
 {
-    const int64_t now = Now() + (m_bGMT ? m_nUtcOffset : 0);
-    int64_t t = now - m_nCreated;
+    int64_t t = Now() - m_nCreated;
     t = t + 60 - (t % 60);
     m_chart.SetDouble(CChart2D::XMin, double(t - m_nTimeSpan));
     m_chart.SetDouble(CChart2D::XMax, double(t));
@@ -178,7 +168,7 @@ void CChartView::AddPoint(double y)
 {
     if (!m_pData)
         return;
-    const double x = double(Now() + (m_bGMT ? m_nUtcOffset : 0) - m_nCreated);
+    const double x = double(Now() - m_nCreated);
     const int n = m_pData->GetNPoints(0);
     if (m_pData->GetLastPoint(0) == n - 1) {
         // Full: the oldest tenth goes.

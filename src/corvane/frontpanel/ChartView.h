@@ -36,7 +36,6 @@ public:
     CChart2D& Chart() { return m_chart; }
     CChartData* Data() const { return m_pData.get(); }
     int64_t CreationTime() const { return m_nCreated; }
-    int UtcOffset() const { return m_nUtcOffset; }
     int TimeSpan() const { return m_nTimeSpan; }
     bool IsGmt() const { return m_bGMT; }
     // The clock the chart reads (seconds since the epoch); tests set it.
@@ -50,9 +49,6 @@ public:
     static QRect PrintRect(const QSize& page, const QSize& chart);
     // Page 1 of the chart into a printer (PDF printers work without a display).
     void Print(QPrinter& printer);
-
-    // UTC minus local time at a moment, in seconds.
-    static int UtcOffsetAt(int64_t nSeconds);
 
 protected:
     bool event(QEvent* event) override;
@@ -70,7 +66,6 @@ private:
     CChart2D::DataStyle m_style{};
     int m_nTextArea = 0;
     int m_bGMT = 0;
-    int m_nUtcOffset = 0;
     int m_nTimeSpan = 300;
     int64_t m_nCreated = 0;
     std::function<int64_t()> m_clock;

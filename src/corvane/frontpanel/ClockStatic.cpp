@@ -1,18 +1,12 @@
 #include "corvane/frontpanel/ClockStatic.h"
 
 #include "corvane/core/Settings.h"
+#include "corvane/frontpanel/ClockText.h"
 #include "corvane/frontpanel/PanelFonts.h"
-#include "shared/StringEx.h"
 
 #include <QPainter>
 #include <QTimerEvent>
-#include <ctime>
-
-const char* const CClockStatic::kFormats[10] = {
-    "%H:%M:%S",          "%I:%M:%S %p",          "%c",
-    "%d/%m/%y %H:%M:%S", "%d/%m/%Y %H:%M:%S",    "%m/%d/%y %H:%M:%S",
-    "%m/%d/%Y %H:%M:%S", "%d-%b-%Y %H:%M:%S",    "%d %B %Y, %H:%M:%S",
-    "%Y/%m/%d %H:%M:%S"};
+#include <cstdint>
 
 CClockStatic::CClockStatic(QWidget* parent, bool bLarge)
     : QWidget(parent), m_bLarge(bLarge), m_now([] { return QDateTime::currentDateTime(); })
@@ -21,47 +15,6 @@ CClockStatic::CClockStatic(QWidget* parent, bool bLarge)
 }
 
 CClockStatic::~CClockStatic() = default;
-
-int CClockStatic::EffectiveZone(int nZone, bool bAlternate)
-{
-    int zone = ((nZone % 3) + 3) % 3;
-    if (bAlternate)
-        zone = zone == 2 ? 1 : 2;
-    return zone;
-}
-
-QString CClockStatic::FormatTime(const QDateTime& when, int nZone, int nFormat, bool bAlternate)
-{
-    const int zone = EffectiveZone(nZone, bAlternate);
-    const char* format = kFormats[nFormat >= 0 && nFormat < 10 ? nFormat : 0];
-    const time_t seconds = time_t(when.toSecsSinceEpoch());
-    struct tm parts = {};
-    if (zone == 2)
-        localtime_r(&seconds, &parts);
-    else
-        gmtime_r(&seconds, &parts);
-    char buffer[128] = {};
-    strftime(buffer, sizeof buffer, format, &parts);
-    QString text = QString::fromLocal8Bit(buffer);
-    if (zone == 0)
-        text += QStringLiteral(" GMT");
-    else if (zone == 1)
-        text += QStringLiteral(" UTC");
-    return text;
-}
-
-QString CClockStatic::Shorten(const QString& strText, int nZone, bool bAlternate)
-{
-    QStringList words;
-    CStringEx(strText).Split(' ', words);
-    if (words.isEmpty())
-        return strText;
-    if (EffectiveZone(nZone, bAlternate) == 2)
-        return words.last();
-    if (words.size() < 2)
-        return words.last();
-    return words[words.size() - 2] + QLatin1Char(' ') + words.last();
-}
 
 void CClockStatic::paintEvent(QPaintEvent*)
 {
@@ -72,11 +25,14 @@ void CClockStatic::paintEvent(QPaintEvent*)
     }
     const QRect textRect(4, 0, std::max(0, width() - 8), height());
     m_lastShown = m_now();
-    QString text = FormatTime(m_lastShown, s.m_nClockZone, s.m_nClockFormat, m_bAlternate);
+    const int64_t seconds = m_lastShown.toSecsSinceEpoch();
+    const int zone = CClockText::EffectiveZone(s.m_nClockZone, m_bAlternate);
+    QString text = CClockText::Text(seconds, zone, s.m_nClockFormat);
     const QFontMetrics fm(*m_pFont);
     int textWidth = fm.horizontalAdvance(text);
+    // Too wide: the time, and the zone's word in GMT and UTC.
     if (textWidth > textRect.width())
-        text = Shorten(text, s.m_nClockZone, m_bAlternate);
+        text = CClockText::ShortText(seconds, zone, s.m_nClockFormat);
     QPainter p(this);
     // The whole area is filled on every paint (Qt paints an opaque widget
     // afresh), so a shorter text never leaves a longer one's ends behind.
@@ -84,7 +40,7 @@ void CClockStatic::paintEvent(QPaintEvent*)
     p.fillRect(rect(), toQColor(s.m_colFreqBackground));
     p.setFont(*m_pFont);
     p.setPen(toQColor(s.m_colFreqForeground));
-    p.drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine, text);
+    p.drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine, text, &m_lastTextRect);
     m_strShown = text;
 }
 

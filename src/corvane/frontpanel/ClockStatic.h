@@ -4,6 +4,7 @@
 #include <QBasicTimer>
 #include <QDateTime>
 #include <QFont>
+#include <QRect>
 #include <QWidget>
 #include <functional>
 
@@ -12,19 +13,13 @@ class CClockStatic : public QWidget {
 public:
     static constexpr int kTickTimerId = 100;
     static constexpr int kAlternateTimerId = 101;
-    static const char* const kFormats[10];
 
     explicit CClockStatic(QWidget* parent = nullptr, bool bLarge = false);
     ~CClockStatic() override;
 
-    // The text for a moment: zone 0 GMT, 1 UTC, 2 local (taken modulo 3),
-    // with the alternate view swapping local and UTC.
-    static QString FormatTime(const QDateTime& when, int nZone, int nFormat, bool bAlternate);
-    // Shortened to fit: local time keeps its last word, UTC and GMT the last two.
-    static QString Shorten(const QString& strText, int nZone, bool bAlternate);
-    static int EffectiveZone(int nZone, bool bAlternate);
-
     QString LastText() const { return m_strShown; }
+    // Where that text was drawn, in the clock's own coordinates.
+    QRect LastTextRect() const { return m_lastTextRect; }
     bool IsAlternateShown() const { return m_bAlternate; }
     // Tests set the clock.
     void SetTimeSource(std::function<QDateTime()> source) { m_now = std::move(source); }
@@ -41,6 +36,7 @@ private:
     int m_nLastWidth = -1;
     bool m_bLarge;
     QString m_strShown;
+    QRect m_lastTextRect;
     QBasicTimer m_tick;
     QBasicTimer m_alternate;
     std::function<QDateTime()> m_now;

@@ -2,6 +2,7 @@
 
 #include "corvane/core/Settings.h"
 #include "corvane/frontpanel/ClockStatic.h"
+#include "corvane/frontpanel/ClockText.h"
 #include "corvane/frontpanel/FrequencyDisplay.h"
 #include "corvane/frontpanel/MergeColoursDialog.h"
 #include "corvane/frontpanel/OptionsPageTools.h"
@@ -151,15 +152,23 @@ bool COptionsFrequencyDisplay::OnInitDialog()
     m_pDisplay->Update();
 
     // Each format shows the time the page was made; the list does not tick.
-    const QDateTime now = QDateTime::currentDateTime();
+    m_nExampleTime = QDateTime::currentSecsSinceEpoch();
     const QSignalBlocker formatBlocker(m_pFormat);
     for (int i = 0; i < 10; ++i)
-        m_pFormat->addItem(CClockStatic::FormatTime(now, 2, i, false));
+        m_pFormat->addItem(QString());
     m_pFormat->setCurrentIndex(0);
     const QSignalBlocker zoneBlocker(m_pZone);
     m_pZone->addItems({QStringLiteral("GMT"), QStringLiteral("UTC"), QStringLiteral("Local")});
     m_pZone->setCurrentIndex(0);
+    ShowFormatExamples();
     return true;
+}
+
+void COptionsFrequencyDisplay::ShowFormatExamples()
+{
+    const int zone = m_pZone->currentIndex();
+    for (int i = 0; i < m_pFormat->count(); ++i)
+        m_pFormat->setItemText(i, CClockText::Text(m_nExampleTime, zone, i));
 }
 
 void COptionsFrequencyDisplay::DoDataExchange(bool bSaveAndValidate)
@@ -220,6 +229,7 @@ void COptionsFrequencyDisplay::RefreshPreview()
         m_strPreviewLabel = m_strRxString;
     m_pDisplay->SetChannelInfo(0, kPreviewMode, 0, m_strPreviewLabel);
     m_pDisplay->update();
+    ShowFormatExamples();
     m_pClock->update();
 }
 

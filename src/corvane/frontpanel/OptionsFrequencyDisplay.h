@@ -5,6 +5,8 @@
 #include "shared/WinTypes.h"
 #include "shared/ui/OptionsPage.h"
 
+#include <cstdint>
+
 class CClockStatic;
 class CFrequencyDisplay;
 class QCheckBox;
@@ -63,6 +65,8 @@ public:
 private:
     void RebuildPreview();
     void ShowSwatches();
+    // Each format as the clock would show the page's time in the zone chosen.
+    void ShowFormatExamples();
 
     CClockStatic* m_pClock = nullptr;
     QComboBox* m_pFormat = nullptr;
@@ -86,4 +90,5 @@ private:
     int m_bTxFavourite = 0;
     COLORREF m_colSMeter[15] = {};
     QString m_strPreviewLabel;
+    int64_t m_nExampleTime = 0;  // the time the format list shows
 };

@@ -1043,9 +1043,18 @@ QString CLogbookDatabase::StoredDate(const QDateTime& utc)
 
 QDateTime CLogbookDatabase::ParseStoredDate(const QString& strStored)
 {
-    QDateTime when = QDateTime::fromString(strStored.left(19), kStoredDateFormat);
-    if (!when.isValid())
-        when = QDateTime::fromString(strStored, Qt::ISODate);
+    // Stored times are UTC and are read as UTC from the start: read as local
+    // time, one inside the reader's missing hour of summer time is no time.
+    QDateTime when = QDateTime::fromString(strStored.left(19) + QStringLiteral(" UTC"),
+                                           kStoredDateFormat + QStringLiteral(" t"));
+    if (!when.isValid()) {
+        // The ISO forms; one without a zone of its own is UTC too.
+        when = QDateTime::fromString(strStored + QLatin1Char('Z'), Qt::ISODate);
+        if (!when.isValid() && QDate::fromString(strStored, Qt::ISODate).isValid())
+            when = QDateTime(QDate::fromString(strStored, Qt::ISODate), QTime(0, 0), Qt::UTC);
+        if (!when.isValid())
+            when = QDateTime::fromString(strStored, Qt::ISODate);
+    }
     if (when.isValid())
         when = QDateTime(when.date(), when.time(), Qt::UTC);
     return when;

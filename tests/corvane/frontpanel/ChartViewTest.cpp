@@ -1,7 +1,8 @@
 // The S-meter chart: the time axis, the sample store with its thinning, the
-// erase, the GMT shift and what reaches the chart component.
+// erase, the axis in UTC or local time and what reaches the chart component.
 #include "corvane/frontpanel/ChartView.h"
 #include "corvane/frontpanel/SMeterChartSettings.h"
+#include "support/ZoneAndLocale.h"
 
 #include <QAreaSeries>
 #include <QCategoryAxis>
@@ -10,8 +11,10 @@
 #include <QFileInfo>
 #include <QLineSeries>
 #include <QPrinter>
+#include <QTimeZone>
 #include <QTemporaryDir>
 #include <cmath>
+#include <string>
 #include <gtest/gtest.h>
 
 namespace {
@@ -167,15 +170,81 @@ TEST_F(Chart, APeriodWithNothingReceivedBreaksTheLine)
     }
 }
 
-TEST_F(Chart, GmtShiftsSamplesAndAxisByTheUtcOffset)
+// "Display using GMT/UTC" in every zone, from a few minutes before each of
+// its changes of summer time in 2026 to half an hour after: the axis names
+// the UTC time at each label, evenly, and no point lies before the chart
+// was made; without the option the axis names the local time.
+TEST_F(Chart, InUtcTheAxisNamesUtcAndNothingLiesBeforeTheStartInEveryZone)
 {
-    make(true);
-    EXPECT_TRUE(view->IsGmt());
-    const int offset = view->UtcOffset();
-    EXPECT_EQ(offset, CChartView::UtcOffsetAt(now));
-    now += 60;
-    view->AddSample(5);
-    EXPECT_EQ(view->Data()->X(0, 1), double(60 + offset));
+    for (const char* zone : testsupport::kZones) {
+        const testsupport::ZoneAndLocale here(zone);
+        QList<int64_t> starts{1797420000};  // a winter's day
+        for (const QTimeZone::OffsetData& change :
+             QTimeZone(zone).transitions(QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC),
+                                         QDateTime(QDate(2026, 12, 31), QTime(0, 0), Qt::UTC)))
+            starts << change.atUtc.toSecsSinceEpoch() - 17 * 60 - 23;
+        for (const bool gmt : {true, false}) {
+            for (const int64_t start : starts) {
+                SCOPED_TRACE(testing::Message() << zone << (gmt ? " in UTC" : " in local time") << " from " << start);
+                now = start;
+                make(gmt);
+                EXPECT_EQ(view->IsGmt(), gmt);
+                const int64_t created = view->CreationTime();
+                // A sample a second, S6 from the first.
+                for (int i = 0; i < 47 * 60; ++i) {
+                    now += 1;
+                    view->AddSample(6);
+                    if (i != 5 && i != 47 * 60 - 1)
+                        continue;
+                    view->Refresh();
+                    const QList<QAbstractAxis*> axes = view->Chart().Chart()->axes(Qt::Horizontal);
+                    ASSERT_EQ(axes.size(), 1);
+                    auto* axis = qobject_cast<QCategoryAxis*>(axes.first());
+                    ASSERT_NE(axis, nullptr);
+                    const QList<QAbstractSeries*> series = view->Chart().Chart()->series();
+                    ASSERT_EQ(series.size(), 1);
+                    const auto* area = qobject_cast<const QAreaSeries*>(series.first());
+                    ASSERT_NE(area, nullptr);
+                    const QList<QPointF> points = area->upperSeries()->points();
+                    ASSERT_GE(points.size(), 2);
+                    // Where the newest point stands on the axis is where this
+                    // moment stands; the axis ends at the next whole minute.
+                    const double nowAt = points.last().x();
+                    const double shift = nowAt - double(now) * 1000;
+                    EXPECT_GT(axis->max(), nowAt);
+                    EXPECT_LE(axis->max(), nowAt + 60 * 1000);
+                    EXPECT_DOUBLE_EQ(axis->max() - axis->min(), 1800.0 * 1000);
+                    // Each label names the time of the moment at its place,
+                    // at whole five minutes, five minutes apart.
+                    qint64 previous = 0;
+                    for (const QString& label : axis->categoriesLabels()) {
+                        const qint64 at = qint64(axis->endValue(label));
+                        const qint64 moment = at - qint64(shift);
+                        const QDateTime time = gmt ? QDateTime::fromMSecsSinceEpoch(moment, Qt::UTC)
+                                                   : QDateTime::fromMSecsSinceEpoch(moment);
+                        EXPECT_EQ(label.toStdString(), time.toString(QStringLiteral("hh:mm")).toStdString());
+                        EXPECT_EQ(time.time().second(), 0) << label.toStdString();
+                        EXPECT_EQ(time.time().minute() % 5, 0) << label.toStdString();
+                        if (previous)
+                            EXPECT_EQ(at - previous, 300 * 1000) << label.toStdString();
+                        previous = at;
+                    }
+                    // The points: in the order they were read, none before the start.
+                    std::string misplaced;
+                    for (qsizetype k = 0; k < points.size() && misplaced.empty(); ++k) {
+                        const double before = double(created) * 1000 - (points[k].x() - shift);
+                        if (before > 0)
+                            misplaced = "point " + std::to_string(k) + " (S" + std::to_string(int(points[k].y())) +
+                                        ") lies " + std::to_string(int(before / 1000)) + " s before the start";
+                        else if (k > 0 && points[k].x() <= points[k - 1].x())
+                            misplaced = "point " + std::to_string(k) + " lies left of the one before";
+                    }
+                    EXPECT_EQ(misplaced, "");
+                }
+            }
+        }
+    }
+    GetSMeterChartSettings().Exchange(CSMeterChartSettings::kDefaults);
 }
 
 TEST_F(Chart, OptionsAndLabelsReachTheChart)

@@ -5,6 +5,7 @@
 #include "OptionsTestSupport.h"
 #include "corvane/core/RegisteredMessages.h"
 #include "corvane/frontpanel/ClockStatic.h"
+#include "corvane/frontpanel/ClockText.h"
 #include "corvane/frontpanel/FrequencyDisplay.h"
 #include "corvane/frontpanel/MergeColoursDialog.h"
 #include "corvane/frontpanel/MeterStatic.h"
@@ -31,15 +32,18 @@
 #include "shared/ui/OwnSpinButtonCtrl.h"
 #include "shared/ui/PathEllipsis.h"
 #include "support/ScriptedPrompter.h"
+#include "support/ZoneAndLocale.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -212,6 +216,75 @@ TEST_F(OptionPages, FrequencyDisplayListsTenFormatsThreeZonesAndPreviewsTheClock
     page->WriteToSettings(stored);
     EXPECT_EQ(stored.m_nClockFormat, 4);
     EXPECT_EQ(stored.m_nClockZone, 1);
+}
+
+// The format list shows the page's time in the zone chosen, as the preview
+// clock does, whichever way the zone comes: chosen in its list or loaded.
+TEST_F(OptionPages, TheFormatListShowsItsTimesInTheZoneChosen)
+{
+    COptionsFrequencyDisplay* page = sheet->GetFrequencyDisplayPage();
+    QComboBox* format = page->GetFormatCombo();
+    QComboBox* zone = page->GetZoneCombo();
+    for (const char* tz : testsupport::kZones) {
+        const testsupport::ZoneAndLocale here(tz, "en_US.UTF-8");
+        ASSERT_TRUE(here.ok()) << here.why();
+        for (const bool loaded : {false, true}) {
+            for (int chosen = 0; chosen < 3; ++chosen) {
+                SCOPED_TRACE(testing::Message() << tz << " zone " << chosen << (loaded ? " loaded" : " chosen"));
+                if (loaded) {
+                    CSettings settings;
+                    settings.m_nClockZone = chosen;
+                    page->ReadFromSettings(settings);
+                } else {
+                    zone->setCurrentIndex(chosen);
+                    emit zone->activated(chosen);
+                }
+                ASSERT_EQ(zone->currentIndex(), chosen);
+                // The time the list shows, from its numeric form.
+                const QString word = chosen == 0 ? QStringLiteral(" GMT") : chosen == 1 ? QStringLiteral(" UTC") : QString();
+                ASSERT_TRUE(format->itemText(9).endsWith(word)) << format->itemText(9).toStdString();
+                const QString numbers = format->itemText(9).chopped(word.size());
+                QDateTime shown = QDateTime::fromString(numbers, QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+                if (chosen != 2)
+                    shown = QDateTime(shown.date(), shown.time(), Qt::UTC);
+                ASSERT_TRUE(shown.isValid()) << numbers.toStdString();
+                EXPECT_LE(std::abs(shown.secsTo(QDateTime::currentDateTimeUtc())), 120) << numbers.toStdString();
+                const int64_t t = shown.toSecsSinceEpoch();
+                for (int i = 0; i < 10; ++i)
+                    EXPECT_EQ(format->itemText(i).toStdString(), CClockText::Text(t, chosen, i).toStdString()) << i;
+                const QDateTime time = chosen == 2 ? QDateTime::fromSecsSinceEpoch(t) : QDateTime::fromSecsSinceEpoch(t, Qt::UTC);
+                EXPECT_EQ(format->itemText(0).toStdString(), (time.toString(QStringLiteral("HH:mm:ss")) + word).toStdString());
+            }
+        }
+    }
+}
+
+// The preview clock with the locale's date and time in GMT and UTC: the
+// time and one zone word, the right one, whole or cut down to fit.
+TEST_F(OptionPages, ThePreviewClockShowsTheLocalesDateAndTimeWithOneZoneWord)
+{
+    COptionsFrequencyDisplay* page = sheet->GetFrequencyDisplayPage();
+    sheet->SetActivePage(page);
+    CClockStatic* clock = page->GetClock();
+    clock->SetTimeSource([] { return QDateTime::fromSecsSinceEpoch(1700000000); });  // 22:13:20 UTC
+    page->GetFormatCombo()->setCurrentIndex(2);
+    emit page->GetFormatCombo()->activated(2);
+    const QRegularExpression zoneWord(QStringLiteral("\\b(GMT|UTC)\\b"));
+    for (const char* locale : testsupport::kLocales) {
+        const testsupport::ZoneAndLocale here("Europe/Berlin", locale);
+        ASSERT_TRUE(here.ok()) << here.why();
+        for (const int chosen : {0, 1}) {
+            page->GetZoneCombo()->setCurrentIndex(chosen);
+            emit page->GetZoneCombo()->activated(chosen);
+            clock->repaint();
+            const QString shown = clock->LastText();
+            const QString word = chosen == 0 ? QStringLiteral(" GMT") : QStringLiteral(" UTC");
+            EXPECT_TRUE(shown.endsWith(word)) << locale << ": " << shown.toStdString();
+            EXPECT_EQ(shown.count(zoneWord), 1) << locale << ": " << shown.toStdString();
+            EXPECT_TRUE(shown.contains(QLatin1String("22:13:20")) || shown.contains(QLatin1String("10:13:20 PM")))
+                << locale << ": " << shown.toStdString();
+        }
+    }
 }
 
 TEST_F(OptionPages, ThePreviewLabelNamesTheFavouriteOrShowsTheRxText)

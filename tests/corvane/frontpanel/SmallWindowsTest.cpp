@@ -4,16 +4,19 @@
 #include "corvane/core/Settings.h"
 #include "corvane/frontpanel/ChartView.h"
 #include "corvane/frontpanel/ClockStatic.h"
+#include "corvane/frontpanel/ClockText.h"
 #include "corvane/frontpanel/DisplayFrame.h"
 #include "corvane/frontpanel/DisplayView.h"
 #include "corvane/frontpanel/FrequencyEntryDialog.h"
 #include "PanelTestSupport.h"
 #include "shared/Registry.h"
 #include "shared/edit/FrequencyEdit.h"
+#include "support/ZoneAndLocale.h"
 
 #include <QCheckBox>
 #include <QMdiArea>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace paneltest;
@@ -84,18 +87,19 @@ TEST_F(EntryWindow, CloseAfterEntryIsRemembered)
 
 TEST(Clock, ZonesFormatsAndShortening)
 {
-    const QDateTime when = QDateTime::fromSecsSinceEpoch(1700000000);  // 22:13:20 UTC
-    EXPECT_EQ(CClockStatic::FormatTime(when, 0, 0, false), "22:13:20 GMT");
-    EXPECT_EQ(CClockStatic::FormatTime(when, 1, 9, false), "2023/11/14 22:13:20 UTC");
-    EXPECT_EQ(CClockStatic::FormatTime(when, 4, 0, false), "22:13:20 UTC");  // zone taken modulo 3
+    const int64_t when = 1700000000;  // 22:13:20 UTC
+    EXPECT_EQ(CClockText::Text(when, 0, 0), "22:13:20 GMT");
+    EXPECT_EQ(CClockText::Text(when, 1, 9), "2023/11/14 22:13:20 UTC");
+    EXPECT_EQ(CClockText::Text(when, 4, 0), "22:13:20 UTC");  // zone taken modulo 3
     // The click's alternate view: local becomes UTC, UTC and GMT become local.
-    EXPECT_EQ(CClockStatic::EffectiveZone(2, true), 1);
-    EXPECT_EQ(CClockStatic::EffectiveZone(1, true), 2);
-    EXPECT_EQ(CClockStatic::EffectiveZone(0, true), 2);
-    EXPECT_FALSE(CClockStatic::FormatTime(when, 2, 0, false).endsWith("UTC"));
+    EXPECT_EQ(CClockText::EffectiveZone(2, true), 1);
+    EXPECT_EQ(CClockText::EffectiveZone(1, true), 2);
+    EXPECT_EQ(CClockText::EffectiveZone(0, true), 2);
+    EXPECT_FALSE(CClockText::Text(when, 2, 0).endsWith("UTC"));
     // Too wide: UTC keeps the time and the zone, local time only the time.
-    EXPECT_EQ(CClockStatic::Shorten("14 November 2023, 22:13:20 UTC", 1, false), "22:13:20 UTC");
-    EXPECT_EQ(CClockStatic::Shorten("14/11/2023 22:13:20", 2, false), "22:13:20");
+    EXPECT_EQ(CClockText::ShortText(when, 1, 8), "22:13:20 UTC");
+    EXPECT_EQ(CClockText::ShortText(when, 2, 4).toStdString(),
+              QDateTime::fromSecsSinceEpoch(when).toString(QStringLiteral("HH:mm:ss")).toStdString());
 }
 
 TEST(Clock, AClickShowsTheOtherZoneForThreeSeconds)
@@ -120,6 +124,32 @@ TEST(Clock, AClickShowsTheOtherZoneForThreeSeconds)
     clock.resize(120, 20);
     clock.repaint();
     EXPECT_EQ(clock.LastText(), "22:13:20 UTC");
+}
+
+// The locale's "%c" in a clock too narrow for it: the time and the one zone
+// word, where the C library's own zone or year used to end the text.
+TEST(Clock, ANarrowClockKeepsTheTimeOfTheLocalesDateAndTime)
+{
+    GetSettings().SetDefaults();
+    GetSettings().m_nClockFormat = 2;
+    const QRegularExpression timeAndZone(QStringLiteral("^22:13:20 (GMT|UTC)$|^10:13:20 PM (GMT|UTC)$"));
+    for (const char* locale : testsupport::kLocales) {
+        const testsupport::ZoneAndLocale here("America/Adak", locale);
+        ASSERT_TRUE(here.ok()) << here.why();
+        for (const int zone : {0, 1}) {
+            GetSettings().m_nClockZone = zone;
+            CClockStatic clock;
+            clock.resize(140, 20);
+            clock.SetTimeSource([] { return QDateTime::fromSecsSinceEpoch(1700000000); });
+            clock.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&clock));
+            clock.repaint();
+            EXPECT_TRUE(timeAndZone.match(clock.LastText()).hasMatch()) << locale << ": " << clock.LastText().toStdString();
+            EXPECT_TRUE(clock.LastText().endsWith(zone == 0 ? QStringLiteral(" GMT") : QStringLiteral(" UTC")))
+                << locale << ": " << clock.LastText().toStdString();
+        }
+    }
+    GetSettings().SetDefaults();
 }
 
 TEST_F(EntryWindow, ChartRowShowsAndHides)

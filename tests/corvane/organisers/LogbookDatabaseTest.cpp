@@ -12,6 +12,7 @@
 #include "support/SmallDisk.h"
 #include "support/TagFiles.h"
 #include "support/TestEnvironment.h"
+#include "support/ZoneAndLocale.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,6 +27,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <numeric>
 
 namespace {
 
@@ -229,6 +231,77 @@ TEST_F(LogbookStore, StoresAnEntryAndListsItWithItsColumns)
     EXPECT_EQ(q.value(1).toString(), "S9+10db");
     EXPECT_TRUE(q.value(2).isNull());
     EXPECT_TRUE(q.value(3).isNull());
+}
+
+// Contacts made in hours some zone's clock skips (or has twice) when summer
+// time comes (or goes), and on the day Kiritimati skipped: the list shows
+// each in the same form as every other, under every zone, and the time
+// read back is the one stored.
+TEST_F(LogbookStore, EveryRowShowsItsUtcTimeInTheListsFormUnderEveryZone)
+{
+    const struct {
+        std::tm when;
+        const char* stored;
+        // The list's text in en_US, de_DE, fr_FR and C.
+        const char* texts[4];
+    } contacts[] = {
+        {tmAt(2026, 3, 29, 0, 59, 48), "2026-03-29 00:59:48",
+         {"3/29/26 12:59:48 AM", "29.03.26 00:59:48", "29/03/2026 00:59:48", "29 Mar 2026 00:59:48"}},
+        // London's and Berlin's missing hours.
+        {tmAt(2026, 3, 29, 1, 0, 6), "2026-03-29 01:00:06",
+         {"3/29/26 1:00:06 AM", "29.03.26 01:00:06", "29/03/2026 01:00:06", "29 Mar 2026 01:00:06"}},
+        {tmAt(2026, 3, 29, 2, 30, 0), "2026-03-29 02:30:00",
+         {"3/29/26 2:30:00 AM", "29.03.26 02:30:00", "29/03/2026 02:30:00", "29 Mar 2026 02:30:00"}},
+        // New York's, St John's and Adak's.
+        {tmAt(2026, 3, 8, 2, 29, 56), "2026-03-08 02:29:56",
+         {"3/8/26 2:29:56 AM", "08.03.26 02:29:56", "08/03/2026 02:29:56", "8 Mar 2026 02:29:56"}},
+        // Chatham's, a quarter to the hour.
+        {tmAt(2026, 9, 27, 2, 50, 0), "2026-09-27 02:50:00",
+         {"9/27/26 2:50:00 AM", "27.09.26 02:50:00", "27/09/2026 02:50:00", "27 Sep 2026 02:50:00"}},
+        // The hours that come twice in autumn.
+        {tmAt(2026, 10, 25, 1, 30, 0), "2026-10-25 01:30:00",
+         {"10/25/26 1:30:00 AM", "25.10.26 01:30:00", "25/10/2026 01:30:00", "25 Oct 2026 01:30:00"}},
+        {tmAt(2026, 11, 1, 1, 30, 0), "2026-11-01 01:30:00",
+         {"11/1/26 1:30:00 AM", "01.11.26 01:30:00", "01/11/2026 01:30:00", "1 Nov 2026 01:30:00"}},
+        // The day Kiritimati went without.
+        {tmAt(1994, 12, 31, 12, 0, 0), "1994-12-31 12:00:00",
+         {"12/31/94 12:00:00 PM", "31.12.94 12:00:00", "31/12/1994 12:00:00", "31 Dec 1994 12:00:00"}},
+    };
+    for (const auto& c : contacts)
+        add(entry(QStringLiteral("G4ABC"), c.when));
+    const QLocale locales[4] = {QLocale(QStringLiteral("en_US")), QLocale(QStringLiteral("de_DE")),
+                                QLocale(QStringLiteral("fr_FR")), QLocale::c()};
+
+    for (const char* zone : testsupport::kZones) {
+        const testsupport::ZoneAndLocale here(zone);
+        SCOPED_TRACE(zone);
+        QStringList expected;
+        for (const auto& c : contacts) {
+            const QDateTime utc = QDateTime::fromString(QString::fromLatin1(c.stored) + QStringLiteral("Z"), Qt::ISODate);
+            EXPECT_EQ(CLogbookDatabase::ParseStoredDate(QString::fromLatin1(c.stored)).toString(Qt::ISODate).toStdString(),
+                      utc.toString(Qt::ISODate).toStdString());
+            for (int l = 0; l < 4; ++l)
+                EXPECT_EQ(CLogbookDateText::Text(utc, locales[l]).toStdString(), c.texts[l])
+                    << c.stored << " in " << locales[l].name().toStdString();
+            expected << CLogbookDatabase::DateText(utc);
+        }
+        // The ISO forms another program may have stored, without a zone of their own.
+        for (const auto& [stored, utc] : {std::pair{"2026-03-29T01:00:06", "2026-03-29T01:00:06Z"},
+                                          std::pair{"2026-03-08T02:29:56.250", "2026-03-08T02:29:56Z"},
+                                          std::pair{"1994-12-31", "1994-12-31T00:00:00Z"}})
+            EXPECT_EQ(CLogbookDatabase::ParseStoredDate(QString::fromLatin1(stored)).toString(Qt::ISODate).toStdString(),
+                      utc);
+        // Newest first, as the list starts.
+        QStringList shown = column(reload(), 0);
+        QStringList wanted;
+        QList<qsizetype> order(std::size(contacts));
+        std::iota(order.begin(), order.end(), 0);
+        std::sort(order.begin(), order.end(),
+                  [&](qsizetype a, qsizetype b) { return qstrcmp(contacts[a].stored, contacts[b].stored) > 0; });
+        for (const qsizetype i : order)
+            wanted << expected[i];
+        EXPECT_EQ(shown.join(QStringLiteral(" | ")).toStdString(), wanted.join(QStringLiteral(" | ")).toStdString());
+    }
 }
 
 TEST_F(LogbookStore, AnEntryWithoutATimeIsLoggedNowAndOverlongTextIsRefused)

@@ -50,7 +50,8 @@
 //   scan-band FROM TO        -> Scanning > Band, the range FROM to TO (Hz) typed, Start pressed;
 //                               title=<the window's caption> plotting=0|1
 //   labels PATH              -> the texts the scan graph or tuning dial PATH names has drawn on its
-//                               scales, each "text@x,y,w,h" in its own coordinates, ";" between; "none"
+//                               scales, or the clock PATH names last showed, each "text@x,y,w,h" in
+//                               its own coordinates, ";" between; "none"
 // The Memory Manager kept open across commands (it runs in the program's own loop):
 //   memory-open              -> Memory > Manager, returning at once: opening
 //   memory-ready             -> title=<its caption> once it has read the radio, or "not ready"
@@ -72,6 +73,7 @@
 #include "corvane/core/MainFrame.h"
 #include "corvane/core/RadioApp.h"
 #include "corvane/frontpanel/ChartView.h"
+#include "corvane/frontpanel/ClockStatic.h"
 #include "corvane/frontpanel/DisplayFrame.h"
 #include "corvane/frontpanel/DisplayView.h"
 #include "corvane/frontpanel/FrequencyDisplay.h"
@@ -643,6 +645,8 @@ QString Labels(const QString& path)
     } else if (const auto* dial = qobject_cast<const CTuningDial*>(w)) {
         for (const auto& label : dial->GetDrawing().labels)
             add(label.rect, label.text);
+    } else if (const auto* clock = qobject_cast<const CClockStatic*>(w)) {
+        add(clock->LastTextRect(), clock->LastText());
     } else {
         return QStringLiteral("none");
     }

@@ -1,0 +1,84 @@
+#include "platform/CalendarText.h"
+
+#include <ctime>
+#include <cwchar>
+#include <iterator>
+#include <string>
+#if !defined(_WIN32)
+#include <langinfo.h>
+#endif
+
+namespace platform {
+
+namespace {
+
+#if !defined(_WIN32)
+// A text of the C library in the locale's own character set (LC_CTYPE),
+// which need not be UTF-8.
+QString fromLocaleText(const char* text)
+{
+    if (!text)
+        return QString();
+    std::mbstate_t state{};
+    const char* source = text;
+    const size_t size = std::mbsrtowcs(nullptr, &source, 0, &state);
+    if (size == size_t(-1))
+        return QString::fromLocal8Bit(text);
+    std::wstring wide(size, L'\0');
+    state = std::mbstate_t{};
+    source = text;
+    std::mbsrtowcs(wide.data(), &source, size, &state);
+    return QString::fromStdWString(wide);
+}
+#endif
+
+} // namespace
+
+QString formatCalendarTime(const QString& format, int64_t seconds, bool utc)
+{
+    const time_t t = time_t(seconds);
+    std::tm parts{};
+#if defined(_WIN32)
+    if (utc) {
+        gmtime_s(&parts, &t);
+    } else {
+        _tzset();
+        localtime_s(&parts, &t);
+    }
+#else
+    if (utc) {
+        gmtime_r(&t, &parts);
+    } else {
+        tzset();
+        localtime_r(&t, &parts);
+    }
+#endif
+    // Wide characters: the names of days and months come in whatever
+    // character set the locale has.
+    const std::wstring wideFormat = format.toStdWString();
+    wchar_t buffer[512] = {};
+    const size_t length = std::wcsftime(buffer, std::size(buffer), wideFormat.c_str(), &parts);
+    return QString::fromWCharArray(buffer, qsizetype(length));
+}
+
+QString localeDateTimeFormat()
+{
+#if defined(_WIN32)
+    return QStringLiteral("%c");
+#else
+    const QString format = fromLocaleText(nl_langinfo(D_T_FMT));
+    return format.isEmpty() ? QStringLiteral("%c") : format;
+#endif
+}
+
+QString localeTimeFormat()
+{
+#if defined(_WIN32)
+    return QStringLiteral("%X");
+#else
+    const QString format = fromLocaleText(nl_langinfo(T_FMT));
+    return format.isEmpty() ? QStringLiteral("%X") : format;
+#endif
+}
+
+} // namespace platform
