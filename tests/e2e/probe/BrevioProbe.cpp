@@ -51,14 +51,12 @@
 //                         (received text holds no tabs); empty when it shows none
 //   browser-ticks      -> how many times the Super Browser has updated its picture (once a second
 //                         while it runs)
-//   wall-clock         -> the program's time of day, as seconds since 1970 (UTC): what a test that
-//                         steps the clock under it sees the program read
 //   link-queue         -> what the program's local endpoint keeps for its clients
 //                         (ProbeCommands.h: LinkQueue)
 //   on-air PATH        -> how many characters from the start of the transmit pane PATH it shows
 //                         as sent (a line end one, also one the pane ends with), or "none"
 // and the questions both probes answer (geometry, main, locate, focus without
-// a PLACE, text, status: ProbeCommands.h).
+// a PLACE, text, status, wall-clock: ProbeCommands.h).
 //
 // Message boxes and file choosers are recorded, and shown or answered at once
 // (BoxPrompter.h), so a key whose handling shows one still returns where
@@ -87,7 +85,6 @@
 #include "BoxPrompter.h"
 #include "ProbeCommands.h"
 
-#include <QDateTime>
 #include <QDockWidget>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -536,8 +533,6 @@ QString Handle(const QString& line)
         auto* view = dynamic_cast<CSuperView*>(TheApp().GetSuperView());
         return view ? QString::number(view->Engine().GetTickCount()) : QStringLiteral("failed: no Super Browser");
     }
-    if (command == QLatin1String("wall-clock"))
-        return QString::number(QDateTime::currentSecsSinceEpoch());
     if (command == QLatin1String("on-air")) {
         auto* tx = qobject_cast<CTxTextWindow*>(probe::WidgetAt(argument));
         return tx ? QString::number(tx->Sender().GetOnAirCount()) : QStringLiteral("none");
