@@ -87,6 +87,8 @@ protected:
 
 TEST_P(BrevioClockStep, TheSuperBrowserKeepsItsStationsAndTheirText)
 {
+    if (const QString why = testsupport::SteppedClock::Unsupported(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
     ASSERT_TRUE(m_clock.IsReady()) << m_clock.ErrorText().toStdString();
     ASSERT_TRUE(StartBrevio());
     ASSERT_TRUE(OpenSuperBrowser(false));
@@ -128,6 +130,8 @@ TEST_P(BrevioClockStep, TheSuperBrowserKeepsItsStationsAndTheirText)
 
 TEST_P(BrevioClockStep, TheBeaconRepeatsOnTimeAndOnce)
 {
+    if (const QString why = testsupport::SteppedClock::Unsupported(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
     ASSERT_TRUE(m_clock.IsReady()) << m_clock.ErrorText().toStdString();
     Brevio().SetStoredValue(testsupport::kTxDelay, 0);
     ASSERT_TRUE(StartBrevio());

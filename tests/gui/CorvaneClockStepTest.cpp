@@ -90,6 +90,8 @@ protected:
 
 TEST_P(CorvaneClockStep, ThePollTheBandScanAndTheLinkGoOn)
 {
+    if (const QString why = testsupport::SteppedClock::Unsupported(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
     ASSERT_TRUE(m_clock.IsReady()) << m_clock.ErrorText().toStdString();
     ASSERT_TRUE(StartCorvaneAndBrevio());
     ASSERT_TRUE(WaitFor([&] { return BrevioRadio().contains(QLatin1Char('.')); }))

@@ -1,6 +1,7 @@
 #include "support/SteppedClock.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -31,7 +32,29 @@ bool OffsetInSeconds(const QString& offset, qint64* seconds)
     *seconds = (offset[0] == QLatin1Char('-') ? -n : n) * unit;
     return true;
 }
+
+// The sanitizer runtime this process runs with as a shared library (the
+// programs a sanitized test starts run with it too), or "".
+QString SanitizerRuntime()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return {};
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const qsizetype path = line.indexOf('/');
+        if (path >= 0 && (line.contains("libclang_rt.asan") || line.contains("/libasan.so")))
+            return QString::fromLocal8Bit(line.mid(path).trimmed());
+    }
+    return {};
+}
 } // namespace
+
+QString SteppedClock::Unsupported()
+{
+    if (SanitizerRuntime().isEmpty())
+        return {};
+    return QStringLiteral("libfaketime hangs at the start of a program that runs with the sanitizer's runtime");
+}
 
 SteppedClock::SteppedClock()
 {

@@ -6,6 +6,8 @@
 // untouched. Only the programs given its environment see the step.
 //
 //   SteppedClock clock;
+//   if (const QString why = SteppedClock::Unsupported(); !why.isEmpty())
+//       GTEST_SKIP() << why.toStdString();
 //   ASSERT_TRUE(clock.IsReady()) << clock.ErrorText().toStdString();
 //   environment.insert(clock.Environment());     // before the program starts
 //   ASSERT_TRUE(clock.Step(QStringLiteral("-1h")));
@@ -19,6 +21,10 @@ class SteppedClock {
 public:
     // At the real time.
     SteppedClock();
+
+    // Why programs started by this test process cannot run on such a clock
+    // (libfaketime hangs at their start beside a sanitizer's runtime), or "".
+    static QString Unsupported();
 
     // The library found and the clock's file written; the reason otherwise.
     bool IsReady() const { return m_strError.isEmpty(); }
