@@ -43,7 +43,9 @@ void PrintTo(const Step& step, std::ostream* os)
 // its over, a second's update or two before.
 constexpr int kStillMs = 2000;
 
-// The beacon repeats this many seconds after each over, of this text.
+// The beacon repeats this many seconds after each over, of this text (three
+// letters: one or two before "[stop]" leave the transmitter on, a fault of
+// the transmit path apart from the clock).
 constexpr int kRepeatAfter = 5;
 const QString kBeaconText = QStringLiteral("qt9");
 
