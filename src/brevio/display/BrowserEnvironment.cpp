@@ -4,7 +4,7 @@
 #include "brevio/core/MainFrame.h"
 #include "brevio/core/RadioToolBar.h"
 
-#include <QDateTime>
+#include <chrono>
 
 namespace {
 CBrowserEnvironment* g_pInstance = nullptr;
@@ -23,7 +23,10 @@ void CBrowserEnvironment::SetInstance(CBrowserEnvironment* pEnvironment)
 
 CTimeStamp CBrowserEnvironment::Now() const
 {
-    return CTimeStamp::FromMs(QDateTime::currentMSecsSinceEpoch());
+    // Only differences are taken: a steady clock, so that the computer
+    // setting its clock does not make every station look silent.
+    using namespace std::chrono;
+    return CTimeStamp::FromMs(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 int CBrowserEnvironment::GetClosestPeak(int nLow, int nHigh)

@@ -7,7 +7,8 @@
 #include <QString>
 #include <cstdint>
 
-// A time as seconds and milliseconds; all zero means "never".
+// A moment of a steady clock as seconds and milliseconds (its start is
+// arbitrary: only differences mean anything); all zero means "never".
 struct CTimeStamp {
     int64_t nSeconds = 0;
     int nMilliseconds = 0;

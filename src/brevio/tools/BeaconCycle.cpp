@@ -36,9 +36,9 @@ QString CBeaconCycle::WaitingText(qint64 nSeconds)
     return QString::asprintf("Waiting... %02d:%02d:%02d", int(s / 3600), int(s / 60 % 60), int(s % 60));
 }
 
-void CBeaconCycle::Start(const QDateTime& now)
+void CBeaconCycle::Start(qint64 nNowMs)
 {
-    m_start = now;
+    m_nStartMs = nNowMs;
     m_strRefused = m_host.send ? m_host.send(TextToSend(m_strText)) : QString();
     // Nothing to wait for when nothing went on: the beacon rests and says why.
     m_nState = m_strRefused.isEmpty() ? Starting : Idle;
@@ -52,14 +52,14 @@ void CBeaconCycle::Stop()
     m_strRefused.clear();
 }
 
-QDateTime CBeaconCycle::NextStart() const
+qint64 CBeaconCycle::NextStart() const
 {
     if (m_nOption == Every)
-        return m_start.addSecs(qint64(EveryMinutes(m_strEvery)) * 60);
-    return m_end.addSecs(AfterSeconds(m_strCont));
+        return m_nStartMs + qint64(EveryMinutes(m_strEvery)) * 60000;
+    return m_nEndMs + qint64(AfterSeconds(m_strCont)) * 1000;
 }
 
-QString CBeaconCycle::Tick(const QDateTime& now)
+QString CBeaconCycle::Tick(qint64 nNowMs)
 {
     const bool transmitting = m_host.isTransmitting && m_host.isTransmitting();
     switch (m_nState) {
@@ -76,14 +76,14 @@ QString CBeaconCycle::Tick(const QDateTime& now)
             m_strRefused = m_host.whyNotSent ? m_host.whyNotSent() : QString();
             if (m_strRefused.isEmpty())
                 m_strRefused = QStringLiteral("Not transmitting");
-            m_end = now;
+            m_nEndMs = nNowMs;
             m_nState = m_nOption == Once ? Idle : Waiting;
             return m_strRefused;
         }
         return QStringLiteral("Starting...");
     case Sending:
         if (!transmitting) {
-            m_end = now;
+            m_nEndMs = nNowMs;
             m_nState = m_nOption == Once ? Idle : Waiting;
         }
         return QStringLiteral("Sending...");
@@ -92,17 +92,18 @@ QString CBeaconCycle::Tick(const QDateTime& now)
             m_nState = Idle;
             return QStringLiteral("Waiting...");
         }
-        const QDateTime next = NextStart();
-        if (next <= now && m_host.isHeld && m_host.isHeld())
+        const qint64 next = NextStart();
+        if (next <= nNowMs && m_host.isHeld && m_host.isHeld())
             return QStringLiteral("Waiting: the radio may still be transmitting");
-        if (next <= now) {
-            Start(now);
+        if (next <= nNowMs) {
+            Start(nNowMs);
             return QStringLiteral("Waiting...");
         }
         // Whole seconds left, as a clock shows them.
+        const qint64 left = (next - nNowMs) / 1000;
         if (!m_strRefused.isEmpty())
-            return QStringLiteral("%1; %2").arg(m_strRefused, WaitingText(now.secsTo(next)));
-        return WaitingText(now.secsTo(next));
+            return QStringLiteral("%1; %2").arg(m_strRefused, WaitingText(left));
+        return WaitingText(left);
     }
     }
     return QString();

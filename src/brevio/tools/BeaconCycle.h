@@ -2,8 +2,11 @@
 // The beacon's repetition: send once, or again every N minutes from each
 // start, or N seconds after each end, watching the transmitter on a 100 ms
 // tick. Plain logic over three operations of the sending window.
-#include <QDateTime>
+//
+// Times are milliseconds of a steady clock: the computer setting its clock
+// must neither hold a repeat back for an hour nor send it at once.
 #include <QString>
+#include <QtGlobal>
 #include <functional>
 
 class CBeaconCycle {
@@ -39,17 +42,17 @@ public:
     void SetAfter(const QString& strSeconds) { m_strCont = strSeconds; }
     void SetText(const QString& strText) { m_strText = strText; }
 
-    void Start(const QDateTime& now);
+    void Start(qint64 nNowMs);
     void Stop();
     // One tick: the state moves on and the status text is answered.
-    QString Tick(const QDateTime& now);
+    QString Tick(qint64 nNowMs);
 
     State GetState() const { return m_nState; }
-    QDateTime GetStartTime() const { return m_start; }
-    QDateTime GetEndTime() const { return m_end; }
-    void SetTimes(const QDateTime& start, const QDateTime& end) { m_start = start, m_end = end; }
+    qint64 GetStartTime() const { return m_nStartMs; }
+    qint64 GetEndTime() const { return m_nEndMs; }
+    void SetTimes(qint64 nStartMs, qint64 nEndMs) { m_nStartMs = nStartMs, m_nEndMs = nEndMs; }
     // When the waiting state starts the next transmission.
-    QDateTime NextStart() const;
+    qint64 NextStart() const;
 
     // A typed interval: a number clamped to its range; no number gives the
     // default.
@@ -67,8 +70,8 @@ private:
     QString m_strEvery;
     QString m_strCont;
     QString m_strText;
-    QDateTime m_start;
-    QDateTime m_end;
+    qint64 m_nStartMs = 0;
+    qint64 m_nEndMs = 0;
     // Why the last start sent nothing, shown until the next start or stop.
     QString m_strRefused;
 };

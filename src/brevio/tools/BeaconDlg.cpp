@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTimerEvent>
+#include <chrono>
 
 namespace {
 const QString kOption = QStringLiteral("CBeaconDlg::m_nOption");
@@ -173,9 +174,10 @@ COXBitmapButton* CBeaconDlg::Button(int nId) const
     return qobject_cast<COXBitmapButton*>(GetDlgItem(unsigned(nId)));
 }
 
-QDateTime CBeaconDlg::Now() const
+qint64 CBeaconDlg::Now() const
 {
-    return m_clock ? m_clock() : QDateTime::currentDateTimeUtc();
+    using namespace std::chrono;
+    return m_clock ? m_clock() : duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 bool CBeaconDlg::OnInitDialog()
@@ -245,7 +247,7 @@ void CBeaconDlg::WriteRegistry() const
 
 void CBeaconDlg::OnStart()
 {
-    const QDateTime now = Now();
+    const qint64 now = Now();
     ReadControls();
     WriteRegistry();
     m_cycle->Start(now);

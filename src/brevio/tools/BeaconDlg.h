@@ -43,9 +43,10 @@ public:
     CBeaconDlg(QWidget* pParent, const QString& strTxText, CFormRx* pForm);
     ~CBeaconDlg() override;
 
-    // What the dialog drives and the clock it reads (tests give their own).
+    // What the dialog drives and the steady clock it reads, in milliseconds
+    // (tests give their own).
     void SetHost(CBeaconCycle::Host host);
-    void SetClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+    void SetClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
 
     bool OnInitDialog() override;
     void OnCancel() override;
@@ -79,11 +80,11 @@ private:
     // Controls into the members and the cycle.
     void ReadControls();
     void WriteRegistry() const;
-    QDateTime Now() const;
+    qint64 Now() const;
 
     QString m_strFrameCaption;
     std::unique_ptr<CBeaconCycle> m_cycle;
-    std::function<QDateTime()> m_clock;
+    std::function<qint64()> m_clock;
     QBasicTimer m_timer;
     bool m_bReady = false;
     QRadioButton* m_pOption[3] = {};

@@ -46,7 +46,8 @@ struct FakeStation {
     }
 };
 
-const QDateTime kT0(QDate(2024, 5, 1), QTime(9, 0, 0), Qt::UTC);
+// A moment of the steady clock, in milliseconds.
+const qint64 kT0 = 86'400'000;
 
 // One step of a script: at a time (seconds after kT0) with the transmitter
 // in a state, the tick answers a status and leaves a state.
@@ -63,7 +64,7 @@ void RunScript(CBeaconCycle& cycle, FakeStation& station, const std::vector<Step
     for (const Step& s : steps) {
         SCOPED_TRACE(s.at);
         station.transmitting = s.transmitting;
-        EXPECT_EQ(cycle.Tick(kT0.addMSecs(qint64(s.at * 1000))), QString::fromLatin1(s.status));
+        EXPECT_EQ(cycle.Tick(kT0 + qint64(s.at * 1000)), QString::fromLatin1(s.status));
         EXPECT_EQ(cycle.GetState(), s.state);
         EXPECT_EQ(station.sent.size(), s.sent);
     }
@@ -93,7 +94,7 @@ TEST(BeaconCycle, RepeatEveryCountsFromEachStart)
                   {60, false, "Waiting...", S::Starting, 2},
                   {60.1, true, "Starting...", S::Sending, 2},
               });
-    EXPECT_EQ(cycle.GetStartTime(), kT0.addSecs(60));
+    EXPECT_EQ(cycle.GetStartTime(), kT0 + 60000);
     EXPECT_EQ(station.sent[1], QStringLiteral("QT9XVK beacon[stop]"));
     // Stop in any state.
     cycle.Stop();
@@ -121,7 +122,7 @@ TEST(BeaconCycle, RepeatAfterCountsFromEachEndAndOnceStops)
                   {75, false, "Waiting...", S::Starting, 2},
               });
     EXPECT_EQ(station.sent[0], QStringLiteral("beacon [stop] more"));
-    EXPECT_EQ(cycle.GetEndTime(), kT0.addSecs(45));
+    EXPECT_EQ(cycle.GetEndTime(), kT0 + 45000);
 
     // Once: back to idle when the transmission ends.
     FakeStation once;
@@ -166,7 +167,7 @@ TEST(BeaconCycle, ARefusedStartLeavesTheBeaconIdleSayingWhy)
 
     // Refused on a repeat: the repetition rests too.
     station.refusal.clear();
-    cycle.Start(kT0.addSecs(200));
+    cycle.Start(kT0 + 200000);
     RunScript(cycle, station, {{200.1, true, "Starting...", S::Sending, 2}, {205, false, "Sending...", S::Waiting, 2}});
     station.refusal = why;
     RunScript(cycle, station, {{235, false, "Waiting...", S::Idle, 3},
@@ -224,7 +225,7 @@ TEST(BeaconCycle, AnOverRefusedOnItsWayIsTriedAgainAtTheNextRepeatOrRestsWhenSen
         if (c.option != S::Once) {
             // A good over after the refused one says no more of it.
             RunScript(cycle, station, {{steps.back().at + 5, false, "Sending...", S::Waiting, 2}});
-            EXPECT_FALSE(cycle.Tick(kT0.addSecs(qint64(steps.back().at) + 6)).contains(QStringLiteral("busy")));
+            EXPECT_FALSE(cycle.Tick(kT0 + (qint64(steps.back().at) + 6) * 1000).contains(QStringLiteral("busy")));
         }
     }
 }
@@ -298,8 +299,8 @@ TEST(BeaconCycle, CountdownTexts)
     station.transmitting = true;
     cycle.Tick(kT0);
     station.transmitting = false;
-    cycle.Tick(kT0.addSecs(40));
-    EXPECT_EQ(cycle.Tick(kT0.addSecs(40)), QStringLiteral("Waiting... 16:38:20"));
+    cycle.Tick(kT0 + 40000);
+    EXPECT_EQ(cycle.Tick(kT0 + 40000), QStringLiteral("Waiting... 16:38:20"));
 }
 
 class BeaconDialog : public testsupport::ToolsFixture {
@@ -331,7 +332,7 @@ protected:
     }
     QWidget m_parent;
     FakeStation m_station;
-    QDateTime m_now = kT0;
+    qint64 m_now = kT0;
     int m_clockReads = 0;
     std::unique_ptr<CBeaconDlg> m_dialog;
 };
@@ -415,13 +416,13 @@ TEST_F(BeaconDialog, ButtonsFollowTheTextAndTheCycle)
     m_station.transmitting = true;
     ASSERT_TRUE(TwoSteps());
     EXPECT_EQ(dialog->GetStatusText(), QStringLiteral("Sending..."));
-    m_now = kT0.addSecs(40);
+    m_now = kT0 + 40000;
     m_station.transmitting = false;
     ASSERT_TRUE(TwoSteps());
     EXPECT_EQ(dialog->GetStatusText(), QStringLiteral("Waiting... 00:00:20"));
     EXPECT_FALSE(Enabled(CBeaconDlg::IDC_START));
     EXPECT_TRUE(Enabled(CBeaconDlg::IDC_STOP));
-    m_now = kT0.addSecs(60);
+    m_now = kT0 + 60000;
     ASSERT_TRUE(TwoSteps());
     EXPECT_EQ(m_station.sent.size(), 2);
     qobject_cast<QAbstractButton*>(dialog->Button(CBeaconDlg::IDC_STOP))->click();
@@ -429,7 +430,7 @@ TEST_F(BeaconDialog, ButtonsFollowTheTextAndTheCycle)
     EXPECT_TRUE(Enabled(CBeaconDlg::IDC_START));
     EXPECT_FALSE(Enabled(CBeaconDlg::IDC_STOP));
     EXPECT_EQ(dialog->GetStatusText(), QStringLiteral("- Rx -"));
-    m_now = kT0.addSecs(600);
+    m_now = kT0 + 600000;
     ASSERT_TRUE(TwoSteps());
     EXPECT_EQ(m_station.sent.size(), 2) << "sent after Stop";
 }

@@ -461,7 +461,7 @@ TEST_F(OperatorToolsInTheProgram, ABeaconGoesOutTwiceAndStopsOnStop)
     SendRegisteredMessage(channel, RegisteredMessage::nMsgFrequency, 0, 1200);
     channel->GetTxWindow()->AddText(QStringLiteral("typed before"), false, false);
     TheApp().GetLogView()->Erase();
-    QDateTime now = QDateTime(QDate(2024, 5, 1), QTime(9, 0, 0), Qt::UTC);
+    qint64 now = 86400000;  // the beacon's steady clock, in milliseconds
     int sentAtStop = -1;
     QString countdown;
     Next<CBeaconDlg>([&](CBeaconDlg& d) {
@@ -477,14 +477,14 @@ TEST_F(OperatorToolsInTheProgram, ABeaconGoesOutTwiceAndStopsOnStop)
         WaitFor([] { return false; }, 3 * CBeaconDlg::kTimerMs);
         countdown = d.GetStatusText();
         // Twenty seconds later by the beacon's clock it goes again.
-        now = now.addSecs(20);
+        now += 20000;
         ASSERT_TRUE(WaitFor([] { return Transmissions() == 2 && !Transmitting(); }, 30000))
             << TheApp().GetLogView()->toPlainText().toStdString();
         ASSERT_TRUE(WaitFor([&] { return d.Cycle().GetState() == CBeaconCycle::Waiting; }, 2000));
         Photograph(&d, "brevio-beacon");
         d.OnStop();
         sentAtStop = Transmissions();
-        now = now.addSecs(600);
+        now += 600000;
         WaitFor([] { return false; }, 5 * CBeaconDlg::kTimerMs);
         EXPECT_EQ(d.Cycle().GetState(), CBeaconCycle::Idle);
         EXPECT_EQ(d.GetStatusText(), QStringLiteral("- Rx -"));

@@ -46,12 +46,17 @@
 //                         first ask starts the record and answers empty)
 //   browser-box        -> the screen rectangle "x y w h" of the first text box the Super Browser
 //                         shows, or "none"
+//   browser-boxes      -> every text box the Super Browser shows: its channel (1-40), ":", the
+//                         channel's audio frequency (Hz), ":" and its text, a tab between boxes
+//                         (received text holds no tabs); empty when it shows none
+//   browser-ticks      -> how many times the Super Browser has updated its picture (once a second
+//                         while it runs)
 //   link-queue         -> what the program's local endpoint keeps for its clients
 //                         (ProbeCommands.h: LinkQueue)
 //   on-air PATH        -> how many characters from the start of the transmit pane PATH it shows
 //                         as sent (a line end one, also one the pane ends with), or "none"
 // and the questions both probes answer (geometry, main, locate, focus without
-// a PLACE, text, status: ProbeCommands.h).
+// a PLACE, text, status, wall-clock: ProbeCommands.h).
 //
 // Message boxes and file choosers are recorded, and shown or answered at once
 // (BoxPrompter.h), so a key whose handling shows one still returns where
@@ -458,6 +463,20 @@ QString BrowserBox()
     return QStringLiteral("none");
 }
 
+QString BrowserBoxes()
+{
+    auto* view = dynamic_cast<CSuperView*>(TheApp().GetSuperView());
+    if (!view)
+        return QStringLiteral("failed: no Super Browser");
+    QStringList boxes;
+    for (int i = 0; i < view->GetChannelCount(); ++i) {
+        const CSuperChannel& channel = view->Engine().Channel(i);
+        if (channel.HasBox())
+            boxes << QStringLiteral("%1:%2:%3").arg(i + 1).arg(channel.GetCurrentFrequency()).arg(channel.GetDisplayText());
+    }
+    return boxes.join(QLatin1Char('\t'));
+}
+
 QString Handle(const QString& line)
 {
     const QString command = line.section(QLatin1Char(' '), 0, 0);
@@ -508,6 +527,12 @@ QString Handle(const QString& line)
         return Titles();
     if (command == QLatin1String("browser-box"))
         return BrowserBox();
+    if (command == QLatin1String("browser-boxes"))
+        return BrowserBoxes();
+    if (command == QLatin1String("browser-ticks")) {
+        auto* view = dynamic_cast<CSuperView*>(TheApp().GetSuperView());
+        return view ? QString::number(view->Engine().GetTickCount()) : QStringLiteral("failed: no Super Browser");
+    }
     if (command == QLatin1String("on-air")) {
         auto* tx = qobject_cast<CTxTextWindow*>(probe::WidgetAt(argument));
         return tx ? QString::number(tx->Sender().GetOnAirCount()) : QStringLiteral("none");

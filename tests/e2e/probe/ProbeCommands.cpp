@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDockWidget>
 #include <QFontMetrics>
 #include <QItemSelectionModel>
@@ -764,6 +765,8 @@ QString AnswerCommon(const QString& command, const QString& argument)
 {
     if (command == QLatin1String("geometry"))
         return Geometry();
+    if (command == QLatin1String("wall-clock"))
+        return QString::number(QDateTime::currentSecsSinceEpoch());
     if (command == QLatin1String("main"))
         return Main();
     if (command == QLatin1String("locate"))

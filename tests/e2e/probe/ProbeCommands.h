@@ -80,6 +80,8 @@
 //   action TEXT  the state of the main window's menu item whose text (without
 //                '&' and the key after a tab) is TEXT, in any of its menus:
 //                enabled=0|1 checked=0|1, or "none"
+//   wall-clock   the program's time of day as seconds since 1970 (UTC): what a
+//                test that steps the clock under it sees the program read
 //
 // Every command answers while a context menu or a modal dialog is open: their
 // event loops deliver the probe's socket too. A command that itself opens a
