@@ -4,6 +4,7 @@
 #include <QActionEvent>
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -49,6 +50,12 @@ bool CMenuBarKeyboard::eventFilter(QObject* watched, QEvent* event)
     // whether it let go.
     if (watched == m_pBar && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease))
         QMetaObject::invokeMethod(this, [this] { GiveBackIfHeld(); }, Qt::QueuedConnection);
+    // The window made active again (a question asked by a menu's command
+    // answered) hands the keyboard back to the bar, which it held as the
+    // command ran: held now, it is not the operator's doing.
+    if (watched == m_pBar && event->type() == QEvent::FocusIn &&
+        static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason)
+        QMetaObject::invokeMethod(this, [this] { GiveBackIfHeld(true); }, Qt::QueuedConnection);
     // Menus added to the bar after it is watched.
     if (watched == m_pBar && event->type() == QEvent::ActionAdded)
         WatchMenu(static_cast<QActionEvent*>(event)->action()->menu<QMenu*>());
@@ -89,7 +96,8 @@ QWidget* CMenuBarKeyboard::ReturnTarget() const
     }
     QWidget* central = main->centralWidget();
     if (auto* area = qobject_cast<QMdiArea*>(central)) {
-        if (QMdiSubWindow* sub = area->activeSubWindow()) {
+        // A window of the area closed is not where the keys go.
+        if (QMdiSubWindow* sub = area->activeSubWindow(); sub && sub->isVisible()) {
             QWidget* inner = sub->widget();
             return inner && inner->isVisible() ? inner : sub;
         }
