@@ -75,10 +75,11 @@ TEST_P(BrevioMenuBarEscape, GivesTheKeyboardBackSoLettersRunNoMenuCommand)
 INSTANTIATE_TEST_SUITE_P(Windows, BrevioMenuBarEscape, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<EscapeCase>& info) { return std::string(info.param.name); });
 
-// A menu opened by its letter again while the bar is still highlighted after
-// the first one's Escape: the bar took itself for where the keyboard came
+// A menu opened by its letter again after the first one's Escape, and one
+// Escape more: the keyboard is where it was. (When the bar still held the
+// keyboard after a menu's Escape, it took itself for where the keyboard came
 // from, and let go gave it to the channel's form around the panes, where
-// typed letters, Space and Return did nothing under a focus frame.
+// typed letters, Space and Return did nothing under a focus frame.)
 TEST_F(BrevioMenuBarEscapeAgain, AMenuOpenedAgainFromTheBarGivesTheKeyboardBackWhereItWas)
 {
     ASSERT_TRUE(StartBrevio());
