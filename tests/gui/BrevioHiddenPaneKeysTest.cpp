@@ -14,6 +14,7 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -38,6 +39,11 @@ struct PathCase {
     Layout layout;
     Act act;
 };
+
+void PrintTo(const PathCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const PathCase kCases[] = {
     {"BrowserWithoutPanelAfterReset", Layout::BrowserWithoutPanel, Act::ResetAnsweredWithEscape},

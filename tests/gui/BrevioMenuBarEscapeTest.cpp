@@ -13,6 +13,7 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,11 @@ struct LetGoCase {
     const char* name;
     std::vector<const char*> keys;  // each waited for: a menu opens, or the last one closes
 };
+
+void PrintTo(const LetGoCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class BrevioMenuLetGo : public testsupport::BrevioPanes<GuiTest>, public ::testing::WithParamInterface<LetGoCase> {
 protected:
