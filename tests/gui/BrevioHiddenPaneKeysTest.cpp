@@ -31,6 +31,8 @@ enum class Act {
     ResetAnsweredWithEscape,  // Tools > Reset, and Escape in its question
     MenusLetGo,               // Alt+T, Escape, Alt+T, Escape, Escape
     Click,                    // the browser's waterfall, the channel's receive pane
+    ContextMenu,              // the browser's menu on its empty area, closed with Escape
+    DialogClosed,             // the browser's alarms window, the channel's beacon, closed with Escape
     ShiftTab,                 // Tab back, looking for the keyboard
 };
 
@@ -49,9 +51,12 @@ const PathCase kCases[] = {
     {"BrowserWithoutPanelAfterReset", Layout::BrowserWithoutPanel, Act::ResetAnsweredWithEscape},
     {"BrowserWithoutPanelAfterMenus", Layout::BrowserWithoutPanel, Act::MenusLetGo},
     {"BrowserWithoutPanelAfterAClick", Layout::BrowserWithoutPanel, Act::Click},
+    {"BrowserWithoutPanelAfterItsMenu", Layout::BrowserWithoutPanel, Act::ContextMenu},
+    {"BrowserWithoutPanelAfterTheAlarms", Layout::BrowserWithoutPanel, Act::DialogClosed},
     {"ChannelWithoutPaneAfterReset", Layout::ChannelWithoutPane, Act::ResetAnsweredWithEscape},
     {"ChannelWithoutPaneAfterMenus", Layout::ChannelWithoutPane, Act::MenusLetGo},
     {"ChannelWithoutPaneAfterAClick", Layout::ChannelWithoutPane, Act::Click},
+    {"ChannelWithoutPaneAfterTheBeacon", Layout::ChannelWithoutPane, Act::DialogClosed},
     {"BrowserClosed", Layout::BrowserClosed, Act::Nothing},
     {"BrowserClosedAfterReset", Layout::BrowserClosed, Act::ResetAnsweredWithEscape},
     {"BrowserClosedAfterMenus", Layout::BrowserClosed, Act::MenusLetGo},
@@ -123,6 +128,21 @@ protected:
         case Act::Click:
             return ClickOn(BrevioProbe(), layout == Layout::BrowserWithoutPanel ? QStringLiteral("CSuperView>CDisplayCanvas")
                                                                                : kRx);
+        case Act::ContextMenu:
+            if (!ClickOn(BrevioProbe(), QStringLiteral("CSuperView>#1178"), XInput::kRight) ||
+                !WaitFor([&] { return MenuOpen(); }))
+                return false;
+            return Input().Key(QStringLiteral("Escape")) && WaitFor([&] { return !MenuOpen(); });
+        case Act::DialogClosed: {
+            const bool browser = layout == Layout::BrowserWithoutPanel;
+            const QString dialog = browser ? QStringLiteral("CAlarmsDlg") : QStringLiteral("CBeaconDlg");
+            if (browser ? !ClickOn(BrevioProbe(), QStringLiteral("CSuperView>#144"))
+                        : !ChooseMenu(BrevioProbe(), QStringLiteral("Tx > Beacon")))
+                return false;
+            if (!WaitUntilWindowActive(BrevioProbe(), dialog) || !Input().Key(QStringLiteral("Escape")))
+                return false;
+            return WaitFor([&] { return Ask(QStringLiteral("modal")) == QLatin1String("none"); });
+        }
         case Act::ShiftTab:
             return Input().Key(QStringLiteral("shift+Tab"));
         }
