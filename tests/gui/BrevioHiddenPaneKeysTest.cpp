@@ -114,7 +114,8 @@ protected:
             if (!ChooseFromMenu(BrevioProbe(), QStringLiteral("alt+s"), QStringLiteral("Reset")))
                 return false;
             const auto box = AnswerBox(BrevioProbe(), QStringLiteral("PSK31 Brevio"),
-                                       QStringLiteral("Really reset this program's settings?"), QStringLiteral("Escape"));
+                                       QStringLiteral("Really reset this program's settings?"),
+                                       QStringLiteral("Escape"));
             return box && box->answer == QLatin1String("No");
         }
         case Act::MenusLetGo:
@@ -126,8 +127,8 @@ protected:
             }
             return Input().Key(QStringLiteral("Escape"));
         case Act::Click:
-            return ClickOn(BrevioProbe(), layout == Layout::BrowserWithoutPanel ? QStringLiteral("CSuperView>CDisplayCanvas")
-                                                                               : kRx);
+            return ClickOn(BrevioProbe(),
+                           layout == Layout::BrowserWithoutPanel ? QStringLiteral("CSuperView>CDisplayCanvas") : kRx);
         case Act::ContextMenu:
             if (!ClickOn(BrevioProbe(), QStringLiteral("CSuperView>#1178"), XInput::kRight) ||
                 !WaitFor([&] { return MenuOpen(); }))

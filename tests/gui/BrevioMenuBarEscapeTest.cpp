@@ -152,7 +152,8 @@ TEST_P(BrevioMenuLetGo, LettersTypedAfterTheMenuGoIntoThePaneAndEndNothing)
     EXPECT_TRUE(WaitFor([&] { return ended() || Text(kTx) == QLatin1String("abcfix"); }))
         << Text(kTx).toStdString() << ", the keyboard in " << Ask(QStringLiteral("focus")).toStdString();
     ASSERT_FALSE(ended()) << "PSK31 Brevio ended: "
-                          << (Brevio().WaitForExit(WaitMs()) ? Brevio().Diagnostics().toStdString() : "it does not answer");
+                          << (Brevio().WaitForExit(WaitMs()) ? Brevio().Diagnostics().toStdString()
+                                                             : std::string("it does not answer"));
     EXPECT_EQ(Text(kTx), QStringLiteral("abcfix"));
     EXPECT_FALSE(MenuOpen()) << Ask(QStringLiteral("geometry")).toStdString();
     EXPECT_EQ(Ask(QStringLiteral("modal")), QStringLiteral("none"));

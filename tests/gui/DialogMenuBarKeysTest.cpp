@@ -72,7 +72,8 @@ TEST_P(DialogMenuBarKeys, TheBarLetGoGivesTheKeyboardBack)
         ASSERT_TRUE(WaitFor([&] { return !menuShown(); })) << focus().toStdString();
         EXPECT_TRUE(WaitFor([&] { return focus() == before; }))
             << "the keyboard is in " << focus().toStdString() << ", not back in " << before.toStdString();
-        EXPECT_TRUE(WaitFor([&] { return probe.Ask(QStringLiteral("mark")) == before.section(QLatin1Char('|'), 3, 3); }))
+        const QString mark = before.section(QLatin1Char('|'), 3, 3);
+        EXPECT_TRUE(WaitFor([&] { return probe.Ask(QStringLiteral("mark")) == mark; }))
             << "the mark is around " << probe.Ask(QStringLiteral("mark")).toStdString();
     }
     // And the next closes the window.

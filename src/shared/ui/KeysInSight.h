@@ -1,16 +1,14 @@
 #pragma once
 // Keys land only where the operator can see them. Qt leaves the keyboard
-// with a part of a shown window that is out of sight: a window of the window
+// with parts of a shown window that are out of sight: a window of the window
 // area hidden while it had the keyboard hands it on among its own hidden
 // controls, and a window made active again gives it back to the control
-// that had it last, shown or not. Typing there went into a transmit pane
-// nobody saw. A key that reaches such a part goes to the nearest part around
-// it that is shown and takes keys, as if typed there (the Super Browser,
-// whose hidden panel then opens with it); with none inside the same window
-// of the window area the keyboard leaves the hidden part, and the key is
-// refused as any key nobody takes. The keyboard also moves on as soon as it
-// is found on a hidden part. Watches every window of the application;
-// installed after the other watchers of keys, so that it sees a key first.
+// that had it last, shown or not; typing there went into a transmit pane
+// nobody saw. A key that reaches such a part goes to the nearest shown part
+// around it that takes keys, as if typed there (the Super Browser's view
+// opens its hidden panel with it); with none, the key is refused. The
+// keyboard itself is moved off such a part as soon as it is found there.
+// Installed after the start's other watchers of keys, so it sees a key first.
 #include <QObject>
 
 class QWidget;
