@@ -1,10 +1,14 @@
 #include "shared/MenuBarKeyboard.h"
 
+#include <QAction>
+#include <QActionEvent>
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMetaObject>
 
@@ -17,6 +21,8 @@ void CMenuBarKeyboard::Watch(QMenuBar* bar)
 CMenuBarKeyboard::CMenuBarKeyboard(QMenuBar* bar) : QObject(bar), m_pBar(bar)
 {
     bar->installEventFilter(this);
+    for (QAction* action : bar->actions())
+        WatchMenu(action->menu<QMenu*>());
     // Entered again from itself (a menu opened by its letter while the bar
     // was still highlighted), the bar takes itself for the control to give
     // the keyboard back to.
@@ -26,19 +32,40 @@ CMenuBarKeyboard::CMenuBarKeyboard(QMenuBar* bar) : QObject(bar), m_pBar(bar)
     });
 }
 
+void CMenuBarKeyboard::WatchMenu(QMenu* menu)
+{
+    // Once: a menu taken off the bar and put back is announced again.
+    if (!menu || m_watchedMenus.contains(menu))
+        return;
+    m_watchedMenus.append(menu);
+    // Looked at once the menu's own key is dealt with: the Escape that
+    // closed it hands the bar the keyboard after the menu has hidden.
+    connect(menu, &QMenu::aboutToHide, this,
+            [this] { QMetaObject::invokeMethod(this, [this] { GiveBackIfHeld(true); }, Qt::QueuedConnection); });
+}
+
 bool CMenuBarKeyboard::eventFilter(QObject* watched, QEvent* event)
 {
     // Looked at once the bar has dealt with the key: only then is it known
     // whether it let go.
     if (watched == m_pBar && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease))
         QMetaObject::invokeMethod(this, [this] { GiveBackIfHeld(); }, Qt::QueuedConnection);
+    // The window made active again (a question asked by a menu's command
+    // answered) hands the keyboard back to the bar, which it held as the
+    // command ran: held now, it is not the operator's doing.
+    if (watched == m_pBar && event->type() == QEvent::FocusIn &&
+        static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason)
+        QMetaObject::invokeMethod(this, [this] { GiveBackIfHeld(true); }, Qt::QueuedConnection);
+    // Menus added to the bar after it is watched.
+    if (watched == m_pBar && event->type() == QEvent::ActionAdded)
+        WatchMenu(static_cast<QActionEvent*>(event)->action()->menu<QMenu*>());
     return QObject::eventFilter(watched, event);
 }
 
-void CMenuBarKeyboard::GiveBackIfHeld()
+void CMenuBarKeyboard::GiveBackIfHeld(bool bMenuClosed)
 {
     // Held with nothing highlighted and no menu open: let go, kept anyway.
-    if (!m_pBar->hasFocus() || m_pBar->activeAction() || QApplication::activePopupWidget())
+    if (!m_pBar->hasFocus() || (m_pBar->activeAction() && !bMenuClosed) || QApplication::activePopupWidget())
         return;
     if (QWidget* target = ReturnTarget())
         target->setFocus(Qt::MenuBarFocusReason);
@@ -69,7 +96,8 @@ QWidget* CMenuBarKeyboard::ReturnTarget() const
     }
     QWidget* central = main->centralWidget();
     if (auto* area = qobject_cast<QMdiArea*>(central)) {
-        if (QMdiSubWindow* sub = area->activeSubWindow()) {
+        // A window of the area closed is not where the keys go.
+        if (QMdiSubWindow* sub = area->activeSubWindow(); sub && sub->isVisible()) {
             QWidget* inner = sub->widget();
             return inner && inner->isVisible() ? inner : sub;
         }

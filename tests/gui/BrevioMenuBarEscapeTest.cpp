@@ -9,8 +9,13 @@
 #include "support/BrevioPanes.h"
 
 #include <QLatin1String>
+#include <QSize>
 #include <QString>
 #include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -71,10 +76,11 @@ TEST_P(BrevioMenuBarEscape, GivesTheKeyboardBackSoLettersRunNoMenuCommand)
 INSTANTIATE_TEST_SUITE_P(Windows, BrevioMenuBarEscape, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<EscapeCase>& info) { return std::string(info.param.name); });
 
-// A menu opened by its letter again while the bar is still highlighted after
-// the first one's Escape: the bar took itself for where the keyboard came
+// A menu opened by its letter again after the first one's Escape, and one
+// Escape more: the keyboard is where it was. (When the bar still held the
+// keyboard after a menu's Escape, it took itself for where the keyboard came
 // from, and let go gave it to the channel's form around the panes, where
-// typed letters, Space and Return did nothing under a focus frame.
+// typed letters, Space and Return did nothing under a focus frame.)
 TEST_F(BrevioMenuBarEscapeAgain, AMenuOpenedAgainFromTheBarGivesTheKeyboardBackWhereItWas)
 {
     ASSERT_TRUE(StartBrevio());
@@ -94,3 +100,64 @@ TEST_F(BrevioMenuBarEscapeAgain, AMenuOpenedAgainFromTheBarGivesTheKeyboardBackW
     ASSERT_TRUE(Input().Type(QStringLiteral("4")));
     EXPECT_TRUE(WaitFor([&] { return Text(kTx) == QLatin1String("abc4"); })) << Text(kTx).toStdString();
 }
+
+// A menu opened by its letter and let go with Escape, at the small screen
+// the fault was met on: the menu bar kept the keyboard with nothing
+// highlighted, so the letters typed next opened menus unseen, and "fix"
+// went File (f), Exit (x): the program ended without a word. The letters go
+// back into the pane they were typed in.
+namespace {
+
+struct LetGoCase {
+    const char* name;
+    std::vector<const char*> keys;  // each waited for: a menu opens, or the last one closes
+};
+
+void PrintTo(const LetGoCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class BrevioMenuLetGo : public testsupport::BrevioPanes<GuiTest>, public ::testing::WithParamInterface<LetGoCase> {
+protected:
+    QSize ScreenSize() const override { return QSize(1024, 768); }
+};
+
+const LetGoCase kLetGoCases[] = {
+    // Tx > Abort, its letter pressed while nothing is on air: the item is
+    // disabled, and the menu stays open.
+    {"TxMenuWithAbortOffTheAir", {"alt+t", "b", "Escape"}},
+    {"TxMenu", {"alt+t", "Escape"}},
+    {"ToolsMenu", {"alt+s", "Escape"}},
+    {"ToolbarsSubmenu", {"alt+v", "t", "Escape", "Escape"}},
+};
+
+} // namespace
+
+TEST_P(BrevioMenuLetGo, LettersTypedAfterTheMenuGoIntoThePaneAndEndNothing)
+{
+    ASSERT_TRUE(StartBrevio());
+    ASSERT_TRUE(Input().Type(QStringLiteral("abc"))) << Input().ErrorText().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return Text(kTx) == QLatin1String("abc"); })) << Text(kTx).toStdString();
+    for (const char* key : GetParam().keys) {
+        SCOPED_TRACE(key);
+        const bool closing = QLatin1String(key) == QLatin1String("Escape");
+        ASSERT_TRUE(Input().Key(QString::fromLatin1(key))) << Input().ErrorText().toStdString();
+        if (!closing)
+            ASSERT_TRUE(WaitFor([&] { return MenuOpen(); })) << Ask(QStringLiteral("geometry")).toStdString();
+    }
+    ASSERT_TRUE(WaitFor([&] { return !MenuOpen(); })) << Ask(QStringLiteral("geometry")).toStdString();
+    ASSERT_TRUE(Input().Type(QStringLiteral("fix")));
+    const auto ended = [&] { return Ask(QStringLiteral("ping")) != QLatin1String("ok"); };
+    EXPECT_TRUE(WaitFor([&] { return ended() || Text(kTx) == QLatin1String("abcfix"); }))
+        << Text(kTx).toStdString() << ", the keyboard in " << Ask(QStringLiteral("focus")).toStdString();
+    ASSERT_FALSE(ended()) << "PSK31 Brevio ended: "
+                          << (Brevio().WaitForExit(WaitMs()) ? Brevio().Diagnostics().toStdString()
+                                                             : std::string("it does not answer"));
+    EXPECT_EQ(Text(kTx), QStringLiteral("abcfix"));
+    EXPECT_FALSE(MenuOpen()) << Ask(QStringLiteral("geometry")).toStdString();
+    EXPECT_EQ(Ask(QStringLiteral("modal")), QStringLiteral("none"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Menus, BrevioMenuLetGo, ::testing::ValuesIn(kLetGoCases),
+                         [](const ::testing::TestParamInfo<LetGoCase>& info) { return std::string(info.param.name); });

@@ -1,9 +1,10 @@
 // The menu bar of a window of its own (FT-817 Corvane's Memory Manager,
 // PSK31 Brevio's Macros Manager) worked with the keys alone: a menu opened by
-// its letter while the bar is still highlighted from the last one, the bar
-// let go gives the keyboard back to the control that had it before the first
-// menu, with its mark, and the next Escape closes the window. The bar kept
-// the keyboard with nothing highlighted: Escape and Down did nothing there.
+// its letter and closed with Escape, twice, gives the keyboard back to the
+// control that had it before the first menu, with its mark, and the next
+// Escape closes the window. The bar kept the keyboard with nothing
+// highlighted: Escape and Down did nothing there, and letters opened its
+// menus unseen.
 #include "GuiTest.h"
 
 #include <QString>
@@ -61,7 +62,7 @@ TEST_P(DialogMenuBarKeys, TheBarLetGoGivesTheKeyboardBack)
         return false;
     };
     // Twice: the menu by its keys, a letter of none of its items, Escape:
-    // the menu closes, its title stays highlighted.
+    // the menu closes and the bar lets go.
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         ASSERT_TRUE(Input().Key(QString::fromLatin1(c.menu)));
@@ -69,13 +70,12 @@ TEST_P(DialogMenuBarKeys, TheBarLetGoGivesTheKeyboardBack)
         ASSERT_TRUE(Input().Key(QString(QLatin1Char(c.letters[round]))));
         ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
         ASSERT_TRUE(WaitFor([&] { return !menuShown(); })) << focus().toStdString();
+        EXPECT_TRUE(WaitFor([&] { return focus() == before; }))
+            << "the keyboard is in " << focus().toStdString() << ", not back in " << before.toStdString();
+        const QString mark = before.section(QLatin1Char('|'), 3, 3);
+        EXPECT_TRUE(WaitFor([&] { return probe.Ask(QStringLiteral("mark")) == mark; }))
+            << "the mark is around " << probe.Ask(QStringLiteral("mark")).toStdString();
     }
-    // Escape lets the bar go.
-    ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
-    EXPECT_TRUE(WaitFor([&] { return focus() == before; }))
-        << "the keyboard is in " << focus().toStdString() << ", not back in " << before.toStdString();
-    EXPECT_TRUE(WaitFor([&] { return probe.Ask(QStringLiteral("mark")) == before.section(QLatin1Char('|'), 3, 3); }))
-        << "the mark is around " << probe.Ask(QStringLiteral("mark")).toStdString();
     // And the next closes the window.
     ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
     EXPECT_TRUE(WaitFor([&] {

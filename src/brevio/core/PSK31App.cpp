@@ -14,6 +14,7 @@
 #include "brevio/core/SplashWindow.h"
 #include "shared/ShellOpen.h"
 #include "shared/ui/FocusReturn.h"
+#include "shared/ui/KeysInSight.h"
 #include "shared/Registry.h"
 #include "shared/ui/MdiCaption.h"
 #include "shared/ui/AltLetterKeys.h"
@@ -214,6 +215,7 @@ bool CPSK31App::InitInstance(const QStringList& arguments)
     CFocusReturn::Install();
     CFocusMark::Install();
     CAltLetterKeys::Install();
+    CKeysInSight::Install();
     if (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) {
         if (platform::messageBox(nullptr, QStringLiteral("Really reset this program's settings?"),
                                  platform::program().name,

@@ -24,6 +24,7 @@
 #include "shared/ui/AltLetterKeys.h"
 #include "shared/ui/FocusMark.h"
 #include "shared/ui/FocusReturn.h"
+#include "shared/ui/KeysInSight.h"
 #include "shared/ui/HelpKey.h"
 #include "shared/ui/Win32Error.h"
 
@@ -147,6 +148,7 @@ bool CRadioApp::InitInstance()
     CFocusReturn::Install();
     CFocusMark::Install();
     CAltLetterKeys::Install();
+    CKeysInSight::Install();
 
     ResetSettingsIfShift(QStringLiteral("Software/%1/%2").arg(QLatin1String(platform::kOrganisation),
                                                               platform::program().name),

@@ -1,0 +1,193 @@
+// Keys typed where no transmit pane shows, in the running PSK31 Brevio with
+// real keys: after each way of putting a pane out of sight, and each
+// question, menu and click of its window, letters are typed and the pane is
+// read once it shows again. In the Super Browser with its panel hidden, and
+// in a channel window without its pane, the window takes the letters and
+// opens the pane with them. With the Super Browser or the channel window
+// itself closed while it had the keyboard, no shown field takes them and
+// they are refused: they went into the closed window's pane, to go out at
+// the next Start ("To send: 9" once it showed again).
+#include "GuiTest.h"
+#include "support/BrevioPanes.h"
+
+#include <QLatin1String>
+#include <QString>
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+namespace {
+
+enum class Layout {
+    BrowserWithoutPanel,  // the Super Browser's panel shown, then hidden by its button
+    ChannelWithoutPane,   // channel 1 as on a first start, its pane not shown
+    BrowserClosed,        // the Super Browser in front, then View > Close All Windows
+    ChannelClosed,        // channel 1 with its pane, then View > Close All Windows
+};
+
+enum class Act {
+    Nothing,
+    ResetAnsweredWithEscape,  // Tools > Reset, and Escape in its question
+    MenusLetGo,               // Alt+T, Escape, Alt+T, Escape, Escape
+    Click,                    // the browser's waterfall, the channel's receive pane
+    ContextMenu,              // the browser's menu on its empty area, closed with Escape
+    DialogClosed,             // the browser's alarms window, the channel's beacon, closed with Escape
+    ShiftTab,                 // Tab back, looking for the keyboard
+};
+
+struct PathCase {
+    const char* name;
+    Layout layout;
+    Act act;
+};
+
+void PrintTo(const PathCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const PathCase kCases[] = {
+    {"BrowserWithoutPanelAfterReset", Layout::BrowserWithoutPanel, Act::ResetAnsweredWithEscape},
+    {"BrowserWithoutPanelAfterMenus", Layout::BrowserWithoutPanel, Act::MenusLetGo},
+    {"BrowserWithoutPanelAfterAClick", Layout::BrowserWithoutPanel, Act::Click},
+    {"BrowserWithoutPanelAfterItsMenu", Layout::BrowserWithoutPanel, Act::ContextMenu},
+    {"BrowserWithoutPanelAfterTheAlarms", Layout::BrowserWithoutPanel, Act::DialogClosed},
+    {"ChannelWithoutPaneAfterReset", Layout::ChannelWithoutPane, Act::ResetAnsweredWithEscape},
+    {"ChannelWithoutPaneAfterMenus", Layout::ChannelWithoutPane, Act::MenusLetGo},
+    {"ChannelWithoutPaneAfterAClick", Layout::ChannelWithoutPane, Act::Click},
+    {"ChannelWithoutPaneAfterTheBeacon", Layout::ChannelWithoutPane, Act::DialogClosed},
+    {"BrowserClosed", Layout::BrowserClosed, Act::Nothing},
+    {"BrowserClosedAfterReset", Layout::BrowserClosed, Act::ResetAnsweredWithEscape},
+    {"BrowserClosedAfterMenus", Layout::BrowserClosed, Act::MenusLetGo},
+    {"ChannelClosedAfterShiftTab", Layout::ChannelClosed, Act::ShiftTab},
+    {"ChannelClosedAfterReset", Layout::ChannelClosed, Act::ResetAnsweredWithEscape},
+};
+
+const QString kTyped = QStringLiteral("eeefffggg");
+
+class BrevioHiddenPaneKeys : public testsupport::BrevioPanes<GuiTest>, public ::testing::WithParamInterface<PathCase> {
+protected:
+    bool Shows(const QString& target) { return ParseRect(Ask(QStringLiteral("locate ") + target)).isValid(); }
+    bool NoWindowShown()
+    {
+        for (const Window& w : ParseGeometry(Ask(QStringLiteral("geometry"))))
+            if ((w.className == QLatin1String("CFrameRx") || w.className == QLatin1String("CSuperFrame")) &&
+                w.state != QLatin1String("hidden"))
+                return false;
+        return true;
+    }
+    bool CloseAllWindows()
+    {
+        if (!ChooseFromMenu(BrevioProbe(), QStringLiteral("alt+v"), QStringLiteral("Close All Windows")))
+            return false;
+        const bool closed = WaitFor([&] { return NoWindowShown(); });
+        EXPECT_TRUE(closed) << Ask(QStringLiteral("geometry")).toStdString();
+        return closed;
+    }
+    bool SetUpLayout(Layout layout)
+    {
+        if (layout == Layout::ChannelWithoutPane)
+            NewBrevio();
+        if (!StartBrevio())
+            return false;
+        switch (layout) {
+        case Layout::BrowserWithoutPanel:
+            if (!OpenSuperBrowser(true) || !ClickOn(BrevioProbe(), QStringLiteral("CSuperView>#1182")))
+                return false;
+            return WaitFor([&] { return !Shows(kBrowserTx); });
+        case Layout::ChannelWithoutPane:
+            return !Shows(kTx);
+        case Layout::BrowserClosed:
+            return OpenSuperBrowser(false) && CloseAllWindows();
+        case Layout::ChannelClosed:
+            return Focused("CTxTextWindow") && CloseAllWindows();
+        }
+        return false;
+    }
+    bool Do(Act act, Layout layout)
+    {
+        switch (act) {
+        case Act::Nothing:
+            return true;
+        case Act::ResetAnsweredWithEscape: {
+            if (!ChooseFromMenu(BrevioProbe(), QStringLiteral("alt+s"), QStringLiteral("Reset")))
+                return false;
+            const auto box = AnswerBox(BrevioProbe(), QStringLiteral("PSK31 Brevio"),
+                                       QStringLiteral("Really reset this program's settings?"),
+                                       QStringLiteral("Escape"));
+            return box && box->answer == QLatin1String("No");
+        }
+        case Act::MenusLetGo:
+            for (int i = 0; i < 2; ++i) {
+                if (!Input().Key(QStringLiteral("alt+t")) || !WaitFor([&] { return MenuOpen(); }))
+                    return false;
+                if (!Input().Key(QStringLiteral("Escape")) || !WaitFor([&] { return !MenuOpen(); }))
+                    return false;
+            }
+            return Input().Key(QStringLiteral("Escape"));
+        case Act::Click:
+            return ClickOn(BrevioProbe(),
+                           layout == Layout::BrowserWithoutPanel ? QStringLiteral("CSuperView>CDisplayCanvas") : kRx);
+        case Act::ContextMenu:
+            if (!ClickOn(BrevioProbe(), QStringLiteral("CSuperView>#1178"), XInput::kRight) ||
+                !WaitFor([&] { return MenuOpen(); }))
+                return false;
+            return Input().Key(QStringLiteral("Escape")) && WaitFor([&] { return !MenuOpen(); });
+        case Act::DialogClosed: {
+            const bool browser = layout == Layout::BrowserWithoutPanel;
+            const QString dialog = browser ? QStringLiteral("CAlarmsDlg") : QStringLiteral("CBeaconDlg");
+            if (browser ? !ClickOn(BrevioProbe(), QStringLiteral("CSuperView>#144"))
+                        : !ChooseMenu(BrevioProbe(), QStringLiteral("Tx > Beacon")))
+                return false;
+            if (!WaitUntilWindowActive(BrevioProbe(), dialog) || !Input().Key(QStringLiteral("Escape")))
+                return false;
+            return WaitFor([&] { return Ask(QStringLiteral("modal")) == QLatin1String("none"); });
+        }
+        case Act::ShiftTab:
+            return Input().Key(QStringLiteral("shift+Tab"));
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_P(BrevioHiddenPaneKeys, LettersGoWhereThePaneShowsOrNowhere)
+{
+    const PathCase& path = GetParam();
+    ASSERT_TRUE(SetUpLayout(path.layout)) << Ask(QStringLiteral("geometry")).toStdString();
+    ASSERT_TRUE(Do(path.act, path.layout)) << Ask(QStringLiteral("focus")).toStdString();
+    ASSERT_TRUE(Input().Type(kTyped)) << Input().ErrorText().toStdString();
+    switch (path.layout) {
+    case Layout::BrowserWithoutPanel:
+        EXPECT_TRUE(WaitFor([&] { return Shows(kBrowserTx) && Text(kBrowserTx) == kTyped; }))
+            << "the panel " << (Shows(kBrowserTx) ? "holds " + Text(kBrowserTx).toStdString() : "stays hidden")
+            << "; the keyboard is in " << Ask(QStringLiteral("focus")).toStdString();
+        break;
+    case Layout::ChannelWithoutPane:
+        EXPECT_TRUE(WaitFor([&] { return Shows(kTx) && Text(kTx) == kTyped; }))
+            << "the pane " << (Shows(kTx) ? "holds " + Text(kTx).toStdString() : "stays hidden")
+            << "; the keyboard is in " << Ask(QStringLiteral("focus")).toStdString();
+        break;
+    case Layout::BrowserClosed: {
+        // Seen back once the browser shows again: its panel, with what it holds.
+        ASSERT_TRUE(Input().Key(QStringLiteral("F7")));
+        ASSERT_TRUE(WaitFor([&] { return Shows(QStringLiteral("CSuperView")); }));
+        SteadyAnswer(BrevioProbe(), QStringLiteral("locate ") + kBrowserTx);
+        if (!Shows(kBrowserTx))
+            ASSERT_TRUE(OpenSuperBrowser(true));
+        EXPECT_EQ(Text(kBrowserTx), QString()) << "typed into the closed Super Browser";
+        break;
+    }
+    case Layout::ChannelClosed:
+        ASSERT_TRUE(Input().Key(QStringLiteral("alt+1")));
+        ASSERT_TRUE(WaitFor([&] { return Shows(kTx); })) << Ask(QStringLiteral("geometry")).toStdString();
+        EXPECT_EQ(Text(kTx), QString()) << "typed into the closed channel window";
+        break;
+    }
+    EXPECT_EQ(Ask(QStringLiteral("modal")), QStringLiteral("none"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, BrevioHiddenPaneKeys, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
