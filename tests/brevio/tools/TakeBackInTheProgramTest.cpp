@@ -155,6 +155,9 @@ protected:
         (void)QTest::qWaitForWindowExposed(frame);
         channel = frame->GetChannelWindow(0);
         ASSERT_NE(channel, nullptr);
+        // Its transmit pane in sight, as typing in the channel shows it:
+        // keys sent to a pane out of sight are refused.
+        channel->ShowTxPane();
         view = dynamic_cast<CSuperView*>(TheApp().GetSuperView());
         if (GetParam().path == Path::SuperBrowser) {
             ASSERT_NE(view, nullptr);
