@@ -89,6 +89,8 @@ const Row kRows[] = {
     {"BeaconNothing", Path::Beacon, "", 0},
     {"BeaconOne", Path::Beacon, "a", 0},
     {"BeaconTwo", Path::Beacon, "ab", 100},
+    // A text that begins with "[stop]": passed over as the over starts.
+    {"BeaconStopFirst", Path::Beacon, "[stop]cq", 0},
 };
 
 void PrintTo(const Row& row, std::ostream* os)
@@ -251,7 +253,8 @@ TEST_P(StopInTheProgram, TheOverEndsByItselfAtTheStopAndTheFileHoldsWhatThePaneM
         break;
     }
     case Path::Beacon:
-        // The beacon puts "[stop]" after its text itself, once only.
+        // The beacon puts "[stop]" after its text itself, unless one there
+        // ends the over already.
         Next<CBeaconDlg>([&](CBeaconDlg& d) {
             d.TextEdit()->setPlainText(before.isEmpty() ? text : before);
             d.OptionButton(CBeaconCycle::Once)->setChecked(true);
