@@ -25,8 +25,8 @@ int CBeaconCycle::AfterSeconds(const QString& strText)
 
 QString CBeaconCycle::TextToSend(const QString& strText)
 {
-    // One the text begins with, text after it, is passed over as the over
-    // starts: the over would never end.
+    // A "[stop]" the text begins with, text after it, is passed over as the
+    // over starts: with no other, the over would never end.
     const QString stop = QStringLiteral("[stop]");
     const bool passedOver = strText.startsWith(stop, Qt::CaseInsensitive) && strText.size() > stop.size();
     if (strText.indexOf(stop, passedOver ? 1 : 0) >= 0)
