@@ -189,6 +189,7 @@ void CFormRx::BeginSending(bool bAutostop)
     CMainFrame* frame = GetMainFrame();
     if (bAutostop)
         m_bAutoStop = true;
+    // Passes over a "[stop]" standing first, then hands the first steps over.
     m_pTxWindow->StartStop(1);
     if (frame)
         frame->SetTxChannel(m_nChannel);
@@ -197,7 +198,6 @@ void CFormRx::BeginSending(bool bAutostop)
         m_nTxFrequency = fnGetRXFrequency(m_nChannel);
         fnSetTXFrequency(m_nTxFrequency);
     }
-    m_pTxWindow->SkipStop();
     if (frame)
         frame->StartTransmit(true);
 }

@@ -202,6 +202,14 @@ void CTxTextSender::NotOnAirAfter(int nOnAir)
     Settle();
 }
 
+bool CTxTextSender::EchoToCome() const
+{
+    // The echo of a line feed pulls nothing.
+    return std::any_of(m_inEngine.begin(), m_inEngine.end(), [](const InEngine& held) {
+        return held.nBytes > 0 && (held.bLineEnd ? held.nBytes == 2 : held.nFirstByte != '\n');
+    });
+}
+
 void CTxTextSender::SkipStop()
 {
     if (!NextIsStop())
@@ -215,11 +223,19 @@ void CTxTextSender::SkipStop()
 
 void CTxTextSender::StartStop(int nState)
 {
-    // What is sent from here on is this over's to take back.
-    if (nState != 0 && !m_bSending)
-        m_nOverFrom = m_nSent;
+    const bool starting = nState != 0 && !m_bSending;
     m_bSending = nState != 0;
     m_bStopping = false;
+    if (starting) {
+        // A "[stop]" standing first is passed over before anything of this
+        // over goes: what follows it goes now. Passed over after the first
+        // steps, it would be one they reached, and nothing would end the
+        // over. With nothing after it, it ends the over as it is.
+        if (NextIsStop() && GetUnsentCount() > kStop.size())
+            MarkSent(int(kStop.size()));
+        // What is sent from here on is this over's to take back.
+        m_nOverFrom = m_nSent;
+    }
     if (m_bSending) {
         for (int i = 0; i < 2; ++i)
             if (!SendNext())
@@ -276,6 +292,13 @@ int CTxTextSender::SendNext()
         }
         if (NextIsStop()) {
             Status(QStringLiteral("Stopping"));
+            // The echo of what goes before it ends the over; with none to
+            // come (nothing went before it, or all of it has gone), it ends
+            // now: the engine sends what it holds, then ends.
+            if (m_bSending && m_pHost && m_pHost->IsMainTransmitting() && !EchoToCome()) {
+                SkipStop();
+                fnStopTX();
+            }
             return 0;
         }
     }

@@ -128,6 +128,8 @@ private:
     // backspaces that take it back, and sends the backspaces that take back
     // what went out: their echoes come where characters were due.
     void DropWhatTheAbortTookBack();
+    // The engine holds something of this text whose echo pulls the next step.
+    bool EchoToCome() const;
     // The over ends by itself before a backspace handed now would go out.
     bool EndsBeforeABackspace() const;
     // What was taken back whose backspace never went out, and whose

@@ -288,6 +288,7 @@ void CSuperView::StartTx()
             SetStatusText(why);
         return;
     }
+    // Passes over a "[stop]" standing first, then hands the first steps over.
     m_pTxWindow->StartStop(1);
     const int id = m_nSelected + CSuperBrowserEngine::kFirstDspId;
     if (frame)
@@ -296,7 +297,6 @@ void CSuperView::StartTx()
         m_nLockedFrequency = CBrowserEnvironment::Instance().GetRxFrequency(id);
         CBrowserEnvironment::Instance().SetTxFrequency(m_nLockedFrequency);
     }
-    m_pTxWindow->SkipStop();
     if (frame)
         frame->StartTransmit(true);
 }

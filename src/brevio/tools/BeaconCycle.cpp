@@ -25,9 +25,13 @@ int CBeaconCycle::AfterSeconds(const QString& strText)
 
 QString CBeaconCycle::TextToSend(const QString& strText)
 {
-    if (strText.contains(QLatin1String("[stop]")))
+    // A "[stop]" the text begins with, text after it, is passed over as the
+    // over starts: with no other, the over would never end.
+    const QString stop = QStringLiteral("[stop]");
+    const bool passedOver = strText.startsWith(stop, Qt::CaseInsensitive) && strText.size() > stop.size();
+    if (strText.indexOf(stop, passedOver ? 1 : 0) >= 0)
         return strText;
-    return strText + QStringLiteral("[stop]");
+    return strText + stop;
 }
 
 QString CBeaconCycle::WaitingText(qint64 nSeconds)

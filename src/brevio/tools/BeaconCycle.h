@@ -58,7 +58,7 @@ public:
     // default.
     static int EveryMinutes(const QString& strText);
     static int AfterSeconds(const QString& strText);
-    // The text as sent: "[stop]" appended unless it holds it already.
+    // The text as sent: "[stop]" appended unless one in it ends the over.
     static QString TextToSend(const QString& strText);
     // "Waiting... %02d:%02d:%02d" with whole hours, minutes and seconds.
     static QString WaitingText(qint64 nSeconds);

@@ -1,6 +1,7 @@
 // The transmit text's sending steps on the recording engine: send modes,
 // inline commands, the sent boundary and what edits it allows.
 #include "RecordingDsp.h"
+#include "brevio/core/DspCalls.h"
 #include "brevio/core/PSK31Settings.h"
 #include "brevio/core/TxTextSender.h"
 
@@ -126,6 +127,53 @@ TEST_F(TxTextSenderTest, StopPassedOverBeforeAStartHoldsNothingBack)
     sender.StartStop(1);
     sender.Pump();
     EXPECT_EQ(OnAir(), QStringLiteral("cq"));
+}
+
+// An over started on a few characters and "[stop]": the first steps go to
+// the engine before it transmits, and the "[stop]" they reach stays for the
+// echoes (the main frame skips it and stops the engine on the echo before
+// it). One that nothing of the text goes before, or that the echoes leave
+// with nothing to come, tells the engine to stop as soon as it transmits.
+// Only a "[stop]" with text after it is passed over as the over starts.
+TEST_F(TxTextSenderTest, AStopReachedByTheFirstStepsEndsTheOver)
+{
+    const struct {
+        const char* text;
+        const char* handed;
+        int stopsAtStatusOne;  // fnStopTX calls once the engine transmits
+        int stops;             // in all, the echoes done
+    } cases[] = {
+        {"[stop]", "", 1, 1},          {"a[stop]", "a", 0, 1},        {"ab[stop]", "ab", 0, 1},
+        {"qt9[stop]", "qt", 0, 1},     {"\r\n[stop]", "<CR><LF>", 0, 1}, {"[STOP]cq", "cq", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        sender.Clear();
+        dsp.Clear();
+        host.transmitting = false;
+        sender.StartStop(0);
+        StartSending(QString::fromLatin1(c.text));
+        EXPECT_EQ(OnAir(), QString::fromLatin1(c.handed));
+        EXPECT_FALSE(sender.IsStopping());
+        EXPECT_TRUE(dsp.Calls(QStringLiteral("fnStopTX")).isEmpty()) << "told before it transmits";
+        // The engine reports transmit: the window goes on sending.
+        host.transmitting = true;
+        sender.StartStop(1);
+        EXPECT_EQ(dsp.Calls(QStringLiteral("fnStopTX")).size(), c.stopsAtStatusOne);
+        // Each echo pulls the next step, as the main frame has it.
+        dsp.SetResult("fnGetTXCharsRemaining", 0);
+        for (int i = 0; i < 8 && dsp.Calls(QStringLiteral("fnStopTX")).size() < c.stops; ++i) {
+            sender.OnEcho();
+            sender.SendNext();
+            if (sender.NextIsStop()) {
+                sender.SkipStop();
+                fnStopTX();
+            }
+        }
+        EXPECT_EQ(dsp.Calls(QStringLiteral("fnStopTX")).size(), c.stops);
+        EXPECT_FALSE(sender.HasUnsent());
+        EXPECT_EQ(sender.IsStopping(), c.stops > 0);
+    }
 }
 
 TEST_F(TxTextSenderTest, StartHandsOverTwoStepsAndLineEndsGoAsOnePair)

@@ -21,6 +21,7 @@
 #include <QTest>
 #include <csignal>
 #include <sys/resource.h>
+#include <utility>
 
 namespace {
 
@@ -123,6 +124,15 @@ TEST(BeaconCycle, RepeatAfterCountsFromEachEndAndOnceStops)
               });
     EXPECT_EQ(station.sent[0], QStringLiteral("beacon [stop] more"));
     EXPECT_EQ(cycle.GetEndTime(), kT0 + 45000);
+    // Unless the text begins with it: a start passes that one over, and
+    // nothing would end the over.
+    for (const auto& [text, sent] : {std::pair{"[stop]beacon", "[stop]beacon[stop]"},
+                                     std::pair{"[STOP]beacon", "[STOP]beacon[stop]"},
+                                     std::pair{"[stop]beacon[stop] more", "[stop]beacon[stop] more"},
+                                     std::pair{"[stop]", "[stop]"}, std::pair{"b[stop]", "b[stop]"}}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(CBeaconCycle::TextToSend(QString::fromLatin1(text)), QString::fromLatin1(sent));
+    }
 
     // Once: back to idle when the transmission ends.
     FakeStation once;
