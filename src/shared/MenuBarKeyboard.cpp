@@ -1,16 +1,21 @@
 #include "shared/MenuBarKeyboard.h"
 
+#include "platform/Sound.h"
+
 #include <QAction>
 #include <QActionEvent>
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaObject>
+#include <QStyle>
 
 void CMenuBarKeyboard::Watch(QMenuBar* bar)
 {
@@ -42,6 +47,50 @@ void CMenuBarKeyboard::WatchMenu(QMenu* menu)
     // closed it hands the bar the keyboard after the menu has hidden.
     connect(menu, &QMenu::aboutToHide, this,
             [this] { QMetaObject::invokeMethod(this, [this] { GiveBackIfHeld(true); }, Qt::QueuedConnection); });
+    WatchKeys(menu);
+}
+
+void CMenuBarKeyboard::WatchKeys(QMenu* menu)
+{
+    if (!menu || m_keyMenus.contains(menu))
+        return;
+    m_keyMenus.append(menu);
+    menu->installEventFilter(this);
+    for (QAction* action : menu->actions())
+        WatchKeys(action->menu<QMenu*>());
+}
+
+bool CMenuBarKeyboard::RefuseUnmatchedKey(QMenu* menu, const QKeyEvent* event)
+{
+    // Typed text only: a chord is the menu's business (and Alt with an
+    // item's letter runs it as the letter does).
+    const Qt::KeyboardModifiers typing = Qt::ShiftModifier | Qt::KeypadModifier | Qt::GroupSwitchModifier;
+    const QString text = event->text();
+    if ((event->modifiers() & ~typing) || text.size() != 1 || !text[0].isPrint())
+        return false;
+    if (text[0].isSpace() && menu->style()->styleHint(QStyle::SH_Menu_SpaceActivatesItem, nullptr, menu))
+        return false;
+    // The item a letter names, as the menu finds it: the one whose text
+    // underlines it.
+    const char16_t key = text[0].toUpper().unicode();
+    for (QAction* action : menu->actions()) {
+        if (!action->isVisible() || action->isSeparator() || menu->actionGeometry(action).isNull())
+            continue;
+        const QKeySequence mnemonic = QKeySequence::mnemonic(action->text());
+        if (!mnemonic.isEmpty() && (mnemonic[0].toCombined() & 0xffff) == key && action->isEnabled())
+            return false;
+    }
+    platform::beep();
+    // The whole chain, a submenu and the menus that opened it.
+    for (int i = 0; i < 16; ++i) {
+        auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!open || !m_keyMenus.contains(open))
+            break;
+        open->hide();
+    }
+    // At once: the operator's next keys are on their way.
+    GiveBackIfHeld(true);
+    return true;
 }
 
 bool CMenuBarKeyboard::eventFilter(QObject* watched, QEvent* event)
@@ -59,6 +108,13 @@ bool CMenuBarKeyboard::eventFilter(QObject* watched, QEvent* event)
     // Menus added to the bar after it is watched.
     if (watched == m_pBar && event->type() == QEvent::ActionAdded)
         WatchMenu(static_cast<QActionEvent*>(event)->action()->menu<QMenu*>());
+    if (watched != m_pBar) {
+        auto* menu = qobject_cast<QMenu*>(watched);
+        if (menu && event->type() == QEvent::ActionAdded)
+            WatchKeys(static_cast<QActionEvent*>(event)->action()->menu<QMenu*>());
+        if (menu && event->type() == QEvent::KeyPress && RefuseUnmatchedKey(menu, static_cast<QKeyEvent*>(event)))
+            return true;
+    }
     return QObject::eventFilter(watched, event);
 }
 

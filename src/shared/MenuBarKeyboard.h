@@ -10,12 +10,19 @@
 // with that menu's title current, which the style does not draw: the
 // letters typed on opened menus unseen ("fix" ran File > Exit). The bar
 // lets go then too.
+// A key typed into an open menu of the bar that runs none of its items (no
+// item has its letter, or only a greyed one) closes the menus with a beep and
+// gives the keyboard back, as Escape does. The menu stayed open and took the
+// operator's next letters: one of them ran the item it named ("c71 abc"
+// after the greyed Tx > Erase All: "a" ran Transmit with Autostop, and "bc"
+// went on air).
 #include <QList>
 #include <QMenu>
 #include <QObject>
 #include <QPointer>
 
 class QEvent;
+class QKeyEvent;
 class QMenuBar;
 class QWidget;
 
@@ -30,6 +37,10 @@ protected:
 private:
     explicit CMenuBarKeyboard(QMenuBar* bar);
     void WatchMenu(QMenu* menu);
+    // The menu and the menus it opens: their keys looked at.
+    void WatchKeys(QMenu* menu);
+    // True when the key ran nothing and the menus were closed.
+    bool RefuseUnmatchedKey(QMenu* menu, const QKeyEvent* event);
     // bMenuClosed: whatever the bar has current, which shows only while
     // its menu is open.
     void GiveBackIfHeld(bool bMenuClosed = false);
@@ -38,4 +49,5 @@ private:
     QMenuBar* m_pBar;
     QPointer<QWidget> m_pBefore;  // the window's control that last gave the bar the keyboard
     QList<QPointer<QMenu>> m_watchedMenus;
+    QList<QPointer<QMenu>> m_keyMenus;  // the bar's menus and their submenus
 };

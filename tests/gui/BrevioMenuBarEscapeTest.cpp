@@ -13,6 +13,7 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -110,7 +111,7 @@ namespace {
 
 struct LetGoCase {
     const char* name;
-    std::vector<const char*> keys;  // each waited for: a menu opens, or the last one closes
+    std::vector<const char*> keys;  // each but the last waited for: a menu opens; the last closes them
 };
 
 void PrintTo(const LetGoCase& c, std::ostream* os)
@@ -125,8 +126,8 @@ protected:
 
 const LetGoCase kLetGoCases[] = {
     // Tx > Abort, its letter pressed while nothing is on air: the item is
-    // disabled, and the menu stays open.
-    {"TxMenuWithAbortOffTheAir", {"alt+t", "b", "Escape"}},
+    // disabled, and the letter closes the menu.
+    {"TxMenuWithAbortOffTheAir", {"alt+t", "b"}},
     {"TxMenu", {"alt+t", "Escape"}},
     {"ToolsMenu", {"alt+s", "Escape"}},
     {"ToolbarsSubmenu", {"alt+v", "t", "Escape", "Escape"}},
@@ -139,11 +140,11 @@ TEST_P(BrevioMenuLetGo, LettersTypedAfterTheMenuGoIntoThePaneAndEndNothing)
     ASSERT_TRUE(StartBrevio());
     ASSERT_TRUE(Input().Type(QStringLiteral("abc"))) << Input().ErrorText().toStdString();
     ASSERT_TRUE(WaitFor([&] { return Text(kTx) == QLatin1String("abc"); })) << Text(kTx).toStdString();
-    for (const char* key : GetParam().keys) {
-        SCOPED_TRACE(key);
-        const bool closing = QLatin1String(key) == QLatin1String("Escape");
-        ASSERT_TRUE(Input().Key(QString::fromLatin1(key))) << Input().ErrorText().toStdString();
-        if (!closing)
+    const std::vector<const char*>& keys = GetParam().keys;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        SCOPED_TRACE(keys[i]);
+        ASSERT_TRUE(Input().Key(QString::fromLatin1(keys[i]))) << Input().ErrorText().toStdString();
+        if (i + 1 < keys.size())
             ASSERT_TRUE(WaitFor([&] { return MenuOpen(); })) << Ask(QStringLiteral("geometry")).toStdString();
     }
     ASSERT_TRUE(WaitFor([&] { return !MenuOpen(); })) << Ask(QStringLiteral("geometry")).toStdString();

@@ -1,10 +1,10 @@
 // The menu bar of a window of its own (FT-817 Corvane's Memory Manager,
 // PSK31 Brevio's Macros Manager) worked with the keys alone: a menu opened by
-// its letter and closed with Escape, twice, gives the keyboard back to the
-// control that had it before the first menu, with its mark, and the next
-// Escape closes the window. The bar kept the keyboard with nothing
-// highlighted: Escape and Down did nothing there, and letters opened its
-// menus unseen.
+// its letter and closed with Escape, and again closed with a letter of none
+// of its items, gives the keyboard back to the control that had it before
+// the first menu, with its mark, and the next Escape closes the window. The
+// bar kept the keyboard with nothing highlighted: Escape and Down did nothing
+// there, and letters opened its menus unseen.
 #include "GuiTest.h"
 
 #include <QString>
@@ -21,12 +21,12 @@ struct MenuBarCase {
     const char* open;     // the main window's menu item that opens the window
     const char* window;   // its class
     const char* menu;     // the keys of one of its menus
-    const char* letters;  // two letters of none of its items
+    const char* letter;  // a letter of none of its items
 };
 
 const MenuBarCase kCases[] = {
-    {"CorvaneMemoryManager", true, "Memory > Manager...", "CMemoryManagerDialog", "alt+m", "ob"},
-    {"BrevioMacrosManager", false, "Macros > Manager", "CMacrosManagerDialog", "alt+f", "zq"},
+    {"CorvaneMemoryManager", true, "Memory > Manager...", "CMemoryManagerDialog", "alt+m", "o"},
+    {"BrevioMacrosManager", false, "Macros > Manager", "CMacrosManagerDialog", "alt+f", "z"},
 };
 
 void PrintTo(const MenuBarCase& c, std::ostream* os)
@@ -61,14 +61,13 @@ TEST_P(DialogMenuBarKeys, TheBarLetGoGivesTheKeyboardBack)
                 return true;
         return false;
     };
-    // Twice: the menu by its keys, a letter of none of its items, Escape:
-    // the menu closes and the bar lets go.
+    // Twice: the menu by its keys, closed by Escape, then by a letter of
+    // none of its items: the menu closes and the bar lets go.
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         ASSERT_TRUE(Input().Key(QString::fromLatin1(c.menu)));
         ASSERT_TRUE(WaitFor(menuShown)) << focus().toStdString();
-        ASSERT_TRUE(Input().Key(QString(QLatin1Char(c.letters[round]))));
-        ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+        ASSERT_TRUE(Input().Key(round == 0 ? QStringLiteral("Escape") : QString::fromLatin1(c.letter)));
         ASSERT_TRUE(WaitFor([&] { return !menuShown(); })) << focus().toStdString();
         EXPECT_TRUE(WaitFor([&] { return focus() == before; }))
             << "the keyboard is in " << focus().toStdString() << ", not back in " << before.toStdString();

@@ -555,6 +555,7 @@ void StartProbe()
     if (name.isEmpty())
         return;
     g_prompter = &probe::BoxPrompter::Install();
+    probe::CountBeeps();
     // A test that starts the radio program again sets how often it is
     // looked for (milliseconds), rather than wait the program's own.
     if (const int searchMs = qEnvironmentVariableIntValue("BREVIO_PROBE_SEARCH_MS"); searchMs > 0)

@@ -796,6 +796,7 @@ void StartProbe()
     if (name.isEmpty())
         return;
     g_prompter = &probe::BoxPrompter::Install();
+    probe::CountBeeps();
     // The operator's answers to the first message boxes, from the start on
     // ("yes" or "no" each, comma between).
     for (const QString& answer : qEnvironmentVariable("CORVANE_PROBE_ANSWERS").split(QLatin1Char(','), Qt::SkipEmptyParts))

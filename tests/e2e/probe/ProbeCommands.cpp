@@ -1,6 +1,7 @@
 #include "ProbeCommands.h"
 
 #include "platform/LocalMessaging.h"
+#include "platform/Sound.h"
 #include "shared/MainWindow.h"
 
 #include <QAbstractButton>
@@ -761,8 +762,32 @@ QString LinkQueue(const platform::LocalEndpoint* endpoint)
         .arg(endpoint->connectionCount());
 }
 
+namespace {
+class CountingSound final : public platform::Sound {
+public:
+    void beep() override
+    {
+        ++m_nBeeps;
+        Sound::beep();
+    }
+    int m_nBeeps = 0;
+};
+
+CountingSound* g_beepCounter = nullptr;
+} // namespace
+
+void CountBeeps()
+{
+    if (g_beepCounter)
+        return;
+    g_beepCounter = new CountingSound;
+    platform::Sound::setInstance(g_beepCounter);
+}
+
 QString AnswerCommon(const QString& command, const QString& argument)
 {
+    if (command == QLatin1String("beeps"))
+        return g_beepCounter ? QString::number(g_beepCounter->m_nBeeps) : QStringLiteral("not counted");
     if (command == QLatin1String("geometry"))
         return Geometry();
     if (command == QLatin1String("wall-clock"))

@@ -82,6 +82,8 @@
 //                enabled=0|1 checked=0|1, or "none"
 //   wall-clock   the program's time of day as seconds since 1970 (UTC): what a
 //                test that steps the clock under it sees the program read
+//   beeps        how many times the program has beeped (the system beep, as
+//                it refuses a key) since its probe started
 //
 // Every command answers while a context menu or a modal dialog is open: their
 // event loops deliver the probe's socket too. A command that itself opens a
@@ -99,6 +101,10 @@ namespace probe {
 // The answer to one of the commands above; a null string when the command
 // is not one of them.
 QString AnswerCommon(const QString& command, const QString& argument);
+
+// Counts the program's beeps from now on (each still sounds); called once,
+// as the probe starts.
+void CountBeeps();
 
 // The first visible widget a path names (as "locate" takes it), or nullptr.
 QWidget* WidgetAt(const QString& path);

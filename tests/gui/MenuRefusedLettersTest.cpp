@@ -1,0 +1,217 @@
+// Keys typed into an open menu of a menu bar, in the running programs with
+// real keys. A letter that names no item of the menu, or only a greyed one,
+// closes the menu with a beep and runs nothing; the keyboard goes back where
+// it was, so the keys typed next land there. The menu stayed open and took
+// the keys typed next: after Tx > Erase All, greyed on an empty transmit pane,
+// the operator's next over "c71 abc" lost "c71 ", "a" ran Transmit with
+// Autostop, and "bc" went on air, the radio keyed through FT-817 Corvane. A
+// letter that names an enabled item still runs it.
+#include "GuiTest.h"
+#include "support/BrevioPanes.h"
+#include "support/BrevioPtt.h"
+
+#include <QLatin1String>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testsupport::kPttOn;
+using testsupport::kPttThroughCorvane;
+using testsupport::kTxDelay;
+
+struct OverRow {
+    const char* name;
+    bool browser;        // the Super Browser's transmit panel, else channel 1
+    const char* before;  // in the pane first
+    const char* typed;   // once the Tx menu shows (Alt+T)
+    const char* pane;    // what the pane then holds
+    int beeps;           // the keys refused
+};
+
+const OverRow kOverRows[] = {
+    // "r": Erase All, greyed on the panel's empty pane.
+    {"SuperBrowserEraseAllGreyed", true, "", "rc71 abc", "c71 abc", 1},
+    // "c": Add CW Ident, greyed without a CW identification.
+    {"ChannelCwIdentGreyed", false, "", "c71 abc", "71 abc", 1},
+    // "r": Erase All, enabled in a channel: it runs, and the menu closes.
+    {"ChannelEraseAll", false, "old", "rc71 abc", "c71 abc", 0},
+};
+
+void PrintTo(const OverRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class TypedIntoTheTxMenu : public testsupport::BrevioPanes<GuiTest>, public ::testing::WithParamInterface<OverRow> {
+protected:
+    QMap<QString, QString> ProgramEnvironment() const override
+    {
+        // Brevio finds FT-817 Corvane soon after it serves.
+        return {{QStringLiteral("BREVIO_PROBE_SEARCH_MS"), QStringLiteral("300")}};
+    }
+    QString Pane() const { return GetParam().browser ? kBrowserTx : kTx; }
+    int Beeps() { return Ask(QStringLiteral("beeps")).toInt(); }
+};
+
+} // namespace
+
+TEST_P(TypedIntoTheTxMenu, TheNextOverLandsInThePaneAndNothingGoesOnAir)
+{
+    const OverRow& row = GetParam();
+    ASSERT_TRUE(StartCorvane());
+    Brevio().SetStoredValue(kPttThroughCorvane, 1);
+    Brevio().SetStoredValue(kTxDelay, 0);
+    ASSERT_TRUE(StartBrevio());
+    ASSERT_TRUE(WaitFor([&] {
+        return ProbeClient::Field(Ask(QStringLiteral("state")), QStringLiteral("radio")) == QLatin1String("14.070.000");
+    })) << Ask(QStringLiteral("state")).toStdString();
+    if (row.browser)
+        ASSERT_TRUE(OpenSuperBrowser());
+    ASSERT_TRUE(FocusOn(BrevioProbe(), Pane()));
+    if (*row.before) {
+        ASSERT_TRUE(Input().Type(QString::fromLatin1(row.before))) << Input().ErrorText().toStdString();
+        ASSERT_TRUE(WaitFor([&] { return Text(Pane()) == QLatin1String(row.before); })) << Text(Pane()).toStdString();
+    }
+    ASSERT_EQ(Text(Pane()), QString::fromLatin1(row.before));
+    const qsizetype keyed = Radio().frames().count(kPttOn);
+    const int beeps = Beeps();
+
+    ASSERT_TRUE(Input().Key(QStringLiteral("alt+t")));
+    ASSERT_TRUE(WaitFor([&] { return MenuOpen(); })) << Ask(QStringLiteral("geometry")).toStdString();
+    ASSERT_TRUE(Input().Type(QString::fromLatin1(row.typed)));
+    EXPECT_TRUE(WaitFor([&] { return Text(Pane()) == QLatin1String(row.pane); }))
+        << "the pane holds \"" << Text(Pane()).toStdString() << "\"; " << Ask(QStringLiteral("state")).toStdString();
+    EXPECT_FALSE(MenuOpen()) << Ask(QStringLiteral("geometry")).toStdString();
+    EXPECT_TRUE(Ask(QStringLiteral("focus")).startsWith(QLatin1String("CTxTextWindow|")))
+        << Ask(QStringLiteral("focus")).toStdString();
+    EXPECT_EQ(Beeps(), beeps + row.beeps);
+    // Nothing on air, the radio never keyed.
+    EXPECT_FALSE(Transmitting()) << Ask(QStringLiteral("state")).toStdString();
+    EXPECT_FALSE(Ask(QStringLiteral("state")).contains(QLatin1String(" over=1 "))) << Ask(QStringLiteral("state")).toStdString();
+    EXPECT_EQ(Radio().frames().count(kPttOn), keyed) << "the radio was keyed";
+    EXPECT_EQ(MarkedSent(Pane()), QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Panes, TypedIntoTheTxMenu, ::testing::ValuesIn(kOverRows),
+                         [](const ::testing::TestParamInfo<OverRow>& info) { return std::string(info.param.name); });
+
+// Menus of both programs' main windows by their keys: a letter of a greyed
+// item, a letter of no item (in a menu and in a submenu), and the letter of
+// an enabled item, which runs it.
+namespace {
+
+struct LetterRow {
+    const char* name;
+    std::vector<const char*> open;  // keys, each waited for: a menu shows
+    const char* letter;
+    const char* runs;  // the checkable item the letter runs (its tick turns), or nullptr: refused
+};
+
+const LetterRow kBrevioRows[] = {
+    {"TagsPerChannelTags", {"alt+g"}, "p", "Per-channel Tags"},
+    {"TxAbortGreyedOffTheAir", {"alt+t"}, "b", nullptr},
+    {"EditCopyGreyedWithNothingSelected", {"alt+e"}, "c", nullptr},
+    {"ToolsNoItem", {"alt+s"}, "z", nullptr},
+    {"ToolbarsSubmenuNoItem", {"alt+v", "t"}, "q", nullptr},
+};
+
+const LetterRow kCorvaneRows[] = {
+    {"EditUndoGreyedWithNothingToUndo", {"alt+e"}, "u", nullptr},
+    {"ScanningStopGreyedWhileNotScanning", {"alt+i"}, "s", nullptr},
+    {"FileNoItem", {"alt+f"}, "q", nullptr},
+    {"ButtonSizeSubmenuNoItem", {"alt+v", "b"}, "x", nullptr},
+    {"FavouritesShowMarkers", {"alt+u"}, "s", "Show Markers"},
+};
+
+class RefusedMenuLetters : public GuiTest {
+protected:
+    static bool MenuShown(ProbeClient& probe)
+    {
+        for (const Window& shown : ParseGeometry(probe.Ask(QStringLiteral("geometry"))))
+            if (shown.className == QLatin1String("QMenu") && shown.state != QLatin1String("hidden"))
+                return true;
+        return false;
+    }
+    static bool Ticked(ProbeClient& probe, const char* item)
+    {
+        return probe.Ask(QStringLiteral("action ") + QLatin1String(item)).contains(QLatin1String("checked=1"));
+    }
+    // Each row from where the keyboard is once ready() has put it there.
+    template <std::size_t N>
+    void RunRows(ProbeClient& probe, const LetterRow (&rows)[N], const std::function<bool()>& ready)
+    {
+        for (const LetterRow& row : rows) {
+            SCOPED_TRACE(row.name);
+            ASSERT_TRUE(ready());
+            const QString before = probe.Ask(QStringLiteral("focus"));
+            const int beeps = probe.Ask(QStringLiteral("beeps")).toInt();
+            const bool ticked = row.runs && Ticked(probe, row.runs);
+            for (const char* key : row.open) {
+                ASSERT_TRUE(Input().Key(QString::fromLatin1(key))) << Input().ErrorText().toStdString();
+                ASSERT_TRUE(WaitFor([&] { return MenuShown(probe); })) << probe.Ask(QStringLiteral("geometry")).toStdString();
+            }
+            ASSERT_TRUE(Input().Key(QString::fromLatin1(row.letter)));
+            QString detail;
+            bool passed = WaitFor([&] { return !MenuShown(probe); });
+            if (!passed)
+                detail = QStringLiteral("the menu stays open: ") + probe.Ask(QStringLiteral("geometry"));
+            if (passed && row.runs) {
+                passed = WaitFor([&] { return Ticked(probe, row.runs) != ticked; });
+                if (!passed)
+                    detail = QStringLiteral("the item did not run");
+            }
+            if (passed && !row.runs) {
+                passed = WaitFor([&] { return probe.Ask(QStringLiteral("focus")) == before; });
+                if (!passed)
+                    detail = QStringLiteral("the keyboard is in ") + probe.Ask(QStringLiteral("focus")) +
+                             QStringLiteral(", not back in ") + before;
+            }
+            const int beeped = probe.Ask(QStringLiteral("beeps")).toInt() - beeps;
+            if (passed && beeped != (row.runs ? 0 : 1)) {
+                passed = false;
+                detail = QStringLiteral("%1 beeps").arg(beeped);
+            }
+            ExpectRow(row.name, passed, detail, nullptr);
+            // A row that waited its whole wait ends the table, inside the
+            // case's time.
+            if (!passed)
+                return;
+            // The next row starts with every menu closed.
+            for (int i = 0; i < 3 && MenuShown(probe); ++i)
+                ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+            ASSERT_TRUE(WaitFor([&] { return !MenuShown(probe); }));
+        }
+    }
+};
+
+class BrevioRefusedMenuLetters : public testsupport::BrevioPanes<RefusedMenuLetters> {};
+
+} // namespace
+
+TEST_F(BrevioRefusedMenuLetters, ALetterOfNoEnabledItemClosesTheMenuWithABeepAndRunsNothing)
+{
+    ASSERT_TRUE(StartBrevio());
+    ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
+    ASSERT_TRUE(Input().Type(QStringLiteral("abc"))) << Input().ErrorText().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return Text(kTx) == QLatin1String("abc"); })) << Text(kTx).toStdString();
+    RunRows(BrevioProbe(), kBrevioRows, [&] { return FocusOn(BrevioProbe(), kTx); });
+    // No row's key went into the pane, and the keyboard is back in it.
+    EXPECT_EQ(Text(kTx), QStringLiteral("abc"));
+    ASSERT_TRUE(Input().Type(QStringLiteral("d")));
+    EXPECT_TRUE(WaitFor([&] { return Text(kTx) == QLatin1String("abcd"); })) << Text(kTx).toStdString();
+}
+
+TEST_F(RefusedMenuLetters, CorvaneALetterOfNoEnabledItemClosesTheMenuWithABeepAndRunsNothing)
+{
+    ASSERT_TRUE(StartCorvane());
+    RunRows(CorvaneProbe(), kCorvaneRows, [&] { return WaitUntilActive(CorvaneProbe()); });
+}
