@@ -72,6 +72,7 @@ const Letter kBrevioItems[] = {
     {"alt+s", "k", "Add Desktop Icon", Does::Box, "Add Icon"},
     {"alt+s", "g", "Grid Square Calculator", Does::Window, "CGridCalculator"},
     {"alt+s", "d", "Distance Calculator", Does::Window, "CDistanceCalculator"},
+    {"alt+s", "s", "Grid Square Summary", Does::Window, "CGridSquareSummaryDialog"},
     {"alt+r", "f", "File Viewer", Does::Box, "Error"},
     {"alt+r", "g", "Add To Logfile", Does::Box, "Logbook", "n"},
 };

@@ -218,7 +218,7 @@ void CMainFrame::BuildMenus()
     AddCommand(tools, 33512, QStringLiteral("&Palette Editor"));
     AddCommand(tools, 33564, QStringLiteral("&Grid Square Calculator"));
     AddCommand(tools, 33565, QStringLiteral("&Distance Calculator"));
-    AddCommand(tools, 33627, QStringLiteral("Grid Square Summary"), true);
+    AddCommand(tools, 33627, QStringLiteral("Grid Square &Summary"), true);
     AddCommand(tools, 33517, QStringLiteral("&Reset"));
 
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
