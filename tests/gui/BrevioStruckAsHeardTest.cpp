@@ -68,6 +68,14 @@ std::string Visible(QString text)
 
 class StruckAsHeard : public testsupport::BrevioPanes<GuiTest> {
 protected:
+    // The words a refused Backspace is answered with.
+    static inline const QString kOverEndingNote =
+        QStringLiteral("The over is ending: a backspace would no longer go out with it, so what went out stays");
+    static inline const QString kStillToGoNote = QStringLiteral(
+        "The over is ending: a backspace would no longer go out with it, so what is still to go out stays");
+    static inline const QString kEarlierOverNote =
+        QStringLiteral("Sent in an earlier over: a backspace now would take back something else there, so it stays");
+    static inline const QString kSentTextNote = QStringLiteral("The text already sent cannot be changed: type after it");
     bool OverUnderWay() { return Ask(QStringLiteral("state")).contains(QLatin1String(" over=1 ")); }
     bool OverEnded() { return !Transmitting() && !OverUnderWay(); }
     int OnAirCount(const QString& pane) { return Ask(QStringLiteral("on-air ") + pane).toInt(); }
@@ -127,11 +135,6 @@ void PrintTo(const TakeBackRow& row, std::ostream* os)
 class TakenBackAsTheOverEnds : public StruckAsHeard, public ::testing::WithParamInterface<TakeBackRow> {
 protected:
     QString Pane() const { return GetParam().browser ? kBrowserTx : kTx; }
-    static inline const QString kOverEndingNote =
-        QStringLiteral("The over is ending: a backspace would no longer go out with it, so what went out stays");
-    static inline const QString kEarlierOverNote =
-        QStringLiteral("Sent in an earlier over: a backspace now would take back something else there, so it stays");
-    static inline const QString kSentTextNote = QStringLiteral("The text already sent cannot be changed: type after it");
 };
 
 } // namespace
@@ -182,8 +185,10 @@ TEST_P(TakenBackAsTheOverEnds, WhatThePaneTakesBackIsTakenBackOnAirInThatOver)
     EXPECT_EQ(Visible(Text(Pane())), Visible(kept));
     if (row.backspaceFirst)
         EXPECT_EQ(Visible(MarkedSent(Pane())), Visible(kept));
-    else  // refused with a word: the over ending, or (on a slow machine) ended
+    else  // refused with a word: the over ending (the character out, or
+          // still going), or (on a slow machine) ended
         EXPECT_TRUE(Text(QStringLiteral("CFieldNote")) == kOverEndingNote ||
+                    Text(QStringLiteral("CFieldNote")) == kStillToGoNote ||
                     Text(QStringLiteral("CFieldNote")) == kSentTextNote)
             << Text(QStringLiteral("CFieldNote")).toStdString();
     ExpectHeardAsStruck(Pane());
@@ -234,6 +239,44 @@ TEST_P(TakenBackAsTheOverEnds, WhatThePaneTakesBackIsTakenBackOnAirInThatOver)
 
 INSTANTIATE_TEST_SUITE_P(Paths, TakenBackAsTheOverEnds, ::testing::ValuesIn(kTakeBackRows),
                          [](const ::testing::TestParamInfo<TakeBackRow>& info) { return std::string(info.param.name); });
+
+// Escape and Backspace at once while the last two characters are still
+// queued: the over ends without the last one, and the refusal says it is
+// still to go out. It said "what went out stays" of a character that never
+// went out.
+TEST_F(StruckAsHeard, ACharacterRefusedBeforeItWentOutIsSaidToBeStillToGo)
+{
+    m_output = Brevio().Folder() + QStringLiteral("/on-air.wav");
+    testsupport::RecordOutput(Brevio(), m_output);
+    Brevio().SetStoredValue(testsupport::kTxDelay, 0);
+    ASSERT_TRUE(StartBrevio());
+    const QString text = QStringLiteral("hello world foo");
+    ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
+    ASSERT_TRUE(Input().Type(text)) << Input().ErrorText().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return Text(kTx) == text; })) << Visible(Text(kTx));
+    ASSERT_TRUE(Input().Key(QStringLiteral("F1")));
+    ASSERT_TRUE(WaitFor([&] { return Transmitting(); })) << Ask(QStringLiteral("state")).toStdString();
+    ASSERT_TRUE(OnAirReaches(kTx, int(text.size()) - 2)) << Ask(QStringLiteral("state")).toStdString();
+    ASSERT_TRUE(Input().Key(QStringLiteral("Escape BackSpace")));
+    ASSERT_TRUE(WaitFor([&] { return OverEnded(); })) << Ask(QStringLiteral("state")).toStdString();
+    const QString note = Text(QStringLiteral("CFieldNote"));
+    const bool lastOut = MarkedSent(kTx) == text;
+    if (Text(kTx) == text) {
+        // Refused as the over ended: said of what went out only when the
+        // character did go out.
+        if (lastOut)
+            EXPECT_TRUE(note == kOverEndingNote || note == kStillToGoNote) << note.toStdString();
+        else
+            EXPECT_EQ(note, kStillToGoNote);
+    } else {
+        // On a slow machine the over had ended, and Backspace took the
+        // unsent character out of the pane.
+        EXPECT_EQ(Visible(Text(kTx)), Visible(text.chopped(1)));
+        EXPECT_FALSE(lastOut);
+        EXPECT_NE(note, kOverEndingNote);
+    }
+    ExpectHeardAsStruck(kTx);
+}
 
 // Soundcard > Start (Alt+U S) as a character, or a line end, has just gone
 // out and the next plays: the over ends first, that character finished with

@@ -465,7 +465,7 @@ CTxTextSender::EditResult CTxTextSender::CheckBackspace(int nStart, int nEnd)
         // A take-back goes on air in the over that sent the character, or
         // not at all: the pane shows what the receiver has.
         if (EndsBeforeABackspace())
-            return OverEnding;
+            return m_nSent - 1 < m_nOnAir ? OverEnding : OverEndingBeforeItWent;
         if (m_nSent <= m_nOverFrom)
             return EarlierOver;
         // The last character on air is taken back: a backspace follows it.

@@ -77,9 +77,10 @@ public:
     // Edits the sent part allows. A backspace at the boundary itself may take
     // the last sent character back (answered TakenBack, already done), when
     // its backspace still goes out in the over that sent it: not once the
-    // over is ending (OverEnding), nor for a character of an earlier over
+    // over is ending (OverEnding; OverEndingBeforeItWent while the character
+    // itself has yet to go out), nor for a character of an earlier over
     // (EarlierOver).
-    enum EditResult { Allowed, Refused, TakenBack, OverEnding, EarlierOver };
+    enum EditResult { Allowed, Refused, TakenBack, OverEnding, OverEndingBeforeItWent, EarlierOver };
     EditResult CheckBackspace(int nStart, int nEnd);
     // Delete key: forward deletion at the caret or of the selection.
     bool CanDelete(int nStart, int nEnd) const;

@@ -301,6 +301,10 @@ void CTxTextWindow::keyPressEvent(QKeyEvent* event)
             RefuseTakeBack(QStringLiteral("The over is ending: a backspace would no longer go out with it, so what "
                                           "went out stays"));
             break;
+        case CTxTextSender::OverEndingBeforeItWent:
+            RefuseTakeBack(QStringLiteral("The over is ending: a backspace would no longer go out with it, so what "
+                                          "is still to go out stays"));
+            break;
         case CTxTextSender::EarlierOver:
             RefuseTakeBack(QStringLiteral("Sent in an earlier over: a backspace now would take back something else "
                                           "there, so it stays"));

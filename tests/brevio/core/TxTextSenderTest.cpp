@@ -523,10 +523,12 @@ TEST_F(TxTextSenderTest, ATakeBackIsRefusedWhereItsBackspaceWouldNotGoOutInItsOv
 {
     // The pane keeps the character, and the engine is handed nothing.
     CurrentSettings().m_bTxBackspace = 1;
+    // The refusal tells whether the character went out or is still to go.
     const struct {
         const char* name;
         CTxTextSender::EditResult result;
     } rows[] = {{"EscapeGiven", CTxTextSender::OverEnding},
+                {"EscapeGivenWithTheLastStillToGo", CTxTextSender::OverEndingBeforeItWent},
                 {"StopReached", CTxTextSender::OverEnding},
                 {"AutostopWithAllOut", CTxTextSender::OverEnding},
                 {"SentInAnEarlierOver", CTxTextSender::EarlierOver}};
@@ -538,8 +540,9 @@ TEST_F(TxTextSenderTest, ATakeBackIsRefusedWhereItsBackspaceWouldNotGoOutInItsOv
         host.autostop = false;
         StartSending(name == QLatin1String("StopReached") ? QStringLiteral("ab[stop]c") : QStringLiteral("ab"));
         sender.OnEcho();
-        sender.OnEcho();
-        if (name == QLatin1String("EscapeGiven"))
+        if (name != QLatin1String("EscapeGivenWithTheLastStillToGo"))
+            sender.OnEcho();
+        if (name.startsWith(QLatin1String("EscapeGiven")))
             host.ending = true;
         if (name == QLatin1String("StopReached"))
             sender.SkipStop();
