@@ -28,6 +28,7 @@
 #include "shared/ui/MdiAreaFitter.h"
 #include "shared/ui/MdiCaption.h"
 #include "shared/ui/MdiIconRestore.h"
+#include "shared/ui/MdiKeysKept.h"
 #include "shared/ui/StatusMessagePane.h"
 #include "shared/ui/StatusPane.h"
 #include "shared/ui/WindowPlacement.h"
@@ -135,6 +136,7 @@ bool CMainFrame::OnCreate()
     m_pMdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_pMdiArea);
     new CMdiIconRestore(m_pMdiArea);
+    new CMdiKeysKept(m_pMdiArea);
     // A status message of several lines makes the status bar taller: the
     // windows stay whole inside the smaller area instead of reaching past it.
     new CMdiAreaFitter(m_pMdiArea);

@@ -20,6 +20,7 @@
 #include "shared/ui/FloatingBarPlace.h"
 #include "shared/ui/MdiCaption.h"
 #include "shared/ui/MdiIconRestore.h"
+#include "shared/ui/MdiKeysKept.h"
 #include "shared/ui/WindowPlacement.h"
 
 #include <QApplication>
@@ -61,6 +62,7 @@ CMainFrame::CMainFrame()
 {
     m_client.SubclassWindow(GetMdiClient());
     new CMdiIconRestore(GetMdiClient());
+    new CMdiKeysKept(GetMdiClient());
     m_client.SetCommandTarget([this](unsigned nId) { return OnCommand(nId); });
 }
 
