@@ -68,7 +68,9 @@ bool CMenuBarKeyboard::RefuseUnmatchedKey(QMenu* menu, const QKeyEvent* event)
     const QString text = event->text();
     if ((event->modifiers() & ~typing) || text.size() != 1 || !text[0].isPrint())
         return false;
-    if (text[0].isSpace() && menu->style()->styleHint(QStyle::SH_Menu_SpaceActivatesItem, nullptr, menu))
+    // A style whose menus find items by what is typed keeps its way.
+    if (menu->style()->styleHint(QStyle::SH_Menu_KeyboardSearch, nullptr, menu) ||
+        (text[0].isSpace() && menu->style()->styleHint(QStyle::SH_Menu_SpaceActivatesItem, nullptr, menu)))
         return false;
     // The item a letter names, as the menu finds it: the one whose text
     // underlines it.
