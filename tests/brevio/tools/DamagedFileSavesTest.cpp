@@ -136,17 +136,17 @@ protected:
     }
 };
 
-QString refusal(const DefinitionFile& file, bool bOwnKind, const QString& strReachedBy)
+QString refusal(const DefinitionFile& file, bool bOwnKind, const QString& strFile, const QString& strReachedBy,
+                const QString& strWhen = QStringLiteral("when the program started"))
 {
-    const QString path = QDir::toNativeSeparators(file.path());
-    QString text = bOwnKind ? QStringLiteral("The %1s were not saved: \"%2\" could not be read whole when the "
-                                             "program started, and saving would replace the %1s it holds.")
-                                  .arg(file.noun, path)
-                            : QStringLiteral("\"%1\" was not written: it is the %2 definitions file that "
-                                             "could not be read whole when the program started, and the program "
-                                             "leaves it as it is.")
-                                  .arg(path, file.fileNoun);
-    if (QDir::cleanPath(strReachedBy) != QDir::cleanPath(file.path()))
+    const QString path = QDir::toNativeSeparators(strFile);
+    QString text = bOwnKind ? QStringLiteral("The %1s were not saved: \"%2\" could not be read whole %3, and saving "
+                                             "would replace the %1s it holds.")
+                                  .arg(file.noun, path, strWhen)
+                            : QStringLiteral("\"%1\" was not written: it is the %2 definitions file that could not be "
+                                             "read whole %3, and the program leaves it as it is.")
+                                  .arg(path, file.fileNoun, strWhen);
+    if (QDir::cleanPath(strReachedBy) != QDir::cleanPath(strFile))
         text += QStringLiteral("\n\"%1\" is that file by another name.").arg(QDir::toNativeSeparators(strReachedBy));
     return text + QStringLiteral("\nTo keep what was not saved, save it to another file.");
 }
@@ -227,8 +227,9 @@ TEST_P(DamagedFileSaves, EveryCommandThatSavesToAChosenFileLeavesItByteForByte)
             if (way.same) {
                 EXPECT_EQ(FileBytesAt(reached.file), damaged) << "written over";
                 EXPECT_EQ(errors.size(), 1) << prompter().m_boxes.value(0).text.toStdString();
-                EXPECT_EQ(errors.value(0),
-                          refusal(file, command.kind >= 0 && command.kind == file.ownKind, reached.path));
+                EXPECT_EQ(errors.value(0).toStdString(),
+                          refusal(file, command.kind >= 0 && command.kind == file.ownKind, reached.file, reached.path)
+                              .toStdString());
                 EXPECT_FALSE(CPendingWrites::IsKept(reached.path));
                 EXPECT_TRUE(command.window->isVisible()) << "the work is still there to be kept elsewhere";
             } else {
