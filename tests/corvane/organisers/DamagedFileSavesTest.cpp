@@ -2,16 +2,18 @@
 // pointed at a definitions file the start could not read whole (the memory
 // archive, favourites, band definitions, scans; cut inside the last record,
 // or its last end line removed), or at a copy of one that a load named
-// damaged, by its own path and every other way to reach it: the Memory Manager's Memory and Archive > Save to file, the
-// Favourites Manager's Save, the Custom Bands Manager's Save to File, the
-// Program Options' user-options Save, the Calibration and Memory Browser
-// Save, Clone - Save to File. Each is refused with the ordinary save's words
-// and the file stays byte for byte as it was; a copy of it, or another file,
-// is written as before.
+// damaged, by its own path and every other way to reach it: the Memory
+// Manager's Memory and Archive > Save to file, the Favourites Manager's
+// Save, the Custom Bands Manager's Save to File, the Program Options'
+// user-options Save, the Calibration and Memory Browser Save, Clone - Save
+// to File, and the S-meter chart printed to a file. Each is refused with
+// the ordinary save's words and the file stays byte for byte as it was; a
+// copy of it, or another file, is written as before.
 #include "corvane/memory/MemoryManagerFixture.h"
 
 #include "corvane/core/MemoryChannelList.h"
 #include "corvane/core/Settings.h"
+#include "corvane/frontpanel/ChartView.h"
 #include "corvane/frontpanel/OptionsSheet.h"
 #include "corvane/memory/CalibrationDialog.h"
 #include "corvane/memory/CloneDialogs.h"
@@ -32,6 +34,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QString>
@@ -204,6 +207,7 @@ public:
 protected:
     void TearDown() override
     {
+        chart.reset();
         calibration.reset();
         favourites.reset();
         bands.reset();
@@ -237,6 +241,9 @@ protected:
         clone = std::make_unique<CCloneSaveDialog>();
         clone->show();
         clone->GetSectionButton(0)->click();
+        chart = std::make_unique<CChartView>();
+        chart->resize(400, 300);
+        chart->show();
         QApplication::processEvents();
     }
 
@@ -247,11 +254,16 @@ protected:
     void ExpectEverySaveLeaves(const DefinitionFile& file, const QString& strPath, const QByteArray& damaged,
                                const QString& strWhen)
     {
+        // The chart printed to a file names it on the printer, not in a chooser.
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        QString printedTo;
         const struct {
             const char* name;
             int kind;  // the "#@filetype=" it writes; -1 none
             QWidget* window;
             std::function<void()> run;
+            bool chooser = true;
         } commands[] = {
             {"Memory Manager: Memory > Save to file", 5, dialog.get(),
              [&] { dialog->OnCommand(D::ID_MEMORY_SAVE_FILE); }},
@@ -269,6 +281,12 @@ protected:
                  clone->GetChooseButton()->click();
                  clone->OnOK();
              }},
+            {"S-meter chart: Print to a file", -1, chart.get(),
+             [&] {
+                 printer.setOutputFileName(printedTo);
+                 chart->Print(printer);
+             },
+             false},
         };
         for (const testsupport::Reach& way : testsupport::Reaches()) {
             for (const auto& command : commands) {
@@ -278,9 +296,10 @@ protected:
                 prompter().clear();
                 CPendingWrites::Reset();
                 prompter().m_files = {reached.path};
+                printedTo = reached.path;
                 command.run();
                 QApplication::processEvents();
-                ASSERT_EQ(prompter().m_chooserCaptions.size(), 1) << "the chooser was offered";
+                ASSERT_EQ(prompter().m_chooserCaptions.size(), command.chooser ? 1 : 0) << "the chooser was offered";
                 QStringList errors;
                 for (const auto& box : prompter().m_boxes)
                     if (box.caption == QLatin1String("Error"))
@@ -313,6 +332,7 @@ protected:
     std::unique_ptr<CCalibrationDialog> calibration;
     std::unique_ptr<CMemoryBrowserDialog> browser;
     std::unique_ptr<CCloneSaveDialog> clone;
+    std::unique_ptr<CChartView> chart;
 };
 
 class DamagedFileSaves : public DamagedFileSavesBase, public ::testing::WithParamInterface<Case> {};
