@@ -123,9 +123,7 @@ private:
     void AfterMemoryWrite();
     // Closing by OK or Cancel.
     void Finish(int nResult);
-    // A file chosen in the program folder, strName offered.
-    QString ChooseFile(bool bSave, const QString& strTitle,
-                       const QString& strName = QStringLiteral("FT-817 Memory Archive.txt"));
+    QString ChooseFile(bool bSave, const QString& strTitle);
     // FALSE, after saying so, when a record of the file is no memory channel.
     bool AcceptArchiveRecords(const QString& strPath);
     // The word for a file that is no memory list at all, or one cut short so

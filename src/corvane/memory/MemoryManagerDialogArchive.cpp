@@ -29,19 +29,16 @@ void tellUnreceivable(QWidget* parent, const QString& strWhat, const QString& st
 }
 } // namespace
 
-QString CMemoryManagerDialog::ChooseFile(bool bSave, const QString& strTitle, const QString& strName)
+QString CMemoryManagerDialog::ChooseFile(bool bSave, const QString& strTitle)
 {
-    QString path = platform::dataFilePath(strName);
+    QString path = platform::dataFilePath(QStringLiteral("FT-817 Memory Archive.txt"));
     const bool chosen = bSave ? ChooseTextFileToSave(this, path, strTitle) : ChooseTextFileToOpen(this, path, strTitle);
     return chosen ? path : QString();
 }
 
 void CMemoryManagerDialog::SaveLiveToFile()
 {
-    // Named after the list, not the archive: Return and Yes would replace
-    // the archive with the radio's channels.
-    const QString path =
-        ChooseFile(true, QStringLiteral("Save Memory Definitions"), QStringLiteral("FT-817 Memories.txt"));
+    const QString path = ChooseFile(true, QStringLiteral("Save Memory Definitions"));
     if (!path.isEmpty())
         m_model.Live().SaveRaw(kArchiveKind, path);
 }

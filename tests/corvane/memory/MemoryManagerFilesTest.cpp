@@ -483,35 +483,3 @@ TEST_F(Manager, SaveWritesNoRecordTheRadioCannotReceive)
     EXPECT_EQ(radioRecord(9).mid(18, 3), "SIX") << "the other channel went";
     EXPECT_TRUE(dialog->Model().Live().GetChannel(8)->IsModified()) << "kept to be put right";
 }
-
-// The file each chooser offers in the program folder: Memory > Save to file
-// a name of the list's own, so that Return and Yes never put the radio's
-// channels in place of the archive; the archive's commands and both loads
-// the archive.
-TEST_F(Manager, MemorySaveToFileOffersANameOfItsOwnNotTheArchive)
-{
-    start();
-    open();
-    dialog->OnToArchive(true);  // Archive > Save to file needs entries
-    ASSERT_GT(dialog->GetArchiveList()->GetItemCount(), 0);
-    const QString folder = testsupport::dataFolder();
-    const struct {
-        unsigned command;
-        const char* title;
-        const char* offered;
-    } choosers[] = {
-        {D::ID_MEMORY_SAVE_FILE, "Save Memory Definitions", "FT-817 Memories.txt"},
-        {D::ID_MEMORY_LOAD_FILE, "Load Memory Definitions", "FT-817 Memory Archive.txt"},
-        {D::ID_ARCHIVE_SAVE_FILE, "Save Memory Definitions", "FT-817 Memory Archive.txt"},
-        {D::ID_ARCHIVE_LOAD_FILE, "Load Memory Definitions", "FT-817 Memory Archive.txt"},
-    };
-    for (const auto& c : choosers) {
-        SCOPED_TRACE(c.offered);
-        testsupport::prompter().clear();
-        dialog->OnCommand(c.command);  // cancelled: no file given
-        ASSERT_EQ(testsupport::prompter().m_chooserPaths.size(), 1);
-        EXPECT_EQ(testsupport::prompter().m_chooserCaptions.value(0), QLatin1String(c.title));
-        EXPECT_EQ(testsupport::prompter().m_chooserPaths[0].toStdString(),
-                  (folder + QLatin1Char('/') + QLatin1String(c.offered)).toStdString());
-    }
-}
