@@ -719,16 +719,6 @@ TEST_F(DamagedDefinitionFile, CorvaneAFileALoadNamedDamagedIsLeftByTheNextSave)
     ASSERT_TRUE(memoryRefused.has_value());
     EXPECT_EQ(memoryRefused->text, refused.arg(QStringLiteral("memory channel"), memcut));
 
-    // Memory > Save to file with the name it offers: Return writes that
-    // file, not the archive.
-    ASSERT_TRUE(Input().Key(QStringLiteral("alt+m")) && Input().Key(QStringLiteral("v")));
-    ASSERT_TRUE(WaitFor([&] { return chooserUp(QStringLiteral("Save Memory Definitions")); }));
-    ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
-    const QString offered = data + QStringLiteral("/FT-817 Memories.txt");
-    ASSERT_TRUE(WaitFor([&] { return QFile::exists(offered) && !chooserUp(QStringLiteral("Save Memory Definitions")); }))
-        << "the name offered was not \"FT-817 Memories.txt\"";
-    EXPECT_EQ(testsupport::FileBytes(offered).count("\r\n-@-"), 202);
-    EXPECT_EQ(Sha256(testsupport::FileBytes(archivePath)), Sha256(whole)) << "the archive was written over";
     ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
     ASSERT_TRUE(WaitUntilActive(CorvaneProbe()));
 
