@@ -2,7 +2,9 @@
 
 #include "corvane/core/RegisteredMessages.h"
 #include "corvane/frontpanel/SMeterChartSettings.h"
+#include "platform/Prompter.h"
 #include "shared/PrintSetup.h"
+#include "shared/RefusedFiles.h"
 #include "shared/RegisteredEvent.h"
 
 #include <QApplication>
@@ -232,6 +234,15 @@ QRect CChartView::PrintRect(const QSize& page, const QSize& chart)
 
 void CChartView::Print(QPrinter& printer)
 {
+    // Printed to a file, the chart goes over no file the program leaves as
+    // it is (a definitions file that could not be read whole).
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        if (const QString refusal = CRefusedFiles::Refusal(printer.outputFileName()); !refusal.isEmpty()) {
+            platform::messageBox(this, refusal, QStringLiteral("Error"),
+                                 platform::MB_OK | int(platform::MB_ICONERROR));
+            return;
+        }
+    }
     printer.setFromTo(1, 1);
     QPainter painter(&printer);
     const QRect page = painter.viewport();
