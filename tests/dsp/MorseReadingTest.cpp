@@ -27,9 +27,9 @@ std::vector<float> OverThenIdentification(int speed, int frequency)
     const std::string overPath = scratchPath("morse-over.wav");
     transmitToFile(overPath, over);
     std::vector<float> x = readWave(overPath);
+    x.resize(x.size() + 8000 / 5, 0.0f);
     if (speed == 0)
         return x;
-    x.resize(x.size() + 8000 / 5, 0.0f);
     TxRequest id;
     id.mode = 4;
     id.cwId = "de QT9SWP";
@@ -42,19 +42,38 @@ std::vector<float> OverThenIdentification(int speed, int frequency)
     return x;
 }
 
+// The recording from each of a few samples on: the reader's steps fall
+// elsewhere on the keying's edges and the over's fading end.
+std::vector<std::vector<float>> Shifted(const std::vector<float>& x)
+{
+    std::vector<std::vector<float>> all;
+    for (const size_t by : {0, 9, 17, 26, 33})
+        all.emplace_back(x.begin() + long(by), x.end());
+    return all;
+}
+
 } // namespace
 
 TEST(MorseReading, TheIdentificationAfterAnOverReadsAtEverySpeed)
 {
     for (const int frequency : {1000, 600, 2200}) {
         for (int speed = 1; speed <= 4; ++speed) {
-            SCOPED_TRACE(testing::Message() << "speed " << speed << " at " << frequency << " Hz");
-            EXPECT_EQ(testsupport::MorseIn(OverThenIdentification(speed, frequency)).toStdString(), "DE QT9SWP");
+            int shift = 0;
+            for (const std::vector<float>& x : Shifted(OverThenIdentification(speed, frequency))) {
+                SCOPED_TRACE(testing::Message() << "speed " << speed << " at " << frequency << " Hz, shift " << shift++);
+                EXPECT_EQ(testsupport::MorseIn(x).toStdString(), "DE QT9SWP");
+            }
         }
     }
 }
 
 TEST(MorseReading, AnOverWithoutIdentificationReadsAsNothing)
 {
-    EXPECT_EQ(testsupport::MorseIn(OverThenIdentification(0, 1000)).toStdString(), "");
+    for (const int frequency : {1000, 600, 2200}) {
+        int shift = 0;
+        for (const std::vector<float>& x : Shifted(OverThenIdentification(0, frequency))) {
+            SCOPED_TRACE(testing::Message() << frequency << " Hz, shift " << shift++);
+            EXPECT_EQ(testsupport::MorseIn(x).toStdString(), "");
+        }
+    }
 }

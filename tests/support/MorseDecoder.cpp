@@ -93,13 +93,9 @@ QString MorseIn(const std::vector<float>& samples)
     }
     // The identification's elements from the envelope itself: averaged as
     // above, a gap of a dot at 37.5 wpm would vanish between its elements.
-    if (from >= level.size())
-        return QString();
-    // Nothing keyed: what follows is silence, or the faint rest of the over.
-    const double peak = *std::max_element(level.begin() + long(from), level.end());
-    if (peak <= 0.1 * *std::max_element(level.begin(), level.end()))
-        return QString();
-    const std::vector<Run> runs = RunsOf(level, from, peak);
+    // Against the loudest tone of all, as the over's end was found: the
+    // over's fading tail is no element.
+    const std::vector<Run> runs = RunsOf(level, from, *std::max_element(level.begin(), level.end()));
     // Whatever speed it was sent at, the shortest element is a dot.
     int unit = 0;
     for (const Run& run : runs)
