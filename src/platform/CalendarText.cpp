@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <cwchar>
+#include <cwctype>
 #include <iterator>
 #include <string>
 #if !defined(_WIN32)
@@ -32,6 +33,44 @@ QString fromLocaleText(const char* text)
 }
 #endif
 
+// A twelve-hour time without its AM or PM names two moments: where the
+// locale has no such words (German, French), the C locale's stand in for
+// "%p" and "%P", and in "%r" (the locale's twelve-hour time) too.
+std::wstring withDayHalfWords(const std::wstring& format, const std::tm& parts)
+{
+    wchar_t word[64] = {};
+    if (std::wcsftime(word, std::size(word), L"%p", &parts) > 0 || format.find(L'%') == std::wstring::npos)
+        return format;
+    const bool pm = parts.tm_hour >= 12;
+    static const std::wstring flags = L"_-0^#";
+    std::wstring out;
+    size_t i = 0;
+    while (i < format.size()) {
+        if (format[i] != L'%') {
+            out += format[i++];
+            continue;
+        }
+        // A conversion: '%', flags, a width, an E or O, its letter.
+        size_t j = i + 1;
+        while (j < format.size() && (flags.find(format[j]) != std::wstring::npos || std::iswdigit(format[j])))
+            ++j;
+        if (j < format.size() && (format[j] == L'E' || format[j] == L'O'))
+            ++j;
+        if (j >= format.size()) {
+            out += format.substr(i);
+            break;
+        }
+        switch (format[j]) {
+        case L'p': out += pm ? L"PM" : L"AM"; break;
+        case L'P': out += pm ? L"pm" : L"am"; break;
+        case L'r': out += pm ? L"%I:%M:%S PM" : L"%I:%M:%S AM"; break;
+        default: out += format.substr(i, j - i + 1); break;
+        }
+        i = j + 1;
+    }
+    return out;
+}
+
 } // namespace
 
 QString formatCalendarTime(const QString& format, int64_t seconds, bool utc)
@@ -55,7 +94,7 @@ QString formatCalendarTime(const QString& format, int64_t seconds, bool utc)
 #endif
     // Wide characters: the names of days and months come in whatever
     // character set the locale has.
-    const std::wstring wideFormat = format.toStdWString();
+    const std::wstring wideFormat = withDayHalfWords(format.toStdWString(), parts);
     wchar_t buffer[512] = {};
     const size_t length = std::wcsftime(buffer, std::size(buffer), wideFormat.c_str(), &parts);
     return QString::fromWCharArray(buffer, qsizetype(length));

@@ -9,6 +9,7 @@
 namespace platform {
 
 // The moment (seconds since the epoch) written with the strftime format.
+// Where the locale has no words for AM and PM, the C locale's are written.
 QString formatCalendarTime(const QString& format, int64_t seconds, bool utc);
 
 // What "%c" (the date and time) and "%X" (the time) stand for in the

@@ -328,6 +328,7 @@ CDefinitionFileGuard::Result CDefinitionFileGuard::Read(const QString& strPath, 
     m_strDamage = Damage(lines);
     if (m_strDamage.isEmpty())
         return Result::kRead;
+    RefuseChosen(strPath);
     if (pstrReason)
         *pstrReason = m_strDamage;
     return Result::kRefused;
@@ -348,25 +349,27 @@ CDefinitionFileGuard::Result CDefinitionFileGuard::ReadDefault(const QString& st
     // Not only the saves of this guard leave the file as it is: every write
     // of the program, by any command and any name of the file.
     if (m_bUnread && QFileInfo::exists(strPath))
-        CRefusedFiles::Add(this, strPath, RefusalWords(strPath));
+        CRefusedFiles::Add(this, strPath, RefusalWords(true));
     return result;
 }
 
-CRefusedFiles::Words CDefinitionFileGuard::RefusalWords(const QString& strPath) const
+CRefusedFiles::Words CDefinitionFileGuard::RefusalWords(bool bAtStart) const
 {
     const QString noun = m_strNoun;
     const QString fileNoun = m_layout.fileNoun.isEmpty() ? m_strNoun : m_layout.fileNoun;
-    const bool damaged = m_bDamaged;
+    const bool damaged = !bAtStart || m_bDamaged;
+    const QString when =
+        bAtStart ? QStringLiteral("when the program started") : QStringLiteral("when it was chosen to load");
     const int kind = m_nKind;
     const bool banner = m_layout.banner;
     const QString end = m_layout.recordEnd;
     QList<int> kinds = m_layout.sameRecords;
     kinds << kind;
-    return [noun, fileNoun, damaged, strPath, banner, end, kinds](const QString& strReachedBy,
-                                                                   const QStringList& lines) {
+    return [noun, fileNoun, damaged, when, banner, end, kinds](const QString& strFile, const QString& strReachedBy,
+                                                               const QStringList& lines) {
         // Records of the file's own kind are refused in the ordinary save's
-        // words; anything else (added at its end, or put in its place) says
-        // which file it would have gone into.
+        // words; anything else (added at its end, put in its place, or no
+        // text at all) says which file it would have gone into.
         bool ownKind = false;
         for (const QString& line : lines) {
             if (banner) {
@@ -377,19 +380,24 @@ CRefusedFiles::Words CDefinitionFileGuard::RefusalWords(const QString& strPath) 
                 ownKind = true;
             }
         }
-        const QString file = QDir::toNativeSeparators(strPath);
+        const QString file = QDir::toNativeSeparators(strFile);
         const QString read = damaged ? QStringLiteral("could not be read whole") : QStringLiteral("could not be read");
         QString text =
-            ownKind ? QStringLiteral("The %1s were not saved: \"%2\" %3 when the program started, and saving would "
-                                     "replace the %1s it holds.")
-                          .arg(noun, file, read)
-                    : QStringLiteral("\"%1\" was not written: it is the %2 definitions file that %3 when the "
-                                     "program started, and the program leaves it as it is.")
-                          .arg(file, fileNoun, read);
-        if (watchKey(strReachedBy) != watchKey(strPath))
+            ownKind ? QStringLiteral("The %1s were not saved: \"%2\" %3 %4, and saving would replace the %1s it "
+                                     "holds.")
+                          .arg(noun, file, read, when)
+                    : QStringLiteral("\"%1\" was not written: it is the %2 definitions file that %3 %4, and the "
+                                     "program leaves it as it is.")
+                          .arg(file, fileNoun, read, when);
+        if (watchKey(strReachedBy) != watchKey(strFile))
             text += QStringLiteral("\n\"%1\" is that file by another name.").arg(QDir::toNativeSeparators(strReachedBy));
         return text + QStringLiteral("\nTo keep what was not saved, save it to another file.");
     };
+}
+
+void CDefinitionFileGuard::RefuseChosen(const QString& strPath) const
+{
+    CRefusedFiles::AddForRun(strPath, RefusalWords(false));
 }
 
 CDefinitionFileGuard::Result CDefinitionFileGuard::ReadDefaultLines(const QString& strPath, QStringList& lines,
@@ -591,6 +599,7 @@ void CDefinitionFileGuard::TellNotLoaded(const QString& strPath, const QString& 
 
 void CDefinitionFileGuard::TellDamaged(const QString& strPath, const QString& strWhy, QWidget* pParent) const
 {
+    RefuseChosen(strPath);
     TellUnread({{}, {DamagedText(strPath, strWhy, QStringLiteral("Nothing was loaded."))}}, pParent);
 }
 

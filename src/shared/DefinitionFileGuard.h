@@ -120,7 +120,7 @@ public:
     enum class Result { kMissing, kRead, kRefused };
     // kRefused for a file that cannot be read (the reason is then empty: the
     // text file has shown the error), is no file of this kind, or is
-    // damaged (Damage; TellNotLoaded words it so).
+    // damaged (Damage; TellNotLoaded words it so; RefuseChosen).
     Result Read(const QString& strPath, QStringList& lines, QString* pstrReason = nullptr) const;
 
     // The program folder's file: a blank one counts as missing; one refused
@@ -195,8 +195,14 @@ public:
     // The box for a file Read refused as no file of this kind, or damaged.
     void TellNotLoaded(const QString& strPath, const QString& strReason, QWidget* pParent = nullptr) const;
     // The box for a file chosen to load that is damaged (strWhy from
-    // Damage): nothing of it was loaded.
+    // Damage): nothing of it was loaded, and no write of the program goes
+    // over it (RefuseChosen).
     void TellDamaged(const QString& strPath, const QString& strWhy, QWidget* pParent = nullptr) const;
+    // A file chosen to load that is damaged, named so by this guard (Read,
+    // TellDamaged) or by its owner's own check: no write of the program
+    // goes over it for the rest of the run, as over one the start could
+    // not read whole (CRefusedFiles), whatever command saves there.
+    void RefuseChosen(const QString& strPath) const;
     // A file chosen to load read through Damage: TRUE when it is whole (or
     // not there), else told as TellDamaged tells it.
     bool CheckWhole(const QString& strPath, QWidget* pParent = nullptr) const;
@@ -216,9 +222,9 @@ private:
     static void OnKeptWrite(const QString& strPath, const QStringList& lines);
 
     Result ReadDefaultLines(const QString& strPath, QStringList& lines, Unread* pUnread);
-    // How a write over the file at strPath, which this guard refuses, is
-    // refused (CRefusedFiles).
-    CRefusedFiles::Words RefusalWords(const QString& strPath) const;
+    // How a write over a file this guard refuses is refused
+    // (CRefusedFiles): one read at start, or one chosen to load.
+    CRefusedFiles::Words RefusalWords(bool bAtStart) const;
     QString NotThisKind(const QString& strPath, const QString& strReason) const;
     // The words for a damaged file: why (Damage), and what became of it.
     QString DamagedText(const QString& strPath, const QString& strWhy, const QString& strOutcome) const;

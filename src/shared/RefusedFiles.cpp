@@ -2,22 +2,31 @@
 
 #include "platform/RegularFile.h"
 
-#include <QDateTime>
+#include <QByteArray>
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QList>
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <optional>
 #include <utility>
 
 namespace {
+// Refusals added for the rest of the run have this owner.
+const char kRun = 0;
+
 struct Refused {
     const void* owner;
-    // The file as it was read: its identity, and its size and time, so that
-    // a new file given the number of one deleted is not taken for it.
+    // Where the file was when it was named.
+    QString path;
+    // What it is (device and number) and what it held then: a new file
+    // given the number of one deleted holds something else, while one only
+    // touched (a sync tool, a copy keeping times) is still the file named.
     QString identity;
     qint64 size;
-    QDateTime modified;
+    // Empty when it could not be read: then it is told by what it is alone.
+    QByteArray digest;
     CRefusedFiles::Words words;
 };
 
@@ -36,26 +45,55 @@ QList<Refused>& refused()
     return *all;
 }
 
-void removeOwner(const void* pOwner)
+std::optional<Refused> named(const void* pOwner, const QString& strPath, CRefusedFiles::Words words)
 {
-    refused().removeIf([pOwner](const Refused& r) { return r.owner == pOwner; });
+    const QString identity = platform::fileIdentity(strPath);
+    if (identity.isEmpty())
+        return std::nullopt;
+    QByteArray bytes;
+    const bool read = platform::readRegularFile(strPath, &bytes);
+    return Refused{pOwner, strPath, identity, read ? bytes.size() : QFileInfo(strPath).size(),
+                   read ? QCryptographicHash::hash(bytes, QCryptographicHash::Sha256) : QByteArray(), std::move(words)};
+}
+
+// Whether the file at strPath, whose identity is that of r, still holds
+// what it held when named. One that cannot be read now is taken for it.
+bool holdsTheSame(const Refused& r, const QString& strPath)
+{
+    if (QFileInfo(strPath).size() != r.size)
+        return false;
+    if (r.digest.isEmpty())
+        return true;
+    QByteArray bytes;
+    if (!platform::readRegularFile(strPath, &bytes))
+        return true;
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256) == r.digest;
 }
 } // namespace
 
 void CRefusedFiles::Add(const void* pOwner, const QString& strPath, Words words)
 {
-    const QString identity = platform::fileIdentity(strPath);
-    const QFileInfo info(strPath);
+    std::optional<Refused> one = named(pOwner, strPath, std::move(words));
     const QMutexLocker lock(&mutex());
-    removeOwner(pOwner);
-    if (!identity.isEmpty())
-        refused().append(Refused{pOwner, identity, info.size(), info.lastModified(), std::move(words)});
+    refused().removeIf([pOwner](const Refused& r) { return r.owner == pOwner; });
+    if (one)
+        refused().append(std::move(*one));
+}
+
+void CRefusedFiles::AddForRun(const QString& strPath, Words words)
+{
+    std::optional<Refused> one = named(&kRun, strPath, std::move(words));
+    if (!one)
+        return;
+    const QMutexLocker lock(&mutex());
+    refused().removeIf([&one](const Refused& r) { return r.owner == &kRun && r.identity == one->identity; });
+    refused().append(std::move(*one));
 }
 
 void CRefusedFiles::Remove(const void* pOwner)
 {
     const QMutexLocker lock(&mutex());
-    removeOwner(pOwner);
+    refused().removeIf([pOwner](const Refused& r) { return r.owner == pOwner; });
 }
 
 QString CRefusedFiles::Refusal(const QString& strPath, const QStringList& lines)
@@ -69,18 +107,28 @@ QString CRefusedFiles::Refusal(const QString& strPath, const QStringList& lines)
     const QString identity = platform::fileIdentity(strPath);
     if (identity.isEmpty())
         return {};
-    const QFileInfo info(strPath);
-    Words words;
+    QList<Refused> candidates;
     {
         const QMutexLocker lock(&mutex());
-        for (const Refused& r : std::as_const(refused())) {
-            if (identity == r.identity && info.size() == r.size && info.lastModified() == r.modified) {
-                words = r.words;
-                break;
-            }
-        }
+        for (const Refused& r : std::as_const(refused()))
+            if (r.identity == identity)
+                candidates.append(r);
     }
-    return words ? words(strPath, lines) : QString();
+    // The bytes are read outside the lock: a writer thread may wait for it.
+    for (const Refused& r : std::as_const(candidates)) {
+        if (!holdsTheSame(r, strPath))
+            continue;
+        // Named as it is now: by the name it was moved to when its own
+        // path holds another file.
+        QString file = r.path;
+        if (platform::fileIdentity(r.path) != identity) {
+            file = QFileInfo(strPath).canonicalFilePath();
+            if (file.isEmpty())
+                file = strPath;
+        }
+        return r.words(file, strPath, lines);
+    }
+    return {};
 }
 
 void CRefusedFiles::Clear()

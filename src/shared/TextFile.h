@@ -21,8 +21,9 @@ public:
     // What cannot be written is kept and written later (see CPendingWrites);
     // the operator is told once for the file unless quiet. Characters beyond
     // Latin-1 are left out, and said once for the file, quiet or not. A file
-    // a guard could not read whole at start is not written at all, by any
-    // name (CRefusedFiles): told in a box unless quiet, and not kept.
+    // a guard could not read whole at start, or named damaged when it was
+    // chosen to load, is not written at all, by any name (CRefusedFiles):
+    // told in a box unless quiet, and not kept.
     void WriteLines(const QStringList& lines, bool bAppend);
     // The "#" comment block before the lines and the closing lines after them.
     static void AddHeader(QStringList& lines, int nKind);

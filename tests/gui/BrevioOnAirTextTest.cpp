@@ -20,7 +20,6 @@
 namespace {
 
 const QString kCwString = QStringLiteral("PSK31Options 2.2 PSK31 m_strCWString ...........:");
-const QString kCwSpeed = QStringLiteral("PSK31Options 2.2 PSK31 m_nCWSpeed ..............:");
 
 class BrevioOnAirText : public testsupport::BrevioPanes<GuiTest> {
 protected:
@@ -47,9 +46,8 @@ TEST_F(BrevioOnAirText, CwIdentOnInAMacroSendsTheIdentificationAfterItsText)
     m_output = Brevio().Folder() + QStringLiteral("/on-air.wav");
     testsupport::RecordOutput(Brevio(), m_output);
     Brevio().SetStoredValue(testsupport::kTxDelay, 0);
+    // At the speed the program starts with, 37.5 wpm: 32 ms a dot.
     Brevio().SetStoredValue(kCwString, QStringLiteral("QT9XVK"));
-    // 64 ms a dot: apart from PSK31's 32 ms symbols.
-    Brevio().SetStoredValue(kCwSpeed, 2);
     Brevio().SetStoredValue(QStringLiteral("CMainFrame::m_bSendCWId"), 0);
     ASSERT_TRUE(testsupport::WriteMacros(BrevioDataFolder(), 1, QStringLiteral("cq de qt9xvk%1 k [cw-id-on]")));
     ASSERT_TRUE(StartBrevio());

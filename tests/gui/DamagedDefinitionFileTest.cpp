@@ -289,6 +289,85 @@ TEST_P(RefusedSave, TheWindowStaysOpenAndItsCancelTakesTheWorkBack)
     EXPECT_EQ(testsupport::FileBytes(path), bytes);
 }
 
+// The same windows left by OK with nothing changed, at once and after a new
+// entry was refused and cancelled, by OK's letter and by Return: nothing is
+// lost, so the window closes once the refusal is answered, the file as it
+// was, and closing the program names nothing as lost.
+TEST_P(RefusedSave, OkWithNothingChangedCloses)
+{
+    const RefusedSaveCase& c = GetParam();
+    const QString path = BrevioDataFolder() + QLatin1Char('/') + QLatin1String(c.file);
+    QByteArray bytes = c.bytes();
+    if (c.damaged) {
+        const qsizetype last = bytes.lastIndexOf("\r\n-@-");
+        ASSERT_GT(last, 0);
+        bytes.truncate(bytes.lastIndexOf("\r\n", last - 1));
+    }
+    QDir().mkpath(BrevioDataFolder());
+    ASSERT_TRUE(Write(path, bytes));
+    struct Unfreeze {
+        QString path;
+        ~Unfreeze() { Chattr("-i", path); }
+    } unfreeze{path};
+    if (!c.damaged && !Chattr("+i", path))
+        GTEST_SKIP() << "chattr could not make the file immutable (not root, or a file system without it)";
+
+    const QString window = QString::fromLatin1(c.window);
+    const QString list = window + QStringLiteral(">COwnListCtrl");
+    ASSERT_TRUE(LaunchBrevio());
+    if (c.damaged) {
+        ASSERT_TRUE(AnswerBox(BrevioProbe(), QStringLiteral("Error"), QStringLiteral("cannot be read whole")).has_value())
+            << Brevio().Diagnostics().toStdString();
+    }
+    ASSERT_TRUE(WaitUntilActive(BrevioProbe(), StartMs()));
+    const QString kept = window == QLatin1String("CTagsManagerDialog") ? QStringLiteral("Rig") : QStringLiteral("Beta");
+    auto open = [&] {
+        return ChooseMenu(BrevioProbe(), QString::fromLatin1(c.menu)) && WaitUntilWindowActive(BrevioProbe(), window) &&
+               WaitFor([&] { return Text(BrevioProbe(), list).contains(kept); });
+    };
+    auto okCloses = [&](const QString& key) {
+        SCOPED_TRACE(key.toStdString());
+        ASSERT_TRUE(open()) << Ask(QStringLiteral("geometry")).toStdString();
+        EXPECT_EQ(Shown(BrevioProbe(), window).value_or(Window{}).title, QLatin1String(c.caption));
+        ASSERT_TRUE(Input().Key(key));
+        ASSERT_TRUE(AnswerBox(BrevioProbe(), QStringLiteral("Error"), QString::fromLatin1(c.notSaved)).has_value());
+        EXPECT_TRUE(WaitFor([&] { return !Shown(BrevioProbe(), window).has_value(); }))
+            << "the window stayed open with nothing changed: " << Ask(QStringLiteral("geometry")).toStdString();
+        ASSERT_TRUE(WaitUntilActive(BrevioProbe(), WaitMs()));
+        EXPECT_EQ(testsupport::FileBytes(path), bytes);
+    };
+    okCloses(QStringLiteral("alt+o"));
+
+    // A new entry refused at OK, then cancelled.
+    ASSERT_TRUE(open());
+    ASSERT_TRUE(Input().Key(QStringLiteral("Insert")));
+    ASSERT_TRUE(WaitUntilWindowActive(BrevioProbe(), QString::fromLatin1(c.editor)));
+    const QStringList parts = QString::fromLatin1(c.typed).split(QLatin1Char('\t'));
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            ASSERT_TRUE(Input().Key(QStringLiteral("Tab")));
+        ASSERT_TRUE(Input().Type(parts[i]));
+    }
+    ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
+    ASSERT_TRUE(WaitUntilWindowActive(BrevioProbe(), window));
+    ASSERT_TRUE(WaitFor([&] { return Text(BrevioProbe(), list).contains(QLatin1String("Qrg")); }));
+    ASSERT_TRUE(Input().Key(QStringLiteral("alt+o")));
+    ASSERT_TRUE(AnswerBox(BrevioProbe(), QStringLiteral("Error"), QString::fromLatin1(c.notSaved)).has_value());
+    ASSERT_TRUE(WaitUntilWindowActive(BrevioProbe(), window));
+    ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+    ASSERT_TRUE(
+        AnswerBox(BrevioProbe(), QStringLiteral("Cancel"), QStringLiteral("really cancel ?"), QStringLiteral("y")));
+    ASSERT_TRUE(WaitFor([&] { return !Shown(BrevioProbe(), window).has_value(); }));
+    ASSERT_TRUE(WaitUntilActive(BrevioProbe(), WaitMs()));
+
+    okCloses(QStringLiteral("Return"));
+
+    ASSERT_TRUE(ProgramProcess::RequestClose(QString::fromLatin1(kBrevioIdentifier)));
+    EXPECT_TRUE(Brevio().WaitForExit(WaitMs())) << Brevio().Diagnostics().toStdString();
+    EXPECT_EQ(BoxesSaying(QStringLiteral("lost")), 0);
+    EXPECT_EQ(testsupport::FileBytes(path), bytes);
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, RefusedSave, ::testing::ValuesIn(kRefusedSaveCases),
                          [](const ::testing::TestParamInfo<RefusedSaveCase>& info) { return std::string(info.param.name); });
 
@@ -574,5 +653,103 @@ TEST_F(DamagedDefinitionFile, CorvaneArchiveSaveToFileLeavesTheDamagedArchiveAsI
         ASSERT_TRUE(WaitUntilActive(CorvaneProbe()));
         EXPECT_EQ(Sha256(testsupport::FileBytes(path)), before);
     }
+    ExpectNoUnexpectedBoxes();
+}
+
+// FT-817 Corvane's files whole at start; copies cut inside their last record
+// chosen to load by keys: a memory list (Memory Manager, Memory > Load from
+// file) and favourites (Favourites > Manager, Load). Each load names the
+// copy damaged and takes nothing; the next save by keys onto it (Memory >
+// Save to file, the manager's Save), Yes to "... already exists. Do you want
+// to replace it?", is refused with the ordinary save's word, saying when it
+// was named, and the copy stays byte for byte as it was. Memory > Save to
+// file offers a name of its own, not the archive: Return on it writes that
+// file and leaves the archive as it was.
+TEST_F(DamagedDefinitionFile, CorvaneAFileALoadNamedDamagedIsLeftByTheNextSave)
+{
+    ASSERT_TRUE(StartCorvane());
+    const QString data = Corvane().Folder() + QStringLiteral("/data");
+    const QString archivePath = data + QStringLiteral("/FT-817 Memory Archive.txt");
+    const QString lists = Corvane().Folder() + QStringLiteral("/lists");
+    QDir().mkpath(lists);
+    const QByteArray whole = ArchiveFile();
+    ASSERT_TRUE(Write(archivePath, whole));
+    const QString memcut = lists + QStringLiteral("/memcut.txt");
+    const QByteArray cut = whole.left(whole.lastIndexOf("\r\n120 1") + 5);
+    ASSERT_TRUE(Write(memcut, cut));
+    const auto chooserUp = [&](const QString& title) {
+        for (const Box& box : Boxes(CorvaneProbe()))
+            if ((box.kind == QLatin1String("save file") || box.kind == QLatin1String("open file")) && !box.answered)
+                return ActiveTitle(CorvaneProbe()) == title;
+        return false;
+    };
+    const auto choose = [&](const QString& title, const QString& path) {
+        return WaitFor([&] { return chooserUp(title); }) && Input().Key(QStringLiteral("ctrl+a")) &&
+               Input().Type(path) && Input().Key(QStringLiteral("Return"));
+    };
+    const QString refused = QStringLiteral("The %1s were not saved: \"%2\" could not be read whole when it was "
+                                           "chosen to load, and saving would replace the %1s it holds.\nTo keep "
+                                           "what was not saved, save it to another file.");
+
+    // Memory > Manager by its letters, then Memory > Load from file.
+    ASSERT_TRUE(Input().Key(QStringLiteral("alt+m")) && Input().Key(QStringLiteral("m")));
+    ASSERT_TRUE(WaitFor([&] {
+        return CorvaneProbe().Ask(QStringLiteral("memory-ready")).startsWith(QStringLiteral("title="));
+    })) << CorvaneProbe().Ask(QStringLiteral("memory-ready")).toStdString();
+    ExpectBox(CorvaneProbe(), QStringLiteral("Load Memory Definitions"));
+    ASSERT_TRUE(Input().Key(QStringLiteral("alt+m")) && Input().Key(QStringLiteral("l")));
+    ASSERT_TRUE(choose(QStringLiteral("Load Memory Definitions"), memcut));
+    const std::optional<Box> named =
+        AnswerBox(CorvaneProbe(), QStringLiteral("Error"), QStringLiteral("No entries loaded"));
+    ASSERT_TRUE(named.has_value());
+    EXPECT_TRUE(named->text.contains(QStringLiteral("The file cannot be read whole: it ends in the middle of a memory "
+                                                    "channel, as a file cut short does: the 8th memory channel")))
+        << named->text.toStdString();
+
+    // Memory > Save to file onto it: Yes to replacing it, and refused.
+    ExpectBox(CorvaneProbe(), QStringLiteral("Save Memory Definitions"));
+    ASSERT_TRUE(Input().Key(QStringLiteral("alt+m")) && Input().Key(QStringLiteral("v")));
+    ASSERT_TRUE(choose(QStringLiteral("Save Memory Definitions"), memcut));
+    ASSERT_TRUE(AnswerBox(CorvaneProbe(), QStringLiteral("Save Memory Definitions"),
+                          QStringLiteral("memcut.txt already exists.\nDo you want to replace it?"), QStringLiteral("y")));
+    const std::optional<Box> memoryRefused =
+        AnswerBox(CorvaneProbe(), QStringLiteral("Error"), QStringLiteral("The memory channels were not saved:"));
+    EXPECT_EQ(Sha256(testsupport::FileBytes(memcut)), Sha256(cut))
+        << "written over: " << testsupport::FileBytes(memcut).count("\r\n-@-") << " channels";
+    ASSERT_TRUE(memoryRefused.has_value());
+    EXPECT_EQ(memoryRefused->text, refused.arg(QStringLiteral("memory channel"), memcut));
+
+    ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+    ASSERT_TRUE(WaitUntilActive(CorvaneProbe()));
+
+    // Favourites > Manager: Load of a cut copy, then Save onto it.
+    const QString favcut = lists + QStringLiteral("/favcut.txt");
+    QByteArray favourites = testsupport::FileBytes(data + QStringLiteral("/FT-817 Favourites.txt"));
+    ASSERT_GT(favourites.count("\r\n-@-"), 4);
+    favourites.truncate(favourites.lastIndexOf("\r\n-@-"));
+    favourites.truncate(favourites.lastIndexOf("\r\n"));
+    ASSERT_TRUE(Write(favcut, favourites));
+    ASSERT_TRUE(ChooseMenu(CorvaneProbe(), QStringLiteral("Favourites > Manager")));
+    ASSERT_TRUE(WaitForActive(CorvaneProbe(), QStringLiteral("Manage Favourites")));
+    ASSERT_TRUE(Input().Key(QStringLiteral("alt+l")));
+    ASSERT_TRUE(AnswerBox(CorvaneProbe(), QStringLiteral("Load Favourites"), QStringLiteral("Continue?"),
+                          QStringLiteral("y")));
+    ExpectBox(CorvaneProbe(), QStringLiteral("Load Favourite Definitions"));
+    ASSERT_TRUE(choose(QStringLiteral("Load Favourite Definitions"), favcut));
+    ASSERT_TRUE(AnswerBox(CorvaneProbe(), QStringLiteral("Error"), QStringLiteral("cannot be read whole")).has_value());
+    ASSERT_TRUE(WaitForActive(CorvaneProbe(), QStringLiteral("Manage Favourites")));
+    ExpectBox(CorvaneProbe(), QStringLiteral("Save Favourite Definitions"));
+    ASSERT_TRUE(Input().Key(QStringLiteral("alt+s")));
+    ASSERT_TRUE(choose(QStringLiteral("Save Favourite Definitions"), favcut));
+    ASSERT_TRUE(AnswerBox(CorvaneProbe(), QStringLiteral("Save Favourite Definitions"),
+                          QStringLiteral("favcut.txt already exists.\nDo you want to replace it?"), QStringLiteral("y")));
+    const std::optional<Box> favouritesRefused =
+        AnswerBox(CorvaneProbe(), QStringLiteral("Error"), QStringLiteral("The favourites were not saved:"));
+    EXPECT_EQ(Sha256(testsupport::FileBytes(favcut)), Sha256(favourites)) << "written over";
+    ASSERT_TRUE(favouritesRefused.has_value());
+    EXPECT_EQ(favouritesRefused->text, refused.arg(QStringLiteral("favourite"), favcut));
+    ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+    ASSERT_TRUE(WaitUntilActive(CorvaneProbe()));
+    EXPECT_EQ(Sha256(testsupport::FileBytes(memcut)), Sha256(cut));
     ExpectNoUnexpectedBoxes();
 }

@@ -1,12 +1,15 @@
-// A definitions file the guard could not read whole at start is written by
-// no write of the program at all, whatever writes it and by whatever name it
-// reaches the file: its own path spelled otherwise, a symbolic link to it or
-// to its folder, a hard link, the name it was moved to. A copy of it and
-// every other file are written as before; a write kept from before is not
-// put over it later either.
+// A definitions file the guard could not read whole at start, or named
+// damaged when it was chosen to load, is written by no write of the program
+// at all, whatever writes it and by whatever name it reaches the file: its
+// own path spelled otherwise, a symbolic link to it or to its folder, a hard
+// link, the name it was moved to; nor once only its times changed. A copy of
+// it and every other file are written as before; a write kept from before
+// is not put over it later either.
 #include "shared/DefinitionFileGuard.h"
 
+#include "platform/RegularFile.h"
 #include "shared/PendingWrites.h"
+#include "shared/RefusedFiles.h"
 #include "shared/TaggedLines.h"
 #include "shared/TextFile.h"
 #include "support/BlockedFolder.h"
@@ -14,11 +17,18 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
+#include <QTime>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -72,17 +82,20 @@ struct Started {
     CDefinitionFileGuard guard{kKind, QStringLiteral("thing"), {100}, &contentsOf, {.titleCode = 100}};
 };
 
-QString refusal(const QString& strReachedBy, bool bOwnKind)
+// The words of a refused write: the file named as it is now (strFile: its
+// own path, or the name it was moved to), and the name it was reached by
+// when that is another; strWhen when it was named damaged.
+QString refusal(const QString& strFile, const QString& strReachedBy, bool bOwnKind,
+                const QString& strWhen = QStringLiteral("when the program started"))
 {
-    const QString file = QDir::toNativeSeparators(thingsPath());
-    QString text = bOwnKind ? QStringLiteral("The things were not saved: \"%1\" could not be read whole when the "
-                                             "program started, and saving would replace the things it holds.")
-                                  .arg(file)
+    const QString file = QDir::toNativeSeparators(strFile);
+    QString text = bOwnKind ? QStringLiteral("The things were not saved: \"%1\" could not be read whole %2, and "
+                                             "saving would replace the things it holds.")
+                                  .arg(file, strWhen)
                             : QStringLiteral("\"%1\" was not written: it is the thing definitions file that "
-                                             "could not be read whole when the program started, and the program "
-                                             "leaves it as it is.")
-                                  .arg(file);
-    if (QDir::cleanPath(strReachedBy) != QDir::cleanPath(thingsPath()))
+                                             "could not be read whole %2, and the program leaves it as it is.")
+                                  .arg(file, strWhen);
+    if (QDir::cleanPath(strReachedBy) != QDir::cleanPath(strFile))
         text += QStringLiteral("\n\"%1\" is that file by another name.").arg(QDir::toNativeSeparators(strReachedBy));
     return text + QStringLiteral("\nTo keep what was not saved, save it to another file.");
 }
@@ -116,7 +129,8 @@ TEST(RefusedFiles, NoWriteGoesOverADamagedFileByAnyNameAndOtherFilesAreWrittenAs
                 EXPECT_FALSE(file.IsOk());
                 EXPECT_TRUE(file.IsRefused());
                 ASSERT_EQ(prompter().m_boxes.size(), 1);
-                EXPECT_EQ(prompter().m_boxes[0].text, refusal(reached.path, w.ownKind));
+                EXPECT_EQ(prompter().m_boxes[0].text.toStdString(),
+                          refusal(reached.file, reached.path, w.ownKind).toStdString());
                 EXPECT_EQ(prompter().m_boxes[0].caption, QStringLiteral("Error"));
                 EXPECT_EQ(FileBytesAt(reached.file), damagedBytes());
                 EXPECT_FALSE(CPendingWrites::IsKept(reached.path)) << "nothing kept to go over it later";
@@ -124,7 +138,8 @@ TEST(RefusedFiles, NoWriteGoesOverADamagedFileByAnyNameAndOtherFilesAreWrittenAs
                 CTextFile quiet(reached.path, true);
                 quiet.WriteLines(w.lines, w.append);
                 EXPECT_TRUE(quiet.IsRefused());
-                EXPECT_EQ(quiet.GetLastError(), refusal(reached.path, w.ownKind));
+                EXPECT_EQ(quiet.GetLastError().toStdString(),
+                          refusal(reached.file, reached.path, w.ownKind).toStdString());
                 EXPECT_EQ(prompter().m_boxes.size(), 1);
                 EXPECT_EQ(FileBytesAt(reached.file), damagedBytes());
             } else {
@@ -211,4 +226,176 @@ TEST(RefusedFiles, AWriteKeptFromBeforeIsNotPutOverItLater)
     ASSERT_TRUE(guard.IsDamaged());
     EXPECT_EQ(CPendingWrites::RetryKept(), 1);
     EXPECT_EQ(FileBytesAt(thingsPath()), damagedBytes());
+}
+
+// The damaged file's times changed while its bytes did not (touched, as an
+// editor that saves unchanged, a sync tool, a restore or a copy that keeps
+// times do; its mode changed), here or after it was moved away: still the
+// file named, still refused, and named as it is now. Its own number holding
+// other bytes (rewritten in place, as a new file given a deleted one's
+// number would) is another file and is written. Each is compared byte for
+// byte after the write.
+TEST(RefusedFiles, AChangeOfItsTimesLeavesItRefusedNewBytesUnderItsNumberDoNot)
+{
+    const QString moved = QFileInfo(thingsPath()).absolutePath() + QStringLiteral("/moved away.txt");
+    auto setTime = [](const QString& path, const QDateTime& when) {
+        QFile file(path);
+        return file.open(QIODevice::ReadWrite) && file.setFileTime(when, QFileDevice::FileModificationTime);
+    };
+    const QDateTime hourOn = QDateTime::currentDateTime().addSecs(3600);
+    const struct {
+        const char* what;
+        // Changes the file; where it is then.
+        std::function<QString()> change;
+        bool refused;
+    } cases[] = {
+        {"touched an hour on", [&] { return setTime(thingsPath(), hourOn) ? thingsPath() : QString(); }, true},
+        {"its times set back, as a copy that keeps them",
+         [&] {
+             return setTime(thingsPath(), QDateTime(QDate(2001, 5, 4), QTime(3, 2, 1))) ? thingsPath() : QString();
+         },
+         true},
+        {"its mode changed",
+         [] {
+             return QFile::setPermissions(thingsPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+                        ? thingsPath()
+                        : QString();
+         },
+         true},
+        {"moved away and touched",
+         [&] { return QFile::rename(thingsPath(), moved) && setTime(moved, hourOn) ? moved : QString(); }, true},
+        {"moved away, a whole file written at its name, and touched",
+         [&] {
+             if (!QFile::rename(thingsPath(), moved))
+                 return QString();
+             CTextFile whole(thingsPath(), false);
+             whole.WriteLines(thingLines(), false);
+             return whole.IsOk() && setTime(moved, hourOn) ? moved : QString();
+         },
+         true},
+        {"rewritten in place with other bytes of its size",
+         [] {
+             QByteArray other = damagedBytes();
+             other.replace("THREE", "THRE3");
+             return writeBytes(thingsPath(), other) ? thingsPath() : QString();
+         },
+         false},
+        {"rewritten in place, longer",
+         [] { return writeBytes(thingsPath(), damagedBytes() + "\r\n") ? thingsPath() : QString(); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(moved);
+        Started started;
+        ASSERT_TRUE(started.guard.IsDamaged());
+        const QString identity = platform::fileIdentity(thingsPath());
+        const QString file = c.change();
+        ASSERT_FALSE(file.isEmpty());
+        ASSERT_EQ(platform::fileIdentity(file), identity) << "the same file, by its number";
+        const QByteArray before = FileBytesAt(file);
+        prompter().clear();
+        CTextFile write(file, false);
+        write.WriteLines(thingLines(), false);
+        if (c.refused) {
+            EXPECT_TRUE(write.IsRefused());
+            EXPECT_EQ(FileBytesAt(file), damagedBytes()) << "written over";
+            ASSERT_EQ(prompter().m_boxes.size(), 1);
+            EXPECT_EQ(prompter().m_boxes[0].text.toStdString(), refusal(file, file, true).toStdString());
+        } else {
+            EXPECT_TRUE(write.IsOk());
+            EXPECT_EQ(FileBytesAt(file), TaggedLines::ToBytes(thingLines()));
+            EXPECT_NE(before, FileBytesAt(file));
+            EXPECT_TRUE(prompter().m_boxes.isEmpty()) << prompter().m_boxes.value(0).text.toStdString();
+        }
+    }
+    QFile::remove(moved);
+}
+
+// A file a guard names damaged when the operator chose it to load (read by
+// a collection's load, checked whole, checked for a cut, or told damaged
+// after the caller's own look at its lines): from then on no write of the
+// program goes over it, by any name, for the rest of the run (the window
+// that loaded it closed), said with the ordinary save's words and when it
+// was named. A whole file chosen to load is written as before.
+TEST(RefusedFiles, AFileNamedDamagedWhenChosenToLoadIsWrittenByNoWrite)
+{
+    const QString chosen = QFileInfo(thingsPath()).absolutePath() + QStringLiteral("/chosen.txt");
+    const QString loaded = QStringLiteral("when it was chosen to load");
+    using Guard = CDefinitionFileGuard;
+    const struct {
+        const char* what;
+        std::function<void(const Guard&)> name;
+    } namings[] = {
+        {"read by a load", [&](const Guard& g) {
+             QStringList lines;
+             EXPECT_EQ(g.Read(chosen, lines), Guard::Result::kRefused);
+         }},
+        {"checked whole", [&](const Guard& g) { EXPECT_FALSE(g.CheckWhole(chosen)); }},
+        {"checked for a cut", [&](const Guard& g) { EXPECT_FALSE(g.CheckCutShort(chosen)); }},
+        {"told damaged by its caller", [&](const Guard& g) {
+             QStringList lines;
+             CTextFile(chosen, true).ReadLines(lines);
+             g.TellDamaged(chosen, g.Damage(lines));
+         }},
+    };
+    const struct {
+        const char* what;
+        QStringList lines;
+        bool append;
+        bool ownKind;
+    } writes[] = {
+        {"the file's own kind", thingLines(), false, true},
+        {"other text", {"some text"}, false, false},
+        {"an addition at its end", {"one more line"}, true, false},
+    };
+    for (const auto& naming : namings) {
+        SCOPED_TRACE(naming.what);
+        CPendingWrites::Reset();
+        CRefusedFiles::Clear();
+        ASSERT_TRUE(writeBytes(chosen, damagedBytes()));
+        {
+            const Guard guard{kKind, QStringLiteral("thing"), {100}, &contentsOf, {.titleCode = 100}};
+            naming.name(guard);
+        }
+        for (const testsupport::Reach& way : testsupport::Reaches()) {
+            for (const auto& w : writes) {
+                SCOPED_TRACE(std::string(way.name) + ", " + w.what);
+                const testsupport::Reached reached = way.make(chosen);
+                const QByteArray before = FileBytesAt(reached.path);
+                prompter().clear();
+                CTextFile file(reached.path, false);
+                file.WriteLines(w.lines, w.append);
+                if (way.same) {
+                    EXPECT_TRUE(file.IsRefused());
+                    EXPECT_EQ(FileBytesAt(reached.file), damagedBytes()) << "written over";
+                    ASSERT_EQ(prompter().m_boxes.size(), 1);
+                    EXPECT_EQ(prompter().m_boxes[0].text.toStdString(),
+                              refusal(reached.file, reached.path, w.ownKind, loaded).toStdString());
+                    EXPECT_FALSE(CPendingWrites::IsKept(reached.path));
+                } else {
+                    EXPECT_TRUE(file.IsOk());
+                    const QByteArray written = TaggedLines::ToBytes(w.lines);
+                    EXPECT_EQ(FileBytesAt(reached.path), w.append ? before + written : written);
+                    EXPECT_EQ(FileBytesAt(chosen), damagedBytes());
+                }
+                reached.undo();
+            }
+        }
+    }
+
+    // Whole, it is named nothing and written.
+    CRefusedFiles::Clear();
+    prompter().clear();
+    QByteArray whole = damagedBytes();
+    whole.replace("100 THREE\r\n", "100 THREE\r\n-@-\r\n");
+    ASSERT_TRUE(writeBytes(chosen, whole));
+    const Guard guard{kKind, QStringLiteral("thing"), {100}, &contentsOf, {.titleCode = 100}};
+    QStringList lines;
+    ASSERT_EQ(guard.Read(chosen, lines), Guard::Result::kRead);
+    EXPECT_TRUE(guard.CheckWhole(chosen));
+    CTextFile file(chosen, false);
+    file.WriteLines(thingLines(), false);
+    EXPECT_TRUE(file.IsOk());
+    EXPECT_EQ(FileBytesAt(chosen), TaggedLines::ToBytes(thingLines()));
+    QFile::remove(chosen);
 }

@@ -14,9 +14,11 @@
 #include "brevio/core/TxTextWindow.h"
 #include "platform/Prompter.h"
 #include "platform/Sleeper.h"
+#include "shared/RefusedFiles.h"
 #include "shared/RegisteredEvent.h"
 #include "shared/Registry.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QMdiSubWindow>
@@ -634,14 +636,22 @@ void CMainFrame::StartSoundcard()
         CPSK31App::LogPrintf("  Length .....: %d", length);
         CPSK31App::LogPrintf("  Status .....: %s", CPSK31App::GetDspErrorText().toLocal8Bit().constData());
     }
+    // The library writes the output file itself: one the program leaves as
+    // it is (a definitions file that could not be read whole) is not handed
+    // to it, and the card starts without the recording.
+    QString outputRefusal;
     if (s.m_bOutputEnable && !s.m_strOutputWaveFile.isEmpty()) {
         const QByteArray path = s.m_strOutputWaveFile.toLocal8Bit();
         CPSK31App::LogPrintf("Output file ..: %s", path.constData());
         CPSK31App::LogPrintf("  Limit ......: %d", s.m_nOutputLimit);
         CPSK31App::LogPrintf("  Append .....: %d", s.m_bOutputAppend);
-        if (fnSetOutputWavePath(path.constData(), s.m_nOutputLimit, s.m_bOutputAppend) == 0)
+        outputRefusal = CRefusedFiles::Refusal(s.m_strOutputWaveFile);
+        if (outputRefusal.isEmpty() && fnSetOutputWavePath(path.constData(), s.m_nOutputLimit, s.m_bOutputAppend) == 0)
             mode |= 0x02 | 0x04;
-        CPSK31App::LogPrintf("  Status .....: %s", CPSK31App::GetDspErrorText().toLocal8Bit().constData());
+        const QString status = outputRefusal.isEmpty()
+                                   ? CPSK31App::GetDspErrorText()
+                                   : QString(outputRefusal).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        CPSK31App::LogPrintf("  Status .....: %s", status.toLocal8Bit().constData());
     }
     if (s.m_bSoundcardEchoInput)
         mode |= 0x10;
@@ -663,6 +673,11 @@ void CMainFrame::StartSoundcard()
     else
         ClearSoundcardRefusals();
     fnAbortTX();
+    // Over the window the change came from (the options sheet), which the
+    // operator goes back to.
+    if (!outputRefusal.isEmpty())
+        platform::messageBox(QApplication::activeWindow() ? QApplication::activeWindow() : this, outputRefusal,
+                             QStringLiteral("Error"), platform::MB_OK | int(platform::MB_ICONERROR));
 }
 
 void CMainFrame::OnSoundcardStart()

@@ -12,6 +12,8 @@ bool IsStep(int nCommand)
 CTuningWatch::CTuningWatch(int nShowsMs, QObject* parent) : QObject(parent), m_nShowsMs(nShowsMs)
 {
     m_shows.setSingleShot(true);
+    // A coarse timer may say it up to 5 % before the radio had its time.
+    m_shows.setTimerType(Qt::PreciseTimer);
     connect(&m_shows, &QTimer::timeout, this, &CTuningWatch::NotShown);
 }
 

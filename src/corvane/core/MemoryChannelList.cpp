@@ -264,6 +264,11 @@ QString CMemoryChannelList::Damage(const QStringList& lines)
     return archiveGuard().Damage(lines);
 }
 
+void CMemoryChannelList::RefuseChosen(const QString& strPath)
+{
+    archiveGuard().RefuseChosen(strPath);
+}
+
 bool CMemoryChannelList::LoadKind(int nKind)
 {
     if (nKind != kArchiveKind)

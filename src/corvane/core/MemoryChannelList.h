@@ -66,6 +66,10 @@ public:
     // whole, as the archive's guard words it (CDefinitionFileGuard::Damage);
     // empty when they can.
     static QString Damage(const QStringList& lines);
+    // A memory-list file chosen to load that Damage (or a check of its
+    // records) named damaged: no write of the program goes over it
+    // (CDefinitionFileGuard::RefuseChosen).
+    static void RefuseChosen(const QString& strPath);
     // Why a record's bytes (the value of its code 119 line) are cut short:
     // "holds 46 of the 78 digits of its bytes"; empty when they are not (a
     // value of other characters, or of more digits, is no cut).

@@ -285,7 +285,7 @@ void CChart2D::Redraw()
                     runs.append(QList<QPointF>());
                 continue;
             }
-            runs.last() << QPointF(double((base + qint64(m_pData->X(0, i))) * 1000), value);
+            runs.last() << QPointF((double(base) + m_pData->X(0, i)) * 1000, value);
         }
     }
     const QColor plot = toQColor(COLORREF(m_style[2]));

@@ -2,7 +2,9 @@
 
 #include "corvane/core/RegisteredMessages.h"
 #include "corvane/frontpanel/SMeterChartSettings.h"
+#include "platform/Prompter.h"
 #include "shared/PrintSetup.h"
+#include "shared/RefusedFiles.h"
 #include "shared/RegisteredEvent.h"
 
 #include <QApplication>
@@ -14,6 +16,8 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QResizeEvent>
+#include <algorithm>
+#include <chrono>
 #include <limits>
 
 namespace {
@@ -30,21 +34,38 @@ void CChartView::SetOptionsHandler(std::function<void(CChartView*)> handler)
 }
 
 CChartView::CChartView(QWidget* parent)
-    : QWidget(parent), m_clock([] { return QDateTime::currentSecsSinceEpoch(); })
+    : QWidget(parent), m_clock([] { return QDateTime::currentMSecsSinceEpoch(); }),
+      m_steadyClock([] {
+          using namespace std::chrono;
+          return int64_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+      })
 {
     m_bGMT = GetSMeterChartSettings().m_bGMT;
 }
 
 CChartView::~CChartView() = default;
 
-int64_t CChartView::Now() const
+int64_t CChartView::TimeOfDayMs() const
 {
     return m_clock();
 }
 
+int64_t CChartView::ElapsedMs() const
+{
+    return std::max<int64_t>(0, m_steadyClock() - m_nCreatedMs);
+}
+
+int64_t CChartView::StartAsTheClockReadsNow() const
+{
+    // To the nearest second, so that it holds still from one draw to the
+    // next while the two clocks run on together.
+    return (TimeOfDayMs() - ElapsedMs() + 500) / 1000;
+}
+
 bool CChartView::Create()
 {
-    m_nCreated = Now();
+    m_nCreated = TimeOfDayMs() / 1000;
+    m_nCreatedMs = m_steadyClock();
     if (!m_chart.Create(QString(), rect(), this, 0))
         return false;
     CChart2D& c = m_chart;
@@ -148,10 +169,14 @@ void CChartView::CreateDataSet()
 
 void CChartView::UpdateTimeAxis()
 {
-    int64_t t = Now() - m_nCreated;
+    int64_t t = ElapsedMs() / 1000;
     t = t + 60 - (t % 60);
     m_chart.SetDouble(CChart2D::XMin, double(t - m_nTimeSpan));
     m_chart.SetDouble(CChart2D::XMax, double(t));
+    // A clock set back or on since moves the names of the places, never a
+    // point: the line runs on from where it was, and nothing lies before the
+    // chart's start.
+    m_chart.SetValue(CChart2D::TimeBase, int32_t(StartAsTheClockReadsNow()));
 }
 
 void CChartView::AddSample(uint8_t nValue)
@@ -168,7 +193,7 @@ void CChartView::AddPoint(double y)
 {
     if (!m_pData)
         return;
-    const double x = double(Now() - m_nCreated);
+    const double x = double(ElapsedMs()) / 1000.0;
     const int n = m_pData->GetNPoints(0);
     if (m_pData->GetLastPoint(0) == n - 1) {
         // Full: the oldest tenth goes.
@@ -232,6 +257,15 @@ QRect CChartView::PrintRect(const QSize& page, const QSize& chart)
 
 void CChartView::Print(QPrinter& printer)
 {
+    // Printed to a file, the chart goes over no file the program leaves as
+    // it is (a definitions file that could not be read whole).
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        if (const QString refusal = CRefusedFiles::Refusal(printer.outputFileName()); !refusal.isEmpty()) {
+            platform::messageBox(this, refusal, QStringLiteral("Error"),
+                                 platform::MB_OK | int(platform::MB_ICONERROR));
+            return;
+        }
+    }
     printer.setFromTo(1, 1);
     QPainter painter(&printer);
     const QRect page = painter.viewport();

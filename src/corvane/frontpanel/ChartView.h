@@ -35,11 +35,16 @@ public:
 
     CChart2D& Chart() { return m_chart; }
     CChartData* Data() const { return m_pData.get(); }
+    // The time of day when the chart was made (seconds since the epoch).
     int64_t CreationTime() const { return m_nCreated; }
     int TimeSpan() const { return m_nTimeSpan; }
     bool IsGmt() const { return m_bGMT; }
-    // The clock the chart reads (seconds since the epoch); tests set it.
+    // The clocks the chart reads, in milliseconds; tests set them. A point's
+    // place is how long after the chart was made it was read, on the steady
+    // clock, so the computer setting its clock moves no point; the time of
+    // day (since the epoch) only names the places.
     void SetClock(std::function<int64_t()> clock) { m_clock = std::move(clock); }
+    void SetSteadyClock(std::function<int64_t()> clockMs) { m_steadyClock = std::move(clockMs); }
     // The options sheet; the program sets how to run it.
     static void SetOptionsHandler(std::function<void(CChartView*)> handler);
 
@@ -58,7 +63,12 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    int64_t Now() const;
+    int64_t TimeOfDayMs() const;
+    // Milliseconds since the chart was made, on the steady clock.
+    int64_t ElapsedMs() const;
+    // When the chart was made, as the time of day reads now: the axis
+    // names each place by it.
+    int64_t StartAsTheClockReadsNow() const;
     void AddPoint(double y);
 
     CChart2D m_chart;
@@ -68,5 +78,7 @@ private:
     int m_bGMT = 0;
     int m_nTimeSpan = 300;
     int64_t m_nCreated = 0;
+    int64_t m_nCreatedMs = 0;
     std::function<int64_t()> m_clock;
+    std::function<int64_t()> m_steadyClock;
 };

@@ -22,7 +22,8 @@ int formatIndex(int nFormat)
     return nFormat >= 0 && nFormat < 10 ? nFormat : 0;
 }
 
-// A locale without AM and PM leaves the blank before "%p" at the end.
+// A conversion that writes nothing in the locale leaves its blank at
+// the end.
 QString withoutTrailingBlanks(QString text)
 {
     while (!text.isEmpty() && text.back().isSpace())

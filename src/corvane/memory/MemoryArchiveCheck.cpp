@@ -189,5 +189,12 @@ QString CMemoryArchiveCheck::CheckFile(const QString& strPath, bool* pCut)
     QStringList lines;
     if (file.Exists())
         file.ReadLines(lines);
-    return Check(lines, pCut);
+    bool cut = false;
+    const QString problem = Check(lines, &cut);
+    // Named damaged: no save of the program goes over it.
+    if (cut)
+        CMemoryChannelList::RefuseChosen(strPath);
+    if (pCut)
+        *pCut = cut;
+    return problem;
 }

@@ -23,7 +23,8 @@ public:
     // record's end line (the last two), as opposed to its records.
     static QString Check(const QStringList& lines, bool* pCut = nullptr);
     // The same for a file (read quietly: a file that cannot be read has
-    // already been reported by the list's own load).
+    // already been reported by the list's own load). A file cut short is
+    // left as it is by every save from then on (RefuseChosen).
     static QString CheckFile(const QString& strPath, bool* pCut = nullptr);
 
     // One record's raw-form values (code 119 and code 120): why they are no

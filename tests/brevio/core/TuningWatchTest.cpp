@@ -103,8 +103,8 @@ TEST(TuningWatch, PollsOnTheOldFrequencyDoNotPutOffTheWord)
     QObject::connect(&polls, &QTimer::timeout, [&] { watch.Answered(2, 0, 14070150, 14070150); });
     polls.start(100);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !told.said.isEmpty(); }, 10000)) << "never said";
-    // Not before its time (a coarse timer may come 5 % early).
-    EXPECT_GE(clock.elapsed(), 570);
+    // Not before its time.
+    EXPECT_GE(clock.elapsed(), 600);
     EXPECT_EQ(told.said.join(QLatin1Char('|')).toStdString(), "not shown");
 }
 

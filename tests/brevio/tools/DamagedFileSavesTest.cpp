@@ -1,7 +1,8 @@
 // Every PSK31 Brevio command that saves to a file the operator chooses,
 // pointed at a definitions file the start could not read whole (macros,
 // tags, alarms; cut inside the last record, or its last end line removed),
-// by its own path and every other way to reach it: the Macros Manager's,
+// or at a copy of one (or of a palette) that a load named damaged, by its
+// own path and every other way to reach it: the Macros Manager's,
 // the Tags Manager's and the Alarms window's Save to file, the Palette
 // Editor's Save and Create PAL File, the Beacon's Save, a receive window's
 // Save as RTF. Each is refused with the ordinary save's words and the file
@@ -9,18 +10,22 @@
 // as before.
 #include "ToolsFixture.h"
 
+#include "brevio/core/DefinitionFileHeader.h"
 #include "brevio/core/MacroStore.h"
 #include "brevio/core/TagStore.h"
 #include "brevio/display/AlarmList.h"
 #include "brevio/display/AlarmsDlg.h"
 #include "brevio/display/PaletteDesigner.h"
+#include "brevio/display/PaletteFile.h"
 #include "brevio/tools/BeaconDlg.h"
 #include "brevio/tools/MacrosManagerDialog.h"
 #include "brevio/tools/TagsManagerDialog.h"
 #include "shared/PendingWrites.h"
 #include "shared/TaggedLines.h"
+#include "shared/TextFile.h"
 #include "support/DefinitionFileDamage.h"
 #include "support/ReachedFile.h"
+#include "support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -48,6 +54,8 @@ struct DefinitionFile {
     QString noun;
     // What the file is called ("the macro definitions file").
     QString fileNoun;
+    // The line that ends a record.
+    QString end;
     int ownKind;
     std::function<QString()> path;
     std::function<void()> seed;
@@ -57,7 +65,7 @@ struct DefinitionFile {
 std::vector<DefinitionFile> definitionFiles()
 {
     return {
-        {"macros", "macro", "macro", CMacroStore::kFileKind, [] { return CMacroStore::DefaultPath(); },
+        {"macros", "macro", "macro", "-@-", CMacroStore::kFileKind, [] { return CMacroStore::DefaultPath(); },
          [] {
              CMacroStore store;
              for (const QString& title : kFour)
@@ -65,7 +73,7 @@ std::vector<DefinitionFile> definitionFiles()
              store.Save(CMacroStore::DefaultPath());
          },
          [] { Macros().LoadDefault(); }},
-        {"tags", "tag", "tag", CTagStore::kFileKind, [] { return CTagStore::DefaultPath(); },
+        {"tags", "tag", "tag", "-@-", CTagStore::kFileKind, [] { return CTagStore::DefaultPath(); },
          [] {
              CTagStore store;
              store.Clear();
@@ -74,7 +82,7 @@ std::vector<DefinitionFile> definitionFiles()
              store.Save(CTagStore::DefaultPath());
          },
          [] { Tags().LoadDefault(); }},
-        {"alarms", "alarm", "alarm", CAlarmList::kFileKind, [] { return CAlarmList::DefaultPath(); },
+        {"alarms", "alarm", "alarm", "-@-", CAlarmList::kFileKind, [] { return CAlarmList::DefaultPath(); },
          [] {
              CAlarmList list;
              for (const QString& title : kFour)
@@ -83,6 +91,19 @@ std::vector<DefinitionFile> definitionFiles()
          },
          [] { Alarms().LoadDefault(); }},
     };
+}
+
+// A palette file of the Palette Editor's: its default gradient, four colours.
+DefinitionFile paletteFile()
+{
+    const auto path = [] { return testsupport::dataFolder() + QStringLiteral("/palette.pbr_pal"); };
+    return {"palette", "colour", "palette", "@", CPaletteFile::kFileKind, path,
+            [path] {
+                QStringList lines = CPaletteFile::DefinitionLines(CPaletteFile::DefaultEntries());
+                CDefinitionFileHeader().Write(CPaletteFile::kFileKind, lines);
+                CTextFile(path(), false).WriteLines(lines, false);
+            },
+            [] {}};
 }
 
 struct Damage {
@@ -127,29 +148,148 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info)
     return name;
 }
 
-class DamagedFileSaves : public testsupport::ToolsFixture, public ::testing::WithParamInterface<Case> {
-protected:
-    void TearDown() override
-    {
-        Alarms().RemoveAll();
-        testsupport::ToolsFixture::TearDown();
-    }
-};
-
-QString refusal(const DefinitionFile& file, bool bOwnKind, const QString& strReachedBy)
+// Where the records of a file begin and end, for cutting it.
+testsupport::damage::Whole wholeOf(const QByteArray& bytes, const QString& end)
 {
-    const QString path = QDir::toNativeSeparators(file.path());
-    QString text = bOwnKind ? QStringLiteral("The %1s were not saved: \"%2\" could not be read whole when the "
-                                             "program started, and saving would replace the %1s it holds.")
-                                  .arg(file.noun, path)
-                            : QStringLiteral("\"%1\" was not written: it is the %2 definitions file that "
-                                             "could not be read whole when the program started, and the program "
-                                             "leaves it as it is.")
-                                  .arg(path, file.fileNoun);
-    if (QDir::cleanPath(strReachedBy) != QDir::cleanPath(file.path()))
+    testsupport::damage::Whole whole;
+    whole.lines = TaggedLines::FromBytes(bytes);
+    for (int i = 0; i < whole.lines.size(); ++i) {
+        if (whole.lines[i] == end)
+            whole.ends << i;
+        else if (whole.firsts.size() == whole.ends.size() && !whole.lines[i].startsWith(QLatin1Char('#')))
+            whole.firsts << i;
+    }
+    return whole;
+}
+
+// What the ordinary save says, for a save of the file's own kind or of
+// another, the file named as it is now (strFile) and the name it was
+// reached by; strWhen when the file was named damaged.
+QString refusal(const DefinitionFile& file, bool bOwnKind, const QString& strFile, const QString& strReachedBy,
+                const QString& strWhen = QStringLiteral("when the program started"))
+{
+    const QString path = QDir::toNativeSeparators(strFile);
+    QString text = bOwnKind ? QStringLiteral("The %1s were not saved: \"%2\" could not be read whole %3, and saving "
+                                             "would replace the %1s it holds.")
+                                  .arg(file.noun, path, strWhen)
+                            : QStringLiteral("\"%1\" was not written: it is the %2 definitions file that could not be "
+                                             "read whole %3, and the program leaves it as it is.")
+                                  .arg(path, file.fileNoun, strWhen);
+    if (QDir::cleanPath(strReachedBy) != QDir::cleanPath(strFile))
         text += QStringLiteral("\n\"%1\" is that file by another name.").arg(QDir::toNativeSeparators(strReachedBy));
     return text + QStringLiteral("\nTo keep what was not saved, save it to another file.");
 }
+
+class DamagedFileSavesBase : public testsupport::ToolsFixture {
+public:
+    // The windows, for the commands run on them.
+    CMacrosManagerDialog& MacrosManager() { return *macros; }
+    CTagsManagerDialog& TagsManager() { return *tags; }
+    CAlarmsDlg& AlarmsWindow() { return *alarms; }
+    CPaletteDesigner& PaletteEditor() { return *palette; }
+
+protected:
+    void TearDown() override
+    {
+        beacon.reset();
+        palette.reset();
+        alarms.reset();
+        tags.reset();
+        macros.reset();
+        Alarms().RemoveAll();
+        testsupport::ToolsFixture::TearDown();
+    }
+
+    // Every window with a command that saves to a chosen file, open, with
+    // something in every list so that each Save to file is offered.
+    void OpenWindows()
+    {
+        if (Macros().GetCount() == 0)
+            Macros().Add(QStringLiteral("OWN"), {QStringLiteral("own")}, 0);
+        if (Alarms().GetCount() == 0)
+            Alarms().Add(1, QStringLiteral("OWN"), QStringLiteral("cq"), QString(), 0, QString(), QString());
+        macros = std::make_unique<CMacrosManagerDialog>(nullptr, Macros());
+        macros->show();
+        tags = std::make_unique<CTagsManagerDialog>(nullptr, Tags());
+        tags->show();
+        alarms = std::make_unique<CAlarmsDlg>(nullptr);
+        alarms->show();
+        palette = std::make_unique<CPaletteDesigner>(nullptr);
+        palette->show();
+        beacon = std::make_unique<CBeaconDlg>(Frame(), QStringLiteral("beacon text"), ActiveChannel());
+        beacon->show();
+        Process();
+    }
+
+    // Every such command pointed at the damaged file by each way to reach
+    // it: refused with the words of the file's guard (strWhen: when it was
+    // named damaged) and the file byte for byte as it was, the window still
+    // open; a copy of it, or another file, written.
+    void ExpectEverySaveLeaves(const DefinitionFile& file, const QString& strPath, const QByteArray& damaged,
+                               const QString& strWhen)
+    {
+        CFormRx* channel = ActiveChannel();
+        const struct {
+            const char* name;
+            int kind;  // the "#@filetype=" it writes; -1 none
+            QWidget* window;
+            std::function<void()> run;
+        } commands[] = {
+            {"Macros Manager: Save To File", CMacroStore::kFileKind, macros.get(),
+             [&] { macros->OnCommand(CMacrosManagerDialog::ID_SAVE_AS); }},
+            {"Tags Manager: Save To File", CTagStore::kFileKind, tags.get(),
+             [&] { tags->OnCommand(CTagsManagerDialog::ID_SAVE_AS); }},
+            {"Alarms: Save", CAlarmList::kFileKind, alarms.get(), [&] { alarms->OnCommand(CAlarmsDlg::ID_SAVE_AS); }},
+            {"Palette Editor: Save", CPaletteFile::kFileKind, palette.get(), [&] { palette->OnSave(); }},
+            {"Palette Editor: Create PAL File", -1, palette.get(), [&] { palette->OnCreatePalFile(); }},
+            {"Beacon: Save", -1, beacon.get(), [&] { beacon->OnSave(); }},
+            {"Receive window: Save (RTF)", -1, channel, [&] { channel->OnSaveRtf(); }},
+        };
+        for (const testsupport::Reach& way : testsupport::Reaches()) {
+            for (const auto& command : commands) {
+                SCOPED_TRACE(std::string(command.name) + " to " + way.name);
+                const testsupport::Reached reached = way.make(strPath);
+                const QByteArray before = FileBytesAt(reached.path);
+                prompter().clear();
+                CPendingWrites::Reset();
+                prompter().m_files = {reached.path};
+                command.run();
+                Process();
+                ASSERT_EQ(prompter().m_chooserCaptions.size(), 1) << "the chooser was offered";
+                QStringList errors;
+                for (const auto& box : prompter().m_boxes)
+                    if (box.caption == QLatin1String("Error"))
+                        errors << box.text;
+                if (way.same) {
+                    EXPECT_EQ(FileBytesAt(reached.file), damaged) << "written over";
+                    EXPECT_EQ(errors.size(), 1) << prompter().m_boxes.value(0).text.toStdString();
+                    EXPECT_EQ(errors.value(0).toStdString(),
+                              refusal(file, command.kind >= 0 && command.kind == file.ownKind, reached.file,
+                                      reached.path, strWhen)
+                                  .toStdString());
+                    EXPECT_FALSE(CPendingWrites::IsKept(reached.path));
+                    EXPECT_TRUE(command.window->isVisible()) << "the work is still there to be kept elsewhere";
+                } else {
+                    EXPECT_TRUE(errors.isEmpty()) << errors.value(0).toStdString();
+                    const QByteArray written = FileBytesAt(reached.path);
+                    EXPECT_FALSE(written.isEmpty());
+                    EXPECT_NE(written, before) << "not written";
+                    EXPECT_EQ(FileBytesAt(strPath), damaged);
+                }
+                reached.undo();
+            }
+        }
+        EXPECT_EQ(FileBytesAt(strPath), damaged);
+    }
+
+    std::unique_ptr<CMacrosManagerDialog> macros;
+    std::unique_ptr<CTagsManagerDialog> tags;
+    std::unique_ptr<CAlarmsDlg> alarms;
+    std::unique_ptr<CPaletteDesigner> palette;
+    std::unique_ptr<CBeaconDlg> beacon;
+};
+
+class DamagedFileSaves : public DamagedFileSavesBase, public ::testing::WithParamInterface<Case> {};
 
 } // namespace
 
@@ -159,14 +299,7 @@ TEST_P(DamagedFileSaves, EveryCommandThatSavesToAChosenFileLeavesItByteForByte)
     for (const DefinitionFile& other : definitionFiles())
         QFile::remove(other.path());
     file.seed();
-    testsupport::damage::Whole whole;
-    whole.lines = TaggedLines::FromBytes(FileBytesAt(file.path()));
-    for (int i = 0; i < whole.lines.size(); ++i) {
-        if (whole.lines[i] == QLatin1String("-@-"))
-            whole.ends << i;
-        else if (whole.firsts.size() == whole.ends.size() && !whole.lines[i].startsWith(QLatin1Char('#')))
-            whole.firsts << i;
-    }
+    const testsupport::damage::Whole whole = wholeOf(FileBytesAt(file.path()), file.end);
     ASSERT_GE(whole.ends.size(), 4);
     const QByteArray damaged = GetParam().damage.make(whole);
     ASSERT_TRUE(testsupport::damage::writeBytes(file.path(), damaged));
@@ -174,74 +307,100 @@ TEST_P(DamagedFileSaves, EveryCommandThatSavesToAChosenFileLeavesItByteForByte)
     ASSERT_EQ(prompter().m_boxes.size(), 1);
     ASSERT_TRUE(prompter().m_boxes[0].text.contains(QStringLiteral("cannot be read whole")))
         << prompter().m_boxes[0].text.toStdString();
-    // Something in every list, so that each Save to file is offered.
-    if (Macros().GetCount() == 0)
-        Macros().Add(QStringLiteral("OWN"), {QStringLiteral("own")}, 0);
-    if (Alarms().GetCount() == 0)
-        Alarms().Add(1, QStringLiteral("OWN"), QStringLiteral("cq"), QString(), 0, QString(), QString());
 
-    CMacrosManagerDialog macros(nullptr, Macros());
-    macros.show();
-    CTagsManagerDialog tags(nullptr, Tags());
-    tags.show();
-    CAlarmsDlg alarms(nullptr);
-    alarms.show();
-    CPaletteDesigner palette(nullptr);
-    palette.show();
-    CFormRx* channel = ActiveChannel();
-    CBeaconDlg beacon(Frame(), QStringLiteral("beacon text"), channel);
-    beacon.show();
-    Process();
-
-    const struct {
-        const char* name;
-        int kind;  // the "#@filetype=" it writes; -1 none
-        QWidget* window;
-        std::function<void()> run;
-    } commands[] = {
-        {"Macros Manager: Save To File", CMacroStore::kFileKind, &macros,
-         [&] { macros.OnCommand(CMacrosManagerDialog::ID_SAVE_AS); }},
-        {"Tags Manager: Save To File", CTagStore::kFileKind, &tags,
-         [&] { tags.OnCommand(CTagsManagerDialog::ID_SAVE_AS); }},
-        {"Alarms: Save", CAlarmList::kFileKind, &alarms, [&] { alarms.OnCommand(CAlarmsDlg::ID_SAVE_AS); }},
-        {"Palette Editor: Save", 2, &palette, [&] { palette.OnSave(); }},
-        {"Palette Editor: Create PAL File", -1, &palette, [&] { palette.OnCreatePalFile(); }},
-        {"Beacon: Save", -1, &beacon, [&] { beacon.OnSave(); }},
-        {"Receive window: Save (RTF)", -1, channel, [&] { channel->OnSaveRtf(); }},
-    };
-    for (const testsupport::Reach& way : testsupport::Reaches()) {
-        for (const auto& command : commands) {
-            SCOPED_TRACE(std::string(command.name) + " to " + way.name);
-            const testsupport::Reached reached = way.make(file.path());
-            const QByteArray before = FileBytesAt(reached.path);
-            prompter().clear();
-            CPendingWrites::Reset();
-            prompter().m_files = {reached.path};
-            command.run();
-            Process();
-            ASSERT_EQ(prompter().m_chooserCaptions.size(), 1) << "the chooser was offered";
-            QStringList errors;
-            for (const auto& box : prompter().m_boxes)
-                if (box.caption == QLatin1String("Error"))
-                    errors << box.text;
-            if (way.same) {
-                EXPECT_EQ(FileBytesAt(reached.file), damaged) << "written over";
-                EXPECT_EQ(errors.size(), 1) << prompter().m_boxes.value(0).text.toStdString();
-                EXPECT_EQ(errors.value(0),
-                          refusal(file, command.kind >= 0 && command.kind == file.ownKind, reached.path));
-                EXPECT_FALSE(CPendingWrites::IsKept(reached.path));
-                EXPECT_TRUE(command.window->isVisible()) << "the work is still there to be kept elsewhere";
-            } else {
-                EXPECT_TRUE(errors.isEmpty()) << errors.value(0).toStdString();
-                const QByteArray written = FileBytesAt(reached.path);
-                EXPECT_FALSE(written.isEmpty());
-                EXPECT_NE(written, before) << "not written";
-                EXPECT_EQ(FileBytesAt(file.path()), damaged);
-            }
-            reached.undo();
-        }
-    }
-    EXPECT_EQ(FileBytesAt(file.path()), damaged);
+    OpenWindows();
+    ExpectEverySaveLeaves(file, file.path(), damaged, QStringLiteral("when the program started"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedFileSaves, ::testing::ValuesIn(cases()), caseName);
+
+namespace {
+
+// A command that loads a file the operator chooses, and the kind of file
+// whose guard names one it cannot read whole.
+struct LoadCommand {
+    const char* name;
+    std::function<DefinitionFile()> file;
+    std::function<void(DamagedFileSavesBase&)> run;
+};
+
+struct LoadCase {
+    LoadCommand command;
+    Damage damage;
+};
+
+void PrintTo(const LoadCase& c, std::ostream* os)
+{
+    *os << c.command.name << ", " << c.damage.name;
+}
+
+std::vector<LoadCase> loadCases()
+{
+    const std::vector<LoadCommand> commands = {
+        {"Macros Manager: Load From File", [] { return definitionFiles()[0]; },
+         [](DamagedFileSavesBase& f) { f.MacrosManager().OnCommand(CMacrosManagerDialog::ID_LOAD); }},
+        {"Tags Manager: Load From File", [] { return definitionFiles()[1]; },
+         [](DamagedFileSavesBase& f) { f.TagsManager().OnCommand(CTagsManagerDialog::ID_LOAD); }},
+        {"Alarms: Load", [] { return definitionFiles()[2]; },
+         [](DamagedFileSavesBase& f) { f.AlarmsWindow().OnCommand(CAlarmsDlg::ID_LOAD); }},
+        {"Palette Editor: Load", &paletteFile, [](DamagedFileSavesBase& f) { f.PaletteEditor().OnLoad(); }},
+    };
+    std::vector<LoadCase> all;
+    for (const LoadCommand& command : commands)
+        for (const Damage& damage : damages())
+            all.push_back({command, damage});
+    return all;
+}
+
+std::string loadCaseName(const ::testing::TestParamInfo<LoadCase>& info)
+{
+    std::string name = std::string(info.param.command.name) + " " + info.param.damage.name;
+    for (char& c : name)
+        if (!isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+}
+
+class DamagedFileLoads : public DamagedFileSavesBase, public ::testing::WithParamInterface<LoadCase> {};
+
+} // namespace
+
+// A copy of a definitions file cut short (macros, tags, alarms, a palette),
+// chosen to load by each command that loads such a file: the load names it
+// damaged and takes nothing from it, and from then on every command that
+// saves to a chosen file, pointed at it by any name, is refused with the
+// ordinary save's words, saying it was named when it was chosen to load;
+// the file byte for byte as it was. The program's own files are whole.
+TEST_P(DamagedFileLoads, EverySaveLeavesAFileALoadNamedDamaged)
+{
+    const LoadCommand& command = GetParam().command;
+    const DefinitionFile file = command.file();
+    for (const DefinitionFile& one : definitionFiles())
+        QFile::remove(one.path());
+    file.seed();
+    const testsupport::damage::Whole whole = wholeOf(FileBytesAt(file.path()), file.end);
+    ASSERT_GE(whole.ends.size(), 4);
+    const QByteArray damaged = GetParam().damage.make(whole);
+    QFile::remove(file.path());
+    const QString lists = testsupport::dataFolder() + QStringLiteral("/lists");
+    ASSERT_TRUE(QDir().mkpath(lists));
+    const QString chosen = lists + QStringLiteral("/cut copy.txt");
+    ASSERT_TRUE(testsupport::damage::writeBytes(chosen, damaged));
+
+    OpenWindows();
+    prompter().clear();
+    prompter().m_files = {chosen};
+    command.run(*this);
+    Process();
+    QStringList told;
+    for (const auto& box : prompter().m_boxes)
+        if (box.caption == QLatin1String("Error"))
+            told << box.text;
+    ASSERT_EQ(told.size(), 1) << "the load names the file damaged";
+    EXPECT_TRUE(told[0].contains(QStringLiteral("cannot be read whole"))) << told[0].toStdString();
+    EXPECT_EQ(FileBytesAt(chosen), damaged);
+
+    ExpectEverySaveLeaves(file, chosen, damaged, QStringLiteral("when it was chosen to load"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedFileLoads, ::testing::ValuesIn(loadCases()), loadCaseName);

@@ -25,12 +25,16 @@ protected:
         GetSMeterChartSettings().Exchange(CSMeterChartSettings::kDefaults);
         GetSMeterChartSettings().m_bGMT = gmt;
         view = std::make_unique<CChartView>();
-        view->SetClock([this] { return now; });
+        // The steady clock starts anywhere; the time of day is the steady
+        // time stepped as the computer set its clock.
+        view->SetSteadyClock([this] { return (now - 1600000000) * 1000 + 42; });
+        view->SetClock([this] { return (now + stepped) * 1000; });
         view->resize(400, 200);
         ASSERT_TRUE(view->Create());
         view->CreateDataSet();
     }
     int64_t now = 1700000000;
+    int64_t stepped = 0;  // seconds the computer's clock was set on (back when negative)
     std::unique_ptr<CChartView> view;
 };
 } // namespace
@@ -240,6 +244,92 @@ TEST_F(Chart, InUtcTheAxisNamesUtcAndNothingLiesBeforeTheStartInEveryZone)
                             misplaced = "point " + std::to_string(k) + " lies left of the one before";
                     }
                     EXPECT_EQ(misplaced, "");
+                }
+            }
+        }
+    }
+    GetSMeterChartSettings().Exchange(CSMeterChartSettings::kDefaults);
+}
+
+// The computer sets its clock back or on while the chart runs, as it does
+// when it syncs: the points stay where they were read, in the order they
+// were read, none before the chart's start and each run of values one line;
+// the axis names each place by the time of day the clock gives now, in UTC
+// or local time as set.
+TEST_F(Chart, ASteppedClockRenamesThePlacesAndMovesNoPoint)
+{
+    const struct {
+        const char* name;
+        QList<int64_t> steps;  // the clock set to the true time plus each, in turn, a minute apart
+    } cases[] = {
+        {"back an hour", {-3600}},
+        {"back an hour twice", {-3600, -7200}},
+        {"on a day and back", {86400, 0}},
+        {"back 40 s", {-40}},
+    };
+    const testsupport::ZoneAndLocale here("America/St_Johns");
+    for (const auto& c : cases) {
+        for (const bool gmt : {true, false}) {
+            for (const int plot : {0, 1}) {
+                SCOPED_TRACE(testing::Message() << c.name << (gmt ? ", in UTC" : ", in local time")
+                                                << (plot ? ", line" : ", area"));
+                now = 1797420016;
+                stepped = 0;
+                make(gmt);
+                GetSMeterChartSettings().m_nPlotType = plot;
+                view->OnOptions();
+                const int64_t start = now;
+                const auto minuteOfS6 = [&] {
+                    for (int i = 0; i < 60; ++i) {
+                        now += 1;
+                        view->AddSample(6);
+                    }
+                };
+                minuteOfS6();
+                for (const int64_t step : c.steps) {
+                    stepped = step;
+                    minuteOfS6();
+                }
+                view->Refresh();
+
+                const QList<QAbstractAxis*> axes = view->Chart().Chart()->axes(Qt::Horizontal);
+                ASSERT_EQ(axes.size(), 1);
+                auto* axis = qobject_cast<QCategoryAxis*>(axes.first());
+                ASSERT_NE(axis, nullptr);
+                QList<QPointF> points;
+                for (QAbstractSeries* s : view->Chart().Chart()->series()) {
+                    auto* line = qobject_cast<QLineSeries*>(s);
+                    if (auto* area = qobject_cast<QAreaSeries*>(s))
+                        line = area->upperSeries();
+                    ASSERT_NE(line, nullptr);
+                    points << line->points();
+                }
+                EXPECT_EQ(view->Chart().Chart()->series().size(), 1) << "the line is broken";
+                ASSERT_EQ(points.size(), 1 + 60 * (1 + c.steps.size()));
+                // Each reading where it was read, a second after the one
+                // before; the chart's start at point 0 and this moment at the
+                // newest point where the clock as it reads now puts them.
+                std::string misplaced;
+                for (qsizetype k = 1; k < points.size() && misplaced.empty(); ++k)
+                    if (const double after = (points[k].x() - points[0].x()) / 1000; after != double(k))
+                        misplaced = "point " + std::to_string(k) + ", read " + std::to_string(k) +
+                                    " s after point 0, lies " + std::to_string(int64_t(after)) + " s after it";
+                EXPECT_EQ(misplaced, "");
+                const double startAt = double(start + stepped) * 1000, nowAt = double(now + stepped) * 1000;
+                EXPECT_EQ(int64_t(points.first().x() - startAt) / 1000, 0) << "the start";
+                EXPECT_EQ(int64_t(points.last().x() - nowAt) / 1000, 0) << "this moment";
+                EXPECT_EQ(points.first().y(), 0.0);
+                EXPECT_EQ(points.last().y(), 6.0);
+                EXPECT_GT(axis->max(), nowAt);
+                EXPECT_LE(axis->max(), nowAt + 60 * 1000);
+                const QStringList labels = axis->categoriesLabels();
+                EXPECT_GE(labels.size(), 4);
+                for (const QString& label : labels) {
+                    const qint64 at = qint64(axis->endValue(label));
+                    const QDateTime time = gmt ? QDateTime::fromMSecsSinceEpoch(at, Qt::UTC)
+                                               : QDateTime::fromMSecsSinceEpoch(at);
+                    EXPECT_EQ(label.toStdString(), time.toString(QStringLiteral("hh:mm")).toStdString());
+                    EXPECT_EQ(time.time().minute() % 5, 0) << label.toStdString();
                 }
             }
         }

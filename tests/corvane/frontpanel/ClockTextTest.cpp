@@ -89,6 +89,33 @@ TEST(ClockText, WhatTheOperatorSawIsShownRight)
     }
 }
 
+// The twelve-hour clock in every locale: a locale without words for AM and
+// PM (German, French) shows the C locale's, so that 2 p.m. is not 2 a.m.
+TEST(ClockText, TheTwelveHourClockSaysAmOrPmInEveryLocale)
+{
+    const struct {
+        QTime utc;
+        int zone;  // 0 GMT, 1 UTC, 2 local (Berlin, an hour on in winter)
+        const char* text;
+    } cases[] = {
+        {QTime(14, 46, 57), 0, "02:46:57 PM GMT"}, {QTime(14, 46, 57), 1, "02:46:57 PM UTC"},
+        {QTime(14, 46, 57), 2, "03:46:57 PM"},     {QTime(2, 46, 57), 0, "02:46:57 AM GMT"},
+        {QTime(2, 46, 57), 2, "03:46:57 AM"},      {QTime(12, 0, 0), 1, "12:00:00 PM UTC"},
+        {QTime(0, 0, 0), 1, "12:00:00 AM UTC"},    {QTime(23, 30, 0), 2, "12:30:00 AM"},
+    };
+    for (const char* locale : {"C", "en_US.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8"}) {
+        const ZoneAndLocale here("Europe/Berlin", locale);
+        ASSERT_TRUE(here.ok()) << here.why();
+        for (const auto& c : cases) {
+            const int64_t t = QDateTime(QDate(2026, 12, 16), c.utc, Qt::UTC).toSecsSinceEpoch();
+            SCOPED_TRACE(testing::Message() << locale << " at " << c.utc.toString().toStdString() << " UTC, zone "
+                                            << c.zone);
+            EXPECT_EQ(CClockText::Text(t, c.zone, 1).toStdString(), c.text);
+            EXPECT_EQ(CClockText::ShortText(t, c.zone, 1).toStdString(), c.text);
+        }
+    }
+}
+
 // Every zone, locale, format and clock zone, winter and both changes of
 // summer time: the zone's own time of the moment, one zone word and the
 // right one, and a shortened text made of the whole one's time and word.

@@ -41,6 +41,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -283,6 +284,42 @@ TEST_F(OptionPages, ThePreviewClockShowsTheLocalesDateAndTimeWithOneZoneWord)
             EXPECT_EQ(shown.count(zoneWord), 1) << locale << ": " << shown.toStdString();
             EXPECT_TRUE(shown.contains(QLatin1String("22:13:20")) || shown.contains(QLatin1String("10:13:20 PM")))
                 << locale << ": " << shown.toStdString();
+        }
+    }
+}
+
+// The twelve-hour format in every locale, in the format list and in the
+// preview clock: a locale without words for AM and PM (German, French)
+// shows the C locale's, so that 2 p.m. is not 2 a.m.
+TEST_F(OptionPages, TheTwelveHourFormatSaysAmOrPmInEveryLocale)
+{
+    COptionsFrequencyDisplay* page = sheet->GetFrequencyDisplayPage();
+    sheet->SetActivePage(page);
+    QComboBox* format = page->GetFormatCombo();
+    QComboBox* zone = page->GetZoneCombo();
+    CClockStatic* clock = page->GetClock();
+    clock->SetTimeSource([] { return QDateTime::fromSecsSinceEpoch(1700000000); });  // 22:13:20 UTC
+    format->setCurrentIndex(1);
+    emit format->activated(1);
+    const char* const previews[] = {"10:13:20 PM GMT", "10:13:20 PM UTC", "11:13:20 PM"};
+    for (const char* locale : {"C", "en_US.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8"}) {
+        const testsupport::ZoneAndLocale here("Europe/Berlin", locale);
+        ASSERT_TRUE(here.ok()) << here.why();
+        for (int chosen = 0; chosen < 3; ++chosen) {
+            SCOPED_TRACE(testing::Message() << locale << " zone " << chosen);
+            zone->setCurrentIndex(chosen);
+            emit zone->activated(chosen);
+            // The list's time, from its numeric form.
+            const QString word = chosen == 0   ? QStringLiteral(" GMT")
+                                 : chosen == 1 ? QStringLiteral(" UTC")
+                                               : QString();
+            const QString numbers = format->itemText(9).chopped(word.size());
+            const QDateTime shown = QDateTime::fromString(numbers, QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+            ASSERT_TRUE(shown.isValid()) << numbers.toStdString();
+            EXPECT_EQ(format->itemText(1).toStdString(),
+                      (QLocale::c().toString(shown.time(), QStringLiteral("hh:mm:ss AP")) + word).toStdString());
+            clock->repaint();
+            EXPECT_EQ(clock->LastText().toStdString(), previews[chosen]);
         }
     }
 }

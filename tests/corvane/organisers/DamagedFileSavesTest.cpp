@@ -1,17 +1,19 @@
 // Every FT-817 Corvane command that saves to a file the operator chooses,
 // pointed at a definitions file the start could not read whole (the memory
 // archive, favourites, band definitions, scans; cut inside the last record,
-// or its last end line removed), by its own path and every other way to
-// reach it: the Memory Manager's Memory and Archive > Save to file, the
-// Favourites Manager's Save, the Custom Bands Manager's Save to File, the
-// Program Options' user-options Save, the Calibration and Memory Browser
-// Save, Clone - Save to File. Each is refused with the ordinary save's words
-// and the file stays byte for byte as it was; a copy of it, or another file,
-// is written as before.
+// or its last end line removed), or at a copy of one that a load named
+// damaged, by its own path and every other way to reach it: the Memory
+// Manager's Memory and Archive > Save to file, the Favourites Manager's
+// Save, the Custom Bands Manager's Save to File, the Program Options'
+// user-options Save, the Calibration and Memory Browser Save, Clone - Save
+// to File, and the S-meter chart printed to a file. Each is refused with
+// the ordinary save's words and the file stays byte for byte as it was; a
+// copy of it, or another file, is written as before.
 #include "corvane/memory/MemoryManagerFixture.h"
 
 #include "corvane/core/MemoryChannelList.h"
 #include "corvane/core/Settings.h"
+#include "corvane/frontpanel/ChartView.h"
 #include "corvane/frontpanel/OptionsSheet.h"
 #include "corvane/memory/CalibrationDialog.h"
 #include "corvane/memory/CloneDialogs.h"
@@ -32,6 +34,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QString>
@@ -162,36 +165,177 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info)
     return name;
 }
 
-class DamagedFileSaves : public memtest::Manager, public ::testing::WithParamInterface<Case> {
+// Where the records of a file begin and end, for cutting it.
+testsupport::damage::Whole wholeOf(const QByteArray& bytes, const QString& end)
+{
+    testsupport::damage::Whole whole;
+    whole.lines = TaggedLines::FromBytes(bytes);
+    for (int i = 0; i < whole.lines.size(); ++i) {
+        if (whole.lines[i] == end)
+            whole.ends << i;
+        else if (whole.firsts.size() == whole.ends.size() && !whole.lines[i].startsWith(QLatin1Char('#')))
+            whole.firsts << i;
+    }
+    return whole;
+}
+
+// What the ordinary save says, for a save of the file's own kind or of
+// another, the file named as it is now (strFile) and the name it was
+// reached by; strWhen when the file was named damaged.
+QString refusal(const DefinitionFile& file, bool bOwnKind, const QString& strFile, const QString& strReachedBy,
+                const QString& strWhen = QStringLiteral("when the program started"))
+{
+    const QString path = QDir::toNativeSeparators(strFile);
+    QString text = bOwnKind ? QStringLiteral("The %1s were not saved: \"%2\" could not be read whole %3, and saving "
+                                             "would replace the %1s it holds.")
+                                  .arg(file.noun, path, strWhen)
+                            : QStringLiteral("\"%1\" was not written: it is the %2 definitions file that could not be "
+                                             "read whole %3, and the program leaves it as it is.")
+                                  .arg(path, file.fileNoun, strWhen);
+    if (QDir::cleanPath(strReachedBy) != QDir::cleanPath(strFile))
+        text += QStringLiteral("\n\"%1\" is that file by another name.").arg(QDir::toNativeSeparators(strReachedBy));
+    return text + QStringLiteral("\nTo keep what was not saved, save it to another file.");
+}
+
+class DamagedFileSavesBase : public memtest::Manager {
+public:
+    // The windows, for the commands run on them.
+    CMemoryManagerDialog& Manager() { return *dialog; }
+    CManageFavouritesDialog& Favourites() { return *favourites; }
+    CCustomBandsManagerDialog& Bands() { return *bands; }
+
 protected:
     void TearDown() override
     {
+        chart.reset();
         calibration.reset();
+        favourites.reset();
+        bands.reset();
+        options.reset();
+        browser.reset();
+        clone.reset();
         GetFavourites().RemoveAll();
         GetBandSets().RemoveAll();
         GetSettings() = CSettings();
         CListExport::SetViewerLauncher({});
         memtest::Manager::TearDown();
     }
+
+    // Every window with a command that saves to a chosen file, open.
+    void OpenWindows()
+    {
+        open();
+        CListExport::SetViewerLauncher([](const QString&) { return true; });
+        ASSERT_GT(dialog->GetArchiveList()->GetItemCount(), 0);
+        favourites = std::make_unique<CManageFavouritesDialog>();
+        favourites->show();
+        bands = std::make_unique<CCustomBandsManagerDialog>(nullptr, GetBandSets());
+        bands->show();
+        options = std::make_unique<COptionsSheet>(nullptr);
+        options->show();
+        calibration = std::make_unique<CCalibrationDialog>();
+        calibration->show();
+        ASSERT_TRUE(memtest::waitFor([&] { return calibration->GetReloadCount() == 1; }));
+        browser = std::make_unique<CMemoryBrowserDialog>();
+        browser->show();
+        clone = std::make_unique<CCloneSaveDialog>();
+        clone->show();
+        clone->GetSectionButton(0)->click();
+        chart = std::make_unique<CChartView>();
+        chart->resize(400, 300);
+        chart->show();
+        QApplication::processEvents();
+    }
+
+    // Every such command pointed at the damaged file by each way to reach
+    // it: refused with the words of the file's guard (strWhen: when it was
+    // named damaged) and the file byte for byte as it was, the window still
+    // open; a copy of it, or another file, written.
+    void ExpectEverySaveLeaves(const DefinitionFile& file, const QString& strPath, const QByteArray& damaged,
+                               const QString& strWhen)
+    {
+        // The chart printed to a file names it on the printer, not in a chooser.
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        QString printedTo;
+        const struct {
+            const char* name;
+            int kind;  // the "#@filetype=" it writes; -1 none
+            QWidget* window;
+            std::function<void()> run;
+            bool chooser = true;
+        } commands[] = {
+            {"Memory Manager: Memory > Save to file", 5, dialog.get(),
+             [&] { dialog->OnCommand(D::ID_MEMORY_SAVE_FILE); }},
+            {"Memory Manager: Archive > Save to file", 5, dialog.get(),
+             [&] { dialog->OnCommand(D::ID_ARCHIVE_SAVE_FILE); }},
+            {"Favourites Manager: Save", CFavouritesCollection::kFileKind, favourites.get(),
+             [&] { favourites->OnSave(); }},
+            {"Custom Bands Manager: Save to File", CBandSetList::kDefinitionsKind, bands.get(),
+             [&] { bands->OnSaveToFile(); }},
+            {"Program Options: Save (user options)", 2, options.get(), [&] { options->OnSave(); }},
+            {"Calibration: Save", 1, calibration.get(), [&] { calibration->OnSave(); }},
+            {"Memory Browser: Save", 3, browser.get(), [&] { browser->OnSave(); }},
+            {"Clone - Save to File", -1, clone.get(),
+             [&] {
+                 clone->GetChooseButton()->click();
+                 clone->OnOK();
+             }},
+            {"S-meter chart: Print to a file", -1, chart.get(),
+             [&] {
+                 printer.setOutputFileName(printedTo);
+                 chart->Print(printer);
+             },
+             false},
+        };
+        for (const testsupport::Reach& way : testsupport::Reaches()) {
+            for (const auto& command : commands) {
+                SCOPED_TRACE(std::string(command.name) + " to " + way.name);
+                const testsupport::Reached reached = way.make(strPath);
+                const QByteArray before = FileBytesAt(reached.path);
+                prompter().clear();
+                CPendingWrites::Reset();
+                prompter().m_files = {reached.path};
+                printedTo = reached.path;
+                command.run();
+                QApplication::processEvents();
+                ASSERT_EQ(prompter().m_chooserCaptions.size(), command.chooser ? 1 : 0) << "the chooser was offered";
+                QStringList errors;
+                for (const auto& box : prompter().m_boxes)
+                    if (box.caption == QLatin1String("Error"))
+                        errors << box.text;
+                if (way.same) {
+                    EXPECT_EQ(FileBytesAt(reached.file), damaged) << "written over";
+                    EXPECT_EQ(errors.size(), 1) << prompter().m_boxes.value(0).text.toStdString();
+                    EXPECT_EQ(errors.value(0).toStdString(),
+                              refusal(file, command.kind >= 0 && command.kind == file.ownKind, reached.file,
+                                      reached.path, strWhen)
+                                  .toStdString());
+                    EXPECT_FALSE(CPendingWrites::IsKept(reached.path));
+                    EXPECT_TRUE(command.window->isVisible()) << "the work is still there to be kept elsewhere";
+                } else {
+                    EXPECT_TRUE(errors.isEmpty()) << errors.value(0).toStdString();
+                    const QByteArray written = FileBytesAt(reached.path);
+                    EXPECT_FALSE(written.isEmpty());
+                    EXPECT_NE(written, before) << "not written";
+                    EXPECT_EQ(FileBytesAt(strPath), damaged);
+                }
+                reached.undo();
+            }
+        }
+        EXPECT_EQ(FileBytesAt(strPath), damaged);
+    }
+
+    std::unique_ptr<CManageFavouritesDialog> favourites;
+    std::unique_ptr<CCustomBandsManagerDialog> bands;
+    std::unique_ptr<COptionsSheet> options;
     std::unique_ptr<CCalibrationDialog> calibration;
+    std::unique_ptr<CMemoryBrowserDialog> browser;
+    std::unique_ptr<CCloneSaveDialog> clone;
+    std::unique_ptr<CChartView> chart;
 };
 
-// What the ordinary save says, for a save of the file's own kind or of
-// another, and the name it was reached by.
-QString refusal(const DefinitionFile& file, bool bOwnKind, const QString& strReachedBy)
-{
-    const QString path = QDir::toNativeSeparators(file.path());
-    QString text = bOwnKind ? QStringLiteral("The %1s were not saved: \"%2\" could not be read whole when the "
-                                             "program started, and saving would replace the %1s it holds.")
-                                  .arg(file.noun, path)
-                            : QStringLiteral("\"%1\" was not written: it is the %2 definitions file that "
-                                             "could not be read whole when the program started, and the program "
-                                             "leaves it as it is.")
-                                  .arg(path, file.fileNoun);
-    if (QDir::cleanPath(strReachedBy) != QDir::cleanPath(file.path()))
-        text += QStringLiteral("\n\"%1\" is that file by another name.").arg(QDir::toNativeSeparators(strReachedBy));
-    return text + QStringLiteral("\nTo keep what was not saved, save it to another file.");
-}
+class DamagedFileSaves : public DamagedFileSavesBase, public ::testing::WithParamInterface<Case> {};
 
 } // namespace
 
@@ -206,14 +350,7 @@ TEST_P(DamagedFileSaves, EveryCommandThatSavesToAChosenFileLeavesItByteForByte)
     if (file.ownKind != 5)
         definitionFiles()[0].seed();
     file.seed();
-    testsupport::damage::Whole whole;
-    whole.lines = TaggedLines::FromBytes(FileBytesAt(file.path()));
-    for (int i = 0; i < whole.lines.size(); ++i) {
-        if (whole.lines[i] == file.end)
-            whole.ends << i;
-        else if (whole.firsts.size() == whole.ends.size() && !whole.lines[i].startsWith(QLatin1Char('#')))
-            whole.firsts << i;
-    }
+    const testsupport::damage::Whole whole = wholeOf(FileBytesAt(file.path()), file.end);
     ASSERT_GE(whole.ends.size(), 4);
     const QByteArray damaged = GetParam().damage.make(whole);
     ASSERT_TRUE(testsupport::damage::writeBytes(file.path(), damaged));
@@ -222,77 +359,104 @@ TEST_P(DamagedFileSaves, EveryCommandThatSavesToAChosenFileLeavesItByteForByte)
     ASSERT_TRUE(prompter().m_boxes[0].text.contains(QStringLiteral("cannot be read whole")))
         << prompter().m_boxes[0].text.toStdString();
 
-    open();
-    CListExport::SetViewerLauncher([](const QString&) { return true; });
-    ASSERT_GT(dialog->GetArchiveList()->GetItemCount(), 0);
-    CManageFavouritesDialog favourites;
-    favourites.show();
-    CCustomBandsManagerDialog bands(nullptr, GetBandSets());
-    bands.show();
-    COptionsSheet options(nullptr);
-    options.show();
-    calibration = std::make_unique<CCalibrationDialog>();
-    calibration->show();
-    ASSERT_TRUE(memtest::waitFor([&] { return calibration->GetReloadCount() == 1; }));
-    CMemoryBrowserDialog browser;
-    browser.show();
-    CCloneSaveDialog clone;
-    clone.show();
-    clone.GetSectionButton(0)->click();
-    QApplication::processEvents();
-
-    const struct {
-        const char* name;
-        int kind;  // the "#@filetype=" it writes; -1 none
-        QWidget* window;
-        std::function<void()> run;
-    } commands[] = {
-        {"Memory Manager: Memory > Save to file", 5, dialog.get(), [&] { dialog->OnCommand(D::ID_MEMORY_SAVE_FILE); }},
-        {"Memory Manager: Archive > Save to file", 5, dialog.get(), [&] { dialog->OnCommand(D::ID_ARCHIVE_SAVE_FILE); }},
-        {"Favourites Manager: Save", CFavouritesCollection::kFileKind, &favourites, [&] { favourites.OnSave(); }},
-        {"Custom Bands Manager: Save to File", CBandSetList::kDefinitionsKind, &bands, [&] { bands.OnSaveToFile(); }},
-        {"Program Options: Save (user options)", 2, &options, [&] { options.OnSave(); }},
-        {"Calibration: Save", 1, calibration.get(), [&] { calibration->OnSave(); }},
-        {"Memory Browser: Save", 3, &browser, [&] { browser.OnSave(); }},
-        {"Clone - Save to File", -1, &clone,
-         [&] {
-             clone.GetChooseButton()->click();
-             clone.OnOK();
-         }},
-    };
-    for (const testsupport::Reach& way : testsupport::Reaches()) {
-        for (const auto& command : commands) {
-            SCOPED_TRACE(std::string(command.name) + " to " + way.name);
-            const testsupport::Reached reached = way.make(file.path());
-            const QByteArray before = FileBytesAt(reached.path);
-            prompter().clear();
-            CPendingWrites::Reset();
-            prompter().m_files = {reached.path};
-            command.run();
-            QApplication::processEvents();
-            ASSERT_EQ(prompter().m_chooserCaptions.size(), 1) << "the chooser was offered";
-            QStringList errors;
-            for (const auto& box : prompter().m_boxes)
-                if (box.caption == QLatin1String("Error"))
-                    errors << box.text;
-            if (way.same) {
-                EXPECT_EQ(FileBytesAt(reached.file), damaged) << "written over";
-                EXPECT_EQ(errors.size(), 1) << prompter().m_boxes.value(0).text.toStdString();
-                EXPECT_EQ(errors.value(0),
-                          refusal(file, command.kind >= 0 && command.kind == file.ownKind, reached.path));
-                EXPECT_FALSE(CPendingWrites::IsKept(reached.path));
-                EXPECT_TRUE(command.window->isVisible()) << "the work is still there to be kept elsewhere";
-            } else {
-                EXPECT_TRUE(errors.isEmpty()) << errors.value(0).toStdString();
-                const QByteArray written = FileBytesAt(reached.path);
-                EXPECT_FALSE(written.isEmpty());
-                EXPECT_NE(written, before) << "not written";
-                EXPECT_EQ(FileBytesAt(file.path()), damaged);
-            }
-            reached.undo();
-        }
-    }
-    EXPECT_EQ(FileBytesAt(file.path()), damaged);
+    OpenWindows();
+    ExpectEverySaveLeaves(file, file.path(), damaged, QStringLiteral("when the program started"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedFileSaves, ::testing::ValuesIn(cases()), caseName);
+
+namespace {
+
+// A command that loads a file the operator chooses, and the definitions
+// file whose guard names one it cannot read whole.
+struct LoadCommand {
+    const char* name;
+    // Index into definitionFiles().
+    int file;
+    std::function<void(DamagedFileSavesBase&)> run;
+};
+
+struct LoadCase {
+    LoadCommand command;
+    Damage damage;
+};
+
+void PrintTo(const LoadCase& c, std::ostream* os)
+{
+    *os << c.command.name << ", " << c.damage.name;
+}
+
+class DamagedFileLoads : public DamagedFileSavesBase, public ::testing::WithParamInterface<LoadCase> {};
+
+std::vector<LoadCase> loadCases()
+{
+    const std::vector<LoadCommand> commands = {
+        {"Memory Manager: Memory > Load from file", 0,
+         [](DamagedFileSavesBase& f) { f.Manager().OnCommand(D::ID_MEMORY_LOAD_FILE); }},
+        {"Memory Manager: Archive > Load from file", 0,
+         [](DamagedFileSavesBase& f) { f.Manager().OnCommand(D::ID_ARCHIVE_LOAD_FILE); }},
+        {"Favourites Manager: Load", 1, [](DamagedFileSavesBase& f) { f.Favourites().OnLoad(); }},
+        {"Custom Bands Manager: Load from File", 2, [](DamagedFileSavesBase& f) { f.Bands().OnLoadFromFile(); }},
+    };
+    std::vector<LoadCase> all;
+    for (const LoadCommand& command : commands)
+        for (const Damage& damage : damages())
+            all.push_back({command, damage});
+    return all;
+}
+
+std::string loadCaseName(const ::testing::TestParamInfo<LoadCase>& info)
+{
+    std::string name = std::string(info.param.command.name) + " " + info.param.damage.name;
+    for (char& c : name)
+        if (!isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+}
+
+} // namespace
+
+// A copy of a definitions file cut short (a memory list, favourites, band
+// definitions), chosen to load by each command that loads such a file: the
+// load names it damaged and takes nothing from it, and from then on every
+// command that saves to a chosen file, pointed at it by any name, is
+// refused with the ordinary save's words, saying it was named when it was
+// chosen to load; the file byte for byte as it was. The program's own files
+// are whole.
+TEST_P(DamagedFileLoads, EverySaveLeavesAFileALoadNamedDamaged)
+{
+    const LoadCommand& command = GetParam().command;
+    const DefinitionFile file = definitionFiles()[size_t(command.file)];
+    start();
+    for (const DefinitionFile& one : definitionFiles())
+        QFile::remove(one.path());
+    definitionFiles()[0].seed();
+    file.seed();
+    const testsupport::damage::Whole whole = wholeOf(FileBytesAt(file.path()), file.end);
+    ASSERT_GE(whole.ends.size(), 4);
+    const QByteArray damaged = GetParam().damage.make(whole);
+    const QString lists = testsupport::dataFolder() + QStringLiteral("/lists");
+    ASSERT_TRUE(QDir().mkpath(lists));
+    const QString chosen = lists + QStringLiteral("/cut copy.txt");
+    ASSERT_TRUE(testsupport::damage::writeBytes(chosen, damaged));
+    for (const DefinitionFile& one : definitionFiles())
+        one.read();
+    ASSERT_TRUE(prompter().m_boxes.isEmpty()) << prompter().m_boxes.value(0).text.toStdString();
+
+    OpenWindows();
+    prompter().clear();
+    prompter().m_files = {chosen};
+    command.run(*this);
+    QApplication::processEvents();
+    QStringList told;
+    for (const auto& box : prompter().m_boxes)
+        if (box.caption == QLatin1String("Error"))
+            told << box.text;
+    ASSERT_EQ(told.size(), 1) << "the load names the file damaged";
+    EXPECT_TRUE(told[0].contains(QStringLiteral("cannot be read whole"))) << told[0].toStdString();
+    EXPECT_EQ(FileBytesAt(chosen), damaged);
+
+    ExpectEverySaveLeaves(file, chosen, damaged, QStringLiteral("when it was chosen to load"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedFileLoads, ::testing::ValuesIn(loadCases()), loadCaseName);

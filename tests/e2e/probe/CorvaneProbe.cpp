@@ -23,6 +23,10 @@
 //   io-log N                 -> the last N rows of the I/O log, each "send|recv|comment", ";" between
 //   chart N                  -> the last N points of the S-meter chart, oldest first, each its S value
 //                               or "gap" (nothing received), " " between; "none" without a chart
+//   chart-drawn              -> what the S-meter chart draws, on its time axis in milliseconds since
+//                               1970 as its labels name them: axis=FROM,TO labels=TEXT@AT;... and
+//                               runs=X:Y,X:Y,...;X:Y,... (each run of its line, oldest point first);
+//                               "none" without a chart
 //   front-panel              -> what the panel shows: digits=<the frequency display's digit row, '_'
 //                               for a blank digit> receiving=0|1 smeter=N power=N bars=ALC,MOD,SWR
 //   panel-form               -> the front panel's form at its template size: WxH, or none
@@ -109,6 +113,10 @@
 #include "support/SaveChanges.h"
 
 #include <QApplication>
+#include <QAreaSeries>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QLineSeries>
 #include <QDialog>
 #include <QRadioButton>
 #include <QCheckBox>
@@ -502,6 +510,37 @@ QString ChartPoints(int nPoints)
     return points.join(QLatin1Char(' '));
 }
 
+QString ChartDrawn()
+{
+    CDisplayView* view = GetDisplayView();
+    const CDisplayFrame* frame = nullptr;
+    for (QWidget* w = view; w && !frame; w = w->parentWidget())
+        frame = qobject_cast<const CDisplayFrame*>(w);
+    const QChart* chart = frame && frame->GetChartView() ? frame->GetChartView()->Chart().Chart() : nullptr;
+    const QList<QAbstractAxis*> axes = chart ? chart->axes(Qt::Horizontal) : QList<QAbstractAxis*>();
+    auto* axis = axes.isEmpty() ? nullptr : qobject_cast<QCategoryAxis*>(axes.first());
+    if (!axis)
+        return QStringLiteral("none");
+    QStringList labels, runs;
+    for (const QString& label : axis->categoriesLabels())
+        labels << QStringLiteral("%1@%2").arg(label).arg(qint64(axis->endValue(label)));
+    for (QAbstractSeries* series : chart->series()) {
+        const QLineSeries* line = qobject_cast<const QLineSeries*>(series);
+        if (const auto* area = qobject_cast<const QAreaSeries*>(series))
+            line = area->upperSeries();
+        if (!line)
+            continue;
+        QStringList points;
+        for (const QPointF& p : line->points())
+            points << QStringLiteral("%1:%2").arg(qint64(p.x())).arg(p.y());
+        runs << points.join(QLatin1Char(','));
+    }
+    return QStringLiteral("axis=%1,%2 labels=%3 runs=%4")
+        .arg(qint64(axis->min()))
+        .arg(qint64(axis->max()))
+        .arg(labels.join(QLatin1Char(';')), runs.join(QLatin1Char(';')));
+}
+
 QString StressTest()
 {
     return InModal<CStressTestDialog>(CRadioApp::ID_STRESS_TEST, [](CStressTestDialog* dialog) {
@@ -760,6 +799,8 @@ QString Handle(const QString& line)
         return IoLog(argument.toInt());
     if (command == QLatin1String("chart"))
         return ChartPoints(argument.toInt());
+    if (command == QLatin1String("chart-drawn"))
+        return ChartDrawn();
     if (command == QLatin1String("panel-form")) {
         const CDisplayView* view = GetDisplayView();
         return view ? QStringLiteral("%1x%2").arg(view->FormSize().width()).arg(view->FormSize().height())
