@@ -28,6 +28,7 @@
 #include "shared/TextFile.h"
 #include "shared/buttons/OXBitmapButton.h"
 #include "shared/ui/ListExport.h"
+#include "support/DamagedFileSaves.h"
 #include "support/DefinitionFileDamage.h"
 #include "support/ReachedFile.h"
 
@@ -59,20 +60,8 @@ QString rawText(int n)
     return record.GetRawText();
 }
 
-// A definitions file the start reads: its records' name, the line that ends
-// one, the kind of file whose saves are its own, how the program writes it
-// whole, and the start's read.
-struct DefinitionFile {
-    const char* name;
-    QString noun;
-    // What the file is called ("band": "the band definitions file").
-    QString fileNoun;
-    QString end;
-    int ownKind;
-    std::function<QString()> path;
-    std::function<void()> seed;
-    std::function<void()> read;
-};
+using DefinitionFile = testsupport::SavedDefinitionFile;
+using Damage = testsupport::SaveDamage;
 
 std::vector<DefinitionFile> definitionFiles()
 {
@@ -119,82 +108,6 @@ std::vector<DefinitionFile> definitionFiles()
          },
          [] { GetScanDefinitions().Load(); }},
     };
-}
-
-// The two damages of the issue: the last end line alone removed, and a cut
-// inside the last record.
-struct Damage {
-    const char* name;
-    std::function<QByteArray(const testsupport::damage::Whole&)> make;
-};
-
-std::vector<Damage> damages()
-{
-    using namespace testsupport::damage;
-    return {
-        {"the last end line removed", [](const Whole& w) { return without(w, w.ends[w.Last()]); }},
-        {"cut inside the last record", [](const Whole& w) { return cutIn(w, w.firsts[w.Last()] + 1); }},
-    };
-}
-
-struct Case {
-    DefinitionFile file;
-    Damage damage;
-};
-
-void PrintTo(const Case& c, std::ostream* os)
-{
-    *os << c.file.name << ", " << c.damage.name;
-}
-
-std::vector<Case> cases()
-{
-    std::vector<Case> all;
-    for (const DefinitionFile& file : definitionFiles())
-        for (const Damage& damage : damages())
-            all.push_back({file, damage});
-    return all;
-}
-
-std::string caseName(const ::testing::TestParamInfo<Case>& info)
-{
-    std::string name = std::string(info.param.file.name) + " " + info.param.damage.name;
-    for (char& c : name)
-        if (!isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    return name;
-}
-
-// Where the records of a file begin and end, for cutting it.
-testsupport::damage::Whole wholeOf(const QByteArray& bytes, const QString& end)
-{
-    testsupport::damage::Whole whole;
-    whole.lines = TaggedLines::FromBytes(bytes);
-    for (int i = 0; i < whole.lines.size(); ++i) {
-        if (whole.lines[i] == end)
-            whole.ends << i;
-        else if (whole.firsts.size() == whole.ends.size() && !whole.lines[i].startsWith(QLatin1Char('#')))
-            whole.firsts << i;
-    }
-    return whole;
-}
-
-// What the ordinary save says, for a save of the file's own kind or of
-// another, the file named as it is now (strFile) and the name it was
-// reached by; strWhen when the file was named damaged.
-QString refusal(const DefinitionFile& file, bool bOwnKind, const QString& strFile, const QString& strReachedBy,
-                const QString& strWhen = QStringLiteral("when the program started"))
-{
-    const QString path = QDir::toNativeSeparators(strFile);
-    QString text = bOwnKind ? QStringLiteral("The %1s were not saved: \"%2\" could not be read whole %3, and saving "
-                                             "would replace the %1s it holds.")
-                                  .arg(file.noun, path, strWhen)
-                            : QStringLiteral("\"%1\" was not written: it is the %2 definitions file that could not be "
-                                             "read whole %3, and the program leaves it as it is.")
-                                  .arg(path, file.fileNoun, strWhen);
-    if (QDir::cleanPath(strReachedBy) != QDir::cleanPath(strFile))
-        text += QStringLiteral("\n\"%1\" is that file by another name.").arg(QDir::toNativeSeparators(strReachedBy));
-    return text + QStringLiteral("\nTo keep what was not saved, save it to another file.");
 }
 
 class DamagedFileSavesBase : public memtest::Manager {
@@ -258,13 +171,7 @@ protected:
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         QString printedTo;
-        const struct {
-            const char* name;
-            int kind;  // the "#@filetype=" it writes; -1 none
-            QWidget* window;
-            std::function<void()> run;
-            bool chooser = true;
-        } commands[] = {
+        const std::vector<testsupport::SaveCommand> commands = {
             {"Memory Manager: Memory > Save to file", 5, dialog.get(),
              [&] { dialog->OnCommand(D::ID_MEMORY_SAVE_FILE); }},
             {"Memory Manager: Archive > Save to file", 5, dialog.get(),
@@ -288,42 +195,7 @@ protected:
              },
              false},
         };
-        for (const testsupport::Reach& way : testsupport::Reaches()) {
-            for (const auto& command : commands) {
-                SCOPED_TRACE(std::string(command.name) + " to " + way.name);
-                const testsupport::Reached reached = way.make(strPath);
-                const QByteArray before = FileBytesAt(reached.path);
-                prompter().clear();
-                CPendingWrites::Reset();
-                prompter().m_files = {reached.path};
-                printedTo = reached.path;
-                command.run();
-                QApplication::processEvents();
-                ASSERT_EQ(prompter().m_chooserCaptions.size(), command.chooser ? 1 : 0) << "the chooser was offered";
-                QStringList errors;
-                for (const auto& box : prompter().m_boxes)
-                    if (box.caption == QLatin1String("Error"))
-                        errors << box.text;
-                if (way.same) {
-                    EXPECT_EQ(FileBytesAt(reached.file), damaged) << "written over";
-                    EXPECT_EQ(errors.size(), 1) << prompter().m_boxes.value(0).text.toStdString();
-                    EXPECT_EQ(errors.value(0).toStdString(),
-                              refusal(file, command.kind >= 0 && command.kind == file.ownKind, reached.file,
-                                      reached.path, strWhen)
-                                  .toStdString());
-                    EXPECT_FALSE(CPendingWrites::IsKept(reached.path));
-                    EXPECT_TRUE(command.window->isVisible()) << "the work is still there to be kept elsewhere";
-                } else {
-                    EXPECT_TRUE(errors.isEmpty()) << errors.value(0).toStdString();
-                    const QByteArray written = FileBytesAt(reached.path);
-                    EXPECT_FALSE(written.isEmpty());
-                    EXPECT_NE(written, before) << "not written";
-                    EXPECT_EQ(FileBytesAt(strPath), damaged);
-                }
-                reached.undo();
-            }
-        }
-        EXPECT_EQ(FileBytesAt(strPath), damaged);
+        testsupport::ExpectEverySaveLeaves(commands, file, strPath, damaged, strWhen, [] { QApplication::processEvents(); }, [&](const QString& path) { printedTo = path; });
     }
 
     std::unique_ptr<CManageFavouritesDialog> favourites;
@@ -335,7 +207,7 @@ protected:
     std::unique_ptr<CChartView> chart;
 };
 
-class DamagedFileSaves : public DamagedFileSavesBase, public ::testing::WithParamInterface<Case> {};
+class DamagedFileSaves : public DamagedFileSavesBase, public ::testing::WithParamInterface<testsupport::SaveCase> {};
 
 } // namespace
 
@@ -350,7 +222,7 @@ TEST_P(DamagedFileSaves, EveryCommandThatSavesToAChosenFileLeavesItByteForByte)
     if (file.ownKind != 5)
         definitionFiles()[0].seed();
     file.seed();
-    const testsupport::damage::Whole whole = wholeOf(FileBytesAt(file.path()), file.end);
+    const testsupport::damage::Whole whole = testsupport::WholeOf(FileBytesAt(file.path()), file.end);
     ASSERT_GE(whole.ends.size(), 4);
     const QByteArray damaged = GetParam().damage.make(whole);
     ASSERT_TRUE(testsupport::damage::writeBytes(file.path(), damaged));
@@ -363,7 +235,8 @@ TEST_P(DamagedFileSaves, EveryCommandThatSavesToAChosenFileLeavesItByteForByte)
     ExpectEverySaveLeaves(file, file.path(), damaged, QStringLiteral("when the program started"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, DamagedFileSaves, ::testing::ValuesIn(cases()), caseName);
+INSTANTIATE_TEST_SUITE_P(Files, DamagedFileSaves, ::testing::ValuesIn(testsupport::SaveCases(definitionFiles())),
+                         testsupport::SaveCaseName);
 
 namespace {
 
@@ -400,18 +273,14 @@ std::vector<LoadCase> loadCases()
     };
     std::vector<LoadCase> all;
     for (const LoadCommand& command : commands)
-        for (const Damage& damage : damages())
+        for (const Damage& damage : testsupport::SaveDamages())
             all.push_back({command, damage});
     return all;
 }
 
 std::string loadCaseName(const ::testing::TestParamInfo<LoadCase>& info)
 {
-    std::string name = std::string(info.param.command.name) + " " + info.param.damage.name;
-    for (char& c : name)
-        if (!isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    return name;
+    return testsupport::NameOfWords(std::string(info.param.command.name) + " " + info.param.damage.name);
 }
 
 } // namespace
@@ -432,7 +301,7 @@ TEST_P(DamagedFileLoads, EverySaveLeavesAFileALoadNamedDamaged)
         QFile::remove(one.path());
     definitionFiles()[0].seed();
     file.seed();
-    const testsupport::damage::Whole whole = wholeOf(FileBytesAt(file.path()), file.end);
+    const testsupport::damage::Whole whole = testsupport::WholeOf(FileBytesAt(file.path()), file.end);
     ASSERT_GE(whole.ends.size(), 4);
     const QByteArray damaged = GetParam().damage.make(whole);
     const QString lists = testsupport::dataFolder() + QStringLiteral("/lists");
