@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QActionEvent>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -15,16 +16,131 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaObject>
+#include <QPointer>
 #include <QStyle>
+#include <QWidget>
+
+#include <functional>
+
+namespace {
+
+// A key a menu or the bar would take as an item's letter: typed text only. A
+// chord is the menu's business (and Alt with an item's letter runs it as the
+// letter does).
+bool IsTypedLetter(const QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers typing = Qt::ShiftModifier | Qt::KeypadModifier | Qt::GroupSwitchModifier;
+    const QString text = event->text();
+    return !(event->modifiers() & ~typing) && text.size() == 1 && text[0].isPrint();
+}
+
+// Whether an enabled item of the list is named by the letter: the one whose
+// text underlines it, as a menu and the bar find it.
+bool NamesAnEnabledItem(const QList<QAction*>& actions, QChar letter, const std::function<bool(QAction*)>& shown)
+{
+    const char16_t key = letter.toUpper().unicode();
+    for (QAction* action : actions) {
+        if (!action->isVisible() || action->isSeparator() || !shown(action))
+            continue;
+        const QKeySequence mnemonic = QKeySequence::mnemonic(action->text());
+        if (!mnemonic.isEmpty() && (mnemonic[0].toCombined() & 0xffff) == key && action->isEnabled())
+            return true;
+    }
+    return false;
+}
+
+QList<QPointer<CMenuBarKeyboard>>& watchers()
+{
+    static QList<QPointer<CMenuBarKeyboard>> all;
+    return all;
+}
+
+// Every menu of the program, of a bar or not (a pane's menu, a window's own
+// menu, a button's): a key that runs none of its items closes it.
+class CMenuLetters : public QObject {
+public:
+    static void Install()
+    {
+        static QPointer<CMenuLetters> installed;
+        if (installed || !QCoreApplication::instance())
+            return;
+        installed = new CMenuLetters;
+        QCoreApplication::instance()->installEventFilter(installed);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* menu = qobject_cast<QMenu*>(watched);
+        if (!menu || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
+            return QObject::eventFilter(watched, event);
+        // Keys typed fast after the key that closed the menu were already
+        // bound for it: they go where the keyboard is now, else they were lost.
+        if (!menu->isVisible()) {
+            QWidget* now = QApplication::focusWidget();
+            if (now && now != menu && !qobject_cast<QMenu*>(now) && !QApplication::activePopupWidget()) {
+                const auto* key = static_cast<QKeyEvent*>(event);
+                QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
+                               key->nativeModifiers(), key->text(), key->isAutoRepeat(), key->count());
+                QApplication::sendEvent(now, &copy);
+                return true;
+            }
+            return QObject::eventFilter(watched, event);
+        }
+        if (event->type() == QEvent::KeyPress && Refuse(menu, static_cast<QKeyEvent*>(event)))
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    CMenuLetters() : QObject(QCoreApplication::instance()) {}
+
+    static bool Refuse(QMenu* menu, const QKeyEvent* event)
+    {
+        if (!IsTypedLetter(event))
+            return false;
+        const QChar letter = event->text()[0];
+        // A style whose menus find items by what is typed keeps its way.
+        if (menu->style()->styleHint(QStyle::SH_Menu_KeyboardSearch, nullptr, menu) ||
+            (letter.isSpace() && menu->style()->styleHint(QStyle::SH_Menu_SpaceActivatesItem, nullptr, menu)))
+            return false;
+        if (NamesAnEnabledItem(menu->actions(), letter,
+                               [menu](QAction* action) { return !menu->actionGeometry(action).isNull(); }))
+            return false;
+        platform::beep();
+        // The whole chain, a submenu and the menus that opened it.
+        for (int i = 0; i < 16; ++i) {
+            auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!open)
+                break;
+            open->hide();
+        }
+        // At once: the operator's next keys are on their way.
+        CMenuBarKeyboard::GiveBackAfterAMenu();
+        return true;
+    }
+};
+
+} // namespace
 
 void CMenuBarKeyboard::Watch(QMenuBar* bar)
 {
+    CMenuLetters::Install();
     if (bar)
         new CMenuBarKeyboard(bar);
 }
 
+void CMenuBarKeyboard::GiveBackAfterAMenu()
+{
+    for (const QPointer<CMenuBarKeyboard>& watcher : watchers())
+        if (watcher)
+            watcher->GiveBackIfHeld(true);
+}
+
 CMenuBarKeyboard::CMenuBarKeyboard(QMenuBar* bar) : QObject(bar), m_pBar(bar)
 {
+    watchers().removeAll(nullptr);
+    watchers().append(this);
     bar->installEventFilter(this);
     for (QAction* action : bar->actions())
         WatchMenu(action->menu<QMenu*>());
@@ -47,56 +163,27 @@ void CMenuBarKeyboard::WatchMenu(QMenu* menu)
     // closed it hands the bar the keyboard after the menu has hidden.
     connect(menu, &QMenu::aboutToHide, this,
             [this] { QMetaObject::invokeMethod(this, [this] { GiveBackIfHeld(true); }, Qt::QueuedConnection); });
-    WatchKeys(menu);
 }
 
-void CMenuBarKeyboard::WatchKeys(QMenu* menu)
+bool CMenuBarKeyboard::RefuseUnmatchedKey(const QKeyEvent* event)
 {
-    if (!menu || m_keyMenus.contains(menu))
-        return;
-    m_keyMenus.append(menu);
-    menu->installEventFilter(this);
-    for (QAction* action : menu->actions())
-        WatchKeys(action->menu<QMenu*>());
-}
-
-bool CMenuBarKeyboard::RefuseUnmatchedKey(QMenu* menu, const QKeyEvent* event)
-{
-    // Typed text only: a chord is the menu's business (and Alt with an
-    // item's letter runs it as the letter does).
-    const Qt::KeyboardModifiers typing = Qt::ShiftModifier | Qt::KeypadModifier | Qt::GroupSwitchModifier;
-    const QString text = event->text();
-    if ((event->modifiers() & ~typing) || text.size() != 1 || !text[0].isPrint())
+    // The bar highlighted after a tapped Alt, no menu open: a letter of no
+    // menu left the bar holding the keyboard, and the next letters opened
+    // menus and ran their items ("tango": Tx, then Transmit with Autostop).
+    if (!m_pBar->hasFocus() || QApplication::activePopupWidget() || !IsTypedLetter(event))
         return false;
-    // A style whose menus find items by what is typed keeps its way.
-    if (menu->style()->styleHint(QStyle::SH_Menu_KeyboardSearch, nullptr, menu) ||
-        (text[0].isSpace() && menu->style()->styleHint(QStyle::SH_Menu_SpaceActivatesItem, nullptr, menu)))
+    if (NamesAnEnabledItem(m_pBar->actions(), event->text()[0],
+                           [this](QAction* action) { return !m_pBar->actionGeometry(action).isNull(); }))
         return false;
-    // The item a letter names, as the menu finds it: the one whose text
-    // underlines it.
-    const char16_t key = text[0].toUpper().unicode();
-    for (QAction* action : menu->actions()) {
-        if (!action->isVisible() || action->isSeparator() || menu->actionGeometry(action).isNull())
-            continue;
-        const QKeySequence mnemonic = QKeySequence::mnemonic(action->text());
-        if (!mnemonic.isEmpty() && (mnemonic[0].toCombined() & 0xffff) == key && action->isEnabled())
-            return false;
-    }
     platform::beep();
-    // The whole chain, a submenu and the menus that opened it.
-    for (int i = 0; i < 16; ++i) {
-        auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!open || !m_keyMenus.contains(open))
-            break;
-        open->hide();
-    }
-    // At once: the operator's next keys are on their way.
     GiveBackIfHeld(true);
     return true;
 }
 
 bool CMenuBarKeyboard::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_pBar && event->type() == QEvent::KeyPress && RefuseUnmatchedKey(static_cast<QKeyEvent*>(event)))
+        return true;
     // Looked at once the bar has dealt with the key: only then is it known
     // whether it let go.
     if (watched == m_pBar && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease))
@@ -110,13 +197,6 @@ bool CMenuBarKeyboard::eventFilter(QObject* watched, QEvent* event)
     // Menus added to the bar after it is watched.
     if (watched == m_pBar && event->type() == QEvent::ActionAdded)
         WatchMenu(static_cast<QActionEvent*>(event)->action()->menu<QMenu*>());
-    if (watched != m_pBar) {
-        auto* menu = qobject_cast<QMenu*>(watched);
-        if (menu && event->type() == QEvent::ActionAdded)
-            WatchKeys(static_cast<QActionEvent*>(event)->action()->menu<QMenu*>());
-        if (menu && event->type() == QEvent::KeyPress && RefuseUnmatchedKey(menu, static_cast<QKeyEvent*>(event)))
-            return true;
-    }
     return QObject::eventFilter(watched, event);
 }
 

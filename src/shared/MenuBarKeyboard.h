@@ -10,12 +10,13 @@
 // with that menu's title current, which the style does not draw: the
 // letters typed on opened menus unseen ("fix" ran File > Exit). The bar
 // lets go then too.
-// A key typed into an open menu of the bar that runs none of its items (no
-// item has its letter, or only a greyed one) closes the menus with a beep and
-// gives the keyboard back, as Escape does. The menu stayed open and took the
-// operator's next letters: one of them ran the item it named ("c71 abc"
-// after the greyed Tx > Erase All: "a" ran Transmit with Autostop, and "bc"
-// went on air).
+// A key typed into an open menu that runs none of its items (no item has its
+// letter, or only a greyed one) closes the menus with a beep and gives the
+// keyboard back, as Escape does: in every menu of the program, the bar's, a
+// pane's, a window's own. The menu stayed open and took the operator's next
+// letters: one of them ran the item it named ("c71 abc" after the greyed
+// Tx > Erase All: "a" ran Transmit with Autostop, and "bc" went on air). So
+// does a letter of no menu typed on the bar highlighted by a tapped Alt.
 #include <QList>
 #include <QMenu>
 #include <QObject>
@@ -30,6 +31,8 @@ class CMenuBarKeyboard : public QObject {
 public:
     // Watches the bar (once per bar); owned by it.
     static void Watch(QMenuBar* bar);
+    // A menu closed by a refused key: each bar holding the keyboard lets go.
+    static void GiveBackAfterAMenu();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -37,10 +40,9 @@ protected:
 private:
     explicit CMenuBarKeyboard(QMenuBar* bar);
     void WatchMenu(QMenu* menu);
-    // The menu and the menus it opens: their keys looked at.
-    void WatchKeys(QMenu* menu);
-    // True when the key ran nothing and the menus were closed.
-    bool RefuseUnmatchedKey(QMenu* menu, const QKeyEvent* event);
+    // True when a key typed on the highlighted bar named no menu and the
+    // bar let go.
+    bool RefuseUnmatchedKey(const QKeyEvent* event);
     // bMenuClosed: whatever the bar has current, which shows only while
     // its menu is open.
     void GiveBackIfHeld(bool bMenuClosed = false);
@@ -49,5 +51,4 @@ private:
     QMenuBar* m_pBar;
     QPointer<QWidget> m_pBefore;  // the window's control that last gave the bar the keyboard
     QList<QPointer<QMenu>> m_watchedMenus;
-    QList<QPointer<QMenu>> m_keyMenus;  // the bar's menus and their submenus
 };

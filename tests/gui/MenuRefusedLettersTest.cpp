@@ -1,7 +1,9 @@
-// Keys typed into an open menu of a menu bar, in the running programs with
-// real keys. A letter that names no item of the menu, or only a greyed one,
-// closes the menu with a beep and runs nothing; the keyboard goes back where
-// it was, so the keys typed next land there. The menu stayed open and took
+// Keys typed into an open menu, in the running programs with real keys: a
+// menu of the menu bar, the transmit pane's own menu, a channel window's own
+// menu, and the bar highlighted by a tapped Alt. A letter that names no item
+// of the menu, or only a greyed one, closes the menu with a beep and runs
+// nothing; the keyboard goes back where it was, so the keys typed next land
+// there. The menu stayed open and took
 // the keys typed next: after Tx > Erase All, greyed on an empty transmit pane,
 // the operator's next over "c71 abc" lost "c71 ", "a" ran Transmit with
 // Autostop, and "bc" went on air, the radio keyed through FT-817 Corvane. A
@@ -12,12 +14,14 @@
 
 #include <QLatin1String>
 #include <QMap>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -28,22 +32,39 @@ using testsupport::kPttOn;
 using testsupport::kPttThroughCorvane;
 using testsupport::kTxDelay;
 
+// How the menu is opened from the pane: Alt+T, Alt tapped (the bar
+// highlighted, no menu open), a right click in the pane, a click on the
+// channel window's icon.
+enum class Open { TxMenu, AltAlone, PaneMenu, WindowMenu };
+
 struct OverRow {
     const char* name;
     bool browser;        // the Super Browser's transmit panel, else channel 1
+    Open open;
     const char* before;  // in the pane first
-    const char* typed;   // once the Tx menu shows (Alt+T)
+    const char* typed;   // once the menu shows
     const char* pane;    // what the pane then holds
     int beeps;           // the keys refused
 };
 
 const OverRow kOverRows[] = {
     // "r": Erase All, greyed on the panel's empty pane.
-    {"SuperBrowserEraseAllGreyed", true, "", "rc71 abc", "c71 abc", 1},
+    {"SuperBrowserEraseAllGreyed", true, Open::TxMenu, "", "rc71 abc", "c71 abc", 1},
     // "c": Add CW Ident, greyed without a CW identification.
-    {"ChannelCwIdentGreyed", false, "", "c71 abc", "71 abc", 1},
+    {"ChannelCwIdentGreyed", false, Open::TxMenu, "", "c71 abc", "71 abc", 1},
     // "r": Erase All, enabled in a channel: it runs, and the menu closes.
-    {"ChannelEraseAll", false, "old", "rc71 abc", "c71 abc", 0},
+    {"ChannelEraseAll", false, Open::TxMenu, "old", "rc71 abc", "c71 abc", 0},
+    // "q" names no menu: "t" then opened Tx and "a" ran Transmit with
+    // Autostop; in the Super Browser the space opened File and "x" ran Exit.
+    {"ChannelAltAloneNoMenu", false, Open::AltAlone, "", "qtango", "tango", 1},
+    {"SuperBrowserAltAloneNoMenu", true, Open::AltAlone, "", "qc33 xyz", "c33 xyz", 1},
+    // The pane's menu: "q" names no item; "c" only the greyed Add CW Ident
+    // and Copy.
+    {"ChannelPaneMenuNoItem", false, Open::PaneMenu, "", "qc18 abc", "c18 abc", 1},
+    {"ChannelPaneMenuGreyedLetter", false, Open::PaneMenu, "", "c18 abc", "18 abc", 1},
+    {"SuperBrowserPaneMenuNoItem", true, Open::PaneMenu, "", "qc40 abc", "c40 abc", 1},
+    // The window's own menu: the "c" after "q" closed the window.
+    {"ChannelWindowMenuNoItem", false, Open::WindowMenu, "c1", "qc71 abc", "c1c71 abc", 1},
 };
 
 void PrintTo(const OverRow& row, std::ostream* os)
@@ -60,6 +81,34 @@ protected:
     }
     QString Pane() const { return GetParam().browser ? kBrowserTx : kTx; }
     int Beeps() { return Ask(QStringLiteral("beeps")).toInt(); }
+    bool BarHasTheKeyboard() { return Ask(QStringLiteral("focus")).startsWith(QLatin1String("QMenuBar|")); }
+    std::optional<Window> ChannelWindow() { return FindWindow(BrevioProbe(), QStringLiteral("CFrameRx"), QStringLiteral("Ch 1")); }
+    bool ClickWindowIcon()
+    {
+        // The icon is drawn on the title of a window that is not maximised.
+        if (ChannelWindow() && ChannelWindow()->state == QLatin1String("max")) {
+            const QRect restore = ParseRect(Ask(QStringLiteral("locate titlebutton:CFrameRx=Ch 1/restore")));
+            if (!restore.isValid() || !Input().Click(restore.center()) ||
+                !WaitFor([&] { return ChannelWindow() && ChannelWindow()->state == QLatin1String("normal"); }))
+                return false;
+        }
+        const QRect icon = ParseRect(Ask(QStringLiteral("locate titlebutton:CFrameRx=Ch 1/menu")));
+        return icon.isValid() && Input().Click(icon.center());
+    }
+    bool OpenTheMenu()
+    {
+        switch (GetParam().open) {
+        case Open::TxMenu:
+            return Input().Key(QStringLiteral("alt+t")) && WaitFor([&] { return MenuOpen(); });
+        case Open::AltAlone:
+            return Input().Key(QStringLiteral("alt")) && WaitFor([&] { return BarHasTheKeyboard(); });
+        case Open::PaneMenu:
+            return ClickOn(BrevioProbe(), Pane(), XInput::kRight) && WaitFor([&] { return MenuOpen(); });
+        case Open::WindowMenu:
+            return ClickWindowIcon() && WaitFor([&] { return MenuOpen(); });
+        }
+        return false;
+    }
 };
 
 } // namespace
@@ -85,12 +134,15 @@ TEST_P(TypedIntoTheTxMenu, TheNextOverLandsInThePaneAndNothingGoesOnAir)
     const qsizetype keyed = Radio().frames().count(kPttOn);
     const int beeps = Beeps();
 
-    ASSERT_TRUE(Input().Key(QStringLiteral("alt+t")));
-    ASSERT_TRUE(WaitFor([&] { return MenuOpen(); })) << Ask(QStringLiteral("geometry")).toStdString();
+    ASSERT_TRUE(OpenTheMenu()) << Ask(QStringLiteral("focus")).toStdString() << "; "
+                               << Ask(QStringLiteral("geometry")).toStdString();
     ASSERT_TRUE(Input().Type(QString::fromLatin1(row.typed)));
     EXPECT_TRUE(WaitFor([&] { return Text(Pane()) == QLatin1String(row.pane); }))
         << "the pane holds \"" << Text(Pane()).toStdString() << "\"; " << Ask(QStringLiteral("state")).toStdString();
     EXPECT_FALSE(MenuOpen()) << Ask(QStringLiteral("geometry")).toStdString();
+    EXPECT_FALSE(BarHasTheKeyboard());
+    if (!row.browser)
+        EXPECT_TRUE(ChannelWindow() && ChannelWindow()->state != QLatin1String("hidden")) << "the channel window closed";
     EXPECT_TRUE(Ask(QStringLiteral("focus")).startsWith(QLatin1String("CTxTextWindow|")))
         << Ask(QStringLiteral("focus")).toStdString();
     EXPECT_EQ(Beeps(), beeps + row.beeps);
@@ -214,4 +266,38 @@ TEST_F(RefusedMenuLetters, CorvaneALetterOfNoEnabledItemClosesTheMenuWithABeepAn
 {
     ASSERT_TRUE(StartCorvane());
     RunRows(CorvaneProbe(), kCorvaneRows, [&] { return WaitUntilActive(CorvaneProbe()); });
+}
+
+// The bar highlighted by a tapped Alt, and a letter of no menu: "j" left the
+// bar holding the keyboard, and "tango" then opened Tools and ran
+// Transverter Display.
+TEST_F(RefusedMenuLetters, CorvaneALetterOfNoMenuOnTheBarLetsItGo)
+{
+    ASSERT_TRUE(StartCorvane());
+    ASSERT_TRUE(WaitUntilActive(CorvaneProbe()));
+    ProbeClient& probe = CorvaneProbe();
+    const QString before = probe.Ask(QStringLiteral("focus"));
+    const auto windows = [&] {
+        QStringList shown;
+        for (const Window& w : ParseGeometry(probe.Ask(QStringLiteral("geometry"))))
+            if (w.state != QLatin1String("hidden") && w.className != QLatin1String("QMenu"))
+                shown << w.className;
+        return shown;
+    };
+    const QStringList shownBefore = windows();
+    const int beeps = probe.Ask(QStringLiteral("beeps")).toInt();
+    ASSERT_TRUE(Input().Key(QStringLiteral("alt")));
+    ASSERT_TRUE(WaitFor([&] { return probe.Ask(QStringLiteral("focus")).startsWith(QLatin1String("QMenuBar|")); }))
+        << probe.Ask(QStringLiteral("focus")).toStdString();
+    ASSERT_TRUE(Input().Key(QStringLiteral("j")));
+    EXPECT_TRUE(WaitFor([&] { return probe.Ask(QStringLiteral("focus")) == before; }))
+        << "the keyboard is in " << probe.Ask(QStringLiteral("focus")).toStdString();
+    EXPECT_EQ(probe.Ask(QStringLiteral("beeps")).toInt(), beeps + 1);
+    ASSERT_TRUE(Input().Type(QStringLiteral("tango")));
+    // File opened by its chord once the letters are taken: keys come in order.
+    ASSERT_TRUE(Input().Key(QStringLiteral("alt+f")));
+    EXPECT_TRUE(WaitFor([&] { return MenuShown(probe); })) << "the main window no longer takes its keys";
+    EXPECT_EQ(windows(), shownBefore) << probe.Ask(QStringLiteral("geometry")).toStdString();
+    ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+    EXPECT_TRUE(WaitFor([&] { return !MenuShown(probe); }));
 }

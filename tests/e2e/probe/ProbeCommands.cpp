@@ -368,7 +368,8 @@ QRect FindTitleButton(const QString& path, const QWidget** on)
     static const QMap<QString, QStyle::SubControl> kinds{{QStringLiteral("min"), QStyle::SC_TitleBarMinButton},
                                                          {QStringLiteral("max"), QStyle::SC_TitleBarMaxButton},
                                                          {QStringLiteral("restore"), QStyle::SC_TitleBarNormalButton},
-                                                         {QStringLiteral("close"), QStyle::SC_TitleBarCloseButton}};
+                                                         {QStringLiteral("close"), QStyle::SC_TitleBarCloseButton},
+                                                         {QStringLiteral("menu"), QStyle::SC_TitleBarSysMenu}};
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     auto* sub = qobject_cast<QMdiSubWindow*>(FindWidget(path.left(slash)));
     if (slash < 0 || !sub || !kinds.contains(path.mid(slash + 1)))
