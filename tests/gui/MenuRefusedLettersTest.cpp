@@ -262,6 +262,27 @@ TEST_F(BrevioRefusedMenuLetters, ALetterOfNoEnabledItemClosesTheMenuWithABeepAnd
     EXPECT_TRUE(WaitFor([&] { return Text(kTx) == QLatin1String("abcd"); })) << Text(kTx).toStdString();
 }
 
+// The receive pane's own menu: "q" names none of its items, and the menu
+// took the letters typed next ("hello" lost "he"; an "e" has run Erase All).
+TEST_F(BrevioRefusedMenuLetters, TheReceivePanesMenuKeepsTheTextOnALetterOfNoItem)
+{
+    ASSERT_TRUE(StartBrevio());
+    ASSERT_TRUE(FocusOn(BrevioProbe(), kTx));
+    ASSERT_TRUE(WaitFor([&] { return RxLength() > 40; })) << Ask(QStringLiteral("rx")).toStdString();
+    const int beeps = BrevioProbe().Ask(QStringLiteral("beeps")).toInt();
+    ASSERT_TRUE(ClickOn(BrevioProbe(), kRx, XInput::kRight));
+    ASSERT_TRUE(WaitFor([&] { return MenuOpen(); })) << Ask(QStringLiteral("geometry")).toStdString();
+    const QString received = Text(kRx);
+    ASSERT_GT(received.size(), 20);
+    ASSERT_TRUE(Input().Type(QStringLiteral("qhello")));
+    EXPECT_TRUE(WaitFor([&] { return Text(kTx) == QLatin1String("hello"); }))
+        << "the pane holds \"" << Text(kTx).toStdString() << "\"; the keyboard is in "
+        << Ask(QStringLiteral("focus")).toStdString();
+    EXPECT_FALSE(MenuOpen());
+    EXPECT_TRUE(Text(kRx).startsWith(received.left(20))) << "the received text was erased";
+    EXPECT_EQ(BrevioProbe().Ask(QStringLiteral("beeps")).toInt(), beeps + 1);
+}
+
 TEST_F(RefusedMenuLetters, CorvaneALetterOfNoEnabledItemClosesTheMenuWithABeepAndRunsNothing)
 {
     ASSERT_TRUE(StartCorvane());
