@@ -8,6 +8,7 @@
 // there, and the beacon, which puts "[stop]" after its text itself. A
 // receiver of the file shows exactly what the pane marks sent, "[stop]"
 // never among it.
+#include "OnAirProgramFixture.h"
 #include "ToolsFixture.h"
 
 #include "brevio/core/DspLibrary.h"
@@ -109,96 +110,27 @@ std::string Visible(QString text)
     return text.replace(QLatin1Char('\r'), QLatin1String("<CR>")).replace(QLatin1Char('\n'), QLatin1String("<LF>")).toStdString();
 }
 
-class StopInTheProgram : public testsupport::ToolsFixture, public ::testing::WithParamInterface<Row> {
+class StopInTheProgram : public testsupport::OnAirProgramFixture, public ::testing::WithParamInterface<Row> {
 protected:
     bool InBrowser() const
     {
         return GetParam().path == Path::SuperBrowser || GetParam().path == Path::SuperBrowserMacro;
     }
-    void SetUp() override
-    {
-        m_dir = testsupport::dataFolder();
-        QDir().mkpath(m_dir);
-        const QString silence = m_dir + QStringLiteral("/silence.wav");
-        ASSERT_TRUE(testsupport::WriteSilence(silence, 2 * 8000));
-        qputenv("PSKMODEM117_SOUNDCARD_FILE", silence.toLocal8Bit());
-        ToolsFixture::SetUp();
-        platform::Sleeper::setInstance(&m_sleeper);
-        InstallDisplayComponents();
-        InstallToolComponents();
-        testsupport::PrepareBrevioProgram(DSP_LIBRARY_REAL,
-                                          InBrowser() ? testsupport::kSuperBrowserLayout : testsupport::kClassicLayout);
-    }
-    void TearDown() override
-    {
-        if (TheApp().GetMainFrame()) {
-            fnStopSoundCard();
-            TheApp().GetMainFrame()->close();
-        }
-        testsupport::EndBrevioProgram();
-        PskComponents().createDisplayBar = nullptr;
-        PskComponents().createSuperView = nullptr;
-        CDisplayCanvasServices::SetInstance(nullptr);
-        platform::Sleeper::setInstance(nullptr);
-        qunsetenv("PSKMODEM117_SOUNDCARD_FILE");
-        ToolsFixture::TearDown();
-    }
-
-    // Up, the card running with the output recorded.
-    void Start()
-    {
-        ASSERT_TRUE(testsupport::StartBrevioProgram({QStringLiteral("-nologo")}));
-        frame = TheApp().GetMainFrame();
-        frame->resize(1100, 760);
-        frame->show();
-        (void)QTest::qWaitForWindowExposed(frame);
-        channel = frame->GetChannelWindow(0);
-        ASSERT_NE(channel, nullptr);
-        view = dynamic_cast<CSuperView*>(TheApp().GetSuperView());
-        if (InBrowser()) {
-            ASSERT_NE(view, nullptr);
-            if (!view->IsTxPanelShown())
-                view->OnCommand(CSuperView::IDC_TX_PANEL);
-            ASSERT_TRUE(view->IsTxPanelShown());
-            view->RetuneSelected(1500);
-        }
-        output = m_dir + QStringLiteral("/on-air.wav");
-        CPSK31Settings& s = CurrentSettings();
-        s.m_nTxDelay = GetParam().txDelayMs;
-        s.m_bInputEnable = 0;
-        s.m_bOutputEnable = 1;
-        s.m_strOutputWaveFile = output;
-        s.m_nOutputLimit = 0;
-        s.m_bOutputAppend = 0;
-        s.m_bSoundcardEchoOutput = 1;  // the card plays it, and paces the engine
-        TheApp().GetLogView()->Erase();
-        SaveAndBroadcastSettings();
-        ASSERT_TRUE(TheApp().GetLogView()->toPlainText().contains(QStringLiteral("Starting .....: OK")))
-            << TheApp().GetLogView()->toPlainText().toStdString();
-    }
+    void SetUp() override { SetUpProgram(InBrowser()); }
+    void Start() { StartOnAir(InBrowser(), GetParam().txDelayMs, false); }
 
     CTxTextWindow* Pane() const { return InBrowser() ? view->GetTxWindow() : channel->GetTxWindow(); }
-    QString MarkedSent() const { return Pane()->Sender().Text().left(Pane()->Sender().GetOnAirCount()); }
-    bool OverUnderWay() const { return frame->IsOverUnderWay() || frame->IsTransmitting(); }
+    QString MarkedSent() const { return OnAirProgramFixture::MarkedSent(Pane()); }
 
     // Until the engine has reported the over's end by itself and the file
     // holds it; no Escape, no Stop.
     void EndsByItself()
     {
-        ASSERT_TRUE(testsupport::WaitForLog(QStringLiteral("Status: [0] In Receive mode"), testsupport::longestWaitMs() / 2))
-            << "the over did not end by itself; the pane says \"" << Pane()->GetLastStatus().toStdString()
-            << "\", marked sent " << Visible(MarkedSent());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !OverUnderWay(); }, 5000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return testsupport::ReversalsAtTheEnd(output) >= 0; }, 5000))
-            << "the file ends inside the over";
+        WaitForTheEnd([this] {
+            return "the over did not end by itself; the pane says \"" + Pane()->GetLastStatus().toStdString() +
+                   "\", marked sent " + Visible(MarkedSent());
+        });
     }
-
-    platform::FakeSleeper m_sleeper;
-    QString m_dir;
-    QString output;
-    CMainFrame* frame = nullptr;
-    CFormRx* channel = nullptr;
-    CSuperView* view = nullptr;
 };
 
 } // namespace

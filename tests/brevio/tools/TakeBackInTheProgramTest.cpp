@@ -10,6 +10,7 @@
 // goes out, ended by its Stop. A receiver of the file shows exactly what the
 // pane shows as sent, the character taken back in that over, not in the
 // next one or never.
+#include "OnAirProgramFixture.h"
 #include "ToolsFixture.h"
 
 #include "brevio/core/DspLibrary.h"
@@ -39,6 +40,7 @@
 #include <QTextCursor>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -112,94 +114,22 @@ std::string Visible(QString text)
         .toStdString();
 }
 
-class TakeBackInTheProgram : public testsupport::ToolsFixture, public ::testing::WithParamInterface<Row> {
+class TakeBackInTheProgram : public testsupport::OnAirProgramFixture, public ::testing::WithParamInterface<Row> {
 protected:
-    void SetUp() override
-    {
-        m_dir = testsupport::dataFolder();
-        QDir().mkpath(m_dir);
-        const QString silence = m_dir + QStringLiteral("/silence.wav");
-        ASSERT_TRUE(testsupport::WriteSilence(silence, 2 * 8000));
-        qputenv("PSKMODEM117_SOUNDCARD_FILE", silence.toLocal8Bit());
-        ToolsFixture::SetUp();
-        platform::Sleeper::setInstance(&m_sleeper);
-        InstallDisplayComponents();
-        InstallToolComponents();
-        testsupport::PrepareBrevioProgram(DSP_LIBRARY_REAL, GetParam().path == Path::SuperBrowser
-                                                                ? testsupport::kSuperBrowserLayout
-                                                                : testsupport::kClassicLayout);
-    }
-    void TearDown() override
-    {
-        if (TheApp().GetMainFrame()) {
-            fnStopSoundCard();
-            TheApp().GetMainFrame()->close();
-        }
-        testsupport::EndBrevioProgram();
-        PskComponents().createDisplayBar = nullptr;
-        PskComponents().createSuperView = nullptr;
-        CDisplayCanvasServices::SetInstance(nullptr);
-        platform::Sleeper::setInstance(nullptr);
-        qunsetenv("PSKMODEM117_SOUNDCARD_FILE");
-        ToolsFixture::TearDown();
-    }
+    bool InBrowser() const { return GetParam().path == Path::SuperBrowser; }
+    void SetUp() override { SetUpProgram(InBrowser()); }
+    // No transmit delay, backspaces sent.
+    void Start() { StartOnAir(InBrowser(), 0, true); }
 
-    // Up, the card running with the output recorded; no transmit delay,
-    // backspaces sent.
-    void Start()
-    {
-        ASSERT_TRUE(testsupport::StartBrevioProgram({QStringLiteral("-nologo")}));
-        frame = TheApp().GetMainFrame();
-        frame->resize(1100, 760);
-        frame->show();
-        (void)QTest::qWaitForWindowExposed(frame);
-        channel = frame->GetChannelWindow(0);
-        ASSERT_NE(channel, nullptr);
-        // Its transmit pane in sight, as typing in the channel shows it:
-        // keys sent to a pane out of sight are refused.
-        channel->ShowTxPane();
-        view = dynamic_cast<CSuperView*>(TheApp().GetSuperView());
-        if (GetParam().path == Path::SuperBrowser) {
-            ASSERT_NE(view, nullptr);
-            if (!view->IsTxPanelShown())
-                view->OnCommand(CSuperView::IDC_TX_PANEL);
-            ASSERT_TRUE(view->IsTxPanelShown());
-            // Its selected channel where a station would be, as a click there tunes it.
-            view->RetuneSelected(1500);
-        }
-        output = m_dir + QStringLiteral("/on-air.wav");
-        CPSK31Settings& s = CurrentSettings();
-        s.m_nTxDelay = 0;
-        s.m_bTxBackspace = 1;
-        s.m_bInputEnable = 0;
-        s.m_bOutputEnable = 1;
-        s.m_strOutputWaveFile = output;
-        s.m_nOutputLimit = 0;
-        s.m_bOutputAppend = 0;
-        s.m_bSoundcardEchoOutput = 1;  // the card plays it, and paces the engine
-        TheApp().GetLogView()->Erase();
-        SaveAndBroadcastSettings();
-        ASSERT_TRUE(TheApp().GetLogView()->toPlainText().contains(QStringLiteral("Starting .....: OK")))
-            << TheApp().GetLogView()->toPlainText().toStdString();
-    }
-
-    CTxTextWindow* Pane() const
-    {
-        return GetParam().path == Path::SuperBrowser ? view->GetTxWindow() : channel->GetTxWindow();
-    }
+    CTxTextWindow* Pane() const { return InBrowser() ? view->GetTxWindow() : channel->GetTxWindow(); }
     bool OnAirReaches(int nCount)
     {
         return QTest::qWaitFor([&] { return Pane()->Sender().GetOnAirCount() >= nCount; },
                                testsupport::longestWaitMs() / 2);
     }
-    // Until the engine has reported the over's end and the file holds it.
     void WaitForTheEnd()
     {
-        ASSERT_TRUE(testsupport::WaitForLog(QStringLiteral("Status: [0] In Receive mode"), testsupport::longestWaitMs() / 2))
-            << TheApp().GetLogView()->toPlainText().toStdString();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !frame->IsOverUnderWay(); }, 5000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return testsupport::ReversalsAtTheEnd(output) >= 0; }, 5000))
-            << "the file ends inside the over";
+        OnAirProgramFixture::WaitForTheEnd([] { return TheApp().GetLogView()->toPlainText().toStdString(); });
     }
     // Backspace into the pane, and the over ended that long after.
     void TakeBackAndEnd(const std::function<void()>& end)
@@ -209,14 +139,7 @@ protected:
             QTest::qWait(GetParam().delayMs);
         end();
     }
-    QString MarkedSent() const { return Pane()->Sender().Text().left(Pane()->Sender().GetOnAirCount()); }
-
-    platform::FakeSleeper m_sleeper;
-    QString m_dir;
-    QString output;
-    CMainFrame* frame = nullptr;
-    CFormRx* channel = nullptr;
-    CSuperView* view = nullptr;
+    QString MarkedSent() const { return OnAirProgramFixture::MarkedSent(Pane()); }
 };
 
 } // namespace
