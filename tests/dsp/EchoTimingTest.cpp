@@ -34,17 +34,6 @@ using namespace dsptest;
 
 namespace {
 
-// Frames the wave file holds by its header, as another program reads it.
-long long framesOf(const std::string& path)
-{
-    SF_INFO info{};
-    SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
-    if (!f)
-        return -1;
-    sf_close(f);
-    return info.frames;
-}
-
 // Each echo with the frames the file of what left held as it came. The
 // modem posts from its processing thread, after it has written.
 class EchoRecorder {

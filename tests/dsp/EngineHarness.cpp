@@ -36,6 +36,16 @@ void writeSilence(const std::string& path, double seconds)
     writeWave(path, std::vector<float>(size_t(seconds * 8000), 0.0f));
 }
 
+long long framesOf(const std::string& path)
+{
+    SF_INFO info{};
+    SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
+    if (!f)
+        return -1;
+    sf_close(f);
+    return info.frames;
+}
+
 std::vector<float> readWave(const std::string& path)
 {
     SF_INFO info{};

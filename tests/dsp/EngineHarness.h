@@ -80,6 +80,9 @@ std::string scratchPath(const std::string& name);
 // Writes seconds of digital silence.
 void writeSilence(const std::string& path, double seconds);
 std::vector<float> readWave(const std::string& path);
+// Frames the wave file holds by its header, as another program reads it
+// while it is still being written; -1 when it cannot be opened.
+long long framesOf(const std::string& path);
 void writeWave(const std::string& path, const std::vector<float>& samples);
 
 struct TxRequest {

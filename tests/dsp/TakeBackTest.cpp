@@ -100,17 +100,6 @@ INSTANTIATE_TEST_SUITE_P(Queues, BackspacesOnTheirWay, ::testing::ValuesIn(kQueu
 
 namespace {
 
-// Frames the wave file holds by its header, as another program reads it.
-long long FramesOf(const std::string& path)
-{
-    SF_INFO info{};
-    SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
-    if (!f)
-        return -1;
-    sf_close(f);
-    return info.frames;
-}
-
 // What a receiver shows: a backspace takes back the character before it, a
 // CR LF whole.
 std::string Printed(const std::string& text)
@@ -210,20 +199,20 @@ TEST_P(BackspaceBeforeAnAbort, GoesOutInTheOverThatSentWhatItTakesBack)
         ASSERT_EQ(modem.sendTxCharacter(c), 0);
     for (int i = 0; i < row.backspaces; ++i)
         ASSERT_EQ(modem.sendTxCharacter('\b'), 0);
-    const long long abortAt = FramesOf(out) + row.delay;
+    const long long abortAt = framesOf(out) + row.delay;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (FramesOf(out) < abortAt && std::chrono::steady_clock::now() < deadline)
+    while (framesOf(out) < abortAt && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     // As the program ends an over on Escape.
     modem.abortTx();
     modem.clearTxBuffer();
     ASSERT_TRUE(log.waitStatus(0)) << "no return to receive";
-    const long long receiveAt = FramesOf(out);
+    const long long receiveAt = framesOf(out);
     const long long heard = receiveAt + pskdsp::SoundDevice::kStandInDelay + 2 * pskdsp::Modem::kBlock;
-    while (FramesOf(out) < heard && std::chrono::steady_clock::now() < deadline)
+    while (framesOf(out) < heard && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     modem.stopSoundCard();
-    ASSERT_GE(FramesOf(out), heard) << "the card did not play what it held";
+    ASSERT_GE(framesOf(out), heard) << "the card did not play what it held";
 
     const std::string echoed = echoes();
     std::string typed = text + after;

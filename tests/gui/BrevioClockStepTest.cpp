@@ -24,20 +24,8 @@
 
 namespace {
 
-struct Step {
-    const char* name;
-    const char* offset;  // libfaketime's words, from the real time
-};
-
-const Step kSteps[] = {
-    {"BackAnHour", "-1h"},
-    {"OnADay", "+1d"},
-};
-
-void PrintTo(const Step& step, std::ostream* os)
-{
-    *os << step.name;
-}
+using testsupport::ClockStep;
+using testsupport::kClockSteps;
 
 // How long a station's text stands still before the step: it has ended
 // its over, a second's update or two before.
@@ -49,7 +37,7 @@ constexpr int kStillMs = 2000;
 constexpr int kRepeatAfter = 5;
 const QString kBeaconText = QStringLiteral("qt9");
 
-class BrevioClockStep : public testsupport::BrevioPanes<GuiTest>, public ::testing::WithParamInterface<Step> {
+class BrevioClockStep : public testsupport::BrevioPanes<GuiTest>, public ::testing::WithParamInterface<ClockStep> {
 protected:
     QMap<QString, QString> ProgramEnvironment() const override { return m_clock.Environment(); }
 
@@ -200,5 +188,5 @@ TEST_P(BrevioClockStep, TheBeaconRepeatsOnTimeAndOnce)
     EXPECT_TRUE(WaitFor([&] { return BeaconSays() == QLatin1String("- Rx -"); })) << BeaconSays().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, BrevioClockStep, ::testing::ValuesIn(kSteps),
-                         [](const ::testing::TestParamInfo<Step>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Steps, BrevioClockStep, ::testing::ValuesIn(kClockSteps),
+                         [](const ::testing::TestParamInfo<ClockStep>& info) { return std::string(info.param.name); });

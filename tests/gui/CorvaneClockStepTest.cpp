@@ -22,26 +22,14 @@
 
 namespace {
 
-struct Step {
-    const char* name;
-    const char* offset;  // libfaketime's words, from the real time
-};
-
-const Step kSteps[] = {
-    {"BackAnHour", "-1h"},
-    {"OnADay", "+1d"},
-};
-
-void PrintTo(const Step& step, std::ostream* os)
-{
-    *os << step.name;
-}
+using testsupport::ClockStep;
+using testsupport::kClockSteps;
 
 constexpr int kScanByte = 0x79;  // the scan bits of the radio's EEPROM
 constexpr uint8_t kScanBits = 0x60;
 constexpr uint32_t kHighTenHz = 1402000;  // 14.020 MHz, the top of the range
 
-class CorvaneClockStep : public testsupport::CorvaneWindows<GuiTest>, public ::testing::WithParamInterface<Step> {
+class CorvaneClockStep : public testsupport::CorvaneWindows<GuiTest>, public ::testing::WithParamInterface<ClockStep> {
 protected:
     QMap<QString, QString> ProgramEnvironment() const override { return m_clock.Environment(); }
 
@@ -143,5 +131,5 @@ TEST_P(CorvaneClockStep, ThePollTheBandScanAndTheLinkGoOn)
         << "the radio " << (RadioScans() ? "scans" : "does not scan") << "; active: " << ActiveTitle().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, CorvaneClockStep, ::testing::ValuesIn(kSteps),
-                         [](const ::testing::TestParamInfo<Step>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Steps, CorvaneClockStep, ::testing::ValuesIn(kClockSteps),
+                         [](const ::testing::TestParamInfo<ClockStep>& info) { return std::string(info.param.name); });

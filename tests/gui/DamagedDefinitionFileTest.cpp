@@ -177,6 +177,44 @@ void PrintTo(const RefusedSaveCase& c, std::ostream* os)
 class RefusedSave : public DamagedDefinitionFile, public ::testing::WithParamInterface<RefusedSaveCase> {
 protected:
     QString Ask(const QString& question) { return BrevioProbe().Ask(question); }
+    void TearDown() override
+    {
+        if (m_bFrozen)
+            Chattr("-i", m_path);
+        DamagedDefinitionFile::TearDown();
+    }
+    // The case's file as the program finds it at start, cut inside its last
+    // record after its title's line or whole and made immutable, and the
+    // program up with the start's word answered. A caller returns when
+    // this failed or skipped.
+    void StartOverTheFile()
+    {
+        const RefusedSaveCase& c = GetParam();
+        m_path = BrevioDataFolder() + QLatin1Char('/') + QLatin1String(c.file);
+        m_bytes = c.bytes();
+        if (c.damaged) {
+            const qsizetype last = m_bytes.lastIndexOf("\r\n-@-");
+            ASSERT_GT(last, 0);
+            m_bytes.truncate(m_bytes.lastIndexOf("\r\n", last - 1));
+        }
+        QDir().mkpath(BrevioDataFolder());
+        ASSERT_TRUE(Write(m_path, m_bytes));
+        if (!c.damaged) {
+            m_bFrozen = Chattr("+i", m_path);
+            if (!m_bFrozen)
+                GTEST_SKIP() << "chattr could not make the file immutable (not root, or a file system without it)";
+        }
+        ASSERT_TRUE(LaunchBrevio());
+        if (c.damaged) {
+            ASSERT_TRUE(AnswerBox(BrevioProbe(), QStringLiteral("Error"), QStringLiteral("cannot be read whole")).has_value())
+                << Brevio().Diagnostics().toStdString();
+        }
+        ASSERT_TRUE(WaitUntilActive(BrevioProbe(), StartMs()));
+    }
+
+    QString m_path;
+    QByteArray m_bytes;
+    bool m_bFrozen = false;
     int BoxesSaying(const QString& words)
     {
         int n = 0;
@@ -198,31 +236,13 @@ protected:
 TEST_P(RefusedSave, TheWindowStaysOpenAndItsCancelTakesTheWorkBack)
 {
     const RefusedSaveCase& c = GetParam();
-    const QString path = BrevioDataFolder() + QLatin1Char('/') + QLatin1String(c.file);
-    QByteArray bytes = c.bytes();
-    if (c.damaged) {
-        // Cut inside its last record, after its title's line.
-        const qsizetype last = bytes.lastIndexOf("\r\n-@-");
-        ASSERT_GT(last, 0);
-        bytes.truncate(bytes.lastIndexOf("\r\n", last - 1));
-    }
-    QDir().mkpath(BrevioDataFolder());
-    ASSERT_TRUE(Write(path, bytes));
-    struct Unfreeze {
-        QString path;
-        ~Unfreeze() { Chattr("-i", path); }
-    } unfreeze{path};
-    if (!c.damaged && !Chattr("+i", path))
-        GTEST_SKIP() << "chattr could not make the file immutable (not root, or a file system without it)";
-
+    StartOverTheFile();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    const QString& path = m_path;
+    const QByteArray& bytes = m_bytes;
     const QString window = QString::fromLatin1(c.window);
     const QString list = window + QStringLiteral(">COwnListCtrl");
-    ASSERT_TRUE(LaunchBrevio());
-    if (c.damaged) {
-        ASSERT_TRUE(AnswerBox(BrevioProbe(), QStringLiteral("Error"), QStringLiteral("cannot be read whole")).has_value())
-            << Brevio().Diagnostics().toStdString();
-    }
-    ASSERT_TRUE(WaitUntilActive(BrevioProbe(), StartMs()));
     const bool tags = window == QLatin1String("CTagsManagerDialog");
     const QString kept = tags ? QStringLiteral("Rig") : QStringLiteral("Beta");
     if (tags) {
@@ -296,30 +316,13 @@ TEST_P(RefusedSave, TheWindowStaysOpenAndItsCancelTakesTheWorkBack)
 TEST_P(RefusedSave, OkWithNothingChangedCloses)
 {
     const RefusedSaveCase& c = GetParam();
-    const QString path = BrevioDataFolder() + QLatin1Char('/') + QLatin1String(c.file);
-    QByteArray bytes = c.bytes();
-    if (c.damaged) {
-        const qsizetype last = bytes.lastIndexOf("\r\n-@-");
-        ASSERT_GT(last, 0);
-        bytes.truncate(bytes.lastIndexOf("\r\n", last - 1));
-    }
-    QDir().mkpath(BrevioDataFolder());
-    ASSERT_TRUE(Write(path, bytes));
-    struct Unfreeze {
-        QString path;
-        ~Unfreeze() { Chattr("-i", path); }
-    } unfreeze{path};
-    if (!c.damaged && !Chattr("+i", path))
-        GTEST_SKIP() << "chattr could not make the file immutable (not root, or a file system without it)";
-
+    StartOverTheFile();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    const QString& path = m_path;
+    const QByteArray& bytes = m_bytes;
     const QString window = QString::fromLatin1(c.window);
     const QString list = window + QStringLiteral(">COwnListCtrl");
-    ASSERT_TRUE(LaunchBrevio());
-    if (c.damaged) {
-        ASSERT_TRUE(AnswerBox(BrevioProbe(), QStringLiteral("Error"), QStringLiteral("cannot be read whole")).has_value())
-            << Brevio().Diagnostics().toStdString();
-    }
-    ASSERT_TRUE(WaitUntilActive(BrevioProbe(), StartMs()));
     const QString kept = window == QLatin1String("CTagsManagerDialog") ? QStringLiteral("Rig") : QStringLiteral("Beta");
     auto open = [&] {
         return ChooseMenu(BrevioProbe(), QString::fromLatin1(c.menu)) && WaitUntilWindowActive(BrevioProbe(), window) &&

@@ -64,11 +64,8 @@ QString AsSent(QString text)
     return text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
 }
 
-// CR and LF shown, for messages.
-std::string Visible(QString text)
-{
-    return text.replace(QLatin1Char('\r'), QLatin1String("<CR>")).replace(QLatin1Char('\n'), QLatin1String("<LF>")).toStdString();
-}
+using testsupport::Printed;
+using testsupport::Visible;
 
 class SentTextWentOnAir : public testsupport::BrevioPanes<GuiTest>, public ::testing::WithParamInterface<Row> {
 protected:

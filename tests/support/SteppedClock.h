@@ -15,7 +15,25 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <ostream>
+
 namespace testsupport {
+
+// A step of the wall clock a program is run through.
+struct ClockStep {
+    const char* name;
+    const char* offset;  // libfaketime's words, from the real time
+};
+
+inline constexpr ClockStep kClockSteps[] = {
+    {"BackAnHour", "-1h"},
+    {"OnADay", "+1d"},
+};
+
+inline void PrintTo(const ClockStep& step, std::ostream* os)
+{
+    *os << step.name;
+}
 
 class SteppedClock {
 public:

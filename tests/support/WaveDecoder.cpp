@@ -154,4 +154,26 @@ QString DecodeWaveFile(const QString& path, QString* error)
     return texts.isEmpty() ? QString() : texts.first();
 }
 
+QString Printed(const QString& decoded)
+{
+    QString shown;
+    for (const QChar c : decoded) {
+        if (c != QLatin1Char('\b'))
+            shown += c;
+        else if (shown.endsWith(QLatin1String("\r\n")))
+            shown.chop(2);
+        else if (!shown.isEmpty())
+            shown.chop(1);
+    }
+    return shown;
+}
+
+std::string Visible(QString text)
+{
+    return text.replace(QLatin1Char('\r'), QLatin1String("<CR>"))
+        .replace(QLatin1Char('\n'), QLatin1String("<LF>"))
+        .replace(QLatin1Char('\b'), QLatin1String("<BS>"))
+        .toStdString();
+}
+
 } // namespace testsupport

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
 #include <vector>
 
 class ProgramProcess;
@@ -43,5 +44,12 @@ qint64 WaveLength(const QString& path);
 // cut inside a character or its gap ends with the steady carrier of the
 // character's last bit before them.
 int ReversalsAtTheEnd(const QString& path, double symbolRate = 31.25);
+
+// What a receiver prints of the text decoded: a backspace takes back the
+// character before it, a CR LF whole.
+QString Printed(const QString& decoded);
+
+// CR, LF and backspace shown, for messages.
+std::string Visible(QString text);
 
 } // namespace testsupport

@@ -105,10 +105,7 @@ QString AsSent(QString text)
     return text.remove(QStringLiteral("[stop]"), Qt::CaseInsensitive).replace(QLatin1Char('\n'), QLatin1String("\r\n"));
 }
 
-std::string Visible(QString text)
-{
-    return text.replace(QLatin1Char('\r'), QLatin1String("<CR>")).replace(QLatin1Char('\n'), QLatin1String("<LF>")).toStdString();
-}
+using testsupport::Visible;
 
 class StopInTheProgram : public testsupport::OnAirProgramFixture, public ::testing::WithParamInterface<Row> {
 protected:

@@ -84,34 +84,13 @@ void PrintTo(const Row& row, std::ostream* os)
     *os << row.name;
 }
 
+using testsupport::Printed;
+using testsupport::Visible;
+
 // A pane's text as it goes on air: a line end as CR LF.
 QString AsSent(QString text)
 {
     return text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-}
-
-// What a receiver shows of what it decoded: a backspace takes back the
-// character before it, a CR LF whole.
-QString Printed(const QString& decoded)
-{
-    QString shown;
-    for (const QChar c : decoded) {
-        if (c != QLatin1Char('\b'))
-            shown += c;
-        else if (shown.endsWith(QLatin1String("\r\n")))
-            shown.chop(2);
-        else if (!shown.isEmpty())
-            shown.chop(1);
-    }
-    return shown;
-}
-
-std::string Visible(QString text)
-{
-    return text.replace(QLatin1Char('\r'), QLatin1String("<CR>"))
-        .replace(QLatin1Char('\n'), QLatin1String("<LF>"))
-        .replace(QLatin1Char('\b'), QLatin1String("<BS>"))
-        .toStdString();
 }
 
 class TakeBackInTheProgram : public testsupport::OnAirProgramFixture, public ::testing::WithParamInterface<Row> {
