@@ -34,7 +34,7 @@ constexpr int kStillMs = 2000;
 // The beacon repeats this many seconds after each over, of this text (three
 // letters: one or two before "[stop]" leave the transmitter on, a fault of
 // the transmit path apart from the clock).
-constexpr int kRepeatAfter = 5;
+constexpr int kRepeatAfter = 3;
 const QString kBeaconText = QStringLiteral("qt9");
 
 class BrevioClockStep : public testsupport::BrevioPanes<GuiTest>, public ::testing::WithParamInterface<ClockStep> {
