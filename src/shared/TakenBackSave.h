@@ -7,6 +7,7 @@
 // written to the file later.
 #include "shared/DefinitionFileGuard.h"
 
+#include <QDialog>
 #include <QString>
 
 #include <functional>
@@ -52,6 +53,21 @@ public:
         m_bAhead = false;
         m_live.CopyFrom(m_before);
         CTakenBackFile::Restore(m_live.Guard(), Store::DefaultPath(), m_bKeptBefore, resave);
+    }
+    // The editor's OK: its work saved (save), it closes. What could not be
+    // saved stays in view, to be saved again or cancelled. With nothing
+    // changed (bChanged false) there is nothing to lose: it closes, the
+    // collection taken back, nothing left to be written or named as lost.
+    void Ok(QDialog& editor, bool bChanged, const std::function<bool()>& save, const std::function<void()>& resave)
+    {
+        if (save()) {
+            editor.done(QDialog::Accepted);
+            return;
+        }
+        if (bChanged)
+            return;
+        TakeBack(resave);
+        editor.done(QDialog::Rejected);
     }
 
 private:

@@ -310,18 +310,7 @@ bool CAlarmsDlg::Save()
 
 void CAlarmsDlg::OnOK()
 {
-    const bool bChanged = m_bModified;
-    if (Save()) {
-        done(Accepted);
-        return;
-    }
-    // What could not be saved stays in view, to be saved again or
-    // cancelled. With nothing changed there is nothing to lose: the window
-    // closes, and nothing is left to be written or named as lost.
-    if (bChanged)
-        return;
-    m_takeBack.TakeBack([] { Alarms().SaveDefault(false); });
-    done(Rejected);
+    m_takeBack.Ok(*this, m_bModified, [this] { return Save(); }, [] { Alarms().SaveDefault(false); });
 }
 
 void CAlarmsDlg::OnCancel()

@@ -464,9 +464,7 @@ bool CMacrosManagerDialog::Save()
 
 void CMacrosManagerDialog::OnOK()
 {
-    // What could not be saved stays in view, to be saved again.
-    if (Save())
-        done(Accepted);
+    m_takeBack.Ok(*this, m_bModified, [this] { return Save(); }, [] { Macros().SaveDefault(false); });
 }
 
 void CMacrosManagerDialog::OnCancel()
