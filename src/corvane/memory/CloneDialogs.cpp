@@ -237,7 +237,8 @@ void CCloneSaveDialog::OnChoose()
         return;
     QString path = platform::dataFilePath(CloneFile::GetSection(m_nSection).FileName());
     // A chooser cancelled leaves the file shown as the one Save writes.
-    if (ChooseTextFileToSave(owner(this), path, kChooserTitle)) {
+    // Whether to go over a file there is asked once, by Save.
+    if (ChooseTextFileToSaveUnasked(owner(this), path, kChooserTitle)) {
         m_strPath = path;
         m_pPath->setText(m_strPath);
     }

@@ -209,11 +209,12 @@ const QList<FileChooserSpec>& FileChooserSpecs()
 
 namespace {
 
-bool RunChooser(int nIndex, QWidget* pParent, QString& strPath, const QString& strTitle)
+bool RunChooser(int nIndex, QWidget* pParent, QString& strPath, const QString& strTitle, bool bAskToReplace = true)
 {
     const FileChooserSpec& spec = FileChooserSpecs()[nIndex];
+    const unsigned ask = bAskToReplace ? unsigned(OFN_OVERWRITEPROMPT) : 0u;
     const unsigned flags = spec.bOpen ? OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_FILEMUSTEXIST
-                                      : OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+                                      : OFN_HIDEREADONLY | ask;
     COwnFileDialog dialog(spec.bOpen, QString::fromLatin1(spec.pDefExt), strPath, flags,
                           QString::fromLatin1(spec.pFilter), pParent);
     if (!strTitle.isEmpty())
@@ -235,6 +236,7 @@ bool ChooseColourFileToOpen(QWidget* p, QString& s, const QString& t) { return R
 bool ChooseBitmapFileToSave(QWidget* p, QString& s, const QString& t) { return RunChooser(4, p, s, t); }
 bool ChooseAdifFileToSave(QWidget* p, QString& s, const QString& t) { return RunChooser(5, p, s, t); }
 bool ChooseTextFileToSave(QWidget* p, QString& s, const QString& t) { return RunChooser(6, p, s, t); }
+bool ChooseTextFileToSaveUnasked(QWidget* p, QString& s, const QString& t) { return RunChooser(6, p, s, t, false); }
 bool ChooseMapPlotFileToSave(QWidget* p, QString& s, const QString& t) { return RunChooser(7, p, s, t); }
 bool ChooseRtfFileToSave(QWidget* p, QString& s, const QString& t) { return RunChooser(8, p, s, t); }
 bool ChoosePaletteFileToSave(QWidget* p, QString& s, const QString& t) { return RunChooser(9, p, s, t); }

@@ -73,6 +73,9 @@ bool ChooseColourFileToOpen(QWidget* pParent, QString& strPath, const QString& s
 bool ChooseBitmapFileToSave(QWidget* pParent, QString& strPath, const QString& strTitle = QString());
 bool ChooseAdifFileToSave(QWidget* pParent, QString& strPath, const QString& strTitle = QString());
 bool ChooseTextFileToSave(QWidget* pParent, QString& strPath, const QString& strTitle = QString());
+// The same taking a file that is there already without a word: for a save
+// that asks itself when it writes.
+bool ChooseTextFileToSaveUnasked(QWidget* pParent, QString& strPath, const QString& strTitle = QString());
 bool ChooseMapPlotFileToSave(QWidget* pParent, QString& strPath, const QString& strTitle = QString());
 bool ChooseRtfFileToSave(QWidget* pParent, QString& strPath, const QString& strTitle = QString());
 bool ChoosePaletteFileToSave(QWidget* pParent, QString& strPath, const QString& strTitle = QString());

@@ -241,11 +241,21 @@ TEST_F(Clone, SavedCalibrationHasItsExactBytes)
     // Each pair is read until two answers agree: twice on a clean line.
     EXPECT_EQ(newFrames().size(), 2 * 39);
 
-    // Saving again over the file asks first; No leaves it alone.
-    testsupport::prompter().m_answers.push_back(platform::IDNO);
+    // Chosen again, the file is there already: the chooser takes it without
+    // a word, and saving over it asks once; No leaves it alone.
+    auto& prompter = testsupport::prompter();
+    const qsizetype boxes = prompter.m_boxes.size();
+    prompter.m_files.push_back(file);
+    dialog.GetChooseButton()->click();
+    EXPECT_EQ(prompter.m_boxes.size(), boxes) << "asked at the chooser: " << prompter.m_boxes.last().text.toStdString();
+    EXPECT_EQ(dialog.GetPath(), file);
+    prompter.m_answers.push_back(platform::IDNO);
     dialog.OnOK();
-    EXPECT_EQ(testsupport::prompter().m_boxes.last().caption, "Overwrite");
+    ASSERT_EQ(prompter.m_boxes.size(), boxes + 1);
+    EXPECT_EQ(prompter.m_boxes.last().caption, "Overwrite");
+    EXPECT_EQ(prompter.m_boxes.last().text, "The destination file already exists, really overwrite it?");
     EXPECT_TRUE(newFrames().isEmpty());
+    EXPECT_EQ(fileBytes(file), expected);
 }
 
 // Save writes the file the dialog shows: a chooser cancelled, before any
