@@ -1,6 +1,6 @@
 #include "platform/DataFolder.h"
+#include "platform/FileForWriting.h"
 #include "platform/Program.h"
-#include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,18 +46,10 @@ void remakeDataFolderFor(const QString& filePath)
 
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* errorText)
 {
-    // A pipe or a device in the file's place is not replaced by a file.
-    if (const QString reason = notAFileReason(path); !reason.isEmpty()) {
-        if (errorText)
-            *errorText = reason;
+    FileForWriting opened;
+    if (!openForWriting(path, WriteWay::Replace, opened, errorText, bytes))
         return false;
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (errorText)
-            *errorText = file.errorString();
-        return false;
-    }
+    QSaveFile& file = *opened.replacement;
     // The bytes may sit in the device's buffer until flushed, and commit()
     // would rename a truncated copy over the old file when that write fails.
     if (file.write(bytes) != bytes.size() || !file.flush()) {

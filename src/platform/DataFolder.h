@@ -13,7 +13,8 @@ QString dataFilePath(const QString& fileName);
 void remakeDataFolderFor(const QString& filePath);
 
 // Writes the whole file through a temporary and an atomic rename, so a failure
-// never leaves half a file and never loses the old one.
+// never leaves half a file and never loses the old one; a file the program
+// leaves as it is (openForWriting) is not written.
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* errorText = nullptr);
 
 // A folder of this run of the program in the system's temporary folder that

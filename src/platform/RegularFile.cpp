@@ -1,5 +1,7 @@
 #include "platform/RegularFile.h"
 
+#include "platform/FileForWriting.h"
+
 #include <QByteArray>
 
 #include <cerrno>
@@ -142,26 +144,25 @@ bool readRegularFile(const QString& path, QByteArray* bytes, QString* why)
     return true;
 }
 
-bool appendToRegularFile(const QString& path, const QByteArray& bytes, QString* why, bool* pbOpened, int nLockWaitMs,
-                         AppendStart start)
+bool appendToRegularFile(const QString& path, const QByteArray& bytes, QString* why, AppendFailure* pFailure,
+                         int nLockWaitMs, AppendStart start)
 {
-    if (pbOpened)
-        *pbOpened = false;
-    // Without O_CREAT: a file that is not there is made whole elsewhere.
-    const QByteArray name = QFile::encodeName(path);
-    constexpr int flags = O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    auto failed = [pFailure](AppendFailure failure) {
+        if (pFailure)
+            *pFailure = failure;
+    };
+    failed(AppendFailure::NotOpened);
+    FileForWriting opened;
+    if (!openForWriting(path, WriteWay::Append, opened, why, bytes)) {
+        if (opened.refused)
+            failed(AppendFailure::Refused);
+        return false;
+    }
+    failed(AppendFailure::NotWritten);
     // Its last byte is read to see where the addition starts; a file that
     // may be written but not read is taken as it is.
-    bool readable = start == AppendStart::OnItsOwnLine;
-    int fd = readable ? ::open(name.constData(), O_RDWR | flags) : -1;
-    if (fd < 0) {
-        readable = false;
-        fd = ::open(name.constData(), O_WRONLY | flags);
-    }
-    if (fd < 0)
-        return fail(why, systemError(errno));
-    if (pbOpened)
-        *pbOpened = true;
+    const bool readable = start == AppendStart::OnItsOwnLine && opened.readable;
+    const int fd = std::exchange(opened.fd, -1);
     struct stat st {};
     QString reason = openedKindReason(fd, st);
     if (!reason.isEmpty()) {
@@ -216,6 +217,7 @@ bool appendToRegularFile(const QString& path, const QByteArray& bytes, QString* 
     }
     // On the disk already: a failing close must not have them written twice.
     ::close(fd);
+    failed(AppendFailure::None);
     return true;
 }
 

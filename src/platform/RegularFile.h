@@ -33,15 +33,17 @@ bool readRegularFile(const QString& path, QByteArray* bytes, QString* why = null
 // write that fails is taken back, leaving the file as it was. While another
 // program holds the file locked (flock or a POSIX lock) it waits up to
 // nLockWaitMs for it to let go, then gives up. False, with why, when it is
-// no ordinary file, stays locked, or the bytes could not all be written;
-// pbOpened tells whether it got as far as opening the file.
+// a file the program leaves as it is (openForWriting), no ordinary file,
+// stays locked, or the bytes could not all be written; pFailure tells how
+// far it got.
 // With OnItsOwnLine what is added starts a line: a file that ends inside a
 // line (cut by a crash or a full disk) gets its line end first, CR LF, or
 // the LF after a lone CR; the bytes before it stay as they were.
 constexpr int kLockWaitMs = 1000;
 enum class AppendStart { AfterLastByte, OnItsOwnLine };
+enum class AppendFailure { None, Refused, NotOpened, NotWritten };
 bool appendToRegularFile(const QString& path, const QByteArray& bytes, QString* why = nullptr,
-                         bool* pbOpened = nullptr, int nLockWaitMs = kLockWaitMs,
+                         AppendFailure* pFailure = nullptr, int nLockWaitMs = kLockWaitMs,
                          AppendStart start = AppendStart::AfterLastByte);
 
 } // namespace platform

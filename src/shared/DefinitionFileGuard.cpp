@@ -1,10 +1,10 @@
 #include "shared/DefinitionFileGuard.h"
 
 #include "platform/Prompter.h"
+#include "platform/RefusedFiles.h"
 #include "platform/RegularFile.h"
 #include "shared/MainWindow.h"
 #include "shared/PendingWrites.h"
-#include "shared/RefusedFiles.h"
 #include "shared/TextFile.h"
 #include "shared/ui/OneLineField.h"
 
@@ -59,7 +59,6 @@ QString watchKey(const QString& strPath)
 CDefinitionFileGuard::~CDefinitionFileGuard()
 {
     Unwatch();
-    CRefusedFiles::Remove(this);
 }
 
 void CDefinitionFileGuard::Watch(const QString& strPath) const
@@ -335,43 +334,45 @@ CDefinitionFileGuard::Result CDefinitionFileGuard::Read(const QString& strPath, 
 }
 
 CDefinitionFileGuard::Result CDefinitionFileGuard::ReadDefault(const QString& strPath, QStringList& lines,
-                                                               Unread* pUnread)
+                                                               Unread* pUnread, const QString& strWhen)
 {
     Watch(strPath);
     m_bUnread = false;
     m_bDamaged = false;
     m_bToldUnsaved = false;
     m_baseRecords.clear();
-    CRefusedFiles::Remove(this);
     const Result result = ReadDefaultLines(strPath, lines, pUnread);
     if (result == Result::kRead)
         m_baseRecords = RecordsOfFile(lines);
     // Not only the saves of this guard leave the file as it is: every write
-    // of the program, by any command and any name of the file.
-    if (m_bUnread && QFileInfo::exists(strPath))
-        CRefusedFiles::Add(this, strPath, RefusalWords(true));
+    // of the program, by any command and any name of the file. Its saves say
+    // what every refusal says: when the file was first found so.
+    m_strWhen = strWhen;
+    if (m_bUnread && QFileInfo::exists(strPath)) {
+        if (const QString first = platform::RefusedFiles::Add(strPath, strWhen, RefusalWords(strWhen, m_bDamaged));
+            !first.isEmpty())
+            m_strWhen = first;
+    }
     return result;
 }
 
-CRefusedFiles::Words CDefinitionFileGuard::RefusalWords(bool bAtStart) const
+platform::RefusedFiles::Words CDefinitionFileGuard::RefusalWords(const QString& strWhen, bool bDamaged) const
 {
     const QString noun = m_strNoun;
     const QString fileNoun = m_layout.fileNoun.isEmpty() ? m_strNoun : m_layout.fileNoun;
-    const bool damaged = !bAtStart || m_bDamaged;
-    const QString when =
-        bAtStart ? QStringLiteral("when the program started") : QStringLiteral("when it was chosen to load");
     const int kind = m_nKind;
     const bool banner = m_layout.banner;
     const QString end = m_layout.recordEnd;
     QList<int> kinds = m_layout.sameRecords;
     kinds << kind;
-    return [noun, fileNoun, damaged, when, banner, end, kinds](const QString& strFile, const QString& strReachedBy,
-                                                               const QStringList& lines) {
+    return [noun, fileNoun, bDamaged, strWhen, banner, end, kinds](
+               const QString& strFile, const QString& strReachedBy, const QByteArray& bytes) {
         // Records of the file's own kind are refused in the ordinary save's
         // words; anything else (added at its end, put in its place, or no
         // text at all) says which file it would have gone into.
         bool ownKind = false;
-        for (const QString& line : lines) {
+        for (const QByteArray& raw : bytes.split('\n')) {
+            const QString line = QString::fromLatin1(raw.endsWith('\r') ? raw.chopped(1) : raw);
             if (banner) {
                 static const QString kFileType = QStringLiteral("#@filetype=");
                 if (line.startsWith(kFileType) && kinds.contains(line.mid(kFileType.size()).trimmed().toInt()))
@@ -381,14 +382,14 @@ CRefusedFiles::Words CDefinitionFileGuard::RefusalWords(bool bAtStart) const
             }
         }
         const QString file = QDir::toNativeSeparators(strFile);
-        const QString read = damaged ? QStringLiteral("could not be read whole") : QStringLiteral("could not be read");
+        const QString read = bDamaged ? QStringLiteral("could not be read whole") : QStringLiteral("could not be read");
         QString text =
             ownKind ? QStringLiteral("The %1s were not saved: \"%2\" %3 %4, and saving would replace the %1s it "
                                      "holds.")
-                          .arg(noun, file, read, when)
+                          .arg(noun, file, read, strWhen)
                     : QStringLiteral("\"%1\" was not written: it is the %2 definitions file that %3 %4, and the "
                                      "program leaves it as it is.")
-                          .arg(file, fileNoun, read, when);
+                          .arg(file, fileNoun, read, strWhen);
         if (watchKey(strReachedBy) != watchKey(strFile))
             text += QStringLiteral("\n\"%1\" is that file by another name.").arg(QDir::toNativeSeparators(strReachedBy));
         return text + QStringLiteral("\nTo keep what was not saved, save it to another file.");
@@ -397,7 +398,8 @@ CRefusedFiles::Words CDefinitionFileGuard::RefusalWords(bool bAtStart) const
 
 void CDefinitionFileGuard::RefuseChosen(const QString& strPath) const
 {
-    CRefusedFiles::AddForRun(strPath, RefusalWords(false));
+    const QString when = QStringLiteral("when it was chosen to load");
+    platform::RefusedFiles::Add(strPath, when, RefusalWords(when, true));
 }
 
 CDefinitionFileGuard::Result CDefinitionFileGuard::ReadDefaultLines(const QString& strPath, QStringList& lines,
@@ -493,11 +495,11 @@ bool CDefinitionFileGuard::MaySave(const QString& strPath, bool bBoxEveryTime) c
 {
     if (!IsRefusing(strPath))
         return true;
-    const QString text = QStringLiteral("The %1s were not saved: \"%2\" could not be read%3 when the program "
-                                        "started, and saving would replace the %1s it holds.")
+    const QString text = QStringLiteral("The %1s were not saved: \"%2\" could not be read%3 %4, and saving "
+                                        "would replace the %1s it holds.")
                              .arg(m_strNoun, QDir::toNativeSeparators(strPath),
-                                  m_bDamaged ? QStringLiteral(" whole") : QString());
-    KeepRefused(strPath, text, m_bDamaged);
+                                  m_bDamaged ? QStringLiteral(" whole") : QString(), m_strWhen);
+    KeepRefused(strPath, text, m_bDamaged, m_strWhen);
     if (g_bClosing)
         return false;
     Tell(m_strKeepElsewhere.isEmpty() ? text : text + QLatin1Char('\n') + m_strKeepElsewhere,
@@ -506,13 +508,15 @@ bool CDefinitionFileGuard::MaySave(const QString& strPath, bool bBoxEveryTime) c
     return false;
 }
 
-void CDefinitionFileGuard::KeepRefused(const QString& strPath, const QString& strRefusal, bool bDamaged)
+void CDefinitionFileGuard::KeepRefused(const QString& strPath, const QString& strRefusal, bool bDamaged,
+                                       const QString& strWhen)
 {
     // Nothing goes over the file; what could not be saved is named as lost
     // at closing with every other file closing cannot write, unless a save
     // writes the file before (the operator took the unreadable one away).
-    const QString why = bDamaged ? QStringLiteral("it could not be read whole when the program started")
-                                 : QStringLiteral("it could not be read when the program started");
+    const QString why = (bDamaged ? QStringLiteral("it could not be read whole ")
+                                  : QStringLiteral("it could not be read ")) +
+                        strWhen;
     CPendingWrites::Keep(
         strPath,
         [why](QString* pstrWhy) {
@@ -605,18 +609,15 @@ void CDefinitionFileGuard::TellDamaged(const QString& strPath, const QString& st
 
 bool CDefinitionFileGuard::CheckWhole(const QString& strPath, QWidget* pParent) const
 {
-    CTextFile file(strPath, true);
-    QStringList lines;
-    if (file.Exists())
-        file.ReadLines(lines);
-    const QString damage = Damage(lines);
-    if (damage.isEmpty())
-        return true;
-    TellDamaged(strPath, damage, pParent);
-    return false;
+    return CheckChosen(strPath, pParent, false);
 }
 
 bool CDefinitionFileGuard::CheckCutShort(const QString& strPath, QWidget* pParent) const
+{
+    return CheckChosen(strPath, pParent, true);
+}
+
+bool CDefinitionFileGuard::CheckChosen(const QString& strPath, QWidget* pParent, bool bOnlyOfTheKind) const
 {
     CTextFile file(strPath, true);
     QStringList lines;
@@ -625,13 +626,15 @@ bool CDefinitionFileGuard::CheckCutShort(const QString& strPath, QWidget* pParen
     const QString damage = Damage(lines);
     if (damage.isEmpty())
         return true;
-    // Cut inside its first record, a file keeps no record of the kind, but
-    // still the banner the program wrote for it.
-    const QString contents = m_pfnKindContents ? m_pfnKindContents(m_nKind) : QString();
-    const bool ownBanner =
-        !contents.isEmpty() && lines.contains(QStringLiteral("#   Contents ..: ") + contents);
-    if (!ownBanner && !Recognises(lines))
-        return true;
+    if (bOnlyOfTheKind) {
+        // Cut inside its first record, a file keeps no record of the kind,
+        // but still the banner the program wrote for it.
+        const QString contents = m_pfnKindContents ? m_pfnKindContents(m_nKind) : QString();
+        const bool ownBanner =
+            !contents.isEmpty() && lines.contains(QStringLiteral("#   Contents ..: ") + contents);
+        if (!ownBanner && !Recognises(lines))
+            return true;
+    }
     TellDamaged(strPath, damage, pParent);
     return false;
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "shared/RefusedFiles.h"
+#include "platform/RefusedFiles.h"
 
 #include <QList>
 #include <QString>
@@ -128,8 +128,18 @@ public:
     // once, or, with pUnread, added there (one line naming the file and what
     // is wrong) for one box about every file the start could not read. A
     // damaged one is read (kRead) as far as its records are whole, told the
-    // same way, and never saved over either.
-    Result ReadDefault(const QString& strPath, QStringList& lines, Unread* pUnread = nullptr);
+    // same way, and never saved over either, nor written by any other write
+    // of the program (RefusedFiles). strWhen is when the file is read, as a
+    // refusal says it ("when the Memory Manager read it").
+    Result ReadDefault(const QString& strPath, QStringList& lines, Unread* pUnread = nullptr,
+                       const QString& strWhen = WhenStarted());
+    // When a file was read and found so, in a refusal's words.
+    static QString WhenStarted() { return QStringLiteral("when the program started"); }
+    static QString WhenSaved() { return QStringLiteral("when it was saved"); }
+    static QString WhenReadBy(const QString& strWindow)
+    {
+        return QStringLiteral("when the %1 read it").arg(strWindow);
+    }
     // One box for what ReadDefault collected; none when there is nothing.
     static void TellUnread(const Unread& unread, QWidget* pParent = nullptr);
     // Whether a save may write strPath. When not, says so: in a box every
@@ -149,8 +159,9 @@ public:
     void SetKeepElsewhere(QString strHow) { m_strKeepElsewhere = std::move(strHow); }
     // A save of strPath refused with strRefusal: closing names what it held
     // as lost (CPendingWrites::AtClose), unless a later save writes the file.
-    // bDamaged: the file was read, but not whole.
-    static void KeepRefused(const QString& strPath, const QString& strRefusal, bool bDamaged = false);
+    // bDamaged: the file was read, but not whole; strWhen: when.
+    static void KeepRefused(const QString& strPath, const QString& strRefusal, bool bDamaged,
+                            const QString& strWhen);
 
     // Writes the lines over the program folder's file. When it cannot, says
     // which file and why: in a box every time, or with bBoxEveryTime false
@@ -201,7 +212,7 @@ public:
     // A file chosen to load that is damaged, named so by this guard (Read,
     // TellDamaged) or by its owner's own check: no write of the program
     // goes over it for the rest of the run, as over one the start could
-    // not read whole (CRefusedFiles), whatever command saves there.
+    // not read whole (RefusedFiles), whatever command saves there.
     void RefuseChosen(const QString& strPath) const;
     // A file chosen to load read through Damage: TRUE when it is whole (or
     // not there), else told as TellDamaged tells it.
@@ -222,9 +233,11 @@ private:
     static void OnKeptWrite(const QString& strPath, const QStringList& lines);
 
     Result ReadDefaultLines(const QString& strPath, QStringList& lines, Unread* pUnread);
-    // How a write over a file this guard refuses is refused
-    // (CRefusedFiles): one read at start, or one chosen to load.
-    CRefusedFiles::Words RefusalWords(bool bAtStart) const;
+    // How a write over a file this guard names is refused (RefusedFiles):
+    // strWhen it was found so; bDamaged: read, but not whole.
+    platform::RefusedFiles::Words RefusalWords(const QString& strWhen, bool bDamaged) const;
+    // CheckWhole, and with bOnlyOfTheKind CheckCutShort.
+    bool CheckChosen(const QString& strPath, QWidget* pParent, bool bOnlyOfTheKind) const;
     QString NotThisKind(const QString& strPath, const QString& strReason) const;
     // The words for a damaged file: why (Damage), and what became of it.
     QString DamagedText(const QString& strPath, const QString& strWhy, const QString& strOutcome) const;
@@ -238,6 +251,8 @@ private:
     mutable bool m_bDamaged = false;
     // Why the file the last Read refused is damaged (for TellNotLoaded).
     mutable QString m_strDamage;
+    // When the program folder's file was last read (ReadDefault).
+    QString m_strWhen = WhenStarted();
     mutable bool m_bToldUnsaved = false;
     mutable bool m_bBehind = false;
     mutable bool m_bToldBehind = false;

@@ -1,11 +1,12 @@
 #include "shared/TextFile.h"
 
 #include "platform/DataFolder.h"
+#include "platform/FileForWriting.h"
 #include "platform/Prompter.h"
+#include "platform/RefusedFiles.h"
 #include "platform/RegularFile.h"
 #include "shared/MainWindow.h"
 #include "shared/PendingWrites.h"
-#include "shared/RefusedFiles.h"
 #include "shared/VersionInfo.h"
 #include "shared/ui/OneLineField.h"
 
@@ -353,45 +354,44 @@ void CTextFile::ForgetKept(const QString& strPath)
 
 void CTextFile::WriteLines(const QStringList& lines, bool bAppend)
 {
-    // Whatever command writes, and by whatever name: a file the program said
-    // it leaves as it is is not written, and nothing is kept to be written
-    // over it later.
-    m_bRefused = false;
-    if (const QString refusal = CRefusedFiles::Refusal(m_strPath, lines); !refusal.isEmpty()) {
-        m_bOk = false;
-        m_bRefused = true;
-        m_strLastError = refusal;
-        if (!m_bQuiet)
-            TellOnWindowThread([refusal] {
-                platform::messageBox(GetMainWindow(), refusal, QStringLiteral("Error"),
-                                     platform::MB_OK | int(platform::MB_ICONERROR));
-            });
-        return;
-    }
     // Lines are joined here as the file holds them, so that what was kept
     // and what follows it join exactly as two writes would have.
     QString text = lines.join(QStringLiteral("\r\n"));
     const QString leftOut = OneLine::Unkeepable(text);
-    if (!leftOut.isEmpty()) {
+    if (!leftOut.isEmpty())
         text = OneLine::Kept(text, nullptr);
-        TellLeftOut(m_strPath, leftOut);
-    }
     // A file saved on a writer thread while the window's thread tries its
     // kept text again: one at a time, or the kept text would go in twice.
     // Not held over a box: its event loop may write the same file.
     QMutexLocker lockFile(writeLock(m_strPath));
     bool append = bAppend;
-    if (!bAppend) {
-        forgetText(m_strPath);
-    } else if (const std::optional<KeptText> kept = keptText(m_strPath)) {
-        // Looked up here, not in the kept writes: from a writer thread those
-        // hear of a failure only when the window's thread gets to it.
-        text.prepend(kept->text);
-        append = kept->append;
+    if (bAppend) {
+        if (const std::optional<KeptText> kept = keptText(m_strPath)) {
+            // Looked up here, not in the kept writes: from a writer thread
+            // those hear of a failure only when the window's thread gets to it.
+            text.prepend(kept->text);
+            append = kept->append;
+        }
     }
     m_bWriting = true;
-    WriteNow(QStringList{text}, append);
+    WriteNow(text, append);
     m_bWriting = false;
+    if (m_bRefused) {
+        // Whatever command writes, and by whatever name: a file the program
+        // said it leaves as it is is not written, and nothing is kept to be
+        // written over it later.
+        lockFile.unlock();
+        if (!m_bQuiet)
+            TellOnWindowThread([refusal = m_strLastError] {
+                platform::messageBox(GetMainWindow(), refusal, QStringLiteral("Error"),
+                                     platform::MB_OK | int(platform::MB_ICONERROR));
+            });
+        return;
+    }
+    if (!leftOut.isEmpty())
+        TellLeftOut(m_strPath, leftOut);
+    if (!bAppend)
+        forgetText(m_strPath);
     if (m_bOk) {
         noteKnown(m_strPath);
         forgetText(m_strPath);
@@ -424,16 +424,9 @@ void CTextFile::WriteLines(const QStringList& lines, bool bAppend)
                 }
                 return false;
             }
-            if (const QString refusal =
-                    CRefusedFiles::Refusal(path, kept->text.split(QStringLiteral("\r\n")));
-                !refusal.isEmpty()) {
-                if (why)
-                    *why = refusal;
-                return false;
-            }
             CTextFile again(path, true);
             again.m_bWriting = true;
-            again.WriteNow(QStringList{kept->text}, kept->append);
+            again.WriteNow(kept->text, kept->append);
             if (again.IsOk()) {
                 noteKnown(path);
                 forgetText(path);
@@ -448,29 +441,22 @@ void CTextFile::WriteLines(const QStringList& lines, bool bAppend)
         m_strLastError, !m_bQuiet, m_strFailedFirst);
 }
 
-void CTextFile::WriteNow(const QStringList& lines, bool bAppend)
+void CTextFile::WriteNow(const QString& text, bool bAppend)
 {
     m_bOk = false;
+    m_bRefused = false;
+    const QByteArray bytes = text.toLatin1();
     // New content replaces the file in one rename, an addition goes at its
     // end: either way a failed write leaves the old file as it was.
-    // A pipe or a device in the file's place is not replaced by a file.
-    if (const QString reason = platform::notAFileReason(m_strPath); !reason.isEmpty()) {
-        Fail(QStringLiteral("Error creating %1").arg(m_strPath), reason);
-        return;
-    }
     if (bAppend && QFile::exists(m_strPath)) {
         // Only what is added is written: the time of a save does not grow
         // with the file, and what the file held is never written again.
-        QByteArray bytes;
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            if (i > 0)
-                bytes += "\r\n";
-            bytes += lines[i].toLatin1();
-        }
         QString why;
-        bool opened = false;
-        if (!platform::appendToRegularFile(m_strPath, bytes, &why, &opened)) {
-            if (opened)
+        platform::AppendFailure failure = platform::AppendFailure::None;
+        if (!platform::appendToRegularFile(m_strPath, bytes, &why, &failure)) {
+            if (failure == platform::AppendFailure::Refused)
+                Refuse(why);
+            else if (failure == platform::AppendFailure::NotWritten)
                 Fail(QStringLiteral("Error writing %1 bytes to %2 -").arg(bytes.size()).arg(m_strPath), why);
             else
                 Fail(QStringLiteral("Error creating %1").arg(m_strPath), why);
@@ -479,56 +465,48 @@ void CTextFile::WriteNow(const QStringList& lines, bool bAppend)
         m_bOk = true;
         return;
     }
-    QSaveFile file(m_strPath);
-    QByteArray buffer;
-    if (!file.open(QIODevice::WriteOnly)) {
-        Fail(QStringLiteral("Error creating %1").arg(m_strPath), file.errorString());
+    platform::FileForWriting opened;
+    QString why;
+    if (!platform::openForWriting(m_strPath, platform::WriteWay::Replace, opened, &why, bytes)) {
+        if (opened.refused)
+            Refuse(why);
+        else
+            Fail(QStringLiteral("Error creating %1").arg(m_strPath), why);
         return;
     }
-
-    qint64 total = 0;
-    auto flush = [&]() {
-        const qint64 written = file.write(buffer);
-        if (written != buffer.size()) {
-            // A short write is taken without the system's reason; writing
-            // the rest gets it ("No space left on device").
-            if (written > 0)
-                file.write(buffer.mid(written));
-            Fail(QStringLiteral("Error writing %1 bytes to %2 -").arg(buffer.size()).arg(m_strPath),
-                 file.errorString());
-            file.cancelWriting();
-            return false;
-        }
-        buffer.clear();
-        return true;
-    };
-
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const qsizetype before = buffer.size();
-        buffer += lines[i].toLatin1();
-        if (i + 1 < lines.size())
-            buffer += "\r\n";
-        total += buffer.size() - before;
-        if (buffer.size() >= kWriteFlush && !flush())
-            return;
-    }
-    if (!buffer.isEmpty() && !flush())
+    QSaveFile& file = *opened.replacement;
+    const qint64 written = file.write(bytes);
+    if (written != bytes.size()) {
+        // A short write is taken without the system's reason; writing the
+        // rest gets it ("No space left on device").
+        if (written > 0)
+            file.write(bytes.mid(written));
+        Fail(QStringLiteral("Error writing %1 bytes to %2 -").arg(bytes.size()).arg(m_strPath), file.errorString());
+        file.cancelWriting();
         return;
+    }
     // A short file sits in the device's buffer until here, and commit() would
     // rename a truncated copy over the old file when this last write fails.
     if (!file.flush()) {
         // The same for bytes the device held: the second try of the rest
         // gets the system's reason.
         file.flush();
-        Fail(QStringLiteral("Error writing %1 bytes to %2 -").arg(total).arg(m_strPath), file.errorString());
+        Fail(QStringLiteral("Error writing %1 bytes to %2 -").arg(bytes.size()).arg(m_strPath), file.errorString());
         file.cancelWriting();
         return;
     }
     if (!file.commit()) {
-        Fail(QStringLiteral("Error writing %1 bytes to %2 -").arg(total).arg(m_strPath), file.errorString());
+        Fail(QStringLiteral("Error writing %1 bytes to %2 -").arg(bytes.size()).arg(m_strPath), file.errorString());
         return;
     }
     m_bOk = true;
+}
+
+void CTextFile::Refuse(const QString& strRefusal)
+{
+    m_bOk = false;
+    m_bRefused = true;
+    m_strLastError = strRefusal;
 }
 
 void CTextFile::AddHeader(QStringList& lines, int nKind)
@@ -559,5 +537,5 @@ void forgetKnownFilesForTesting()
     keptTexts().clear();
     const QMutexLocker told(&g_leftOutMutex);
     g_toldLeftOut.clear();
-    CRefusedFiles::Clear();
+    platform::RefusedFiles::Clear();
 }

@@ -22,7 +22,7 @@ public:
     // the operator is told once for the file unless quiet. Characters beyond
     // Latin-1 are left out, and said once for the file, quiet or not. A file
     // a guard could not read whole at start, or named damaged when it was
-    // chosen to load, is not written at all, by any name (CRefusedFiles):
+    // chosen to load, is not written at all, by any name (RefusedFiles):
     // told in a box unless quiet, and not kept.
     void WriteLines(const QStringList& lines, bool bAppend);
     // The "#" comment block before the lines and the closing lines after them.
@@ -30,7 +30,7 @@ public:
     void ReportError(const QString& strFirst, const QString& strSecond);
 
     bool IsOk() const { return m_bOk; }
-    // The last write was refused (CRefusedFiles); the last error says why.
+    // The last write was refused (RefusedFiles); the last error says why.
     bool IsRefused() const { return m_bRefused; }
     const QString& GetLastError() const { return m_strLastError; }
     const QString& GetPath() const { return m_strPath; }
@@ -56,7 +56,8 @@ public:
 
 private:
     void Fail(const QString& strFirst, const QString& strDescription);
-    void WriteNow(const QStringList& lines, bool bAppend);
+    void Refuse(const QString& strRefusal);
+    void WriteNow(const QString& text, bool bAppend);
 
     bool m_bQuiet = false;
     bool m_bOk = false;

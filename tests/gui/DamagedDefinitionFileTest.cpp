@@ -10,6 +10,7 @@
 // such a file, or one made read-only, stay open after their refused OK, and
 // their Cancel takes the new entry back.
 #include "GuiTest.h"
+#include "platform/RegularFile.h"
 #include "support/TagFiles.h"
 
 #include <QByteArray>
@@ -560,8 +561,10 @@ TEST_F(DamagedDefinitionFile, CorvaneNamesACutBandsFileAndNoSaveWritesOverIt)
 // last record: the Memory Manager names the 8th channel and shows 7; Archive
 // > Save to file by keys, Return on the file the chooser offers (that very
 // archive) and Yes to replacing it: refused with the ordinary save's word,
-// the archive byte for byte as it was, the manager still open with its 7
-// channels; saved to another file, they are written there.
+// saying the Memory Manager named it, the archive byte for byte as it was,
+// the manager still open with its 7 channels. Put back by a copy of itself
+// (cp -p and mv: the same bytes under a new number), it is refused the same
+// way; saved to another file, the channels are written there.
 TEST_F(DamagedDefinitionFile, CorvaneArchiveSaveToFileLeavesTheDamagedArchiveAsItIs)
 {
     ASSERT_TRUE(StartCorvane());
@@ -631,15 +634,40 @@ TEST_F(DamagedDefinitionFile, CorvaneArchiveSaveToFileLeavesTheDamagedArchiveAsI
         EXPECT_EQ(Sha256(testsupport::FileBytes(path)), before)
             << "the archive was written over: " << testsupport::FileBytes(path).count("\r\n-@-") << " channels";
         ASSERT_TRUE(refused.has_value());
-        EXPECT_EQ(refused->text,
-                  QStringLiteral("The memory channels were not saved: \"%1\" could not be read whole when the program "
-                                 "started, and saving would replace the memory channels it holds.\nTo keep what was "
-                                 "not saved, save it to another file.")
-                      .arg(path));
+        const QString refusal = QStringLiteral("The memory channels were not saved: \"%1\" could not be read whole "
+                                               "when the Memory Manager read it, and saving would replace the memory "
+                                               "channels it holds.\nTo keep what was not saved, save it to another "
+                                               "file.")
+                                    .arg(path);
+        EXPECT_EQ(refused->text, refusal);
         ASSERT_TRUE(WaitFor([&] {
             return CorvaneProbe().Ask(QStringLiteral("memory-ready")).startsWith(QStringLiteral("title="));
         })) << "the Memory Manager closed";
         EXPECT_EQ(archive().size(), 7);
+
+        // Put back by a copy of itself, then the same keys, Yes again.
+        const QString copy = data + QStringLiteral("/a.tmp");
+        const QString number = platform::fileIdentity(path);
+        ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-p"), path, copy}), 0);
+        ASSERT_EQ(QProcess::execute(QStringLiteral("mv"), {copy, path}), 0);
+        ASSERT_EQ(Sha256(testsupport::FileBytes(path)), before);
+        ASSERT_NE(platform::fileIdentity(path), number) << "the same file number: not a copy put back";
+        ASSERT_TRUE(Input().Key(QStringLiteral("alt+a")) && Input().Key(QStringLiteral("v")));
+        ASSERT_TRUE(WaitFor(chooserUp)) << CorvaneProbe().Ask(QStringLiteral("focus")).toStdString();
+        ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
+        ASSERT_TRUE(AnswerBox(CorvaneProbe(), QStringLiteral("Save Memory Definitions"),
+                              QStringLiteral("FT-817 Memory Archive.txt already exists.\nDo you want to replace it?"),
+                              QStringLiteral("y")));
+        const std::optional<Box> putBack =
+            AnswerBox(CorvaneProbe(), QStringLiteral("Error"), QStringLiteral("The memory channels were not saved:"));
+        EXPECT_EQ(Sha256(testsupport::FileBytes(path)), before)
+            << "the archive put back was written over: " << testsupport::FileBytes(path).count("\r\n-@-")
+            << " channels";
+        ASSERT_TRUE(putBack.has_value());
+        EXPECT_EQ(putBack->text, refusal);
+        ASSERT_TRUE(WaitFor([&] {
+            return CorvaneProbe().Ask(QStringLiteral("memory-ready")).startsWith(QStringLiteral("title="));
+        })) << "the Memory Manager closed";
 
         // Saved to another file, by the same keys: written, all 7 channels.
         ASSERT_TRUE(Input().Key(QStringLiteral("alt+a")) && Input().Key(QStringLiteral("v")));
@@ -754,5 +782,68 @@ TEST_F(DamagedDefinitionFile, CorvaneAFileALoadNamedDamagedIsLeftByTheNextSave)
     ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
     ASSERT_TRUE(WaitUntilActive(CorvaneProbe()));
     EXPECT_EQ(Sha256(testsupport::FileBytes(memcut)), Sha256(cut));
+    ExpectNoUnexpectedBoxes();
+}
+
+// PSK31 Brevio started on its tags cut inside the last record (told at
+// start), the file then put back by a copy of itself (cp -p and mv: the
+// same bytes under a new number), and Rx > Save To File by keys onto it,
+// Yes to replacing it: refused with the word that the program leaves it as
+// it is, the tags file byte for byte as it was; saved to another file, the
+// received text is written there.
+TEST_F(DamagedDefinitionFile, BrevioTagsPutBackByACopyOfThemselvesAreLeftByRxSaveToFile)
+{
+    const QString path = BrevioDataFolder() + QStringLiteral("/PSK31 Brevio Tags v2.txt");
+    QByteArray bytes = TagsFile();
+    const qsizetype last = bytes.lastIndexOf("\r\n-@-");
+    ASSERT_GT(last, 0);
+    bytes.truncate(bytes.lastIndexOf("\r\n", last - 1));
+    QDir().mkpath(BrevioDataFolder());
+    ASSERT_TRUE(Write(path, bytes));
+    ASSERT_TRUE(LaunchBrevio());
+    ASSERT_TRUE(AnswerBox(BrevioProbe(), QStringLiteral("Error"), QStringLiteral("cannot be read whole")).has_value())
+        << Brevio().Diagnostics().toStdString();
+    ASSERT_TRUE(WaitUntilActive(BrevioProbe(), StartMs()));
+
+    const QString copy = BrevioDataFolder() + QStringLiteral("/a.tmp");
+    const QString number = platform::fileIdentity(path);
+    ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-p"), path, copy}), 0);
+    ASSERT_EQ(QProcess::execute(QStringLiteral("mv"), {copy, path}), 0);
+    const QByteArray before = Sha256(testsupport::FileBytes(path));
+    ASSERT_EQ(before, Sha256(bytes));
+    ASSERT_NE(platform::fileIdentity(path), number) << "the same file number: not a copy put back";
+
+    // Received text to save, then Rx > Save To File (Alt+Y), the tags file
+    // typed into the chooser.
+    const QString rx = QStringLiteral("CFrameRx:1>CRxTextWindow");
+    ASSERT_TRUE(WaitFor([&] { return !Text(BrevioProbe(), rx).isEmpty(); })) << "nothing received";
+    const auto chooserUp = [&] { return BrevioProbe().Ask(QStringLiteral("chooser")) != QLatin1String("none"); };
+    const auto save = [&](const QString& to) {
+        return Input().Key(QStringLiteral("alt+y")) && WaitFor(chooserUp) && Input().Key(QStringLiteral("ctrl+a")) &&
+               Input().Type(to) && Input().Key(QStringLiteral("Return"));
+    };
+    ExpectBox(BrevioProbe(), QString(), QStringLiteral("Rich Text Files"));
+    ASSERT_TRUE(save(path)) << BrevioProbe().Ask(QStringLiteral("modal")).toStdString();
+    ASSERT_TRUE(AnswerBox(BrevioProbe(), QStringLiteral("Save As"),
+                          QStringLiteral("PSK31 Brevio Tags v2.txt already exists.\nDo you want to replace it?"),
+                          QStringLiteral("y")));
+    const std::optional<Box> refused =
+        AnswerBox(BrevioProbe(), QStringLiteral("Error"), QStringLiteral("was not written:"));
+    EXPECT_EQ(Sha256(testsupport::FileBytes(path)), before)
+        << "the tags file was written over: " << testsupport::FileBytes(path).left(40).toStdString();
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(refused->text,
+              QStringLiteral("\"%1\" was not written: it is the tag definitions file that could not be read whole "
+                             "when the program started, and the program leaves it as it is.\nTo keep what was not "
+                             "saved, save it to another file.")
+                  .arg(path));
+    ASSERT_TRUE(WaitUntilActive(BrevioProbe(), WaitMs()));
+
+    // Saved to another file by the same keys: written.
+    const QString other = BrevioDataFolder() + QStringLiteral("/kept elsewhere.rtf");
+    ASSERT_TRUE(save(other));
+    ASSERT_TRUE(WaitFor([&] { return testsupport::FileBytes(other).startsWith("{\\rtf1"); }))
+        << testsupport::FileBytes(other).left(40).toStdString();
+    EXPECT_EQ(Sha256(testsupport::FileBytes(path)), before);
     ExpectNoUnexpectedBoxes();
 }

@@ -72,8 +72,8 @@ TEST_F(RegularFile, OnlyOrdinaryFilesAreReadAndNothingWaits)
 }
 
 // Adding goes only to an ordinary file that is there already: a pipe, a
-// folder and a missing file are refused as they are opened, a device (which
-// opens) by its kind, and nothing is written into it or waits.
+// folder, a device and a missing file are refused before anything opens
+// them (a device by its kind), and nothing is written into one or waits.
 TEST_F(RegularFile, AddingGoesOnlyToAnOrdinaryFileThatIsThere)
 {
     const QString missing = dir.filePath(QStringLiteral("missing.txt"));
@@ -90,17 +90,18 @@ TEST_F(RegularFile, AddingGoesOnlyToAnOrdinaryFileThatIsThere)
         {"a link to a file", link, true, true, nullptr},
         {"a named pipe", fifo, false, false, nullptr},
         {"a folder", dir.path(), false, false, nullptr},
-        {"a device", QStringLiteral("/dev/null"), false, true, "it is a device, not a file"},
+        {"a device", QStringLiteral("/dev/null"), false, false, "it is a device, not a file"},
         {"nothing", missing, false, false, nullptr},
     };
     for (const Target& t : targets) {
         SCOPED_TRACE(t.name);
         bool added = !t.added;
-        bool opened = !t.opened;
+        platform::AppendFailure failure = platform::AppendFailure::None;
         QString why;
         const bool ended = testsupport::EndsWithin(5000, fifo, [&] {
-            added = platform::appendToRegularFile(t.path, "de g4abc k\r\n", &why, &opened);
+            added = platform::appendToRegularFile(t.path, "de g4abc k\r\n", &why, &failure);
         });
+        const bool opened = failure == platform::AppendFailure::None || failure == platform::AppendFailure::NotWritten;
         ASSERT_TRUE(ended) << "the addition waited for a reader";
         EXPECT_EQ(added, t.added) << why.toStdString();
         EXPECT_EQ(opened, t.opened);

@@ -1,6 +1,11 @@
 corvane_test(platform_tests
   SOURCES SettingsStoreTest.cpp SettingsLockTest.cpp SerialPortTest.cpp LocalMessagingTest.cpp LocalEndpointAbuseTest.cpp DataFolderTest.cpp KeyboardKeysTest.cpp TerminationSignalsTest.cpp
-    FileChooserTest.cpp ProgramStarterTest.cpp PrompterTest.cpp RegularFileTest.cpp SoundTest.cpp)
+    FileChooserTest.cpp ProgramStarterTest.cpp PrompterTest.cpp RegularFileTest.cpp SoundTest.cpp
+    FileWritersTest.cpp)
+# Only the file that reads them gets the sources' folder, so the other
+# objects stay the same in every checkout and come from ccache.
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/FileWritersTest.cpp PROPERTIES
+  COMPILE_DEFINITIONS "CORVANE_SOURCE_DIR=\"${PROJECT_SOURCE_DIR}\"")
 
 # The other process of the settings lock tests: it writes the settings, or
 # holds lock files, until a test kills it.

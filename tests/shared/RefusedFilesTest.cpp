@@ -1,15 +1,18 @@
 // A definitions file the guard could not read whole at start, or named
 // damaged when it was chosen to load, is written by no write of the program
-// at all, whatever writes it and by whatever name it reaches the file: its
-// own path spelled otherwise, a symbolic link to it or to its folder, a hard
-// link, the name it was moved to; nor once only its times changed. A copy of
-// it and every other file are written as before; a write kept from before
-// is not put over it later either.
+// at all while it holds the bytes it held then, whatever writes it and by
+// whatever name it reaches the file: its own path spelled otherwise, a
+// symbolic link to it or to its folder, a hard link, the name it was moved
+// to, a copy of it, a copy put back in its place; nor once only its times
+// changed; nor after the guard that named it wrote a new file in its place,
+// nor by the word of another guard. A file whose bytes changed and every
+// other file are written as before; a write kept from before is not put over
+// it later either.
 #include "shared/DefinitionFileGuard.h"
 
+#include "platform/RefusedFiles.h"
 #include "platform/RegularFile.h"
 #include "shared/PendingWrites.h"
-#include "shared/RefusedFiles.h"
 #include "shared/TaggedLines.h"
 #include "shared/TextFile.h"
 #include "support/BlockedFolder.h"
@@ -133,6 +136,7 @@ TEST(RefusedFiles, NoWriteGoesOverADamagedFileByAnyNameAndOtherFilesAreWrittenAs
                           refusal(reached.file, reached.path, w.ownKind).toStdString());
                 EXPECT_EQ(prompter().m_boxes[0].caption, QStringLiteral("Error"));
                 EXPECT_EQ(FileBytesAt(reached.file), damagedBytes());
+                EXPECT_EQ(FileBytesAt(reached.path), damagedBytes());
                 EXPECT_FALSE(CPendingWrites::IsKept(reached.path)) << "nothing kept to go over it later";
                 // Quiet: refused all the same, and said to the caller only.
                 CTextFile quiet(reached.path, true);
@@ -351,7 +355,7 @@ TEST(RefusedFiles, AFileNamedDamagedWhenChosenToLoadIsWrittenByNoWrite)
     for (const auto& naming : namings) {
         SCOPED_TRACE(naming.what);
         CPendingWrites::Reset();
-        CRefusedFiles::Clear();
+        platform::RefusedFiles::Clear();
         ASSERT_TRUE(writeBytes(chosen, damagedBytes()));
         {
             const Guard guard{kKind, QStringLiteral("thing"), {100}, &contentsOf, {.titleCode = 100}};
@@ -368,6 +372,7 @@ TEST(RefusedFiles, AFileNamedDamagedWhenChosenToLoadIsWrittenByNoWrite)
                 if (way.same) {
                     EXPECT_TRUE(file.IsRefused());
                     EXPECT_EQ(FileBytesAt(reached.file), damagedBytes()) << "written over";
+                    EXPECT_EQ(FileBytesAt(reached.path), damagedBytes()) << "written over";
                     ASSERT_EQ(prompter().m_boxes.size(), 1);
                     EXPECT_EQ(prompter().m_boxes[0].text.toStdString(),
                               refusal(reached.file, reached.path, w.ownKind, loaded).toStdString());
@@ -384,7 +389,7 @@ TEST(RefusedFiles, AFileNamedDamagedWhenChosenToLoadIsWrittenByNoWrite)
     }
 
     // Whole, it is named nothing and written.
-    CRefusedFiles::Clear();
+    platform::RefusedFiles::Clear();
     prompter().clear();
     QByteArray whole = damagedBytes();
     whole.replace("100 THREE\r\n", "100 THREE\r\n-@-\r\n");
@@ -398,4 +403,48 @@ TEST(RefusedFiles, AFileNamedDamagedWhenChosenToLoadIsWrittenByNoWrite)
     EXPECT_TRUE(file.IsOk());
     EXPECT_EQ(FileBytesAt(chosen), TaggedLines::ToBytes(thingLines()));
     QFile::remove(chosen);
+}
+
+// The damaged file moved away, and its guard then wrote a new file in its
+// place and read it back, and went away: the moved file, still holding what
+// it held when it was named, is refused by every write by any name as
+// before, in the words of when it was named; the new file is written.
+TEST(RefusedFiles, AFileMovedAwayStaysRefusedAfterItsGuardWroteANewOneInItsPlace)
+{
+    const QString moved = QFileInfo(thingsPath()).absolutePath() + QStringLiteral("/things.bad");
+    QFile::remove(moved);
+    {
+        Started started;
+        ASSERT_TRUE(started.guard.IsDamaged());
+        ASSERT_TRUE(QFile::rename(thingsPath(), moved));
+        ASSERT_TRUE(started.guard.WriteDefault(thingsPath(), thingLines()));
+        QStringList lines;
+        ASSERT_EQ(started.guard.ReadDefault(thingsPath(), lines), CDefinitionFileGuard::Result::kRead);
+        ASSERT_FALSE(started.guard.IsUnread());
+    }
+    for (const testsupport::Reach& way : testsupport::Reaches()) {
+        SCOPED_TRACE(way.name);
+        const testsupport::Reached reached = way.make(moved);
+        const QByteArray before = FileBytesAt(reached.path);
+        prompter().clear();
+        CTextFile file(reached.path, false);
+        file.WriteLines(thingLines(), false);
+        if (way.same) {
+            EXPECT_TRUE(file.IsRefused());
+            EXPECT_EQ(FileBytesAt(reached.path), damagedBytes()) << "written over";
+            ASSERT_EQ(prompter().m_boxes.size(), 1);
+            EXPECT_EQ(prompter().m_boxes[0].text.toStdString(),
+                      refusal(testsupport::NamedFile(thingsPath(), damagedBytes(), reached.path), reached.path, true)
+                          .toStdString());
+        } else {
+            EXPECT_TRUE(file.IsOk());
+            EXPECT_NE(FileBytesAt(reached.path), before);
+            EXPECT_EQ(FileBytesAt(moved), damagedBytes());
+        }
+        reached.undo();
+    }
+    CTextFile again(thingsPath(), false);
+    again.WriteLines(thingLines(), false);
+    EXPECT_TRUE(again.IsOk()) << again.GetLastError().toStdString();
+    QFile::remove(moved);
 }

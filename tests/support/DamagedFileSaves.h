@@ -42,6 +42,8 @@ struct SavedDefinitionFile {
     std::function<QString()> path;
     std::function<void()> seed;
     std::function<void()> read;
+    // When read names it, as a refusal says it.
+    QString when = QStringLiteral("when the program started");
 };
 
 struct SaveDamage {
@@ -137,13 +139,16 @@ struct SaveCommand {
 // Every such command pointed at the damaged file by each way to reach it:
 // refused with the words of the file's guard (strWhen: when it was named
 // damaged) and the file byte for byte as it was, the window still open; a
-// copy of it, or another file, written. aimedAt is told each path first;
-// process runs the events a command leaves.
+// copy of it with other bytes, or another file, written. aimedAt is told
+// each path first; process runs the events a command leaves. strNamedAt:
+// where the file was named, when not at strPath (moved away since).
 inline void ExpectEverySaveLeaves(const std::vector<SaveCommand>& commands, const SavedDefinitionFile& file,
                                   const QString& strPath, const QByteArray& damaged, const QString& strWhen,
                                   const std::function<void()>& process,
-                                  const std::function<void(const QString&)>& aimedAt = {})
+                                  const std::function<void(const QString&)>& aimedAt = {},
+                                  const QString& strNamedAt = {})
 {
+    const QString namedAt = strNamedAt.isEmpty() ? strPath : strNamedAt;
     for (const Reach& way : Reaches()) {
         for (const SaveCommand& command : commands) {
             SCOPED_TRACE(std::string(command.name) + " to " + way.name);
@@ -163,10 +168,11 @@ inline void ExpectEverySaveLeaves(const std::vector<SaveCommand>& commands, cons
                     errors << box.text;
             if (way.same) {
                 EXPECT_EQ(FileBytesAt(reached.file), damaged) << "written over";
+                EXPECT_EQ(FileBytesAt(reached.path), damaged) << "written over";
                 EXPECT_EQ(errors.size(), 1) << prompter().m_boxes.value(0).text.toStdString();
                 EXPECT_EQ(errors.value(0).toStdString(),
-                          SaveRefusal(file, command.kind >= 0 && command.kind == file.ownKind, reached.file,
-                                      reached.path, strWhen)
+                          SaveRefusal(file, command.kind >= 0 && command.kind == file.ownKind,
+                                      NamedFile(namedAt, damaged, reached.path), reached.path, strWhen)
                               .toStdString());
                 EXPECT_FALSE(CPendingWrites::IsKept(reached.path));
                 EXPECT_TRUE(command.window->isVisible()) << "the work is still there to be kept elsewhere";

@@ -36,8 +36,8 @@ struct DefinitionStore {
 };
 
 // One definitions file: its records' name ("macro"), the line that ends one,
-// where it is, how the program writes it with four records or more, and a
-// store of its own.
+// where it is, how the program writes it with four records or more, a store
+// of its own, and when its load reads it, as a refused save says.
 struct DefinitionFileKind {
     const char* name;
     QString noun;
@@ -45,6 +45,7 @@ struct DefinitionFileKind {
     std::function<QString()> path;
     std::function<void()> seed;
     std::function<DefinitionStore()> store;
+    QString when = QStringLiteral("when the program started");
 };
 
 namespace damage {
@@ -206,7 +207,7 @@ inline void CheckDamagedDefinitionFiles(const std::vector<DefinitionFileKind>& k
             EXPECT_FALSE(store.save());
             ASSERT_EQ(prompter().m_boxes.size(), 2);
             const QString refused = prompter().m_boxes[1].text;
-            EXPECT_TRUE(refused.contains(QStringLiteral("could not be read whole when the program started")))
+            EXPECT_TRUE(refused.contains(QStringLiteral("could not be read whole ") + kind.when))
                 << refused.toStdString();
             EXPECT_EQ(readBytes(path), bytes);
         }

@@ -1,9 +1,12 @@
 #pragma once
 // The ways an operator's save can reach a file other than by its own path:
 // another spelling of the path, a symbolic link to it or to its folder, a
-// hard link, and the name it was moved to; and the files that are not it (a
-// copy, another file beside it). Each makes what it needs beside the file
-// and gives the path a save is given, and where the file's bytes are then.
+// hard link, the name it was moved to, a copy of it, and a copy of it put
+// back in its place (cp -p and mv, as a restore or an editor that saves by
+// renaming does): a file is known by what it holds. And the files that are
+// not it (a copy with one byte changed, another file beside it). Each makes
+// what it needs beside the file and gives the path a save is given, and
+// where the file's bytes are then.
 //
 //   for (const testsupport::Reach& way : testsupport::Reaches()) {
 //       const testsupport::Reached reached = way.make(path);
@@ -17,6 +20,7 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <cstdio>
 #include <functional>
 #include <unistd.h>
 #include <vector>
@@ -43,6 +47,38 @@ inline QByteArray FileBytesAt(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Where a refusal names a file it leaves as it is: where it was named
+// (strNamedAt) while that still holds its bytes, else where the write
+// reached it.
+inline QString NamedFile(const QString& strNamedAt, const QByteArray& bytes, const QString& strReachedBy)
+{
+    if (FileBytesAt(strNamedAt) == bytes)
+        return strNamedAt;
+    const QString canonical = QFileInfo(strReachedBy).canonicalFilePath();
+    return canonical.isEmpty() ? strReachedBy : canonical;
+}
+
+// A copy of the file that keeps its times and mode, as cp -p makes one.
+inline bool CopyKeepingTimes(const QString& from, const QString& to)
+{
+    QFile::remove(to);
+    if (!QFile::copy(from, to))
+        return false;
+    QFile copy(to);
+    const QFileInfo info(from);
+    return copy.open(QIODevice::ReadWrite) &&
+           copy.setFileTime(info.lastModified(), QFileDevice::FileModificationTime) &&
+           copy.setFileTime(info.lastRead(), QFileDevice::FileAccessTime);
+}
+
+// The file put back by a copy of itself: the same bytes under a new number.
+inline bool PutBackByACopy(const QString& path)
+{
+    const QString copy = path + QStringLiteral(".tmp");
+    return CopyKeepingTimes(path, copy) &&
+           std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()) == 0;
 }
 
 inline const std::vector<Reach>& Reaches()
@@ -85,11 +121,25 @@ inline const std::vector<Reach>& Reaches()
              QFile::rename(path, moved);
              return Reached{moved, moved, [path, moved] { QFile::rename(moved, path); }};
          }},
-        {"a copy of it", false,
+        {"a copy of it", true,
          [](const QString& path) {
              const QString copy = QFileInfo(path).absolutePath() + QStringLiteral("/a copy.txt");
-             QFile::remove(copy);
-             QFile::copy(path, copy);
+             CopyKeepingTimes(path, copy);
+             return Reached{copy, path, [copy] { QFile::remove(copy); }};
+         }},
+        {"a copy of it put back in its place", true,
+         [](const QString& path) {
+             PutBackByACopy(path);
+             return Reached{path, path, [] {}};
+         }},
+        {"a copy of it with one byte changed", false,
+         [](const QString& path) {
+             const QString copy = QFileInfo(path).absolutePath() + QStringLiteral("/a changed copy.txt");
+             QByteArray bytes = FileBytesAt(path);
+             bytes[bytes.size() / 2] = bytes[bytes.size() / 2] == 'x' ? 'y' : 'x';
+             QFile file(copy);
+             if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                 file.write(bytes);
              return Reached{copy, path, [copy] { QFile::remove(copy); }};
          }},
         {"another file beside it", false,

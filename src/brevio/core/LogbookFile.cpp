@@ -6,7 +6,6 @@
 #include "brevio/core/Components.h"
 #include "brevio/core/PSK31Settings.h"
 #include "shared/PendingWrites.h"
-#include "shared/RefusedFiles.h"
 #include "shared/StringEx.h"
 
 #include <QFileInfo>
@@ -63,13 +62,6 @@ QHash<QString, QByteArray>& keptEntries()
 // not at all.
 bool appendNow(const QString& strPath, const QByteArray& entry, QString* pstrError, int nLockWaitMs)
 {
-    // A definitions file chosen as the logbook that could not be read whole
-    // at start is left as it is, as by every other write of the program.
-    if (const QString refusal = CRefusedFiles::Refusal(strPath, {}); !refusal.isEmpty()) {
-        if (pstrError)
-            *pstrError = refusal;
-        return false;
-    }
     if (!QFileInfo::exists(strPath) && platform::notAFileReason(strPath).isEmpty() &&
         !QFileInfo(strPath).isSymLink())
         return platform::writeFileAtomically(strPath, entry, pstrError);

@@ -12,9 +12,9 @@
 #include "brevio/core/PSK31Settings.h"
 #include "brevio/core/RegisteredMessages.h"
 #include "brevio/core/TxTextWindow.h"
+#include "platform/FileForWriting.h"
 #include "platform/Prompter.h"
 #include "platform/Sleeper.h"
-#include "shared/RefusedFiles.h"
 #include "shared/RegisteredEvent.h"
 #include "shared/Registry.h"
 
@@ -645,10 +645,12 @@ void CMainFrame::StartSoundcard()
         CPSK31App::LogPrintf("Output file ..: %s", path.constData());
         CPSK31App::LogPrintf("  Limit ......: %d", s.m_nOutputLimit);
         CPSK31App::LogPrintf("  Append .....: %d", s.m_bOutputAppend);
-        outputRefusal = CRefusedFiles::Refusal(s.m_strOutputWaveFile);
-        if (outputRefusal.isEmpty() && fnSetOutputWavePath(path.constData(), s.m_nOutputLimit, s.m_bOutputAppend) == 0)
+        platform::FileForWriting asked;
+        const bool mayWrite =
+            platform::openForWriting(s.m_strOutputWaveFile, platform::WriteWay::ByLibrary, asked, &outputRefusal);
+        if (mayWrite && fnSetOutputWavePath(path.constData(), s.m_nOutputLimit, s.m_bOutputAppend) == 0)
             mode |= 0x02 | 0x04;
-        const QString status = outputRefusal.isEmpty()
+        const QString status = mayWrite
                                    ? CPSK31App::GetDspErrorText()
                                    : QString(outputRefusal).replace(QLatin1Char('\n'), QLatin1Char(' '));
         CPSK31App::LogPrintf("  Status .....: %s", status.toLocal8Bit().constData());

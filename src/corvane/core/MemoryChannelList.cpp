@@ -276,7 +276,9 @@ bool CMemoryChannelList::LoadKind(int nKind)
     RemoveAll();
     m_bListFile = false;
     QStringList lines;
-    const CDefinitionFileGuard::Result result = archiveGuard().ReadDefault(KindPath(nKind), lines);
+    // Read when the Memory Manager opens, and by nothing else.
+    const CDefinitionFileGuard::Result result = archiveGuard().ReadDefault(
+        KindPath(nKind), lines, nullptr, CDefinitionFileGuard::WhenReadBy(QStringLiteral("Memory Manager")));
     if (result == CDefinitionFileGuard::Result::kRead) {
         m_bListFile = IsListFile(lines);
         // Of a damaged file (told by the guard) only what was read whole:

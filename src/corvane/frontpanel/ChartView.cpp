@@ -2,9 +2,9 @@
 
 #include "corvane/core/RegisteredMessages.h"
 #include "corvane/frontpanel/SMeterChartSettings.h"
+#include "platform/FileForWriting.h"
 #include "platform/Prompter.h"
 #include "shared/PrintSetup.h"
-#include "shared/RefusedFiles.h"
 #include "shared/RegisteredEvent.h"
 
 #include <QApplication>
@@ -260,7 +260,9 @@ void CChartView::Print(QPrinter& printer)
     // Printed to a file, the chart goes over no file the program leaves as
     // it is (a definitions file that could not be read whole).
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
-        if (const QString refusal = CRefusedFiles::Refusal(printer.outputFileName()); !refusal.isEmpty()) {
+        platform::FileForWriting asked;
+        if (QString refusal;
+            !platform::openForWriting(printer.outputFileName(), platform::WriteWay::ByLibrary, asked, &refusal)) {
             platform::messageBox(this, refusal, QStringLiteral("Error"),
                                  platform::MB_OK | int(platform::MB_ICONERROR));
             return;

@@ -167,10 +167,15 @@ void CFavouritesCollection::LoadDefaults()
 
 bool CFavouritesCollection::Load()
 {
+    return Load(CDefinitionFileGuard::WhenStarted());
+}
+
+bool CFavouritesCollection::Load(const QString& strWhen)
+{
     RemoveAll();
     m_bListFile = false;
     QStringList lines;
-    const CDefinitionFileGuard::Result result = fileGuard().ReadDefault(KindPath(kFileKind), lines);
+    const CDefinitionFileGuard::Result result = fileGuard().ReadDefault(KindPath(kFileKind), lines, nullptr, strWhen);
     if (result == CDefinitionFileGuard::Result::kRead) {
         m_bListFile = IsListFile(lines);
         LoadLines(lines);

@@ -31,7 +31,10 @@ public:
     // leaves the list empty); then the frequency map is rebuilt. A file that
     // is there but cannot be read or is no favourites file is left as it is:
     // the operator is told, and Save refuses to write over it (FALSE).
+    // At start; with strWhen, when else it is read, as a refusal of a write
+    // over it says (CDefinitionFileGuard::ReadDefault).
     bool Load();
+    bool Load(const QString& strWhen);
     // Whether the last Load refused the favourites file.
     static bool IsFileUnread();
     // Whether Save refuses to write over that file now (it is still there).

@@ -11,6 +11,7 @@
 #include "corvane/organisers/OrganiserCursor.h"
 #include "corvane/organisers/Organisers.h"
 #include "platform/Prompter.h"
+#include "shared/DefinitionFileGuard.h"
 #include "shared/PendingWrites.h"
 #include "shared/ui/FitText.h"
 #include "shared/RegisteredEvent.h"
@@ -167,7 +168,7 @@ bool CManageFavouritesDialog::OnInitDialog()
     picture(IDC_UP, 225, kWhiteMask, true);
     picture(IDC_DOWN, 226, kWhiteMask, true);
 
-    m_favourites.Load();
+    m_favourites.Load(CDefinitionFileGuard::WhenReadBy(QStringLiteral("Favourites Manager")));
     if (m_favourites.GetCount() == 0 && CFavouritesCollection::IsFileUnread())
         m_favourites.FillDefaults();
     else if (m_favourites.GetCount() == 0)
@@ -340,7 +341,7 @@ bool CManageFavouritesDialog::SaveAll()
         GetFavourites().LoadLines(saved.BuildLines(false));
         GetFavourites().RebuildFrequencyMap();
     } else {
-        GetFavourites().Load();
+        GetFavourites().Load(CDefinitionFileGuard::WhenSaved());
     }
     FavouritesSaved();
     m_bChanged = false;

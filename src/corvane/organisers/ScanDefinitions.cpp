@@ -76,10 +76,15 @@ CDefinitionFileGuard& fileGuard()
 
 void CScanDefinitions::Load()
 {
+    Load(CDefinitionFileGuard::WhenStarted());
+}
+
+void CScanDefinitions::Load(const QString& strWhen)
+{
     RemoveAll();
     QStringList lines;
     CDefinitionFileGuard::Unread unread;
-    if (fileGuard().ReadDefault(GetPath(), lines, &unread) == CDefinitionFileGuard::Result::kRead)
+    if (fileGuard().ReadDefault(GetPath(), lines, &unread, strWhen) == CDefinitionFileGuard::Result::kRead)
         ParseLines(lines);
     CDefinitionFileGuard::TellUnread(unread);
     SortByTitle();

@@ -57,7 +57,10 @@ public:
     // Read, then sort. A missing file gives an empty store, silently; one
     // that holds something but no scan (damaged, another encoding) is told
     // and never saved over.
+    // At start; with strWhen, when else it is read, as a refusal of a write
+    // over it says (CDefinitionFileGuard::ReadDefault).
     void Load();
+    void Load(const QString& strWhen);
     // FALSE when the file was not written (the text file has said why).
     // Scans another copy of the program saved since the file was read here
     // are taken in (and told), not written over.

@@ -5,6 +5,7 @@
 #include "corvane/organisers/OrganiserToolbars.h"
 #include "corvane/organisers/ScanTitleDialog.h"
 #include "platform/Prompter.h"
+#include "shared/DefinitionFileGuard.h"
 #include "shared/ui/OwnListCtrl.h"
 
 #include <QLabel>
@@ -57,7 +58,7 @@ bool CScanManagerDialog::OnInitDialog()
 {
     CBaseDialog::OnInitDialog();
     m_strCaption = windowTitle();
-    m_store.Load();
+    m_store.Load(CDefinitionFileGuard::WhenReadBy(QStringLiteral("Scan Manager")));
     m_pList->SetImageList(organisers::PairedImages(311, 356, RGB(255, 0, 255)));
     m_pList->SetFullRowSelect();
     m_pList->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -145,6 +146,6 @@ void CScanManagerDialog::OnRename()
 void CScanManagerDialog::OnOK()
 {
     m_store.Save();
-    GetScanDefinitions().Load();
+    GetScanDefinitions().Load(CDefinitionFileGuard::WhenSaved());
     done(Accepted);
 }

@@ -184,7 +184,7 @@ TEST_P(DamagedFileSaves, EveryCommandThatSavesToAChosenFileLeavesItByteForByte)
         << prompter().m_boxes[0].text.toStdString();
 
     OpenWindows();
-    ExpectEverySaveLeaves(file, file.path(), damaged, QStringLiteral("when the program started"));
+    ExpectEverySaveLeaves(file, file.path(), damaged, file.when);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedFileSaves, ::testing::ValuesIn(testsupport::SaveCases(definitionFiles())),

@@ -355,7 +355,7 @@ TEST(MemoryListFile, TheArchiveIsNeverWrittenOverBlindly)
     fillArchive(damaged, {'4'});
     EXPECT_FALSE(damaged.SaveRawKind(5));
     ASSERT_EQ(testsupport::prompter().m_boxes.size(), 2);
-    EXPECT_TRUE(testsupport::prompter().m_boxes[1].text.contains("could not be read when the program started"))
+    EXPECT_TRUE(testsupport::prompter().m_boxes[1].text.contains("could not be read when the Memory Manager read it"))
         << testsupport::prompter().m_boxes[1].text.toStdString();
     EXPECT_EQ(fileBytes(path), utf16);
 }

@@ -128,7 +128,8 @@ std::vector<DefinitionFileKind> kinds()
                                       archive->AddChannel()->SetRawFromText(QString::fromLatin1(raw(9)));
                                       return archive->SaveRawKind(5);
                                   }};
-                 }});
+                 },
+                 QStringLiteral("when the Memory Manager read it")});
     return k;
 }
 

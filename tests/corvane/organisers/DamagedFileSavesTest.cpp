@@ -35,6 +35,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -75,7 +76,7 @@ std::vector<DefinitionFile> definitionFiles()
                  archive.AddChannel()->SetRawFromText(rawText(i));
              archive.SaveRaw(5, CMemoryChannelList::KindPath(5));
          },
-         [] { CRadioMemoryList().LoadKind(5); }},
+         [] { CRadioMemoryList().LoadKind(5); }, QStringLiteral("when the Memory Manager read it")},
         {"favourites", "favourite", "favourite", "-@-", 4,
          [] { return CMemoryChannelList::KindPath(CFavouritesCollection::kFileKind); },
          [four] {
@@ -165,7 +166,7 @@ protected:
     // named damaged) and the file byte for byte as it was, the window still
     // open; a copy of it, or another file, written.
     void ExpectEverySaveLeaves(const DefinitionFile& file, const QString& strPath, const QByteArray& damaged,
-                               const QString& strWhen)
+                               const QString& strWhen, const QString& strNamedAt = {})
     {
         // The chart printed to a file names it on the printer, not in a chooser.
         QPrinter printer(QPrinter::HighResolution);
@@ -195,7 +196,9 @@ protected:
              },
              false},
         };
-        testsupport::ExpectEverySaveLeaves(commands, file, strPath, damaged, strWhen, [] { QApplication::processEvents(); }, [&](const QString& path) { printedTo = path; });
+        testsupport::ExpectEverySaveLeaves(
+            commands, file, strPath, damaged, strWhen, [] { QApplication::processEvents(); },
+            [&](const QString& path) { printedTo = path; }, strNamedAt);
     }
 
     std::unique_ptr<CManageFavouritesDialog> favourites;
@@ -232,7 +235,7 @@ TEST_P(DamagedFileSaves, EveryCommandThatSavesToAChosenFileLeavesItByteForByte)
         << prompter().m_boxes[0].text.toStdString();
 
     OpenWindows();
-    ExpectEverySaveLeaves(file, file.path(), damaged, QStringLiteral("when the program started"));
+    ExpectEverySaveLeaves(file, file.path(), damaged, file.when);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedFileSaves, ::testing::ValuesIn(testsupport::SaveCases(definitionFiles())),
@@ -329,3 +332,50 @@ TEST_P(DamagedFileLoads, EverySaveLeavesAFileALoadNamedDamaged)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedFileLoads, ::testing::ValuesIn(loadCases()), loadCaseName);
+
+namespace {
+
+class MovedAwayFavourites : public DamagedFileSavesBase,
+                            public ::testing::WithParamInterface<testsupport::SaveDamage> {};
+
+std::string damageName(const ::testing::TestParamInfo<testsupport::SaveDamage>& info)
+{
+    return testsupport::NameOfWords(info.param.name);
+}
+
+} // namespace
+
+// The favourites damaged at start, moved away, and a new favourites file
+// written in their place by the Favourites Manager's final save (its OK),
+// which reads it back: the moved file is still the one named, and every
+// command that saves to a chosen file, pointed at it by any name (a hard
+// link too), is refused with the words of when it was named, the file byte
+// for byte as it was.
+TEST_P(MovedAwayFavourites, StayRefusedOnceANewFileIsWrittenInTheirPlace)
+{
+    const DefinitionFile file = definitionFiles()[1];
+    start();
+    for (const DefinitionFile& other : definitionFiles())
+        QFile::remove(other.path());
+    definitionFiles()[0].seed();
+    file.seed();
+    const testsupport::damage::Whole whole = testsupport::WholeOf(FileBytesAt(file.path()), file.end);
+    ASSERT_GE(whole.ends.size(), 4);
+    const QByteArray damaged = GetParam().make(whole);
+    ASSERT_TRUE(testsupport::damage::writeBytes(file.path(), damaged));
+    file.read();
+    ASSERT_EQ(prompter().m_boxes.size(), 1);
+    const QString moved = QFileInfo(file.path()).absolutePath() + QStringLiteral("/fav.bad");
+    QFile::remove(moved);
+    ASSERT_TRUE(QFile::rename(file.path(), moved));
+
+    OpenWindows();
+    ASSERT_TRUE(favourites->SaveAll());
+    const QByteArray written = FileBytesAt(file.path());
+    ASSERT_FALSE(written.isEmpty()) << "no new favourites file";
+    ASSERT_NE(written, damaged);
+    ExpectEverySaveLeaves(file, moved, damaged, file.when, file.path());
+    EXPECT_EQ(FileBytesAt(moved), damaged);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, MovedAwayFavourites, ::testing::ValuesIn(testsupport::SaveDamages()), damageName);
