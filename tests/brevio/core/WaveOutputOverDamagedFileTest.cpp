@@ -1,7 +1,7 @@
 // The DSP engine's output wave file pointed at a definitions file the
 // program leaves as it is: the tags file the start could not read whole (by
-// its own path, a symbolic link, a hard link), or a cut copy of it named
-// damaged when it was chosen to load. The program on the real engine (a
+// its own path, a symbolic link, a hard link, a copy of the same bytes), or
+// a cut file of other bytes named damaged when it was chosen to load. The program on the real engine (a
 // recording stands in for the sound card), its input a wave file read to
 // its end: the engine is not given the file, the
 // refusal is said in a box and in the log's status line, the card starts
@@ -116,6 +116,7 @@ TEST_F(WaveOutputOverDamagedFile, TheEngineIsNotGivenItAndTheFileStaysAsItWas)
     const QString cutCopy = folder + QStringLiteral("/tags cut copy.txt");
     const QString start = QStringLiteral("when the program started");
     const QString loaded = QStringLiteral("when it was chosen to load");
+    const QByteArray otherCut = QByteArray(cutTags()).replace("100 Rig", "100 Rug");
     auto words = [](const QString& file, const QString& reachedBy, const QString& when) {
         QString text = QStringLiteral("\"%1\" was not written: it is the tag definitions file that could not be read "
                                       "whole %2, and the program leaves it as it is.")
@@ -130,6 +131,7 @@ TEST_F(WaveOutputOverDamagedFile, TheEngineIsNotGivenItAndTheFileStaysAsItWas)
         std::function<QString()> make;
         QString file;
         QString when;
+        QByteArray bytes = cutTags();
     } cases[] = {
         {"the tags file by its own path", [&] { return tags; }, tags, start},
         {"the tags file by a symbolic link",
@@ -148,25 +150,32 @@ TEST_F(WaveOutputOverDamagedFile, TheEngineIsNotGivenItAndTheFileStaysAsItWas)
              return link;
          },
          tags, start},
-        {"a cut copy named damaged when chosen to load",
+        {"a copy of the tags file, the same bytes",
          [&] {
-             writeBytes(cutCopy, cutTags());
+             const QString copy = folder + QStringLiteral("/tags copy.wav");
+             writeBytes(copy, cutTags());
+             return copy;
+         },
+         tags, start},
+        {"a cut copy of other bytes named damaged when chosen to load",
+         [&] {
+             writeBytes(cutCopy, otherCut);
              QString error;
              CTagStore chosen;
              EXPECT_FALSE(chosen.Load(cutCopy, &error));
              return cutCopy;
          },
-         cutCopy, loaded},
+         cutCopy, loaded, otherCut},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const QString output = c.make();
-        const QByteArray before = bytesAt(c.file);
-        ASSERT_EQ(before, cutTags());
+        const QByteArray before = bytesAt(output);
+        ASSERT_EQ(before, c.bytes);
         prompter().clear();
         ASSERT_TRUE(Record(output)) << TheApp().GetLogView()->toPlainText().toStdString();
         const QString log = TheApp().GetLogView()->toPlainText();
-        EXPECT_EQ(bytesAt(c.file), before) << "written over: " << bytesAt(c.file).left(16).toStdString();
+        EXPECT_EQ(bytesAt(output), before) << "written over: " << bytesAt(output).left(16).toStdString();
         const QString refusal = words(c.file, output, c.when);
         ASSERT_EQ(prompter().m_boxes.size(), 1);
         EXPECT_EQ(prompter().m_boxes[0].text.toStdString(), refusal.toStdString());

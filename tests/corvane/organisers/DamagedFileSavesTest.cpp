@@ -24,6 +24,8 @@
 #include "corvane/organisers/ManageFavouritesDialog.h"
 #include "corvane/organisers/Organisers.h"
 #include "corvane/organisers/ScanDefinitions.h"
+#include "corvane/organisers/ScanManagerDialog.h"
+#include "platform/RefusedFiles.h"
 #include "shared/PendingWrites.h"
 #include "shared/TextFile.h"
 #include "shared/buttons/OXBitmapButton.h"
@@ -44,6 +46,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -379,3 +382,52 @@ TEST_P(MovedAwayFavourites, StayRefusedOnceANewFileIsWrittenInTheirPlace)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, MovedAwayFavourites, ::testing::ValuesIn(testsupport::SaveDamages()), damageName);
+
+namespace {
+class FoundByAManager : public DamagedFileSavesBase {};
+} // namespace
+
+// Favourites and scans whole at start, then cut inside their last record
+// (another copy of the program stopped while writing them), found so when
+// their manager reads them: a write over the file is refused with the word
+// of when that was, the file byte for byte as it was.
+TEST_F(FoundByAManager, AWriteOverTheFileSaysTheManagerFoundIt)
+{
+    start();
+    const struct {
+        int file;
+        const char* window;
+        std::function<std::unique_ptr<QWidget>()> open;
+    } managers[] = {
+        {1, "Favourites Manager", [] { return std::unique_ptr<QWidget>(new CManageFavouritesDialog()); }},
+        {3, "Scan Manager", [] { return std::unique_ptr<QWidget>(new CScanManagerDialog(nullptr)); }},
+    };
+    for (const auto& m : managers) {
+        SCOPED_TRACE(m.window);
+        platform::RefusedFiles::Clear();
+        const DefinitionFile file = definitionFiles()[size_t(m.file)];
+        for (const DefinitionFile& one : definitionFiles())
+            QFile::remove(one.path());
+        file.seed();
+        file.read();
+        const testsupport::damage::Whole whole = testsupport::WholeOf(FileBytesAt(file.path()), file.end);
+        const QByteArray damaged = testsupport::SaveDamages()[1].make(whole);
+        ASSERT_TRUE(testsupport::damage::writeBytes(file.path(), damaged));
+        prompter().clear();
+
+        const std::unique_ptr<QWidget> window = m.open();
+        window->show();
+        QApplication::processEvents();
+        ASSERT_EQ(prompter().m_boxes.size(), 1);
+        EXPECT_TRUE(prompter().m_boxes[0].text.contains(QStringLiteral("cannot be read whole")))
+            << prompter().m_boxes[0].text.toStdString();
+        CTextFile over(file.path(), true);
+        over.WriteLines({QStringLiteral("other text")}, false);
+        EXPECT_TRUE(over.IsRefused());
+        EXPECT_EQ(over.GetLastError().toStdString(),
+                  testsupport::SaveRefusal(file, false, file.path(), file.path(),
+                                           QStringLiteral("when the %1 read it").arg(QLatin1String(m.window)))
+                      .toStdString());
+        EXPECT_EQ(FileBytesAt(file.path()), damaged);
+    }
+}
