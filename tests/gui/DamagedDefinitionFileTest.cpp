@@ -565,7 +565,11 @@ TEST_F(DamagedDefinitionFile, CorvaneNamesACutBandsFileAndNoSaveWritesOverIt)
 // the manager still open with its 7 channels. Put back by a copy of itself
 // (cp -p and mv: the same bytes under a new number), it is refused the same
 // way; saved to another file, the channels are written there.
-TEST_F(DamagedDefinitionFile, CorvaneArchiveSaveToFileLeavesTheDamagedArchiveAsItIs)
+namespace {
+class ArchiveSaveToFile : public DamagedDefinitionFile, public ::testing::WithParamInterface<int> {};
+} // namespace
+
+TEST_P(ArchiveSaveToFile, LeavesTheDamagedArchiveAsItIs)
 {
     ASSERT_TRUE(StartCorvane());
     const QString data = Corvane().Folder() + QStringLiteral("/data");
@@ -587,8 +591,8 @@ TEST_F(DamagedDefinitionFile, CorvaneArchiveSaveToFileLeavesTheDamagedArchiveAsI
         {"cut inside the last record", cut,
          "the 8th memory channel begins at line 38 and stops at line 39 with no end line \"-@-\")"},
     };
-    for (const auto& d : damages) {
-        SCOPED_TRACE(d.what);
+    {
+        const auto& d = damages[GetParam()];
         ASSERT_TRUE(Write(path, d.bytes));
         QFile::remove(other);
         const QByteArray before = Sha256(testsupport::FileBytes(path));
@@ -620,6 +624,7 @@ TEST_F(DamagedDefinitionFile, CorvaneArchiveSaveToFileLeavesTheDamagedArchiveAsI
             return false;
         };
         ExpectBox(CorvaneProbe(), QStringLiteral("Save Memory Definitions"));
+        ASSERT_TRUE(WaitForActive(CorvaneProbe(), QStringLiteral("Memory Manager")));
         ASSERT_TRUE(Input().Key(QStringLiteral("alt+a")) && Input().Key(QStringLiteral("v")));
         ASSERT_TRUE(WaitFor(chooserUp)) << CorvaneProbe().Ask(QStringLiteral("focus")).toStdString();
         ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
@@ -652,6 +657,7 @@ TEST_F(DamagedDefinitionFile, CorvaneArchiveSaveToFileLeavesTheDamagedArchiveAsI
         ASSERT_EQ(QProcess::execute(QStringLiteral("mv"), {copy, path}), 0);
         ASSERT_EQ(Sha256(testsupport::FileBytes(path)), before);
         ASSERT_NE(platform::fileIdentity(path), number) << "the same file number: not a copy put back";
+        ASSERT_TRUE(WaitForActive(CorvaneProbe(), QStringLiteral("Memory Manager")));
         ASSERT_TRUE(Input().Key(QStringLiteral("alt+a")) && Input().Key(QStringLiteral("v")));
         ASSERT_TRUE(WaitFor(chooserUp)) << CorvaneProbe().Ask(QStringLiteral("focus")).toStdString();
         ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
@@ -670,6 +676,7 @@ TEST_F(DamagedDefinitionFile, CorvaneArchiveSaveToFileLeavesTheDamagedArchiveAsI
         })) << "the Memory Manager closed";
 
         // Saved to another file, by the same keys: written, all 7 channels.
+        ASSERT_TRUE(WaitForActive(CorvaneProbe(), QStringLiteral("Memory Manager")));
         ASSERT_TRUE(Input().Key(QStringLiteral("alt+a")) && Input().Key(QStringLiteral("v")));
         ASSERT_TRUE(WaitFor(chooserUp));
         ASSERT_TRUE(Input().Key(QStringLiteral("ctrl+a")) && Input().Type(other) && Input().Key(QStringLiteral("Return")));
@@ -686,6 +693,11 @@ TEST_F(DamagedDefinitionFile, CorvaneArchiveSaveToFileLeavesTheDamagedArchiveAsI
     }
     ExpectNoUnexpectedBoxes();
 }
+
+INSTANTIATE_TEST_SUITE_P(Corvane, ArchiveSaveToFile, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == 0 ? "TheLastEndLineRemoved" : "CutInsideTheLastRecord");
+                         });
 
 // FT-817 Corvane's files whole at start; copies cut inside their last record
 // chosen to load by keys: a memory list (Memory Manager, Memory > Load from
@@ -739,6 +751,7 @@ TEST_F(DamagedDefinitionFile, CorvaneAFileALoadNamedDamagedIsLeftByTheNextSave)
 
     // Memory > Save to file onto it: Yes to replacing it, and refused.
     ExpectBox(CorvaneProbe(), QStringLiteral("Save Memory Definitions"));
+    ASSERT_TRUE(WaitForActive(CorvaneProbe(), QStringLiteral("Memory Manager")));
     ASSERT_TRUE(Input().Key(QStringLiteral("alt+m")) && Input().Key(QStringLiteral("v")));
     ASSERT_TRUE(choose(QStringLiteral("Save Memory Definitions"), memcut));
     ASSERT_TRUE(AnswerBox(CorvaneProbe(), QStringLiteral("Save Memory Definitions"),
