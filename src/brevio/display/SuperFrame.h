@@ -49,12 +49,17 @@ signals:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // Never smaller than what shows the whole view, unscrolled, with the
+    // status bar, as long as the window area has the room.
+    void FollowLeastSize();
+
     QStatusBar* m_pStatusBar = nullptr;
     QList<QLabel*> m_panes;
     QTimer m_timer;
