@@ -53,17 +53,28 @@ CSuperFrame::CSuperFrame(QWidget* parent) : QMdiSubWindow(parent)
 void CSuperFrame::FollowLeastSize()
 {
     const CSuperView* view = View();
-    if (!view || !widget())
-        return;
-    // Made smaller, the view scrolled its transmit panel, typing line and
+    QSize least;
+    // An icon is as small as an icon; a maximised window fills the area.
+    if (view && widget() && !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        // Around the view's scroller: the title bar, the borders, the
+        // status bar.
+        least = view->GetLeastSize() + (size() - widget()->size()).expandedTo(QSize(0, 0));
+        // A window area too small for it: the view scrolls after all.
+        if (const QWidget* area = parentWidget())
+            least = least.boundedTo(area->size());
+    }
+    if (least != m_least) {
+        m_least = least;
+        updateGeometry();
+    }
+}
+
+QSize CSuperFrame::minimumSizeHint() const
+{
+    // The operator's drag of a border stops where the view would begin to
+    // scroll: made smaller, it scrolled its transmit panel, typing line and
     // caret under a scroll bar, and reopened so after Close All Windows.
-    // Around the view's scroller: the title bar, the borders, the status bar.
-    QSize least = view->GetLeastSize() + (size() - widget()->size()).expandedTo(QSize(0, 0));
-    // A window area too small for it: the view scrolls after all.
-    if (const QWidget* area = parentWidget())
-        least = least.boundedTo(area->size());
-    if (minimumSize() != least)
-        setMinimumSize(least);
+    return QMdiSubWindow::minimumSizeHint().expandedTo(m_least);
 }
 
 bool CSuperFrame::eventFilter(QObject* watched, QEvent* event)
