@@ -50,9 +50,44 @@ CSuperFrame::CSuperFrame(QWidget* parent) : QMdiSubWindow(parent)
     connect(&m_timer, &QTimer::timeout, this, &CSuperFrame::UpdatePanes);
 }
 
+void CSuperFrame::FollowLeastSize()
+{
+    const CSuperView* view = View();
+    QSize least;
+    // An icon is as small as an icon; a maximised window fills the area.
+    if (view && widget() && !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        // Around the view's scroller: the title bar, the borders, the
+        // status bar.
+        least = view->GetLeastSize() + (size() - widget()->size()).expandedTo(QSize(0, 0));
+        // A window area too small for it: the view scrolls after all.
+        if (const QWidget* area = parentWidget())
+            least = least.boundedTo(area->size());
+    }
+    if (least != m_least) {
+        m_least = least;
+        updateGeometry();
+    }
+}
+
+QSize CSuperFrame::minimumSizeHint() const
+{
+    // The operator's drag of a border stops where the view would begin to
+    // scroll: made smaller, it scrolled its transmit panel, typing line and
+    // caret under a scroll bar, and reopened so after Close All Windows.
+    return QMdiSubWindow::minimumSizeHint().expandedTo(m_least);
+}
+
+bool CSuperFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        FollowLeastSize();
+    return QMdiSubWindow::eventFilter(watched, event);
+}
+
 void CSuperFrame::showEvent(QShowEvent* event)
 {
     QMdiSubWindow::showEvent(event);
+    FollowLeastSize();
     UpdatePanes();
     m_timer.start(500);
 }
@@ -67,6 +102,13 @@ CSuperFrame::~CSuperFrame() = default;
 
 bool CSuperFrame::event(QEvent* event)
 {
+    // The window area it is put into: its size bounds the least size.
+    if (event->type() == QEvent::ParentAboutToChange && parentWidget())
+        parentWidget()->removeEventFilter(this);
+    if (event->type() == QEvent::ParentChange && parentWidget()) {
+        parentWidget()->installEventFilter(this);
+        FollowLeastSize();
+    }
     // The view (in its scroller) joins the frame's layout after the status
     // bar, which would then sit above it, half-way down a maximised frame:
     // keep the bar last and give the view all the height the bar leaves.
@@ -82,7 +124,11 @@ bool CSuperFrame::event(QEvent* event)
                 box->setStretchFactor(widget(), 1);
         }
     }
-    return QMdiSubWindow::event(event);
+    const bool handled = QMdiSubWindow::event(event);
+    // Laid out anew: the status bar come or gone, the title bar with the state.
+    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize)
+        FollowLeastSize();
+    return handled;
 }
 
 CSuperView* CSuperFrame::View() const
@@ -106,6 +152,7 @@ QString CSuperFrame::GetStatusText() const
 void CSuperFrame::ShowStatusBar(bool bShow)
 {
     m_pStatusBar->setVisible(bShow);
+    FollowLeastSize();
 }
 
 bool CSuperFrame::IsStatusBarShown() const
@@ -182,6 +229,8 @@ void CSuperFrame::changeEvent(QEvent* event)
     QMdiSubWindow::changeEvent(event);
     if (event->type() != QEvent::WindowStateChange)
         return;
+    // Its title bar and borders come and go with the state.
+    FollowLeastSize();
     const bool active = (windowState() & Qt::WindowActive) != 0;
     if (active == m_bActive)
         return;

@@ -5,6 +5,7 @@
 // it and stops the browser.
 #include <QList>
 #include <QMdiSubWindow>
+#include <QSize>
 #include <QTimer>
 
 class QHideEvent;
@@ -42,6 +43,7 @@ public:
     // The panes are kept up to date only while the frame shows.
     bool IsUpdatingPanes() const { return m_timer.isActive(); }
     CSuperView* View() const;
+    QSize minimumSizeHint() const override;
 
 signals:
     // The message pane shows a text: each one, however soon the next follows.
@@ -49,12 +51,18 @@ signals:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // What shows the whole view, unscrolled, with the status bar, as long as
+    // the window area has the room.
+    void FollowLeastSize();
+
+    QSize m_least;  // while of normal size
     QStatusBar* m_pStatusBar = nullptr;
     QList<QLabel*> m_panes;
     QTimer m_timer;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QPainter>
@@ -91,6 +92,12 @@ bool CFocusMark::Marks(const QWidget* pWidget)
         return spin->isReadOnly();
     if (const auto* combo = qobject_cast<const QComboBox*>(pWidget))
         return !combo->isEditable();
+    // A text takes the keyboard only to have a part of it chosen, which its
+    // selection shows; its letters run to its edges, where the ring would lie
+    // over them (every message box's text, clicked on, lost its first
+    // letters and its top and bottom rows).
+    if (qobject_cast<const QLabel*>(pWidget))
+        return false;
     return true;
 }
 

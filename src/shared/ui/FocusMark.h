@@ -3,7 +3,7 @@
 // the selection colour and white so that it shows on any face: Space and Return act
 // on it, and the panel's own buttons, drawn by the program, show no focus of
 // their own, nor do the style's faint marks show well. Text fields are left
-// to their caret. One mark for the application, moved to whichever control
+// to their caret, texts to their selection. One mark for the application, moved to whichever control
 // takes the keyboard.
 #include <QList>
 #include <QObject>

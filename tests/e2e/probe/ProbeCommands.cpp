@@ -599,6 +599,36 @@ QString Glyph(const QString& argument)
     return RectText(glyph, QLatin1Char(' '));
 }
 
+// Where the text edit PATH draws its caret, on the screen.
+QString Caret(const QString& path)
+{
+    const QWidget* w = FindWidget(path);
+    if (const auto* text = qobject_cast<const QTextEdit*>(w))
+        return RectText(QRect(text->viewport()->mapToGlobal(text->cursorRect().topLeft()), text->cursorRect().size()),
+                        QLatin1Char(' '));
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(w))
+        return RectText(QRect(plain->viewport()->mapToGlobal(plain->cursorRect().topLeft()), plain->cursorRect().size()),
+                        QLatin1Char(' '));
+    if (const auto* line = qobject_cast<const QLineEdit*>(w)) {
+        const QRect caret = line->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        return RectText(QRect(line->mapToGlobal(caret.topLeft()), caret.size()), QLatin1Char(' '));
+    }
+    return QStringLiteral("none");
+}
+
+// The part of the widget PATH that its window and every widget around it
+// leave in sight (a scroll area's view clips what it scrolls away).
+QString Shown(const QString& path)
+{
+    const QWidget* w = FindWidget(path);
+    if (!w)
+        return QStringLiteral("none");
+    QRect shown = ScreenRect(w);
+    for (const QWidget* around = w->parentWidget(); around; around = around->parentWidget())
+        shown &= ScreenRect(around);
+    return shown.isEmpty() ? QStringLiteral("none") : RectText(shown, QLatin1Char(' '));
+}
+
 QString Focus()
 {
     const QWidget* focus = QApplication::focusWidget();
@@ -809,6 +839,10 @@ QString AnswerCommon(const QString& command, const QString& argument)
         return Scroll(argument);
     if (command == QLatin1String("glyph"))
         return Glyph(argument);
+    if (command == QLatin1String("caret"))
+        return Caret(argument);
+    if (command == QLatin1String("shown"))
+        return Shown(argument);
     if (command == QLatin1String("selected"))
         return Selected(argument);
     if (command == QLatin1String("expanded"))

@@ -56,6 +56,11 @@
 //                list): its value and its maximum, "v max"; "none" without one
 //   glyph PATH N the screen rectangle "x y w h" of the N-th character (0 is
 //                the first) the line edit PATH shows, or "none"
+//   caret PATH   the screen rectangle "x y w h" where the text edit or line
+//                edit PATH draws its caret, or "none"
+//   shown PATH   the part "x y w h" of the widget PATH on the screen that its
+//                window and every widget around it leave in sight (a scroll
+//                area clips what it scrolls away), or "none"
 //   selected PATH  the list, table or tree PATH: "current=" the text of its
 //                current row's first cell, then "|selected=" those of its
 //                selected rows, "," between; "none" without one
