@@ -69,6 +69,7 @@ TEST(ListExport, PreparedLinesAndCsvQuoting)
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -99,7 +100,13 @@ TEST(ListExport, ShowInTheTextViewer)
     QFile file(opened);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
-    EXPECT_EQ(bytes, expected.join("\r\n").toLatin1());
+    // The header names the second it was written in, which may be the one
+    // before the expected header's.
+    const auto withoutTime = [](QString text) {
+        return text.replace(QRegularExpression(QStringLiteral("(#   Created \\.\\.\\.: )[^\r\n]*")), QStringLiteral("\\1"));
+    };
+    EXPECT_TRUE(bytes.contains("#   Created ...: ")) << bytes.constData();
+    EXPECT_EQ(withoutTime(QString::fromLatin1(bytes)), withoutTime(expected.join("\r\n")));
     EXPECT_TRUE(bytes.contains("| a |\r\n+---+"));
     EXPECT_TRUE(testsupport::prompter().m_boxes.isEmpty());
 

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <optional>
 #include <utility>
 
 using cattest::hexList;
@@ -29,6 +30,21 @@ protected:
     void SetUp() override
     {
         start();
+        newFrames();
+    }
+
+    void EndDuringAnotherExchange();
+};
+
+// A radio slow to answer the PTT-off, as any radio is to a busy machine: the
+// link waits for the answer inside the PTT-off's own exchange.
+class TransmitSlowPttOffTest : public TransmitTest {
+protected:
+    void SetUp() override
+    {
+        testsupport::Simulator::Options options;
+        options.faults = {QStringLiteral("late-answer:op=88,delay=150")};
+        start(options);
         newFrames();
     }
 };
@@ -144,6 +160,16 @@ TEST_F(TransmitTest, WithoutAPanelTheRadioTellsTheModeAndDestructionRestoresIt)
 // and the window stays ended.
 TEST_F(TransmitTest, AnEndDuringAnotherExchangeGoesNextAfterIt)
 {
+    EndDuringAnotherExchange();
+}
+
+TEST_F(TransmitSlowPttOffTest, AnEndDuringAnotherExchangeGoesNextAfterIt)
+{
+    EndDuringAnotherExchange();
+}
+
+void TransmitTest::EndDuringAnotherExchange()
+{
     for (const bool pressed : {false, true}) {
         SCOPED_TRACE(pressed ? "Stop pressed" : "the time up");
         CTransmitDialog dialog(nullptr, *link, 0x01);
@@ -156,7 +182,7 @@ TEST_F(TransmitTest, AnEndDuringAnotherExchangeGoesNextAfterIt)
 
         int waits = 0;
         QList<QByteArray> inside;  // the frames sent by the end of the first wait
-        bool endedInside = false;
+        std::optional<bool> endedInside;
         link->SetWaitHook([&] {
             ++waits;
             if (waits == 1) {
@@ -165,7 +191,8 @@ TEST_F(TransmitTest, AnEndDuringAnotherExchangeGoesNextAfterIt)
                 else
                     dialog.OnTimer();
                 inside = newFrames();
-            } else if (waits == 2) {
+            } else if (!endedInside && !link->IsServingUrgent()) {
+                // Waits for the PTT-off's own answer are not the next step.
                 endedInside = !dialog.IsTransmitting();
             }
         });
@@ -175,7 +202,8 @@ TEST_F(TransmitTest, AnEndDuringAnotherExchangeGoesNextAfterIt)
         link->SetWaitHook(nullptr);
         ASSERT_GE(waits, 2);
         EXPECT_TRUE(inside.isEmpty()) << "sent inside another exchange";
-        EXPECT_TRUE(endedInside) << "not before the next step";
+        ASSERT_TRUE(endedInside.has_value()) << "no step of the pause after the stop";
+        EXPECT_TRUE(*endedInside) << "not before the next step";
         EXPECT_EQ(newFrames(), hexList({"00 00 00 00 88", "00 00 00 00 F7"}));
         QCoreApplication::processEvents();
         EXPECT_EQ(newFrames(), hexList({"01 00 00 00 07", "00 00 00 00 03"}));
