@@ -1,3 +1,4 @@
+#include "platform/DisplayGone.h"
 #include "platform/Program.h"
 #include "platform/TerminationSignals.h"
 #include "shared/SettingsFileCheck.h"
@@ -22,10 +23,22 @@ int main(int argc, char** argv)
     CPSK31App& theApp = TheApp();
     // A settings file it cannot read is said as soon as the program runs.
     CSettingsFileCheck::CheckAtStart();
+    // Its display gone, it ends as ended by the system, its windows left as
+    // they are; during start-up as a signal ends it then.
+    bool started = false;
+    platform::onDisplayGone([&started] {
+        if (!started)
+            platform::endAtOnce();
+        if (CMainFrame* frame = TheApp().GetMainFrame())
+            frame->CloseWithoutDisplay();
+        TheApp().ExitInstance();
+        TheApp().EndWithoutWindows();
+    });
     if (!theApp.InitInstance(QApplication::arguments())) {
         theApp.ExitInstance();
         return 0;
     }
+    started = true;
     // Ended by the system during an over, the program ends the over and
     // unkeys the radio before it goes, as its own closing does.
     platform::onTerminationSignal(&app, [](int nSignal) {

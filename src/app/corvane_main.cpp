@@ -5,8 +5,10 @@
 #include "corvane/frontpanel/ProgramOptions.h"
 #include "corvane/organisers/BandsAndScans.h"
 #include "corvane/organisers/Logbook.h"
+#include "corvane/organisers/LogbookDatabase.h"
 #include "corvane/organisers/Organisers.h"
 #include "corvane/core/MainFrame.h"
+#include "platform/DisplayGone.h"
 #include "platform/Program.h"
 #include "platform/SettingsStore.h"
 #include "platform/TerminationSignals.h"
@@ -48,6 +50,17 @@ int main(int argc, char** argv)
             platform::endBySignal(nSignal);
         ending = true;
         frame->EndBySignal();
+    });
+    // Its display gone, it ends as ended by the system, its windows left as
+    // they are; during start-up as a signal ends it then.
+    platform::onDisplayGone([&] {
+        if (!started)
+            platform::endAtOnce();
+        if (CMainFrame* frame = GetMainFrame())
+            frame->EndWithoutDisplay();
+        ResetLogbookDatabase();
+        radioApp.ExitInstance();
+        radioApp.EndWithoutWindows();
     });
     // A refused second copy, a cancelled start-up or a frame that cannot be
     // made end the program here.

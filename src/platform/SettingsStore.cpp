@@ -76,17 +76,6 @@ std::unique_ptr<QSettings> openFileSettings()
     return std::make_unique<QSettings>(path, CheckedIniFormat::format());
 }
 
-// The file's format lives in a registry of Qt's own that static destruction
-// may end before this object: what is still to be written goes while the
-// application object ends.
-void writeAtEnd()
-{
-    std::lock_guard lock(g_mutex);
-    if (g_settings)
-        g_settings->sync();
-    g_settings.reset();
-}
-
 bool folderReachable(const QString& path)
 {
     return QDir().mkpath(QFileInfo(path).absolutePath());
@@ -143,7 +132,7 @@ bool leaveStandIn(QString* pstrWhy);
 QSettings& settings()
 {
     static const bool atEnd = [] {
-        qAddPostRoutine(writeAtEnd);
+        qAddPostRoutine(&SettingsStore::finish);
         return true;
     }();
     Q_UNUSED(atEnd);
@@ -300,6 +289,14 @@ void SettingsStore::sync()
 {
     std::lock_guard lock(g_mutex);
     settings().sync();
+}
+
+void SettingsStore::finish()
+{
+    std::lock_guard lock(g_mutex);
+    if (g_settings)
+        g_settings->sync();
+    g_settings.reset();
 }
 
 bool SettingsStore::syncChecked(QString* pstrWhy)

@@ -25,6 +25,11 @@ public:
     // not be written, with why ("Operation not permitted"). Values not written
     // are kept and go with the next write that works.
     static bool syncChecked(QString* pstrWhy = nullptr);
+    // Writes what is pending and lets the file go, as the application
+    // object's end does: the file's format lives in a registry of Qt's own
+    // that static destruction may end before a settings object left over.
+    // A later use opens the file again.
+    static void finish();
     // The file the settings are kept in.
     static QString fileName();
     // Why the settings file found at start could not be read ("it holds

@@ -90,6 +90,13 @@ XServer::~XServer()
     Stop(m_server);
 }
 
+bool XServer::End()
+{
+    Stop(m_server);
+    Stop(m_manager);
+    return m_server.state() == QProcess::NotRunning;
+}
+
 bool XServer::HoldWindowManager(bool bHeld)
 {
     const qint64 pid = m_manager.processId();

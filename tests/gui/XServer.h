@@ -36,6 +36,10 @@ public:
     qint64 ServerPid() const { return m_server.processId(); }
     qint64 ManagerPid() const { return m_manager.processId(); }
 
+    // The server ends under the programs on it, as at a logout or when a
+    // remote display is dropped: true once it has gone.
+    bool End();
+
     // The window manager stopped (true) or going on again (false), as on a
     // machine too busy to let it answer for a while.
     bool HoldWindowManager(bool bHeld);

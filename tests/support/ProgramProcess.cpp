@@ -126,6 +126,11 @@ bool ProgramProcess::EndedCleanly() const
            m_process.exitCode() == 0;
 }
 
+bool ProgramProcess::EndedByExit() const
+{
+    return m_process.state() == QProcess::NotRunning && m_process.exitStatus() == QProcess::NormalExit;
+}
+
 bool ProgramProcess::RequestClose(const QString& identifier)
 {
     return platform::LocalClient::postTo(identifier, 0x0010 /* WM_CLOSE */, 0, 0);
@@ -135,8 +140,9 @@ QString ProgramProcess::Diagnostics() const
 {
     QFile file(m_dir.filePath(QStringLiteral("output.txt")));
     const QString output = file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
-    const QString state = m_process.state() == QProcess::NotRunning
-                              ? QStringLiteral("ended, exit code %1").arg(m_process.exitCode())
-                              : QStringLiteral("running");
+    const QString state = m_process.state() != QProcess::NotRunning ? QStringLiteral("running")
+                          : m_process.exitStatus() == QProcess::CrashExit
+                              ? QStringLiteral("ended by signal %1").arg(m_process.exitCode())
+                              : QStringLiteral("ended, exit code %1").arg(m_process.exitCode());
     return QStringLiteral("%1 %2; its output:\n%3").arg(m_name, state, output);
 }

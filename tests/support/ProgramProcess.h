@@ -37,6 +37,9 @@ public:
     // Ended by itself with exit code 0: not killed, not stopped by a fault
     // (nor by a sanitizer's finding).
     bool EndedCleanly() const;
+    // Ended by an exit of its own, whatever its code: not by a signal (not
+    // killed, not stopped by a fault).
+    bool EndedByExit() const;
     // Asks the main window to close, as another program would.
     static bool RequestClose(const QString& identifier);
     // What the program printed, and how it ended, for failure messages.

@@ -546,6 +546,28 @@ intptr_t CMainFrame::OnBrowserActivate(intptr_t lParam)
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    EndWork();
+    SaveWindowPlacement();
+    if (CurrentSettings().m_bBrowserToolbarStates && m_pMdiArea && TheApp().GetSuperFrame() &&
+        GetActiveChild() == TheApp().GetSuperFrame())
+        m_layoutChannels.Restore(this, m_pMacrosBar, m_pTagsBar, m_pDisplayBar);
+    // A bar brought onto a smaller screen is kept where it was left, as
+    // the windows are: the state below has where it is now.
+    QList<QWidget*> bars{m_pDisplayBar, m_pMacrosBar, m_pTagsBar};
+    for (QToolBar* bar : std::as_const(m_toolBars))
+        bars.append(bar);
+    FloatingBarPlace::Store(bars, CRegistry());
+    CRegistry().WriteString(QStringLiteral("Control Bar State"), QString::fromLatin1(saveState().toBase64()));
+    CBarLayout::SaveBarState(this, m_pDisplayBar, QStringLiteral("DisplayBar"));
+    CBarLayout::SaveBarState(this, m_pMacrosBar, QStringLiteral("MacrosBar"));
+    CBarLayout::SaveBarState(this, m_pTagsBar, QStringLiteral("TagsBar"));
+    QApplication::restoreOverrideCursor();
+    EndFiles();
+    event->accept();
+}
+
+void CMainFrame::EndWork()
+{
     fnAbortTX();
     const CPSK31Settings& s = CurrentSettings();
     // What the last exchanges with the radio program have to tell is shown
@@ -585,29 +607,17 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         Macros().SaveDefault();
     CDefinitionFileGuard::SetClosing(false);
     CurrentSettings().Save();
-    SaveWindowPlacement();
-    if (s.m_bBrowserToolbarStates && m_pMdiArea && TheApp().GetSuperFrame() &&
-        GetActiveChild() == TheApp().GetSuperFrame())
-        m_layoutChannels.Restore(this, m_pMacrosBar, m_pTagsBar, m_pDisplayBar);
-    // A bar brought onto a smaller screen is kept where it was left, as
-    // the windows are: the state below has where it is now.
-    QList<QWidget*> bars{m_pDisplayBar, m_pMacrosBar, m_pTagsBar};
-    for (QToolBar* bar : std::as_const(m_toolBars))
-        bars.append(bar);
-    FloatingBarPlace::Store(bars, CRegistry());
-    CRegistry().WriteString(QStringLiteral("Control Bar State"), QString::fromLatin1(saveState().toBase64()));
-    CBarLayout::SaveBarState(this, m_pDisplayBar, QStringLiteral("DisplayBar"));
-    CBarLayout::SaveBarState(this, m_pMacrosBar, QStringLiteral("MacrosBar"));
-    CBarLayout::SaveBarState(this, m_pTagsBar, QStringLiteral("TagsBar"));
     for (QTimer* timer : std::as_const(m_timers))
         timer->stop();
     if (m_pCommandUpdate)
         m_pCommandUpdate->stop();
-    QApplication::restoreOverrideCursor();
+}
+
+void CMainFrame::EndFiles()
+{
     CSettingsFileCheck::CheckAtClose();
     // Ended by a signal, no one may be there to answer a box.
     CPendingWrites::AtClose(!m_bClosingOnSignal);
-    event->accept();
 }
 
 void CMainFrame::contextMenuEvent(QContextMenuEvent* event)

@@ -184,6 +184,9 @@ public:
     // A termination signal: the program closes as its operator closes it,
     // which ends the over and unkeys the radio first.
     void CloseOnSignal(int nSignal);
+    // The display has gone (platform::onDisplayGone): the same at once,
+    // without the windows (their places and bars stay as stored).
+    void CloseWithoutDisplay();
     void PttOn() { RadioCommand(3, 0); }
     void PttOff();
     void SetSendCWId(bool bSend);
@@ -295,6 +298,12 @@ public:
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // The close sequence's parts that are not about the windows: the over
+    // ended and the radio unkeyed, the received text saved, the stores and
+    // settings written (EndWork); the last chance of what files still owe,
+    // once the settings are written (EndFiles).
+    void EndWork();
+    void EndFiles();
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -525,7 +534,7 @@ private:
     int m_nCardWait = 0;  // which wait the deadline below belongs to
     static constexpr int kCardWaitMs = 2000;  // then stopped anyway, should the end not come
     QString m_strComPttError;  // why the COM port that keys the radio could not be opened
-    bool m_bClosingOnSignal = false;
+    bool m_bClosingOnSignal = false;  // or without a display: nobody is there to answer
     std::unique_ptr<CRadioProgramLink> m_radioLink;  // the one connection to the radio program
     bool m_bProbing = false;             // a probe awaits its answer
     CRadioProgramActivation m_activation;

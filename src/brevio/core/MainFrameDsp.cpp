@@ -614,6 +614,18 @@ void CMainFrame::CloseOnSignal(int nSignal)
     close();
 }
 
+void CMainFrame::CloseWithoutDisplay()
+{
+    if (m_bClosingOnSignal)
+        return;
+    m_bClosingOnSignal = true;
+    CPSK31App::LogPrintf("Ending: the display has gone");
+    // Not the window's own close: what is about the windows (their places,
+    // the wait cursor) speaks to the window system.
+    EndWork();
+    EndFiles();
+}
+
 void CMainFrame::SetSendCWId(bool bSend)
 {
     m_bSendCWId = bSend;

@@ -409,6 +409,11 @@ void CPSK31App::ExitInstance()
     CBaseApp::ExitInstance();
 }
 
+void CPSK31App::EndWithoutWindows()
+{
+    m_pSpeech.reset();
+}
+
 void CPSK31App::DestroyWindows()
 {
     m_pSpeech.reset();

@@ -85,6 +85,10 @@ public:
 
     // Closes and deletes the windows (tests run the sequence repeatedly).
     void DestroyWindows();
+    // The display gone (platform::onDisplayGone): the speech engine goes
+    // now; the windows stay until the process ends, as taking one down would
+    // speak to the window system.
+    void EndWithoutWindows();
 
 private:
     void OpenWindows();

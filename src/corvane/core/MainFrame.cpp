@@ -367,7 +367,14 @@ bool CMainFrame::OnClose()
     }
     SaveWindowPlacement();
     SaveBarState();
-    if (app) {
+    EndWork();
+    platform::sleepMs(500);
+    return true;
+}
+
+void CMainFrame::EndWork()
+{
+    if (CRadioApp* app = GetRadioApp()) {
         // A worker that does not finish in time is left to the program's
         // end; the window must not hang on it.
         app->StopWorkers(kWorkerStopWait);
@@ -376,8 +383,6 @@ bool CMainFrame::OnClose()
     CSettingsFileCheck::CheckAtClose();
     // Ended by a signal, no one may be there to answer a box.
     CPendingWrites::AtClose(!m_bEndingBySignal);
-    platform::sleepMs(500);
-    return true;
 }
 
 void CMainFrame::EndBySignal()
@@ -399,6 +404,18 @@ void CMainFrame::EndBySignal()
     close();
     // Modal windows open meanwhile end with the program.
     QCoreApplication::exit(0);
+}
+
+void CMainFrame::EndWithoutDisplay()
+{
+    m_bClosing = true;
+    m_bEndingBySignal = true;
+    CRadioWait::CancelAll();
+    // The close sequence but for what is about the windows (their places,
+    // the wait cursor): those speak to the window system.
+    LetGoWithoutWindows();
+    ReleaseRemoteControl();
+    EndWork();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

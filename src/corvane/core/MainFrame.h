@@ -84,6 +84,12 @@ public:
     // without its question, once the exchange under way is over (a run of
     // them is given up), then the program ends.
     void EndBySignal();
+    // The display has gone (platform::onDisplayGone): the same close
+    // sequence at once, nobody there to answer, without the windows (their
+    // places stay as stored), the event loop not run again (a run under way
+    // is given up).
+    void EndWithoutDisplay();
+    // Ended by a signal or without a display: nobody is there to answer.
     bool IsEndingBySignal() const { return m_bEndingBySignal; }
     static constexpr int kEndRetryMs = 20;
     // The "Closing..." question; IDOK or IDCANCEL, bPowerDown from its box.
@@ -91,6 +97,12 @@ public:
     // Closing has begun: other programs are answered 0 from now on, so what
     // they started on the radio and can no longer undo is undone here.
     virtual void ReleaseRemoteControl() {}
+    // What a window of a later part holds that closing it would let go,
+    // let go while the window stays (the display gone).
+    virtual void LetGoWithoutWindows() {}
+    // The close sequence's part that is not about the windows: the workers
+    // stopped, what files still owe written or told lost.
+    void EndWork();
 
     // How long closing waits for each request worker (ms).
     static constexpr int kWorkerStopWait = 5000;

@@ -220,6 +220,14 @@ void CRadioApp::ExitInstance()
     CBaseApp::ExitInstance();
 }
 
+void CRadioApp::EndWithoutWindows()
+{
+    m_requestWorker.reset();
+    m_firstWorker.reset();
+    m_catLink->Close();
+    ReleaseMutex();
+}
+
 void CRadioApp::StartWorker(CRequestWorker& worker)
 {
     worker.Start(0, CRequestWorker::INFINITE);

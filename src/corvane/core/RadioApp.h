@@ -79,6 +79,11 @@ public:
     // The start-up sequence; FALSE ends the program.
     bool InitInstance();
     void ExitInstance() override;
+    // The display gone (platform::onDisplayGone): what holds a thread, the
+    // port or the instance lock goes now; the windows (the main frame, the
+    // documents) stay until the process ends, as taking one down would speak
+    // to the window system.
+    void EndWithoutWindows();
 
     CCatLink& GetCatLink() { return *m_catLink; }
     CRadioMemoryList& GetMemoryList() { return *m_memoryList; }

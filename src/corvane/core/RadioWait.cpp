@@ -1,6 +1,7 @@
 #include "corvane/core/RadioWait.h"
 
 #include "corvane/core/CatLink.h"
+#include "platform/DisplayGone.h"
 #include "platform/HeldInput.h"
 #include "platform/WhileAway.h"
 
@@ -198,7 +199,8 @@ void CRadioWait::BetweenSteps()
 void CRadioWait::WhileWaiting()
 {
     QCoreApplication* app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() != app->thread() || g_inHook)
+    // Without a display the windows cannot go on: the exchange only waits.
+    if (!app || QThread::currentThread() != app->thread() || g_inHook || platform::displayGone())
         return;
     g_inHook = true;
     if (g_current) {

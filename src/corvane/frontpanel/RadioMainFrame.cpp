@@ -13,6 +13,7 @@
 #include "corvane/frontpanel/RadioPanel.h"
 #include "corvane/frontpanel/TransmitDialog.h"
 #include "corvane/frontpanel/TransverterDisplay.h"
+#include "platform/DisplayGone.h"
 #include "platform/LocalMessaging.h"
 #include "platform/Prompter.h"
 #include "shared/RegisteredEvent.h"
@@ -203,7 +204,8 @@ void CRadioMainFrame::ReleaseRemoteControl()
     // The program whose transmitter was released learns what became of the
     // radio from the answer to its PTT-off: it is given the time to ask
     // before this program goes.
-    if (m_bAwaitingReleased || !m_remote->AwaitsReleasedClient())
+    // Without a display no event loop runs to let it ask.
+    if (m_bAwaitingReleased || !m_remote->AwaitsReleasedClient() || platform::displayGone())
         return;
     m_bAwaitingReleased = true;
     QEventLoop loop;
@@ -215,6 +217,12 @@ void CRadioMainFrame::ReleaseRemoteControl()
     check.start(20);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     m_bAwaitingReleased = false;
+}
+
+void CRadioMainFrame::LetGoWithoutWindows()
+{
+    if (m_pTransmitDialog)
+        m_pTransmitDialog->EndWithoutWindow();
 }
 
 void CRadioMainFrame::AskFoundTransmitting()

@@ -124,6 +124,8 @@ public:
     uint32_t OnRemoteCommand(uint32_t wParam, int32_t lParam);
     CRemoteCommand& GetRemoteCommand() { return *m_remote; }
     void ReleaseRemoteControl() override;
+    // The Transmit window's transmission ended, the window left up.
+    void LetGoWithoutWindows() override;
 
     COwnComboBox* GetStepCombo();
     QToolBar* GetMainToolBar() const { return m_pToolBar; }

@@ -124,6 +124,27 @@ CTransmitDialog::~CTransmitDialog()
         TellWithoutWindow(ModeNotRestoredText(m_nSavedMode));
 }
 
+void CTransmitDialog::EndWithoutWindow()
+{
+    const bool transmitting = std::exchange(m_bTransmitting, false);
+    // Not under another program's over.
+    if (!transmitting && (!m_bModeOwed || m_bRadioTransmitting))
+        return;
+    m_timer.stop();
+    QStringList told;
+    if (transmitting) {
+        --s_nTransmitting;
+        if (!m_link.ReturnToReceive())
+            told << CRemoteCommand::NotConfirmedText();
+    }
+    // Not RestoreMode: its title change speaks to the window system.
+    m_bModeOwed = false;
+    if (!SetModeBack(m_link, m_nSavedMode, true))
+        told << ModeNotRestoredText(m_nSavedMode);
+    if (!told.isEmpty())
+        TellWithoutWindow(told.join(QLatin1Char(' ')));
+}
+
 int CTransmitDialog::DoModal()
 {
     return exec() == Accepted ? platform::IDOK : platform::IDCANCEL;

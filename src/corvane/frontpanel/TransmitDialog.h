@@ -37,6 +37,10 @@ public:
 
     int DoModal();
     bool OnInitDialog();
+    // The program ends with the window still up (its display gone): the
+    // radio back in receive and in its mode, as closing the window leaves
+    // it, the window itself left as it is.
+    void EndWithoutWindow();
     // Start and Stop: one handler that toggles.
     void OnStart();
     // The radio as each poll reads it: the window shows what the radio

@@ -5,7 +5,6 @@
 #include "corvane/frontpanel/RadioMainFrame.h"
 #include "corvane/organisers/DxClusterDialog.h"
 #include "corvane/organisers/LogbookAdd.h"
-#include "corvane/organisers/LogbookDatabase.h"
 #include "corvane/organisers/LogbookView.h"
 #include "shared/ui/BaseDialog.h"
 
@@ -44,16 +43,6 @@ void ShowLogbook()
 void InstallLogbook()
 {
     InstallLogbookTemplate();
-    // The logbook's store lives as long as the main window.
-    CRadioApp::Services& services = CRadioApp::GetServices();
-    auto createFrame = services.createMainFrame;
-    services.createMainFrame = [createFrame]() -> CMainFrame* {
-        CMainFrame* frame = createFrame ? createFrame() : new CMainFrame;
-        if (frame)
-            QObject::connect(frame, &QObject::destroyed, [] { ResetLogbookDatabase(); });
-        return frame;
-    };
-
     CRadioMainFrame::RegisterModalCommand(CRadioMainFrame::ID_LOGBOOK_DISPLAY, [](CRadioMainFrame*) { ShowLogbook(); });
     CRadioMainFrame::RegisterCommandUpdate(CRadioMainFrame::ID_LOGBOOK_DISPLAY, [](CCmdUI& ui) {
         CLogbookFrame* frame = GetLogbookFrame();

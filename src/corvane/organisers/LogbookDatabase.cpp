@@ -1,5 +1,6 @@
 #include "corvane/organisers/LogbookDatabase.h"
 
+#include "corvane/core/DocView.h"
 #include "corvane/organisers/LogbookDateText.h"
 #include "corvane/organisers/LogbookRequests.h"
 #include "platform/DataFolder.h"
@@ -10,10 +11,13 @@
 #include "shared/VersionInfo.h"
 #include "shared/ui/Win32Error.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QObject>
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -180,11 +184,16 @@ private:
     bool m_bOpen = false;
 };
 
-std::unique_ptr<CLogbookDatabase>& theStore()
-{
-    static std::unique_ptr<CLogbookDatabase> store;
-    return store;
-}
+// The store belongs to the main window, not to a static: it is closed with
+// the window, or by the program's end without its display, while the SQL
+// module it stands on is still there.
+class StoreOwner final : public QObject {
+public:
+    explicit StoreOwner(QObject* pParent) : QObject(pParent) {}
+    CLogbookDatabase store;
+};
+
+QPointer<StoreOwner> g_owner;
 } // namespace
 
 // An entry that could not be stored yet, with the identity and time it was
@@ -1067,13 +1076,16 @@ QString CLogbookDatabase::DateText(const QDateTime& utc)
 
 CLogbookDatabase& GetLogbookDatabase()
 {
-    std::unique_ptr<CLogbookDatabase>& store = theStore();
-    if (!store)
-        store = std::make_unique<CLogbookDatabase>();
-    return *store;
+    if (!g_owner) {
+        // Without a main window (a window of its own in a test), the
+        // application object ends it.
+        QObject* owner = CMDIFrameWnd::GetMainFrameWnd();
+        g_owner = new StoreOwner(owner ? owner : QCoreApplication::instance());
+    }
+    return g_owner->store;
 }
 
 void ResetLogbookDatabase()
 {
-    theStore().reset();
+    delete g_owner;
 }

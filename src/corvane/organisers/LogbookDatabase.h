@@ -197,7 +197,8 @@ private:
     int m_nCounter = 0;
 };
 
-// The program's one logbook store; it lives as long as the main window.
+// The program's one logbook store; it lives as long as the main window
+// (with none, as long as the application object).
 CLogbookDatabase& GetLogbookDatabase();
 // Closes and forgets it: the next use opens a new one (counter from 0).
 void ResetLogbookDatabase();
