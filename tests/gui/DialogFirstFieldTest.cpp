@@ -16,6 +16,47 @@ namespace {
 class DialogFirstField : public GuiTest, public ::testing::WithParamInterface<QSize> {
 protected:
     QSize ScreenSize() const override { return GetParam(); }
+
+    // A window kept between openings (hidden, not made anew), opened by
+    // its menu item's keys.
+    struct KeptWindow {
+        const char* menuPath;
+        const char* title;
+        const char* firstField;  // the probe's path of the field the keyboard opens in
+        const char* firstText;   // typed at the first opening, then Tab to the next control
+        const char* nextText;    // typed at once at the second opening, in place of it
+    };
+    // Opens the window, types into its first field, leaves it for the next
+    // control and hides the window; opens it again and types at once. The
+    // reason when the second text did not replace the first in that field.
+    QString OpenTwiceAndType(ProbeClient& probe, const KeptWindow& w)
+    {
+        const QString keys = probe.Ask(QStringLiteral("keys ") + QLatin1String(w.menuPath));
+        const QString field = QLatin1String(w.firstField);
+        auto open = [&] {
+            return WaitUntilActive(probe) && Input().Key(keys) && WaitForActive(probe, QLatin1String(w.title));
+        };
+        if (keys == QLatin1String("none") || !open())
+            return QStringLiteral("not opened with \"%1\"").arg(keys);
+        if (!WaitFor([&] { return HasFocus(probe, field); }))
+            return QStringLiteral("the first opening left the keyboard in ") + probe.Ask(QStringLiteral("focus"));
+        if (!Input().Type(QLatin1String(w.firstText)) || !Input().Key(QStringLiteral("Tab")) ||
+            !WaitFor([&] { return !HasFocus(probe, field); }) || !Input().Key(QStringLiteral("Escape")) ||
+            !WaitFor([&] { return !ActiveTitle(probe).startsWith(QLatin1String(w.title)); }))
+            return QStringLiteral("not typed into, left and hidden: ") + probe.Ask(QStringLiteral("focus"));
+        if (!open())
+            return QStringLiteral("not opened again");
+        if (!Input().Type(QLatin1String(w.nextText)))
+            return Input().ErrorText();
+        const bool replaced =
+            WaitFor([&] { return probe.Ask(QStringLiteral("text ") + field) == QLatin1String(w.nextText); }, 3000);
+        const QString why = replaced ? QString()
+                                     : QStringLiteral("the field reads \"%1\"; the keyboard is in %2")
+                                           .arg(probe.Ask(QStringLiteral("text ") + field), probe.Ask(QStringLiteral("focus")));
+        Input().Key(QStringLiteral("Escape"));
+        WaitFor([&] { return !ActiveTitle(probe).startsWith(QLatin1String(w.title)); });
+        return why;
+    }
 };
 
 } // namespace
@@ -82,6 +123,22 @@ TEST_P(DialogFirstField, CorvaneBandTitleTypedOverWhatItProposes)
     ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
     ASSERT_TRUE(WaitForActive(probe, QStringLiteral("Custom Bands Editor")));
     ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+}
+
+// Every window of PSK31 Brevio that keeps its fields between openings and
+// opens with the keyboard in a field: opened again, the keyboard is back in
+// that field with its text selected, not on the control used last.
+TEST_P(DialogFirstField, BrevioKeptWindowsOpenAgainInTheirFirstField)
+{
+    ASSERT_TRUE(StartBrevio());
+    const KeptWindow rows[] = {
+        {"Tools > Grid Square Calculator", "Grid Square Calculator", "CGridCalculator>#1215", "51", "48"},
+        {"Tools > Distance Calculator", "Distance Calculator", "CDistanceCalculator>#1089", "JO01AA", "IO91WM"},
+    };
+    for (const KeptWindow& row : rows) {
+        const QString why = OpenTwiceAndType(BrevioProbe(), row);
+        ExpectRow(row.title, why.isEmpty(), why, nullptr);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, DialogFirstField, kScreenSizes, ScreenSizeName);
