@@ -6,6 +6,7 @@
 // Reload reads what another program added, Apply Filter and Remove Filter
 // narrow and widen the list, Sort opens its dialog, Toggle Add the entry
 // window, Delete asks first and deletes the chosen contact from the file.
+// The entry window opened again takes the next call typed at once.
 #include "support/LogbookLook.h"
 #include "GuiTest.h"
 
@@ -212,6 +213,36 @@ TEST_P(CorvaneLogbookKeys, EveryLogbookCommandIsReachedFromTheListByKeys)
         const QString why = row.run();
         ExpectRow(row.name, why.isEmpty(), why, nullptr);
     }
+}
+
+// The entry window keeps its fields for the next contact. Opened again it
+// has the keyboard in Callsign with its text selected, wherever the keyboard
+// was as it was hidden (here on Cancel, clicked after Add), so that the next
+// call typed at once replaces the last one, and Return logs it as typed.
+TEST_P(CorvaneLogbookKeys, TheNextCallTypedAtOnceIsLoggedAsTyped)
+{
+    ASSERT_TRUE(StartCorvane());
+    const QString callsign = QStringLiteral("CLogbookAdd>#1424");
+    auto openEntry = [&] {
+        return ToList() && Input().Key(QStringLiteral("Insert")) &&
+               WaitForActive(CorvaneProbe(), QStringLiteral("Logbook: Add Entry"));
+    };
+    ASSERT_TRUE(openEntry()) << Ask(QStringLiteral("focus")).toStdString();
+    ASSERT_TRUE(WaitFor([&] { return HasFocus(CorvaneProbe(), callsign); })) << Ask(QStringLiteral("focus")).toStdString();
+    ASSERT_TRUE(Input().Type(QStringLiteral("QT3PPC")));
+    ASSERT_TRUE(WaitFor([&] { return Ask(QStringLiteral("text ") + callsign) == QLatin1String("QT3PPC"); }));
+    ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("CLogbookAdd>#1")));
+    ASSERT_TRUE(WaitFor([&] { return LoggedCalls(Logbook()) == QStringList({"QT3PPC"}); }))
+        << LoggedCalls(Logbook()).join(QLatin1Char(',')).toStdString();
+    ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("CLogbookAdd>#2")) &&
+                WaitFor([&] { return !Shows(QStringLiteral("CLogbookAdd")); }));
+
+    ASSERT_TRUE(openEntry()) << Ask(QStringLiteral("focus")).toStdString();
+    ASSERT_TRUE(Input().Type(QStringLiteral("QT7HBU")) && Input().Key(QStringLiteral("Return")));
+    EXPECT_TRUE(WaitFor([&] { return LoggedCalls(Logbook()) == QStringList({"QT3PPC", "QT7HBU"}); }))
+        << "the file holds " << LoggedCalls(Logbook()).join(QLatin1Char(',')).toStdString() << "; the keyboard is in "
+        << Ask(QStringLiteral("focus")).toStdString() << "; Callsign reads \""
+        << Ask(QStringLiteral("text ") + callsign).toStdString() << "\"";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CorvaneLogbookKeys, kScreenSizes, ScreenSizeName);

@@ -18,7 +18,6 @@
 #include <QMap>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTimer>
 #include <QTimerEvent>
 #include <QToolButton>
 
@@ -156,6 +155,7 @@ CBaseDialog::CBaseDialog(unsigned nIDTemplate, QWidget* pParent)
     : QDialog(pParent), m_nIDTemplate(nIDTemplate), m_pPlacement(new CWindowPlacement(this))
 {
     setProperty("dialogId", nIDTemplate);
+    CFirstFocusText::Install(this);
     // A stored rectangle reached only once the real frame was known.
     connect(m_pPlacement, &CWindowPlacement::frameCorrected, this, [this] { SaveGeometry(); });
 }
@@ -609,20 +609,10 @@ bool CBaseDialog::PressDefaultButton()
     return true;
 }
 
-void CBaseDialog::SelectFirstFocusText() { CFirstFocusText::SelectFocusText(this); }
-
 bool CBaseDialog::event(QEvent* event)
 {
     if (event->type() == QEvent::Show && !m_heartbeat.isActive() && m_bInitialised)
         m_heartbeat.start(250, this);
-    if (event->type() == QEvent::Show)
-        m_bFirstFocusPending = true;
-    // The window system gives the keyboard to the first field as the dialog
-    // becomes active, after this event: the selection follows once it has.
-    if (event->type() == QEvent::WindowActivate && m_bFirstFocusPending) {
-        m_bFirstFocusPending = false;
-        QTimer::singleShot(0, this, [this] { SelectFirstFocusText(); });
-    }
     const bool handled = QDialog::event(event);
     // The layout has just taken a new font or new texts.
     if (event->type() == QEvent::LayoutRequest && isVisible())

@@ -168,9 +168,6 @@ protected:
     // there is none), frame included, at the size its layout gives it (made
     // smaller only where the screen is smaller).
     void CentreOnOwner();
-    // As the dialog opens, the field that has the keyboard has its text
-    // selected, so that typing replaces it.
-    void SelectFirstFocusText();
     // Return in a field that does not take it: the dialog's default button.
     bool PressDefaultButton();
 
@@ -194,7 +191,6 @@ private:
     bool m_bTooltips = true;
     bool m_bInitialised = false;
     bool m_bClosing = false;
-    bool m_bFirstFocusPending = false;
     QPointer<CBaseDialogToolBar> m_toolbar;
     QSize m_initialClient;
     RECT m_recordWindow;

@@ -10,9 +10,9 @@
 #include <QTimer>
 #include <QWidget>
 
-void CFirstFocusText::SelectFocusText(QWidget* pWindow)
+namespace {
+void SelectText(QWidget* field)
 {
-    QWidget* field = pWindow ? pWindow->focusWidget() : nullptr;
     if (!field || qobject_cast<COXMaskedEdit*>(field))
         return;
     if (auto* edit = qobject_cast<QLineEdit*>(field))
@@ -23,6 +23,12 @@ void CFirstFocusText::SelectFocusText(QWidget* pWindow)
                                                               !qobject_cast<COXMaskedEdit*>(combo->lineEdit()))
         combo->lineEdit()->selectAll();
 }
+} // namespace
+
+void CFirstFocusText::SelectFocusText(QWidget* pWindow)
+{
+    SelectText(pWindow ? pWindow->focusWidget() : nullptr);
+}
 
 void CFirstFocusText::Install(QWidget* pDialog)
 {
@@ -32,14 +38,44 @@ void CFirstFocusText::Install(QWidget* pDialog)
 
 CFirstFocusText::CFirstFocusText(QWidget* pDialog) : QObject(pDialog) {}
 
+bool CFirstFocusText::ToFirstField(QWidget* pDialog)
+{
+    QWidget* field = m_pFirstField;
+    if (field && field->isEnabled() && field->focusPolicy() != Qt::NoFocus && field->isVisibleTo(pDialog)) {
+        field->setFocus(Qt::OtherFocusReason);
+        SelectText(field);
+        return true;
+    }
+    // Without a field to go back to, the window system chooses as it did
+    // the first time, and not the control that had the keyboard last.
+    if (QWidget* last = pDialog->focusWidget())
+        last->clearFocus();
+    return false;
+}
+
 bool CFirstFocusText::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Show)
-        m_bPending = true;
-    if (event->type() == QEvent::WindowActivate && m_bPending) {
+    auto* dialog = qobject_cast<QWidget*>(watched);
+    if (dialog && event->type() == QEvent::Show) {
+        // Brought back from its icon the window is the same window; opened
+        // again, it opens as it did the first time.
+        const bool reopened = !event->spontaneous() && m_bOpened;
+        m_bPending = !(reopened && ToFirstField(dialog));
+    }
+    if (dialog && event->type() == QEvent::WindowActivate && m_bPending) {
         m_bPending = false;
-        QPointer<QWidget> dialog = qobject_cast<QWidget*>(watched);
-        QTimer::singleShot(0, this, [dialog] { SelectFocusText(dialog); });
+        QPointer<QWidget> guarded(dialog);
+        QTimer::singleShot(0, this, [this, guarded] {
+            if (!guarded)
+                return;
+            SelectFocusText(guarded);
+            if (!m_bOpened) {
+                m_bOpened = true;
+                QWidget* field = guarded->focusWidget();
+                if (field && field != guarded && guarded->isAncestorOf(field))
+                    m_pFirstField = field;
+            }
+        });
     }
     return QObject::eventFilter(watched, event);
 }

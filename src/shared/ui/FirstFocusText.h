@@ -1,9 +1,13 @@
 #pragma once
-// As a dialog opens, the field that has the keyboard has its text selected,
-// so that typing replaces what it shows instead of adding to it. The dialog
-// base does this for its dialogs; a plain dialog asks for it with
+// Each time a dialog opens, the keyboard is in its first field with that
+// field's text selected, so that typing replaces what it shows instead of
+// adding to it. A dialog kept between openings (hidden, then shown again)
+// opens the same way, not with the keyboard on the control last used: the
+// first field is the one the keyboard was given as the dialog first opened.
+// The dialog base does this for its dialogs; a plain dialog asks for it with
 // CFirstFocusText::Install.
 #include <QObject>
+#include <QPointer>
 
 class QWidget;
 
@@ -22,5 +26,12 @@ protected:
 
 private:
     explicit CFirstFocusText(QWidget* pDialog);
+    // Shown again: the keyboard back to the first field, its text selected
+    // before a key can reach it. False when there is no such field (the
+    // window system then gives the keyboard as it did the first time).
+    bool ToFirstField(QWidget* pDialog);
+
     bool m_bPending = false;
+    bool m_bOpened = false;
+    QPointer<QWidget> m_pFirstField;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/Prompter.h"
 #include "shared/ui/BaseDialog.h"
+#include "shared/ui/FirstFocusText.h"
 #include "shared/ui/ScrollToFit.h"
 
 #include <QPushButton>
@@ -54,6 +55,8 @@ CPropertySheet::CPropertySheet(const QString& strCaption, QWidget* pParent, unsi
 {
     setWindowTitle(strCaption);
     setSizeGripEnabled(false);
+    // A sheet kept between openings opens again as it first did.
+    CFirstFocusText::Install(this);
     m_pTab = new QTabWidget(this);
     m_pTab->setUsesScrollButtons(true);
     // The arrow keys move along the tabs: their scroll arrows are no stop of Tab.

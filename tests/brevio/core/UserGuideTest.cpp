@@ -1,9 +1,10 @@
 // PSK31 Brevio's user guide as installed beside the program: its own (not
 // FT-817 Corvane's), every topic the operator needs, every link inside it
-// leading somewhere, and every menu item and key it names one the program
-// really has, with the key it says.
+// leading somewhere, every menu item and key it names one the program really
+// has, with the key it says, and every item of the menu bar told of.
 #include "FrameFixture.h"
 #include "brevio/core/MainFrame.h"
+#include "support/GuideMenus.h"
 #include "support/TestEnvironment.h"
 
 #include <QAction>
@@ -171,6 +172,34 @@ TEST(UserGuide, EveryMenuItemAndKeyItNamesIsTheProgramsOwn)
         EXPECT_EQ(keys.value(key).toStdString(), command.toStdString()) << key.toStdString();
     }
     EXPECT_EQ(rows, 15);
+}
+
+// The other way round: every menu and item of the menu bar, submenus
+// included, is told of in the guide.
+TEST(UserGuide, TellsOfEveryMenuItem)
+{
+    const QString guide = ReadFile(GuidePath());
+    ASSERT_FALSE(guide.isEmpty()) << GuidePath().toStdString();
+    FrameFixture f;
+    f.frame->InitialiseFrame();
+    QStringList paths = testsupport::MenuPaths(f.frame->menuBar());
+    ASSERT_GT(paths.size(), 100) << paths.join(QLatin1Char('\n')).toStdString();
+    // The one list no guide can name item by item: after its separator the
+    // Favourites menu lists the operator's own favourites, by their titles
+    // (the guide tells what choosing one does).
+    for (QAction* menu : f.frame->menuBar()->actions()) {
+        if (MenuText(menu->text()) != QLatin1String("Favourites") || !menu->menu())
+            continue;
+        bool favourites = false;
+        for (QAction* item : menu->menu()->actions()) {
+            if (item->isSeparator())
+                favourites = true;
+            else if (favourites)
+                paths.removeAll(QStringLiteral("Favourites > ") + MenuText(item->text()));
+        }
+    }
+    const QStringList missing = testsupport::PathsNotInGuide(paths, guide);
+    EXPECT_TRUE(missing.isEmpty()) << "the guide does not tell of:\n" << missing.join(QLatin1Char('\n')).toStdString();
 }
 
 // With CORVANE_SCREENSHOT_DIR set, the guide's first page as a browser shows
