@@ -6,6 +6,8 @@
 #include "shared/ui/HelpKey.h"
 #include "shared/ui/KeysInSight.h"
 
+#include "platform/ClosedWindowKeys.h"
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QDockWidget>
@@ -91,6 +93,7 @@ void CKeyFilters::Install(std::function<void()> help)
 {
     if (!Chain())
         return;
+    platform::takeKeysOfClosedWindows();
     CMenuBarKeyboard::InstallMenuLetters();
     CKeysInSight::Install();
     if (help)
