@@ -1,5 +1,7 @@
 #include "shared/MenuAccelerators.h"
 
+#include "shared/ui/KeyFilters.h"
+
 #include "platform/KeyboardKeys.h"
 
 #include <QAction>
@@ -58,7 +60,11 @@ private:
 // its shortcuts are.
 class DigitRowKeys : public QObject {
 public:
-    explicit DigitRowKeys(QWidget* pWindow) : QObject(pWindow), m_window(pWindow) { qApp->installEventFilter(this); }
+    explicit DigitRowKeys(QWidget* pWindow) : QObject(pWindow), m_window(pWindow)
+    {
+        CKeyFilters::Add(CKeyFilters::WindowKeys, this,
+                         [this](QObject* watched, QEvent* event) { return eventFilter(watched, event); });
+    }
     void Add(Qt::KeyboardModifiers modifiers, int digit, std::function<void()> run)
     {
         m_keys.insert(KeyOf(modifiers, digit), std::move(run));

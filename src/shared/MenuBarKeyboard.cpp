@@ -1,5 +1,7 @@
 #include "shared/MenuBarKeyboard.h"
 
+#include "shared/ui/KeyFilters.h"
+
 #include "platform/Sound.h"
 
 #include <QAction>
@@ -64,36 +66,52 @@ public:
         static QPointer<CMenuLetters> installed;
         if (installed || !QCoreApplication::instance())
             return;
-        installed = new CMenuLetters;
-        QCoreApplication::instance()->installEventFilter(installed);
+        CMenuLetters* letters = new CMenuLetters;
+        installed = letters;
+        CKeyFilters::Add(CKeyFilters::MenuLetters, letters,
+                         [letters](QObject* watched, QEvent* event) { return letters->eventFilter(watched, event); });
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         auto* menu = qobject_cast<QMenu*>(watched);
-        if (!menu || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
+        const QEvent::Type type = event->type();
+        if (!menu || (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride))
             return QObject::eventFilter(watched, event);
-        // Keys typed fast after the key that closed the menu were already
-        // bound for it: they go where the keyboard is now, else they were lost.
         if (!menu->isVisible()) {
-            QWidget* now = QApplication::focusWidget();
-            if (now && now != menu && !qobject_cast<QMenu*>(now) && !QApplication::activePopupWidget()) {
-                const auto* key = static_cast<QKeyEvent*>(event);
-                QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
-                               key->nativeModifiers(), key->text(), key->isAutoRepeat(), key->count());
-                QApplication::sendEvent(now, &copy);
-                return true;
-            }
-            return QObject::eventFilter(watched, event);
+            HandOnFromClosed(menu, event);
+            return true;
         }
-        if (event->type() == QEvent::KeyPress && Refuse(menu, static_cast<QKeyEvent*>(event)))
+        if (type == QEvent::KeyPress && Refuse(menu, static_cast<QKeyEvent*>(event)))
             return true;
         return QObject::eventFilter(watched, event);
     }
 
 private:
     CMenuLetters() : QObject(QCoreApplication::instance()) {}
+
+    // Keys typed fast after the key that closed the menu were already bound
+    // for it: they go where the keyboard is now, as if typed there, and the
+    // menu takes none of them. Taken by the menu, they were lost, or ran its
+    // items unseen ("f" behind View > Close All Windows ran Full Screen);
+    // handed on as copies that were not the keyboard's, they went into a
+    // transmit pane the command had just hidden.
+    static void HandOnFromClosed(const QMenu* menu, QEvent* event)
+    {
+        // A shortcut the key names runs as it is handed on, not here.
+        if (event->type() == QEvent::ShortcutOverride) {
+            event->accept();
+            return;
+        }
+        QWidget* now = QApplication::activePopupWidget();
+        if (!now)
+            now = QApplication::focusWidget();
+        if (!now || (qobject_cast<QMenu*>(now) && !now->isVisible()))
+            now = QApplication::activeWindow();
+        if (now && now != menu)
+            CKeyFilters::HandOn(now, *static_cast<const QKeyEvent*>(event));
+    }
 
     static bool Refuse(QMenu* menu, const QKeyEvent* event)
     {
@@ -123,9 +141,13 @@ private:
 
 } // namespace
 
-void CMenuBarKeyboard::Watch(QMenuBar* bar)
+void CMenuBarKeyboard::InstallMenuLetters()
 {
     CMenuLetters::Install();
+}
+
+void CMenuBarKeyboard::Watch(QMenuBar* bar)
+{
     if (bar)
         new CMenuBarKeyboard(bar);
 }

@@ -29,6 +29,9 @@ class QWidget;
 
 class CMenuBarKeyboard : public QObject {
 public:
+    // The letters typed into every menu of the program, bar or not; once,
+    // at start-up (CKeyFilters::Install).
+    static void InstallMenuLetters();
     // Watches the bar (once per bar); owned by it.
     static void Watch(QMenuBar* bar);
     // A menu closed by a refused key: each bar holding the keyboard lets go.

@@ -11,6 +11,8 @@
 #include "support/BrevioPanes.h"
 
 #include <QLatin1String>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <gtest/gtest.h>
 
@@ -191,3 +193,112 @@ TEST_P(BrevioHiddenPaneKeys, LettersGoWhereThePaneShowsOrNowhere)
 
 INSTANTIATE_TEST_SUITE_P(Paths, BrevioHiddenPaneKeys, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
+
+// Letters typed fast behind a menu command that puts the transmit pane out of
+// sight: the command's keys and the letters after them in one go, at 0, 5 and
+// 20 ms between the keys. None of the letters goes into the pane now hidden,
+// to go out at the next Start, nor runs an item of the menu closed: the keys
+// the X server still sent to the menu were handed on from there to the pane
+// where the keyboard had been, or taken by the menu as its own letters
+// ("f" ran View > Full Screen, "e" Browser > Enable Alarms).
+namespace {
+
+struct CommandCase {
+    const char* name;
+    bool browser;         // the Super Browser's transmit panel, else channel 1's pane
+    const char* command;  // the keys that run the command; null: Close from the window's own menu
+};
+
+void PrintTo(const CommandCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const CommandCase kCommandCases[] = {
+    {"ChannelCloseAllWindows", false, "alt+v c"},
+    {"ChannelViewChannel1", false, "alt+v 1"},
+    {"ChannelWindowMenuClose", false, nullptr},
+    {"BrowserCloseAllWindows", true, "alt+v c"},
+    {"BrowserDisplay", true, "alt+b d"},
+};
+
+const int kCommandGapsMs[] = {0, 5, 20};
+
+class KeysBehindAHidingCommand : public testsupport::BrevioPanes<GuiTest>,
+                                 public ::testing::WithParamInterface<CommandCase> {
+protected:
+    QString Pane() const { return GetParam().browser ? kBrowserTx : kTx; }
+    bool Shows(const QString& target) { return ParseRect(Ask(QStringLiteral("locate ") + target)).isValid(); }
+    // The ticks of the items the letters name in the menus closed.
+    QString Ticks()
+    {
+        QString ticks;
+        for (const QString item : {QStringLiteral("Full Screen"), QStringLiteral("Enable Alarms")})
+            ticks += item + (Ask(QStringLiteral("action ") + item).contains(QLatin1String("checked=1")) ? QStringLiteral(" on; ")
+                                                                                                          : QStringLiteral(" off; "));
+        return ticks;
+    }
+    // The pane shown again, and the keyboard in it.
+    bool ShowThePane()
+    {
+        if (GetParam().browser) {
+            if (!OpenSuperBrowser(true))
+                return false;
+        } else if (!Shows(kTx)) {
+            if (!Input().Key(QStringLiteral("alt+1")) || !WaitFor([&] { return Shows(kTx); }))
+                return false;
+        }
+        return FocusOn(BrevioProbe(), Pane());
+    }
+    // The window's own menu, by a click on its icon.
+    bool OpenWindowMenu()
+    {
+        const auto state = [&] {
+            const auto window = FindWindow(BrevioProbe(), QStringLiteral("CFrameRx"), QStringLiteral("Ch 1"));
+            return window ? window->state : QString();
+        };
+        if (state() == QLatin1String("max")) {
+            const QRect restore = ParseRect(Ask(QStringLiteral("locate titlebutton:CFrameRx=Ch 1/restore")));
+            if (!restore.isValid() || !Input().Click(restore.center()) ||
+                !WaitFor([&] { return state() == QLatin1String("normal"); }))
+                return false;
+        }
+        // A click in the pane first: one on the icon soon after the one of
+        // the round before is a double click, which closes the window.
+        const QRect icon = ParseRect(Ask(QStringLiteral("locate titlebutton:CFrameRx=Ch 1/menu")));
+        return ClickOn(BrevioProbe(), kTx) && icon.isValid() && Input().Click(icon.center()) &&
+               WaitFor([&] { return MenuOpen(); });
+    }
+};
+
+} // namespace
+
+TEST_P(KeysBehindAHidingCommand, NoLetterGoesIntoThePaneNowHidden)
+{
+    const CommandCase& c = GetParam();
+    ASSERT_TRUE(StartBrevio());
+    for (const int gapMs : kCommandGapsMs) {
+        SCOPED_TRACE(std::to_string(gapMs) + " ms between the keys");
+        ASSERT_TRUE(ShowThePane()) << Ask(QStringLiteral("geometry")).toStdString();
+        ASSERT_EQ(Text(Pane()), QString());
+        const QString ticks = Ticks();
+        // The window's own menu: its Close is "c".
+        if (!c.command)
+            ASSERT_TRUE(OpenWindowMenu()) << Ask(QStringLiteral("geometry")).toStdString();
+        const QString keys = QLatin1String(c.command ? c.command : "c") + QLatin1Char(' ') +
+                             kTyped.split(QString(), Qt::SkipEmptyParts).join(QLatin1Char(' '));
+        ASSERT_TRUE(Input().Key(keys, gapMs)) << Input().ErrorText().toStdString();
+        ASSERT_TRUE(WaitFor([&] { return !Shows(Pane()) && !MenuOpen(); })) << Ask(QStringLiteral("geometry")).toStdString();
+        EXPECT_EQ(Ticks(), ticks) << "a letter ran an item of the menu closed";
+        // The keys that show the pane again come after the letters: the
+        // program has handled those by the time it shows it.
+        ASSERT_TRUE(ShowThePane()) << Ask(QStringLiteral("geometry")).toStdString();
+        EXPECT_EQ(Text(Pane()), QString()) << "typed into the pane while it was hidden";
+        EXPECT_EQ(Ask(QStringLiteral("modal")), QStringLiteral("none"));
+        if (HasFailure())
+            return;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, KeysBehindAHidingCommand, ::testing::ValuesIn(kCommandCases),
+                         [](const ::testing::TestParamInfo<CommandCase>& info) { return std::string(info.param.name); });

@@ -3,11 +3,14 @@
 // menu, and the bar highlighted by a tapped Alt. A letter that names no item
 // of the menu, or only a greyed one, closes the menu with a beep and runs
 // nothing; the keyboard goes back where it was, so the keys typed next land
-// there. The menu stayed open and took
+// there, every one of them in the order typed, however fast they come. The
+// menu stayed open and took
 // the keys typed next: after Tx > Erase All, greyed on an empty transmit pane,
 // the operator's next over "c71 abc" lost "c71 ", "a" ran Transmit with
 // Autostop, and "bc" went on air, the radio keyed through FT-817 Corvane. A
-// letter that names an enabled item still runs it.
+// letter that names an enabled item still runs it. Later the "c" typed right
+// behind a refused "q" in the pane's own menu was lost on a busy machine: the
+// X server still sent it to the menu, which had gone by the time it came.
 #include "GuiTest.h"
 #include "support/BrevioPanes.h"
 #include "support/BrevioPtt.h"
@@ -19,6 +22,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -31,6 +35,10 @@ namespace {
 using testsupport::kPttOn;
 using testsupport::kPttThroughCorvane;
 using testsupport::kTxDelay;
+
+// The gaps between the keys typed into the menu, in ms: none at all, and
+// those of a fast typist.
+constexpr std::array<int, 3> kGapsMs = {0, 5, 20};
 
 // How the menu is opened from the pane: Alt+T, Alt tapped (the bar
 // highlighted, no menu open), a right click in the pane, a click on the
@@ -126,31 +134,42 @@ TEST_P(TypedIntoTheTxMenu, TheNextOverLandsInThePaneAndNothingGoesOnAir)
     if (row.browser)
         ASSERT_TRUE(OpenSuperBrowser());
     ASSERT_TRUE(FocusOn(BrevioProbe(), Pane()));
-    if (*row.before) {
-        ASSERT_TRUE(Input().Type(QString::fromLatin1(row.before))) << Input().ErrorText().toStdString();
-        ASSERT_TRUE(WaitFor([&] { return Text(Pane()) == QLatin1String(row.before); })) << Text(Pane()).toStdString();
-    }
-    ASSERT_EQ(Text(Pane()), QString::fromLatin1(row.before));
     const qsizetype keyed = Radio().frames().count(kPttOn);
-    const int beeps = Beeps();
+    for (const int gapMs : kGapsMs) {
+        SCOPED_TRACE(std::to_string(gapMs) + " ms between the keys");
+        // The pane as the row starts it: what an earlier gap left taken out.
+        const QString left = Text(Pane());
+        if (!left.isEmpty()) {
+            ASSERT_TRUE(Input().Key(QStringLiteral("BackSpace ").repeated(int(left.size()))));
+            ASSERT_TRUE(WaitFor([&] { return Text(Pane()).isEmpty(); })) << Text(Pane()).toStdString();
+        }
+        if (*row.before) {
+            ASSERT_TRUE(Input().Type(QString::fromLatin1(row.before))) << Input().ErrorText().toStdString();
+            ASSERT_TRUE(WaitFor([&] { return Text(Pane()) == QLatin1String(row.before); })) << Text(Pane()).toStdString();
+        }
+        ASSERT_EQ(Text(Pane()), QString::fromLatin1(row.before));
+        const int beeps = Beeps();
 
-    ASSERT_TRUE(OpenTheMenu()) << Ask(QStringLiteral("focus")).toStdString() << "; "
-                               << Ask(QStringLiteral("geometry")).toStdString();
-    ASSERT_TRUE(Input().Type(QString::fromLatin1(row.typed)));
-    EXPECT_TRUE(WaitFor([&] { return Text(Pane()) == QLatin1String(row.pane); }))
-        << "the pane holds \"" << Text(Pane()).toStdString() << "\"; " << Ask(QStringLiteral("state")).toStdString();
-    EXPECT_FALSE(MenuOpen()) << Ask(QStringLiteral("geometry")).toStdString();
-    EXPECT_FALSE(BarHasTheKeyboard());
-    if (!row.browser)
-        EXPECT_TRUE(ChannelWindow() && ChannelWindow()->state != QLatin1String("hidden")) << "the channel window closed";
-    EXPECT_TRUE(Ask(QStringLiteral("focus")).startsWith(QLatin1String("CTxTextWindow|")))
-        << Ask(QStringLiteral("focus")).toStdString();
-    EXPECT_EQ(Beeps(), beeps + row.beeps);
-    // Nothing on air, the radio never keyed.
-    EXPECT_FALSE(Transmitting()) << Ask(QStringLiteral("state")).toStdString();
-    EXPECT_FALSE(Ask(QStringLiteral("state")).contains(QLatin1String(" over=1 "))) << Ask(QStringLiteral("state")).toStdString();
-    EXPECT_EQ(Radio().frames().count(kPttOn), keyed) << "the radio was keyed";
-    EXPECT_EQ(MarkedSent(Pane()), QString());
+        ASSERT_TRUE(OpenTheMenu()) << Ask(QStringLiteral("focus")).toStdString() << "; "
+                                   << Ask(QStringLiteral("geometry")).toStdString();
+        ASSERT_TRUE(Input().Type(QString::fromLatin1(row.typed), gapMs)) << Input().ErrorText().toStdString();
+        EXPECT_TRUE(WaitFor([&] { return Text(Pane()) == QLatin1String(row.pane); }))
+            << "the pane holds \"" << Text(Pane()).toStdString() << "\"; " << Ask(QStringLiteral("state")).toStdString();
+        EXPECT_FALSE(MenuOpen()) << Ask(QStringLiteral("geometry")).toStdString();
+        EXPECT_FALSE(BarHasTheKeyboard());
+        if (!row.browser)
+            ASSERT_TRUE(ChannelWindow() && ChannelWindow()->state != QLatin1String("hidden")) << "the channel window closed";
+        EXPECT_TRUE(Ask(QStringLiteral("focus")).startsWith(QLatin1String("CTxTextWindow|")))
+            << Ask(QStringLiteral("focus")).toStdString();
+        EXPECT_EQ(Beeps(), beeps + row.beeps);
+        // Nothing on air, the radio never keyed.
+        EXPECT_FALSE(Transmitting()) << Ask(QStringLiteral("state")).toStdString();
+        EXPECT_FALSE(Ask(QStringLiteral("state")).contains(QLatin1String(" over=1 "))) << Ask(QStringLiteral("state")).toStdString();
+        EXPECT_EQ(Radio().frames().count(kPttOn), keyed) << "the radio was keyed";
+        EXPECT_EQ(MarkedSent(Pane()), QString());
+        if (HasFailure())
+            return;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Panes, TypedIntoTheTxMenu, ::testing::ValuesIn(kOverRows),

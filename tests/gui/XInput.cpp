@@ -9,7 +9,8 @@
 namespace {
 
 // xdotool's pause between two keys; a program sees them as separate presses.
-const QString kKeyDelayMs = QStringLiteral("30");
+constexpr int kKeyGapMs = 30;
+const QString kKeyDelayMs = QString::number(kKeyGapMs);
 
 QString Number(qulonglong window)
 {
@@ -40,7 +41,12 @@ bool XInput::Xdotool(const QStringList& arguments, QString* output, int timeoutM
 
 bool XInput::Key(const QString& chords)
 {
-    QStringList arguments{QStringLiteral("key"), QStringLiteral("--delay"), kKeyDelayMs};
+    return Key(chords, kKeyGapMs);
+}
+
+bool XInput::Key(const QString& chords, int gapMs)
+{
+    QStringList arguments{QStringLiteral("key"), QStringLiteral("--delay"), QString::number(gapMs)};
     arguments += chords.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     return Xdotool(arguments);
 }
@@ -71,8 +77,13 @@ bool XInput::KeyDigit(int digit, const QString& modifiers)
 
 bool XInput::Type(const QString& text)
 {
-    return Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), kKeyDelayMs, QStringLiteral("--"), text}, nullptr,
-                   10000 + 100 * int(text.size()));
+    return Type(text, kKeyGapMs);
+}
+
+bool XInput::Type(const QString& text, int gapMs)
+{
+    return Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QString::number(gapMs), QStringLiteral("--"), text},
+                   nullptr, 10000 + (70 + gapMs) * int(text.size()));
 }
 
 bool XInput::MoveMouse(const QPoint& at)

@@ -48,6 +48,10 @@ public:
     bool KeyDigit(int digit, const QString& modifiers = {});
     // Each character typed with the keys the layout has for it.
     bool Type(const QString& text);
+    // The same with gapMs between two keys (0: one straight after the other,
+    // as fast as the X server takes them) in place of the usual 30 ms.
+    bool Key(const QString& chords, int gapMs);
+    bool Type(const QString& text, int gapMs);
 
     // Mouse, in screen coordinates.
     bool MoveMouse(const QPoint& at);

@@ -13,11 +13,9 @@
 #include "brevio/core/PSK31Settings.h"
 #include "brevio/core/SplashWindow.h"
 #include "shared/ShellOpen.h"
-#include "shared/ui/FocusReturn.h"
-#include "shared/ui/KeysInSight.h"
+#include "shared/ui/KeyFilters.h"
 #include "shared/Registry.h"
 #include "shared/ui/MdiCaption.h"
-#include "shared/ui/AltLetterKeys.h"
 #include "shared/ui/FocusMark.h"
 #include "shared/ui/MdiAreaFitter.h"
 #include "shared/TextToSpeech.h"
@@ -212,10 +210,9 @@ bool CPSK31App::InitInstance(const QStringList& arguments)
     // need the frame; every failure before the frame shows ends the program.
     if (!CheckSingleInstance(HasMultiOk(arguments), true))
         return false;
-    CFocusReturn::Install();
+    // F1 is the program's own key here: it transmits.
+    CKeyFilters::Install(nullptr);
     CFocusMark::Install();
-    CAltLetterKeys::Install();
-    CKeysInSight::Install();
     if (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) {
         if (platform::messageBox(nullptr, QStringLiteral("Really reset this program's settings?"),
                                  platform::program().name,

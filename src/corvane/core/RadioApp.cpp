@@ -21,10 +21,8 @@
 #include "shared/Registry.h"
 #include "shared/SupportMail.h"
 #include "shared/ui/BaseDialog.h"
-#include "shared/ui/AltLetterKeys.h"
 #include "shared/ui/FocusMark.h"
-#include "shared/ui/FocusReturn.h"
-#include "shared/ui/KeysInSight.h"
+#include "shared/ui/KeyFilters.h"
 #include "shared/ui/HelpKey.h"
 #include "shared/ui/Win32Error.h"
 
@@ -135,20 +133,17 @@ bool CRadioApp::InitInstance()
         g_globalLock = new std::recursive_mutex;
     // F1 in the main window and in any dialog opens the user guide.
     CBaseDialog::SetHelpHandler([this] { OnCommand(ID_HELP_CONTENTS); });
-    CHelpKey::Install([] {
-        if (CRadioApp* app = GetRadioApp())
-            app->OnCommand(ID_HELP_CONTENTS);
-    });
 
     // A second copy brings the running one forward and ends, without a
     // question, unless the command line allows several.
     const bool multiOk = HasMultiOk(QCoreApplication::arguments());
     if (!CheckSingleInstance(multiOk, false))
         return false;
-    CFocusReturn::Install();
+    CKeyFilters::Install([] {
+        if (CRadioApp* app = GetRadioApp())
+            app->OnCommand(ID_HELP_CONTENTS);
+    });
     CFocusMark::Install();
-    CAltLetterKeys::Install();
-    CKeysInSight::Install();
 
     ResetSettingsIfShift(QStringLiteral("Software/%1/%2").arg(QLatin1String(platform::kOrganisation),
                                                               platform::program().name),

@@ -1,5 +1,7 @@
 #include "shared/ui/AltLetterKeys.h"
 
+#include "shared/ui/KeyFilters.h"
+
 #include "platform/KeyboardKeys.h"
 
 #include <QCoreApplication>
@@ -23,8 +25,10 @@ void CAltLetterKeys::Install()
 {
     if (installed() || !QCoreApplication::instance())
         return;
-    installed() = new CAltLetterKeys;
-    QCoreApplication::instance()->installEventFilter(installed());
+    CAltLetterKeys* keys = new CAltLetterKeys;
+    installed() = keys;
+    CKeyFilters::Add(CKeyFilters::AltLetters, keys,
+                     [keys](QObject* watched, QEvent* event) { return keys->eventFilter(watched, event); });
 }
 
 bool CAltLetterKeys::Withholds(const QWidget* pTarget, const QKeyEvent& event)

@@ -4,9 +4,9 @@
 // the key, which the fields would type ("j" for Alt+J). AltGr still types
 // its sign. Watches the keys of the whole application, so a field or dialog
 // of its own need do nothing; menus and buttons take their letters before a
-// field sees the key. Installed before the windows, so that their own key
-// filters of the whole application (the main window's digit-row keys) see
-// a key before this.
+// field sees the key. Asked after the program's other filters of keys
+// (CKeyFilters' order), so that the window's own keys (the main window's
+// digit-row keys) take theirs first.
 #include <QObject>
 
 class QKeyEvent;

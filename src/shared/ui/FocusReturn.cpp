@@ -1,6 +1,7 @@
 #include "shared/ui/FocusReturn.h"
 
 #include "shared/MainWindow.h"
+#include "shared/ui/KeyFilters.h"
 
 #include "platform/KeyboardOwner.h"
 
@@ -45,8 +46,10 @@ void CFocusReturn::Install()
 {
     if (installed() || !QCoreApplication::instance())
         return;
-    installed() = new CFocusReturn;
-    QCoreApplication::instance()->installEventFilter(installed());
+    CFocusReturn* watcher = new CFocusReturn;
+    installed() = watcher;
+    CKeyFilters::Add(CKeyFilters::FocusReturn, watcher,
+                     [watcher](QObject* watched, QEvent* event) { return watcher->eventFilter(watched, event); });
 }
 
 bool CFocusReturn::IsInstalled()

@@ -1,5 +1,7 @@
 #include "shared/ui/HelpKey.h"
 
+#include "shared/ui/KeyFilters.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
@@ -20,8 +22,10 @@ void CHelpKey::Install(std::function<void()> run)
     delete installed().data();
     if (!run || !QCoreApplication::instance())
         return;
-    installed() = new CHelpKey(std::move(run));
-    QCoreApplication::instance()->installEventFilter(installed());
+    CHelpKey* key = new CHelpKey(std::move(run));
+    installed() = key;
+    CKeyFilters::Add(CKeyFilters::HelpKey, key,
+                     [key](QObject* watched, QEvent* event) { return key->eventFilter(watched, event); });
 }
 
 bool CHelpKey::IsInstalled()

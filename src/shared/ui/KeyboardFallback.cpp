@@ -1,7 +1,8 @@
 #include "shared/ui/KeyboardFallback.h"
 
+#include "shared/ui/KeyFilters.h"
+
 #include <QApplication>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -11,7 +12,8 @@ CKeyboardFallback::CKeyboardFallback(QWidget* pWindow, Home home)
 {
     // Every hide in the window: the control holding the keyboard may be
     // inside any of them.
-    QCoreApplication::instance()->installEventFilter(this);
+    CKeyFilters::Add(CKeyFilters::KeyboardHome, this,
+                     [this](QObject* watched, QEvent* event) { return eventFilter(watched, event); });
 }
 
 bool CKeyboardFallback::InChildWindow(const QWidget* pWidget)

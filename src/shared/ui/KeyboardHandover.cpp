@@ -1,16 +1,13 @@
 #include "shared/ui/KeyboardHandover.h"
 
+#include "shared/ui/KeyFilters.h"
+
 #include "platform/KeyboardOwner.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDockWidget>
 #include <QEvent>
 #include <QKeyEvent>
-#include <QKeySequence>
-#include <QList>
-#include <QShortcut>
 #include <QTimer>
 #include <utility>
 
@@ -20,45 +17,13 @@ QPointer<CKeyboardHandover>& current()
     static QPointer<CKeyboardHandover> handover;
     return handover;
 }
-
-// What the window system does with a key typed into the window before its
-// control sees it: a shortcut of the window takes it, unless the control
-// claims it. A floating bar's keys are its main window's too.
-bool RunShortcut(QWidget* pTarget, const QKeySequence& keys)
-{
-    QList<QWidget*> windows{pTarget->window()};
-    if (auto* dock = qobject_cast<QDockWidget*>(pTarget->window()); dock && dock->isFloating() && dock->parentWidget())
-        windows << dock->parentWidget()->window();
-    const auto inContext = [pTarget](Qt::ShortcutContext context, const QObject* pOwner) {
-        if (context == Qt::WindowShortcut || context == Qt::ApplicationShortcut)
-            return true;
-        const auto* owner = qobject_cast<const QWidget*>(pOwner);
-        return owner && (owner == pTarget || (context == Qt::WidgetWithChildrenShortcut && owner->isAncestorOf(pTarget)));
-    };
-    for (QWidget* window : windows) {
-        for (QShortcut* shortcut : window->findChildren<QShortcut*>()) {
-            if (shortcut->isEnabled() && shortcut->keys().contains(keys) &&
-                inContext(shortcut->context(), shortcut->parent())) {
-                emit shortcut->activated();
-                return true;
-            }
-        }
-        for (QAction* action : window->findChildren<QAction*>()) {
-            if (action->isEnabled() && action->shortcuts().contains(keys) &&
-                inContext(action->shortcutContext(), action->parent())) {
-                action->trigger();
-                return true;
-            }
-        }
-    }
-    return false;
-}
 } // namespace
 
 CKeyboardHandover::CKeyboardHandover(QWidget* pWindow) : QObject(QCoreApplication::instance()), m_pWindow(pWindow)
 {
     m_clock.start();
-    QCoreApplication::instance()->installEventFilter(this);
+    CKeyFilters::Add(CKeyFilters::KeyboardHandover, this,
+                     [this](QObject* watched, QEvent* event) { return eventFilter(watched, event); });
     QTimer::singleShot(kLongestMs, this, [this] {
         if (!m_bActive)
             End();
@@ -85,7 +50,7 @@ bool CKeyboardHandover::Waiting() const
 
 void CKeyboardHandover::End()
 {
-    QCoreApplication::instance()->removeEventFilter(this);
+    CKeyFilters::Remove(this);
     m_held.clear();
     m_pWindow = nullptr;
     deleteLater();
@@ -105,7 +70,7 @@ void CKeyboardHandover::Replay()
         return;
     }
     const QList<Key> held = std::exchange(m_held, {});
-    QCoreApplication::instance()->removeEventFilter(this);
+    CKeyFilters::Remove(this);
     for (const Key& k : held) {
         // Where the window's own keys go now: its control with the keyboard.
         QWidget* target = m_pWindow ? QApplication::focusWidget() : nullptr;
@@ -113,17 +78,9 @@ void CKeyboardHandover::Replay()
             target = m_pWindow;
         if (!target)
             break;
-        if (k.type == QEvent::KeyPress) {
-            QKeyEvent claim(QEvent::ShortcutOverride, k.key, k.modifiers, k.scanCode, k.virtualKey, k.nativeModifiers,
-                            k.text, k.autoRepeat, k.count);
-            claim.ignore();
-            QCoreApplication::sendEvent(target, &claim);
-            if (!claim.isAccepted() && RunShortcut(target, QKeySequence(QKeyCombination(k.modifiers, Qt::Key(k.key)))))
-                continue;
-        }
-        QKeyEvent typed(QEvent::Type(k.type), k.key, k.modifiers, k.scanCode, k.virtualKey, k.nativeModifiers, k.text,
-                        k.autoRepeat, k.count);
-        QCoreApplication::sendEvent(target, &typed);
+        const QKeyEvent typed(QEvent::Type(k.type), k.key, k.modifiers, k.scanCode, k.virtualKey, k.nativeModifiers,
+                              k.text, k.autoRepeat, k.count);
+        CKeyFilters::HandOn(target, typed);
     }
     End();
 }

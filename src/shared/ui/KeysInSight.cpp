@@ -1,5 +1,7 @@
 #include "shared/ui/KeysInSight.h"
 
+#include "shared/ui/KeyFilters.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
@@ -43,8 +45,10 @@ void CKeysInSight::Install()
 {
     if (installed() || !QCoreApplication::instance())
         return;
-    installed() = new CKeysInSight;
-    QCoreApplication::instance()->installEventFilter(installed());
+    CKeysInSight* watcher = new CKeysInSight;
+    installed() = watcher;
+    CKeyFilters::Add(CKeyFilters::KeysInSight, watcher,
+                     [watcher](QObject* watched, QEvent* event) { return watcher->eventFilter(watched, event); });
 }
 
 QWidget* CKeysInSight::KeyTarget(QWidget* pWidget)
@@ -102,7 +106,7 @@ bool CKeysInSight::eventFilter(QObject* watched, QEvent* event)
     }
     // Keys from the keyboard only: a program's own hand-on of a key to a
     // helper it keeps out of sight is its business.
-    if (!IsKeyEvent(type) || !event->spontaneous() || !watched->isWidgetType())
+    if (!IsKeyEvent(type) || !CKeyFilters::FromKeyboard(event) || !watched->isWidgetType())
         return false;
     auto* widget = static_cast<QWidget*>(watched);
     if (!Unseen(widget))

@@ -8,7 +8,9 @@
 // around it that takes keys, as if typed there (the Super Browser's view
 // opens its hidden panel with it); with none, the key is refused. The
 // keyboard itself is moved off such a part as soon as it is found there.
-// Installed after the start's other watchers of keys, so it sees a key first.
+// A key the program hands on as typed (CKeyFilters::HandOn) is the
+// keyboard's too. It sees a key before the window's own keys and those of
+// the program (CKeyFilters' order), which then see it where it belongs.
 #include <QObject>
 
 class QWidget;

@@ -1,6 +1,7 @@
 #include "shared/ui/MdiCaption.h"
 
-#include <QApplication>
+#include "shared/ui/KeyFilters.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -20,7 +21,8 @@ public:
     CAreaTabKeys(CMdiCaption* pCaption, QMdiArea* pArea, QWidget* pMain)
         : QObject(pCaption), m_pCaption(pCaption), m_pArea(pArea), m_pMain(pMain)
     {
-        qApp->installEventFilter(this);
+        CKeyFilters::Add(CKeyFilters::WindowKeys, this,
+                         [this](QObject* watched, QEvent* event) { return eventFilter(watched, event); });
     }
 
 private:
