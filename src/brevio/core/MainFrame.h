@@ -430,6 +430,8 @@ private:
     void ShowTxRefusalInWindow(const QString& strWhy);
     // The transmit text of the channel (or Super Browser) the over is on.
     CTxTextWindow* TxChannelWindow();
+    // The window of the over that starts brought into sight.
+    void BringTxWindowForward();
     void ResetSettings();
     class ISuperView* SuperView() const;
     // The Super Browser view when a command is for it, else nullptr.

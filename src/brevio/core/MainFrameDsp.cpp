@@ -402,6 +402,7 @@ bool CMainFrame::StartTransmit(bool bStart)
     }
     m_bPttPrepared = false;  // KeyRadioForTransmit sets it for a later start
     m_bCWIdArmed = false;
+    BringTxWindowForward();
     m_bOverEnding = false;
     ClearTxStopNote();
     m_strOutOfSightNote.clear();
@@ -458,6 +459,19 @@ void CMainFrame::BeginTx()
     EndOverNow();
     TellTxRefused(why);
     ShowTxRefusalInWindow(why);
+}
+
+void CMainFrame::BringTxWindowForward()
+{
+    // The operator sees the over go out and its sent marks: the window it
+    // goes from, down to its icon, closed or behind another, comes forward.
+    QMdiSubWindow* window = nullptr;
+    if (m_nTxChannel >= 0 && m_nTxChannel <= 3)
+        window = TheApp().GetChannelFrame(m_nTxChannel);
+    else if (m_nTxChannel >= 10)
+        window = TheApp().GetSuperFrame();
+    if (window && (!window->isVisible() || window->isMinimized() || GetActiveChild() != window))
+        TheApp().BringForward(window, -1);
 }
 
 CTxTextWindow* CMainFrame::TxChannelWindow()

@@ -427,7 +427,11 @@ void CPSK31App::DestroyWindows()
 
 void CPSK31App::ActivateView(int n, int nShowCommand)
 {
-    QMdiSubWindow* frame = GetChannelFrame(n);
+    BringForward(GetChannelFrame(n), nShowCommand);
+}
+
+void CPSK31App::BringForward(QMdiSubWindow* frame, int nShowCommand)
+{
     if (!frame || !m_pMainFrame)
         return;
     QMdiArea* mdi = m_pMainFrame->GetMdiArea();

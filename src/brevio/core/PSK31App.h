@@ -43,6 +43,9 @@ public:
     bool ShellOpen(const QString& strTarget);
 
     void ActivateView(int n, int nShowCommand);
+    // A window of the area (a channel's, the Super Browser's) in front as
+    // the active one, up from its icon or shown again.
+    void BringForward(QMdiSubWindow* pFrame, int nShowCommand);
     void ToggleView(QMdiSubWindow* pFrame);
     void HideView(QMdiSubWindow* pFrame);
     void SaveViewState();

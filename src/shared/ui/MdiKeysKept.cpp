@@ -22,6 +22,8 @@ public:
     // From a change of state until it is over: the window hides and shows
     // itself, and sends more changes, while the keyboard wanders.
     bool m_bChanging = false;
+    // The place was taken in this change.
+    bool m_bTaken = false;
 };
 
 KeysHolder* HolderOf(QMdiSubWindow* pFrame, bool bMake)
@@ -36,7 +38,30 @@ KeysHolder* HolderOf(QMdiSubWindow* pFrame, bool bMake)
 }
 } // namespace
 
-CMdiKeysKept::CMdiKeysKept(QMdiArea* pArea) : CMdiWindowWatcher(pArea, pArea) {}
+CMdiKeysKept::CMdiKeysKept(QMdiArea* pArea) : CMdiWindowWatcher(pArea, pArea)
+{
+    connect(qApp, &QApplication::focusChanged, this, [](QWidget* pOld, QWidget*) { HandedOn(pOld); });
+}
+
+void CMdiKeysKept::HandedOn(QWidget* pOld)
+{
+    // Handed on as a control goes out of sight, not given by the program.
+    if (!pOld || pOld->isVisible())
+        return;
+    QMdiSubWindow* frame = nullptr;
+    for (QWidget* w = pOld->parentWidget(); w && !frame; w = w->isWindow() ? nullptr : w->parentWidget())
+        frame = qobject_cast<QMdiSubWindow*>(w);
+    KeysHolder* holder = frame ? HolderOf(frame, false) : nullptr;
+    // A window shown over another and restored in one go (View > Channel 1
+    // with channel 2 in front) changes twice: the first change finds the
+    // keyboard in the other window, the window takes it into a control of
+    // its own as it becomes the active one, and the second change hands it
+    // on from there.
+    if (!holder || !holder->m_bChanging || holder->m_bTaken)
+        return;
+    holder->m_pWidget = pOld;
+    holder->m_bTaken = true;
+}
 
 bool CMdiKeysKept::ChildWindowEvent(QMdiSubWindow* pFrame, QEvent* event)
 {
@@ -50,7 +75,8 @@ bool CMdiKeysKept::ChildWindowEvent(QMdiSubWindow* pFrame, QEvent* event)
     if (holder->m_bChanging)
         return false;
     QWidget* focus = QApplication::focusWidget();
-    if (!(change->oldState() & Qt::WindowMinimized) && focus && pFrame->isAncestorOf(focus))
+    holder->m_bTaken = !(change->oldState() & Qt::WindowMinimized) && focus && pFrame->isAncestorOf(focus);
+    if (holder->m_bTaken)
         holder->m_pWidget = focus;
     holder->m_bChanging = true;
     QMetaObject::invokeMethod(
