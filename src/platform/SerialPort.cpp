@@ -7,9 +7,15 @@
 #include <QSerialPortInfo>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <limits>
+#include <thread>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 #endif
 
@@ -58,11 +64,69 @@ QString formatLineSettings(const SerialLineSettings& s)
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 // The longest single wait on the device: an interrupt is seen within it.
 constexpr int kWaitStepMs = 50;
 // Looks at the line while dropping input that came late: a bound, should
 // bytes keep coming.
 constexpr int kFlushRounds = 8;
+
+#ifdef Q_OS_UNIX
+// While the reading thread is elsewhere (in the wait hook, which may run
+// long on a busy machine), a thread of its own watches the line and notes
+// when bytes first came, so that a read whose time ran out meanwhile tells
+// an answer that came in time from a late one.
+class ArrivalWatch {
+public:
+    explicit ArrivalWatch(int fd)
+    {
+        if (fd < 0 || ::pipe2(m_stop, O_CLOEXEC) != 0)
+            return;
+        m_thread = std::thread([this, fd] {
+            pollfd fds[2] = {{fd, POLLIN, 0}, {m_stop[0], POLLIN, 0}};
+            int n = 0;
+            do
+                n = ::poll(fds, 2, -1);
+            while (n < 0 && errno == EINTR);
+            if (n > 0 && fds[0].revents != 0)
+                m_cameAt = Clock::now().time_since_epoch().count();
+        });
+    }
+    ~ArrivalWatch()
+    {
+        Stop();
+        for (int end : m_stop)
+            if (end >= 0)
+                ::close(end);
+    }
+    ArrivalWatch(const ArrivalWatch&) = delete;
+    ArrivalWatch& operator=(const ArrivalWatch&) = delete;
+
+    // Ends the watch: whether bytes came by the deadline.
+    bool CameBy(Clock::time_point deadline)
+    {
+        Stop();
+        const Clock::rep at = m_cameAt.load();
+        return at != kNever && Clock::time_point(Clock::duration(at)) <= deadline;
+    }
+
+private:
+    static constexpr Clock::rep kNever = std::numeric_limits<Clock::rep>::min();
+
+    void Stop()
+    {
+        if (!m_thread.joinable())
+            return;
+        [[maybe_unused]] const ssize_t n = ::write(m_stop[1], "", 1);
+        m_thread.join();
+    }
+
+    int m_stop[2] = {-1, -1};
+    std::thread m_thread;
+    std::atomic<Clock::rep> m_cameAt{kNever};
+};
+#endif
 
 // A device that went away (an adapter unplugged, the far end of a
 // pseudo-terminal closed) shows as a hang-up: reads end at once with nothing,
@@ -122,11 +186,13 @@ public:
         const int limit = m_timeouts.writeTotalMultiplier * count + m_timeouts.writeTotalConstant;
         QElapsedTimer timer;
         timer.start();
-        while (m_port.bytesToWrite() > 0) {
+        for (bool last = false; m_port.bytesToWrite() > 0 && !last && !isInterrupted();) {
+            // Time up, the line still gets one go: the time may have run
+            // out while this process was elsewhere (waiting for a core on a
+            // busy machine), not while the line held the bytes back.
             const int left = limit - int(timer.elapsed());
-            if (left <= 0 || isInterrupted())
-                break;
-            if (!m_port.waitForBytesWritten(std::min(left, kWaitStepMs))) {
+            last = left <= 0;
+            if (!m_port.waitForBytesWritten(std::clamp(left, 0, kWaitStepMs))) {
                 if (IsDeviceError())
                     return Failed(error);
                 m_port.clearError();
@@ -202,15 +268,19 @@ private:
     // False on time-out, interruption or a device error (left in error()).
     bool WaitForReadyRead(qint64 ms)
     {
-        QElapsedTimer clock;
-        clock.start();
+        const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(ms);
+        bool cameElsewhere = false;
         for (;;) {
-            const qint64 left = ms - clock.elapsed();
-            if (left <= 0 || isReadCut())
+            const qint64 left = MsUntil(deadline);
+            if (isReadCut())
                 return false;
+            // The time can run out while this thread is in the wait hook:
+            // what came before it did is the read's, not a late reply.
+            if (left <= 0)
+                return cameElsewhere && m_port.waitForReadyRead(0);
             if (m_port.waitForReadyRead(int(std::min<qint64>(left, kWaitStepMs))))
                 return true;
-            waiting();
+            cameElsewhere = WaitElsewhere(deadline);
             // What arrived while the hook ran may already sit in the buffer.
             if (m_port.bytesAvailable() > 0)
                 return true;
@@ -218,6 +288,27 @@ private:
                 return false;
             m_port.clearError();
         }
+    }
+
+    // The wait hook, the line watched meanwhile: true when bytes came to it
+    // by the deadline.
+    bool WaitElsewhere(Clock::time_point deadline)
+    {
+        if (!hasWaitHook())
+            return false;
+#ifdef Q_OS_UNIX
+        ArrivalWatch watch(int(m_port.handle()));
+        waiting();
+        return watch.CameBy(deadline);
+#else
+        waiting();
+        return false;
+#endif
+    }
+
+    static qint64 MsUntil(Clock::time_point deadline)
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     }
 
     bool OpenDevice(QString* error)

@@ -77,6 +77,7 @@ public:
     void setWaitHook(std::function<void()> hook) { m_waitHook = std::move(hook); }
 
 protected:
+    bool hasWaitHook() const { return bool(m_waitHook); }
     void waiting() const
     {
         if (m_waitHook)

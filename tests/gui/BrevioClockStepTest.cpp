@@ -31,6 +31,14 @@ using testsupport::kClockSteps;
 // its over, a second's update or two before.
 constexpr int kStillMs = 2000;
 
+// The Super Browser's display time, its longest: longer than any station of
+// the demonstration keeps quiet, and than the whole test on a busy machine.
+// A box then goes only for what the step does; at the usual 30 seconds a
+// station quiet since before the step lost its box at its time on a
+// machine slow enough, step or no step.
+constexpr int kDisplaySeconds = 120;
+const QString kBrowserDisplay = QStringLiteral("PSK31Options 2.2 PSK31 m_nBrowserThInactive ....:");
+
 // The beacon repeats this many seconds after each over, of this text (three
 // letters: one or two before "[stop]" leave the transmitter on, a fault of
 // the transmit path apart from the clock).
@@ -80,6 +88,10 @@ TEST_P(BrevioClockStep, TheSuperBrowserKeepsItsStationsAndTheirText)
     if (const QString why = testsupport::SteppedClock::Unsupported(); !why.isEmpty())
         GTEST_SKIP() << why.toStdString();
     ASSERT_TRUE(m_clock.IsReady()) << m_clock.ErrorText().toStdString();
+    Brevio().SetStoredValue(kBrowserDisplay, kDisplaySeconds);
+    // Every character a box holds came after this.
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     ASSERT_TRUE(StartBrevio());
     ASSERT_TRUE(OpenSuperBrowser(false));
     // The three stations, each in a box with its text, one of them at the
@@ -109,6 +121,10 @@ TEST_P(BrevioClockStep, TheSuperBrowserKeepsItsStationsAndTheirText)
     const int ticks = BrowserTicks();
     ASSERT_TRUE(WaitFor([&] { return BrowserTicks() >= ticks + 5; })) << "the Super Browser stopped updating";
     const QMap<int, QString> after = Stations();
+    // Within the display time of every box's last character, or what went
+    // may have gone at its time.
+    ASSERT_LT(sinceStart.elapsed(), kDisplaySeconds * 1000)
+        << "looked " << sinceStart.elapsed() << " ms after the start, past the display time";
     for (auto it = before.cbegin(); it != before.cend(); ++it) {
         const int channel = it.key();
         EXPECT_TRUE(after.value(channel).startsWith(it.value()))

@@ -3,9 +3,11 @@
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include <fcntl.h>
 #include <termios.h>
@@ -141,6 +143,91 @@ TEST(QtSerialPort, ExchangesBytesAndBoundsReadsByTimeouts)
     EXPECT_EQ(reply[0], 0x01);
     port->close();
     EXPECT_FALSE(port->isOpen());
+}
+
+// The time of a read runs out while the reading thread is elsewhere (in the
+// wait hook, which on a busy machine may run for a second): bytes that came
+// meanwhile, before the time was up, are read, not left to a time-out the
+// line never saw (the radio's answer was then dropped as a late reply, and
+// the radio told as silent); bytes that came after it stay a late reply.
+TEST(QtSerialPort, BytesThatCameWhileTheReaderWasElsewhereCountByWhenTheyCame)
+{
+    constexpr int kTotalMs = 600;
+    constexpr int kGapMs = 600;
+    const QByteArray answer("\x14\x25", 2);
+    struct Case {
+        const char* name;
+        QByteArray before;     // on the line as the read begins
+        QByteArray meanwhile;  // sent while the reader is elsewhere
+        bool late;             // sent once the read's time is up, not at once
+        QByteArray read;
+    };
+    const Case cases[] = {
+        {"the whole answer, in time", {}, answer, false, answer},
+        {"the answer's rest, within the gap", answer.left(1), answer.mid(1), false, answer},
+        {"the whole answer, late", {}, answer, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pty pty;
+        auto port = createSerialPort();
+        QString error;
+        ASSERT_TRUE(port->open(pty.slavePath, &error)) << error.toStdString();
+        ASSERT_TRUE(port->configure(SerialLineSettings{}, &error));
+        SerialTimeouts t;
+        t.readInterval = kGapMs;
+        t.readTotalMultiplier = 0;
+        t.readTotalConstant = kTotalMs;
+        ASSERT_TRUE(port->setTimeouts(t, &error));
+        bool away = false;
+        QElapsedTimer sinceRead;
+        port->setWaitHook([&] {
+            if (std::exchange(away, true))
+                return;
+            const auto send = [&] {
+                ASSERT_EQ(::write(pty.master, c.meanwhile.constData(), size_t(c.meanwhile.size())),
+                          c.meanwhile.size());
+            };
+            if (!c.late)
+                send();
+            // Away until the read's whole time, and so its gap, has run out.
+            while (sinceRead.elapsed() <= kTotalMs + kGapMs)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (c.late)
+                send();
+        });
+        if (!c.before.isEmpty())
+            ASSERT_EQ(::write(pty.master, c.before.constData(), size_t(c.before.size())), c.before.size());
+        uint8_t reply[2] = {};
+        int got = -1;
+        sinceRead.start();
+        ASSERT_TRUE(port->read(reply, 2, &got, &error)) << error.toStdString();
+        EXPECT_TRUE(away) << "the read did not wait";
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(reply), std::max(got, 0)), c.read);
+        EXPECT_EQ(port->flushInput(), answer.size() - c.read.size()) << "left on the line as a late reply";
+        port->close();
+    }
+}
+
+// A write whose time is up before the line had its first go (the process
+// waited for a core past it) still goes: the line takes it at once.
+TEST(QtSerialPort, AWriteWhoseTimeRanOutBeforeItsFirstGoStillGoes)
+{
+    Pty pty;
+    auto port = createSerialPort();
+    QString error;
+    ASSERT_TRUE(port->open(pty.slavePath, &error)) << error.toStdString();
+    ASSERT_TRUE(port->configure(SerialLineSettings{}, &error));
+    SerialTimeouts t;
+    t.writeTotalMultiplier = 0;
+    t.writeTotalConstant = 0;
+    ASSERT_TRUE(port->setTimeouts(t, &error));
+    const uint8_t frame[5] = {0, 0, 0, 0, 0x03};
+    int written = -1;
+    EXPECT_TRUE(port->write(frame, 5, &written, &error)) << error.toStdString();
+    EXPECT_EQ(written, 5);
+    EXPECT_EQ(pty.readAvailable(), QByteArray("\x00\x00\x00\x00\x03", 5));
+    port->close();
 }
 
 TEST(QtSerialPort, OpenOfMissingDeviceReportsTheSystemText)

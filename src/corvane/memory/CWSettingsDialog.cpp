@@ -10,7 +10,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScopedValueRollback>
+#include <QTimerEvent>
 #include <QVBoxLayout>
+
+namespace {
+// How soon a change that found the link held by another exchange asks again.
+constexpr int kBusyRetryMs = 50;
+} // namespace
 
 CCWSettingsDialog::CCWSettingsDialog(QWidget* pParent, CCatLink* pLink)
     : CBaseDialog(kTemplateId, pParent), m_fields(pLink)
@@ -56,15 +62,28 @@ void CCWSettingsDialog::OnReload()
 
 void CCWSettingsDialog::OnChanged(int nSetting)
 {
-    // A change made while another waits for the radio (an arrow held) would
-    // find the link taken: it goes once that one is over, as then shown.
-    if (m_bWriting) {
-        if (!m_pending.contains(nSetting))
-            m_pending << nSetting;
+    if (!m_pending.contains(nSetting))
+        m_pending << nSetting;
+    WritePending();
+}
+
+void CCWSettingsDialog::WritePending()
+{
+    // A change made while an exchange waits for the radio (this window's
+    // write of the change before, or the front panel's read, with an arrow
+    // held: its steps come on a timer) would find the link taken, and its
+    // reads refused would be told as the radio's silence: it goes once that
+    // exchange is over, as then shown.
+    if (m_bWriting || m_pending.isEmpty())
+        return;
+    const CCatLink* link = m_fields.Link();
+    if (link ? !CRadioWait::LinkFree(*link) : CRadioWait::IsRunning()) {
+        m_busyRetry.start(kBusyRetryMs, this);
         return;
     }
+    m_busyRetry.stop();
     const QScopedValueRollback writing(m_bWriting, true);
-    bool cancelled = WriteChange(nSetting);
+    bool cancelled = false;
     while (!m_pending.isEmpty()) {
         const auto next = CCWSettingsForm::Setting(m_pending.takeFirst());
         // After a Cancel nothing more goes: the box shows what the radio holds.
@@ -73,6 +92,16 @@ void CCWSettingsDialog::OnChanged(int nSetting)
         else
             cancelled = WriteChange(next);
     }
+}
+
+void CCWSettingsDialog::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != m_busyRetry.timerId()) {
+        CBaseDialog::timerEvent(event);
+        return;
+    }
+    m_busyRetry.stop();
+    WritePending();
 }
 
 bool CCWSettingsDialog::WriteChange(int nSetting)

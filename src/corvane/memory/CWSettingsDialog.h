@@ -4,6 +4,7 @@
 #include "corvane/memory/EepromFields.h"
 #include "shared/ui/BaseDialog.h"
 
+#include <QBasicTimer>
 #include <QList>
 
 class CCWSettingsForm;
@@ -25,8 +26,14 @@ public:
 
     CCWSettingsForm* Form() const { return m_pForm; }
 
+protected:
+    void timerEvent(QTimerEvent* event) override;
+
 private:
     void OnChanged(int nSetting);
+    // The settings changed and not yet written, in order, once the link is
+    // free for them.
+    void WritePending();
     // One setting to the radio; TRUE when the operator gave the wait up.
     bool WriteChange(int nSetting);
 
@@ -36,4 +43,6 @@ private:
     // A write waits for the radio; the settings changed meanwhile, in order.
     bool m_bWriting = false;
     QList<int> m_pending;
+    // Asks again for the link another exchange held when a change came.
+    QBasicTimer m_busyRetry;
 };

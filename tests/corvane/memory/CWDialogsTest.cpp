@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QSlider>
 #include <QStatusBar>
+#include <QTimer>
 #include <algorithm>
 
 using namespace memtest;
@@ -147,6 +148,42 @@ TEST_F(CWSettings, EachChangeGoesToTheRadioAtOnce)
     ASSERT_TRUE(app->GetCatLink().WriteEepromBits(0x61, 0x7F, 77, QString()));
     dialog.OnReload();
     EXPECT_EQ(form->Spin(CCWSettingsForm::VOLUME)->Edit()->text(), "77");
+}
+
+// An arrow held steps on a timer, which runs while another exchange waits
+// for a slow radio (the front panel's read): the step goes to the radio once
+// that exchange is over. Taken at once, its reads were refused by the busy
+// link, the status bar said the radio "gave no sure answer" to reads never
+// sent, and the box was left empty.
+TEST_F(CWSettings, AStepWhileAnotherExchangeWaitsIsWrittenAfter)
+{
+    start({QStringLiteral("late-answer:op=03,delay=800,count=1")});
+    CMainFrame window;
+    window.MakeMainFrame();
+    CCWSettingsDialog dialog;
+    dialog.show();
+    MenuControls::CSpinEdit* speed = dialog.Form()->Spin(CCWSettingsForm::SPEED);
+    const int wpm = (sim->eepromByte(0x62) & 0x3F) + 4;
+    ASSERT_EQ(speed->Edit()->text(), QString::number(wpm));
+    newFrames();
+    // Due at once: it runs at the exchange's first look at the window.
+    bool stepped = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        speed->Spin()->Step(true);
+        stepped = true;
+    });
+    uint32_t frequency = 0;
+    uint8_t mode = 0;
+    EXPECT_TRUE(app->GetCatLink().ReadFrequencyAndMode(frequency, mode));
+    ASSERT_TRUE(stepped) << "the arrow did not step while the radio was read";
+    EXPECT_EQ(newFrames(), QList<QByteArray>({QByteArray::fromHex("0000000003")})) << "nothing sent meanwhile";
+
+    EXPECT_TRUE(waitFor([&] { return (sim->eepromByte(0x62) & 0x3F) + 4 == wpm + 1; }))
+        << "the radio holds " << (sim->eepromByte(0x62) & 0x3F) + 4 << " wpm; the status bar says "
+        << window.statusBar()->currentMessage().toStdString();
+    EXPECT_EQ(speed->Edit()->text(), QString::number(wpm + 1));
+    EXPECT_FALSE(window.statusBar()->currentMessage().contains(QLatin1String("CW speed")))
+        << window.statusBar()->currentMessage().toStdString();
 }
 
 // A change on a slow radio waits as every write does: the wait window comes
