@@ -119,6 +119,13 @@ void CKeyFilters::Remove(const QObject* pOwner)
         keys->m_entries.removeIf([pOwner](const Entry& e) { return !e.owner || e.owner == pOwner; });
 }
 
+void CKeyFilters::ComeFirst()
+{
+    // Installing a filter again moves it to the front.
+    if (CKeyFilters* keys = chain())
+        QCoreApplication::instance()->installEventFilter(keys);
+}
+
 void CKeyFilters::HandOn(QWidget* pTarget, const QKeyEvent& key)
 {
     QPointer<QWidget> target(pTarget);

@@ -12,6 +12,8 @@
 // all of these, as is right while they last: the splash screen's (the first
 // key or click only takes it away), and those that hold input back while
 // the program waits (for the radio, or with its windows out of reach).
+// A window area watches the keys of the whole application itself from when
+// it is made (its Ctrl+Tab): the chain goes before it again then (ComeFirst).
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -60,6 +62,9 @@ public:
     // added before it, for as long as pOwner lives or until Remove(pOwner).
     static void Add(Stage stage, QObject* pOwner, Filter filter);
     static void Remove(const QObject* pOwner);
+    // Asks the chain again before every filter of the application installed
+    // since the start.
+    static void ComeFirst();
 
     // A key the program hands on, as if the operator had typed it where
     // pTarget is: a shortcut of its window takes it unless the control

@@ -23,6 +23,9 @@ public:
     {
         CKeyFilters::Add(CKeyFilters::WindowKeys, this,
                          [this](QObject* watched, QEvent* event) { return eventFilter(watched, event); });
+        // The area's own filter of the application's keys, installed as it
+        // was made, would switch windows before the switch is wrapped.
+        CKeyFilters::ComeFirst();
     }
 
 private:
