@@ -10,6 +10,7 @@
 #include <QSize>
 #include <QString>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <ostream>
 #include <string>
 
@@ -30,8 +31,15 @@ void PrintTo(const Desktop& desktop, std::ostream* os)
     *os << desktop.name;
 }
 
+// A window the main window's keys open, and its title.
+struct KeyWindow {
+    const char* keys;
+    const char* title;
+};
+
 class ScaledDesktop : public GuiTest, public ::testing::WithParamInterface<Desktop> {
 protected:
+    void ExpectEachOnTheScreen(std::initializer_list<KeyWindow> windows);
     QSize ScreenSize() const override { return GetParam().screen; }
     QMap<QString, QString> ProgramEnvironment() const override
     {
@@ -168,18 +176,11 @@ TEST_P(ScaledDesktop, ProgramOptionsReachesEveryControl)
 
 // The windows the main window's keys open, each with its frame on the
 // screen (those larger than the screen scroll, as Program Options does).
-TEST_P(ScaledDesktop, EveryWindowOfTheKeysLiesOnTheScreen)
+// Two walks, each short enough for a busy machine.
+void ScaledDesktop::ExpectEachOnTheScreen(std::initializer_list<KeyWindow> windows)
 {
     ASSERT_TRUE(StartCorvane());
-    const struct {
-        const char* keys;
-        const char* title;
-    } windows[] = {
-        {"F7", "FT-817 Manager"},   {"alt+g", "Memory Manager"}, {"alt+r", "Repeater Settings"},
-        {"alt+c", "Calibration"},   {"ctrl+w", "CW Settings"},   {"F4", "Fine Tuning"},
-        {"Return", "Frequency"},    {"alt+a", "Add Favourite"},  {"ctrl+b", "Custom Bands Manager"},
-    };
-    for (const auto& w : windows) {
+    for (const KeyWindow& w : windows) {
         SCOPED_TRACE(w.keys);
         ASSERT_TRUE(WaitUntilActive(CorvaneProbe()));
         ASSERT_TRUE(Input().Key(QString::fromLatin1(w.keys)));
@@ -197,6 +198,23 @@ TEST_P(ScaledDesktop, EveryWindowOfTheKeysLiesOnTheScreen)
             return !CorvaneProbe().Ask(QStringLiteral("focus")).section(QLatin1Char('|'), 2, 2).startsWith(QLatin1String(w.title));
         })) << w.title << " stays after Escape";
     }
+}
+
+TEST_P(ScaledDesktop, EveryManagerWindowOfTheKeysLiesOnTheScreen)
+{
+    ExpectEachOnTheScreen({{"F7", "FT-817 Manager"},
+                           {"alt+g", "Memory Manager"},
+                           {"alt+r", "Repeater Settings"},
+                           {"alt+c", "Calibration"}});
+}
+
+TEST_P(ScaledDesktop, EveryTuningWindowOfTheKeysLiesOnTheScreen)
+{
+    ExpectEachOnTheScreen({{"ctrl+w", "CW Settings"},
+                           {"F4", "Fine Tuning"},
+                           {"Return", "Frequency"},
+                           {"alt+a", "Add Favourite"},
+                           {"ctrl+b", "Custom Bands Manager"}});
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, ScaledDesktop,
