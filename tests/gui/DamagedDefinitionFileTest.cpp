@@ -17,6 +17,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QPoint>
 #include <QProcess>
 #include <QRect>
 #include <QString>
@@ -858,5 +859,197 @@ TEST_F(DamagedDefinitionFile, BrevioTagsPutBackByACopyOfThemselvesAreLeftByRxSav
     ASSERT_TRUE(WaitFor([&] { return testsupport::FileBytes(other).startsWith("{\\rtf1"); }))
         << testsupport::FileBytes(other).left(40).toStdString();
     EXPECT_EQ(Sha256(testsupport::FileBytes(path)), before);
+    ExpectNoUnexpectedBoxes();
+}
+
+// FT-817 Corvane started on its favourites cut inside the last record (told
+// at start), the file then moved away to fav.bad and a new favourites file
+// written in its place by the Favourites Manager's OK, a new root folder
+// typed in by keys: the moved file is still the one named damaged.
+namespace {
+class CorvaneMovedAwayFavourites : public DamagedDefinitionFile {
+protected:
+    // Up with the favourites moved away and written anew; a caller returns
+    // when this failed.
+    void StartMovedAway()
+    {
+        // A data folder of a used FT-817 Corvane, closed with Continue in
+        // its "Closing..." question; its favourites cut.
+        ASSERT_TRUE(StartCorvane());
+        ASSERT_TRUE(Corvane().RequestClose());
+        ASSERT_TRUE(Input().WaitForWindow(Corvane().Pid(), QStringLiteral("^Closing\\.\\.\\.$")) != 0u);
+        ASSERT_TRUE(WaitForActive(CorvaneProbe(), QStringLiteral("Closing...")));
+        ASSERT_TRUE(Input().Key(QStringLiteral("Return")));
+        ASSERT_TRUE(Corvane().WaitForExit(WaitMs())) << Corvane().Diagnostics().toStdString();
+        m_data = Corvane().Folder() + QStringLiteral("/data");
+        m_path = m_data + QStringLiteral("/FT-817 Favourites.txt");
+        m_moved = m_data + QStringLiteral("/fav.bad");
+        m_damaged = testsupport::FileBytes(m_path);
+        ASSERT_GT(m_damaged.count("\r\n-@-"), 4);
+        m_damaged.truncate(m_damaged.lastIndexOf("\r\n-@-"));
+        m_damaged.truncate(m_damaged.lastIndexOf("\r\n"));
+        ASSERT_TRUE(Write(m_path, m_damaged));
+
+        ASSERT_TRUE(Corvane().Restart());
+        const std::optional<Box> told =
+            AnswerBox(CorvaneProbe(), QStringLiteral("Error"), QStringLiteral("cannot be read whole"));
+        ASSERT_TRUE(told.has_value()) << Corvane().Diagnostics().toStdString();
+        EXPECT_TRUE(told->text.contains(QStringLiteral("FT-817 Favourites.txt\" cannot be read whole")))
+            << told->text.toStdString();
+        ASSERT_TRUE(Corvane().WaitUntilServing(StartMs())) << Corvane().Diagnostics().toStdString();
+        ASSERT_TRUE(WaitUntilActive(CorvaneProbe(), WaitMs()));
+        ASSERT_EQ(testsupport::FileBytes(m_path), m_damaged);
+
+        // Moved away, and Favourites > Manager by its letters: a new root
+        // folder named by keys, then OK writes a new favourites file.
+        ASSERT_TRUE(QFile::rename(m_path, m_moved));
+        m_before = Sha256(m_damaged);
+        ASSERT_TRUE(Input().Key(QStringLiteral("alt+u")) && Input().Key(QStringLiteral("m")));
+        ASSERT_TRUE(WaitForActive(CorvaneProbe(), QStringLiteral("Manage Favourites")));
+        ASSERT_TRUE(Input().Key(QStringLiteral("alt+r")));
+        // The new folder's name is edited in place.
+        ASSERT_TRUE(WaitFor([&] {
+            return CorvaneProbe().Ask(QStringLiteral("focus")).section(QLatin1Char('|'), 0, 0).endsWith(
+                QLatin1String("LineEdit"));
+        })) << CorvaneProbe().Ask(QStringLiteral("focus")).toStdString();
+        ASSERT_TRUE(Input().Key(QStringLiteral("ctrl+a")) && Input().Type(QStringLiteral("Kept")) &&
+                    Input().Key(QStringLiteral("Return")));
+        ASSERT_TRUE(WaitForActive(CorvaneProbe(), QStringLiteral("Manage Favourites *")));
+        ASSERT_TRUE(ClickOn(CorvaneProbe(), QStringLiteral("button:OK")));
+        ASSERT_TRUE(WaitFor([&] { return QFile::exists(m_path); })) << "no new favourites file";
+        ASSERT_TRUE(WaitUntilActive(CorvaneProbe(), WaitMs()));
+        const QByteArray written = testsupport::FileBytes(m_path);
+        EXPECT_TRUE(written.endsWith("#@filetype=4")) << written.right(40).toStdString();
+        EXPECT_EQ(Sha256(testsupport::FileBytes(m_moved)), m_before);
+    }
+
+    // What a write over the moved file, reached as strFile, says.
+    static QString Refusal(const QString& strFile)
+    {
+        return QStringLiteral("\"%1\" was not written: it is the favourite definitions file that could not be read "
+                              "whole when the program started, and the program leaves it as it is.\nTo keep what "
+                              "was not saved, save it to another file.")
+            .arg(strFile);
+    }
+
+    QString m_data;
+    QString m_path;
+    QString m_moved;
+    QByteArray m_damaged;
+    QByteArray m_before;
+};
+} // namespace
+
+// Program Options > Exchange <-> > Save by keys onto fav.bad, Yes to
+// replacing it: refused with the word that names it and says it was found
+// damaged at start, fav.bad byte for byte as it was; the same keys onto
+// another file write the options there.
+TEST_F(CorvaneMovedAwayFavourites, ProgramOptionsSaveLeavesThem)
+{
+    StartMovedAway();
+    if (HasFatalFailure())
+        return;
+    const auto chooserUp = [&] {
+        for (const Box& box : Boxes(CorvaneProbe()))
+            if (box.kind == QLatin1String("save file") && !box.answered)
+                return ActiveTitle(CorvaneProbe()) == QLatin1String("Save As");
+        return false;
+    };
+    const auto save = [&](const QString& to) {
+        return Input().Key(QStringLiteral("alt+s")) && WaitFor(chooserUp) && Input().Key(QStringLiteral("ctrl+a")) &&
+               Input().Type(to) && Input().Key(QStringLiteral("Return"));
+    };
+
+    // F8, and the last page of the list, where the options are saved.
+    ASSERT_TRUE(Input().Key(QStringLiteral("F8")));
+    ASSERT_TRUE(WaitForActive(CorvaneProbe(), QStringLiteral("Program Options")));
+    ASSERT_TRUE(WaitFor([&] {
+        return CorvaneProbe().Ask(QStringLiteral("focus")).startsWith(QLatin1String("CPageSelectorList|"));
+    })) << CorvaneProbe().Ask(QStringLiteral("focus")).toStdString();
+    ASSERT_TRUE(Input().Key(QStringLiteral("End")));
+    ASSERT_TRUE(WaitFor([&] {
+        return CentreOf(CorvaneProbe(), QStringLiteral("button:Save")) != QPoint();
+    }));
+
+    ExpectBox(CorvaneProbe(), QString(), QStringLiteral("Text Files"));
+    ASSERT_TRUE(save(m_moved)) << CorvaneProbe().Ask(QStringLiteral("modal")).toStdString();
+    const std::optional<Box> replace =
+        AnswerBox(CorvaneProbe(), QStringLiteral("Save As"),
+                  QStringLiteral("fav.bad already exists.\nDo you want to replace it?"), QStringLiteral("y"));
+    ASSERT_TRUE(replace.has_value());
+    EXPECT_EQ(replace->answer, QStringLiteral("Yes"));
+    const std::optional<Box> refused =
+        AnswerBox(CorvaneProbe(), QStringLiteral("Error"), QStringLiteral("was not written:"));
+    EXPECT_EQ(Sha256(testsupport::FileBytes(m_moved)), m_before)
+        << "fav.bad was written over: " << testsupport::FileBytes(m_moved).left(200).toStdString();
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(refused->text, Refusal(m_moved));
+    ASSERT_TRUE(WaitForActive(CorvaneProbe(), QStringLiteral("Program Options")));
+
+    // Saved to another file by the same keys: written.
+    const QString other = m_data + QStringLiteral("/options elsewhere.txt");
+    ASSERT_TRUE(save(other));
+    ASSERT_TRUE(WaitFor([&] { return testsupport::FileBytes(other).contains("Contents ..: User options"); }))
+        << testsupport::FileBytes(other).left(300).toStdString();
+    EXPECT_EQ(Sha256(testsupport::FileBytes(m_moved)), m_before);
+    ASSERT_TRUE(Input().Key(QStringLiteral("Escape")));
+    ASSERT_TRUE(WaitUntilActive(CorvaneProbe()));
+    EXPECT_EQ(Sha256(testsupport::FileBytes(m_moved)), m_before);
+    ExpectNoUnexpectedBoxes();
+}
+
+// The S-meter chart (View > S-Meter History by its letters), its menu's
+// Print by its letter, and the print dialog's file named by keys: a hard
+// link to fav.bad, Yes to overwriting it: refused with the word that names
+// it, fav.bad byte for byte as it was; printed to another file, the chart
+// is written there.
+TEST_F(CorvaneMovedAwayFavourites, ChartPrintedToAFileLeavesThemByAHardLink)
+{
+    StartMovedAway();
+    if (HasFatalFailure())
+        return;
+    const QString link = m_data + QStringLiteral("/chart.pdf");
+    ASSERT_EQ(QProcess::execute(QStringLiteral("ln"), {m_moved, link}), 0);
+    ASSERT_EQ(platform::fileIdentity(link), platform::fileIdentity(m_moved)) << "not a hard link";
+
+    ASSERT_TRUE(Input().Key(QStringLiteral("alt+v")) && Input().Key(QStringLiteral("h")));
+    ASSERT_TRUE(WaitFor([&] { return CentreOf(CorvaneProbe(), QStringLiteral("CChartView")) != QPoint(); }));
+    const QString fileField = QStringLiteral("filename");
+    // The output file's field offers the names of its folder that begin
+    // with what is typed, in a list that takes the next Return: a name
+    // there waits for the list and closes it first.
+    const auto listed = [&] { return Shown(CorvaneProbe(), QStringLiteral("QListView")).has_value(); };
+    const auto print = [&](const QString& to, bool bThere) {
+        if (!(ClickOn(CorvaneProbe(), QStringLiteral("CChartView"), XInput::kRight) &&
+              WaitFor([&] { return CentreOf(CorvaneProbe(), QStringLiteral("action:Print")) != QPoint(); }) &&
+              Input().Key(QStringLiteral("p")) && WaitForActive(CorvaneProbe(), QStringLiteral("Print")) &&
+              FocusOn(CorvaneProbe(), fileField) && Input().Key(QStringLiteral("ctrl+a")) && Input().Type(to) &&
+              WaitFor([&] { return Text(CorvaneProbe(), fileField) == to; })))
+            return false;
+        if (bThere && !(WaitFor(listed) && Input().Key(QStringLiteral("Return")) && WaitFor([&] { return !listed(); })))
+            return false;
+        return Input().Key(QStringLiteral("Return"));
+    };
+    ASSERT_TRUE(print(link, true)) << CorvaneProbe().Ask(QStringLiteral("modal")).toStdString();
+    // The print dialog's own question, default No.
+    ASSERT_TRUE(WaitFor([&] { return CorvaneProbe().Ask(QStringLiteral("modal")).startsWith(QLatin1String("QMessageBox|")); }))
+        << CorvaneProbe().Ask(QStringLiteral("modal")).toStdString();
+    ASSERT_TRUE(Input().Key(QStringLiteral("y")));
+    const std::optional<Box> refused =
+        AnswerBox(CorvaneProbe(), QStringLiteral("Error"), QStringLiteral("was not written:"));
+    EXPECT_EQ(Sha256(testsupport::FileBytes(m_moved)), m_before)
+        << "fav.bad was written over: " << testsupport::FileBytes(m_moved).left(40).toStdString();
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(refused->text, Refusal(link));
+    ASSERT_TRUE(WaitUntilActive(CorvaneProbe(), WaitMs()));
+
+    // Printed to another file by the same keys: written.
+    const QString other = m_data + QStringLiteral("/chart elsewhere.pdf");
+    ASSERT_TRUE(print(other, false));
+    ASSERT_TRUE(WaitFor([&] { return testsupport::FileBytes(other).startsWith("%PDF"); }))
+        << testsupport::FileBytes(other).left(40).toStdString();
+    ASSERT_TRUE(WaitUntilActive(CorvaneProbe(), WaitMs()));
+    EXPECT_EQ(Sha256(testsupport::FileBytes(m_moved)), m_before);
+    EXPECT_EQ(Sha256(testsupport::FileBytes(link)), m_before);
     ExpectNoUnexpectedBoxes();
 }
