@@ -109,8 +109,28 @@ private:
             now = QApplication::focusWidget();
         if (!now || (qobject_cast<QMenu*>(now) && !now->isVisible()))
             now = QApplication::activeWindow();
+        // No window has the keyboard, or the window system has just given it
+        // to the closed menu's own, while the window the command brought
+        // forward is made active: the keys go where the menu's window keeps
+        // it, which gets it back a moment later.
+        if (!now || (qobject_cast<QMenu*>(now) && !now->isVisible()))
+            now = KeyboardOfOwner(menu);
         if (now && now != menu)
             CKeyFilters::HandOn(now, *static_cast<const QKeyEvent*>(event));
+    }
+
+    // The control the window of the menu (of its bar, or of the control it
+    // opened from) would give the keyboard to, or that window.
+    static QWidget* KeyboardOfOwner(const QMenu* menu)
+    {
+        QWidget* owner = menu->parentWidget();
+        while (qobject_cast<QMenu*>(owner))
+            owner = owner->parentWidget();
+        if (!owner || !owner->window()->isVisible())
+            return nullptr;
+        QWidget* window = owner->window();
+        QWidget* focus = window->focusWidget();
+        return focus ? focus : window;
     }
 
     static bool Refuse(QMenu* menu, const QKeyEvent* event)

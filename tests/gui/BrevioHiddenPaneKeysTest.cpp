@@ -302,3 +302,58 @@ TEST_P(KeysBehindAHidingCommand, NoLetterGoesIntoThePaneNowHidden)
 
 INSTANTIATE_TEST_SUITE_P(Commands, KeysBehindAHidingCommand, ::testing::ValuesIn(kCommandCases),
                          [](const ::testing::TestParamInfo<CommandCase>& info) { return std::string(info.param.name); });
+
+// Letters typed fast behind a menu command that brings another pane forward
+// (View > Channel 2, Browser > Display) from channel 1's window: every one of
+// them goes into the pane now in front, in the order typed. Those the X
+// server still sent to the menu that had closed came while no window had the
+// keyboard, as the window area changed its active window, and were dropped.
+namespace {
+
+struct ShowingCase {
+    const char* name;
+    const char* command;  // its keys
+    const char* pane;     // the pane that comes forward
+    int gapMs;            // between the keys
+};
+
+void PrintTo(const ShowingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const ShowingCase kShowingCases[] = {
+    {"ViewChannel2At0ms", "alt+v 2", "CFrameRx~^(Ch )?2>CTxTextWindow", 0},
+    {"ViewChannel2At5ms", "alt+v 2", "CFrameRx~^(Ch )?2>CTxTextWindow", 5},
+    {"ViewChannel2At20ms", "alt+v 2", "CFrameRx~^(Ch )?2>CTxTextWindow", 20},
+    {"BrowserDisplayAt0ms", "alt+b d", "CSuperView>CTxTextWindow", 0},
+    {"BrowserDisplayAt5ms", "alt+b d", "CSuperView>CTxTextWindow", 5},
+    {"BrowserDisplayAt20ms", "alt+b d", "CSuperView>CTxTextWindow", 20},
+};
+
+class KeysBehindAShowingCommand : public testsupport::BrevioPanes<GuiTest>,
+                                  public ::testing::WithParamInterface<ShowingCase> {
+protected:
+    QSize ScreenSize() const override { return QSize(1024, 768); }
+};
+
+} // namespace
+
+TEST_P(KeysBehindAShowingCommand, EveryLetterGoesIntoThePaneBroughtForward)
+{
+    const ShowingCase& c = GetParam();
+    const QString pane = QLatin1String(c.pane);
+    ASSERT_TRUE(StartBrevio());
+    ASSERT_TRUE(WaitFor([&] { return Ask(QStringLiteral("focus")).contains(QLatin1String("[Ch 1")); }))
+        << Ask(QStringLiteral("focus")).toStdString();
+    const QString keys =
+        QLatin1String(c.command) + QLatin1Char(' ') + kTyped.split(QString(), Qt::SkipEmptyParts).join(QLatin1Char(' '));
+    ASSERT_TRUE(Input().Key(keys, c.gapMs)) << Input().ErrorText().toStdString();
+    EXPECT_TRUE(WaitFor([&] { return Text(pane) == kTyped; }, 5000))
+        << "the pane brought forward holds \"" << Text(pane).toStdString() << "\", channel 1's \""
+        << Text(kTx).toStdString() << "\"";
+    EXPECT_FALSE(MenuOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, KeysBehindAShowingCommand, ::testing::ValuesIn(kShowingCases),
+                         [](const ::testing::TestParamInfo<ShowingCase>& info) { return std::string(info.param.name); });

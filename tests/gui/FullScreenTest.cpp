@@ -157,3 +157,53 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"BrevioMaximisedMenuAfterAClick", false, true, true, Leave::Command},
                       Case{"BrevioRestoredMenuAfterAClick", false, false, true, Leave::Command}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// The Full Screen window's button is for the mouse: the keyboard stays in the
+// enlarged window, where the operator goes on typing. It took the keyboard as
+// it showed: letters typed into PSK31 Brevio's transmit pane went nowhere,
+// and Space left full screen.
+namespace {
+
+class FullScreenKeys : public GuiTest, public ::testing::WithParamInterface<bool> {
+protected:
+    ProbeClient& Probe() { return GetParam() ? CorvaneProbe() : BrevioProbe(); }
+    bool DialogShown()
+    {
+        for (const Window& w : ParseGeometry(Probe().Ask(QStringLiteral("geometry"))))
+            if (w.className == QLatin1String("CFullScreenDialog") && w.state != QLatin1String("hidden"))
+                return true;
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_P(FullScreenKeys, TheKeyboardStaysInTheEnlargedWindow)
+{
+    const bool corvane = GetParam();
+    const QString pane = QStringLiteral("CFrameRx~^(1|Ch 1:.*)$>CTxTextWindow");
+    if (corvane) {
+        ASSERT_TRUE(StartCorvane());
+    } else {
+        ASSERT_TRUE(StartBrevio());
+        ASSERT_TRUE(Input().Type(QStringLiteral("cq"))) << Input().ErrorText().toStdString();
+        ASSERT_TRUE(WaitFor([&] { return Probe().Ask(QStringLiteral("text ") + pane) == QLatin1String("cq"); }));
+    }
+    const QString before = Probe().Ask(QStringLiteral("focus")).section(QLatin1Char('|'), 0, 1);
+    ASSERT_TRUE(ChooseMenu(Probe(), QStringLiteral("View > Full Screen")));
+    ASSERT_TRUE(WaitFor([&] { return DialogShown(); })) << Probe().Ask(QStringLiteral("geometry")).toStdString();
+    // Long enough for a window that takes the keyboard to have it.
+    EXPECT_FALSE(WaitFor([&] { return Probe().Ask(QStringLiteral("focus")).section(QLatin1Char('|'), 2, 2) == QLatin1String("Full Screen"); },
+                         1500))
+        << "the keyboard went to " << Probe().Ask(QStringLiteral("focus")).toStdString();
+    EXPECT_EQ(Probe().Ask(QStringLiteral("focus")).section(QLatin1Char('|'), 0, 1), before);
+    if (!corvane) {
+        ASSERT_TRUE(Input().Type(QStringLiteral(" de qt9xvk"))) << Input().ErrorText().toStdString();
+        EXPECT_TRUE(WaitFor([&] { return Probe().Ask(QStringLiteral("text ") + pane) == QLatin1String("cq de qt9xvk"); }))
+            << "the pane holds \"" << Probe().Ask(QStringLiteral("text ") + pane).toStdString() << "\"";
+    }
+    EXPECT_TRUE(DialogShown()) << "full screen left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, FullScreenKeys, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return std::string(info.param ? "Corvane" : "Brevio"); });

@@ -9,6 +9,11 @@
 CFullScreenDialog::CFullScreenDialog(QWidget* pMainFrame) : CBaseDialog(IDD, nullptr), m_pMainFrame(pMainFrame)
 {
     setWindowTitle(QStringLiteral("Full Screen"));
+    // Its button is for the mouse: the keyboard stays in the enlarged
+    // window, where the operator goes on typing (taken by the button, the
+    // letters were lost and Space left full screen).
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
     auto* layout = new QVBoxLayout(this);
     auto* button = new QPushButton(QStringLiteral("X"), this);
     layout->addWidget(button);
