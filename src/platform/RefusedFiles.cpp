@@ -47,6 +47,18 @@ QList<Refused>& refused()
     return *all;
 }
 
+struct KnownWhole {
+    // Canonical.
+    QString path;
+    Held held;
+};
+
+QList<KnownWhole>& readWhole()
+{
+    static auto* all = new QList<KnownWhole>;
+    return *all;
+}
+
 // Nothing when nothing is there.
 std::optional<Held> heldAt(const QString& strPath)
 {
@@ -93,6 +105,22 @@ QString RefusedFiles::Add(const QString& strPath, const QString& strWhen, Words 
     return strWhen;
 }
 
+void RefusedFiles::ReadWhole(const QString& strPath)
+{
+    const QString canonical = QFileInfo(strPath).canonicalFilePath();
+    const std::optional<Held> held = heldAt(strPath);
+    if (canonical.isEmpty() || !held)
+        return;
+    const QMutexLocker lock(&mutex());
+    QList<KnownWhole>& all = readWhole();
+    for (KnownWhole& r : all)
+        if (r.path == canonical) {
+            r.held = *held;
+            return;
+        }
+    all.append({canonical, *held});
+}
+
 QString RefusedFiles::Refusal(const QString& strPath, const QByteArray& bytes)
 {
     QList<Refused> candidates;
@@ -114,6 +142,13 @@ QString RefusedFiles::Refusal(const QString& strPath, const QByteArray& bytes)
     const std::optional<Held> now = heldAt(strPath);
     if (!now)
         return {};
+    {
+        const QString canonical = QFileInfo(strPath).canonicalFilePath();
+        const QMutexLocker lock(&mutex());
+        for (const KnownWhole& r : std::as_const(readWhole()))
+            if (r.path == canonical && isTheNamed(r.held, *now))
+                return {};
+    }
     for (const Refused& r : std::as_const(candidates)) {
         if (!isTheNamed(r.held, *now))
             continue;
@@ -135,6 +170,7 @@ void RefusedFiles::Clear()
 {
     const QMutexLocker lock(&mutex());
     refused().clear();
+    readWhole().clear();
 }
 
 } // namespace platform

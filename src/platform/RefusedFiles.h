@@ -32,6 +32,11 @@ public:
     // same bytes refused already keep the words they had, of when they were
     // first found so. Returns when that was; empty when nothing is there.
     static QString Add(const QString& strPath, const QString& strWhen, Words words);
+    // The file at strPath, as it is now, was read whole as a file of its own
+    // kind: there, while it holds those bytes, it is no refused file, though
+    // a copy of it was named in another file's place (band definitions put
+    // where the favourites go).
+    static void ReadWhole(const QString& strPath);
     // Why strPath may not be written, empty when it may.
     static QString Refusal(const QString& strPath, const QByteArray& bytes = {});
     // Forgets every refusal (a test's fresh start).

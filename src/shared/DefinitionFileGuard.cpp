@@ -344,6 +344,8 @@ CDefinitionFileGuard::Result CDefinitionFileGuard::ReadDefault(const QString& st
     const Result result = ReadDefaultLines(strPath, lines, pUnread);
     if (result == Result::kRead)
         m_baseRecords = RecordsOfFile(lines);
+    if (result == Result::kRead && !m_bUnread)
+        platform::RefusedFiles::ReadWhole(strPath);
     // Not only the saves of this guard leave the file as it is: every write
     // of the program, by any command and any name of the file. Its saves say
     // what every refusal says: when the file was first found so.

@@ -448,3 +448,40 @@ TEST(RefusedFiles, AFileMovedAwayStaysRefusedAfterItsGuardWroteANewOneInItsPlace
     EXPECT_TRUE(again.IsOk()) << again.GetLastError().toStdString();
     QFile::remove(moved);
 }
+
+// A whole file of another kind put in the things file's place (a copy of the
+// others file) is refused there and by every other name; the others file it
+// was copied from, read whole by its own guard, is still written where it is.
+TEST(RefusedFiles, TheFileACopyInAnotherPlaceWasMadeFromIsWrittenWhereItWasReadWhole)
+{
+    constexpr int kOtherKind = 2;
+    const QByteArray others = TaggedLines::ToBytes({kRule, "#", "200 FIRST", "-@-", "#", kRule, "#@filetype=2"});
+    const QString othersPath = QFileInfo(thingsPath()).absolutePath() + QStringLiteral("/Others.txt");
+    const QString copyPath = QFileInfo(thingsPath()).absolutePath() + QStringLiteral("/Others copy.txt");
+    ASSERT_TRUE(writeBytes(othersPath, others));
+    ASSERT_TRUE(writeBytes(thingsPath(), others));
+    ASSERT_TRUE(writeBytes(copyPath, others));
+    CDefinitionFileGuard things{kKind, QStringLiteral("thing"), {100}, &contentsOf};
+    CDefinitionFileGuard otherGuard{kOtherKind, QStringLiteral("other"), {200}, nullptr};
+    QStringList lines;
+    things.ReadDefault(thingsPath(), lines);
+    ASSERT_TRUE(things.IsUnread());
+    otherGuard.ReadDefault(othersPath, lines);
+    ASSERT_FALSE(otherGuard.IsUnread());
+    prompter().clear();
+
+    const QStringList newOthers = {kRule, "#", "200 SECOND", "-@-", "#", kRule, "#@filetype=2"};
+    for (const QString& path : {thingsPath(), copyPath}) {
+        SCOPED_TRACE(path.toStdString());
+        CTextFile refused(path, true);
+        refused.WriteLines(newOthers, false);
+        EXPECT_TRUE(refused.IsRefused());
+        EXPECT_EQ(FileBytesAt(path), others);
+    }
+    CTextFile own(othersPath, true);
+    own.WriteLines(newOthers, false);
+    EXPECT_FALSE(own.IsRefused()) << own.GetLastError().toStdString();
+    EXPECT_TRUE(own.IsOk());
+    EXPECT_EQ(FileBytesAt(othersPath), TaggedLines::ToBytes(newOthers));
+    EXPECT_EQ(FileBytesAt(thingsPath()), others);
+}
