@@ -123,9 +123,19 @@ bool CDefinitionFileGuard::Recognises(const QStringList& lines, QString* pstrRea
             ++recordLines;
     }
     // Records of some other tagged-line file share the form, not the codes.
-    if ((records == 0 && !banner && (m_layout.banner || text)) || (records > 0 && recordLines == 0))
+    // Cut inside its first record, a file of the kind keeps none of its
+    // records, but still the banner the program wrote for it: it is one of
+    // ours, damaged, not a file of another kind.
+    if ((records == 0 && !banner && (m_layout.banner || text) && !HoldsOwnBanner(lines)) ||
+        (records > 0 && recordLines == 0))
         return refuse(QStringLiteral("it holds no %1s").arg(m_strNoun));
     return true;
+}
+
+bool CDefinitionFileGuard::HoldsOwnBanner(const QStringList& lines) const
+{
+    const QString contents = m_pfnKindContents ? m_pfnKindContents(m_nKind) : QString();
+    return !contents.isEmpty() && lines.contains(QStringLiteral("#   Contents ..: ") + contents);
 }
 
 namespace {
@@ -628,15 +638,8 @@ bool CDefinitionFileGuard::CheckChosen(const QString& strPath, QWidget* pParent,
     const QString damage = Damage(lines);
     if (damage.isEmpty())
         return true;
-    if (bOnlyOfTheKind) {
-        // Cut inside its first record, a file keeps no record of the kind,
-        // but still the banner the program wrote for it.
-        const QString contents = m_pfnKindContents ? m_pfnKindContents(m_nKind) : QString();
-        const bool ownBanner =
-            !contents.isEmpty() && lines.contains(QStringLiteral("#   Contents ..: ") + contents);
-        if (!ownBanner && !Recognises(lines))
-            return true;
-    }
+    if (bOnlyOfTheKind && !Recognises(lines))
+        return true;
     TellDamaged(strPath, damage, pParent);
     return false;
 }

@@ -122,6 +122,12 @@ std::vector<Cut> cuts()
         {"cut inside a record's first line", cutAfter(18, 6),
          "it ends in the middle of a thing, as a file cut short does: the 3rd thing, \"TH\", begins at line 19 "
          "and stops at line 19 " + noEnd},
+        {"cut inside the first record", cutAfter(9, 3),
+         "it ends in the middle of a thing, as a file cut short does: the 1st thing, \"ONE\", begins at line 8 "
+         "and stops at line 10 " + noEnd},
+        {"cut after the first record's first line", cutAfter(8),
+         "it ends in the middle of a thing, as a file cut short does: the 1st thing, \"ONE\", begins at line 8 "
+         "and stops at line 8 " + noEnd},
         {"cut inside the end line", cutAfter(21, 2),
          "it ends in the middle of a thing, as a file cut short does: the 3rd thing, \"THREE\", begins at line 19 "
          "and stops at line 22 " + noEnd},
