@@ -1,6 +1,9 @@
 #include "platform/SerialPort.h"
 
 #include <QElapsedTimer>
+#include <QIODevice>
+#include <QMetaObject>
+#include <QObject>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSerialPort>
@@ -11,6 +14,7 @@
 #include <cerrno>
 #include <chrono>
 #include <limits>
+#include <optional>
 #include <thread>
 
 #ifdef Q_OS_UNIX
@@ -281,9 +285,10 @@ private:
             if (m_port.waitForReadyRead(int(std::min<qint64>(left, kWaitStepMs))))
                 return true;
             cameElsewhere = WaitElsewhere(deadline);
-            // What arrived while the hook ran may already sit in the buffer.
+            // What arrived while the hook ran may already sit in the buffer:
+            // the read's if it came in time, else a late reply.
             if (m_port.bytesAvailable() > 0)
-                return true;
+                return cameElsewhere || MsUntil(deadline) > 0;
             if (IsDeviceError())
                 return false;
             m_port.clearError();
@@ -298,11 +303,21 @@ private:
             return false;
 #ifdef Q_OS_UNIX
         ArrivalWatch watch(int(m_port.handle()));
+#endif
+        // The hook's events may take the bytes off the line before the
+        // watch sees them: the port says when it did.
+        std::optional<Clock::time_point> takenAt;
+        const QMetaObject::Connection taken = QObject::connect(&m_port, &QIODevice::readyRead, &m_port, [&takenAt] {
+            if (!takenAt)
+                takenAt = Clock::now();
+        });
         waiting();
-        return watch.CameBy(deadline);
+        QObject::disconnect(taken);
+        const bool takenInTime = takenAt && *takenAt <= deadline;
+#ifdef Q_OS_UNIX
+        return watch.CameBy(deadline) || takenInTime;
 #else
-        waiting();
-        return false;
+        return takenInTime;
 #endif
     }
 

@@ -1,6 +1,8 @@
 #include "platform/SerialPort.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -161,11 +163,16 @@ TEST(QtSerialPort, BytesThatCameWhileTheReaderWasElsewhereCountByWhenTheyCame)
         QByteArray meanwhile;  // sent while the reader is elsewhere
         bool late;             // sent once the read's time is up, not at once
         QByteArray read;
+        // The hook runs the events once the bytes were sent, as the
+        // program's does: the port takes them off the line into its buffer.
+        bool events = false;
     };
     const Case cases[] = {
         {"the whole answer, in time", {}, answer, false, answer},
         {"the answer's rest, within the gap", answer.left(1), answer.mid(1), false, answer},
         {"the whole answer, late", {}, answer, true, {}},
+        {"the whole answer, in time, taken in by the events", {}, answer, false, answer, true},
+        {"the whole answer, late, taken in by the events", {}, answer, true, {}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -195,6 +202,12 @@ TEST(QtSerialPort, BytesThatCameWhileTheReaderWasElsewhereCountByWhenTheyCame)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             if (c.late)
                 send();
+            if (c.events) {
+                QElapsedTimer events;
+                events.start();
+                while (events.elapsed() < 300)
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            }
         });
         if (!c.before.isEmpty())
             ASSERT_EQ(::write(pty.master, c.before.constData(), size_t(c.before.size())), c.before.size());
