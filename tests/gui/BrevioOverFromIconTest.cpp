@@ -4,7 +4,10 @@
 // of its lines and the output recorded into a wave file: F1, F2 and a macro
 // of the macros bar that sends at once in channel 1's window, F1 and F2 in
 // the Super Browser's, each minimised by its title-bar button while
-// maximised or while at its normal size. The window comes back as it was
+// maximised or while at its normal size; and F1 and F2 in channel 1's
+// window while FT-817 Corvane's window covers PSK31 Brevio's, the keyboard
+// left in the pane (as a window manager whose focus follows the mouse leaves
+// it): PSK31 Brevio's window comes up over it. The window comes back as it was
 // before it went down, its transmit pane in sight, for the operator to see
 // the over and its sent marks; the pane marks sent exactly what a receiver
 // prints of the file, and the letters typed next go into the pane. Left as an
@@ -17,6 +20,7 @@
 
 #include <QFile>
 #include <QLatin1String>
+#include <QList>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -38,6 +42,7 @@ struct Row {
     const char* text;  // typed into the pane, or the macro's
     bool maximised;    // the window's state before it went down to its icon
     bool browser;      // the Super Browser's window, else channel 1's
+    bool covered = false;  // PSK31 Brevio's window under FT-817 Corvane's, not an icon
 };
 
 // F1 and the macro leave the over running: "[stop]" ends it. F2 ends it
@@ -51,6 +56,8 @@ const Row kRows[] = {
     {"MacroFromNormal", Way::Macro, "the quick[stop]", false, false},
     {"SuperBrowserF1FromMaximised", Way::F1, "the quick[stop]", true, true},
     {"SuperBrowserF2FromNormal", Way::F2, "the quick", false, true},
+    {"F1UnderAnotherProgram", Way::F1, "the quick[stop]", true, false, true},
+    {"F2UnderAnotherProgram", Way::F2, "the quick", false, false, true},
 };
 
 void PrintTo(const Row& row, std::ostream* os)
@@ -84,6 +91,12 @@ protected:
             SteadyAnswer(BrevioProbe(), QStringLiteral("locate titlebutton:%1/%2").arg(frame, QLatin1String(kind))));
         return button.isValid() && Input().Click(button.center());
     }
+    // PSK31 Brevio's main window above FT-817 Corvane's.
+    bool BrevioAbove(qulonglong brevio, qulonglong corvane)
+    {
+        const QList<qulonglong> order = Input().Stacking();
+        return order.indexOf(brevio) > order.indexOf(corvane) && order.indexOf(corvane) >= 0;
+    }
     // The transmit pane where the operator sees it: shown whole in the
     // window area, its window not an icon.
     bool PaneInSight()
@@ -107,6 +120,8 @@ TEST_P(OverFromIcon, TheWindowComesBackWithThePaneAndItsSentMarks)
     Brevio().SetStoredValue(QStringLiteral("PSK31Options 2.2 PSK31 m_nPTTMode ..............:"), 1);
     Brevio().SetStoredValue(QStringLiteral("PSK31Options 2.2 PSK31 m_nPTTPort ..............:"), 1);
     Brevio().SetStoredValue(kTxDelay, 0);
+    if (row.covered)
+        Brevio().SetStoredValue(testsupport::kPttThroughCorvane, 0);
     const QString output = Brevio().Folder() + QStringLiteral("/on-air.wav");
     testsupport::RecordOutput(Brevio(), output);
     if (row.way == Way::Macro)
@@ -132,8 +147,22 @@ TEST_P(OverFromIcon, TheWindowComesBackWithThePaneAndItsSentMarks)
         ASSERT_TRUE(Input().Type(text)) << Input().ErrorText().toStdString();
         ASSERT_TRUE(WaitFor([&] { return Text(pane) == text; })) << Text(pane).toStdString();
     }
-    ASSERT_TRUE(ClickTitleButton("min"));
-    ASSERT_TRUE(WaitFor([&] { return WindowState() == QLatin1String("min"); })) << Ask(QStringLiteral("geometry")).toStdString();
+    qulonglong brevio = 0;
+    qulonglong corvane = 0;
+    if (row.covered) {
+        brevio = Input().ActiveWindow();
+        ASSERT_EQ(Input().PidOf(brevio), Brevio().Pid());
+        ASSERT_TRUE(StartCorvane());
+        corvane = Input().WaitForWindow(Corvane().Pid(), QStringLiteral("^FT-817 Corvane"));
+        ASSERT_TRUE(corvane && Input().Activate(corvane)) << Input().ErrorText().toStdString();
+        ASSERT_TRUE(Input().Focus(brevio)) << Input().ErrorText().toStdString();
+        ASSERT_TRUE(WaitFor([&] { return Input().FocusPid() == Brevio().Pid() && HasFocus(BrevioProbe(), pane); }))
+            << "the keyboard is in " << Ask(QStringLiteral("focus")).toStdString();
+        ASSERT_FALSE(BrevioAbove(brevio, corvane)) << "PSK31 Brevio's window is not covered";
+    } else {
+        ASSERT_TRUE(ClickTitleButton("min"));
+        ASSERT_TRUE(WaitFor([&] { return WindowState() == QLatin1String("min"); })) << Ask(QStringLiteral("geometry")).toStdString();
+    }
     ASSERT_FALSE(RtsKeyed());
 
     switch (row.way) {
@@ -152,6 +181,9 @@ TEST_P(OverFromIcon, TheWindowComesBackWithThePaneAndItsSentMarks)
     EXPECT_TRUE(WaitFor([&] { return WindowState() == before && PaneInSight(); }))
         << "the window is " << WindowState().toStdString() << " (" << before.toStdString() << " before its icon), its pane at "
         << Ask(QStringLiteral("locate ") + pane).toStdString() << ": " << Ask(QStringLiteral("geometry")).toStdString();
+    if (row.covered)
+        EXPECT_TRUE(WaitFor([&] { return BrevioAbove(brevio, corvane); }))
+            << "PSK31 Brevio's window stays under FT-817 Corvane's while the over goes out";
 
     // Nothing more from the operator: the over ends by itself.
     ASSERT_TRUE(WaitFor([&] { return !Transmitting() && !OverUnderWay() && !RtsKeyed(); }))

@@ -245,4 +245,27 @@ TEST_P(CorvaneLogbookKeys, TheNextCallTypedAtOnceIsLoggedAsTyped)
         << Ask(QStringLiteral("text ") + callsign).toStdString() << "\"";
 }
 
+// Return logs the contact and the entry window stays, its fields kept for
+// the next one: the next call typed at once replaces the last one, and is
+// logged as typed.
+TEST_P(CorvaneLogbookKeys, TheNextCallTypedAfterReturnIsLoggedAsTyped)
+{
+    ASSERT_TRUE(StartCorvane());
+    const QString callsign = QStringLiteral("CLogbookAdd>#1424");
+    ASSERT_TRUE(ToList() && Input().Key(QStringLiteral("Insert")) &&
+                WaitForActive(CorvaneProbe(), QStringLiteral("Logbook: Add Entry")))
+        << Ask(QStringLiteral("focus")).toStdString();
+    ASSERT_TRUE(WaitFor([&] { return HasFocus(CorvaneProbe(), callsign); })) << Ask(QStringLiteral("focus")).toStdString();
+    ASSERT_TRUE(Input().Type(QStringLiteral("QT3PPC")) && Input().Key(QStringLiteral("Return")));
+    ASSERT_TRUE(WaitFor([&] { return LoggedCalls(Logbook()) == QStringList({"QT3PPC"}); }))
+        << LoggedCalls(Logbook()).join(QLatin1Char(',')).toStdString();
+    ASSERT_TRUE(Shows(QStringLiteral("CLogbookAdd")));
+
+    ASSERT_TRUE(Input().Type(QStringLiteral("QT7HBU")) && Input().Key(QStringLiteral("Return")));
+    EXPECT_TRUE(WaitFor([&] { return LoggedCalls(Logbook()).size() == 2; }));
+    EXPECT_EQ(LoggedCalls(Logbook()), QStringList({"QT3PPC", "QT7HBU"}))
+        << "the keyboard is in " << Ask(QStringLiteral("focus")).toStdString() << "; Callsign reads \""
+        << Ask(QStringLiteral("text ") + callsign).toStdString() << "\"";
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, CorvaneLogbookKeys, kScreenSizes, ScreenSizeName);

@@ -216,6 +216,11 @@ bool XInput::Activate(qulonglong window)
     return Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), Number(window)});
 }
 
+bool XInput::Focus(qulonglong window)
+{
+    return Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), Number(window)});
+}
+
 bool XInput::AskToActivate(qulonglong window)
 {
     return Xdotool({QStringLiteral("windowactivate"), Number(window)});

@@ -82,6 +82,9 @@ public:
     QString Title(qulonglong window);
     qint64 PidOf(qulonglong window);
     bool Activate(qulonglong window);
+    // The keyboard to the window, left where it lies among the others (not
+    // raised): as a window manager whose focus follows the mouse leaves it.
+    bool Focus(qulonglong window);
     // Asks the window manager to activate the window and returns without
     // waiting: the program may hand the keyboard on to a window of its own.
     bool AskToActivate(qulonglong window);

@@ -472,6 +472,11 @@ void CMainFrame::BringTxWindowForward()
         window = TheApp().GetSuperFrame();
     if (window && (!window->isVisible() || window->isMinimized() || GetActiveChild() != window))
         TheApp().BringForward(window, -1);
+    // The keyboard can be in this program while another program's window
+    // covers it: it comes up over that one. Started while the operator works
+    // in another program, it stays where it is.
+    if (QApplication::activeWindow())
+        raise();
 }
 
 CTxTextWindow* CMainFrame::TxChannelWindow()

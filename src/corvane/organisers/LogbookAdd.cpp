@@ -323,4 +323,8 @@ void CLogbookAdd::OnOK()
     for (int c = 0; c < 6; ++c)
         m_pList->SetItemText(0, c + 1, cells[c]);
     m_pList->AutoSizeColumns(false, 20);
+    // The window stays for the next contact, its fields kept: the next call
+    // typed at once replaces this one, as when the window opens.
+    m_pCallsign->setFocus(Qt::OtherFocusReason);
+    m_pCallsign->selectAll();
 }
