@@ -97,7 +97,11 @@ protected:
         case Layout::BrowserWithoutPanel:
             if (!OpenSuperBrowser(true) || !ClickOn(BrevioProbe(), QStringLiteral("CSuperView>#1182")))
                 return false;
-            return WaitFor([&] { return !Shows(kBrowserTx); });
+            // The view's buttons move into the panel's room a moment after
+            // it goes: one located before then is clicked where its
+            // neighbour has come (the alarms switched off, no alarms window).
+            return WaitFor([&] { return !Shows(kBrowserTx); }) &&
+                   ParseRect(SteadyAnswer(BrevioProbe(), QStringLiteral("locate CSuperView>#144"))).isValid();
         case Layout::ChannelWithoutPane:
             return !Shows(kTx);
         case Layout::BrowserClosed:
