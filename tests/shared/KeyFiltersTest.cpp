@@ -1,4 +1,5 @@
 #include "shared/ui/KeyFilters.h"
+#include "support/KeyRecorder.h"
 
 #include "shared/MenuBarKeyboard.h"
 #include "shared/ui/KeysInSight.h"
@@ -55,22 +56,6 @@ public:
     }
 };
 
-class FormKeys : public QObject {
-public:
-    explicit FormKeys(QString& keys) : m_keys(keys) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress)
-            m_keys += static_cast<QKeyEvent*>(event)->text();
-        return false;
-    }
-
-private:
-    QString& m_keys;
-};
-
 } // namespace
 
 // A filter that comes with a window sees a key in its stage's place, not
@@ -123,7 +108,7 @@ TEST(KeyFilters, KeysAtAClosedMenuGoWhereTheKeyboardIsAndNotIntoAHiddenPane)
     CKeysInSight::Install();
     CMenuBarKeyboard::InstallMenuLetters();
     Form w;
-    FormKeys formKeys(w.formKeys);
+    testsupport::KeyRecorder formKeys(w.formKeys);
     w.form->installEventFilter(&formKeys);
     w.main.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w.main));

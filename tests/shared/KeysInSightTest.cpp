@@ -1,4 +1,5 @@
 #include "shared/ui/KeysInSight.h"
+#include "support/KeyRecorder.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -39,22 +40,6 @@ struct Windows {
     }
 };
 
-class KeyRecorder : public QObject {
-public:
-    explicit KeyRecorder(QString& keys) : m_keys(keys) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress)
-            m_keys += static_cast<QKeyEvent*>(event)->text();
-        return false;
-    }
-
-private:
-    QString& m_keys;
-};
-
 } // namespace
 
 TEST(KeysInSight, AKeyBelongsToTheNearestShownPartAroundAHiddenOneWithinItsWindowOfTheArea)
@@ -85,7 +70,7 @@ TEST(KeysInSight, KeysToAHiddenPaneGoToTheFormAndLeaveThePane)
     Windows w;
     w.main.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w.main));
-    KeyRecorder recorder(w.formKeys);
+    testsupport::KeyRecorder recorder(w.formKeys);
     w.form->installEventFilter(&recorder);
     w.pane->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.pane->hasFocus(); }, 5000));
