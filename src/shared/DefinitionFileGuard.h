@@ -107,8 +107,6 @@ public:
     // banner say it is not. Lines that are no record lines are skipped when
     // reading, so a stray byte costs only its own line.
     bool Recognises(const QStringList& lines, QString* pstrReason = nullptr) const;
-    // The banner the program writes at the head of a file of this kind.
-    bool HoldsOwnBanner(const QStringList& lines) const;
     // Why the records of the lines cannot all be read whole, as the reader
     // would drop or merge one unsaid: the file ends inside a record (cut
     // short, even inside its first line's code, or its last end line gone),
@@ -228,6 +226,8 @@ public:
     static void Tell(const QString& strText, bool bBox);
 
 private:
+    // The banner the program writes at the head of a file of this kind.
+    bool HoldsOwnBanner(const QStringList& lines) const;
     // The guard looks after the file at strPath: a write of it that was kept
     // and went in later is its base from then on (OnKeptWrite).
     void Watch(const QString& strPath) const;
